@@ -1,0 +1,76 @@
+// The program-wide error stack. Every failure is pushed with a detail naming where it
+// happened ("Tests 402"); each layer on the way up pushes its own entry with the same id, so
+// the stack reads newest first from the outermost caller down to the engine. Report shows the
+// failure, appends the whole stack to the error log "korv.err" and empties the stack.
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "seams/StringIds.h"
+
+// One stack entry; never changed after construction.
+class CError {
+public:
+    CError(StringId id, std::string text) : m_id(id), m_text(std::move(text)) {}
+    StringId GetId() const { return m_id; }
+    const std::string& GetText() const { return m_text; }
+
+private:
+    StringId m_id;
+    std::string m_text;
+};
+
+class CErrorList {
+public:
+    // Details and report messages are cut to this many bytes (at a character boundary).
+    static constexpr std::size_t kMaxText = 1023;
+    // The log is emptied before a block is added once it is longer than this many bytes.
+    static constexpr long kMaxLogBytes = 99999;
+    static constexpr const char* kLogFileName = "korv.err";
+
+    // Pushes "text of id - detail" and returns the id; id 0 pushes nothing and returns 0.
+    // The format is a literal of the calling code ("%s %d" with a tag and __LINE__), never a text.
+    StringId Add(StringId id, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    StringId AddCodeBaseError(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    StringId AddTreeError(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Text: "text of id - text of line status - detail".
+    StringId AddCommError(int code, int lineStatus, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    // The same pushes with a detail built by the caller.
+    StringId AddDetail(StringId id, std::string_view detail);
+
+    void Push(StringId id, std::string text);
+    void DeleteAll();
+
+    // Beep, show the message with the oldest entry, log the message and the stack, empty it.
+    // `flags` is the message-box icon of the failure (16 stop, 48 exclamation).
+    void Report(unsigned flags, std::string_view message);
+    // Appends the message and every entry (newest first) to the log; the list is unchanged.
+    void WriteLog(std::string_view message);
+    void ShowErrorDialog(std::string_view message);
+
+    // Entries from the head (newest) to the tail (oldest).
+    const std::deque<CError>& Entries() const { return m_entries; }
+    std::size_t GetCount() const { return m_entries.size(); }
+    bool IsEmpty() const { return m_entries.empty(); }
+
+    // Off once the user asked to stop writing a log that cannot be opened; while off, WriteLog
+    // leaves the file alone.
+    bool IsLogging() const { return m_bLogging; }
+    void SetLogging(bool on) { m_bLogging = on; }
+
+    // Local time of a log block; tests inject a fixed clock.
+    using Clock = std::function<std::tm()>;
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+
+private:
+    StringId AddFormatted(StringId id, const char* format, va_list args);
+
+    std::deque<CError> m_entries;
+    bool m_bLogging = true;
+    Clock m_clock;
+};

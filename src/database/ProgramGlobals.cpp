@@ -1,0 +1,10 @@
+#include "database/ProgramGlobals.h"
+
+#include "seams/IStringSource.h"
+
+CProgramGlobals theGlobals;
+
+std::string CProgramGlobals::String(StringId id) const
+{
+    return m_pStrings ? m_pStrings->String(id) : std::string();
+}

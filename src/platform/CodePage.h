@@ -1,0 +1,29 @@
+// Conversion between the program's UTF-8 and a database's code page (cp1252, or cp932 for a
+// database made under the Japanese language), as recorded in a .dbf header's language-driver
+// byte. Field widths count stored bytes, so cutting to a width never splits a character.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class CodePage { Cp1252, Cp932 };
+
+// Language-driver byte of a .dbf header: 0x03 cp1252, 0x13 cp932 (0x7B read as cp932 too);
+// any other value, 0 included, reads as cp1252.
+CodePage CodePageFromDriver(std::uint8_t driver);
+std::uint8_t DriverFromCodePage(CodePage cp);
+
+// Stored bytes to UTF-8. Bytes the code page leaves undefined keep their value as a code
+// point (as Windows does for cp1252), or become U+FFFD in cp932; nothing is dropped silently.
+std::string ToUtf8(std::string_view stored, CodePage cp);
+
+// UTF-8 to stored bytes. A character the code page lacks, or a malformed UTF-8 sequence,
+// becomes '?'.
+std::string FromUtf8(std::string_view utf8, CodePage cp);
+
+// The longest prefix of `stored` of at most `widthBytes` bytes that does not end inside a
+// double-byte character.
+std::string_view CutToWidth(std::string_view stored, CodePage cp, std::size_t widthBytes);
+
+// True when the byte starts a two-byte character of the code page.
+bool IsLeadByte(unsigned char c, CodePage cp);

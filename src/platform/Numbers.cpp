@@ -1,0 +1,105 @@
+#include "platform/Numbers.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Parses the integer at the start of text; `used` receives the characters consumed (0: none).
+// Out-of-range values saturate, as strtoll does.
+long long ParseIntPrefix(std::string_view text, std::size_t& used)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    used = 0;
+    unsigned long long magnitude = 0;
+    const char* first = text.data() + pos;
+    const char* last = text.data() + text.size();
+    auto r = std::from_chars(first, last, magnitude, 10);
+    if (r.ptr == first) return 0;
+    used = static_cast<std::size_t>(r.ptr - text.data());
+    constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    if (r.ec == std::errc::result_out_of_range || magnitude > kMax + (negative ? 1 : 0))
+        return negative ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+    return negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+}
+
+// strtod in the "C" locale, whatever the process locale is.
+double ParseDoublePrefix(std::string_view text, std::size_t& used)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    std::string copy(text);  // strtod needs a terminated text
+    char* end = nullptr;
+    double v = strtod_l(copy.c_str(), &end, cLocale);
+    used = static_cast<std::size_t>(end - copy.c_str());
+    return used == 0 ? 0.0 : v;
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals)
+{
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
+}
+
+std::string FormatInt(long long value)
+{
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+std::optional<double> ParseDouble(std::string_view text)
+{
+    text = TrimBlanks(text);
+    std::size_t used = 0;
+    double v = ParseDoublePrefix(text, used);
+    if (used == 0 || used != text.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> ParseInt(std::string_view text)
+{
+    text = TrimBlanks(text);
+    std::size_t used = 0;
+    long long v = ParseIntPrefix(text, used);
+    if (used == 0 || used != text.size()) return std::nullopt;
+    return v;
+}
+
+double ParseDoubleLoose(std::string_view text)
+{
+    std::size_t used = 0;
+    return ParseDoublePrefix(text, used);
+}
+
+long long ParseIntLoose(std::string_view text)
+{
+    std::size_t used = 0;
+    return ParseIntPrefix(text, used);
+}

@@ -1,0 +1,11 @@
+// The language library as the core sees it: texts by string id.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class IStringSource {
+public:
+    virtual ~IStringSource() = default;
+    // The UTF-8 text of a string id; empty when the library lacks it.
+    virtual std::string String(std::uint32_t id) const = 0;
+};

@@ -1,0 +1,76 @@
+#include "support/TestSupport.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "korv-test-XXXXXX").string();
+    char* made = ::mkdtemp(pattern.data());
+    if (!made) {
+        ADD_FAILURE() << "cannot make a temporary folder";
+        return;
+    }
+    m_path = std::string(made) + "/";
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+}
+
+ScopedLocale::ScopedLocale(const char* name)
+{
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    m_saved = current ? current : "C";
+    if (!std::setlocale(LC_ALL, name)) ADD_FAILURE() << "locale " << name << " is not installed; run scripts/setup";
+}
+
+ScopedLocale::~ScopedLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
+
+std::string ReadFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFileText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string SourceDir()
+{
+    const char* dir = std::getenv("KORV_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+
+std::string BinaryDir()
+{
+    const char* dir = std::getenv("KORV_BINARY_DIR");
+    return dir ? dir : ".";
+}
+
+int RunCommand(const std::string& command, std::string* out)
+{
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::string text;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
+    int status = ::pclose(pipe);
+    if (out) *out = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -1,0 +1,40 @@
+// Small helpers for tests: temporary folders, a scoped C locale switch, files as text.
+#pragma once
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    // The folder with a trailing "/".
+    const std::string& Path() const { return m_path; }
+    std::string Path(const std::string& name) const { return m_path + name; }
+
+private:
+    std::string m_path;
+};
+
+// Switches the C library's locale (LC_ALL) for the scope, as Qt does from the environment.
+// Fails the current test when the locale is not installed: scripts/setup generates it.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name);
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    std::string m_saved;
+};
+inline constexpr const char* kCommaLocale = "de_DE.UTF-8";
+
+std::string ReadFileText(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
+// The source tree (for fixtures) and the build tree (for built language files).
+std::string SourceDir();
+std::string BinaryDir();
+// Runs a shell command; returns its exit status and puts its standard output in `out`.
+int RunCommand(const std::string& command, std::string* out = nullptr);
