@@ -1,5 +1,6 @@
 #include "app/ui/SplashWnd.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -30,6 +31,7 @@ bool CSplashWnd::Create()
     QSize size = m_picture.size();
     if (m_pParent) {
         move(Placement(m_pParent->size(), size));
+        m_pParent->installEventFilter(this);
     } else {
         QScreen* screen = QGuiApplication::primaryScreen();
         QSize area = screen ? screen->size() : size;
@@ -44,6 +46,12 @@ bool CSplashWnd::Create()
 }
 
 void CSplashWnd::OnTimer() { close(); }
+
+bool CSplashWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pParent && event->type() == QEvent::Resize) move(Placement(m_pParent->size(), m_picture.size()));
+    return false;
+}
 
 void CSplashWnd::paintEvent(QPaintEvent*)
 {

@@ -21,6 +21,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Keeps the place over the parent when the parent gets its real size after the splash
+    // was made (a window is sized when it is first shown).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnTimer();

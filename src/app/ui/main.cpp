@@ -52,13 +52,19 @@ int main(int argc, char* argv[])
     theGlobals.m_pMainFrame = &frame;
     userInterface.SetParent(&frame);
     CCloseOnSignal closeOnSignal(&frame);
-    frame.PlaceWindow({});
+    frame.PlaceWindow({});  // the saved rectangle arrives with the settings
 
     auto* splash = new CSplashWnd(&frame, kSplashBitmap, kSplashMs);
     if (!splash->Create()) delete splash;
 
     frame.show();
     int status = QApplication::exec();
+
+    // Errors still listed when the main window closed go to the log under their heading.
+    if (!theGlobals.m_ErrorList.IsEmpty()) {
+        theGlobals.m_ErrorList.WriteLog(theGlobals.String(ids::kLogAtExit));
+        theGlobals.m_ErrorList.DeleteAll();
+    }
 
     theGlobals.m_pMainFrame = nullptr;
     theGlobals.m_pUserInterface = nullptr;

@@ -30,6 +30,9 @@ TEST(SplashWnd, SitsAboveTheCentreOfItsParentAndClosesItself)
     ASSERT_TRUE(splash->Create());
     EXPECT_EQ(splash->size(), QSize(754, 388));
     EXPECT_EQ(splash->pos(), QPoint(123, 144));
+    frame.resize(640, 480);
+    frame.show();  // a hidden window gets its new size when shown
+    EXPECT_EQ(splash->pos(), QPoint(-57, 34)) << "the splash must follow its parent's real size";
     EXPECT_TRUE(WaitFor([&] { return splash.isNull(); })) << "the splash outlived its time-out";
 }
 
