@@ -27,11 +27,12 @@ protected:
 
     pid_t Start(const std::vector<std::string>& args)
     {
+        // Built before the fork: the child of a threaded process may only exec.
+        std::vector<char*> argv{const_cast<char*>(KORV_PROGRAM)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         pid_t pid = ::fork();
         if (pid == 0) {
-            std::vector<char*> argv{const_cast<char*>(KORV_PROGRAM)};
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
             ::execv(KORV_PROGRAM, argv.data());
             ::_exit(127);
         }

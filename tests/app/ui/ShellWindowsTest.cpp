@@ -1,7 +1,9 @@
-// The splash window, the main frame's panes and placement, and the folder picker.
+// The splash window, the main frame's panes and placement, the folder picker and the
+// new-database dialog.
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 
@@ -11,12 +13,29 @@
 #include "app/StatusBarText.h"
 #include "app/ui/FolderBrowser.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/NewDatabase.h"
 #include "app/ui/SplashWnd.h"
 #include "seams/IUserInterface.h"
 #include "support/FakeUserInterface.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+// Answers the next folder picker: cancels it, or chooses `folder`.
+void AnswerFolderPicker(const QString& folder)
+{
+    QTimer::singleShot(0, [folder] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        if (folder.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(folder);
+        dialog->selectFile(folder);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
 
 TEST(SplashWnd, SitsAboveTheCentreOfItsParentAndClosesItself)
 {
@@ -103,22 +122,35 @@ TEST(FolderBrowser, ChosenFolderOrCancelKeepsThePath)
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         title = dialog->windowTitle();
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
         dialog->reject();
     });
     EXPECT_EQ(browser.DoModal(), mb::kIdCancel);
     EXPECT_EQ(browser.m_strPath, "/typed/by/user");
     EXPECT_EQ(title, "Select folder for User database.");
 
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
-        dialog->setDirectory(chosen);
-        dialog->selectFile(chosen);
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    AnswerFolderPicker(chosen);
     EXPECT_EQ(browser.DoModal(), mb::kIdOk);
     EXPECT_EQ(browser.m_strPath, chosen.toStdString());
+}
+
+TEST(NewDatabase, BrowseReplacesTheFolderOnlyWhenOneIsChosen)
+{
+    TempFolder dir;
+    QString chosen = QString::fromStdString(dir.Path()).chopped(1);
+    CNewDatabase dialog(nullptr);
+    dialog.SetFolder("/home/u/Data");
+    dialog.show();
+    auto* browse = dialog.findChild<QPushButton*>("browse");
+
+    AnswerFolderPicker({});
+    browse->click();
+    EXPECT_EQ(dialog.GetFolder(), "/home/u/Data");
+
+    AnswerFolderPicker(chosen);
+    browse->click();
+    EXPECT_EQ(dialog.GetFolder(), chosen.toStdString());
 }
 
 }  // namespace
