@@ -1,6 +1,8 @@
 #include "app/ui/MainFrame.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -36,6 +38,8 @@ void CMainFrame::PlaceWindow(const WindowRect& rc)
         move(rc.left, rc.top);
         resize(width, height);
     } else {
+        // A size of its own first, for desktops without a window manager to maximise it.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableSize() * 3 / 4);
         setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
