@@ -36,7 +36,7 @@ struct AviAnimation {
 
 // Limits that keep a hostile header from asking for unbounded memory.
 inline constexpr int kAviMaxSide = 2048;
-inline constexpr std::size_t kAviMaxPixels = 64u * 1024 * 1024;  // over all frames
+inline constexpr std::size_t kAviMaxPixels = 16u * 1024 * 1024;  // over all frames: 64 MB decoded
 
 // BadFormat naming the chunk or offset at fault; Unsupported for a valid but other encoding.
 [[nodiscard]] Result<AviAnimation> ReadAvi(std::span<const std::uint8_t> bytes);

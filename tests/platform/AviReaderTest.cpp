@@ -197,6 +197,14 @@ const Damage kDamages[] = {
     {"RleLiteralCutShort", [] { return Avi(With(Rle8(), [](Spec& s) { s.frames = {{0, 3, 1, 2}}; })); }},
     {"RleMovePastTheFrame", [] { return Avi(With(Rle8(), [](Spec& s) { s.frames = {{0, 2, 9, 0, 1, 1}}; })); }},
     {"RleMoveCutShort", [] { return Avi(With(Rle8(), [](Spec& s) { s.frames = {{0, 2, 1}}; })); }},
+    {"MoreFramesThanTheMemoryCap",
+     [] {
+         // Empty chunks repeat a full frame each: eight bytes of file must not buy 16 MB.
+         return Avi(With(Rle8(), [](Spec& s) {
+             s.width = s.height = kAviMaxSide;
+             s.frames = {{0, 1}, {}, {}, {}, {}};
+         }));
+     }},
     {"SixteenBitFrames", [] { return Avi(With(Uncompressed8(), [](Spec& s) { s.bits = 16; })); }, Errc::Unsupported},
 };
 
