@@ -51,7 +51,7 @@ Bytes List(const char* kind, const Bytes& body) { return Chunk("LIST", Fcc(kind)
 // Palette indices 0..3: black, red, green, blue.
 constexpr std::uint32_t kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 
-struct Spec {
+struct AviShape {
     std::int32_t width = 3;
     std::int32_t height = 2;
     std::uint16_t bits = 8;
@@ -62,7 +62,7 @@ struct Spec {
     std::vector<Bytes> frames;
 };
 
-Bytes Avih(const Spec& s)
+Bytes Avih(const AviShape& s)
 {
     Bytes b;
     for (std::uint32_t v : {100000u, 0u, 0u, 0u, std::uint32_t(s.frames.size()), 0u, 1u, 0u, std::uint32_t(s.width),
@@ -70,7 +70,7 @@ Bytes Avih(const Spec& s)
         Put32(b, v);
     return Chunk("avih", b);
 }
-Bytes Strf(const Spec& s)
+Bytes Strf(const AviShape& s)
 {
     Bytes b;
     Put32(b, s.bitmapHeaderSize);
@@ -87,27 +87,27 @@ Bytes Strf(const Spec& s)
     return Chunk("strf", b);
 }
 Bytes Strh() { return Chunk("strh", Fcc("vids") + Bytes(52, 0)); }
-Bytes Header(const Spec& s) { return List("hdrl", Avih(s) + List("strl", Strh() + Strf(s))); }
-Bytes Movie(const Spec& s)
+Bytes Header(const AviShape& s) { return List("hdrl", Avih(s) + List("strl", Strh() + Strf(s))); }
+Bytes Movie(const AviShape& s)
 {
     Bytes body;
     for (const Bytes& f : s.frames) body = body + Chunk(s.frameFcc, f);
     return List("movi", body);
 }
 Bytes Riff(const Bytes& body) { return Chunk("RIFF", Fcc("AVI ") + body); }
-Bytes Avi(const Spec& s) { return Riff(Header(s) + Movie(s)); }
+Bytes Avi(const AviShape& s) { return Riff(Header(s) + Movie(s)); }
 
 // 3 x 2, rows bottom-up, each padded to 4 bytes: top row 0 1 2, bottom row 1 2 3.
-Spec Uncompressed8()
+AviShape Uncompressed8()
 {
-    Spec s;
+    AviShape s;
     s.frames = {{1, 2, 3, 0, 0, 1, 2, 0}};
     return s;
 }
 // Frame 1 as above in RLE8; frame 2 moves to the top row's middle pixel and paints it black.
-Spec Rle8()
+AviShape Rle8()
 {
-    Spec s;
+    AviShape s;
     s.compression = 1;
     s.frameFcc = "00dc";
     s.frames = {{3, 1, 0, 0, /*literal*/ 0, 3, 0, 1, 2, 0, /*end*/ 0, 1},
@@ -137,7 +137,7 @@ TEST(AviReader, Rle8FrameDrawsOverThePreviousOne)
 
 TEST(AviReader, SkipsJunkReadsRecordGroupsAndRepeatsEmptyFrames)
 {
-    Spec s = Uncompressed8();
+    AviShape s = Uncompressed8();
     Bytes movie = List("movi", Chunk("JUNK", Bytes(3, 0xEE)) + List("rec ", Chunk("00db", s.frames[0])) +
                                    Chunk("00db", {}) + Chunk("01wb", Bytes(5, 0)));
     auto avi = ReadAvi(Riff(Chunk("JUNK", Bytes(7, 0)) + Header(s) + movie + Chunk("idx1", Bytes(16, 0))));
@@ -148,7 +148,7 @@ TEST(AviReader, SkipsJunkReadsRecordGroupsAndRepeatsEmptyFrames)
 
 TEST(AviReader, Decodes24BitFrames)
 {
-    Spec s;
+    AviShape s;
     s.width = 1;
     s.height = 2;
     s.bits = 24;
@@ -165,7 +165,7 @@ struct Damage {
     Errc expected = Errc::BadFormat;
 };
 
-Spec With(Spec s, const std::function<void(Spec&)>& change)
+AviShape With(AviShape s, const std::function<void(AviShape&)>& change)
 {
     change(s);
     return s;
@@ -176,36 +176,36 @@ const Damage kDamages[] = {
     {"RiffSizePastEnd", [] { Bytes b = Avi(Uncompressed8()); b.resize(b.size() - 4); return b; }},
     {"ChunkLargerThanItsList",
      [] {
-         Spec s = Uncompressed8();
+         AviShape s = Uncompressed8();
          Bytes movie = Fcc("LIST") + Bytes{12, 0, 0, 0} + Fcc("movi") + Fcc("00db") + Bytes{0xFF, 0, 0, 0};
          return Riff(Header(s) + movie);
      }},
     {"TruncatedChunkHeader",
      [] { return Riff(Header(Uncompressed8()) + List("movi", Chunk("00db", Uncompressed8().frames[0]) + Bytes{'0', '0', 'd'})); }},
     {"NoHeaderList", [] { return Riff(Movie(Uncompressed8())); }},
-    {"MovieBeforeHeader", [] { Spec s = Uncompressed8(); return Riff(Movie(s) + Header(s)); }},
-    {"NoFrames", [] { return Avi(With(Uncompressed8(), [](Spec& s) { s.frames.clear(); })); }},
-    {"FirstFrameEmpty", [] { return Avi(With(Uncompressed8(), [](Spec& s) { s.frames = {{}}; })); }},
-    {"ShortBitmapHeader", [] { return Avi(With(Uncompressed8(), [](Spec& s) { s.bitmapHeaderSize = 200; })); }},
-    {"ZeroWidth", [] { return Avi(With(Uncompressed8(), [](Spec& s) { s.width = 0; })); }},
-    {"HugeHeight", [] { return Avi(With(Uncompressed8(), [](Spec& s) { s.height = 100000; })); }},
-    {"PalettePastStrf", [] { return Avi(With(Uncompressed8(), [](Spec& s) { s.colours = 5; })); }},
-    {"TooManyColours", [] { return Avi(With(Uncompressed8(), [](Spec& s) { s.colours = 257; })); }},
-    {"FrameShorterThanItsSize", [] { return Avi(With(Uncompressed8(), [](Spec& s) { s.frames[0].pop_back(); })); }},
-    {"RleRunPastTheRow", [] { return Avi(With(Rle8(), [](Spec& s) { s.frames = {{4, 1, 0, 1}}; })); }},
-    {"RleRunPastTheFrame", [] { return Avi(With(Rle8(), [](Spec& s) { s.frames = {{3, 1, 0, 0, 3, 1, 0, 0, 3, 1}}; })); }},
-    {"RleLiteralCutShort", [] { return Avi(With(Rle8(), [](Spec& s) { s.frames = {{0, 3, 1, 2}}; })); }},
-    {"RleMovePastTheFrame", [] { return Avi(With(Rle8(), [](Spec& s) { s.frames = {{0, 2, 9, 0, 1, 1}}; })); }},
-    {"RleMoveCutShort", [] { return Avi(With(Rle8(), [](Spec& s) { s.frames = {{0, 2, 1}}; })); }},
+    {"MovieBeforeHeader", [] { AviShape s = Uncompressed8(); return Riff(Movie(s) + Header(s)); }},
+    {"NoFrames", [] { return Avi(With(Uncompressed8(), [](AviShape& s) { s.frames.clear(); })); }},
+    {"FirstFrameEmpty", [] { return Avi(With(Uncompressed8(), [](AviShape& s) { s.frames = {{}}; })); }},
+    {"ShortBitmapHeader", [] { return Avi(With(Uncompressed8(), [](AviShape& s) { s.bitmapHeaderSize = 200; })); }},
+    {"ZeroWidth", [] { return Avi(With(Uncompressed8(), [](AviShape& s) { s.width = 0; })); }},
+    {"HugeHeight", [] { return Avi(With(Uncompressed8(), [](AviShape& s) { s.height = 100000; })); }},
+    {"PalettePastStrf", [] { return Avi(With(Uncompressed8(), [](AviShape& s) { s.colours = 5; })); }},
+    {"TooManyColours", [] { return Avi(With(Uncompressed8(), [](AviShape& s) { s.colours = 257; })); }},
+    {"FrameShorterThanItsSize", [] { return Avi(With(Uncompressed8(), [](AviShape& s) { s.frames[0].pop_back(); })); }},
+    {"RleRunPastTheRow", [] { return Avi(With(Rle8(), [](AviShape& s) { s.frames = {{4, 1, 0, 1}}; })); }},
+    {"RleRunPastTheFrame", [] { return Avi(With(Rle8(), [](AviShape& s) { s.frames = {{3, 1, 0, 0, 3, 1, 0, 0, 3, 1}}; })); }},
+    {"RleLiteralCutShort", [] { return Avi(With(Rle8(), [](AviShape& s) { s.frames = {{0, 3, 1, 2}}; })); }},
+    {"RleMovePastTheFrame", [] { return Avi(With(Rle8(), [](AviShape& s) { s.frames = {{0, 2, 9, 0, 1, 1}}; })); }},
+    {"RleMoveCutShort", [] { return Avi(With(Rle8(), [](AviShape& s) { s.frames = {{0, 2, 1}}; })); }},
     {"MoreFramesThanTheMemoryCap",
      [] {
          // Empty chunks repeat a full frame each: eight bytes of file must not buy 16 MB.
-         return Avi(With(Rle8(), [](Spec& s) {
+         return Avi(With(Rle8(), [](AviShape& s) {
              s.width = s.height = kAviMaxSide;
              s.frames = {{0, 1}, {}, {}, {}, {}};
          }));
      }},
-    {"SixteenBitFrames", [] { return Avi(With(Uncompressed8(), [](Spec& s) { s.bits = 16; })); }, Errc::Unsupported},
+    {"SixteenBitFrames", [] { return Avi(With(Uncompressed8(), [](AviShape& s) { s.bits = 16; })); }, Errc::Unsupported},
 };
 
 class AviReaderDamaged : public testing::TestWithParam<Damage> {};
