@@ -53,13 +53,13 @@ void WriteFileText(const std::string& path, const std::string& text)
 std::string SourceDir()
 {
     const char* dir = std::getenv("KORV_SOURCE_DIR");
-    return dir ? dir : KORV_DEFAULT_SOURCE_DIR;
+    return dir ? dir : ".";
 }
 
 std::string BinaryDir()
 {
     const char* dir = std::getenv("KORV_BINARY_DIR");
-    return dir ? dir : KORV_DEFAULT_BINARY_DIR;
+    return dir ? dir : ".";
 }
 
 int RunCommand(const std::string& command, std::string* out)
@@ -73,4 +73,24 @@ int RunCommand(const std::string& command, std::string* out)
     int status = ::pclose(pipe);
     if (out) *out = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name)
+{
+    if (const char* old = std::getenv(name)) {
+        m_wasSet = true;
+        m_saved = old;
+    }
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (m_wasSet)
+        ::setenv(m_name.c_str(), m_saved.c_str(), 1);
+    else
+        ::unsetenv(m_name.c_str());
 }
