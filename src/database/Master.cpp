@@ -8,6 +8,12 @@ namespace {
 
 enum MasterIndex : std::size_t { kKeyNoTag, kNameTag, kParentTag };
 
+// The job writer stamps Created and DateMod itself.
+constexpr ElementField kWriterPlaces[] = {
+    {rec::MasParent, "Parent"}, {rec::MasCustomer, "Customer"}, {rec::MasName, "Name"},
+    {rec::MasType, "Type"},     {rec::MasNotes, "Notes"},
+};
+
 }  // namespace
 
 bool UMaster::DeleteNode(std::string& message)
@@ -47,4 +53,9 @@ bool UMaster::ReadNode(CMasterRecord& record, std::string_view key)
     if (found) ReadElements(record, kPlaces);
     SelectTag(saved);
     return found;
+}
+
+std::span<const ElementField> UMaster::WriterPlaces()
+{
+    return kWriterPlaces;
 }

@@ -61,11 +61,14 @@ public:
     // Deletes the current row; on failure `message` is string 354.
     bool DeleteRecord(std::string& message);
 
+    // Moves record elements from and to the current row by a table of their places. Each
+    // refused assignment is on the error list (246); the others are still written.
+    void ReadElements(std::span<std::string> record, std::span<const ElementField> places) const;
+    void WriteElements(std::span<const std::string> record, std::span<const ElementField> places);
+
 protected:
     CSchemaTable(TableId id, std::uint16_t& aliasMask);
 
-    void ReadElements(std::span<std::string> record, std::span<const ElementField> places) const;
-    void WriteElements(std::span<const std::string> record, std::span<const ElementField> places);
     // Selects the first tag, seeks `key`, and selects the remembered tag again.
     bool FindByKey(std::string_view key);
     // The source tag of this class's error-list entries.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "database/ErrorCodes.h"
@@ -269,7 +270,11 @@ bool CTable::RecallListed()
 
 bool CTable::PushPosition(std::string key)
 {
-    m_positions.push_back({m_pData == nullptr || m_pData->Eof(), std::move(key), GetSelectedTag()});
+    try {
+        m_positions.push_back({m_pData == nullptr || m_pData->Eof(), std::move(key), GetSelectedTag()});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
