@@ -117,11 +117,15 @@ TEST_F(TableTest, FirstAndSkipStopAtTheValidRowsAtBothEnds)
 TEST_F(TableTest, FirstOnEmptyOrAllDeletedTableIsEndOfFile)
 {
     EXPECT_EQ(tests.First(), ids::IDS_R4EOF);
+    EXPECT_EQ(tests.Skip(1), ids::IDS_R4EOF);
+    EXPECT_EQ(tests.Skip(-1), ids::IDS_R4BOF);
     AddTest("0000001", "x", true);
     AddTest("0000001", "y", true);
     EXPECT_EQ(tests.First(), ids::IDS_R4EOF);
     EXPECT_EQ(tests.Skip(-1), ids::IDS_R4BOF);
+    EXPECT_EQ(tests.Skip(1), ids::IDS_R4EOF);
     EXPECT_TRUE(tests.Data()->Eof());
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }
 
 TEST_F(TableTest, FilterOnAFieldTheTableLacksIsAnErrorAndLeavesNoFilter)
