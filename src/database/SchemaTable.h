@@ -27,6 +27,10 @@ public:
     // Attempts of one append; nothing changes the table between two, so a refusal repeats.
     static constexpr int kMaxAppendAttempts = 3;
 
+    // An object destroyed while open closes its table, so that its alias slot is not lost for
+    // the rest of the process.
+    ~CSchemaTable() override;
+
     const TableSchema& Schema() const { return m_schema; }
     const char* Name() const { return m_schema.name; }
     int Slot() const { return m_slot; }

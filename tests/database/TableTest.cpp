@@ -151,12 +151,16 @@ TEST_F(TableTest, SeventeenthOpenIsRefusedAndTheLowestFreedSlotIsTakenNext)
     EXPECT_FALSE(extra.IsOpen());
     EXPECT_EQ(ErrorIds(), (std::vector<StringId>{ids::kNoAliasSlot, ids::kNoAliasSlot}));
 
-    ASSERT_EQ(more[3]->Close(), 0);  // slot 5
+    more[3].reset();  // slot 5, freed by an object destroyed while open
     EXPECT_EQ(extra.OpenAt(dir.Path()), 0u);
     EXPECT_EQ(extra.Slot(), 5);
     EXPECT_EQ(extra.GetAlias(), "Tests5");
     EXPECT_EQ(extra.Close(), 0);
-    for (auto& t : more) EXPECT_EQ(t->Close(), 0);
+    for (auto& t : more) {
+        if (t) {
+            EXPECT_EQ(t->Close(), 0);
+        }
+    }
 }
 
 TEST_F(TableTest, PopRestoresRowAndTagOrReports248WhenTheRowIsGone)
