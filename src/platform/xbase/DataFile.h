@@ -29,11 +29,11 @@
 
 #include "platform/CodePage.h"
 #include "platform/xbase/Codes.h"
+#include "platform/xbase/Tag.h"
 #include "platform/xbase/Types.h"
 
 namespace xbase {
 
-class CTag;
 class CSharedTable;
 
 class CDataFile {
