@@ -278,8 +278,17 @@ TEST_F(TableTest, ReindexLeavesExactlyTheIndexSetAndRebuildsAMissingIndex)
     AddTest("0000001", "a");
     ASSERT_EQ(tests.Close(), 0);
     std::filesystem::remove(dir.Path("Tests2.NTX"));
-    EXPECT_NE(tests.OpenAt(dir.Path()), 0u);
+    const StringId failed = tests.OpenAt(dir.Path());
+    EXPECT_NE(failed, 0u);
     EXPECT_FALSE(tests.IsOpen());
+    // Newest first: the class's entry, then the table layer's naming the missing file.
+    const auto& entries = theGlobals.m_ErrorList.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].GetId(), failed);
+    EXPECT_EQ(entries[1].GetId(), failed);
+    EXPECT_NE(entries[0].GetText().find(" - Tests "), std::string::npos) << entries[0].GetText();
+    EXPECT_NE(entries[1].GetText().find(" - " + dir.Path("Tests2.NTX") + " (Table "), std::string::npos)
+        << entries[1].GetText();
     theGlobals.m_ErrorList.DeleteAll();
 
     ASSERT_EQ(tests.ReindexAt(dir.Path()), 0u);
