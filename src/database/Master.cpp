@@ -47,12 +47,9 @@ bool UMaster::ReadNode(CMasterRecord& record, std::string_view key)
         {rec::MasType, "Type"},       {rec::MasCreated, "Created"},   {rec::MasDateMod, "DateMod"},
         {rec::MasNotes, "Notes"},
     };
-    const TagHandle saved = GetSelectedTag();
-    SelectTag(FirstTag());
-    const bool found = Seek(key);
-    if (found) ReadElements(record, kPlaces);
-    SelectTag(saved);
-    return found;
+    if (!FindByKey(key)) return false;
+    ReadElements(record, kPlaces);
+    return true;
 }
 
 std::span<const ElementField> UMaster::WriterPlaces()
