@@ -163,6 +163,28 @@ TEST_F(TableTest, SeventeenthOpenIsRefusedAndTheLowestFreedSlotIsTakenNext)
     }
 }
 
+TEST_F(TableTest, FailedCloseStillFreesTheAliasSlot)
+{
+    auto doomed = std::make_unique<TempFolder>();
+    UTests other;
+    ASSERT_EQ(other.RecreateAt(doomed->Path()), 0u);
+    ASSERT_EQ(other.ReindexAt(doomed->Path()), 0u);
+    ASSERT_EQ(other.Close(), 0);
+    ASSERT_EQ(other.OpenAt(doomed->Path()), 0u);
+    ASSERT_EQ(other.Slot(), 2);
+    ASSERT_EQ(other.AppendRecord(), 0u);
+    // The changed index files cannot be written into a folder that is gone.
+    doomed.reset();
+    EXPECT_NE(other.Close(), 0);
+    EXPECT_FALSE(other.IsOpen());
+    theGlobals.m_ErrorList.DeleteAll();
+
+    UTests next;
+    ASSERT_EQ(next.OpenAt(dir.Path()), 0u);
+    EXPECT_EQ(next.Slot(), 2);
+    EXPECT_EQ(next.Close(), 0);
+}
+
 TEST_F(TableTest, PopRestoresRowAndTagOrReports248WhenTheRowIsGone)
 {
     const std::string first = AddTest("0000001", "a");
