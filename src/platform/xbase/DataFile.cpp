@@ -184,7 +184,6 @@ int CDataFile::CreateIndexes(const std::string& folder, const std::vector<TagInf
         for (const auto& e : t->Entries()) reopened->Insert(e.key, e.recno);
         reopened->FinishBuild();
         reopened->SetInStep(true);
-        if (m_selected && m_selected->FilePath() == real) m_selected = nullptr;
         m_table->AddTag(std::move(reopened));
     }
     return 0;

@@ -394,3 +394,26 @@ TEST(KilledProcess, TableOpensAndItsIndexesAreRebuilt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CSmallTable, TwoOpensShareRowsAndTagsAndSurviveAReindexThroughEither)
+{
+    Add("0000001", "a");
+    CDataFile other;
+    ASSERT_EQ(other.Open(m_dir.Path("Small")), 0);
+    CTag* tag = nullptr;
+    ASSERT_EQ(other.OpenIndex(m_dir.Path("Small1"), &tag), 0);
+    EXPECT_EQ(tag, m_t.Tag("Small1"));  // one tag for both opens
+    other.SelectTag(tag);
+    Add("0000002", "b");  // through the first open
+    EXPECT_EQ(other.Seek("B"), 0);
+    EXPECT_EQ(other.RecNo(), 2u);
+    ASSERT_EQ(m_t.CreateIndexes(m_dir.Path(""), {{"Small", "KEYNO", true}, {"Small1", "UPPER(NAME)", false}}), 0);
+    EXPECT_EQ(other.SelectedTag(), tag);  // still the live tag, rebuilt in place
+    EXPECT_EQ(other.Seek("A"), 0);
+    EXPECT_EQ(other.RecNo(), 1u);
+    ASSERT_EQ(other.Close(), 0);
+}
+
+}  // namespace
