@@ -260,14 +260,25 @@ TEST_F(CSmallTable, AssignmentPadsOrCutsToWidthBytesNeverSplittingACharacter)
     }
 }
 
-TEST_F(CSmallTable, UpperLeavesCp932TrailBytesAlone)
+TEST_F(CSmallTable, UpperChangesLettersOfTheCodePageOnly)
 {
-    ASSERT_EQ(m_t.Close(), 0);
-    ASSERT_NO_FATAL_FAILURE(Make(0x13));
-    Add("0000001", "a\x83\x61z");  // a trail byte 0x61 is not the letter 'a'
-    m_t.SelectTag(m_t.Tag("Small1"));
-    ASSERT_EQ(m_t.Top(), 0);
-    EXPECT_EQ(m_t.KeyText(), "A\x83\x61Z      ");
+    struct Case {
+        const char* name;
+        std::uint8_t driver;
+        std::string value, key;
+    } cases[] = {
+        {"cp1252 accented letters", 0x03, "\xE9\xFF\x9A\xDF\xF7z", "\xC9\x9F\x8A\xDF\xF7Z    "},
+        {"cp932 trail byte 0x61 is not 'a'", 0x13, "a\x83\x61z", "A\x83\x61Z      "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_t.Close(), 0);
+        ASSERT_NO_FATAL_FAILURE(Make(c.driver));
+        Add("0000001", c.value);
+        m_t.SelectTag(m_t.Tag("Small1"));
+        ASSERT_EQ(m_t.Top(), 0);
+        EXPECT_EQ(m_t.KeyText(), c.key);
+    }
 }
 
 TEST_F(CSmallTable, FilesAreFoundInAnyLetterCaseAndCreateLeavesOneSpelling)

@@ -8,6 +8,7 @@
 #include "HandMadeFiles.h"
 #include "platform/xbase/DataFile.h"
 #include "platform/xbase/DbfFormat.h"
+#include "platform/xbase/MemoFile.h"
 #include "platform/xbase/NtxFormat.h"
 #include "support/TestSupport.h"
 
@@ -195,5 +196,21 @@ INSTANTIATE_TEST_SUITE_P(
                     TreeDamage{"KeysOutOfOrder", kLeaf + 2 + 2 * 59 + 8, "9"},
                     TreeDamage{"FewerKeysThanRows", kLeaf, U16(10)}),
     [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(MemoReference, ReadsRightOrLeftAlignedNumbersAndRefusesTheRest)
+{
+    struct Case {
+        const char* stored;
+        std::int64_t block;  // -1: not a number
+    } cases[] = {{"         5", 5}, {"          ", 0}, {"0000000012", 12}, {"5         ", 5},
+                 {"  1 2     ", -1}, {"      12a ", -1}, {"9999999999", -1}};
+    for (const Case& c : cases) EXPECT_EQ(xbase::MemoBlockOf(c.stored), c.block) << '"' << c.stored << '"';
+    EXPECT_EQ(xbase::MemoReference(12), "        12");
+    EXPECT_EQ(xbase::MemoReference(0), "          ");
+}
 
 }  // namespace
