@@ -229,6 +229,12 @@ bool CTable::DeleteCurrent()
     return PushEngine(m_pData->Unlock(), __LINE__) == 0;
 }
 
+StringId CTable::Unlock()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    return PushEngine(m_pData->Unlock(), __LINE__);
+}
+
 bool CTable::Pack()
 {
     if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__) == 0;

@@ -68,6 +68,9 @@ public:
 
     // --- rows --------------------------------------------------------------------------------
     bool DeleteCurrent();
+    // Writes the current row now (engine unlock); the row writers call it after each row.
+    // A unique tag that refuses the row gives 262, pushed.
+    StringId Unlock();
     // Removes deleted rows, compresses the memo file, then goes to the first valid row.
     bool Pack();
     void ClearRecallList() { m_recallList.clear(); }
