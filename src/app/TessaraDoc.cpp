@@ -247,9 +247,9 @@ void CTessaraDoc::ClearTestRecallLists()
 
 bool CTessaraDoc::Unlock(CTable& table, int line)
 {
-    int rc = table.Data() ? table.Data()->Unlock() : xbase::e4::kInfo;
+    const StringId rc = table.Unlock();
     if (rc == 0) return true;
-    theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s %d", kSource, line);
+    theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, line);
     return false;
 }
 
