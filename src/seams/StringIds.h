@@ -32,6 +32,12 @@ inline constexpr StringId kLineStatusFirst = 20705;  // 20705..20709
 // Length units.
 inline constexpr StringId kUnitFeet = 480;
 inline constexpr StringId kUnitMetres = 519;
+
+// Application shell: main window, busy animation, exit.
+inline constexpr StringId kLogAtExit = 147;         // heading of errors written at exit
+inline constexpr StringId kTestCountMany = 197;     // word after the test count: "tests"
+inline constexpr StringId kAnimateDeleting = 242;   // title of the deletion animation
+inline constexpr StringId kTestCountOne = 465;      // word after a count of exactly 1: "test"
 }  // namespace ids
 
 // Table layer and table classes.
