@@ -259,3 +259,18 @@ TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
     EXPECT_EQ(tree.GetParentNode(tree.Current()), NodeOf(siteA));
     EXPECT_EQ(tree.UploadNode(), NodeOf(added));
 }
+
+TEST_F(DocumentTest, AJobAddedUnderTheCurrentJobKeepsItsPictureFlags)
+{
+    const std::string site = MakeJob("Site", rootKey);
+    tree.SetCurrentNode(NodeOf(site));
+    doc.AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
+    TreeNode added = tree.Current();
+    EXPECT_EQ(tree.GetParentNode(added), NodeOf(site));
+    EXPECT_TRUE(tree.IsInWastebasket(added));
+    EXPECT_EQ(doc.GetJobType(tree.GetNodeKey(added)), "T");
+
+    tree.SetCurrentNode(nullptr);
+    doc.AddJobUnderCurrent("Nowhere", "C", 0);
+    EXPECT_EQ(LiveRows("Master").size(), 4u) << "without a current job nothing is added";
+}

@@ -264,3 +264,14 @@ TEST_F(DocumentTest, AStoredCableIsFoundAgainForAnIdenticalCable)
     ASSERT_TRUE(table.ReadRecord(stored, key));
     EXPECT_EQ(stored[rec::CabBandWidth], "250");
 }
+
+TEST_F(DocumentTest, LabelsWithAccentedLettersAreMatchedAsStored)
+{
+    // From is padded to its stored width (bytes of the table's code page), not to UTF-8 bytes.
+    const std::string job = MakeJob("Büro", rootKey);
+    Receive(job);
+    ASSERT_FALSE(StoreUpload(MakeTest(job, "Büro 1 Dose 2", "Verteiler Süd")).empty());
+    EXPECT_EQ(StoreUpload(MakeTest(job, "Büro 1 Dose 2", "Verteiler Süd")), "");
+    EXPECT_EQ(StoreUpload(MakeTest(job, "BÜRO 1 DOSE 2", "VERTEILER SÜD")), "") << "letter case of accented letters";
+    EXPECT_EQ(LiveRows("Tests").size(), 1u);
+}
