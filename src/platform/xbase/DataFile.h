@@ -67,7 +67,9 @@ public:
     // i4open: opens one NTX file (`path` as given, with or without ".NTX", any letter case). The
     // header is checked (signature, key size, page geometry, an expression over this table's
     // fields, no FOR clause, ascending). The tag is added to this table; *tag receives it.
-    // Opening an index that is already open returns its tag again.
+    // Opening an index that is already open returns its tag again. A file that claims to be in
+    // step with the table has its tree checked too; a damaged tree is not refused (the order is
+    // built from the table anyway) but rewritten at close, and ErrorText() tells of it.
     [[nodiscard]] int OpenIndex(const std::string& path, CTag** tag = nullptr);
     // i4create: builds every tag of the list from the table and writes each to folder + name +
     // ".NTX" (replacing any file of that name in any letter case), then opens them. `folder`
