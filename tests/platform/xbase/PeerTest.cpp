@@ -33,7 +33,8 @@ std::vector<PeerRow> PeerRows()
         {"0000001", "0000000", "Caf\xE9 \x80 end", "b", "19000101", "short note", false},
         {"0000002", "0000000", "deleted row", "z", "20000229", "", true},
         {"0000003", "0000001", std::string(32, 'W'), "exactly full", "21001231", std::string(70001, 'm'), false},
-        {"0000004", "0000001", "", "", "        ", std::string(511, 'x'), false},  // memo plus mark fills one block
+        {"0000004", "0000001", "", "", "        ", std::string(510, 'x'), false},  // with its two end marks: one block
+        {"0000005", "0000001", "one past", "", "        ", std::string(511, 'y'), false},  // a mark spills over
     };
 }
 
