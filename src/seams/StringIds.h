@@ -68,3 +68,16 @@ inline constexpr StringId kCableStandardUnknown = 539;  // third text of a miss
 inline constexpr StringId kCableTypeFirst = 600;        // 600..739: "number;name;text2;text3;class;text4;"
 inline constexpr StringId kCableTypeLast = 739;
 }  // namespace ids
+
+// Table layer and table classes.
+namespace ids {
+inline constexpr StringId kNoAliasSlot = 245;        // a 17th open of one table class
+inline constexpr StringId kFieldRefused = 246;       // the engine refused a field assignment
+inline constexpr StringId kPositionLost = 248;       // a saved position was not found again
+inline constexpr StringId kNotDeleted = 354;         // first line of every deletion refusal
+inline constexpr StringId kJobHasChildren = 355;
+inline constexpr StringId kJobProtected = 356;       // 356 and 357 are worded to fit any job
+inline constexpr StringId kJobSystem = 357;          // that is never deleted (R, T, U, blank)
+inline constexpr StringId kSeekFailed = 386;         // inserts: %1 key, %2 source tag, %3 line
+inline constexpr StringId kIndexMissing = 388;       // an index file missing after a rebuild
+}  // namespace ids
