@@ -27,6 +27,8 @@ public:
     virtual bool GetCurrentJobKey(std::string& key) = 0;
     // The Type letter of the job with that key; " " when blank or missing.
     virtual std::string GetJobType(const std::string& key) = 0;
+    // Re-parents the job's Master row; 0 when moved.
+    virtual int MoveJob(const std::string& key, const std::string& newParentKey) = 0;
     // Has the grid reload its rows; stores and answers the row count.
     virtual int RefreshGrid() = 0;
     // The test KeyNos in grid row order, which print and export walk.

@@ -178,7 +178,11 @@ TEST(GridRowSetKeys, RemovingRowsTakesTheirKeysOut)
 {
     std::vector<std::string> keys;
     CGridRowSet rows(&keys);
-    for (const char* k : {"0000001", "0000002", "0000003"}) rows.Append(GridRow{k});
+    for (const char* k : {"0000001", "0000002", "0000003"}) {
+        GridRow row;
+        row.key = k;
+        rows.Append(row);
+    }
     EXPECT_TRUE(rows.RemoveAt(1));
     EXPECT_FALSE(rows.RemoveAt(2));
     EXPECT_EQ(keys, (std::vector<std::string>{"0000001", "0000003"}));

@@ -96,6 +96,17 @@ std::string FakeJobWindowDocument::GetJobType(const std::string& key)
 
 int FakeJobWindowDocument::RefreshGrid()
 {
+    ++refreshCalls;
     testCount = grid ? grid->Refresh() : 1;
     return testCount;
+}
+
+int FakeJobWindowDocument::MoveJob(const std::string& key, const std::string& newParentKey)
+{
+    for (MasterRow& job : jobs)
+        if (job.key == key) {
+            job.parent = newParentKey;
+            return 0;
+        }
+    return 1;
 }

@@ -18,6 +18,7 @@ public:
     std::set<std::string> operators;          // what AddOperator was given
     std::vector<std::string> rowKeys;
     int testCount = -1;
+    int refreshCalls = 0;
     bool clipboard = false;
     std::string lastJob;
     JobWindowOptions options;
@@ -46,6 +47,7 @@ public:
     void SetGridPane(IGridPane* pane) override { grid = pane; }
     bool GetCurrentJobKey(std::string& key) override;
     std::string GetJobType(const std::string& key) override;
+    int MoveJob(const std::string& key, const std::string& newParentKey) override;
     int RefreshGrid() override;
     std::vector<std::string>& RowKeys() override { return rowKeys; }
     void SetTestCount(int count) override { testCount = count; }
