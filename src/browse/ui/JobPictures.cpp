@@ -43,13 +43,14 @@ void DrawBin(QPainter& p, bool withTests)
     }
 }
 
-void DrawMark(QPainter& p, JobMark mark)
+void DrawMark(QPainter& p, JobMark mark, bool expanded)
 {
     p.setPen(QColor(60, 60, 60));
     if (mark == JobMark::HasChildren) {
         p.setBrush(QColor(60, 60, 60));
-        const QPointF arrow[] = {{2, 6}, {9, 11}, {2, 16}};
-        p.drawPolygon(arrow, 3);
+        const QPointF right[] = {{2, 6}, {9, 11}, {2, 16}};
+        const QPointF down[] = {{1, 8}, {10, 8}, {5.5, 14}};
+        p.drawPolygon(expanded ? down : right, 3);
     } else if (mark == JobMark::NoChildren) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(5, 11), 2.5, 2.5);
@@ -57,13 +58,13 @@ void DrawMark(QPainter& p, JobMark mark)
 }
 }  // namespace
 
-QIcon JobNodeIcon(JobPicture picture, JobMark mark)
+QIcon JobNodeIcon(JobPicture picture, JobMark mark, bool expanded)
 {
     QPixmap pixmap(kMark + kPicture, kPicture);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawMark(p, mark);
+    DrawMark(p, mark, expanded);
     p.translate(kMark, 0);
     switch (picture) {
     case JobPicture::JobWithoutTests: DrawFolder(p, false); break;

@@ -5,6 +5,7 @@
 
 #include "browse/JobNode.h"
 
-QIcon JobNodeIcon(JobPicture picture, JobMark mark);
+// The has-children mark points down while the job's branch is expanded.
+QIcon JobNodeIcon(JobPicture picture, JobMark mark, bool expanded);
 // By picture code (grid_picture); any code without a picture of its own shows the other one.
 QIcon ResultIcon(int pictureCode);

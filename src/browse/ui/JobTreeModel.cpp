@@ -53,10 +53,39 @@ QVariant CJobTreeModel::data(const QModelIndex& index, int role) const
     if (!node) return {};
     switch (role) {
     case Qt::DisplayRole: return QString::fromStdString(node->text);
-    case Qt::DecorationRole: return JobNodeIcon(node->picture, node->mark);
+    case Qt::DecorationRole: return JobNodeIcon(node->picture, node->mark, m_expanded.contains(node));
+    case Qt::FontRole: return node == m_current ? m_bold : m_normal;
     case KeyRole: return QString::fromStdString(node->key);
     default: return {};
     }
+}
+
+void CJobTreeModel::SetCurrent(const JobNode* node)
+{
+    const JobNode* old = m_current;
+    m_current = node;
+    for (const JobNode* n : {old, node}) {
+        const QModelIndex index = IndexOf(n);
+        if (index.isValid()) emit dataChanged(index, index, {Qt::FontRole});
+    }
+}
+
+void CJobTreeModel::SetExpanded(const JobNode* node, bool expanded)
+{
+    if (expanded)
+        m_expanded.insert(node);
+    else
+        m_expanded.erase(node);
+    const QModelIndex index = IndexOf(node);
+    if (index.isValid()) emit dataChanged(index, index, {Qt::DecorationRole});
+}
+
+void CJobTreeModel::SetFonts(const QFont& normal, const QFont& bold)
+{
+    beginResetModel();
+    m_normal = normal;
+    m_bold = bold;
+    endResetModel();
 }
 
 void CJobTreeModel::BeginInsert(JobNode* parent, int first, int last)
@@ -69,6 +98,16 @@ void CJobTreeModel::EndInsert() { endInsertRows(); }
 void CJobTreeModel::BeginRemove(JobNode* parent, int first, int last)
 {
     beginRemoveRows(IndexOf(parent), first, last);
+    // Forget removed nodes before their memory can be reused by new ones.
+    const auto& children = Children(parent);
+    for (int row = first; row <= last; ++row) Forget(children[static_cast<std::size_t>(row)].get());
+}
+
+void CJobTreeModel::Forget(const JobNode* node)
+{
+    if (node == m_current) m_current = nullptr;
+    m_expanded.erase(node);
+    for (const auto& child : node->children) Forget(child.get());
 }
 
 void CJobTreeModel::EndRemove() { endRemoveRows(); }

@@ -1,7 +1,10 @@
 // The job tree as a Qt model: rows are the CJobTree's nodes (the model points at them), the
 // display text is the job's name as plain text, the decoration its picture and mark.
 #pragma once
+#include <set>
+
 #include <QAbstractItemModel>
+#include <QFont>
 
 #include "browse/JobTree.h"
 
@@ -14,6 +17,10 @@ public:
     ~CJobTreeModel() override;
 
     QModelIndex IndexOf(const JobNode* node) const;
+    // The current job is shown in the bold font; an expanded job's mark points down.
+    void SetCurrent(const JobNode* node);
+    void SetExpanded(const JobNode* node, bool expanded);
+    void SetFonts(const QFont& normal, const QFont& bold);
     static JobNode* NodeOf(const QModelIndex& index);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -30,5 +37,10 @@ public:
 
 private:
     const std::vector<std::unique_ptr<JobNode>>& Children(const JobNode* parent) const;
+    void Forget(const JobNode* node);
     CJobTree& m_tree;
+    const JobNode* m_current = nullptr;
+    std::set<const JobNode*> m_expanded;
+    QFont m_normal;
+    QFont m_bold;
 };

@@ -7,6 +7,10 @@
 
 #include "browse/ui/JobTreeModel.h"
 
+namespace {
+constexpr int kMarkClickWidth = 16;  // pixels from the row's left edge: the mark and its margin
+}
+
 CNodeCtrl::CNodeCtrl(QWidget* parent) : QTreeView(parent), m_model(new CJobTreeModel(m_nodes, this))
 {
     setModel(m_model);
@@ -16,6 +20,21 @@ CNodeCtrl::CNodeCtrl(QWidget* parent) : QTreeView(parent), m_model(new CJobTreeM
     setIconSize(QSize(34, 22));
     setUniformRowHeights(true);
     setObjectName("jobTree");
+    // The children mark beside each picture shows which jobs hold others; clicking it (or a
+    // double click on the job) opens and closes the branch.
+    setRootIsDecorated(false);
+    setItemsExpandable(true);
+    setStyleSheet("QTreeView::branch { image: none; border-image: none; }");
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { m_model->SetExpanded(CJobTreeModel::NodeOf(index), true); });
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { m_model->SetExpanded(CJobTreeModel::NodeOf(index), false); });
+}
+
+void CNodeCtrl::SetFonts(const QFont& normal, const QFont& bold)
+{
+    setFont(normal);
+    m_model->SetFonts(normal, bold);
 }
 
 CNodeCtrl::~CNodeCtrl()
@@ -138,6 +157,7 @@ void CNodeCtrl::DeleteAllNodes()
 void CNodeCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTreeView::currentChanged(current, previous);
+    m_model->SetCurrent(CJobTreeModel::NodeOf(current));
     OnSelectionChanged();
 }
 
@@ -155,6 +175,15 @@ void CNodeCtrl::contextMenuEvent(QContextMenuEvent* event)
 void CNodeCtrl::mousePressEvent(QMouseEvent* event)
 {
     m_modifiers = event->modifiers();
+    const QModelIndex hit = indexAt(event->pos());
+    if (hit.isValid() && event->button() == Qt::LeftButton && model()->hasChildren(hit)) {
+        // The mark is drawn at the left of the job's decoration.
+        const QRect rect = visualRect(hit);
+        if (event->pos().x() >= rect.left() && event->pos().x() < rect.left() + kMarkClickWidth) {
+            setExpanded(hit, !isExpanded(hit));
+            return;
+        }
+    }
     QTreeView::mousePressEvent(event);
 }
 

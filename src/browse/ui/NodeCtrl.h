@@ -58,6 +58,9 @@ public:
     void DeleteNode(TreeNode node);
     void DeleteAllNodes();
 
+    // The control's font for every job, and the bold one for the current job.
+    void SetFonts(const QFont& normal, const QFont& bold);
+
 protected:
     // The job tree's handlers; each answers 0.
     virtual int OnSelectionChanged() { return 0; }

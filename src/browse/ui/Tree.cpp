@@ -27,7 +27,9 @@ void CTree::ApplyFonts()
     QFont font(QString::fromStdString(o.fontFace));
     font.setPointSize(o.fontPoints > 0 ? o.fontPoints : 8);
     font.setWeight(static_cast<QFont::Weight>(std::clamp(o.fontWeight, 100, 900)));
-    setFont(font);
+    QFont bold = font;
+    bold.setWeight(QFont::Bold);
+    SetFonts(font, bold);
 }
 
 int CTree::Build()

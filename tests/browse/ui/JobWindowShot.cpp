@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     }
     db.AddTest("0000010", "0000005", "2A-01", "PP2-01", 12.5).cableKey = "0000002";
     db.AddTest("0000011", "0000002", "old", "old", 3.0);
+    db.typeNames = {{"AU", "Autotest"}};
     db.lastJob = "Floor 1";
 
     QMainWindow window;

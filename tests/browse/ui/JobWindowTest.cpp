@@ -270,6 +270,18 @@ TEST_F(JobWindow, RemovingRowsKeepsKeysCountAndCurrentRow)
     EXPECT_EQ(key, "0000003");
 }
 
+TEST_F(JobWindow, ClickingTheChildrenMarkOpensAndClosesTheBranch)
+{
+    Open();
+    const QRect rect = Tree().visualRect(Tree().IndexOf(Node("0000003")));
+    const QPoint mark(rect.left() + 5, rect.center().y());
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+    EXPECT_FALSE(Tree().IsNodeHidden(Node("0000004")));
+    EXPECT_EQ(CurrentKey(), "0000001");  // opening a branch does not choose the job
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+    EXPECT_TRUE(Tree().IsNodeHidden(Node("0000004")));
+}
+
 TEST_F(JobWindow, TreeColumnStartsAt200PixelsAndNeverBelow10)
 {
     Open();
