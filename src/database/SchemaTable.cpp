@@ -161,7 +161,15 @@ StringId CSchemaTable::AppendKeyed()
         }
     }
     SelectTag(saved);
+    if (result != 0) AbandonAppend();
     return result;
+}
+
+void CSchemaTable::AbandonAppend()
+{
+    // The refused row stays in the engine's buffer; standing at end of file drops it, so a
+    // caller that goes on writing fields gets a refusal instead of writing into nothing.
+    (void)Data()->GoEof();
 }
 
 StringId CSchemaTable::AppendBlank()
@@ -169,7 +177,10 @@ StringId CSchemaTable::AppendBlank()
     xbase::CDataFile& data = *Data();
     for (int attempt = 1;; ++attempt) {
         int rc = data.Bottom();
-        if (rc != 0 && rc != xbase::r4::kEof) return PushAgain(PushEngine(rc, __LINE__), __LINE__);
+        if (rc != 0 && rc != xbase::r4::kEof) {
+            AbandonAppend();
+            return PushAgain(PushEngine(rc, __LINE__), __LINE__);
+        }
         rc = data.AppendStart();
         if (rc == 0) {
             data.Blank();
@@ -179,8 +190,10 @@ StringId CSchemaTable::AppendBlank()
             ClearRecallList();
             return 0;
         }
-        if (rc != xbase::r4::kUnique || attempt == kMaxAppendAttempts)
+        if (rc != xbase::r4::kUnique || attempt == kMaxAppendAttempts) {
+            AbandonAppend();
             return PushAgain(PushEngine(rc, __LINE__), __LINE__);
+        }
     }
 }
 

@@ -56,6 +56,7 @@ public:
     TagHandle FirstTag() const { return Tag(0); }
 
     // Appends a row with the next KeyNo (keyed tables) or a blank row; the new row is current.
+    // A refused append writes nothing and leaves the table at end of file.
     StringId AppendRecord();
     // Deletes the current row; on failure `message` is string 354.
     bool DeleteRecord(std::string& message);
@@ -74,6 +75,7 @@ private:
     static std::string theFolder();
     StringId AppendKeyed();
     StringId AppendBlank();
+    void AbandonAppend();
     void Unbind();
 
     const TableSchema& m_schema;

@@ -32,6 +32,12 @@ inline constexpr StringId kLineStatusFirst = 20705;  // 20705..20709
 // Length units.
 inline constexpr StringId kUnitFeet = 480;
 inline constexpr StringId kUnitMetres = 519;
+
+// Application shell: main window, busy animation, exit.
+inline constexpr StringId kLogAtExit = 147;         // heading of errors written at exit
+inline constexpr StringId kTestCountMany = 197;     // word after the test count: "tests"
+inline constexpr StringId kAnimateDeleting = 242;   // title of the deletion animation
+inline constexpr StringId kTestCountOne = 465;      // word after a count of exactly 1: "test"
 }  // namespace ids
 
 // Table layer and table classes.
@@ -73,4 +79,28 @@ inline constexpr StringId kMenuExport = 534;
 inline constexpr StringId kMenuEmptyWastebasket = 540;
 inline constexpr StringId kMenuWastebasketOptions = 541;
 inline constexpr StringId kMenuRestore = 544;
+}  // namespace ids
+
+// The document: its tables, row writers, job and test operations.
+namespace ids {
+inline constexpr StringId kLengthSubTest = 4;        // the length sub-test's name
+inline constexpr StringId kCloseFailed = 149;        // the tables could not all be closed
+inline constexpr StringId kNewCustomerTitle = 156;
+inline constexpr StringId kEditCustomerTitle = 157;
+inline constexpr StringId kCableWriteFailed = 196;   // the writers' own messages follow 401
+inline constexpr StringId kSubTestWriteFailed = 197;
+inline constexpr StringId kResultsWriteFailed = 199;
+inline constexpr StringId kTestWriteFailed = 201;
+inline constexpr StringId kCustomerWriteFailed = 202;
+inline constexpr StringId kJobWriteFailed = 203;     // also "job" after 291 and before 294
+inline constexpr StringId kNoSubTestName = 219;      // type name of a test without sub-tests
+inline constexpr StringId kEditFailed = 291;         // followed by what could not be edited
+inline constexpr StringId kNoCurrentJob = 294;
+inline constexpr StringId kWriteFailed = 401;        // followed by the writer's message
+inline constexpr StringId kWiremapWriteFailed = 405; // also the wiremap's test type name
+inline constexpr StringId kSortedTitle = 440;
+inline constexpr StringId kEditTestTitle = 442;
+inline constexpr StringId kEditJobTitle = 445;
+inline constexpr StringId kAddJobTitle = 471;
+inline constexpr StringId kJobTypeBlank = 553;       // after 354: a job without a Type
 }  // namespace ids

@@ -156,6 +156,7 @@ private:
     friend class CSharedTable;
     int Fail(int code, std::string text) const;
     int Commit();
+    int WriteMemos();
     int LoadRow(std::uint32_t recno);
     void StandAtEof();
 
