@@ -22,6 +22,7 @@
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
+#include "support/FakeMainFrame.h"
 #include "support/FakeUserInterface.h"
 
 namespace {
@@ -130,6 +131,16 @@ TEST_F(JobWindow, TreeShowsNestedJobsWithPicturesMarksAndTheWastebasket)
     EXPECT_EQ(CurrentKey(), "0000001");
     EXPECT_EQ(db.tree, &frame->TreePane());
     EXPECT_EQ(db.grid, &Grid());
+}
+
+TEST_F(JobWindow, BuildShowsItsStatusTextAndPutsTheOldOneBack)
+{
+    FakeMainFrame mainFrame;
+    mainFrame.status = "Ready";
+    theGlobals.m_pMainFrame = &mainFrame;
+    Open();
+    theGlobals.m_pMainFrame = nullptr;
+    EXPECT_EQ(mainFrame.shown, (std::vector<std::string>{"<223>", "Ready"}));
 }
 
 TEST_F(JobWindow, ChoosingAJobListsItsTestsInFromToOrderWithLengthsAndCount)
