@@ -1,15 +1,10 @@
 #include "app/LanguageLibrary.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/TextFormat.h"
 #include "seams/IUserInterface.h"
-
-#ifndef KORV_INSTALL_DATADIR
-#define KORV_INSTALL_DATADIR "/usr/local/share/korv"
-#endif
 
 CLanguageLibrary::CLanguageLibrary(std::string dataFolder) : m_dataFolder(std::move(dataFolder))
 {
@@ -58,20 +53,4 @@ std::array<bool, CLanguageLibrary::kLanguageCount> CLanguageLibrary::CheckLangua
 std::string CLanguageLibrary::String(std::uint32_t id) const
 {
     return m_file ? m_file->String(id) : std::string();
-}
-
-std::string CLanguageLibrary::DataFolder()
-{
-    namespace fs = std::filesystem;
-    auto withSlash = [](std::string s) { return s.empty() || s.back() == '/' ? s : s + "/"; };
-    if (const char* env = std::getenv("KORV_DATA_DIR"); env && *env) return withSlash(env);
-
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const fs::path& dir : {exe.parent_path(), exe.parent_path().parent_path() / "share" / "korv"}) {
-            if (fs::is_regular_file(dir / kFileNames[0], ec)) return withSlash(dir.string());
-        }
-    }
-    return withSlash(KORV_INSTALL_DATADIR);
 }

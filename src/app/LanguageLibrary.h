@@ -22,7 +22,7 @@ public:
     static constexpr const char* kUnableToAccess = "Unable to access Language Resource File (%1).";
     static constexpr const char* kAttemptToSwitch = "Attempt to switch to Language Resource File (%1).";
 
-    // `dataFolder` ends in "/".
+    // `dataFolder` is the program's data folder (ProgramDataFolder() of app/AppFolders.h).
     explicit CLanguageLibrary(std::string dataFolder);
 
     // Loads the file of `language` (English for an index outside 0..5, the index left as it
@@ -40,11 +40,6 @@ public:
     // The loaded file, or null.
     const CLanguageFile* File() const { return m_file ? &*m_file : nullptr; }
     std::string String(std::uint32_t id) const override;
-
-    // The program's data folder, ending in "/": $KORV_DATA_DIR when set; else the folder of
-    // the executable when it holds the English file; else <executable>/../share/korv when
-    // that holds it; else the installed <prefix>/share/korv.
-    static std::string DataFolder();
 
 private:
     std::string m_dataFolder;

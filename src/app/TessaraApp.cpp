@@ -23,7 +23,7 @@ CTessaraApp::Places CTessaraApp::DefaultPlaces()
     Places places;
     places.settingsFile = AppSettings::FilePath();
     places.lockFolder = InstanceLockFolder().value_or("");
-    places.dataFolder = CLanguageLibrary::DataFolder();
+    places.dataFolder = ProgramDataFolder();
     places.logFolder = ChooseLogFolder();
     return places;
 }

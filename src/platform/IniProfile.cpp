@@ -82,7 +82,7 @@ CIniProfile CIniProfile::Parse(std::string_view text)
         std::size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // CRLF files, and stray CRs
 
         if (std::optional<std::string> header = HeaderName(raw)) {
             profile.m_sections.push_back(Section{*header, {}});

@@ -1,7 +1,9 @@
 // Named command, menu, toolbar, accelerator, dialog, icon and bitmap ids of the language
 // files. Like the string ids, they are the contract between the code and the language files:
 // every file defines every menu, toolbar, accelerator table, dialog text, icon and bitmap
-// named here. Command ids keep their designed values, so a message-map table reads the same.
+// named here, and every command named here is reachable from menu 98, menu 94 or toolbar 98
+// (the language tests check both). Command ids keep their designed values, so a message-map
+// table reads the same.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,5 @@
 #include "app/LanguageLibrary.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -213,18 +212,6 @@ TEST_F(LanguageLibraryTest, ExistenceFlagsFollowTheFilesInIndexOrder)
     std::filesystem::create_directory(data.Path("drvnjap.lng"));  // a folder is no file
     CLanguageLibrary library(data.Path(""));
     EXPECT_EQ(library.CheckLanguageLibraries(), (std::array<bool, 6>{true, false, false, true, false, false}));
-}
-
-TEST_F(LanguageLibraryTest, DataFolderComesFromTheEnvironmentFirst)
-{
-    const char* saved = std::getenv("KORV_DATA_DIR");
-    std::string keep = saved ? saved : "";
-    ::setenv("KORV_DATA_DIR", "/opt/korv data", 1);
-    EXPECT_EQ(CLanguageLibrary::DataFolder(), "/opt/korv data/");
-    if (saved)
-        ::setenv("KORV_DATA_DIR", keep.c_str(), 1);
-    else
-        ::unsetenv("KORV_DATA_DIR");
 }
 
 // The build step itself: a translation replaces English entries by id and keeps the rest.

@@ -80,6 +80,16 @@ TEST(IniProfile, RoundTripKeepsUnknownSectionsCommentsAndOrder)
     EXPECT_EQ(CIniProfile::Parse(text).ToText(), text);
 }
 
+// Found by the fuzzer: a line ending in two CRs wrote one back, which the next read dropped.
+TEST(IniProfile, WrittenTextReadsBackUnchanged)
+{
+    for (const char* text : {"[A]\r\r\nx=1\r\r\n", "\r[A]\nx\r=\r1\r", "[A]]\n[]\n=x\n"}) {
+        SCOPED_TRACE(text);
+        std::string written = CIniProfile::Parse(text).ToText();
+        EXPECT_EQ(CIniProfile::Parse(written).ToText(), written);
+    }
+}
+
 TEST(IniProfile, NewValueGoesBeforeTrailingBlankLines)
 {
     CIniProfile profile = CIniProfile::Parse("[A]\nx=1\n\n[B]\ny=2\n");
