@@ -79,20 +79,22 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
 
     // The engine keeps no program-wide state and the backup manager keeps its own options,
     // so neither needs setting up here.
-    const bool hasLastFolder = !m_Settings.m_RecentFiles.empty();
     m_pOperators = std::make_unique<COperatorList>(m_Profile);
     m_CableTypes.Load();
     m_bLanguageExists = m_Language.CheckLanguageLibraries();
     m_Windows.ShowMainWindow();
+    return StartResult::Run;
+}
 
-    if (hasLastFolder) {
+void CTessaraApp::OpenStartDatabase()
+{
+    if (!m_Settings.m_RecentFiles.empty()) {
         // Reopened as a recent entry is: one that no longer opens leaves the list, so the
         // next start does not stop at it again.
         if (!OpenRecentFile(0)) ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
     } else {
         OnFileNew();
     }
-    return StartResult::Run;
 }
 
 void CTessaraApp::ExitInstance()

@@ -49,8 +49,11 @@ public:
     CTessaraApp(const CTessaraApp&) = delete;
     CTessaraApp& operator=(const CTessaraApp&) = delete;
 
-    // The start-up sequence; `args` excludes the program name.
+    // The start-up sequence up to showing the main window; `args` excludes the program name.
     StartResult InitInstance(const std::vector<std::string>& args);
+    // Its last step, once the event loop runs (so that its dialogs can be closed like any
+    // window): reopens the most recent database folder or, with none, runs File New.
+    void OpenStartDatabase();
     // Closes a remaining document, frees the language library and keeps the recent list.
     void ExitInstance();
 

@@ -29,6 +29,14 @@ std::vector<std::string> Split(const std::string& text, char sep)
     return parts;
 }
 
+// Start-up as the program runs it: the sequence, then its last step in the event loop.
+CTessaraApp::StartResult Start(CTessaraApp& app)
+{
+    CTessaraApp::StartResult result = app.InitInstance({});
+    if (result == CTessaraApp::StartResult::Run) app.OpenStartDatabase();
+    return result;
+}
+
 std::string Korvdb(const std::string& args)
 {
     std::string out;
@@ -97,7 +105,7 @@ protected:
         fs::create_directories(places.lockFolder);
         windows.newDatabaseAnswers.push_back(folder);
         CTessaraApp app(windows, places);
-        EXPECT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+        EXPECT_EQ(Start(app), CTessaraApp::StartResult::Run);
         EXPECT_NE(app.GetDocument(), nullptr);
         return folder + "/";
     }
@@ -123,7 +131,7 @@ TEST_F(TessaraAppTest, FirstStartWithoutSettingsCreatesTheDatabaseWithRootAndWas
     m_ui.answers = {mb::kIdYes};  // create the missing folder
     {
         CTessaraApp app(windows, Places());
-        ASSERT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+        ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
         EXPECT_TRUE(windows.frameMade);
         EXPECT_TRUE(windows.mainShown);
         EXPECT_EQ(windows.splashes, 1);
@@ -148,11 +156,11 @@ TEST_F(TessaraAppTest, SecondStartIsRefusedWhileTheFirstHoldsTheLock)
 {
     FakeAppWindows first, second;
     CTessaraApp running(first, Places());
-    ASSERT_EQ(running.InitInstance({}), CTessaraApp::StartResult::Run);  // File New cancelled
+    ASSERT_EQ(Start(running), CTessaraApp::StartResult::Run);  // File New cancelled
     m_ui.messages.clear();
 
     CTessaraApp refused(second, Places());
-    EXPECT_EQ(refused.InitInstance({}), CTessaraApp::StartResult::Fail);
+    EXPECT_EQ(Start(refused), CTessaraApp::StartResult::Fail);
     ASSERT_EQ(m_ui.messages.size(), 1u);
     EXPECT_EQ(m_ui.messages[0].text, "Running 2 KORV seesions is NOT allowed!");
     EXPECT_EQ(m_ui.messages[0].flags, mb::kOk);
@@ -163,9 +171,9 @@ TEST_F(TessaraAppTest, SecondStartIsRefusedWhileTheFirstHoldsTheLock)
 TEST_F(TessaraAppTest, LockIsFreeAgainOnceTheFirstHasEnded)
 {
     FakeAppWindows first, second;
-    { CTessaraApp ended(first, Places()); ASSERT_EQ(ended.InitInstance({}), CTessaraApp::StartResult::Run); }
+    { CTessaraApp ended(first, Places()); ASSERT_EQ(Start(ended), CTessaraApp::StartResult::Run); }
     CTessaraApp next(second, Places());
-    EXPECT_EQ(next.InitInstance({}), CTessaraApp::StartResult::Run);
+    EXPECT_EQ(Start(next), CTessaraApp::StartResult::Run);
 }
 
 TEST_F(TessaraAppTest, SettingsWrittenAtExitAreReadAtTheNextStart)
@@ -175,7 +183,7 @@ TEST_F(TessaraAppTest, SettingsWrittenAtExitAreReadAtTheNextStart)
         FakeAppWindows windows;
         windows.folderAnswers.push_back(db);
         CTessaraApp app(windows, Places());
-        ASSERT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);  // File New cancelled
+        ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);  // File New cancelled
         app.OnFileOpen();
         ASSERT_NE(app.GetDocument(), nullptr);
         app.Settings().m_nFontSize = 12;
@@ -186,7 +194,7 @@ TEST_F(TessaraAppTest, SettingsWrittenAtExitAreReadAtTheNextStart)
     }
     FakeAppWindows windows;
     CTessaraApp app(windows, Places());
-    ASSERT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
     EXPECT_EQ(app.Settings().m_nFontSize, 12);
     EXPECT_EQ(app.Settings().m_nUnits, UNITS_METERS);
     EXPECT_EQ(app.Operators()->GetFirst(), "alpha");
@@ -210,7 +218,7 @@ TEST_F(TessaraAppTest, RecentEntryWhoseFolderIsGoneIsRemoved)
     FakeAppWindows windows;
     m_ui.answers = {mb::kIdNo};  // do not pick another folder
     CTessaraApp app(windows, Places());
-    ASSERT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
     EXPECT_EQ(app.GetDocument(), nullptr);
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{m_tmp.Path("gone") + "\nThis folder does not exist. Choose another folder?",
                                                         "The database could not be opened."}));
@@ -225,7 +233,7 @@ TEST_F(TessaraAppTest, FailedOpenDropsTheRecentEntryWhateverItsCase)
     fs::remove(db + "Tests.dbf");  // the document cannot open all ten tables
     FakeAppWindows windows;
     CTessaraApp app(windows, Places());
-    ASSERT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
     app.Settings().m_RecentFiles = {m_tmp.Path("BROKEN"), m_tmp.Path("other")};
     app.OpenDocumentFile(db);
     EXPECT_EQ(app.GetDocument(), nullptr);
@@ -339,7 +347,7 @@ TEST_F(TessaraAppTest, SaveSettingsToggleWritesAtOnceAndOpeningSetsTheMark)
     const std::string db = MakeDatabase("toggle");
     FakeAppWindows windows;
     CTessaraApp app(windows, Places());
-    ASSERT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
     EXPECT_TRUE(app.OnSaveSettings(false));
     EXPECT_EQ(CIniProfile::ReadFile(m_tmp.Path("config/korv.ini")).value().GetString("Settings", "Save", ""), "On");
     windows.saveChecked = false;
