@@ -1,0 +1,68 @@
+// The application's windows on Qt: makes the main frame with the language library's menus and
+// toolbar, the splash, the dialogs of File New and File Open and the job window of an open
+// database, and turns the main frame's commands into the application's operations.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/ui/MainFrame.h"
+#include "app/ui/QtPickers.h"
+#include "seams/IAppWindows.h"
+
+class CQtUserInterface;
+class CTessaraApp;
+class QTimer;
+class QWidget;
+
+class CAppWindows : public QObject, public IAppWindows {
+    Q_OBJECT
+public:
+    // Makes the job window of an open document inside the main frame; its panes register
+    // with the document.
+    using JobWindowMaker = std::function<QWidget*(CTessaraDoc&, QWidget* parent)>;
+
+    explicit CAppWindows(CQtUserInterface& userInterface);
+    ~CAppWindows() override;
+
+    // The application whose commands the windows carry out; set before start-up.
+    void SetApp(CTessaraApp* app) { m_pApp = app; }
+    void SetJobWindowMaker(JobWindowMaker maker) { m_jobWindowMaker = std::move(maker); }
+    CMainFrame* Frame() const { return m_pFrame.get(); }
+    IPickers& Pickers() { return m_Pickers; }
+
+    // What the menus offer now, and carrying out a chosen command.
+    CMainFrame::CommandState StateOf(CommandId command) const;
+    void OnCommand(CommandId command);
+
+    bool CreateMainFrame(const IntRect& rcWindow) override;
+    void ShowSplash() override;
+    void ShowMainWindow() override;
+    std::optional<IntRect> MainWindowRect() const override;
+    void ResetMenus() override;
+    void SetRecentFiles(const std::vector<std::string>& folders) override;
+    void SetSaveSettingsCheck(bool checked) override;
+    bool RunNewDatabaseDialog(std::string& folder) override;
+    std::optional<std::string> PickFolder() override;
+    bool OpenJobWindow(CTessaraDoc& doc) override;
+    void CloseJobWindow() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+    // Until the job window of the browsing windows is in place: the open database's jobs,
+    // read-only, in the frame's centre.
+    static QWidget* MakeJobListWindow(CTessaraDoc& doc, QWidget* parent);
+
+private:
+    CQtUserInterface& m_UserInterface;
+    CTessaraApp* m_pApp = nullptr;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    QPointer<QWidget> m_pJobWindow;
+    JobWindowMaker m_jobWindowMaker = &CAppWindows::MakeJobListWindow;
+    CQtPickers m_Pickers;
+    QTimer* m_pIdleTimer = nullptr;
+    std::optional<IntRect> m_closedRect;  // taken when the frame closed
+    bool m_bSaveChecked = false;
+};
