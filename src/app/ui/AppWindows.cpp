@@ -91,7 +91,8 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
 void CAppWindows::ShowSplash()
 {
     auto* splash = new CSplashWnd(m_pFrame.get(), kSplashBitmap, kSplashMs);
-    if (!splash->Create()) delete splash;
+    if (splash->Create()) m_pSplash = splash;
+    else delete splash;
 }
 
 void CAppWindows::ShowMainWindow()
@@ -144,6 +145,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     if (!window) return false;
     m_pJobWindow = window;
     m_pFrame->setCentralWidget(window);
+    if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
     ResetMenus();
     return true;

@@ -60,6 +60,7 @@ private:
     CTessaraApp* m_pApp = nullptr;
     std::unique_ptr<CMainFrame> m_pFrame;
     QPointer<QWidget> m_pJobWindow;
+    QPointer<QWidget> m_pSplash;  // until its time is up
     JobWindowMaker m_jobWindowMaker = &CAppWindows::MakeJobListWindow;
     CQtPickers m_Pickers;
     QTimer* m_pIdleTimer = nullptr;
