@@ -63,12 +63,7 @@ std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key,
     if (ok) {
         assign(appended);
         ok = Unlock(table, __LINE__);
-        if (!ok && appended) {
-            // The append already wrote a row holding only its key: take it out again, so that
-            // no blank row stays behind (a blank Customer name would refuse every later one).
-            std::string unused;
-            table.DeleteRecord(unused);
-        }
+        if (!ok && appended) DiscardAppended(table);
         if (ok) table.GetString(result, keyField);
     }
     table.SelectTag(saved);
@@ -77,6 +72,22 @@ std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key,
         ReportWriteFailure(failureId);
     }
     return result;
+}
+
+void CTessaraDoc::DiscardAppended(CSchemaTable& table)
+{
+    // The append already wrote a row holding only its key: take it out again. A deleted row
+    // keeps its keys in the index tags until the table is packed, so a blank Customer name
+    // would still refuse every later customer (each append starts blank): the row is given a
+    // name of its own first.
+    if (&table == &m_Customer) {
+        std::string key;
+        table.GetString(key, table.Field(std::size_t{0}));
+        (void)table.SetString(table.Field("Name"), "#deleted " + key);
+        (void)table.Unlock();
+    }
+    std::string unused;
+    table.DeleteRecord(unused);
 }
 
 std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key)
@@ -138,8 +149,7 @@ bool CTessaraDoc::AddWiremap(CWiremapRecord& rec)
         m_Wiremap.SetString(m_Wiremap.Field("Data"), rec[rec::WireData]);
         m_Wiremap.SetString(m_Wiremap.Field("Result"), rec[rec::WireResult]);
         ok = Unlock(m_Wiremap, __LINE__);
-        std::string unused;
-        if (!ok) m_Wiremap.DeleteRecord(unused);
+        if (!ok) DiscardAppended(m_Wiremap);
     }
     if (!ok) {
         theGlobals.m_ErrorList.Add(ids::kWiremapWriteFailed, "%s %d", kSource, __LINE__);
@@ -161,8 +171,7 @@ bool CTessaraDoc::AddResults(CResultRecord& rec)
     if (ok) {
         for (std::size_t i = 0; i < rec.size(); ++i) m_Results.SetString(m_Results.Field(kFields[i]), rec[i]);
         ok = Unlock(m_Results, __LINE__);
-        std::string unused;
-        if (!ok) m_Results.DeleteRecord(unused);
+        if (!ok) DiscardAppended(m_Results);
     }
     if (!ok) {
         theGlobals.m_ErrorList.Add(ids::kResultsWriteFailed, "%s %d", kSource, __LINE__);
@@ -227,8 +236,7 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
         if (overwrite) rec[rec::TestCreated] = keepCreated;
         m_Tests.PutRecord(rec);
         ok = Unlock(m_Tests, __LINE__);
-        std::string unused;
-        if (!ok && isNew) m_Tests.DeleteRecord(unused);
+        if (!ok && isNew) DiscardAppended(m_Tests);
         if (ok) m_Tests.GetString(result, keyField);
     }
     m_Tests.SelectTag(saved);
@@ -250,7 +258,7 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
 {
     // The receiving job must exist, found by its key: a name prefix could name another job.
     CMasterRecord unusedJob;
-    const bool jobExists = !m_strUploadJobKey.empty() && m_Master.ReadNode(unusedJob, m_strUploadJobKey);
+    const bool jobExists = ReadJob(m_strUploadJobKey, unusedJob);
     m_Master.SelectTag(m_Master.Tag(kMasterName));
     if (!jobExists) return 1;
 
