@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "app/TessaraApp.h"
-#include "app/ui/JobTreeCtrl.h"
+#include "browse/DocumentJobWindow.h"
+#include "browse/ui/MasterFrame.h"
 #include "app/ui/NewDatabase.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
@@ -22,6 +23,35 @@ bool IsLanguageCommand(CommandId command)
 {
     return command >= cmd::kLanguageEnglish && command <= cmd::kLanguageJapanese;
 }
+
+// The job window with the document's side of it, which lives as long as the window.
+class CJobWindowHost : public QWidget {
+public:
+    CJobWindowHost(CTessaraDoc& doc, CTessaraApp& app, QWidget* parent)
+        : QWidget(parent), m_document(doc, app.Operators()), m_lastJob(app.Settings().m_strLastJob)
+    {
+        setObjectName("jobWindow");
+        const AppSettings& settings = app.Settings();
+        m_document.SetOptions({settings.m_nUnits, settings.m_strFontFace, settings.m_nFontSize, settings.m_nFontWeight});
+        m_document.SetLastJob(settings.m_strLastJob);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_pFrame = new CMasterFrame(m_document, nullptr, this);
+        layout->addWidget(m_pFrame);
+    }
+    // The panes go first, while the document's side they leave still exists; the job that was
+    // current is then kept for the next tree.
+    ~CJobWindowHost() override
+    {
+        delete m_pFrame;
+        m_lastJob = m_document.GetLastJob();
+    }
+
+private:
+    CDocumentJobWindow m_document;
+    std::string& m_lastJob;  // the application's "Last Folder" setting
+    CMasterFrame* m_pFrame;
+};
 
 bool IsRecentCommand(CommandId command)
 {
@@ -140,9 +170,8 @@ std::optional<std::string> CAppWindows::PickFolder() { return m_Pickers.PickFold
 
 bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
 {
-    if (!m_pFrame) return false;
-    QWidget* window = m_jobWindowMaker(doc, m_pFrame.get());
-    if (!window) return false;
+    if (!m_pFrame || !m_pApp) return false;
+    auto* window = new CJobWindowHost(doc, *m_pApp, m_pFrame.get());
     m_pJobWindow = window;
     m_pFrame->setCentralWidget(window);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
@@ -208,17 +237,4 @@ void CAppWindows::OnCommand(CommandId command)
         break;
     }
     if (m_pFrame) m_pFrame->UpdateCommandStates();
-}
-
-QWidget* CAppWindows::MakeJobListWindow(CTessaraDoc& doc, QWidget* parent)
-{
-    auto* window = new QWidget(parent);
-    window->setObjectName("jobWindow");
-    auto* layout = new QVBoxLayout(window);
-    auto* title = new QLabel(QString::fromStdString(doc.GetTitle()), window);
-    auto* tree = new CJobTreeCtrl(window);
-    tree->Fill(doc, "");
-    layout->addWidget(title);
-    layout->addWidget(tree);
-    return window;
 }

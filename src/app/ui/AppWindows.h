@@ -4,7 +4,6 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,16 +19,11 @@ class QWidget;
 class CAppWindows : public QObject, public IAppWindows {
     Q_OBJECT
 public:
-    // Makes the job window of an open document inside the main frame; its panes register
-    // with the document.
-    using JobWindowMaker = std::function<QWidget*(CTessaraDoc&, QWidget* parent)>;
-
     explicit CAppWindows(CQtUserInterface& userInterface);
     ~CAppWindows() override;
 
     // The application whose commands the windows carry out; set before start-up.
     void SetApp(CTessaraApp* app) { m_pApp = app; }
-    void SetJobWindowMaker(JobWindowMaker maker) { m_jobWindowMaker = std::move(maker); }
     CMainFrame* Frame() const { return m_pFrame.get(); }
     IPickers& Pickers() { return m_Pickers; }
 
@@ -51,17 +45,12 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
-    // Until the job window of the browsing windows is in place: the open database's jobs,
-    // read-only, in the frame's centre.
-    static QWidget* MakeJobListWindow(CTessaraDoc& doc, QWidget* parent);
-
 private:
     CQtUserInterface& m_UserInterface;
     CTessaraApp* m_pApp = nullptr;
     std::unique_ptr<CMainFrame> m_pFrame;
     QPointer<QWidget> m_pJobWindow;
     QPointer<QWidget> m_pSplash;  // until its time is up
-    JobWindowMaker m_jobWindowMaker = &CAppWindows::MakeJobListWindow;
     CQtPickers m_Pickers;
     QTimer* m_pIdleTimer = nullptr;
     std::optional<IntRect> m_closedRect;  // taken when the frame closed

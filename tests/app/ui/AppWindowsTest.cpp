@@ -27,7 +27,6 @@
 #include "app/ui/QtUserInterface.h"
 #include "database/ProgramGlobals.h"
 #include "platform/IniProfile.h"
-#include "support/FakeTreePane.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -67,15 +66,6 @@ protected:
         fs::create_directories(m_tmp.Path("log"));
         fs::current_path(m_tmp.Path("start"));
         theGlobals.m_pUserInterface = &m_ui;
-        // The job window of the browsing windows: a tree that shows the root job, current.
-        m_windows.SetJobWindowMaker([this](CTessaraDoc& doc, QWidget* parent) {
-            m_tree = std::make_unique<FakeTreePane>();
-            CMasterRecord root{};
-            if (doc.GetMasterTable().ReadNode(root, "0000001"))
-                m_tree->SetCurrentNode(m_tree->Add("0000001", root[rec::MasName], nullptr));
-            doc.m_pTreePane = m_tree.get();
-            return CAppWindows::MakeJobListWindow(doc, parent);
-        });
     }
     void TearDown() override
     {
@@ -116,7 +106,6 @@ protected:
     fs::path m_savedCwd;
     CQtUserInterface m_ui;
     CAppWindows m_windows{m_ui};
-    std::unique_ptr<FakeTreePane> m_tree;
     std::unique_ptr<CTessaraApp> m_app;
 };
 
@@ -139,6 +128,7 @@ TEST_F(AppWindowsTest, FirstStartRunsFileNewAndTheNewFolderHoldsRootAndWastebask
     const std::string data = m_tmp.Path("start/Data");
     EXPECT_EQ(preset, data);
     ASSERT_NE(app.GetDocument(), nullptr);
+    EXPECT_NE(m_windows.Frame()->findChild<QWidget*>("jobWindow"), nullptr);
     std::string dump;
     ASSERT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + data + " Master", &dump), 0);
     EXPECT_NE(dump.find("\t0000001\t0000000\t\tKORV\tR\t"), std::string::npos) << dump;
