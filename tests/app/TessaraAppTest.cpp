@@ -12,6 +12,8 @@
 #include "database/StringHelpers.h"
 #include "platform/IniProfile.h"
 #include "support/FakeAppWindows.h"
+#include "support/FakeGridPane.h"
+#include "support/FakeMainFrame.h"
 #include "support/FakeUserInterface.h"
 #include "support/TestSupport.h"
 
@@ -355,6 +357,50 @@ TEST_F(TessaraAppTest, SaveSettingsToggleWritesAtOnceAndOpeningSetsTheMark)
     EXPECT_TRUE(windows.saveChecked);
     EXPECT_FALSE(app.OnSaveSettings(true));
     EXPECT_EQ(CIniProfile::ReadFile(m_tmp.Path("config/korv.ini")).value().GetString("Settings", "Save", ""), "Off");
+}
+
+TEST_F(TessaraAppTest, BackupAndRestoreNoticesBringTheDatabaseBack)
+{
+    const std::string db = MakeDatabase("backed");
+    FakeAppWindows windows;
+    FakeMainFrame frame;
+    theGlobals.m_pMainFrame = &frame;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+    ASSERT_NE(app.OpenDocumentFile(db), nullptr);
+
+    app.GetDocument()->CloseTables();  // as the backup leaves them
+    app.OnBackupDone();
+    EXPECT_TRUE(app.GetDocument()->m_bTablesOpen);
+    EXPECT_EQ(frame.status, "<158>");
+
+    app.CloseAllDocuments();  // as the restore leaves it
+    app.OnRestoreDone(false, db);
+    EXPECT_EQ(app.GetDocument(), nullptr);
+    EXPECT_EQ(frame.status, "<159>");
+    app.OnRestoreDone(true, db);
+    EXPECT_NE(app.GetDocument(), nullptr);
+    theGlobals.m_pMainFrame = nullptr;
+}
+
+TEST_F(TessaraAppTest, LanguageSwitchReloadsMenusAndTheOpenDatabasesTexts)
+{
+    const std::string db = MakeDatabase("lingo");
+    FakeAppWindows windows;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+    app.OnLanguage(2);
+    EXPECT_EQ(app.Settings().m_nLanguage, 2);
+    EXPECT_EQ(app.Language().FileName(), "drvndeu.lng");
+    EXPECT_EQ(windows.menuResets, 1);
+
+    FakeGridPane grid;
+    ASSERT_NE(app.OpenDocumentFile(db), nullptr);
+    app.GetDocument()->m_pGridPane = &grid;
+    app.OnLanguage(0);
+    EXPECT_EQ(grid.refreshCalls, 1);
+    EXPECT_EQ(windows.menuResets, 2);
+    app.GetDocument()->m_pGridPane = nullptr;
 }
 
 // The job picker over a small job tree:
