@@ -22,11 +22,17 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kSource = "Tessara";
 
-// Trimmed, with one trailing "/".
+// Trimmed, absolute, with one trailing "/". A relative path is taken from the current folder
+// now: opening a database changes the current folder, after which it would name another.
 std::string FolderPath(const std::string& path)
 {
     std::string folder = path;
     TrimString(folder);
+    if (!folder.empty() && folder.front() != '/') {
+        std::error_code ec;
+        fs::path absolute = fs::absolute(folder, ec);
+        if (!ec) folder = absolute.lexically_normal().string();
+    }
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
 }

@@ -335,6 +335,20 @@ TEST_F(TessaraAppTest, FileNewProposesDataUnderTheStartFolderThenTheLastDatabase
     EXPECT_NE(app.GetDocument(), nullptr);
 }
 
+TEST_F(TessaraAppTest, RelativeFolderIsTakenFromTheCurrentFolder)
+{
+    FakeAppWindows windows;
+    CTessaraApp::Places places = Places();
+    places.lockFolder.clear();
+    CTessaraApp app(windows, places);
+    windows.newDatabaseAnswers = {"typed/db"};
+    m_ui.answers = {mb::kIdYes};
+    app.OnFileNew();
+    ASSERT_NE(app.GetDocument(), nullptr);
+    EXPECT_EQ(theGlobals.m_DatabaseFolder, m_tmp.Path("start/typed/db/"));
+    EXPECT_EQ(MasterRows(m_tmp.Path("start/typed/db")).size(), 2u);
+}
+
 TEST_F(TessaraAppTest, StartForAutomationEndsWithoutOpeningAnything)
 {
     FakeAppWindows windows;
