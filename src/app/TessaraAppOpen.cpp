@@ -71,7 +71,7 @@ std::vector<std::string> CTessaraApp::TableFilesIn(const std::string& folder)
     std::vector<std::string> names;
     for (const TableSchema& s : AllSchemas()) {
         names.push_back(std::string(s.name) + ".dbf");
-        if (s.HasMemo()) names.push_back(std::string(s.name) + ".dbt");
+        names.push_back(std::string(s.name) + ".dbt");
         for (const IndexDef& index : s.indexes) names.push_back(index.file);
     }
     std::vector<std::string> found;

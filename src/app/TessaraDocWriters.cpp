@@ -1,25 +1,25 @@
 // The document's row writers and the duplicate check of tests arriving from a tester.
 #include "app/TessaraDoc.h"
 
-#include <cctype>
-
 #include "app/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/CodePage.h"
+#include "platform/xbase/KeyExpression.h"
 #include "seams/StringIds.h"
 
 using namespace doc_tags;
 
 namespace {
 
-// The engine's UPPER() of the From/To tag works on ASCII letters.
-std::string UpperAscii(std::string s)
+// The From/To tag's UPPER() as the engine applies it to stored bytes (accented letters too).
+std::string UpperAsStored(const CTable& table, const std::string& text)
 {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
+    const CodePage cp = table.Data() ? table.Data()->CodePageOf() : CodePage::Cp1252;
+    std::string stored = FromUtf8(text, cp);
+    xbase::UpperStored(stored, cp);
+    return ToUtf8(stored, cp);
 }
 
 // From filled with blanks to the field's stored width, then To: the text the From/To tag is
@@ -265,7 +265,7 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
     std::string jobKey;
     if (!GetCurrentJobKey(jobKey)) return 1;
 
-    const std::string wanted = UpperAscii(fromTo);
+    const std::string wanted = UpperAsStored(m_Tests, fromTo);
     const TagHandle saved = m_Tests.GetSelectedTag();
     m_Tests.SelectTag(m_Tests.Tag(kTestsFromTo));
     int answer = 1;
@@ -282,7 +282,7 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
             std::string from, to;
             m_Tests.GetString(from, fFrom);
             m_Tests.GetString(to, fTo);
-            if (TrimRight(UpperAscii(FromToKey(m_Tests, from, to))) != wanted) break;  // another cable run
+            if (TrimRight(UpperAsStored(m_Tests, FromToKey(m_Tests, from, to))) != wanted) break;  // another cable run
 
             std::string status, time, date, serial;
             m_Tests.GetString(status, fStatus);

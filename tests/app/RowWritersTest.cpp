@@ -115,7 +115,7 @@ TEST_F(DocumentTest, RewritingAJobChangesOnlyDateMod)
     EXPECT_EQ(row->fields.at("Notes").size(), 70000u);
 }
 
-TEST_F(DocumentTest, AWriterGivenAKeyThatIsNotThereReportsItsOwnMessage)
+TEST_F(DocumentTest, AWriterThatCannotWriteReportsItsOwnMessage)
 {
     struct Case {
         const char* name;
@@ -129,6 +129,21 @@ TEST_F(DocumentTest, AWriterGivenAKeyThatIsNotThereReportsItsOwnMessage)
         {"job", [](CTessaraDoc& d) { CMasterRecord r{}; return d.SaveJob(r, "0000042"); }, "<401> <203>"},
         // a part of a key would find another row by its prefix
         {"part of a key", [](CTessaraDoc& d) { CMasterRecord r{}; return d.SaveJob(r, "00000"); }, "<401> <203>"},
+        // the append-only writers fail at the append when their table cannot take a row
+        {"wiremap",
+         [](CTessaraDoc& d) {
+             (void)d.GetWiremapTable().Close();
+             CWiremapRecord r{"0000001", "12", "P"};
+             return d.AddWiremap(r) ? std::string("written") : std::string();
+         },
+         "<401> <405>"},
+        {"results",
+         [](CTessaraDoc& d) {
+             (void)d.GetResultsTable().Close();
+             CResultRecord r{};
+             return d.AddResults(r) ? std::string("written") : std::string();
+         },
+         "<401> <199>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,4 +278,15 @@ TEST_F(DocumentTest, AStoredCableIsFoundAgainForAnIdenticalCable)
     CCableRecord stored{};
     ASSERT_TRUE(table.ReadRecord(stored, key));
     EXPECT_EQ(stored[rec::CabBandWidth], "250");
+}
+
+TEST_F(DocumentTest, LabelsWithAccentedLettersAreMatchedAsStored)
+{
+    // From is padded to its stored width (bytes of the table's code page), not to UTF-8 bytes.
+    const std::string job = MakeJob("Büro", rootKey);
+    Receive(job);
+    ASSERT_FALSE(StoreUpload(MakeTest(job, "Büro 1 Dose 2", "Verteiler Süd")).empty());
+    EXPECT_EQ(StoreUpload(MakeTest(job, "Büro 1 Dose 2", "Verteiler Süd")), "");
+    EXPECT_EQ(StoreUpload(MakeTest(job, "BÜRO 1 DOSE 2", "VERTEILER SÜD")), "") << "letter case of accented letters";
+    EXPECT_EQ(LiveRows("Tests").size(), 1u);
 }
