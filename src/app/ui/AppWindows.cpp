@@ -10,6 +10,7 @@
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/MasterFrame.h"
 #include "app/ui/NewDatabase.h"
+#include "app/ui/ProgressDialog.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
 #include "database/ProgramGlobals.h"
@@ -193,6 +194,13 @@ void CAppWindows::CloseJobWindow()
 void CAppWindows::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void CAppWindows::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+std::unique_ptr<IProgress> CAppWindows::MakeProgressDialog(StringId captionId)
+{
+    return std::make_unique<CProgressDialog>(m_pFrame.get(), captionId);
+}
+
+void CAppWindows::PumpWaitingMessages() { QCoreApplication::processEvents(); }
 
 CMainFrame::CommandState CAppWindows::StateOf(CommandId command) const
 {
