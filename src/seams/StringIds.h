@@ -32,4 +32,7 @@ inline constexpr StringId kLineStatusFirst = 20705;  // 20705..20709
 // Length units.
 inline constexpr StringId kUnitFeet = 480;
 inline constexpr StringId kUnitMetres = 519;
+
+// Tester communication.
+inline constexpr StringId kImageReceiveTitle = 230;  // caption of the image receive's animation
 }  // namespace ids
