@@ -299,7 +299,7 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
             int answer = ReadByte(m_xmodemTimeoutMs);
             if (answer == kAck) break;
             if (answer == kCan || answer < 0) return;
-            ++m_naks;  // a NAK, or noise read as one
+            if (answer == kNak) ++m_naks;  // anything else is noise: the block goes again too
         }
         offset += size;
         ++number;
