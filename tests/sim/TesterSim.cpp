@@ -235,11 +235,12 @@ int CTesterSim::ReadByte(int timeoutMs)
 void CTesterSim::SendRaw(const std::string& bytes)
 {
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    while (done < bytes.size() && !m_stop) {
         ssize_t n = ::write(m_pty.Master(), bytes.data() + done, bytes.size() - done);
         if (n <= 0) {
+            // The program has not read what waits yet; keep trying until stopped.
             pollfd p{m_pty.Master(), POLLOUT, 0};
-            if (::poll(&p, 1, 1000) <= 0) break;
+            (void)::poll(&p, 1, 50);
             continue;
         }
         done += static_cast<std::size_t>(n);
@@ -268,7 +269,7 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
     // Wait for the receiver's 'C'; anything else before it is ignored.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_xmodemTimeoutMs);
     for (;;) {
-        if (std::chrono::steady_clock::now() > deadline) return;
+        if (m_stop || std::chrono::steady_clock::now() > deadline) return;
         int c = ReadByte(100);
         if (c == 'C') break;
     }
@@ -281,7 +282,7 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
         payload.resize(size, '\x1A');
         unsigned short crc = Crc16(payload);
         for (int attempt = 0;; ++attempt) {
-            if (attempt > 10) return;
+            if (attempt > 10 || m_stop) return;
             std::string block;
             block += static_cast<char>(size == 1024 ? kStx : kSoh);
             block += static_cast<char>(number & 0xFF);
