@@ -1,0 +1,20 @@
+#include "database/SubTests.h"
+
+std::uint16_t USubTests::s_aliasMask = 0;
+
+namespace {
+
+constexpr ElementField kPlaces[] = {
+    {rec::SubParent, "Parent"}, {rec::SubName, "Name"}, {rec::SubType, "Type"}, {rec::SubResult, "Result"}};
+
+}  // namespace
+
+void USubTests::GetRecord(CSubTestRecord& record) const
+{
+    ReadElements(record, kPlaces);
+}
+
+std::span<const ElementField> USubTests::WriterPlaces()
+{
+    return kPlaces;
+}
