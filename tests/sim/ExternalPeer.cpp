@@ -68,7 +68,8 @@ void CExternalPeer::Relay()
         }
         if (p[1].revents & POLLIN) {
             ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n > 0) (void)!::write(m_socket, buf, static_cast<std::size_t>(n));
+            // The program may have ended already: no SIGPIPE for the test.
+            if (n > 0) (void)!::send(m_socket, buf, static_cast<std::size_t>(n), MSG_NOSIGNAL);
         }
     }
 }

@@ -224,6 +224,11 @@ bool CTesterSim::TakeFault(SimFault::Kind kind, const std::string& key, SimFault
 
 int CTesterSim::ReadByte(int timeoutMs)
 {
+    if (!m_inbox.empty()) {  // already in the transcript
+        unsigned char c = static_cast<unsigned char>(m_inbox[m_inboxPos++]);
+        if (m_inboxPos == m_inbox.size()) m_inbox.clear();
+        return c;
+    }
     pollfd p{m_pty.Master(), POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN)) return -1;
     unsigned char c = 0;
@@ -326,21 +331,26 @@ void CTesterSim::Run()
 {
     char buffer[4096];
     while (!m_stop) {
-        pollfd p{m_pty.Master(), POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
-        ssize_t n = ::read(m_pty.Master(), buffer, sizeof buffer);
-        if (n <= 0) continue;
-        std::string bytes(buffer, static_cast<std::size_t>(n));
-        Record(false, bytes);
-        for (char c : bytes) {
-            if (c == '\n') {
-                std::string line = m_pending;
-                m_pending.clear();
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                Dispatch(line);
-            } else {
-                m_pending += c;
-            }
+        if (m_inbox.empty()) {
+            pollfd p{m_pty.Master(), POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+            ssize_t n = ::read(m_pty.Master(), buffer, sizeof buffer);
+            if (n <= 0) continue;
+            m_inbox.assign(buffer, static_cast<std::size_t>(n));
+            Record(false, m_inbox);
+            m_inboxPos = 0;
+        }
+        // One byte at a time: a handler may take the bytes that follow its command (an
+        // XMODEM start request read together with the command) through ReadByte.
+        char c = m_inbox[m_inboxPos++];
+        if (m_inboxPos == m_inbox.size()) m_inbox.clear();
+        if (c == '\n') {
+            std::string line = m_pending;
+            m_pending.clear();
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            Dispatch(line);
+        } else {
+            m_pending += c;
         }
     }
 }
