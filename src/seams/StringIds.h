@@ -67,6 +67,9 @@ inline constexpr StringId kNotApplicable = 528;         // a fixed column value;
 inline constexpr StringId kCableStandardUnknown = 539;  // third text of a miss
 inline constexpr StringId kCableTypeFirst = 600;        // 600..739: "number;name;text2;text3;class;text4;"
 inline constexpr StringId kCableTypeLast = 739;
+
+// Tester communication.
+inline constexpr StringId kImageReceiveTitle = 230;  // caption of the image receive's animation
 }  // namespace ids
 
 // Table layer and table classes.
