@@ -169,6 +169,7 @@ int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
     }
     m_pending = Answer(bare);
     if (fault == Fault::Cut) m_pending.resize(m_pending.size() / 2);
+    if (fault == Fault::DropLastLine && m_pending.size() > 1) m_pending.resize(m_pending.rfind('\r', m_pending.size() - 2) + 1);
     return static_cast<int>(command.size());
 }
 

@@ -72,7 +72,8 @@ public:
         std::string name;
         std::vector<Test> tests;
     };
-    enum class Fault { Silence, ErrorReply, Cut, SendFails };
+    // Cut: the reply stops halfway through; DropLastLine: it stops after a complete line.
+    enum class Fault { Silence, ErrorReply, Cut, DropLastLine, SendFails };
 
     int SendCommand(std::string& command, int& lineStatus) override;
     int ReadReply(std::string& text, int& lineStatus) override;
