@@ -1,4 +1,4 @@
-// The serial link as the tester drivers see it: commands, replies, blocks, identification.
+// The serial link as the tester protocols see it: commands, replies, blocks, the model.
 // The application's serial driver implements it; tests use an in-memory tester or a
 // simulator on a pseudo-terminal.
 #pragma once
@@ -19,14 +19,6 @@ public:
     virtual int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs) = 0;
     // The tester model the last identification recognised (0 when none).
     virtual int IdentifiedModel() const = 0;
-    // Identification with the application's saved port and baud; the tester model, 0, or a
-    // message id above 5.
-    virtual int IdentifyWithSettings(std::string& modelName, std::string& testerId, std::string& serial,
-                                     std::string& version) = 0;
-    // Reads an identification reply (a live one, or the line of a record file) into the four
-    // texts; the tester model, 0, or a message id above 5.
-    virtual int ParseIdentification(std::string& reply, std::string& modelName, std::string& testerId,
-                                    std::string& serial, std::string& version) = 0;
     // Waits on the UI thread between resends.
     virtual void Pause(int ms) = 0;
 };

@@ -77,8 +77,8 @@ int LeadingCount(const std::string& text)
 
 }  // namespace
 
-CQuorvex::CQuorvex(IUploadDocument* document, ITesterLink* link, InstrumentContext context)
-    : CInstrument(document, link, kDriverQuorvex, context)
+CQuorvex::CQuorvex(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context)
+    : CInstrument(document, kDriverQuorvex, serial, settings, context)
 {
 }
 
@@ -109,11 +109,11 @@ int CQuorvex::ReadMemory(UploadMode mode)
 
     std::string command = "MAV";
     int status = 0;
-    int result = m_pSerialDriver->SendCommand(command, status);
+    int result = m_pLink->SendCommand(command, status);
     int count = 0;
     if (result == static_cast<int>(command.size())) {
         std::string answer;
-        result = m_pSerialDriver->ReadReply(answer, status);
+        result = m_pLink->ReadReply(answer, status);
         if (result > 0) {
             count = LeadingCount(answer);
             progress.SetCaption(progress.GetCaption() + " (" + FormatInt(count) + " " +
@@ -144,11 +144,11 @@ int CQuorvex::ReadJobList(UploadMode)
 
     std::string command = "JOB,ALL";
     int status = 0;
-    const int sent = m_pSerialDriver->SendCommand(command, status);
+    const int sent = m_pLink->SendCommand(command, status);
     if (sent != static_cast<int>(command.size())) return -1;
 
     MemoryFile reply;
-    if (m_pSerialDriver->ReceiveBlock(reply, status, kListSettleMs) <= 0) return sent;
+    if (m_pLink->ReceiveBlock(reply, status, kListSettleMs) <= 0) return sent;
     for (const std::string& line : ReplyLines(reply)) {
         const std::vector<std::string> f = Fields(line);
         if (f.size() < 5) continue;
@@ -188,11 +188,11 @@ int CQuorvex::ReadCatalog(UploadMode mode)
         const std::string command0 = "JFL," + job + ",ALL";
         std::string command = command0;
         int attempts = 0;
-        lastSend = m_pSerialDriver->SendCommand(command, status);
+        lastSend = m_pLink->SendCommand(command, status);
         while (lastSend < 0 && attempts < 4) {
-            m_pSerialDriver->Pause(50);
+            m_pLink->Pause(50);
             command = command0;
-            lastSend = m_pSerialDriver->SendCommand(command, status);
+            lastSend = m_pLink->SendCommand(command, status);
             ++attempts;
         }
         if (lastSend != static_cast<int>(command.size())) {
@@ -201,7 +201,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
         }
 
         MemoryFile reply;
-        int received = m_pSerialDriver->ReceiveBlock(reply, status, kListSettleMs);
+        int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs);
         auto taken = [&] {
             if (received <= 1) return false;
             const std::vector<std::string> lines = ReplyLines(reply);
@@ -210,11 +210,11 @@ int CQuorvex::ReadCatalog(UploadMode mode)
         while (!taken()) {
             // The last resend's answer is left unread; the next command's send flushes it.
             command = command0;
-            m_pSerialDriver->SendCommand(command, status);
-            m_pSerialDriver->Pause(750);
+            m_pLink->SendCommand(command, status);
+            m_pLink->Pause(750);
             attempts += 2;
             if (attempts >= 4) break;
-            received = m_pSerialDriver->ReceiveBlock(reply, status, kListSettleMs);
+            received = m_pLink->ReceiveBlock(reply, status, kListSettleMs);
         }
         if (received <= 1) {
             result = -1;
@@ -304,7 +304,7 @@ int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
     std::string serial;
-    m_pSerialDriver->IdentifyWithSettings(m_strModelName, m_strTesterId, serial, m_strVersion);
+    IdentifyWithSettings(m_strModelName, m_strTesterId, serial, m_strVersion);
     m_nStored = m_nJobIndex = m_nTestCursor = 0;
 
     auto ask = [](const std::string& text) {
@@ -394,17 +394,17 @@ int CQuorvex::TransferTest(const std::string& format, const std::string& job, co
 {
     const std::string command = FillFormat(format, job, test);
     // Each test gets its own attempts, whatever earlier tests used.
-    m_nRetries = 0;
+    m_nRetry = 0;
     for (;;) {
         ClearRecord();
         const int r = TransferOnce(command);
         if (r <= 0) return r;  // stored (0) or the writer's failure
-        if (m_nRetries >= kMaxAttempts - 1) {
-            ++m_nRetries;
+        if (m_nRetry >= kMaxAttempts - 1) {
+            ++m_nRetry;
             theGlobals.m_ErrorList.AddCommError(kDriverFailure, 0, "%s %d", "Quorvex", 1483);
             return kDriverFailure;
         }
-        ++m_nRetries;
+        ++m_nRetry;
     }
 }
 
@@ -414,19 +414,19 @@ int CQuorvex::TransferOnce(const std::string& command0)
     int status = 0;
     auto send = [&] {
         std::string command = command0;
-        const int r = m_pSerialDriver->SendCommand(command, status);
+        const int r = m_pLink->SendCommand(command, status);
         if (r < 0) theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Quorvex", 1483);
         return r == static_cast<int>(command.size());
     };
     if (!send()) return 1;
 
     MemoryFile reply;
-    int received = m_pSerialDriver->ReceiveBlock(reply, status, kTransferSettleMs);
+    int received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs);
     for (int resends = 0; received <= 0;) {
         if (received < 0) theGlobals.m_ErrorList.AddCommError(received, status, "%s %d", "Quorvex", 1483);
         send();
         if (++resends >= 2) return 1;
-        received = m_pSerialDriver->ReceiveBlock(reply, status, kTransferSettleMs);
+        received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs);
     }
 
     m_MeasurementLines.clear();
@@ -451,7 +451,7 @@ int CQuorvex::TransferOnce(const std::string& command0)
     const int stored = SaveTest();
     if (stored < 0) return stored;
     ++m_nStored;
-    m_nRetries = 0;
+    m_nRetry = 0;
     return 0;
 }
 
@@ -497,7 +497,7 @@ bool CQuorvex::MemoryCommand(bool erase)
 {
     std::string command = erase ? "ERASE" : "PACK";
     int status = 0;
-    const int sent = m_pSerialDriver->SendCommand(command, status);
+    const int sent = m_pLink->SendCommand(command, status);
     if (sent != static_cast<int>(command.size())) {
         theGlobals.m_ErrorList.AddCommError(sent < 0 ? sent : kDriverFailure, status, "%s %d", "Quorvex", 4183);
         return false;
@@ -505,7 +505,7 @@ bool CQuorvex::MemoryCommand(bool erase)
     // A tester that stops answering gives empty reads: the bound ends the wait as a failure.
     for (int i = 0; i < kMaxMemoryAnswers; ++i) {
         std::string answer;
-        const int r = m_pSerialDriver->ReadReply(answer, status);
+        const int r = m_pLink->ReadReply(answer, status);
         if (r < 0) {
             theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Quorvex", 4180);
             return false;

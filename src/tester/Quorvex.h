@@ -30,7 +30,8 @@ public:
     static constexpr int kListSettleMs = 75;
     static constexpr int kTransferSettleMs = 15;
 
-    CQuorvex(IUploadDocument* document, ITesterLink* link, InstrumentContext context = {});
+    // Without a serial driver the protocols need the context's link.
+    CQuorvex(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context = {});
 
     int ReadMemory(UploadMode mode) override;
     void EndSession() override {}

@@ -10,7 +10,6 @@
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "tester/ICableTypes.h"
-#include "tester/ITesterLink.h"
 #include "tester/Quorvex.h"
 
 int ManufacturerCableFlag = 0;
@@ -90,7 +89,7 @@ std::string Hex3(unsigned value)
 
 int CQuorvex::CurvePoints() const
 {
-    return m_pSerialDriver && m_pSerialDriver->IdentifiedModel() == 4 ? 13 : 11;
+    return IdentifiedModel() == model::kQX2731 ? 13 : 11;
 }
 
 int CQuorvex::ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber)
@@ -378,8 +377,7 @@ int CQuorvex::ParseRecordLine(const std::string& line, int n)
         std::vector<std::string> f;
         SplitString(f, line, ',');
         std::string serial;
-        if (m_pSerialDriver && !f.empty())
-            m_pSerialDriver->ParseIdentification(f[0], m_strModelName, m_strTesterId, serial, m_strVersion);
+        if (!f.empty()) ParseIdentification(f[0], m_strModelName, m_strTesterId, serial, m_strVersion);
         return 0;
     }
     if (n == 3) return line.empty() ? 0 : 1;

@@ -110,7 +110,7 @@ TEST_P(ResultsLayout, FillsTheColumnsOfItsLabel)
         if (locale) scoped = std::make_unique<ScopedLocale>(locale);
         SCOPED_TRACE(locale ? locale : "C");
         ScopedTesterGlobals globals;
-        CInstrument instrument(nullptr, nullptr, c.driverKind);
+        CInstrument instrument(nullptr, c.driverKind, nullptr, nullptr);
         FourPairCable(instrument.m_Cable, c.pairs, c.subType);
         const std::string label = c.label == 9999 ? "Foo" : "<" + std::to_string(c.label) + ">";
         CResultRecord row;
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Instrument, ResultsLayout, testing::ValuesIn(kLayouts),
 TEST(InstrumentPairTexts, CombinationsByPairCount)
 {
     ScopedTesterGlobals globals;
-    CInstrument instrument(nullptr, nullptr, kDriverQuorvex);
+    CInstrument instrument(nullptr, kDriverQuorvex, nullptr, nullptr);
     FourPairCable(instrument.m_Cable, 3);
     EXPECT_EQ(instrument.CombinationCount(), 3);
     const char* combos[] = {"1,2-3,6", "1,2-4,5", "3,6-4,5", "1,2-3,6", "1,2-4,5", "3,6-4,5", ""};
@@ -154,7 +154,7 @@ TEST(InstrumentPairTexts, CombinationsByPairCount)
 TEST(InstrumentStatusText, ByResultLetter)
 {
     ScopedTesterGlobals globals;
-    CInstrument instrument(nullptr, nullptr, kDriverQuorvex);
+    CInstrument instrument(nullptr, kDriverQuorvex, nullptr, nullptr);
     EXPECT_EQ(instrument.StatusText("P"), "<135>");
     EXPECT_EQ(instrument.StatusText("p"), "<420>");
     EXPECT_EQ(instrument.StatusText("F"), "<134>");
@@ -175,7 +175,7 @@ protected:
     }
     ScopedTesterGlobals globals;
     FakeUploadDocument doc;
-    CInstrument instrument{&doc, nullptr, kDriverQuorvex};
+    CInstrument instrument{&doc, kDriverQuorvex, nullptr, nullptr};
 };
 
 TEST_F(InstrumentSave, WritesOnlyWhatTheItemsHold)
@@ -238,7 +238,7 @@ TEST_F(InstrumentSave, CableRowsSharedOnlyByTheSameNameAndType)
 TEST(InstrumentClear, KeepsWhatTheDriverOwns)
 {
     ScopedTesterGlobals globals;
-    CInstrument instrument(nullptr, nullptr, kDriverQuorvex);
+    CInstrument instrument(nullptr, kDriverQuorvex, nullptr, nullptr);
     for (std::size_t i = 0; i < CTestRecord::size(); ++i) instrument.m_Test[i] = "t";
     for (std::size_t i = 0; i < CCableRecord::size(); ++i) instrument.m_Cable[i] = "c";
     instrument.m_ResultItems = {"x"};

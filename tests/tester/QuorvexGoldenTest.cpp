@@ -168,7 +168,8 @@ TEST_P(QuorvexGolden, StoresEveryRowOfACompleteReply)
     types.known[1234] = {1234, "CAT5E", "Cat 5e Channel", "TIA-568-B.2", 'T'};
     InstrumentContext ctx;
     ctx.cableTypes = &types;
-    CQuorvex driver(&doc, &tester, ctx);
+    ctx.link = &tester;
+    CQuorvex driver(&doc, nullptr, nullptr, ctx);
     driver.m_strTesterId = "QX0042";
     driver.m_strModelName = "QX2479";
     driver.m_TestDates = {"20240305"};

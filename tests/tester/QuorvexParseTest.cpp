@@ -75,7 +75,7 @@ TEST_P(MeasurementLine, TakesItemsAndCodes)
     const MeasurementCase& c = GetParam();
     InBothLocales([&] {
         ScopedTesterGlobals globals;
-        CQuorvex driver(nullptr, nullptr);
+        CQuorvex driver(nullptr, nullptr, nullptr);
         driver.SetMeasurementMask(c.mask);
         driver.m_Cable[cable_el::kSubType] = c.subType;
         EXPECT_EQ(driver.ParseMeasurementLine(c.line, c.lineNumber), c.expected);
@@ -120,7 +120,7 @@ TEST_P(WiremapLine, GivesPinMasks)
 {
     const WiremapCase& c = GetParam();
     ScopedTesterGlobals globals;
-    CQuorvex driver(nullptr, nullptr);
+    CQuorvex driver(nullptr, nullptr, nullptr);
     driver.SetMeasurementMask("1");
     EXPECT_EQ(driver.ParseMeasurementLine(std::string(c.line) + "\r", 9), c.expected);
     EXPECT_EQ(driver.m_Wiremap[wiremap_el::kData], c.data);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Quorvex, WiremapLine, testing::ValuesIn(kWiremapCases),
 TEST(QuorvexHeaderLines, FieldCountsDecide)
 {
     ScopedTesterGlobals globals;
-    CQuorvex driver(nullptr, nullptr);
+    CQuorvex driver(nullptr, nullptr, nullptr);
     EXPECT_EQ(driver.ParseHeaderLine({"A01", "B,02", "P", "x"}, 0), 1) << "a comma inside a label";
     EXPECT_EQ(driver.ParseHeaderLine({"A01", "B02", "P"}, 0), 0);
     EXPECT_EQ(driver.m_Test[test_el::kFrom], "A01");
@@ -194,7 +194,7 @@ TEST_P(CableLine5, FillsTheCableType)
         types.known[1601] = {1601, "1601", "RG-6 Coax", "IEEE", 'C'};
         InstrumentContext ctx;
         ctx.cableTypes = &types;
-        CQuorvex driver(nullptr, nullptr, ctx);
+        CQuorvex driver(nullptr, nullptr, nullptr, ctx);
         ASSERT_EQ(driver.ParseCableLine(std::string(c.line4) + "\r", 4), 0);
         ASSERT_EQ(driver.ParseCableLine(c.line5, 5), 0);
         const CCableRecord& k = driver.m_Cable;
@@ -231,10 +231,10 @@ TEST(QuorvexCableLines, CurveLengthFollowsTheModel)
         SCOPED_TRACE(testing::Message() << "model " << r.model << " line " << r.line << " fields " << r.fields);
         FakeQuorvexTester link;
         link.model = r.model;
-        CQuorvex driver(nullptr, &link);
+        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, nullptr, &link});
         EXPECT_EQ(driver.ParseCableLine(Numbers(r.fields), r.line), r.expected);
     }
-    CQuorvex driver(nullptr, nullptr);
+    CQuorvex driver(nullptr, nullptr, nullptr);
     EXPECT_EQ(driver.ParseCableLine("x\r", 3), 1);
     EXPECT_EQ(driver.ParseCableLine("x,y\r", 4), 1) << "line 4 of two fields";
 }
@@ -243,7 +243,7 @@ TEST(QuorvexCableLines, LimitsInTenthsAndModelLetters)
 {
     InBothLocales([] {
         ScopedTesterGlobals globals;
-        CQuorvex driver(nullptr, nullptr);
+        CQuorvex driver(nullptr, nullptr, nullptr);
         const std::string curve = "-153,0,1,2,3,4,5,6,7,8,9";
         ASSERT_EQ(driver.ParseCableLine("100,5," + curve + ",61,3," + curve + "\r", 7), 0);
         EXPECT_EQ(driver.m_Cable[cable_el::kNEXTLmt], "10.0");
@@ -262,7 +262,7 @@ TEST(QuorvexRecordFile, LinesBeforeTheReply)
 {
     ScopedTesterGlobals globals;
     FakeQuorvexTester link;
-    CQuorvex driver(nullptr, &link);
+    CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, nullptr, &link});
     EXPECT_EQ(driver.ParseRecordLine("\"a\",\"b\",\"c\",\"03/05/2024 14:22:05\",\"e\",\"f\",\"g\",\"ACME, Inc\"", 1), 0);
     EXPECT_EQ(driver.m_Test[test_el::kTestDate], "20240305");
     EXPECT_EQ(driver.m_Test[test_el::kTestTime], "14:22:05");

@@ -39,6 +39,9 @@ protected:
                        {"SITE B", {MakeTest("B01"), MakeTest("B02", "F"), MakeTest("B03")}}};
         receiving = {doc.AddJob(doc.jobs[0].key, "Building"), "Building"};
         globals.strings.texts[ids::kJobExistsQuestion] = "%1|%2|%3";
+        // As the identification at the start of the transfer would leave them.
+        driver.m_strTesterId = "QX0042";
+        driver.m_strModelName = "QX2479";
     }
 
     int Upload(UploadMode mode = kUploadAll)
@@ -68,7 +71,7 @@ protected:
     FakeQuorvexTester tester;
     FakeProgress progress;
     FakePicker picker;
-    CQuorvex driver{&doc, &tester, InstrumentContext{nullptr, &progress, &picker, nullptr}};
+    CQuorvex driver{&doc, nullptr, nullptr, InstrumentContext{nullptr, &progress, &picker, nullptr, &tester}};
     JobChoice receiving;
 };
 
@@ -274,7 +277,7 @@ TEST(QuorvexMemoryCommand, WaitsForDone)
     for (const Row& r : rows) {
         FakeQuorvexTester tester;
         tester.memoryAnswers = r.answers;
-        CQuorvex driver(nullptr, &tester);
+        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, nullptr, &tester});
         EXPECT_EQ(driver.MemoryCommand(r.erase), r.expected);
         EXPECT_EQ(tester.sent.front(), r.erase ? "ERASE" : "PACK");
     }

@@ -243,28 +243,6 @@ int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int)
     return static_cast<int>(file.data.size());
 }
 
-int FakeQuorvexTester::IdentifyWithSettings(std::string& name, std::string& id, std::string&, std::string& ver)
-{
-    name = modelName;
-    id = testerId;
-    ver = version;
-    return model;
-}
-
-int FakeQuorvexTester::ParseIdentification(std::string& reply, std::string& name, std::string& id, std::string&,
-                                           std::string& ver)
-{
-    // Enough of the QUORVEX form for record files: "<model> <id>(<version>".
-    const std::size_t blank = reply.find(' ');
-    const std::size_t paren = reply.find('(');
-    if (blank == std::string::npos || paren == std::string::npos || paren < blank) return 0;
-    name = reply.substr(0, blank);
-    id = reply.substr(blank + 1, paren - blank - 1);
-    ver = reply.substr(paren + 1);
-    TrimString(id);
-    return model;
-}
-
 void FakeQuorvexTester::AddFault(const std::string& prefix, Fault fault, int count)
 {
     for (int i = 0; i < count; ++i) m_faults.emplace_back(prefix, fault);

@@ -79,10 +79,6 @@ public:
     int ReadReply(std::string& text, int& lineStatus) override;
     int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs) override;
     int IdentifiedModel() const override { return model; }
-    int IdentifyWithSettings(std::string& modelName, std::string& testerId, std::string& serial,
-                             std::string& version) override;
-    int ParseIdentification(std::string& reply, std::string& modelName, std::string& testerId, std::string& serial,
-                            std::string& version) override;
     void Pause(int ms) override { pauses.push_back(ms); }
 
     // Faults for commands that begin with `prefix`, used one per matching send, in order.
@@ -90,9 +86,6 @@ public:
 
     std::vector<Job> jobs;
     int model = 3;
-    std::string modelName = "QX2479";
-    std::string testerId = "QX0042";
-    std::string version = "1.250 B";
     std::string mavAnswer;              // overrides the computed "N,0,0 MAV"
     std::deque<std::string> memoryAnswers = {"Done\r"};
     std::vector<std::string> sent;      // commands as sent, without the line end
