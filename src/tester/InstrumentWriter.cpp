@@ -60,13 +60,13 @@ void CInstrument::ClearRecord()
 {
     m_SubTestItems.clear();
     m_ResultItems.clear();
-    for (std::size_t i = 0; i < CTestRecord::size(); ++i) {
+    for (std::size_t i = 0; i < std::tuple_size_v<CTestRecord>; ++i) {
         // The text date is recomputed by the document; NVP and Model stay with the driver.
         if (i == test_el::kTestDateText || (i >= test_el::kNVP0 && i <= test_el::kNVP3) || i == test_el::kModel)
             continue;
         m_Test[i].clear();
     }
-    m_Wiremap.Clear();
+    m_Wiremap.fill(std::string());
     for (std::size_t i : kClearedCableElements) m_Cable[i].clear();
 }
 

@@ -1,43 +1,11 @@
-// The string images of the rows a tester upload writes: one element per table field plus the
-// cable's working elements. Element 0 is the KeyNo, or the Parent in tables without one.
-// Every element is plain UTF-8 text with trailing blanks removed; empty when made.
+// Short names of the record elements the tester drivers fill, and the column places of a
+// results row. The record types themselves are the table layer's.
 #pragma once
-#include <array>
-#include <cassert>
 #include <cstddef>
 #include <string>
+#include <tuple>
 
-template <std::size_t N>
-class CStringRecord {
-public:
-    static constexpr std::size_t kSize = N;
-    std::string& operator[](std::size_t i)
-    {
-        assert(i < N);
-        return m_elements[i];
-    }
-    const std::string& operator[](std::size_t i) const
-    {
-        assert(i < N);
-        return m_elements[i];
-    }
-    static constexpr std::size_t size() { return N; }
-    void Clear()
-    {
-        for (auto& e : m_elements) e.clear();
-    }
-    bool operator==(const CStringRecord&) const = default;
-
-private:
-    std::array<std::string, N> m_elements;
-};
-
-using CTestRecord = CStringRecord<29>;
-using CSubTestRecord = CStringRecord<5>;
-using CWiremapRecord = CStringRecord<3>;
-using CResultRecord = CStringRecord<26>;
-using CCableRecord = CStringRecord<51>;
-using CMasterRecord = CStringRecord<8>;
+#include "database/Records.h"
 
 // Tests row.
 namespace test_el {
@@ -84,3 +52,14 @@ enum : std::size_t {
 namespace master_el {
 enum : std::size_t { kKeyNo, kParent, kCustomer, kName, kType, kCreated, kDateMod, kNotes };
 }
+
+// The short names follow the table layer's element order.
+namespace record_check {
+constexpr bool Same(std::size_t a, std::size_t b) { return a == b; }
+static_assert(Same(test_el::kModel, rec::TestModel) && Same(test_el::kCableKey, rec::TestCableKey));
+static_assert(Same(cable_el::kBandWidth, rec::CabBandWidth) && Same(cable_el::kAcrList, rec::CabAcrList) &&
+              Same(cable_el::kSkewLimit, rec::CabSkewLimit) && Same(cable_el::kRLModel, rec::CabRLModel));
+static_assert(Same(result_el::ColName(5), rec::ResColName5) && Same(result_el::ColData(6), rec::ResColData6) &&
+              Same(result_el::ColName(10), rec::ResColName10));
+static_assert(Same(master_el::kNotes, rec::MasNotes) && Same(wiremap_el::kResult, rec::WireResult));
+}  // namespace record_check

@@ -239,11 +239,11 @@ TEST(InstrumentClear, KeepsWhatTheDriverOwns)
 {
     ScopedTesterGlobals globals;
     CInstrument instrument(nullptr, kDriverQuorvex, nullptr, nullptr);
-    for (std::size_t i = 0; i < CTestRecord::size(); ++i) instrument.m_Test[i] = "t";
-    for (std::size_t i = 0; i < CCableRecord::size(); ++i) instrument.m_Cable[i] = "c";
+    for (std::size_t i = 0; i < std::tuple_size_v<CTestRecord>; ++i) instrument.m_Test[i] = "t";
+    for (std::size_t i = 0; i < std::tuple_size_v<CCableRecord>; ++i) instrument.m_Cable[i] = "c";
     instrument.m_ResultItems = {"x"};
     instrument.ClearRecord();
-    for (std::size_t i = 0; i < CTestRecord::size(); ++i) {
+    for (std::size_t i = 0; i < std::tuple_size_v<CTestRecord>; ++i) {
         const bool kept = i == test_el::kTestDateText || (i >= test_el::kNVP0 && i <= test_el::kNVP3) || i == test_el::kModel;
         EXPECT_EQ(instrument.m_Test[i], kept ? "t" : "") << "test element " << i;
     }

@@ -180,11 +180,11 @@ TEST_P(QuorvexGolden, StoresEveryRowOfACompleteReply)
 
     ASSERT_EQ(doc.cables.size(), 1u);
     const CCableRecord expectedCable = ExpectedCable();
-    for (std::size_t i = 0; i < CCableRecord::size(); ++i)
+    for (std::size_t i = 0; i < std::tuple_size_v<CCableRecord>; ++i)
         EXPECT_EQ(doc.cables[0][i], expectedCable[i]) << "cable element " << i;
     ASSERT_EQ(doc.tests.size(), 1u);
     const CTestRecord expectedTest = ExpectedTest(job);
-    for (std::size_t i = 0; i < CTestRecord::size(); ++i)
+    for (std::size_t i = 0; i < std::tuple_size_v<CTestRecord>; ++i)
         EXPECT_EQ(doc.tests[0][i], expectedTest[i]) << "test element " << i;
     ASSERT_EQ(doc.wiremaps.size(), 1u);
     EXPECT_EQ(doc.wiremaps[0][wiremap_el::kParent], "0000001");
@@ -194,7 +194,7 @@ TEST_P(QuorvexGolden, StoresEveryRowOfACompleteReply)
     const std::vector<CResultRecord> expectedResults = ExpectedResults();
     ASSERT_EQ(doc.results.size(), expectedResults.size());
     for (std::size_t r = 0; r < expectedResults.size(); ++r)
-        for (std::size_t i = 0; i < CResultRecord::size(); ++i)
+        for (std::size_t i = 0; i < std::tuple_size_v<CResultRecord>; ++i)
             EXPECT_EQ(doc.results[r][i], expectedResults[r][i]) << "results row " << r << " element " << i;
     EXPECT_TRUE(driver.m_ResultItems.empty());
 }
