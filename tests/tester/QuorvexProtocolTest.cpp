@@ -273,3 +273,37 @@ TEST(QuorvexMemoryCommand, WaitsForDone)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuorvexRecordFileStore, StoresOnceAndCompletesTheTest)
+{
+    ScopedTesterGlobals globals;
+    FakeUploadDocument doc;
+    CQuorvex driver(&doc, nullptr, nullptr);
+    driver.m_strTesterId = "T-77";
+    driver.m_strModelName = " QX2731 ";
+    auto read = [&] {
+        driver.ClearRecord();
+        driver.m_Test[test_el::kFrom] = "a01";
+        driver.m_Test[test_el::kTo] = "Patch 7";
+        driver.m_Test[test_el::kTestDate] = "20240305";
+        driver.m_Test[test_el::kTestTime] = "14:22:05";
+    };
+    read();
+    EXPECT_EQ(driver.SaveRecord(), 0);
+    ASSERT_EQ(doc.tests.size(), 1u);
+    const CTestRecord& t = doc.tests[0];
+    EXPECT_EQ(t[test_el::kType], "AU");
+    EXPECT_EQ(t[test_el::kStatus], "C");
+    EXPECT_EQ(t[test_el::kNESerialNo], "T-77");
+    EXPECT_EQ(t[test_el::kTesterType], "C");
+    EXPECT_EQ(t[test_el::kModelNum], "QX27");
+    EXPECT_EQ(t[test_el::kTestTime], "14:22:05") << "the file's time, not a listing's";
+    EXPECT_EQ(t[test_el::kParent], doc.current);
+    read();
+    EXPECT_EQ(driver.SaveRecord(), 1) << "already stored";
+    EXPECT_EQ(doc.tests.size(), 1u);
+}
+
+}  // namespace
