@@ -18,8 +18,11 @@ function(korv_add_tests name label)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} korv_testsupport GTest::gmock GTest::gtest_main)
+    # The environment travels as a launcher: the discovery script flattens a list given as
+    # the ENVIRONMENT property, so that only its first variable would reach the tests.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
+        KORV_SOURCE_DIR=${PROJECT_SOURCE_DIR} KORV_BINARY_DIR=${PROJECT_BINARY_DIR} QT_QPA_PLATFORM=offscreen)
     gtest_discover_tests(${name}
         PROPERTIES LABELS ${label}
-        ENVIRONMENT "KORV_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORV_BINARY_DIR=${PROJECT_BINARY_DIR};QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -144,9 +144,10 @@ void CErrorList::WriteLog(std::string_view message)
     const std::string path = theGlobals.m_LogFolder + kLogFileName;
 
     std::tm tm = m_clock ? m_clock() : LocalNow();
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%y%m%d %H%M%S  ", &tm);
-    std::string block = stamp;
+    // "%y%m%d %H%M%S  ": two-digit year, month, day, a blank, the time, two blanks.
+    auto two = [](int v) { return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; };
+    std::string block = two(tm.tm_year % 100) + two(tm.tm_mon + 1) + two(tm.tm_mday) + " " + two(tm.tm_hour) +
+                        two(tm.tm_min) + two(tm.tm_sec) + "  ";
     block += message;
     for (const CError& e : m_entries) block += "\n\t" + FormatInt(e.GetId()) + "\t" + e.GetText();
     block += "\n";

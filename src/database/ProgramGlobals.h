@@ -5,6 +5,7 @@
 
 #include "database/ErrorList.h"
 
+class IMainFrame;
 class IStringSource;
 class IUserInterface;
 
@@ -19,6 +20,7 @@ public:
     // user interface silent.
     const IStringSource* m_pStrings = nullptr;
     IUserInterface* m_pUserInterface = nullptr;
+    IMainFrame* m_pMainFrame = nullptr;  // the main window once start-up made it
 
     // The text of a string id, empty when there is no library or no such id.
     std::string String(StringId id) const;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <langinfo.h>
 
 #include "database/ProgramGlobals.h"
 #include "platform/Numbers.h"
@@ -173,8 +174,11 @@ void FormatShortDate(std::string& text)
     tm.tm_year = DigitsValue(std::string_view(text).substr(0, 4)) - 1900;
     tm.tm_mon = DigitsValue(std::string_view(text).substr(4, 2)) - 1;
     tm.tm_mday = DigitsValue(std::string_view(text).substr(6, 2));
+    // The locale's own short-date picture (what "%x" gives), asked for directly so that the
+    // compiler does not take it for a two-digit-year format.
+    const char* picture = nl_langinfo(D_FMT);
     char buf[64];
-    std::size_t n = std::strftime(buf, sizeof buf, "%x", &tm);
+    std::size_t n = std::strftime(buf, sizeof buf, picture && *picture ? picture : "%m/%d/%Y", &tm);
     text.assign(buf, n);
 }
 

@@ -28,4 +28,7 @@ public:
     // `file` is the animation's file name in the program's data folder.
     virtual void Start(const std::string& file, const std::string& caption) = 0;
     virtual void Stop() = 0;
+    // Shows the frame due by now. The animation plays by time, but the owner's work holds the
+    // one UI thread; an owner that does not pump events calls this between units of work.
+    virtual void Tick() {}
 };

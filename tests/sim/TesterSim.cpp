@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -97,8 +98,8 @@ CTesterSim::CTesterSim(const std::string& scenarioFolder)
         if (eq == std::string::npos) continue;
         std::string key = Trim(line.substr(0, eq));
         std::string value = Trim(line.substr(eq + 1));
-        if (key == "baud") m_line.baud = std::stol(value);
-        else if (key == "handshake") m_line.handshake = std::stoi(value);
+        if (key == "baud") m_line.baud = std::strtol(value.c_str(), nullptr, 10);
+        else if (key == "handshake") m_line.handshake = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
         else if (key == "identity") m_identity = value;
         else if (key == "line_end") m_lineEnd = Unescape(value);
         else if (key == "tail128") m_tail128 = value == "1";
@@ -234,11 +235,12 @@ int CTesterSim::ReadByte(int timeoutMs)
 void CTesterSim::SendRaw(const std::string& bytes)
 {
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    while (done < bytes.size() && !m_stop) {
         ssize_t n = ::write(m_pty.Master(), bytes.data() + done, bytes.size() - done);
         if (n <= 0) {
+            // The program has not read what waits yet; keep trying until stopped.
             pollfd p{m_pty.Master(), POLLOUT, 0};
-            if (::poll(&p, 1, 1000) <= 0) break;
+            (void)::poll(&p, 1, 50);
             continue;
         }
         done += static_cast<std::size_t>(n);
@@ -267,7 +269,7 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
     // Wait for the receiver's 'C'; anything else before it is ignored.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_xmodemTimeoutMs);
     for (;;) {
-        if (std::chrono::steady_clock::now() > deadline) return;
+        if (m_stop || std::chrono::steady_clock::now() > deadline) return;
         int c = ReadByte(100);
         if (c == 'C') break;
     }
@@ -280,7 +282,7 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
         payload.resize(size, '\x1A');
         unsigned short crc = Crc16(payload);
         for (int attempt = 0;; ++attempt) {
-            if (attempt > 10) return;
+            if (attempt > 10 || m_stop) return;
             std::string block;
             block += static_cast<char>(size == 1024 ? kStx : kSoh);
             block += static_cast<char>(number & 0xFF);
@@ -298,7 +300,7 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
             int answer = ReadByte(m_xmodemTimeoutMs);
             if (answer == kAck) break;
             if (answer == kCan || answer < 0) return;
-            ++m_naks;  // a NAK, or noise read as one
+            if (answer == kNak) ++m_naks;  // anything else is noise: the block goes again too
         }
         offset += size;
         ++number;

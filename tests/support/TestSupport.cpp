@@ -74,3 +74,23 @@ int RunCommand(const std::string& command, std::string* out)
     if (out) *out = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name)
+{
+    if (const char* old = std::getenv(name)) {
+        m_wasSet = true;
+        m_saved = old;
+    }
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (m_wasSet)
+        ::setenv(m_name.c_str(), m_saved.c_str(), 1);
+    else
+        ::unsetenv(m_name.c_str());
+}

@@ -41,7 +41,7 @@ protected:
         if (!quorvex) {
             StartTester();
             quorvex = std::make_unique<CQuorvex>(&folder.target, driver.get(), &settings,
-                                                 InstrumentContext{nullptr, &progress, nullptr, nullptr, nullptr});
+                                                 InstrumentContext{&progress, nullptr, nullptr, nullptr});
         }
         std::string name, id, serial, version;
         EXPECT_EQ(quorvex->IdentifyWithSettings(name, id, serial, version), model::kQX2479);

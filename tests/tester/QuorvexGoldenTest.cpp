@@ -166,8 +166,8 @@ TEST_P(QuorvexGolden, StoresEveryRowOfACompleteReply)
     doc.current = job;
     FakeQuorvexTester tester;
     tester.jobs = {{"SITE", {{"A01", "CAT5E", "03/05/2024", "14:22:05", "P", "A", kReply}}}};
-    FakeCableTypes types;
-    types.known[1234] = {1234, "CAT5E", "Cat 5e Channel", "TIA-568-B.2", 'T'};
+    CCableTypeCatalog types;
+    LoadCatalogue(types, globals.strings, {"1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;"});
     InstrumentContext ctx;
     ctx.cableTypes = &types;
     ctx.link = &tester;
@@ -219,9 +219,9 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     folder.doc.SelectJobNode(job, false);
     FakeQuorvexTester tester;
     tester.jobs = {{"SITE", {{"A01", "CAT5E", "03/05/2024", "14:22:05", "P", "A", kReply}}}};
-    FakeCableTypes types;
-    types.known[1234] = {1234, "CAT5E", "Cat 5e Channel", "TIA-568-B.2", 'T'};
-    CQuorvex driver(&folder.target, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &types, &tester});
+    CCableTypeCatalog types;
+    LoadCatalogue(types, globals.strings, {"1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;"});
+    CQuorvex driver(&folder.target, nullptr, nullptr, InstrumentContext{nullptr, nullptr, &types, &tester});
     driver.m_strTesterId = "QX0042";
     driver.m_strModelName = "QX2479";
     driver.m_TestDates = {"20240305"};

@@ -60,7 +60,7 @@ protected:
     FakeQuorvexTester tester;
     FakeProgress progress;
     FakePicker picker;
-    CQuorvex driver{&doc, nullptr, nullptr, InstrumentContext{nullptr, &progress, &picker, nullptr, &tester}};
+    CQuorvex driver{&doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
     JobChoice receiving;
 };
 
@@ -266,7 +266,7 @@ TEST(QuorvexMemoryCommand, WaitsForDone)
     for (const Row& r : rows) {
         FakeQuorvexTester tester;
         tester.memoryAnswers = r.answers;
-        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, nullptr, &tester});
+        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
         EXPECT_EQ(driver.MemoryCommand(r.erase), r.expected);
         EXPECT_EQ(tester.sent.front(), r.erase ? "ERASE" : "PACK");
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "support/FakeUserInterface.h"
 #include "tester/TesterRecords.h"
@@ -27,6 +28,17 @@ public:
     FakeStringSource strings;
     FakeUserInterface ui;
 };
+
+// The catalogue as the language library would fill it: each entry "number;name;text2;text3;
+// class;text4;" goes into one of strings 600 and up, which are then loaded.
+inline void LoadCatalogue(CCableTypeCatalog& catalogue, FakeStringSource& strings,
+                          std::initializer_list<const char*> entries)
+{
+    StringId id = 600;
+    for (const char* e : entries) strings.texts[id++] = e;
+    for (; id <= 739; ++id) strings.texts[id] = "";
+    catalogue.Load();
+}
 
 // A results row: name, NoColumns, result letter and the (column name, data) pairs in order.
 inline CResultRecord ResultsRow(const std::string& parent, const std::string& name, const std::string& columns,

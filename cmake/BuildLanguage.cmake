@@ -1,0 +1,42 @@
+# Builds one language file from its source folders: the English folder first, then the
+# language's own folder (when it is another), whose entries replace English ones of the same
+# id. Run as: cmake -DENGLISH=<dir> -DOWN=<dir> -DOUT=<file> -P BuildLanguage.cmake
+# Text sources are copied as they stand; the images named in images.txt are written as hex.
+
+set(text_sources strings menus accelerators toolbars dialogs)
+set(folders "${ENGLISH}")
+if(NOT OWN STREQUAL ENGLISH AND IS_DIRECTORY "${OWN}")
+    list(APPEND folders "${OWN}")
+endif()
+
+set(out "KORV-LANGUAGE\t1\n")
+foreach(folder IN LISTS folders)
+    foreach(kind IN LISTS text_sources)
+        if(EXISTS "${folder}/${kind}.txt")
+            file(READ "${folder}/${kind}.txt" content)
+            string(APPEND out "${content}")
+            if(NOT content MATCHES "\n$" AND NOT content STREQUAL "")
+                string(APPEND out "\n")
+            endif()
+        endif()
+    endforeach()
+    if(EXISTS "${folder}/images.txt")
+        file(STRINGS "${folder}/images.txt" lines REGEX "^(icon|bitmap)\t")
+        foreach(line IN LISTS lines)
+            if(NOT line MATCHES "^(icon|bitmap)\t([0-9]+)\t([^\t/]+)$")
+                message(FATAL_ERROR "${folder}/images.txt: bad line '${line}'")
+            endif()
+            set(kind "${CMAKE_MATCH_1}")
+            set(id "${CMAKE_MATCH_2}")
+            set(image "${folder}/${CMAKE_MATCH_3}")
+            if(NOT EXISTS "${image}")
+                message(FATAL_ERROR "${folder}/images.txt: missing image ${image}")
+            endif()
+            file(READ "${image}" hex HEX)
+            string(APPEND out "${kind}\t${id}\t${hex}\n")
+        endforeach()
+    endif()
+endforeach()
+
+file(WRITE "${OUT}.tmp" "${out}")
+file(RENAME "${OUT}.tmp" "${OUT}")

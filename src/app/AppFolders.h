@@ -1,0 +1,31 @@
+// Where the program keeps its files on this system: the error log's folder, the single-instance
+// lock's folder, the data folder (language files, animations) and the start folder. Each
+// answer ends in "/".
+#pragma once
+#include <optional>
+#include <string>
+
+// $XDG_STATE_HOME/korv/, else ~/.local/state/korv/: the first that can be made private (mode
+// 0700, owned by this user) and written to. nullopt when none can: start-up then ends silently.
+// A shared temporary folder is never used, since others could read or plant the log there.
+std::optional<std::string> ChooseLogFolder();
+
+// $XDG_RUNTIME_DIR when set and absolute, else the cache folder ($XDG_CACHE_HOME/korv/, else
+// ~/.cache/korv/, made private as above). nullopt when none is usable.
+std::optional<std::string> InstanceLockFolder();
+
+// $KORV_DATA_DIR when set; else the executable's folder when it holds the shipped files (a
+// build tree runs as it is); else `installedDataFolder` (<prefix>/share/korv).
+std::string DataFolder(const std::string& exeFolder, const std::string& installedDataFolder);
+
+// The data folder of this program: DataFolder() for the running executable and the
+// installation prefix it was built for.
+std::string ProgramDataFolder();
+
+// The working folder at start, or "" when it cannot be named.
+std::string CurrentFolder();
+
+// Makes `folder` and its missing parents with mode 0700; the folder itself must end up a
+// directory owned by this user, closed to others (its mode is narrowed when wider) and
+// writable. Exposed for tests.
+bool MakePrivateFolder(const std::string& folder);

@@ -1,0 +1,8 @@
+// The text of the main window's test-count pane.
+#pragma once
+#include <optional>
+#include <string>
+
+// "<count> <word>": the word is string 465 ("test") for exactly one test, else string 197
+// ("tests"); with no document open (nullopt) the count is 0.
+std::string TestCountText(std::optional<long> count);

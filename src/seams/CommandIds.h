@@ -1,0 +1,93 @@
+// Named command, menu, toolbar, accelerator, dialog, icon and bitmap ids of the language
+// files. Like the string ids, they are the contract between the code and the language files:
+// every file defines every menu, toolbar, accelerator table, dialog text, icon and bitmap
+// named here, and every command named here is reachable from menu 98, menu 94 or toolbar 98
+// (the language tests check both). Command ids keep their designed values, so a message-map
+// table reads the same.
+#pragma once
+#include <cstdint>
+
+using CommandId = std::uint32_t;
+using ResourceId = std::uint32_t;
+
+namespace cmd {
+// Framework commands.
+inline constexpr CommandId ID_FILE_NEW = 57600;
+inline constexpr CommandId ID_FILE_OPEN = 57601;
+inline constexpr CommandId ID_FILE_CLOSE = 57602;
+inline constexpr CommandId ID_FILE_SAVE = 57603;
+inline constexpr CommandId ID_FILE_PAGE_SETUP = 57605;
+inline constexpr CommandId ID_FILE_PRINT = 57607;
+inline constexpr CommandId ID_FILE_PRINT_PREVIEW = 57609;
+inline constexpr CommandId ID_FILE_MRU_FILE1 = 57616;  // 57616..57631: recent folders
+inline constexpr CommandId ID_EDIT_COPY = 57634;
+inline constexpr CommandId ID_EDIT_CUT = 57635;
+inline constexpr CommandId ID_EDIT_FIND = 57636;
+inline constexpr CommandId ID_EDIT_PASTE = 57637;
+inline constexpr CommandId ID_EDIT_SELECT_ALL = 57642;
+inline constexpr CommandId ID_APP_ABOUT = 57664;
+inline constexpr CommandId ID_APP_EXIT = 57665;
+
+// Application commands.
+inline constexpr CommandId kBackup = 32772;
+inline constexpr CommandId kRestore = 32773;
+inline constexpr CommandId kUnitsFeet = 32788;
+inline constexpr CommandId kUnitsMeters = 32789;
+inline constexpr CommandId kSerialPort = 32790;
+inline constexpr CommandId kBackupOptions = 32791;
+inline constexpr CommandId kLanguageEnglish = 32792;  // 32792..32797 in language index order
+inline constexpr CommandId kLanguageFrench = 32793;
+inline constexpr CommandId kLanguageGerman = 32794;
+inline constexpr CommandId kLanguageItalian = 32795;
+inline constexpr CommandId kLanguageSpanish = 32796;
+inline constexpr CommandId kLanguageJapanese = 32797;
+inline constexpr CommandId kSaveSettings = 32798;
+inline constexpr CommandId kFindTester = 32799;
+inline constexpr CommandId kChooseFont = 32808;
+inline constexpr CommandId kHeaderFooter = 32827;
+inline constexpr CommandId kTesterErase = 32881;
+inline constexpr CommandId kTesterPack = 32882;
+
+// Document commands.
+inline constexpr CommandId kUpload = 32774;
+inline constexpr CommandId kPackAndReindex = 32835;
+inline constexpr CommandId kExport = 32872;
+inline constexpr CommandId kImport = 32883;
+
+// Job tree and test grid commands.
+inline constexpr CommandId kEditJob = 32776;
+inline constexpr CommandId kSelectCurrentJob = 32777;
+inline constexpr CommandId kSortTestsAlt = 32787;  // a second menu entry of the sort command
+inline constexpr CommandId kSortTests = 32800;
+inline constexpr CommandId kDisplayProperties = 32802;
+inline constexpr CommandId kAddJob = 32806;
+inline constexpr CommandId kTestInfo = 32836;
+inline constexpr CommandId kEditTestLabels = 32840;
+inline constexpr CommandId kSelectRow = 32841;
+inline constexpr CommandId kFindTest = 32846;
+inline constexpr CommandId kChangeOperator = 32847;
+inline constexpr CommandId kDelete = 32869;
+inline constexpr CommandId kRestoreFromWastebasket = 32870;
+inline constexpr CommandId kEmptyWastebasket = 32873;
+inline constexpr CommandId kWastebasketOptions = 32874;
+}  // namespace cmd
+
+namespace res {
+inline constexpr ResourceId kMenuMain = 98;         // while no database is open
+inline constexpr ResourceId kMenuJob = 94;          // the job window's menu
+inline constexpr ResourceId kToolbarMain = 98;      // its buttons' pictures: bitmap kToolbarMain
+inline constexpr ResourceId kAccelMain = 98;        // main frame
+inline constexpr ResourceId kAccelDocument = 99;    // job window
+inline constexpr ResourceId kIconMain = 98;         // the main window's icon
+inline constexpr ResourceId kIconDocument = 99;     // the job window's icon
+inline constexpr ResourceId kBitmapToolbar = 98;    // the toolbar's pictures, 16 by 16 each, side by side
+inline constexpr ResourceId kDialogAbout = 100;
+
+// Control ids of dialog texts; 0 is the caption.
+inline constexpr ResourceId kCaption = 0;
+inline constexpr ResourceId IDOK = 1;
+inline constexpr ResourceId IDCANCEL = 2;
+inline constexpr ResourceId kAboutVersion = 1087;   // filled at run time
+inline constexpr ResourceId kAboutProduct = 1088;   // filled at run time
+inline constexpr ResourceId kAboutCopyright = 1089; // string 447 at run time
+}  // namespace res

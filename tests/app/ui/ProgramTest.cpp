@@ -1,0 +1,92 @@
+// The korv program as a process: embedding starts end at once with success, a running
+// instance closes on SIGTERM and SIGHUP as its Exit command does, and the lock is free after.
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/InstanceLock.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class ProgramTest : public testing::Test {
+protected:
+    // Every folder the program uses lies in the test's own folder.
+    TempFolder dir;
+    ScopedEnv home{"HOME", dir.Path().c_str()};
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.Path().c_str()};
+    ScopedEnv state{"XDG_STATE_HOME", dir.Path("state").c_str()};
+    ScopedEnv config{"XDG_CONFIG_HOME", dir.Path("config").c_str()};
+    ScopedEnv platform{"QT_QPA_PLATFORM", "offscreen"};
+    std::string lockPath = dir.Path("KORV_EXE.lock");
+
+    pid_t Start(const std::vector<std::string>& args)
+    {
+        // Built before the fork: the child of a threaded process may only exec.
+        std::vector<char*> argv{const_cast<char*>(KORV_PROGRAM)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execv(KORV_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        return pid;
+    }
+    // The exit status, or -1 when the process did not end by itself within `seconds`.
+    static int Wait(pid_t pid, int seconds = 20)
+    {
+        for (int i = 0; i < seconds * 50; ++i) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    bool LockHeld() { return CInstanceLock::Acquire(lockPath).status().code() == Errc::Busy; }
+};
+
+TEST_F(ProgramTest, EmbeddingStartEndsAtOnceWithSuccess)
+{
+    for (const char* sw : {"-Embedding", "/Automation"}) {
+        SCOPED_TRACE(sw);
+        EXPECT_EQ(Wait(Start({sw})), 0);
+        EXPECT_FALSE(LockHeld());
+    }
+}
+
+TEST_F(ProgramTest, TerminationSignalsCloseTheProgram)
+{
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        pid_t pid = Start({});
+        bool held = false;
+        for (int i = 0; i < 500 && !held; ++i) {
+            held = LockHeld();
+            if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(held) << "korv did not start";
+        // Give the event loop time to run before the signal arrives.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(pid, sig);
+        EXPECT_EQ(Wait(pid), 0) << "korv did not close the way Exit does";
+        EXPECT_FALSE(LockHeld());
+    }
+}
+
+TEST(DesktopFile, PassesTheValidator)
+{
+    std::string out;
+    int status = RunCommand("desktop-file-validate '" + SourceDir() + "/resources/korv.desktop' 2>&1", &out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "") << "desktop-file-validate is part of desktop-file-utils (scripts/setup)";
+}
+
+}  // namespace
