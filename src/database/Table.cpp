@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "database/ErrorCodes.h"
@@ -77,18 +78,24 @@ StringId CTable::PushEngine(int code, int line) const
 
 // --- navigation ----------------------------------------------------------------------------
 
+bool CTable::IsOpenTag(TagHandle tag) const
+{
+    return tag && std::find(m_openTags.begin(), m_openTags.end(), tag) != m_openTags.end();
+}
+
 void CTable::SelectTag(TagHandle tag)
 {
     if (!m_pData) return;
-    // A handle that is no tag of this table (stale after a reindex) selects record order.
-    if (tag && m_pData->Tag(tag->Name()) != tag) tag = nullptr;
+    // A handle that is no open tag of this table (one kept from before a reindex) selects
+    // record order.
+    if (!IsOpenTag(tag)) tag = nullptr;
     m_pData->SelectTag(tag);
     m_selectedTag = tag;
 }
 
 TagHandle CTable::GetSelectedTag()
 {
-    if (m_selectedTag && (!m_pData || m_pData->Tag(m_selectedTag->Name()) != m_selectedTag)) m_selectedTag = nullptr;
+    if (!IsOpenTag(m_selectedTag)) m_selectedTag = nullptr;
     return m_selectedTag;
 }
 
@@ -137,7 +144,9 @@ bool CTable::Seek(std::string_view key)
         rc = m_pData->Skip(1);
         if (rc == 0 && m_pData->KeyText().compare(0, stored.size(), stored) != 0) break;
     }
-    if (rc < 0) {
+    // A seek that stopped after the key or at the end is a miss; anything else (a failure, or
+    // a pending change the move could not write) goes on the error list.
+    if (rc != 0 && rc != xbase::r4::kAfter && rc != xbase::r4::kEof) {
         std::string detail =
             FormatInserts(theGlobals.String(ids::kSeekFailed), {std::string(key), kTag, std::to_string(__LINE__)});
         theGlobals.m_ErrorList.AddDetail(CodeBaseErrorId(rc), detail);
@@ -179,7 +188,7 @@ StringId CTable::SkipForward(long count)
     do {
         rc = m_pData->Skip(-1);
     } while (rc == 0 && !IsValidRow());
-    if (rc == xbase::r4::kBof) {
+    if (rc == xbase::r4::kBof || rc == xbase::r4::kEof) {  // no valid row at all
         rc = m_pData->GoEof();
         if (rc != 0) return PushEngine(rc, __LINE__);
     } else if (rc != 0) {
@@ -198,7 +207,7 @@ StringId CTable::SkipBackward(long count)
         if (IsValidRow()) ++passed;
     }
     if (passed == count) return 0;
-    if (rc != xbase::r4::kBof) return PushEngine(rc, __LINE__);
+    if (rc != xbase::r4::kBof && rc != xbase::r4::kEof) return PushEngine(rc, __LINE__);
     // Before the first: the engine stands on the first row; go on to the first valid one.
     rc = 0;
     while (rc == 0 && !IsValidRow()) rc = m_pData->Skip(1);
@@ -263,7 +272,11 @@ bool CTable::RecallListed()
 
 bool CTable::PushPosition(std::string key)
 {
-    m_positions.push_back({m_pData == nullptr || m_pData->Eof(), std::move(key), GetSelectedTag()});
+    try {
+        m_positions.push_back({m_pData == nullptr || m_pData->Eof(), std::move(key), GetSelectedTag()});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -401,9 +414,13 @@ StringId CTable::OpenTable(int& slot, std::uint16_t& mask, const std::string& fo
         slot = 0;
         return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
     }
+    std::vector<TagHandle> tags;
     for (const IndexDef& index : indexes) {
         const std::string indexPath = folder + index.file;
-        if (int rc = data->OpenIndex(indexPath); rc != 0) {
+        xbase::CTag* tag = nullptr;
+        if (int rc = data->OpenIndex(indexPath, &tag); rc == 0) {
+            tags.push_back(tag);
+        } else {
             StringId id = theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", indexPath.c_str(), kTag, __LINE__);
             (void)data->Close();
             FreeAliasSlot(mask, slot);
@@ -412,6 +429,7 @@ StringId CTable::OpenTable(int& slot, std::uint16_t& mask, const std::string& fo
         }
     }
     m_pData = std::move(data);
+    m_openTags = std::move(tags);
     m_selectedTag = nullptr;
     SetAlias(tableName, slot);
     (void)m_pData->Top();
@@ -434,6 +452,7 @@ StringId CTable::CreateTable(int& slot, std::uint16_t& mask, const std::string& 
         }
     }
     m_pData = std::move(data);
+    m_openTags.clear();
     m_selectedTag = nullptr;
     SetAlias(tableName, slot);
     (void)m_pData->Top();
@@ -455,6 +474,7 @@ StringId CTable::RecreateTable(int& slot, std::uint16_t& mask, const std::string
         return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
     }
     m_pData = std::move(data);
+    m_openTags.clear();
     m_selectedTag = nullptr;
     SetAlias(tableName, slot);
     (void)m_pData->Top();
@@ -465,10 +485,11 @@ StringId CTable::ReindexTable(const std::string& folder, const char* tableName, 
 {
     const std::string path = folder + tableName;
     // Reopening drops the tags the table had open, so their NTX files can be replaced.
+    m_openTags.clear();
+    m_selectedTag = nullptr;
     if (m_pData) {
         int rc = m_pData->Close();
         m_pData.reset();
-        m_selectedTag = nullptr;
         if (rc != 0) return PushEngine(rc, __LINE__);
     }
     auto data = std::make_unique<xbase::CDataFile>();
@@ -502,6 +523,7 @@ StringId CTable::CloseTable(std::uint16_t& mask, int& slot)
     const std::string alias = GetAlias();
     int rc = m_pData->Close();
     m_pData.reset();
+    m_openTags.clear();
     m_selectedTag = nullptr;
     // The handle is gone whatever the close returned, so the slot must not stay taken.
     FreeAliasSlot(mask, slot);
