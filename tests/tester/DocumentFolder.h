@@ -17,7 +17,7 @@ public:
     DocumentFolder()
     {
         std::string out;
-        EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb create " + dir.Path() + " 2>&1", &out), 0) << out;
+        EXPECT_EQ(RunCommand(std::string(KORVDB_PATH) + " create " + dir.Path() + " 2>&1", &out), 0) << out;
         theGlobals.m_DatabaseFolder = dir.Path();
         doc.m_pTreePane = &tree;
         EXPECT_TRUE(doc.OpenTables());

@@ -54,8 +54,12 @@ public:
                              std::uint8_t driver = 0x03);
     // d4open: opens `path` + ".dbf" (any letter case of the file name) and its memo file. The
     // table stands on no row until the first move. e4::kOpen when missing, e4::kData when damaged.
+    // A header that counts more rows than the file holds is not refused: the rows present are
+    // read, and ErrorText() tells of it after the successful open.
     [[nodiscard]] int Open(const std::string& path);
-    // d4close: commits the current row, writes changed NTX files, closes. 0 when already closed.
+    // d4close: commits the current row; the last open of the table also writes the NTX files
+    // that need it. The table is closed in every case; the result is the first failure, or
+    // r4::kUnique when the pending change was refused. 0 when already closed.
     int Close();
     bool IsOpen() const;
 
@@ -67,7 +71,9 @@ public:
     // i4open: opens one NTX file (`path` as given, with or without ".NTX", any letter case). The
     // header is checked (signature, key size, page geometry, an expression over this table's
     // fields, no FOR clause, ascending). The tag is added to this table; *tag receives it.
-    // Opening an index that is already open returns its tag again.
+    // Opening an index that is already open returns its tag again. A file that claims to be in
+    // step with the table has its tree checked too; a damaged tree is not refused (the order is
+    // built from the table anyway) but rewritten at close, and ErrorText() tells of it.
     [[nodiscard]] int OpenIndex(const std::string& path, CTag** tag = nullptr);
     // i4create: builds every tag of the list from the table and writes each to folder + name +
     // ".NTX" (replacing any file of that name in any letter case), then opens them. `folder`

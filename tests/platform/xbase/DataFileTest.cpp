@@ -11,6 +11,7 @@
 
 #include "XbaseTestSupport.h"
 #include "platform/xbase/DataFile.h"
+#include "platform/xbase/File.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -260,14 +261,25 @@ TEST_F(CSmallTable, AssignmentPadsOrCutsToWidthBytesNeverSplittingACharacter)
     }
 }
 
-TEST_F(CSmallTable, UpperLeavesCp932TrailBytesAlone)
+TEST_F(CSmallTable, UpperChangesLettersOfTheCodePageOnly)
 {
-    ASSERT_EQ(m_t.Close(), 0);
-    ASSERT_NO_FATAL_FAILURE(Make(0x13));
-    Add("0000001", "a\x83\x61z");  // a trail byte 0x61 is not the letter 'a'
-    m_t.SelectTag(m_t.Tag("Small1"));
-    ASSERT_EQ(m_t.Top(), 0);
-    EXPECT_EQ(m_t.KeyText(), "A\x83\x61Z      ");
+    struct Case {
+        const char* name;
+        std::uint8_t driver;
+        std::string value, key;
+    } cases[] = {
+        {"cp1252 accented letters", 0x03, "\xE9\xFF\x9A\xDF\xF7z", "\xC9\x9F\x8A\xDF\xF7Z    "},
+        {"cp932 trail byte 0x61 is not 'a'", 0x13, "a\x83\x61z", "A\x83\x61Z      "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_t.Close(), 0);
+        ASSERT_NO_FATAL_FAILURE(Make(c.driver));
+        Add("0000001", c.value);
+        m_t.SelectTag(m_t.Tag("Small1"));
+        ASSERT_EQ(m_t.Top(), 0);
+        EXPECT_EQ(m_t.KeyText(), c.key);
+    }
 }
 
 TEST_F(CSmallTable, FilesAreFoundInAnyLetterCaseAndCreateLeavesOneSpelling)
@@ -391,6 +403,112 @@ TEST(KilledProcess, TableOpensAndItsIndexesAreRebuilt)
     std::vector<std::pair<std::string, unsigned>> want = {
         {xbase_test::Hex("0000002"), 2}, {xbase_test::Hex("0000005"), 3}, {xbase_test::Hex("0000009"), 1}};
     EXPECT_EQ(dump.keys, want);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CSmallTable, TwoOpensShareRowsAndTagsAndSurviveAReindexThroughEither)
+{
+    Add("0000001", "a");
+    CDataFile other;
+    ASSERT_EQ(other.Open(m_dir.Path("Small")), 0);
+    CTag* tag = nullptr;
+    ASSERT_EQ(other.OpenIndex(m_dir.Path("Small1"), &tag), 0);
+    EXPECT_EQ(tag, m_t.Tag("Small1"));  // one tag for both opens
+    other.SelectTag(tag);
+    Add("0000002", "b");  // through the first open
+    EXPECT_EQ(other.Seek("B"), 0);
+    EXPECT_EQ(other.RecNo(), 2u);
+    ASSERT_EQ(m_t.CreateIndexes(m_dir.Path(""), {{"Small", "KEYNO", true}, {"Small1", "UPPER(NAME)", false}}), 0);
+    EXPECT_EQ(other.SelectedTag(), tag);  // still the live tag, rebuilt in place
+    EXPECT_EQ(other.Seek("A"), 0);
+    EXPECT_EQ(other.RecNo(), 1u);
+    ASSERT_EQ(other.Close(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct Rewrite {
+    const char* name;
+    int (CDataFile::*run)();
+    bool dropsDeletedRows;
+};
+
+class CRewriteFaults : public testing::TestWithParam<Rewrite> {};
+
+// Whichever change to a file fails during the rewrite, Perl's reader then finds the old rows and
+// memos or the new ones, never a mix; no temporary file is left; and the engine's tags agree.
+TEST_P(CRewriteFaults, AFailureAtAnyStepLeavesTheOldTableOrTheNew)
+{
+    bool completed = false;
+    for (int failAt = 1; !completed && failAt < 200; ++failAt) {
+        SCOPED_TRACE("failing change " + std::to_string(failAt));
+        TempFolder dir;
+        CDataFile t;
+        ASSERT_EQ(t.Create(dir.Path("Small"), {{"KEYNO", FieldType::Character, 7}, {"NOTES", FieldType::Memo, 10}}), 0);
+        ASSERT_EQ(t.CreateIndexes(dir.Path(""), {{"Small", "KEYNO", true}}), 0);
+        for (int i = 1; i <= 5; ++i) {
+            ASSERT_EQ(t.AppendStart(), 0);
+            ASSERT_EQ(t.AssignField(0, "000000" + std::to_string(i)), 0);
+            ASSERT_EQ(t.AssignMemo(1, std::string(600 * i, static_cast<char>('a' + i))), 0);
+            ASSERT_EQ(t.Append(), 0);
+            if (i % 2 == 0) t.Delete();
+            ASSERT_EQ(t.AssignMemo(1, "memo " + std::to_string(i)), 0);  // leaves the long one behind
+            ASSERT_EQ(t.Unlock(), 0);
+        }
+        ASSERT_EQ(t.Close(), 0);
+        const std::vector<std::string> before = xbase_test::RunPeer("perl_dbf_read.pl", dir.Path("Small.dbf"));
+        std::vector<std::string> after;
+        for (const std::string& row : before)
+            if (!GetParam().dropsDeletedRows || row[0] == '0') after.push_back(row);
+
+        ASSERT_EQ(t.Open(dir.Path("Small")), 0);
+        ASSERT_EQ(t.OpenIndex(dir.Path("Small")), 0);
+        InjectIoFailure(failAt);
+        const int rc = (t.*GetParam().run)();
+        InjectIoFailure(0);
+        (void)t.Close();
+        completed = rc == 0;
+
+        const std::vector<std::string> rows = xbase_test::RunPeer("perl_dbf_read.pl", dir.Path("Small.dbf"));
+        if (completed) EXPECT_EQ(rows, after);
+        else EXPECT_TRUE(rows == before || rows == after) << "rc " << rc;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path("")))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        ASSERT_EQ(t.Open(dir.Path("Small")), 0);
+        CTag* tag = nullptr;
+        ASSERT_EQ(t.OpenIndex(dir.Path("Small"), &tag), 0);
+        ASSERT_EQ(t.Close(), 0);
+        const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", dir.Path("Small.NTX")));
+        EXPECT_EQ(dump.keys.size(), rows.size());
+    }
+    EXPECT_TRUE(completed) << "the rewrite never completed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewrites, CRewriteFaults,
+                         testing::Values(Rewrite{"Pack", &CDataFile::Pack, true},
+                                         Rewrite{"MemoCompress", &CDataFile::MemoCompress, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(CSmallTable, AnIndexFileDeletedWhileOpenIsWrittenAgainAtClose)
+{
+    Add("0000001", "a");
+    ASSERT_EQ(m_t.Close(), 0);
+    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0);
+    ASSERT_EQ(m_t.OpenIndex(m_dir.Path("Small")), 0);
+    std::filesystem::remove(m_dir.Path("Small.NTX"));  // as a reindex through another open does
+    Add("0000002", "b");
+    ASSERT_EQ(m_t.Close(), 0);
+    const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", m_dir.Path("Small.NTX")));
+    EXPECT_EQ(dump.keys.size(), 2u);
 }
 
 }  // namespace

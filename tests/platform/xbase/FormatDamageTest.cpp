@@ -8,6 +8,7 @@
 #include "HandMadeFiles.h"
 #include "platform/xbase/DataFile.h"
 #include "platform/xbase/DbfFormat.h"
+#include "platform/xbase/MemoFile.h"
 #include "platform/xbase/NtxFormat.h"
 #include "support/TestSupport.h"
 
@@ -132,6 +133,84 @@ TEST(IndexDamage, MissingIndexFileFailsToOpen)
     CDataFile t;
     ASSERT_EQ(t.Open(dir.Path("T")), 0);
     EXPECT_EQ(t.OpenIndex(dir.Path("T.NTX")), e4::kOpen);
+}
+
+}  // namespace
+
+namespace {
+
+struct TreeDamage {
+    const char* name;
+    std::size_t offset;  // from the start of the file: page 1 is the root, pages 2 and 3 the leaves
+    std::string bytes;
+};
+
+class CTreeDamage : public testing::TestWithParam<TreeDamage> {};
+
+// A file that claims to be in step with its table but whose tree is damaged is walked safely,
+// reported, and written anew at close; the tag's order comes from the table all along.
+TEST_P(CTreeDamage, DamagedTreeIsReportedAndRewritten)
+{
+    TempFolder dir;
+    {
+        CDataFile t;
+        ASSERT_EQ(t.Create(dir.Path("T"), {{"KEYNO", FieldType::Character, 7}}), 0);
+        ASSERT_EQ(t.CreateIndexes(dir.Path(""), {{"T", "KEYNO", false}}), 0);
+        for (int i = 0; i < 100; ++i) {  // two leaves under one root
+            ASSERT_EQ(t.AppendStart(), 0);
+            const std::string n = std::to_string(1000000 + i).substr(0, 7);
+            ASSERT_EQ(t.AssignField(0, n), 0);
+            ASSERT_EQ(t.Append(), 0);
+        }
+        ASSERT_EQ(t.Close(), 0);
+    }
+    const std::string good = ReadFileText(dir.Path("T.NTX"));
+    ASSERT_EQ(good.size(), 4u * kNtxPageSize);
+    std::string bad = good;
+    bad.replace(GetParam().offset, GetParam().bytes.size(), GetParam().bytes);
+    WriteFileText(dir.Path("T.NTX"), bad);
+    CDataFile t;
+    ASSERT_EQ(t.Open(dir.Path("T")), 0);
+    CTag* tag = nullptr;
+    ASSERT_EQ(t.OpenIndex(dir.Path("T"), &tag), 0);
+    EXPECT_NE(t.ErrorText().find("rebuilt"), std::string::npos) << t.ErrorText();
+    t.SelectTag(tag);
+    EXPECT_EQ(t.Seek("1000099"), 0);
+    ASSERT_EQ(t.Close(), 0);
+    EXPECT_EQ(ReadFileText(dir.Path("T.NTX")).substr(kNtxPageSize), good.substr(kNtxPageSize));
+}
+
+std::string Bytes32(std::uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)}; }
+
+const std::size_t kRoot = kNtxPageSize;
+const std::size_t kRootFirstItem = kRoot + 2 + 2 * 59;  // 58 items a page for 7-byte keys
+const std::size_t kLeaf = 2 * kNtxPageSize;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tree, CTreeDamage,
+    testing::Values(TreeDamage{"CountOverMaxItems", kLeaf, U16(59)},
+                    TreeDamage{"ItemOffsetOutsidePage", kLeaf + 2, U16(1020)},
+                    TreeDamage{"ChildIsTheRootAgain", kRootFirstItem, Bytes32(kRoot)},
+                    TreeDamage{"ChildOutsideTheFile", kRootFirstItem, Bytes32(40 * kNtxPageSize)},
+                    TreeDamage{"BranchItemWithoutChild", kRootFirstItem, Bytes32(0)},
+                    TreeDamage{"KeysOutOfOrder", kLeaf + 2 + 2 * 59 + 8, "9"},
+                    TreeDamage{"FewerKeysThanRows", kLeaf, U16(10)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(MemoReference, ReadsRightOrLeftAlignedNumbersAndRefusesTheRest)
+{
+    struct Case {
+        const char* stored;
+        std::int64_t block;  // -1: not a number
+    } cases[] = {{"         5", 5}, {"          ", 0}, {"0000000012", 12}, {"5         ", 5},
+                 {"  1 2     ", -1}, {"      12a ", -1}, {"9999999999", -1}};
+    for (const Case& c : cases) EXPECT_EQ(xbase::MemoBlockOf(c.stored), c.block) << '"' << c.stored << '"';
+    EXPECT_EQ(xbase::MemoReference(12), "        12");
+    EXPECT_EQ(xbase::MemoReference(0), "          ");
 }
 
 }  // namespace
