@@ -297,18 +297,29 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
             SimFault cut;
             cut.block = number;
             if (TakeFault(SimFault::Kind::CutTransfer, command.key, cut)) return;
-            int answer = ReadByte(m_xmodemTimeoutMs);
+            int answer = AwaitAnswer();
             if (answer == kAck) break;
             if (answer == kCan || answer < 0) return;
-            if (answer == kNak) ++m_naks;  // anything else is noise: the block goes again too
+            ++m_naks;
         }
         offset += size;
         ++number;
     }
     for (int attempt = 0; attempt < 10; ++attempt) {
         SendRaw(std::string(1, static_cast<char>(kEot)));
-        if (ReadByte(m_xmodemTimeoutMs) == kAck) return;
+        if (AwaitAnswer() == kAck) break;
     }
+}
+
+int CTesterSim::AwaitAnswer()
+{
+    // Repeated start requests ('C') and noise are passed over, as a sender does.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_xmodemTimeoutMs);
+    while (!m_stop && std::chrono::steady_clock::now() < deadline) {
+        int c = ReadByte(50);
+        if (c == kAck || c == kNak || c == kCan) return c;
+    }
+    return -1;
 }
 
 void CTesterSim::Run()

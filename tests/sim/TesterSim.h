@@ -96,6 +96,8 @@ public:
 
 private:
     void Run();
+    // The receiver's ACK, NAK or CAN; -1 after the time-out.
+    int AwaitAnswer();
     void Dispatch(const std::string& line);
     bool TakeFault(SimFault::Kind kind, const std::string& key, SimFault& out);
     void Record(bool fromTester, const std::string& bytes);

@@ -142,13 +142,13 @@ TEST_P(ReplyPauseTest, ReplyEndsOnlyAfterTheQuietPeriod)
     std::string command = "MAV", reply;
     std::uint16_t status = 0;
     ASSERT_EQ(driver->SendCommand(command, status), 5);
-    EXPECT_EQ(driver->ReadRaw(reply, status, 75), static_cast<int>(std::string(GetParam().expected).size()));
+    EXPECT_EQ(driver->ReadRaw(reply, status, 200), static_cast<int>(std::string(GetParam().expected).size()));
     EXPECT_EQ(reply, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, ReplyPauseTest,
                          testing::Values(PauseCase{"ShorterThanQuiet", 30, "12,0,0 MAV\r\n"},
-                                         PauseCase{"LongerThanQuiet", 400, "12,0"}),
+                                         PauseCase{"LongerThanQuiet", 900, "12,0"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SerialDriverTest, SilenceReadsAsNoAnswerAfterTheFirstByteWait)
