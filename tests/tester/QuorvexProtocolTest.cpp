@@ -102,7 +102,7 @@ TEST_F(QuorvexUpload, JobListOffersTestsNotDeleted)
 {
     tester.jobs = {{"ALLGONE", {MakeTest("A01", "P", "D"), MakeTest("A02", "P", "D")}},
                    {"SOME", {MakeTest("B01"), MakeTest("B02", "P", "D"), MakeTest("B03")}},
-                   {"BAD\x01NAME", {MakeTest("C01")}}};
+                   {"BAD\x01NAME", {MakeTest("C01")}}, {"", {MakeTest("D01")}}, {"EMPTY", {}}};
     ASSERT_GE(driver.ReadJobList(kUploadAll), 0);
     EXPECT_EQ(driver.m_JobNames, Strings{"SOME"});
     EXPECT_EQ(driver.m_JobCounts, std::vector<int>{2});
