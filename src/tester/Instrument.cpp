@@ -7,6 +7,7 @@
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "tester/SerialDriver.h"
+#include "tester/SerialLink.h"
 #include "tester/SerialSettings.h"
 
 namespace {
@@ -34,9 +35,24 @@ bool Bracketed(const std::string& text, std::string& out)
 
 }  // namespace
 
-CInstrument::CInstrument(CTessaraDoc* document, int driverKind, CSerialDriver* serial, SerialSettings* settings)
-    : m_pDocument(document), m_pSerial(serial), m_pSettings(settings), m_nDriverKind(driverKind)
+CInstrument::CInstrument(IUploadDocument* document, int driverKind, CSerialDriver* serial, SerialSettings* settings,
+                         InstrumentContext context)
+    : m_pDocument(document), m_pSerial(serial), m_pSettings(settings), m_nDriverKind(driverKind), m_ctx(context),
+      m_pLink(context.link)
 {
+    if (!m_pLink && m_pSerial) {
+        m_ownLink = std::make_unique<CSerialLink>(*m_pSerial);
+        m_pLink = m_ownLink.get();
+    }
+    LoadLabels();
+    ClearRecord();
+}
+
+CInstrument::~CInstrument() = default;
+
+int CInstrument::IdentifiedModel() const
+{
+    return m_pLink ? m_pLink->IdentifiedModel() : 0;
 }
 
 int CInstrument::Identify(long baud, int port, std::string& modelName, std::string& testerId,
@@ -75,6 +91,7 @@ int CInstrument::Identify(long baud, int port, std::string& modelName, std::stri
 int CInstrument::IdentifyWithSettings(std::string& modelName, std::string& testerId, std::string& serialNumber,
                                       std::string& version)
 {
+    if (!m_pSerial || !m_pSettings) return model::kNone;
     long baud = static_cast<long>(ParseIntLoose(m_pSettings->m_strBaud));
     const std::string& text = m_pSettings->m_strPort;
     if (text.rfind("COM", 0) != 0 || text.size() < 4) return model::kNone;
@@ -93,7 +110,7 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
     if (std::size_t j = reply.find("QXJ"); j != std::string::npos) reply.erase(j + 2, 1);
 
     if (std::size_t at = reply.find(kTorVikPro); at != std::string::npos) {
-        m_pSerial->SetKind(model::kTorVikPro);
+        if (m_pSerial) m_pSerial->SetKind(model::kTorVikPro);
         std::string rest = reply.substr(at);
         if (std::size_t paren = rest.find('('); paren != std::string::npos) {
             modelName = Trimmed(rest.substr(0, paren));
@@ -101,6 +118,7 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
         }
         (void)Bracketed(rest, serialNumber);
 
+        if (!m_pSerial) return model::kNone;
         std::string command = "MEMORY?";
         std::uint16_t status = 0;
         int r = m_pSerial->SendCommand(command, status);
@@ -127,7 +145,7 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
         if (at != std::string::npos) found = static_cast<int>(i) + 1;
     }
     if (found == 0) return model::kNone;
-    m_pSerial->SetKind(found);
+    if (m_pSerial) m_pSerial->SetKind(found);
 
     std::string rest;
     if (std::size_t blank = reply.find(' ', at); blank != std::string::npos) {
