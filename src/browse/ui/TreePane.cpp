@@ -56,7 +56,8 @@ std::optional<bool> CTreePane::CommandEnabled(CommandId command) const
     state.hasCurrentNode = m_tree->GetCurrentNode(node);
     state.currentInWastebasket = state.hasCurrentNode && m_tree->IsInWastebasket(node);
     std::string key;
-    if (m_doc.GetCurrentJobKey(key)) state.jobType = m_doc.GetJobType(key).front();
+    if (m_doc.GetCurrentJobKey(key))
+        if (const std::string type = m_doc.GetJobType(key); !type.empty()) state.jobType = type.front();
     state.rowsShown = m_tree->GetItemCount();
     return TreeCommandEnabled(command, state);
 }
