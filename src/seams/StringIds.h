@@ -67,6 +67,9 @@ inline constexpr StringId kNotApplicable = 528;         // a fixed column value;
 inline constexpr StringId kCableStandardUnknown = 539;  // third text of a miss
 inline constexpr StringId kCableTypeFirst = 600;        // 600..739: "number;name;text2;text3;class;text4;"
 inline constexpr StringId kCableTypeLast = 739;
+
+// Tester communication.
+inline constexpr StringId kImageReceiveTitle = 230;  // caption of the image receive's animation
 }  // namespace ids
 
 // Table layer and table classes.
@@ -135,4 +138,19 @@ inline constexpr StringId kEditTestTitle = 442;
 inline constexpr StringId kEditJobTitle = 445;
 inline constexpr StringId kAddJobTitle = 471;
 inline constexpr StringId kJobTypeBlank = 553;       // after 354: a job without a Type
+}  // namespace ids
+
+// The application: start-up, opening and creating database folders.
+namespace ids {
+inline constexpr StringId kSavingDatabase = 71;     // insert: %1 the database folder
+inline constexpr StringId kOpenFailed = 148;        // the database could not be opened
+inline constexpr StringId kLogDeleteFailed = 150;   // the old "tessara.log" could not be removed
+inline constexpr StringId kBackupDone = 158;
+inline constexpr StringId kRestoreDone = 159;
+inline constexpr StringId kCreateFailed = 353;      // the new database could not be made
+inline constexpr StringId kFolderIsDatabase = 390;  // File New on a database: open it instead?
+inline constexpr StringId kFolderMissing = 392;     // after the path and a line break
+inline constexpr StringId kNotADatabase = 393;
+inline constexpr StringId kCreateFolder = 426;      // after the path and a line break
+inline constexpr StringId kReplaceTableFiles = 23720;  // File New over table files of another database
 }  // namespace ids
