@@ -20,6 +20,8 @@ public:
     virtual bool GetCurrentTestKey(std::string& key) const = 0;
     // KeyNos of the selected rows in row order; the current row counts when none is selected.
     virtual std::vector<std::string> GetSelectedTestKeys() const = 0;
+    // KeyNo in the hidden key column of a row (0-based); empty for a row that is not there.
+    virtual std::string GetRowKey(int row) const = 0;
     virtual void SetCurrentRowLabels(const std::string& from, const std::string& to) = 0;
     virtual void MoveSelectedTestsToJob(const std::string& jobKey) = 0;
     virtual void MoveTestToJob(int row, const std::string& jobKey) = 0;

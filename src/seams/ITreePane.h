@@ -27,6 +27,8 @@ public:
     virtual std::string GetNodeText(TreeNode node) const = 0;
     virtual void SetCurrentNode(TreeNode node) = 0;              // without refreshing the grid
     virtual void SelectUploadNode() = 0;
+    // Remembers the node that receives the tests of a running upload, for SelectUploadNode.
+    virtual void SetUploadNode(TreeNode node) = 0;
     // Depth-first from `start` (nullptr: the root) for the first node whose text, padded with
     // blanks to 32 characters, begins with `text`.
     virtual bool FindNodeByText(TreeNode& found, TreeNode start, const std::string& text, bool matchCase,

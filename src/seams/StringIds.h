@@ -68,3 +68,40 @@ inline constexpr StringId kCableStandardUnknown = 539;  // third text of a miss
 inline constexpr StringId kCableTypeFirst = 600;        // 600..739: "number;name;text2;text3;class;text4;"
 inline constexpr StringId kCableTypeLast = 739;
 }  // namespace ids
+
+// Table layer and table classes.
+namespace ids {
+inline constexpr StringId kNoAliasSlot = 245;        // a 17th open of one table class
+inline constexpr StringId kFieldRefused = 246;       // the engine refused a field assignment
+inline constexpr StringId kPositionLost = 248;       // a saved position was not found again
+inline constexpr StringId kNotDeleted = 354;         // first line of every deletion refusal
+inline constexpr StringId kJobHasChildren = 355;
+inline constexpr StringId kJobProtected = 356;       // 356 and 357 are worded to fit any job
+inline constexpr StringId kJobSystem = 357;          // that is never deleted (R, T, U, blank)
+inline constexpr StringId kSeekFailed = 386;         // inserts: %1 key, %2 source tag, %3 line
+inline constexpr StringId kIndexMissing = 388;       // an index file missing after a rebuild
+}  // namespace ids
+
+// The document: its tables, row writers, job and test operations.
+namespace ids {
+inline constexpr StringId kLengthSubTest = 4;        // the length sub-test's name
+inline constexpr StringId kCloseFailed = 149;        // the tables could not all be closed
+inline constexpr StringId kNewCustomerTitle = 156;
+inline constexpr StringId kEditCustomerTitle = 157;
+inline constexpr StringId kCableWriteFailed = 196;   // the writers' own messages follow 401
+inline constexpr StringId kSubTestWriteFailed = 197;
+inline constexpr StringId kResultsWriteFailed = 199;
+inline constexpr StringId kTestWriteFailed = 201;
+inline constexpr StringId kCustomerWriteFailed = 202;
+inline constexpr StringId kJobWriteFailed = 203;     // also "job" after 291 and before 294
+inline constexpr StringId kNoSubTestName = 219;      // type name of a test without sub-tests
+inline constexpr StringId kEditFailed = 291;         // followed by what could not be edited
+inline constexpr StringId kNoCurrentJob = 294;
+inline constexpr StringId kWriteFailed = 401;        // followed by the writer's message
+inline constexpr StringId kWiremapWriteFailed = 405; // also the wiremap's test type name
+inline constexpr StringId kSortedTitle = 440;
+inline constexpr StringId kEditTestTitle = 442;
+inline constexpr StringId kEditJobTitle = 445;
+inline constexpr StringId kAddJobTitle = 471;
+inline constexpr StringId kJobTypeBlank = 553;       // after 354: a job without a Type
+}  // namespace ids

@@ -1,0 +1,230 @@
+// The document of the job window: one open database folder. It owns the folder's ten tables
+// (opened and closed together), writes every row the program stores through its row writers,
+// carries out the job and test operations, and forwards requests between the job tree and the
+// test grid, which it reaches only through their seams. Every change goes to the tables at
+// once; nothing is serialised.
+//
+// Results keep the system's conventions: BOOL-like answers as bool, keys as 7-character
+// texts ("" when nothing was written), counts as int. Failures are pushed onto
+// theGlobals.m_ErrorList with the source tag "TessaraDoc"; the writers report their own.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/Cable.h"
+#include "database/CableGraph.h"
+#include "database/CableLimit.h"
+#include "database/Customer.h"
+#include "database/Graph.h"
+#include "database/Master.h"
+#include "database/Records.h"
+#include "database/Results.h"
+#include "database/SubTests.h"
+#include "database/Tests.h"
+#include "database/Wiremap.h"
+#include "seams/ITreePane.h"
+
+class IGridPane;
+class IDocumentDialogs;
+class IProfileWriter;
+
+// What is being dragged in the job window.
+inline constexpr int DRAG_NONE = 0;
+inline constexpr int DRAG_JOBS = 1;
+inline constexpr int DRAG_TESTS = 2;
+
+class CTessaraDoc {
+public:
+    CTessaraDoc();
+    ~CTessaraDoc();
+    CTessaraDoc(const CTessaraDoc&) = delete;
+    CTessaraDoc& operator=(const CTessaraDoc&) = delete;
+
+    // The seams the application hands in; none is owned. Without a profile the stamp fails,
+    // without dialogs the dialog commands do nothing.
+    void SetProfileWriter(IProfileWriter* profile) { m_pProfile = profile; }
+    void SetDialogs(IDocumentDialogs* dialogs) { m_pDialogs = dialogs; }
+
+    // --- tables (usable while m_bTablesOpen) ----------------------------------------------------
+    UMaster& GetMasterTable() { return m_Master; }
+    UTests& GetTestsTable() { return m_Tests; }
+    USubTests& GetSubTestsTable() { return m_SubTests; }
+    UWiremap& GetWiremapTable() { return m_Wiremap; }
+    UResults& GetResultsTable() { return m_Results; }
+    UGraph& GetGraphTable() { return m_Graph; }
+    UCustomer& GetCustomerTable() { return m_Customer; }
+    UCable& GetCableTable() { return m_Cable; }
+    UCableLimit& GetCableLimitTable() { return m_CableLimit; }
+    UCableGraph& GetCableGraphTable() { return m_CableGraph; }
+
+    // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), selects the
+    // working tags and positions the child tables on the first job. False when any failed.
+    bool OpenTables();
+    // Closes all ten (every close attempted); false when any failed.
+    bool CloseTables();
+    // Close, then open: closing writes everything to disk.
+    bool ReopenTables();
+    // Positions the child tables on the rows of the current Master row.
+    void SyncChildTables();
+    // The Type letter of the job with that key; " " when it is blank or there is no such job.
+    std::string GetJobType(const std::string& key);
+
+    // --- the document's life ----------------------------------------------------------------
+    // Opens the tables; on success the title becomes the folder path. The modified flag is
+    // cleared either way; the caller shows a failure.
+    bool OnNewDocument();
+    // Closes the tables, reporting a failure with message 149; the caller then destroys it.
+    void OnCloseDocument();
+    // Every change is already in the tables: nothing to ask.
+    bool SaveModified();
+    void SetTitle(const std::string& title) { m_strTitle = title; }
+    const std::string& GetTitle() const { return m_strTitle; }
+    // The folder path, followed while sorted by string 440 and " : " and the column header.
+    void UpdateTitle(bool sorted, const std::string& text);
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified) { m_bModified = modified; }
+
+    // --- drag mode ------------------------------------------------------------------------------
+    void SetTreeDrag(bool dragging) { m_nDragMode = dragging ? DRAG_JOBS : DRAG_NONE; }
+    void SetGridDrag(bool dragging) { m_nDragMode = dragging ? DRAG_TESTS : DRAG_NONE; }
+    int GetDragMode() const { return m_nDragMode; }
+
+    // --- forwarders to the panes -----------------------------------------------------------------
+    // False without a tree pane or a current job with a key.
+    bool GetCurrentJobKey(std::string& key) const;
+    // False without a grid pane or a current row.
+    bool GetCurrentTestKey(std::string& key) const;
+    // The grid's row count, also kept in m_nTestCount; 1 without a grid pane.
+    int RefreshGrid();
+    // Clear and rebuild the tree; the rebuild's result, 1 without a tree pane.
+    int RebuildTree();
+    // Rebuild the tree, make its current node current again, refresh the grid.
+    int RefreshViews();
+    void MoveSelectedTests(const std::string& jobKey);
+    void UpdateCurrentNodePicture(bool hasTests);
+    void OnFontChanged();
+    // True when a test has that job as Parent.
+    bool JobHasTests(const std::string& jobKey);
+
+    // --- row writers ------------------------------------------------------------------------------
+    // Each appends a new row (empty key) or rewrites the row with that key, stamps the dates
+    // its table keeps, commits, and answers the row's KeyNo; "" or false after a failure,
+    // which it reports at once (string 401 and its own message). A writer whose commit fails
+    // after the append deletes the appended row, so no blank row is left behind.
+    //
+    // SaveTest with an empty key first runs the duplicate check: a stored test answers ""
+    // without a message; an unfinished row of the same cable run is rewritten in place, its
+    // old wiremap, sub-tests and results removed first (it keeps its KeyNo and Created date).
+    std::string SaveTest(CTestRecord& rec, const std::string& key);
+    std::string SaveSubTest(CSubTestRecord& rec, const std::string& key);
+    bool AddWiremap(CWiremapRecord& rec);
+    bool AddResults(CResultRecord& rec);
+    std::string SaveCable(CCableRecord& rec, const std::string& key);
+    std::string SaveCustomer(CCustomerRecord& rec, const std::string& key);
+    std::string SaveJob(CMasterRecord& rec, const std::string& key);
+
+    // 1 the test is new, 0 already stored, -1 an unfinished row of the same cable run (Status
+    // empty or "E") stands current in the Tests table, to be overwritten. `fromTo` is From
+    // padded to 32 followed by To, trimmed; `testDate` CCYYMMDD. The rows examined are those
+    // of the tree's current job, and only while the upload job (by key) exists.
+    int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
+                           const std::string& testTime);
+
+    // --- the job receiving stored tests -----------------------------------------------------------
+    // The receiving job is carried by its key; the name is kept for messages only.
+    void SetUploadJob(const std::string& key, const std::string& name);
+    const std::string& GetUploadJobKey() const { return m_strUploadJobKey; }
+    // The KeyNo of the job named exactly `name` directly under the upload job.
+    bool FindChildJob(const std::string& name, std::string& key);
+    // Inserts a tree node for a new job under the node of `parentKey`, makes it current and
+    // the upload node, and refreshes the grid. Nothing when the parent has no node.
+    void InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key);
+    // Makes the node of the job current and the upload node; with `refresh`, refreshes the grid.
+    void SelectJobNode(const std::string& key, bool refresh);
+
+    // --- job operations -----------------------------------------------------------------------------
+    void OnAddJob();
+    void OnEditJob();
+    // Writes a new job and shows it under the tree's current node; its KeyNo, "" when not written.
+    std::string AddJob(const std::string& name, const std::string& notes, const std::string& type,
+                       const std::string& parentKey, const std::string& customerKey, int pictureFlags);
+    void AddJobUnderCurrent(const std::string& name, const std::string& type, int pictureFlags);
+    std::string ChooseCustomer(const std::string& customerKey);
+    // 0 moved, 1 not: a missing job, a failed write, or a new parent inside the job's own
+    // subtree (the job itself included) leave everything unchanged.
+    int MoveJob(const std::string& key, const std::string& newParentKey);
+    // Deletes the job with its child jobs and all their tests for good. True also for a key
+    // that does not exist. Refusals and failures are shown to the user.
+    bool DeleteJob(const std::string& key);
+    int CountJobTests(const std::string& jobKey);
+
+    // --- test operations ----------------------------------------------------------------------------
+    void EditCurrentTest();
+    // Deletes the test's wiremap, sub-tests with their results, then the test row; true for a
+    // test that does not exist.
+    bool DeleteTest(const std::string& testKey);
+    bool DeleteSubTest(const std::string& subTestKey);
+    std::string GetTestTypeName(const std::string& code);
+    std::string GetSubTestName(const std::string& code);
+    // The smallest length of the test in metres; -1.0 when it has none.
+    double GetTestLength(const std::string& testKey);
+
+    // --- print and export scope --------------------------------------------------------------------
+    void ClearReportSelection() { m_arrSelectedRows.clear(); }
+    int GetReportTestCount() const;
+    bool IsTestInReport(const std::string& testKey) const;
+
+    // Sets the modified flag and writes "Last Modified" into the folder's settings section.
+    bool StampLastModified();
+    void ClearRecallLists();
+    void ClearTestRecallLists();
+
+    // --- members shared with the panes and the commands ------------------------------------------
+    IGridPane* m_pGridPane = nullptr;   // set by the grid pane when it starts; not owned
+    ITreePane* m_pTreePane = nullptr;   // set by the tree pane when it starts; not owned
+    std::vector<std::string> m_arrRowKeys;  // KeyNo of each grid row, kept by the grid
+    std::string m_strTitleBase;         // the folder path, set when the tables opened
+    bool m_bTablesOpen = false;
+    bool m_bAllTests = false;           // the print or export scope is every test of the job
+    std::string m_strUploadJob;         // name of the receiving job, for messages
+    int m_nTestCount = 0;               // rows the grid shows
+    std::vector<std::uint32_t> m_arrSelectedRows;  // grid rows selected when printing began
+
+private:
+    // The tables in the order they are opened; closed in the order of CloseTables.
+    std::vector<CSchemaTable*> TablesInOpenOrder();
+    // Releases the engine's hold on the current row (commits it); false after pushing.
+    bool Unlock(CTable& table, int line);
+    // Reports a writer's failure: string 401, a blank and the writer's message.
+    void ReportWriteFailure(StringId messageId);
+    // Shared by the keyed writers: append or seek, assign, commit; the KeyNo or "".
+    template <typename Assign>
+    std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
+    // Deletes the test's wiremap and sub-tests with their results; the Tests row stays.
+    bool DeleteTestContents(const std::string& testKey, std::string& failure);
+    // Deletes the results of the sub-test the SubTests table stands on, then that row.
+    bool DeleteSubTestRow(const std::string& subTestKey, std::string& failure);
+    bool DeleteJobGuarded(const std::string& key, std::vector<std::string>& path);
+    // True when `key` is `ancestorKey` or lies below it by Parent links (a cycle ends the walk).
+    bool IsInSubtree(const std::string& key, const std::string& ancestorKey);
+    void ShowStop(const std::string& text);
+
+    IProfileWriter* m_pProfile = nullptr;
+    IDocumentDialogs* m_pDialogs = nullptr;
+    std::string m_strTitle;
+    bool m_bModified = false;
+    int m_nDragMode = DRAG_NONE;
+    std::string m_strUploadJobKey;
+
+    UMaster m_Master;
+    UTests m_Tests;
+    USubTests m_SubTests;
+    UWiremap m_Wiremap;
+    UResults m_Results;
+    UGraph m_Graph;
+    UCustomer m_Customer;
+    UCable m_Cable;
+    UCableLimit m_CableLimit;
+    UCableGraph m_CableGraph;
+};

@@ -1,0 +1,3 @@
+#include "database/CableGraph.h"
+
+std::uint16_t UCableGraph::s_aliasMask = 0;

@@ -1,0 +1,13 @@
+// The Customer table; its rows are written by the document's customer writer only.
+#pragma once
+#include <cstdint>
+
+#include "database/SchemaTable.h"
+
+class UCustomer : public CSchemaTable {
+public:
+    UCustomer() : CSchemaTable(TableId::Customer, s_aliasMask) {}
+
+private:
+    static std::uint16_t s_aliasMask;  // alias slots taken by all objects of the class
+};

@@ -1,0 +1,3 @@
+#include "database/Graph.h"
+
+std::uint16_t UGraph::s_aliasMask = 0;

@@ -1,0 +1,13 @@
+// The Graph table: created, opened, rebuilt, packed and closed with the others; no operation reads or writes its rows.
+#pragma once
+#include <cstdint>
+
+#include "database/SchemaTable.h"
+
+class UGraph : public CSchemaTable {
+public:
+    UGraph() : CSchemaTable(TableId::Graph, s_aliasMask) {}
+
+private:
+    static std::uint16_t s_aliasMask;  // alias slots taken by all objects of the class
+};

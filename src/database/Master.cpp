@@ -1,0 +1,50 @@
+#include "database/Master.h"
+
+#include "database/ProgramGlobals.h"
+
+std::uint16_t UMaster::s_aliasMask = 0;
+
+namespace {
+
+enum MasterIndex : std::size_t { kKeyNoTag, kNameTag, kParentTag };
+
+}  // namespace
+
+bool UMaster::DeleteNode(std::string& message)
+{
+    message.clear();
+    std::string type;
+    GetString(type, Field("Type"));
+    const auto refuse = [&message](StringId reason) {
+        message = theGlobals.String(ids::kNotDeleted) + "\n" + theGlobals.String(reason);
+        return false;
+    };
+    if (type == "U") return refuse(ids::kJobProtected);
+    if (type == "R" || type == "T" || type.empty()) return refuse(ids::kJobSystem);
+
+    std::string key;
+    GetString(key, Field("KeyNo"));
+    PushPosition();
+    const TagHandle saved = GetSelectedTag();
+    SelectTag(Tag(kParentTag));
+    const bool hasChild = Seek(key);
+    SelectTag(saved);
+    (void)PopPosition(true);
+    if (hasChild) return refuse(ids::kJobHasChildren);
+    return DeleteCurrent();
+}
+
+bool UMaster::ReadNode(CMasterRecord& record, std::string_view key)
+{
+    static constexpr ElementField kPlaces[] = {
+        {rec::MasParent, "Parent"},   {rec::MasCustomer, "Customer"}, {rec::MasName, "Name"},
+        {rec::MasType, "Type"},       {rec::MasCreated, "Created"},   {rec::MasDateMod, "DateMod"},
+        {rec::MasNotes, "Notes"},
+    };
+    const TagHandle saved = GetSelectedTag();
+    SelectTag(FirstTag());
+    const bool found = Seek(key);
+    if (found) ReadElements(record, kPlaces);
+    SelectTag(saved);
+    return found;
+}

@@ -1,0 +1,18 @@
+// The Results table: a measurement's table of up to eleven named columns.
+#pragma once
+#include <cstdint>
+
+#include "database/Records.h"
+#include "database/SchemaTable.h"
+
+class UResults : public CSchemaTable {
+public:
+    UResults() : CSchemaTable(TableId::Results, s_aliasMask) {}
+
+    // Elements 1 to 25 of the current row (columns 6 to 10 data first); element 0 is the
+    // caller's.
+    void GetRecord(CResultRecord& record) const;
+
+private:
+    static std::uint16_t s_aliasMask;
+};

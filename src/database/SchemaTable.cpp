@@ -1,0 +1,261 @@
+#include "database/SchemaTable.h"
+
+#include <algorithm>
+
+#include "database/ErrorCodes.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "platform/Numbers.h"
+
+CSchemaTable::CSchemaTable(TableId id, std::uint16_t& aliasMask) : m_schema(SchemaOf(id)), m_aliasMask(aliasMask) {}
+
+std::string CSchemaTable::theFolder()
+{
+    return theGlobals.m_DatabaseFolder;
+}
+
+StringId CSchemaTable::PushAgain(StringId id, int line) const
+{
+    return theGlobals.m_ErrorList.Add(id, "%s %d", m_schema.name, line);
+}
+
+int CSchemaTable::Open()
+{
+    return static_cast<int>(OpenAt(theFolder()));
+}
+
+int CSchemaTable::Create()
+{
+    return static_cast<int>(CreateAt(theFolder()));
+}
+
+int CSchemaTable::Reindex()
+{
+    return static_cast<int>(ReindexAt(theFolder()));
+}
+
+int CSchemaTable::Close()
+{
+    const std::uint16_t mask = m_aliasMask;
+    const int slot = m_slot;
+    Unbind();
+    StringId id = CloseTable(m_aliasMask, m_slot);
+    if (id == 0) return 0;
+    return static_cast<int>(theGlobals.m_ErrorList.Add(id, "%d %d (%s %d)", mask, slot, m_schema.name, __LINE__));
+}
+
+StringId CSchemaTable::OpenAt(const std::string& folder)
+{
+    if (IsOpen()) (void)Close();
+    StringId id = OpenTable(m_slot, m_aliasMask, folder, m_schema.name, m_schema.indexes);
+    if (id != 0) return PushAgain(id, __LINE__);
+    BindFields();
+    m_tags.clear();
+    for (const IndexDef& index : m_schema.indexes) m_tags.push_back(Data()->Tag(index.tag));
+    return 0;
+}
+
+StringId CSchemaTable::CreateAt(const std::string& folder)
+{
+    if (IsOpen()) (void)Close();
+    StringId id = CreateTable(m_slot, m_aliasMask, folder, m_schema.name, m_schema.fields, m_schema.indexes);
+    if (id != 0) return PushAgain(id, __LINE__);
+    BindFields();
+    return 0;
+}
+
+StringId CSchemaTable::RecreateAt(const std::string& folder, std::uint8_t driver)
+{
+    if (IsOpen()) (void)Close();
+    StringId id = RecreateTable(m_slot, m_aliasMask, folder, m_schema.name, m_schema.fields, m_schema.indexes, driver);
+    if (id != 0) return PushAgain(id, __LINE__);
+    BindFields();
+    return 0;
+}
+
+StringId CSchemaTable::ReindexAt(const std::string& folder)
+{
+    ClearRecallList();
+    // The engine drops the open tags while it rebuilds them: no handle may outlive that.
+    m_tags.clear();
+    StringId id = ReindexTable(folder, m_schema.name, m_schema.indexes);
+    return id == 0 ? 0 : PushAgain(id, __LINE__);
+}
+
+void CSchemaTable::BindFields()
+{
+    m_fields.clear();
+    for (const FieldDef& f : m_schema.fields) m_fields.push_back(Data() ? Data()->FieldIndex(f.name) : -1);
+}
+
+void CSchemaTable::Unbind()
+{
+    m_fields.clear();
+    m_tags.clear();
+}
+
+FieldHandle CSchemaTable::Field(std::string_view name) const
+{
+    int i = m_schema.FieldIndex(name);
+    return i < 0 ? -1 : Field(static_cast<std::size_t>(i));
+}
+
+bool CSchemaTable::PushPosition()
+{
+    std::string key;
+    GetString(key, Field(std::size_t{0}));
+    return CTable::PushPosition(std::move(key));
+}
+
+int CSchemaTable::Reposition()
+{
+    const std::string* key = TopSavedKey();
+    SelectTag(FirstTag());
+    if (key && Seek(*key)) return 0;
+    return static_cast<int>(theGlobals.m_ErrorList.Add(ids::kPositionLost, "%s (%s %d)", key ? key->c_str() : "",
+                                                       m_schema.name, __LINE__));
+}
+
+StringId CSchemaTable::AppendRecord()
+{
+    if (!IsOpen()) return PushAgain(PushEngine(xbase::e4::kInfo, __LINE__), __LINE__);
+    return m_schema.keyed ? AppendKeyed() : AppendBlank();
+}
+
+StringId CSchemaTable::AppendKeyed()
+{
+    xbase::CDataFile& data = *Data();
+    const FieldHandle keyField = Field(std::size_t{0});
+    const TagHandle saved = GetSelectedTag();
+    SelectTag(FirstTag());
+    StringId result = 0;
+    for (int attempt = 1;; ++attempt) {
+        int rc = data.Bottom();
+        if (rc != 0 && rc != xbase::r4::kEof) {
+            result = PushAgain(PushEngine(rc, __LINE__), __LINE__);
+            break;
+        }
+        std::string last;
+        if (rc == 0) GetString(last, keyField);
+        const long long next = std::max(0LL, ParseIntLoose(last)) + 1;
+        if (next > kLastKey) {
+            result = theGlobals.m_ErrorList.Add(ids::IDS_R4UNIQUE, "%s: key %s is the last seven-digit key (%s %d)",
+                                                m_schema.name, last.c_str(), m_schema.name, __LINE__);
+            break;
+        }
+        std::string key = FormatInt(next);
+        PadLeftWith(key, 7, '0');
+        rc = data.AppendStart();
+        if (rc == 0) {
+            data.Blank();
+            (void)SetString(keyField, key);
+            rc = data.Append();
+        }
+        if (rc == 0) {
+            ClearRecallList();
+            break;
+        }
+        if (rc != xbase::r4::kUnique || attempt == kMaxAppendAttempts) {
+            result = PushAgain(PushEngine(rc, __LINE__), __LINE__);
+            break;
+        }
+    }
+    SelectTag(saved);
+    if (result != 0) AbandonAppend();
+    return result;
+}
+
+void CSchemaTable::AbandonAppend()
+{
+    // The refused row stays in the engine's buffer; standing at end of file drops it, so a
+    // caller that goes on writing fields gets a refusal instead of writing into nothing.
+    (void)Data()->GoEof();
+}
+
+StringId CSchemaTable::AppendBlank()
+{
+    xbase::CDataFile& data = *Data();
+    for (int attempt = 1;; ++attempt) {
+        int rc = data.Bottom();
+        if (rc != 0 && rc != xbase::r4::kEof) {
+            AbandonAppend();
+            return PushAgain(PushEngine(rc, __LINE__), __LINE__);
+        }
+        rc = data.AppendStart();
+        if (rc == 0) {
+            data.Blank();
+            rc = data.Append();
+        }
+        if (rc == 0) {
+            ClearRecallList();
+            return 0;
+        }
+        if (rc != xbase::r4::kUnique || attempt == kMaxAppendAttempts) {
+            AbandonAppend();
+            return PushAgain(PushEngine(rc, __LINE__), __LINE__);
+        }
+    }
+}
+
+bool CSchemaTable::DeleteRecord(std::string& message)
+{
+    if (DeleteCurrent()) {
+        message.clear();
+        return true;
+    }
+    message = theGlobals.String(ids::kNotDeleted);
+    return false;
+}
+
+bool CSchemaTable::FindByKey(std::string_view key)
+{
+    const TagHandle saved = GetSelectedTag();
+    SelectTag(FirstTag());
+    const bool found = Seek(key);
+    SelectTag(saved);
+    return found;
+}
+
+void CSchemaTable::ReadElements(std::span<std::string> record, std::span<const ElementField> places) const
+{
+    for (const ElementField& place : places) {
+        const int fieldNo = m_schema.FieldIndex(place.field);
+        if (fieldNo < 0 || place.element >= record.size()) continue;
+        const FieldHandle handle = Field(static_cast<std::size_t>(fieldNo));
+        std::string& out = record[place.element];
+        switch (m_schema.fields[static_cast<std::size_t>(fieldNo)].type) {
+        case FieldType::Memo:
+            GetMemo(out, handle);
+            break;
+        case FieldType::Date:
+            if (place.form == DateForm::Text)
+                GetDateText(out, handle);
+            else
+                GetString(out, handle);  // an empty date reads as an empty element
+            break;
+        default:
+            GetString(out, handle);
+        }
+    }
+}
+
+void CSchemaTable::WriteElements(std::span<const std::string> record, std::span<const ElementField> places)
+{
+    for (const ElementField& place : places) {
+        const int fieldNo = m_schema.FieldIndex(place.field);
+        if (fieldNo < 0 || place.element >= record.size()) continue;
+        const FieldHandle handle = Field(static_cast<std::size_t>(fieldNo));
+        const std::string& value = record[place.element];
+        // Each refused assignment is on the error list (246); the row write goes on.
+        switch (m_schema.fields[static_cast<std::size_t>(fieldNo)].type) {
+        case FieldType::Memo:
+            (void)SetMemo(handle, value);
+            break;
+        case FieldType::Date:
+            (void)(place.form == DateForm::Text ? SetDateText(handle, value) : SetDate(handle, value));
+            break;
+        default:
+            (void)SetString(handle, value);
+        }
+    }
+}

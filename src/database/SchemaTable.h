@@ -1,0 +1,86 @@
+// What the ten table classes share, driven by each table's schema: open, recreate, reindex
+// and close in a folder, binding field and tag handles by name, the alias slot of the class,
+// saved positions by the key field, key allocation and blank appends, deleting a row, finding
+// a row by key, and moving record elements to and from fields by a table of their places.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/Table.h"
+#include "database/TableSchema.h"
+
+// Where one record element lives: a field, and for dates the form it travels in.
+enum class DateForm { Stored, Text };  // CCYYMMDD, or "DD-MMM-CCYY"
+struct ElementField {
+    std::size_t element;
+    const char* field;
+    DateForm form = DateForm::Stored;
+};
+
+class CSchemaTable : public CTable {
+public:
+    // A keyed append refuses once the next key would need an eighth digit.
+    static constexpr long kLastKey = 9999999;
+    // Attempts of one append; nothing changes the table between two, so a refusal repeats.
+    static constexpr int kMaxAppendAttempts = 3;
+
+    const TableSchema& Schema() const { return m_schema; }
+    const char* Name() const { return m_schema.name; }
+    int Slot() const { return m_slot; }
+
+    int Open() override;
+    int Create() override;
+    int Close() override;
+    int Reindex() override;
+    // Selects the first tag and seeks the key of the top saved position; a miss gives 248.
+    int Reposition() override;
+
+    StringId OpenAt(const std::string& folder);
+    StringId CreateAt(const std::string& folder);
+    StringId RecreateAt(const std::string& folder, std::uint8_t driver = kDriverCp1252);
+    StringId Recreate() { return RecreateAt(theFolder()); }
+    StringId ReindexAt(const std::string& folder);
+    void BindFields();
+
+    // Saves the current row's key field (KeyNo, or Parent in tables without one).
+    using CTable::PushPosition;
+    bool PushPosition();
+
+    // The table's own field and tag handles, bound by name while it is open.
+    FieldHandle Field(std::string_view name) const;
+    FieldHandle Field(std::size_t fieldNo) const { return fieldNo < m_fields.size() ? m_fields[fieldNo] : -1; }
+    TagHandle Tag(std::size_t indexNo) const { return indexNo < m_tags.size() ? m_tags[indexNo] : nullptr; }
+    TagHandle FirstTag() const { return Tag(0); }
+
+    // Appends a row with the next KeyNo (keyed tables) or a blank row; the new row is current.
+    // A refused append writes nothing and leaves the table at end of file.
+    StringId AppendRecord();
+    // Deletes the current row; on failure `message` is string 354.
+    bool DeleteRecord(std::string& message);
+
+protected:
+    CSchemaTable(TableId id, std::uint16_t& aliasMask);
+
+    void ReadElements(std::span<std::string> record, std::span<const ElementField> places) const;
+    void WriteElements(std::span<const std::string> record, std::span<const ElementField> places);
+    // Selects the first tag, seeks `key`, and selects the remembered tag again.
+    bool FindByKey(std::string_view key);
+    // The source tag of this class's error-list entries.
+    StringId PushAgain(StringId id, int line) const;
+
+private:
+    static std::string theFolder();
+    StringId AppendKeyed();
+    StringId AppendBlank();
+    void AbandonAppend();
+    void Unbind();
+
+    const TableSchema& m_schema;
+    std::uint16_t& m_aliasMask;  // shared by every object of the class
+    int m_slot = 0;
+    std::vector<FieldHandle> m_fields;  // in field order
+    std::vector<TagHandle> m_tags;      // in index-list order
+};

@@ -1,0 +1,17 @@
+// The SubTests table: one row per measurement of a test. Its KEYNO tag accepts repeated keys.
+#pragma once
+#include <cstdint>
+
+#include "database/Records.h"
+#include "database/SchemaTable.h"
+
+class USubTests : public CSchemaTable {
+public:
+    USubTests() : CSchemaTable(TableId::SubTests, s_aliasMask) {}
+
+    // Elements 1 to 4 of the current row; element 0 is the caller's.
+    void GetRecord(CSubTestRecord& record) const;
+
+private:
+    static std::uint16_t s_aliasMask;
+};

@@ -1,0 +1,517 @@
+#include "database/Table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "database/ErrorCodes.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "platform/CodePage.h"
+#include "platform/TextFormat.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTag = "Table";
+
+bool SameNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Every file of `folder` whose name matches `name` without regard to case: folders copied
+// from Windows keep whatever spelling their files had.
+std::vector<fs::path> FilesAnyCase(const std::string& folder, std::string_view name)
+{
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (SameNoCase(it->path().filename().string(), name)) found.push_back(it->path());
+    return found;
+}
+
+void RemoveAnyCase(const std::string& folder, std::string_view name)
+{
+    std::error_code ec;
+    for (const fs::path& p : FilesAnyCase(folder, name)) fs::remove(p, ec);
+}
+
+void RightTrim(std::string& text)
+{
+    std::size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+bool IsEightDigits(std::string_view text)
+{
+    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<xbase::FieldInfo> EngineFields(std::span<const FieldDef> fields)
+{
+    std::vector<xbase::FieldInfo> out;
+    for (const FieldDef& f : fields)
+        out.push_back({f.name, f.type, static_cast<std::uint8_t>(f.width)});
+    return out;
+}
+
+}  // namespace
+
+CTable::CTable() = default;
+CTable::~CTable() = default;
+
+CodePage CTable::Cp() const
+{
+    return m_pData ? m_pData->CodePageOf() : CodePage::Cp1252;
+}
+
+StringId CTable::PushEngine(int code, int line) const
+{
+    return theGlobals.m_ErrorList.AddCodeBaseError(code, "%s %d", kTag, line);
+}
+
+// --- navigation ----------------------------------------------------------------------------
+
+void CTable::SelectTag(TagHandle tag)
+{
+    if (!m_pData) return;
+    // A handle that is no tag of this table (stale after a reindex) selects record order.
+    if (tag && m_pData->Tag(tag->Name()) != tag) tag = nullptr;
+    m_pData->SelectTag(tag);
+    m_selectedTag = tag;
+}
+
+TagHandle CTable::GetSelectedTag()
+{
+    if (m_selectedTag && (!m_pData || m_pData->Tag(m_selectedTag->Name()) != m_selectedTag)) m_selectedTag = nullptr;
+    return m_selectedTag;
+}
+
+StringId CTable::SetFilter(std::string_view fieldName, std::string_view value)
+{
+    ClearFilter();
+    if (!m_pData) return theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kInfo, "%s %d", kTag, __LINE__);
+    xbase::FieldEquals filter;
+    int rc = m_pData->MakeFilter(fieldName, FromUtf8(value, Cp()), filter);
+    if (rc != 0)
+        return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s::%.*s (%s %d)", GetAlias().c_str(),
+                                                       static_cast<int>(fieldName.size()), fieldName.data(), kTag,
+                                                       __LINE__);
+    m_filter = std::move(filter);
+    m_hasFilter = true;
+    return 0;
+}
+
+void CTable::ClearFilter()
+{
+    m_hasFilter = false;
+    m_filter = {};
+}
+
+bool CTable::FilterMatches() const
+{
+    return !m_hasFilter || (m_pData && m_pData->Matches(m_filter));
+}
+
+bool CTable::IsValidRow() const
+{
+    return m_pData && !m_pData->Eof() && !m_pData->Deleted() && FilterMatches();
+}
+
+bool CTable::Seek(std::string_view key)
+{
+    if (!m_pData) return false;
+    const std::string stored = FromUtf8(key, Cp());
+    int rc = m_pData->Seek(stored);
+    bool found = false;
+    while (rc == 0 && !m_pData->Eof()) {
+        if (IsValidRow()) {
+            found = true;
+            break;
+        }
+        rc = m_pData->Skip(1);
+        if (rc == 0 && m_pData->KeyText().compare(0, stored.size(), stored) != 0) break;
+    }
+    if (rc < 0) {
+        std::string detail =
+            FormatInserts(theGlobals.String(ids::kSeekFailed), {std::string(key), kTag, std::to_string(__LINE__)});
+        theGlobals.m_ErrorList.AddDetail(CodeBaseErrorId(rc), detail);
+    }
+    if (!found) (void)GoEof();
+    return found;
+}
+
+StringId CTable::First()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    int rc = m_pData->Top();
+    while (rc == 0 && !IsValidRow()) rc = m_pData->Skip(1);
+    if (rc == 0) return 0;
+    if (rc == xbase::r4::kEof) return ids::IDS_R4EOF;
+    return PushEngine(rc, __LINE__);
+}
+
+StringId CTable::Skip(long count)
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    if (count > 0) return SkipForward(count);
+    if (count < 0) return SkipBackward(-count);
+    return 0;
+}
+
+StringId CTable::SkipForward(long count)
+{
+    long passed = 0;
+    int rc = 0;
+    while (passed < count) {
+        rc = m_pData->Skip(1);
+        if (rc != 0) break;
+        if (IsValidRow()) ++passed;
+    }
+    if (passed == count) return 0;
+    if (rc != xbase::r4::kEof) return PushEngine(rc, __LINE__);
+    // Past the end: stand on the last valid row, or at end of file when there is none.
+    do {
+        rc = m_pData->Skip(-1);
+    } while (rc == 0 && !IsValidRow());
+    if (rc == xbase::r4::kBof) {
+        rc = m_pData->GoEof();
+        if (rc != 0) return PushEngine(rc, __LINE__);
+    } else if (rc != 0) {
+        return PushEngine(rc, __LINE__);
+    }
+    return ids::IDS_R4EOF;
+}
+
+StringId CTable::SkipBackward(long count)
+{
+    long passed = 0;
+    int rc = 0;
+    while (passed < count) {
+        rc = m_pData->Skip(-1);
+        if (rc != 0) break;
+        if (IsValidRow()) ++passed;
+    }
+    if (passed == count) return 0;
+    if (rc != xbase::r4::kBof) return PushEngine(rc, __LINE__);
+    // Before the first: the engine stands on the first row; go on to the first valid one.
+    rc = 0;
+    while (rc == 0 && !IsValidRow()) rc = m_pData->Skip(1);
+    if (rc != 0 && rc != xbase::r4::kEof) return PushEngine(rc, __LINE__);
+    return ids::IDS_R4BOF;
+}
+
+StringId CTable::GoEof()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    return PushEngine(m_pData->GoEof(), __LINE__);
+}
+
+long CTable::RecordCount() const
+{
+    return m_pData ? static_cast<long>(m_pData->RecCount()) : 0;
+}
+
+// --- rows ----------------------------------------------------------------------------------
+
+bool CTable::DeleteCurrent()
+{
+    if (!m_pData || m_pData->Eof()) {
+        PushEngine(xbase::e4::kInfo, __LINE__);
+        return false;
+    }
+    m_pData->Delete();
+    return PushEngine(m_pData->Unlock(), __LINE__) == 0;
+}
+
+StringId CTable::Unlock()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    return PushEngine(m_pData->Unlock(), __LINE__);
+}
+
+bool CTable::Pack()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__) == 0;
+    StringId packed = PushEngine(m_pData->Pack(), __LINE__);
+    StringId compressed = PushEngine(m_pData->MemoCompress(), __LINE__);
+    StringId first = First();
+    return packed == 0 && compressed == 0 && (first == 0 || first == ids::IDS_R4EOF);
+}
+
+bool CTable::RecallListed()
+{
+    bool all = true;
+    for (std::uint32_t recno : m_recallList) {
+        if (!m_pData || m_pData->Go(recno) != 0) {
+            all = false;
+            continue;
+        }
+        m_pData->Recall();
+        if (PushEngine(m_pData->Unlock(), __LINE__) != 0) all = false;
+    }
+    m_recallList.clear();
+    return all;
+}
+
+// --- saved positions -------------------------------------------------------------------------
+
+bool CTable::PushPosition(std::string key)
+{
+    m_positions.push_back({m_pData == nullptr || m_pData->Eof(), std::move(key), GetSelectedTag()});
+    return true;
+}
+
+StringId CTable::PopPosition(bool restore)
+{
+    if (m_positions.empty())
+        return theGlobals.m_ErrorList.Add(ids::kPositionLost, "%s (%s %d)", GetAlias().c_str(), kTag, __LINE__);
+    StringId result = 0;
+    if (restore) {
+        if (m_positions.back().atEof)
+            result = GoEof();
+        else
+            result = Reposition();
+    }
+    SelectTag(m_positions.back().tag);
+    m_positions.pop_back();
+    return result;
+}
+
+void CTable::DropPosition()
+{
+    if (!m_positions.empty()) m_positions.pop_back();
+}
+
+// --- fields ----------------------------------------------------------------------------------
+
+void CTable::GetString(std::string& out, FieldHandle field) const
+{
+    out.clear();
+    if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
+    std::string stored(m_pData->FieldBytes(field));
+    RightTrim(stored);
+    out = ToUtf8(stored, Cp());
+}
+
+void CTable::GetMemo(std::string& out, FieldHandle field) const
+{
+    out.clear();
+    if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
+    std::string stored;
+    if (int rc = m_pData->ReadMemo(field, stored); rc != 0) {
+        theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s::%s (%s %d)", GetAlias().c_str(),
+                                                m_pData->Field(field).name.c_str(), kTag, __LINE__);
+        return;
+    }
+    out = ToUtf8(stored, Cp());
+}
+
+void CTable::GetDate(std::string& out, FieldHandle field) const
+{
+    out.clear();
+    if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
+    out = std::string(m_pData->FieldBytes(field));
+}
+
+void CTable::GetDateText(std::string& out, FieldHandle field) const
+{
+    std::string stored;
+    GetDate(stored, field);
+    out = DateToText(stored);
+}
+
+StringId CTable::SetField(FieldHandle field, std::string_view stored, bool memo, int line)
+{
+    int rc = xbase::e4::kInfo;
+    if (m_pData && field >= 0 && field < m_pData->FieldCount())
+        rc = memo ? m_pData->AssignMemo(field, stored) : m_pData->AssignField(field, stored);
+    if (rc == 0) return 0;
+    std::string name = (m_pData && field >= 0 && field < m_pData->FieldCount()) ? m_pData->Field(field).name : "?";
+    return theGlobals.m_ErrorList.Add(ids::kFieldRefused, "%s::%s (%s %d)", GetAlias().c_str(), name.c_str(), kTag,
+                                      line);
+}
+
+StringId CTable::SetString(FieldHandle field, std::string_view text)
+{
+    return SetField(field, FromUtf8(text, Cp()), false, __LINE__);
+}
+
+StringId CTable::SetMemo(FieldHandle field, std::string_view text)
+{
+    return SetField(field, FromUtf8(text, Cp()), true, __LINE__);
+}
+
+StringId CTable::SetDate(FieldHandle field, std::string_view ccyymmdd)
+{
+    return SetField(field, IsEightDigits(ccyymmdd) ? ccyymmdd : std::string_view(), false, __LINE__);
+}
+
+StringId CTable::SetDateText(FieldHandle field, std::string_view text)
+{
+    return SetField(field, TextToDate(text), false, __LINE__);
+}
+
+// --- opening, creating, closing ----------------------------------------------------------------
+
+int CTable::AllocAliasSlot(std::uint16_t& mask)
+{
+    for (int slot = 1; slot <= kMaxAliasSlots; ++slot) {
+        const auto bit = static_cast<std::uint16_t>(1u << (slot - 1));
+        if ((mask & bit) == 0) {
+            mask |= bit;
+            return slot;
+        }
+    }
+    return 0;
+}
+
+void CTable::FreeAliasSlot(std::uint16_t& mask, int slot)
+{
+    if (slot >= 1 && slot <= kMaxAliasSlots) mask &= static_cast<std::uint16_t>(~(1u << (slot - 1)));
+}
+
+void CTable::SetAlias(const std::string& tableName, int slot)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned v = static_cast<unsigned>(slot); v != 0 || hex.empty(); v /= 16) hex.insert(hex.begin(), kHex[v % 16]);
+    if (m_pData) m_pData->SetAlias(tableName + hex);
+}
+
+std::string CTable::GetAlias() const
+{
+    return m_pData ? m_pData->Alias() : std::string();
+}
+
+StringId CTable::OpenTable(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
+                           std::span<const IndexDef> indexes)
+{
+    slot = AllocAliasSlot(mask);
+    if (slot == 0) return theGlobals.m_ErrorList.Add(ids::kNoAliasSlot, "%s (%s %d)", tableName, kTag, __LINE__);
+    const std::string path = folder + tableName;
+    auto data = std::make_unique<xbase::CDataFile>();
+    if (int rc = data->Open(path); rc != 0) {
+        FreeAliasSlot(mask, slot);
+        slot = 0;
+        return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
+    }
+    for (const IndexDef& index : indexes) {
+        const std::string indexPath = folder + index.file;
+        if (int rc = data->OpenIndex(indexPath); rc != 0) {
+            StringId id = theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", indexPath.c_str(), kTag, __LINE__);
+            (void)data->Close();
+            FreeAliasSlot(mask, slot);
+            slot = 0;
+            return id;
+        }
+    }
+    m_pData = std::move(data);
+    m_selectedTag = nullptr;
+    SetAlias(tableName, slot);
+    (void)m_pData->Top();
+    return 0;
+}
+
+StringId CTable::CreateTable(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
+                             std::span<const FieldDef> fields, std::span<const IndexDef> indexes, std::uint8_t driver)
+{
+    slot = AllocAliasSlot(mask);
+    if (slot == 0) return theGlobals.m_ErrorList.Add(ids::kNoAliasSlot, "%s (%s %d)", tableName, kTag, __LINE__);
+    const std::string path = folder + tableName;
+    auto data = std::make_unique<xbase::CDataFile>();
+    if (data->Open(path) != 0) {
+        for (const IndexDef& index : indexes) RemoveAnyCase(folder, index.file);
+        if (int rc = data->Create(path, EngineFields(fields), driver); rc != 0) {
+            FreeAliasSlot(mask, slot);
+            slot = 0;
+            return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
+        }
+    }
+    m_pData = std::move(data);
+    m_selectedTag = nullptr;
+    SetAlias(tableName, slot);
+    (void)m_pData->Top();
+    return 0;
+}
+
+StringId CTable::RecreateTable(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
+                               std::span<const FieldDef> fields, std::span<const IndexDef> indexes,
+                               std::uint8_t driver)
+{
+    slot = AllocAliasSlot(mask);
+    if (slot == 0) return theGlobals.m_ErrorList.Add(ids::kNoAliasSlot, "%s (%s %d)", tableName, kTag, __LINE__);
+    for (const IndexDef& index : indexes) RemoveAnyCase(folder, index.file);
+    const std::string path = folder + tableName;
+    auto data = std::make_unique<xbase::CDataFile>();
+    if (int rc = data->Create(path, EngineFields(fields), driver); rc != 0) {
+        FreeAliasSlot(mask, slot);
+        slot = 0;
+        return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
+    }
+    m_pData = std::move(data);
+    m_selectedTag = nullptr;
+    SetAlias(tableName, slot);
+    (void)m_pData->Top();
+    return 0;
+}
+
+StringId CTable::ReindexTable(const std::string& folder, const char* tableName, std::span<const IndexDef> indexes)
+{
+    const std::string path = folder + tableName;
+    // Reopening drops the tags the table had open, so their NTX files can be replaced.
+    if (m_pData) {
+        int rc = m_pData->Close();
+        m_pData.reset();
+        m_selectedTag = nullptr;
+        if (rc != 0) return PushEngine(rc, __LINE__);
+    }
+    auto data = std::make_unique<xbase::CDataFile>();
+    if (int rc = data->Open(path); rc != 0)
+        return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
+    m_pData = std::move(data);
+    m_recallList.clear();
+
+    std::vector<xbase::TagInfo> tags;
+    for (const IndexDef& index : indexes) {
+        RemoveAnyCase(folder, index.file);
+        tags.push_back({index.tag, index.expression, index.unique});
+    }
+    const std::string lastIndex = indexes.empty() ? path : folder + indexes.back().file;
+    StringId result = theGlobals.m_ErrorList.AddCodeBaseError(m_pData->CreateIndexes(folder, tags), "%s (%s %d)",
+                                                              lastIndex.c_str(), kTag, __LINE__);
+    if (!indexes.empty()) RemoveGroupFile(folder + indexes.front().tag);
+    for (const IndexDef& index : indexes) {
+        if (FilesAnyCase(folder, index.file).empty()) {
+            const std::string indexPath = folder + index.file;
+            result = theGlobals.m_ErrorList.Add(ids::kIndexMissing, "Unable to check %s (%s %d)", indexPath.c_str(),
+                                                kTag, __LINE__);
+        }
+    }
+    return result;
+}
+
+StringId CTable::CloseTable(std::uint16_t& mask, int& slot)
+{
+    if (!m_pData) return 0;
+    const std::string alias = GetAlias();
+    int rc = m_pData->Close();
+    m_pData.reset();
+    m_selectedTag = nullptr;
+    // The handle is gone whatever the close returned, so the slot must not stay taken.
+    FreeAliasSlot(mask, slot);
+    slot = 0;
+    return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", alias.c_str(), kTag, __LINE__);
+}
+
+void CTable::RemoveGroupFile(const std::string& path)
+{
+    fs::path p(path);
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() + "/" : std::string("./");
+    RemoveAnyCase(folder, p.stem().string() + ".CGP");
+}

@@ -1,0 +1,158 @@
+// The base of every table class: one open table of the database folder over the engine, with
+// a selected tag that callers save and restore, navigation that passes over deleted rows and
+// rows the filter rejects, a prefix seek, a stack of saved positions, typed field getters and
+// setters, and the translation of every engine failure into a message id on the error list.
+//
+// Results are message ids: 0 success, IDS_R4EOF 258 (no row, or moved past the last),
+// IDS_R4BOF 259 (moved before the first); every other failure is pushed onto
+// theGlobals.m_ErrorList and returned as its id. End and beginning of file are never pushed.
+//
+// Text crosses this class in UTF-8; the engine stores the table's code page, so values, keys
+// and filter values are converted here. Widths count stored bytes.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/TableSchema.h"
+#include "platform/xbase/DataFile.h"
+#include "platform/xbase/Tag.h"
+#include "platform/xbase/Types.h"
+#include "seams/StringIds.h"
+
+// An engine tag; null selects record order.
+using TagHandle = xbase::CTag*;
+// An engine field index; -1 until the table class binds it.
+using FieldHandle = int;
+
+class CTable {
+public:
+    // At most this many objects of one table class may be open at once (one alias slot each).
+    static constexpr int kMaxAliasSlots = 16;
+
+    CTable();
+    virtual ~CTable();  // discards saved positions and the filter; the owner closes first
+    CTable(const CTable&) = delete;
+    CTable& operator=(const CTable&) = delete;
+
+    // The five operations every table class implements, in this order.
+    virtual int Open() = 0;
+    virtual int Create() = 0;
+    virtual int Close() = 0;
+    virtual int Reindex() = 0;
+    virtual int Reposition() { return 0; }
+
+    bool IsOpen() const { return m_pData != nullptr; }
+
+    // --- navigation and search ---------------------------------------------------------------
+    // Null, or a tag that is not open, selects record order. Requires an open table.
+    void SelectTag(TagHandle tag);
+    TagHandle GetSelectedTag();
+    // Passes over rows whose field does not hold exactly `value`. A field the table lacks is
+    // an error (pushed, its id returned) and the filter is then removed, so the caller never
+    // walks a table it believes filtered without knowing.
+    StringId SetFilter(std::string_view fieldName, std::string_view value);
+    void ClearFilter();
+    bool HasFilter() const { return m_hasFilter; }
+    bool FilterMatches() const;
+    // True when a valid row whose key in the selected tag starts with `key` was found; the
+    // table stands on it. Otherwise false, standing at end of file. A tag must be selected.
+    bool Seek(std::string_view key);
+    StringId First();
+    StringId Skip(long count);
+    StringId GoEof();
+    long RecordCount() const;
+
+    // --- rows --------------------------------------------------------------------------------
+    bool DeleteCurrent();
+    // Writes the current row now (engine unlock); the row writers call it after each row.
+    // A unique tag that refuses the row gives 262, pushed.
+    StringId Unlock();
+    // Removes deleted rows, compresses the memo file, then goes to the first valid row.
+    bool Pack();
+    void ClearRecallList() { m_recallList.clear(); }
+    bool RecallListed();
+
+    // --- saved positions -----------------------------------------------------------------------
+    bool PushPosition(std::string key);
+    // With `restore`, returns to end of file or repositions on the saved key; the saved tag is
+    // selected again in both cases. An empty stack gives 248 (pushed) and nothing moves.
+    StringId PopPosition(bool restore);
+    void DropPosition();
+    std::size_t PositionCount() const { return m_positions.size(); }
+
+    // --- fields ----------------------------------------------------------------------------------
+    // The stored text with trailing blanks removed.
+    void GetString(std::string& out, FieldHandle field) const;
+    // The whole memo: a read-modify-write never cuts a long memo.
+    void GetMemo(std::string& out, FieldHandle field) const;
+    // CCYYMMDD as stored (8 blanks for an empty date).
+    void GetDate(std::string& out, FieldHandle field) const;
+    // "DD-MMM-CCYY"; empty for an empty or impossible stored date.
+    void GetDateText(std::string& out, FieldHandle field) const;
+    // Setters: 0, or 246 pushed with "alias::field (Table line)".
+    StringId SetString(FieldHandle field, std::string_view text);
+    StringId SetMemo(FieldHandle field, std::string_view text);
+    // Eight digits are stored as given; any other text stores an empty date.
+    StringId SetDate(FieldHandle field, std::string_view ccyymmdd);
+    // "DD-MMM-CCYY", month in any letter case; any other text stores an empty date.
+    StringId SetDateText(FieldHandle field, std::string_view text);
+
+    // --- opening, creating, closing ----------------------------------------------------------
+    static int AllocAliasSlot(std::uint16_t& mask);
+    static void FreeAliasSlot(std::uint16_t& mask, int slot);
+    void SetAlias(const std::string& tableName, int slot);
+    std::string GetAlias() const;
+
+    // `folder` ends in "/"; paths are the folder followed by the table or index file name.
+    StringId OpenTable(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
+                       std::span<const IndexDef> indexes);
+    StringId CreateTable(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
+                         std::span<const FieldDef> fields, std::span<const IndexDef> indexes,
+                         std::uint8_t driver = kDriverCp1252);
+    StringId RecreateTable(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
+                           std::span<const FieldDef> fields, std::span<const IndexDef> indexes,
+                           std::uint8_t driver = kDriverCp1252);
+    // Rebuilds every index file. Afterwards the table is open without alias and without tag
+    // handles; the only call that may follow is the class's Close.
+    StringId ReindexTable(const std::string& folder, const char* tableName, std::span<const IndexDef> indexes);
+    // Closes and frees the slot, also when the close failed (the handle is gone either way).
+    StringId CloseTable(std::uint16_t& mask, int& slot);
+    // Deletes the ".CGP" group file of `path` (its folder and base name).
+    static void RemoveGroupFile(const std::string& path);
+
+    static constexpr std::uint8_t kDriverCp1252 = 0x03;
+
+    // The engine table, for the table classes; null while closed.
+    xbase::CDataFile* Data() const { return m_pData.get(); }
+
+protected:
+    // A valid row is live (not marked deleted) and accepted by the filter.
+    bool IsValidRow() const;
+    // The key of the top saved position; null when none is saved.
+    const std::string* TopSavedKey() const { return m_positions.empty() ? nullptr : &m_positions.back().key; }
+    // Pushes an engine code with "Table line" and returns its id (0 for 0).
+    StringId PushEngine(int code, int line) const;
+
+private:
+    struct SavedPosition {
+        bool atEof;
+        std::string key;
+        TagHandle tag;
+    };
+
+    StringId SkipForward(long count);
+    StringId SkipBackward(long count);
+    StringId SetField(FieldHandle field, std::string_view stored, bool memo, int line);
+    CodePage Cp() const;
+
+    std::unique_ptr<xbase::CDataFile> m_pData;
+    TagHandle m_selectedTag = nullptr;
+    std::vector<SavedPosition> m_positions;  // newest last
+    bool m_hasFilter = false;
+    xbase::FieldEquals m_filter;
+    std::vector<std::uint32_t> m_recallList;  // no operation adds to it
+};

@@ -1,0 +1,29 @@
+#include "database/TableFactory.h"
+
+#include "database/Cable.h"
+#include "database/CableGraph.h"
+#include "database/CableLimit.h"
+#include "database/Customer.h"
+#include "database/Graph.h"
+#include "database/Master.h"
+#include "database/Results.h"
+#include "database/SubTests.h"
+#include "database/Tests.h"
+#include "database/Wiremap.h"
+
+std::unique_ptr<CSchemaTable> MakeTableObject(TableId id)
+{
+    switch (id) {
+    case TableId::Master: return std::make_unique<UMaster>();
+    case TableId::Tests: return std::make_unique<UTests>();
+    case TableId::SubTests: return std::make_unique<USubTests>();
+    case TableId::Wiremap: return std::make_unique<UWiremap>();
+    case TableId::Results: return std::make_unique<UResults>();
+    case TableId::Graph: return std::make_unique<UGraph>();
+    case TableId::Customer: return std::make_unique<UCustomer>();
+    case TableId::Cable: return std::make_unique<UCable>();
+    case TableId::CblLimit: return std::make_unique<UCableLimit>();
+    case TableId::CbleGrph: return std::make_unique<UCableGraph>();
+    }
+    return nullptr;
+}

@@ -1,0 +1,562 @@
+#include "platform/xbase/DataFile.h"
+
+#include <climits>
+#include <cstdlib>
+#include <strings.h>
+
+#include "platform/xbase/DbfFormat.h"
+#include "platform/xbase/File.h"
+#include "platform/xbase/MemoFormat.h"
+#include "platform/xbase/NtxFormat.h"
+#include "platform/xbase/SharedTable.h"
+#include "platform/xbase/TableRewriter.h"
+
+namespace xbase {
+
+namespace {
+
+const FieldInfo kNoField{};
+
+bool EndsWithNoCase(const std::string& s, std::string_view suffix)
+{
+    return s.size() >= suffix.size() && ::strcasecmp(s.c_str() + s.size() - suffix.size(), suffix.data()) == 0;
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
+// The engine code for a failed Status, by what was being done.
+int CodeFor(const Status& st, int ioCode, int formatCode)
+{
+    switch (st.code()) {
+    case Errc::NotFound: return e4::kOpen;
+    case Errc::BadFormat: return formatCode;
+    case Errc::Unsupported: return formatCode == e4::kData ? e4::kFieldType : formatCode;
+    case Errc::Range: return e4::kParm;
+    default: return ioCode;
+    }
+}
+
+}  // namespace
+
+CDataFile::CDataFile() = default;
+
+CDataFile::~CDataFile() { (void)Close(); }
+
+bool CDataFile::IsOpen() const { return m_table != nullptr; }
+
+int CDataFile::Fail(int code, std::string text) const
+{
+    m_errorText = std::move(text);
+    return code;
+}
+
+int CDataFile::Create(const std::string& path, const std::vector<FieldInfo>& fields, std::uint8_t driver)
+{
+    if (int rc = Close(); rc < 0) return rc;
+    bool hasMemo = false;
+    for (const FieldInfo& f : fields) hasMemo = hasMemo || f.type == FieldType::Memo;
+    if (Status st = CDbfFile::CreateEmpty(path + ".dbf", fields, driver); !st.ok())
+        return Fail(st.code() == Errc::Io ? e4::kCreate : e4::kFieldName, st.message());
+    if (hasMemo)
+        if (Status st = CMemoFile::CreateEmpty(path + ".DBT"); !st.ok()) return Fail(e4::kCreate, st.message());
+    return Open(path);
+}
+
+int CDataFile::Open(const std::string& path)
+{
+    if (int rc = Close(); rc < 0) return rc;
+    std::string found = FindNoCase(path + ".dbf");
+    if (found.empty()) return Fail(e4::kOpen, "no table " + path + ".dbf");
+    Result<std::shared_ptr<CSharedTable>> table = CSharedTable::Acquire(found);
+    if (!table.ok()) return Fail(CodeFor(table.status(), e4::kOpen, e4::kData), table.status().message());
+    m_table = std::move(table.value());
+    m_errorText.clear();
+    if (m_table->Dbf().CountWasCut())
+        m_errorText = found + ": the header counts more rows than the file holds; " +
+                      std::to_string(m_table->Dbf().RecordCount()) + " are read";
+    m_selected = nullptr;
+    m_recno = 0;
+    m_eof = m_bof = m_appending = m_changed = false;
+    m_buffer.assign(m_table->Dbf().RecordLength(), ' ');
+    m_stored = m_buffer;
+    m_memoText.assign(m_table->Dbf().Fields().size(), {});
+    m_memoChanged.clear();
+    return 0;
+}
+
+int CDataFile::Close()
+{
+    if (!m_table) return 0;
+    int rc = Commit();
+    if (m_table.use_count() == 1)
+        if (Status st = m_table->WriteTags(); !st.ok() && rc >= 0) rc = Fail(e4::kWrite, st.message());
+    m_table.reset();
+    m_selected = nullptr;
+    return rc == r4::kUnique ? rc : std::min(rc, 0);
+}
+
+// --- tags -------------------------------------------------------------------------------------
+
+int CDataFile::OpenIndex(const std::string& path, CTag** tag)
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    std::string name = EndsWithNoCase(path, ".ntx") ? path : path + ".NTX";
+    std::string found = FindNoCase(name);
+    if (found.empty()) return Fail(e4::kOpen, "no index " + name);
+    char buf[PATH_MAX];
+    std::string real = ::realpath(found.c_str(), buf) ? std::string(buf) : found;
+    if (CNtxTag* open = m_table->TagByPath(real)) {
+        if (tag) *tag = open;
+        return 0;
+    }
+    CFile file;
+    if (Status st = file.Open(real); !st.ok()) return Fail(e4::kOpen, st.message());
+    std::string page(kNtxPageSize, '\0');
+    std::size_t got = 0;
+    if (Status st = file.ReadAt(0, page.data(), page.size(), got); !st.ok()) return Fail(e4::kRead, st.message());
+    page.resize(got);
+    Result<std::uint64_t> size = file.Size();
+    if (!size.ok()) return Fail(e4::kLen, size.status().message());
+    Result<NtxHeader> header = ParseNtxHeader(page, *size);
+    if (!header.ok()) return Fail(e4::kIndex, real + ": " + header.status().message());
+    Result<CKeyExpression> expr = CKeyExpression::Parse(header->expression, m_table->Dbf().Fields());
+    if (!expr.ok())
+        return Fail(expr.status().code() == Errc::NotFound ? e4::kDataName : e4::kUnrecFunction, real + ": " + expr.status().message());
+    if (expr->Length() != header->keySize)
+        return Fail(e4::kIndex, real + ": key size " + std::to_string(header->keySize) + " does not match \"" +
+                                    header->expression + "\"");
+    auto made = std::make_unique<CNtxTag>(real, BaseNameOf(found), std::move(expr.value()), header->unique, header->version);
+    Result<NtxSyncMark> mark = m_table->CurrentMark();
+    made->SetInStep(mark.ok() && header->hasSyncMark && header->sync == *mark);
+    CNtxTag* added = made.get();
+    m_table->AddTag(std::move(made));
+    if (tag) *tag = added;
+    return 0;
+}
+
+int CDataFile::CreateIndexes(const std::string& folder, const std::vector<TagInfo>& tags)
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    std::vector<std::unique_ptr<CNtxTag>> made;
+    for (const TagInfo& t : tags) {
+        Result<CKeyExpression> expr = CKeyExpression::Parse(t.expression, m_table->Dbf().Fields());
+        if (!expr.ok())
+            return Fail(expr.status().code() == Errc::NotFound ? e4::kDataName : e4::kUnrecFunction, expr.status().message());
+        made.push_back(std::make_unique<CNtxTag>(folder + t.name + ".NTX", t.name, std::move(expr.value()), t.unique, 0));
+    }
+    // Build every new tag in one pass over the table before any file is replaced.
+    std::vector<std::unique_ptr<CNtxTag>> kept = std::move(m_table->Tags());
+    m_table->Tags().clear();
+    for (auto& t : made) m_table->Tags().push_back(std::move(t));
+    Status st = m_table->BuildTags();
+    Result<NtxSyncMark> mark = m_table->CurrentMark();
+    if (st.ok() && !mark.ok()) st = mark.status();
+    for (std::size_t i = 0; st.ok() && i < m_table->Tags().size(); ++i) st = m_table->Tags()[i]->Write(*mark);
+    made = std::move(m_table->Tags());
+    m_table->Tags() = std::move(kept);
+    if (!st.ok()) return Fail(st.code() == Errc::Io ? e4::kCreate : e4::kData, st.message());
+    for (auto& t : made) {
+        char buf[PATH_MAX];
+        std::string real = ::realpath(t->FilePath().c_str(), buf) ? std::string(buf) : t->FilePath();
+        auto reopened = std::make_unique<CNtxTag>(real, t->Name(), t->KeyExpr(), t->Unique(), 1);
+        reopened->StartBuild();
+        for (const auto& e : t->Entries()) reopened->Insert(e.key, e.recno);
+        reopened->FinishBuild();
+        reopened->SetInStep(true);
+        if (m_selected && m_selected->FilePath() == real) m_selected = nullptr;
+        m_table->AddTag(std::move(reopened));
+    }
+    return 0;
+}
+
+CTag* CDataFile::Tag(std::string_view name) const
+{
+    if (!m_table) return nullptr;
+    for (const auto& t : m_table->Tags())
+        if (t->Name().size() == name.size() && ::strncasecmp(t->Name().data(), name.data(), name.size()) == 0) return t.get();
+    return nullptr;
+}
+
+void CDataFile::SelectTag(CTag* tag) { m_selected = (tag && m_table && m_table->Owns(tag)) ? tag : nullptr; }
+
+// --- position ---------------------------------------------------------------------------------
+
+std::uint32_t CDataFile::RecCount() const { return m_table ? m_table->Dbf().RecordCount() : 0; }
+
+int CDataFile::LoadRow(std::uint32_t recno)
+{
+    if (Status st = m_table->Dbf().ReadRecord(recno, m_buffer); !st.ok()) {
+        StandAtEof();
+        return Fail(CodeFor(st, e4::kRead, e4::kRead), st.message());
+    }
+    m_stored = m_buffer;
+    m_recno = recno;
+    m_eof = m_bof = m_changed = m_appending = false;
+    m_memoChanged.clear();
+    return 0;
+}
+
+void CDataFile::StandAtEof()
+{
+    m_recno = RecCount() + 1;
+    m_eof = true;
+    m_bof = m_changed = m_appending = false;
+    m_buffer.assign(m_table->Dbf().RecordLength(), ' ');
+    m_stored = m_buffer;
+    m_memoChanged.clear();
+}
+
+int CDataFile::Top()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    auto* tag = static_cast<CNtxTag*>(m_selected);
+    if (tag) {
+        if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
+        if (tag->Entries().empty()) return StandAtEof(), r4::kEof;
+        return LoadRow(tag->Entries().begin()->recno);
+    }
+    if (RecCount() == 0) return StandAtEof(), r4::kEof;
+    return LoadRow(1);
+}
+
+int CDataFile::Bottom()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    auto* tag = static_cast<CNtxTag*>(m_selected);
+    if (tag) {
+        if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
+        if (tag->Entries().empty()) return StandAtEof(), r4::kEof;
+        return LoadRow(tag->Entries().rbegin()->recno);
+    }
+    if (RecCount() == 0) return StandAtEof(), r4::kEof;
+    return LoadRow(RecCount());
+}
+
+int CDataFile::Skip(long n)
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    if (m_recno == 0) return Fail(e4::kInfo, "skip before the table stands on a row");
+    if (n == 0) return 0;
+    auto* tag = static_cast<CNtxTag*>(m_selected);
+    if (!tag) {
+        const std::int64_t target = static_cast<std::int64_t>(m_eof ? RecCount() + 1 : m_recno) + n;
+        if (target > static_cast<std::int64_t>(RecCount())) return StandAtEof(), r4::kEof;
+        if (target < 1) {
+            if (RecCount() == 0) return StandAtEof(), r4::kBof;
+            if (int rc = LoadRow(1); rc != 0) return rc;
+            m_bof = true;
+            return r4::kBof;
+        }
+        return LoadRow(static_cast<std::uint32_t>(target));
+    }
+    if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
+    const auto& order = tag->Entries();
+    bool exact = false;
+    auto it = m_eof ? order.end() : tag->Locate(tag->KeyExpr().Evaluate(m_stored, m_table->Cp()), m_recno, exact);
+    if (n > 0) {
+        // From a row the tag does not hold under its key, the entry found is already the next one.
+        long steps = exact ? n : n - 1;
+        while (steps > 0 && it != order.end()) {
+            ++it;
+            --steps;
+        }
+        if (it == order.end()) return StandAtEof(), r4::kEof;
+        return LoadRow(it->recno);
+    }
+    for (long i = 0; i < -n; ++i) {
+        if (it == order.begin()) {
+            if (order.empty()) return StandAtEof(), r4::kBof;
+            if (int rc = LoadRow(order.begin()->recno); rc != 0) return rc;
+            m_bof = true;
+            return r4::kBof;
+        }
+        --it;
+    }
+    return LoadRow(it->recno);
+}
+
+int CDataFile::Go(std::uint32_t recno)
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    if (recno < 1 || recno > RecCount()) return r4::kEntry;
+    return LoadRow(recno);
+}
+
+int CDataFile::GoEof()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    StandAtEof();
+    return 0;
+}
+
+int CDataFile::Seek(std::string_view key)
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    auto* tag = static_cast<CNtxTag*>(m_selected);
+    if (!tag) return Fail(e4::kTagName, "seek without a selected tag");
+    if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
+    key = key.substr(0, tag->KeyLength());
+    auto it = tag->LowerBound(key);
+    if (it == tag->Entries().end()) return StandAtEof(), r4::kEof;
+    if (int rc = LoadRow(it->recno); rc != 0) return rc;
+    return it->key.compare(0, key.size(), key) == 0 ? 0 : r4::kAfter;
+}
+
+std::string CDataFile::KeyText() const
+{
+    if (!m_table || !m_selected) return {};
+    return static_cast<CNtxTag*>(m_selected)->KeyExpr().Evaluate(m_buffer, m_table->Cp());
+}
+
+// --- the current row ------------------------------------------------------------------------
+
+bool CDataFile::Deleted() const { return !m_buffer.empty() && m_buffer[0] == kDeletedFlag; }
+
+void CDataFile::Delete()
+{
+    if (!m_table || (m_eof && !m_appending) || m_recno == 0 || Deleted()) return;
+    m_buffer[0] = kDeletedFlag;
+    m_changed = true;
+}
+
+void CDataFile::Recall()
+{
+    if (!m_table || (m_eof && !m_appending) || m_recno == 0 || !Deleted()) return;
+    m_buffer[0] = kLiveFlag;
+    m_changed = true;
+}
+
+int CDataFile::Flush()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    return Commit();
+}
+
+int CDataFile::Commit()
+{
+    if (!m_table || m_appending || (!m_changed && m_memoChanged.empty())) return 0;
+    if (m_eof || m_recno < 1 || m_recno > RecCount()) {
+        m_changed = false;
+        m_memoChanged.clear();
+        return 0;
+    }
+    if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
+    auto& tags = m_table->Tags();
+    std::vector<std::string> oldKeys, newKeys;
+    for (const auto& t : tags) {
+        oldKeys.push_back(t->KeyExpr().Evaluate(m_stored, m_table->Cp()));
+        newKeys.push_back(t->KeyExpr().Evaluate(m_buffer, m_table->Cp()));
+    }
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        if (tags[i]->Unique() && oldKeys[i] != newKeys[i] && tags[i]->HoldsKeyForOther(newKeys[i], m_recno)) {
+            m_buffer = m_stored;  // the refused change is dropped: nothing was written
+            m_changed = false;
+            m_memoChanged.clear();
+            return Fail(r4::kUnique, m_table->DbfPath() + ": tag " + tags[i]->Name() + " already holds the key of row " +
+                                         std::to_string(m_recno));
+        }
+    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st.message());
+    if (int rc = WriteMemos(); rc != 0) return rc;
+    if (Status st = m_table->Dbf().WriteRecord(m_recno, m_buffer); !st.ok()) return Fail(e4::kWrite, st.message());
+    for (std::size_t i = 0; i < tags.size(); ++i) tags[i]->Replace(oldKeys[i], newKeys[i], m_recno);
+    m_stored = m_buffer;
+    m_changed = false;
+    return 0;
+}
+
+int CDataFile::WriteMemos()
+{
+    for (int field : m_memoChanged) {
+        std::uint32_t block = 0;
+        if (!m_memoText[field].empty())
+            if (Status st = m_table->Memo()->Append(m_memoText[field], block); !st.ok()) return Fail(e4::kWrite, st.message());
+        const DbfField& f = m_table->Dbf().Fields()[field];
+        m_buffer.replace(f.offset, f.info.width, MemoReference(block));
+        m_memoText[field].clear();
+    }
+    m_memoChanged.clear();
+    return 0;
+}
+
+int CDataFile::AppendStart()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    // The new row starts as a copy of the current one, without its memos.
+    for (const DbfField& f : m_table->Dbf().Fields())
+        if (f.info.type == FieldType::Memo) m_buffer.replace(f.offset, f.info.width, MemoReference(0));
+    m_buffer[0] = kLiveFlag;
+    m_memoChanged.clear();
+    m_appending = true;
+    m_eof = m_bof = false;
+    m_recno = RecCount() + 1;
+    return 0;
+}
+
+void CDataFile::Blank()
+{
+    if (!m_table || m_buffer.empty()) return;
+    std::fill(m_buffer.begin() + 1, m_buffer.end(), ' ');
+    m_memoChanged.clear();
+    m_changed = true;
+}
+
+int CDataFile::Append()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (!m_appending) return Fail(e4::kInfo, "append without AppendStart");
+    if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
+    auto& tags = m_table->Tags();
+    const std::uint32_t recno = RecCount() + 1;
+    std::vector<std::string> keys;
+    for (const auto& t : tags) keys.push_back(t->KeyExpr().Evaluate(m_buffer, m_table->Cp()));
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        if (tags[i]->Unique() && tags[i]->HoldsKeyForOther(keys[i], recno))
+            return Fail(r4::kUnique, m_table->DbfPath() + ": tag " + tags[i]->Name() + " already holds the new row's key");
+    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st.message());
+    if (int rc = WriteMemos(); rc != 0) return rc;
+    if (Status st = m_table->Dbf().AppendRecord(m_buffer); !st.ok()) return Fail(e4::kWrite, st.message());
+    for (std::size_t i = 0; i < tags.size(); ++i) tags[i]->Insert(keys[i], recno);
+    m_stored = m_buffer;
+    m_recno = recno;
+    m_appending = m_changed = m_eof = m_bof = false;
+    return 0;
+}
+
+// --- fields -----------------------------------------------------------------------------------
+
+int CDataFile::FieldCount() const { return m_table ? static_cast<int>(m_table->Dbf().Fields().size()) : 0; }
+
+const FieldInfo& CDataFile::Field(int index) const
+{
+    if (index < 0 || index >= FieldCount()) return kNoField;
+    return m_table->Dbf().Fields()[index].info;
+}
+
+int CDataFile::FieldIndex(std::string_view name) const
+{
+    for (int i = 0; i < FieldCount(); ++i) {
+        const std::string& n = m_table->Dbf().Fields()[i].info.name;
+        if (n.size() == name.size() && ::strncasecmp(n.data(), name.data(), n.size()) == 0) return i;
+    }
+    return -1;
+}
+
+std::string_view CDataFile::FieldBytes(int index) const
+{
+    if (index < 0 || index >= FieldCount()) return {};
+    const DbfField& f = m_table->Dbf().Fields()[index];
+    return std::string_view(m_buffer).substr(f.offset, f.info.width);
+}
+
+int CDataFile::AssignField(int index, std::string_view value)
+{
+    if (index < 0 || index >= FieldCount()) return Fail(e4::kParm, "no field " + std::to_string(index));
+    const DbfField& f = m_table->Dbf().Fields()[index];
+    if (f.info.type == FieldType::Memo) return Fail(e4::kFieldType, f.info.name + " is a memo field");
+    if (!m_appending && (m_eof || m_recno == 0)) return Fail(e4::kInfo, "no current row to assign " + f.info.name);
+    std::string stored(CutToWidth(value, m_table->Cp(), f.info.width));
+    stored.resize(f.info.width, ' ');
+    m_buffer.replace(f.offset, f.info.width, stored);
+    m_changed = true;
+    return 0;
+}
+
+int CDataFile::ReadMemo(int index, std::string& out) const
+{
+    out.clear();
+    if (index < 0 || index >= FieldCount()) return Fail(e4::kParm, "no field " + std::to_string(index));
+    const DbfField& f = m_table->Dbf().Fields()[index];
+    if (f.info.type != FieldType::Memo) return Fail(e4::kFieldType, f.info.name + " is not a memo field");
+    for (int pending : m_memoChanged)
+        if (pending == index) return out = m_memoText[index], 0;
+    const std::int64_t block = MemoBlockOf(FieldBytes(index));
+    if (block < 0) return Fail(e4::kData, m_table->DbfPath() + ": memo reference of row " + std::to_string(m_recno) + " is not a number");
+    if (block == 0) return 0;
+    if (Status st = m_table->Memo()->Read(static_cast<std::uint32_t>(block), out); !st.ok())
+        return Fail(CodeFor(st, e4::kRead, e4::kData), st.message());
+    return 0;
+}
+
+int CDataFile::AssignMemo(int index, std::string_view value)
+{
+    if (index < 0 || index >= FieldCount()) return Fail(e4::kParm, "no field " + std::to_string(index));
+    const DbfField& f = m_table->Dbf().Fields()[index];
+    if (f.info.type != FieldType::Memo) return Fail(e4::kFieldType, f.info.name + " is not a memo field");
+    if (!m_appending && (m_eof || m_recno == 0)) return Fail(e4::kInfo, "no current row to assign " + f.info.name);
+    // The end mark inside a memo would cut it short when read back.
+    if (value.find(kMemoEnd) != std::string_view::npos) return Fail(e4::kParm, f.info.name + ": text holds the memo end mark");
+    m_memoText[index] = std::string(value);
+    bool listed = false;
+    for (int pending : m_memoChanged) listed = listed || pending == index;
+    if (!listed) m_memoChanged.push_back(index);
+    m_changed = true;
+    return 0;
+}
+
+// --- filter -------------------------------------------------------------------------------------
+
+int CDataFile::MakeFilter(std::string_view fieldName, std::string_view value, FieldEquals& out) const
+{
+    const int index = FieldIndex(fieldName);
+    if (index < 0) return Fail(e4::kDataName, "filter names no field " + std::string(fieldName));
+    out.field = index;
+    out.value = std::string(value);
+    return 0;
+}
+
+bool CDataFile::Matches(const FieldEquals& filter) const
+{
+    const std::string_view stored = FieldBytes(filter.field);
+    if (filter.field < 0 || filter.value.size() > stored.size()) return false;
+    if (stored.substr(0, filter.value.size()) != filter.value) return false;
+    return stored.find_first_not_of(' ', filter.value.size()) == std::string_view::npos;
+}
+
+// --- whole-file operations --------------------------------------------------------------------
+
+int CDataFile::Pack()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    if (Status st = PackTable(*m_table); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st.message());
+    StandAtEof();
+    return 0;
+}
+
+int CDataFile::MemoCompress()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    if (!m_table->Memo()) return 0;
+    if (Status st = CompressMemos(*m_table); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st.message());
+    if (m_eof || m_recno < 1 || m_recno > RecCount()) return StandAtEof(), 0;
+    return LoadRow(m_recno);
+}
+
+int CDataFile::Reindex()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    Status st = m_table->RebuildTags();
+    if (st.ok()) st = m_table->WriteTags();
+    if (!st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st.message());
+    return 0;
+}
+
+CodePage CDataFile::CodePageOf() const { return m_table ? m_table->Cp() : CodePage::Cp1252; }
+
+std::uint8_t CDataFile::Driver() const { return m_table ? m_table->Dbf().Header().driver : 0; }
+
+}  // namespace xbase

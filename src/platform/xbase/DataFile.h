@@ -1,0 +1,178 @@
+// One open dBASE III+ table as the table layer sees it: its NTX tags, a current row with an
+// edit buffer, navigation in tag or record order, seeks, appends and the whole-file operations
+// (pack, memo compress, reindex). This is the engine's public interface; every call maps to
+// one call of the engine interface the system was designed on (named beside it).
+//
+// Code pages: the engine deals in stored bytes. Field values, keys, memo texts and filter
+// values go in and come out in the table's code page (CodePageOf()); the table layer converts
+// to and from UTF-8. Widths count bytes; an assignment cut to a field's width never ends inside
+// a double-byte character of cp932 (the cut byte becomes a blank).
+//
+// Results are engine codes (Codes.h): 0, r4:: results, or e4:: failures. After a failure,
+// ErrorText() names the file, record or offset for the log.
+//
+// Index design: the .dbf file is the truth. Each tag's order is held in memory, built while the
+// .dbf is read once (lazily, for all opened tags together, at the first call that needs an
+// order). NTX files are checked at open and written whole (new file renamed over the old) on
+// Flush() and Close() when their tag changed, or when they were not known to be in step with the
+// table: a table left by a killed process has its NTX files rewritten, never trusted.
+//
+// Several CDataFile objects may open the same table: they share its files and tags (a change
+// through one is seen by the others at their next move) and each has its own position, buffer,
+// selected tag and alias. Not thread-safe; the program runs the engine on one thread.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/xbase/Codes.h"
+#include "platform/xbase/Types.h"
+
+namespace xbase {
+
+class CTag;
+class CSharedTable;
+
+class CDataFile {
+public:
+    CDataFile();
+    ~CDataFile();  // closes (committing pending changes) when still open
+    CDataFile(const CDataFile&) = delete;
+    CDataFile& operator=(const CDataFile&) = delete;
+
+    // --- files -----------------------------------------------------------------------------
+    // d4create: creates `path` + ".dbf" (and `path` + ".DBT" when a field is a memo) empty,
+    // replacing existing files of those names in any letter case, and opens it with no tags.
+    // `driver` is the code-page byte for the header (0x03 cp1252, 0x13 cp932).
+    [[nodiscard]] int Create(const std::string& path, const std::vector<FieldInfo>& fields,
+                             std::uint8_t driver = 0x03);
+    // d4open: opens `path` + ".dbf" (any letter case of the file name) and its memo file. The
+    // table stands on no row until the first move. e4::kOpen when missing, e4::kData when damaged.
+    [[nodiscard]] int Open(const std::string& path);
+    // d4close: commits the current row, writes changed NTX files, closes. 0 when already closed.
+    int Close();
+    bool IsOpen() const;
+
+    // d4alias / d4aliasSet: a name for logs; the engine does not use it.
+    const std::string& Alias() const { return m_alias; }
+    void SetAlias(std::string alias) { m_alias = std::move(alias); }
+
+    // --- tags ------------------------------------------------------------------------------
+    // i4open: opens one NTX file (`path` as given, with or without ".NTX", any letter case). The
+    // header is checked (signature, key size, page geometry, an expression over this table's
+    // fields, no FOR clause, ascending). The tag is added to this table; *tag receives it.
+    // Opening an index that is already open returns its tag again.
+    [[nodiscard]] int OpenIndex(const std::string& path, CTag** tag = nullptr);
+    // i4create: builds every tag of the list from the table and writes each to folder + name +
+    // ".NTX" (replacing any file of that name in any letter case), then opens them. `folder`
+    // ends in "/". Rows that repeat a key in a unique tag are left out of it (the first row,
+    // by record number, keeps the key), as in Clipper.
+    [[nodiscard]] int CreateIndexes(const std::string& folder, const std::vector<TagInfo>& tags);
+    // d4tag: the open tag of that name (letter case ignored), or nullptr.
+    CTag* Tag(std::string_view name) const;
+    // d4tagSelect: nullptr selects record order. The tag must belong to this table.
+    void SelectTag(CTag* tag);
+    CTag* SelectedTag() const { return m_selected; }
+
+    // --- navigation (deleted rows are included; filters are the caller's) ---------------------
+    // Each move first commits the current row; a commit refused with r4::kUnique or failed
+    // returns that code and the table does not move (the refused changes are dropped).
+    [[nodiscard]] int Top();     // d4top: first row in the selected order; r4::kEof when empty
+    [[nodiscard]] int Bottom();  // d4bottom: last row; r4::kEof when empty
+    // d4skip: moves n rows (negative: backwards) in the selected order. Past the last row:
+    // r4::kEof, standing at end of file. Before the first: r4::kBof, standing on the first row.
+    // From end of file, Skip(-1) stands on the last row.
+    [[nodiscard]] int Skip(long n = 1);
+    [[nodiscard]] int Go(std::uint32_t recno);  // d4go: 1-based; r4::kEntry when no such row
+    [[nodiscard]] int GoEof();                  // d4goEof: after the last row, blank buffer
+    bool Eof() const { return m_eof; }          // d4eof
+    bool Bof() const { return m_bof; }          // d4bof
+    std::uint32_t RecNo() const { return m_recno; }  // d4recNo: 0 before the first move
+    std::uint32_t RecCount() const;                  // d4recCount: rows in the file, deleted included
+
+    // d4seek: in the selected tag, finds the first key whose leading bytes equal `key` (a
+    // shorter text matches as a prefix): 0 standing on it; r4::kAfter standing on the first key
+    // greater than the text; r4::kEof at end of file. e4::kTagName when no tag is selected.
+    [[nodiscard]] int Seek(std::string_view key);
+    // expr4str of the selected tag's expression for the current buffer ("" in record order).
+    std::string KeyText() const;
+
+    // --- the current row --------------------------------------------------------------------
+    bool Deleted() const;  // d4deleted
+    void Delete();         // d4delete: marks the buffer; written at the next commit
+    void Recall();         // d4recall: clears the mark; written at the next commit
+    // d4unlock / d4flush: commits the current row (or the pending append) and writes changed
+    // NTX files. r4::kUnique when a unique tag refuses the row (nothing written).
+    [[nodiscard]] int Flush();
+    [[nodiscard]] int Unlock() { return Flush(); }
+
+    // d4appendStart: commits, then starts a new row from the current buffer with its memo
+    // references cleared. d4blank: fills the buffer with blanks. d4append: adds the row at the
+    // end (memos first, then the record, then the header count) and stands on it; r4::kUnique,
+    // writing nothing, when a unique tag already holds its key.
+    [[nodiscard]] int AppendStart();
+    void Blank();
+    [[nodiscard]] int Append();
+
+    // --- fields (d4field and the field functions) -------------------------------------------
+    int FieldCount() const;
+    const FieldInfo& Field(int index) const;  // 0-based; the index must be valid
+    int FieldIndex(std::string_view name) const;  // letter case ignored; -1 when none
+    // The field's stored bytes in the buffer (width bytes, blank-padded).
+    std::string_view FieldBytes(int index) const;
+    // Stores `value` padded with blanks or cut to the width (never inside a double-byte
+    // character). e4::kFieldType for a memo field, e4::kInfo when no row is current.
+    [[nodiscard]] int AssignField(int index, std::string_view value);
+    // The whole memo text of a memo field ("" for none). e4::kData when the memo file is damaged.
+    [[nodiscard]] int ReadMemo(int index, std::string& out) const;
+    // Sets the memo text; written to the memo file at the next commit (as a new memo).
+    [[nodiscard]] int AssignMemo(int index, std::string_view value);
+
+    // --- filter (expr4parse / expr4true of a "FIELD='value'" expression) ------------------------
+    // e4::kDataName when the table has no such field.
+    [[nodiscard]] int MakeFilter(std::string_view fieldName, std::string_view value, FieldEquals& out) const;
+    bool Matches(const FieldEquals& filter) const;
+
+    // --- whole-file operations ----------------------------------------------------------------
+    // d4pack: removes deleted rows through a new file renamed over the old, rebuilds the tags
+    // and writes their NTX files; then stands at end of file.
+    [[nodiscard]] int Pack();
+    // d4memoCompress: rewrites the live memos into a new memo file (and the table with the new
+    // block numbers), both renamed over the old ones. 0 at once for a table without memos.
+    [[nodiscard]] int MemoCompress();
+    // i4reindex: rebuilds every open tag from the table and rewrites its NTX file.
+    [[nodiscard]] int Reindex();
+
+    CodePage CodePageOf() const;
+    std::uint8_t Driver() const;  // the header's language-driver byte
+    // The detail of the last failure: what failed, the file and, where known, the record or offset.
+    const std::string& ErrorText() const { return m_errorText; }
+
+private:
+    // Implementation in DataFile.cpp; the members below are the cursor's own state.
+    friend class CSharedTable;
+    int Fail(int code, std::string text) const;
+    int Commit();
+    int WriteMemos();
+    int LoadRow(std::uint32_t recno);
+    void StandAtEof();
+
+    std::shared_ptr<CSharedTable> m_table;
+    std::string m_alias;
+    CTag* m_selected = nullptr;
+    std::uint32_t m_recno = 0;  // 0: no row; RecCount() + 1 at end of file
+    bool m_eof = false;
+    bool m_bof = false;
+    bool m_appending = false;   // the buffer is a new row not yet appended
+    bool m_changed = false;     // the buffer differs from the stored row
+    std::string m_buffer;       // the current row's record bytes (deletion flag first)
+    std::string m_stored;       // the row as stored, to find the old keys on commit
+    std::vector<int> m_memoChanged;      // memo fields assigned since the last commit
+    std::vector<std::string> m_memoText; // their new texts, by field index
+    mutable std::string m_errorText;
+};
+
+}  // namespace xbase

@@ -1,0 +1,73 @@
+// One dBASE III+ table file (header, field descriptors, fixed-length records) as raw bytes;
+// memos, indexes and code pages belong to other classes. Layout in DbfFormat.h.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Result.h"
+#include "platform/xbase/File.h"
+#include "platform/xbase/Types.h"
+
+namespace xbase {
+
+struct DbfField {
+    FieldInfo info;
+    std::uint16_t offset = 0;  // in the record, after the deletion flag (so >= 1)
+};
+
+struct DbfHeader {
+    std::uint8_t version = 0;
+    std::uint8_t driver = 0;
+    std::uint32_t recordCount = 0;   // as the header announces it
+    std::uint16_t headerLength = 0;  // bytes before the first record
+    std::uint16_t recordLength = 0;  // deletion flag included
+    std::vector<DbfField> fields;
+};
+
+// Checks and decodes a header. `bytes` holds at least the fixed part and the descriptors (the
+// caller reads headerLength bytes). BadFormat names the offending value; a field type other
+// than C, D and M gives Unsupported.
+[[nodiscard]] Result<DbfHeader> ParseDbfHeader(std::string_view bytes);
+// The header bytes for a table of these fields (validated: names, types, widths).
+[[nodiscard]] Result<std::string> BuildDbfHeader(const std::vector<FieldInfo>& fields, std::uint8_t driver,
+                                                 std::uint32_t recordCount);
+
+class CDbfFile {
+public:
+    // Opens and checks a table file. A record count larger than the file holds is cut to the
+    // rows present; CountWasCut() tells so.
+    [[nodiscard]] static Result<CDbfFile> Open(const std::string& path);
+    // Writes an empty table (header and end mark) through a new file renamed over `path`.
+    [[nodiscard]] static Status CreateEmpty(const std::string& path, const std::vector<FieldInfo>& fields,
+                                            std::uint8_t driver);
+
+    const DbfHeader& Header() const { return m_header; }
+    const std::vector<DbfField>& Fields() const { return m_header.fields; }
+    std::uint32_t RecordCount() const { return m_count; }
+    std::uint16_t RecordLength() const { return m_header.recordLength; }
+    bool CountWasCut() const { return m_countWasCut; }
+    const std::string& Path() const { return m_file.Path(); }
+    CFile& File() { return m_file; }
+    const CFile& File() const { return m_file; }
+
+    // recno counts from 1. `out` receives RecordLength() bytes.
+    [[nodiscard]] Status ReadRecord(std::uint32_t recno, std::string& out) const;
+    // Reads `count` records from `first` into `out` (count x RecordLength() bytes).
+    [[nodiscard]] Status ReadRecords(std::uint32_t first, std::uint32_t count, std::string& out) const;
+    [[nodiscard]] Status WriteRecord(std::uint32_t recno, std::string_view record);
+    // The record, the end mark, then the header's count and date: stopped in between, the
+    // table reads as before.
+    [[nodiscard]] Status AppendRecord(std::string_view record);
+
+private:
+    [[nodiscard]] Status WriteCountAndDate();
+
+    CFile m_file;
+    DbfHeader m_header;
+    std::uint32_t m_count = 0;  // invariant: headerLength + m_count * recordLength <= file size
+    bool m_countWasCut = false;
+};
+
+}  // namespace xbase

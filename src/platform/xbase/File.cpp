@@ -1,0 +1,256 @@
+#include "platform/xbase/File.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xbase {
+
+namespace {
+
+std::pair<std::string, std::string> SplitPath(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {"./", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+template <typename F>
+void ForEachNoCase(const std::string& path, F&& f)
+{
+    auto [folder, name] = SplitPath(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* e = ::readdir(dir))
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) f(folder + e->d_name, std::string_view(e->d_name) == name);
+    ::closedir(dir);
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    int fd = ::open(SplitPath(path).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+CFile::~CFile() { Close(); }
+
+CFile::CFile(CFile&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path)) { other.m_fd = -1; }
+
+CFile& CFile::operator=(CFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_fd = other.m_fd;
+        m_path = std::move(other.m_path);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+Status CFile::Open(const std::string& path)
+{
+    Close();
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        return err == ENOENT ? Status(Errc::NotFound, "no file " + path) : IoError("open " + path, err);
+    }
+    m_fd = fd;
+    m_path = path;
+    return {};
+}
+
+Status CFile::Create(const std::string& path)
+{
+    Close();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return IoError("create " + path, errno);
+    m_fd = fd;
+    m_path = path;
+    return {};
+}
+
+void CFile::Close()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+Status CFile::ReadAt(std::uint64_t offset, void* out, std::size_t size, std::size_t& got) const
+{
+    got = 0;
+    auto* p = static_cast<char*>(out);
+    while (got < size) {
+        ssize_t n = ::pread(m_fd, p + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return IoError("read " + m_path, errno);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+Status CFile::ReadExact(std::uint64_t offset, void* out, std::size_t size) const
+{
+    std::size_t got = 0;
+    if (Status st = ReadAt(offset, out, size, got); !st.ok()) return st;
+    if (got != size)
+        return Status(Errc::BadFormat, m_path + " ends at " + std::to_string(offset + got) + ", inside what it announces");
+    return {};
+}
+
+Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return IoError("write " + m_path, errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+Status CFile::Truncate(std::uint64_t size)
+{
+    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) return IoError("truncate " + m_path, errno);
+    return {};
+}
+
+Status CFile::Sync()
+{
+    if (::fsync(m_fd) != 0) return IoError("sync " + m_path, errno);
+    return {};
+}
+
+Result<std::uint64_t> CFile::Size() const
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return IoError("stat " + m_path, errno);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+Result<std::uint64_t> CFile::ModifiedNs() const
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return IoError("stat " + m_path, errno);
+    return static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
+}
+
+Result<std::pair<std::uint64_t, std::uint64_t>> CFile::Identity() const
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return IoError("stat " + m_path, errno);
+    return std::pair<std::uint64_t, std::uint64_t>{st.st_dev, st.st_ino};
+}
+
+std::string FindNoCase(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return path;
+    std::string found;
+    ForEachNoCase(path, [&](const std::string& p, bool) {
+        if (found.empty()) found = p;
+    });
+    return found;
+}
+
+Status RemoveNoCase(const std::string& path)
+{
+    Status result;
+    ForEachNoCase(path, [&](const std::string& p, bool) {
+        if (::unlink(p.c_str()) != 0 && errno != ENOENT && result.ok()) result = IoError("delete " + p, errno);
+    });
+    return result;
+}
+
+std::string TempNameBeside(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+Status RenameOver(const std::string& from, const std::string& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        int err = errno;
+        ::unlink(from.c_str());
+        return IoError("rename " + from + " to " + to, err);
+    }
+    Status result;
+    ForEachNoCase(to, [&](const std::string& p, bool exact) {
+        if (!exact && ::unlink(p.c_str()) != 0 && result.ok()) result = IoError("delete " + p, errno);
+    });
+    SyncFolderOf(to);
+    return result;
+}
+
+Status ReplaceFile(const std::string& path, std::string_view bytes)
+{
+    const std::string temp = TempNameBeside(path);
+    CFile file;
+    if (Status st = file.Create(temp); !st.ok()) return st;
+    Status st = file.WriteAt(0, bytes);
+    if (st.ok()) st = file.Sync();
+    file.Close();
+    if (!st.ok()) {
+        ::unlink(temp.c_str());
+        return st;
+    }
+    return RenameOver(temp, path);
+}
+
+std::uint16_t GetU16(const void* p)
+{
+    auto* b = static_cast<const unsigned char*>(p);
+    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
+
+std::uint32_t GetU32(const void* p)
+{
+    auto* b = static_cast<const unsigned char*>(p);
+    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+std::uint64_t GetU64(const void* p)
+{
+    auto* b = static_cast<const unsigned char*>(p);
+    return static_cast<std::uint64_t>(GetU32(b)) | (static_cast<std::uint64_t>(GetU32(b + 4)) << 32);
+}
+
+void PutU16(void* p, std::uint16_t v)
+{
+    auto* b = static_cast<unsigned char*>(p);
+    b[0] = static_cast<unsigned char>(v);
+    b[1] = static_cast<unsigned char>(v >> 8);
+}
+
+void PutU32(void* p, std::uint32_t v)
+{
+    auto* b = static_cast<unsigned char*>(p);
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void PutU64(void* p, std::uint64_t v)
+{
+    PutU32(p, static_cast<std::uint32_t>(v));
+    PutU32(static_cast<unsigned char*>(p) + 4, static_cast<std::uint32_t>(v >> 32));
+}
+
+}  // namespace xbase

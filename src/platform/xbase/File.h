@@ -1,0 +1,70 @@
+// The engine's door to the operating system: one open file read and written at offsets, and the
+// folder operations the engine needs (finding a name without regard to case, replacing a file
+// whole). Failures come back as a Status naming the path and the system's error.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Result.h"
+
+namespace xbase {
+
+class CFile {
+public:
+    CFile() = default;
+    ~CFile();
+    CFile(CFile&& other) noexcept;
+    CFile& operator=(CFile&& other) noexcept;
+    CFile(const CFile&) = delete;  // owns a descriptor; a copy would close it twice
+    CFile& operator=(const CFile&) = delete;
+
+    // Opens an existing file for reading and writing (read-only when writing is refused).
+    [[nodiscard]] Status Open(const std::string& path);
+    // Creates the file empty, replacing one of the same name.
+    [[nodiscard]] Status Create(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    const std::string& Path() const { return m_path; }
+
+    // Reads up to `size` bytes; fewer only at end of file. `got` receives the count.
+    [[nodiscard]] Status ReadAt(std::uint64_t offset, void* out, std::size_t size, std::size_t& got) const;
+    // Reads exactly `size` bytes or fails (Errc::BadFormat when the file ends first).
+    [[nodiscard]] Status ReadExact(std::uint64_t offset, void* out, std::size_t size) const;
+    [[nodiscard]] Status WriteAt(std::uint64_t offset, std::string_view bytes);
+    [[nodiscard]] Status Truncate(std::uint64_t size);
+    [[nodiscard]] Status Sync();
+    [[nodiscard]] Result<std::uint64_t> Size() const;
+    // Modification time in nanoseconds since the epoch.
+    [[nodiscard]] Result<std::uint64_t> ModifiedNs() const;
+    // Identity of the file (device and inode), to share one table between several opens.
+    [[nodiscard]] Result<std::pair<std::uint64_t, std::uint64_t>> Identity() const;
+
+private:
+    int m_fd = -1;
+    std::string m_path;
+};
+
+// The existing file whose name equals the last part of `path` without regard to ASCII letter
+// case, in the folder of `path`; the exact name wins when present. "" when there is none.
+std::string FindNoCase(const std::string& path);
+// Deletes every file of the folder whose name equals the last part of `path` in any letter case.
+// A missing file is no error.
+[[nodiscard]] Status RemoveNoCase(const std::string& path);
+// Writes `bytes` to a new file beside `path`, syncs it and renames it over `path`: the old file
+// stays whole until the new one is complete. Files of the same name in another letter case are
+// removed afterwards, so one spelling remains.
+[[nodiscard]] Status ReplaceFile(const std::string& path, std::string_view bytes);
+// A fresh name beside `path` for a file that will be renamed over it.
+std::string TempNameBeside(const std::string& path);
+// Renames `from` over `to`, then removes other spellings of `to`, then syncs the folder.
+[[nodiscard]] Status RenameOver(const std::string& from, const std::string& to);
+
+std::uint16_t GetU16(const void* p);
+std::uint32_t GetU32(const void* p);
+std::uint64_t GetU64(const void* p);
+void PutU16(void* p, std::uint16_t v);
+void PutU32(void* p, std::uint32_t v);
+void PutU64(void* p, std::uint64_t v);
+
+}  // namespace xbase

@@ -1,0 +1,42 @@
+// One dBASE III memo file (.DBT): reads whole memos and appends new ones. Layout in MemoFormat.h.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Result.h"
+#include "platform/xbase/File.h"
+
+namespace xbase {
+
+class CMemoFile {
+public:
+    [[nodiscard]] static Result<CMemoFile> Open(const std::string& path);
+    // Writes an empty memo file (block 0 only) through a new file renamed over `path`.
+    [[nodiscard]] static Status CreateEmpty(const std::string& path);
+    // The bytes of an empty memo file.
+    static std::string EmptyImage();
+
+    // The memo starting at `block` (>= 1), up to its end mark. BadFormat when the block lies
+    // outside the file or the memo runs to the end of the file without an end mark.
+    [[nodiscard]] Status Read(std::uint32_t block, std::string& out) const;
+    // Appends the text as a new memo at the next free block and advances the next free block.
+    // `block` receives where it starts. The text must not hold the end mark 0x1A.
+    [[nodiscard]] Status Append(std::string_view text, std::uint32_t& block);
+    // The blocks a memo of this text occupies: the text, the end mark, padding to a block.
+    static std::string Blocks(std::string_view text);
+
+    const std::string& Path() const { return m_file.Path(); }
+
+private:
+    CFile m_file;
+    std::uint32_t m_nextFree = 1;
+};
+
+// Reads a memo field's 10 stored characters: the block number, or 0 for none (blanks).
+// -1 when they are not a number.
+std::int64_t MemoBlockOf(std::string_view stored);
+// The 10 stored characters for a block number (blanks for 0).
+std::string MemoReference(std::uint32_t block);
+
+}  // namespace xbase

@@ -1,0 +1,162 @@
+#include "platform/xbase/TableRewriter.h"
+
+#include <unistd.h>
+
+#include "platform/xbase/DbfFormat.h"
+#include "platform/xbase/File.h"
+#include "platform/xbase/MemoFile.h"
+#include "platform/xbase/MemoFormat.h"
+#include "platform/xbase/SharedTable.h"
+
+namespace xbase {
+
+namespace {
+
+constexpr std::uint32_t kChunkBytes = 1 << 20;
+
+// A new file beside a table file, deleted unless Keep() is called.
+class CTempFile {
+public:
+    explicit CTempFile(const std::string& beside) : m_path(TempNameBeside(beside)) {}
+    ~CTempFile()
+    {
+        m_file.Close();
+        if (!m_kept) ::unlink(m_path.c_str());
+    }
+    [[nodiscard]] Status Create() { return m_file.Create(m_path); }
+    [[nodiscard]] Status Finish()
+    {
+        Status st = m_file.Sync();
+        m_file.Close();
+        return st;
+    }
+    void Keep() { m_kept = true; }
+    CFile& File() { return m_file; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    CFile m_file;
+    bool m_kept = false;
+};
+
+// The header of the table file with another record count.
+Result<std::string> HeaderWithCount(const CDbfFile& dbf, std::uint32_t count)
+{
+    Result<std::string> header = BuildDbfHeader([&] {
+        std::vector<FieldInfo> fields;
+        for (const DbfField& f : dbf.Fields()) fields.push_back(f.info);
+        return fields;
+    }(), dbf.Header().driver, count);
+    return header;
+}
+
+// Streams every record through `edit` (which may drop it by returning false) into a new table file.
+template <typename Edit>
+Status RewriteRecords(CDbfFile& dbf, CTempFile& out, Edit&& edit)
+{
+    const std::uint32_t count = dbf.RecordCount();
+    const std::size_t length = dbf.RecordLength();
+    const std::uint32_t perChunk = std::max<std::uint32_t>(1, kChunkBytes / static_cast<std::uint32_t>(length));
+    Result<std::string> header = HeaderWithCount(dbf, 0);
+    if (!header.ok()) return header.status();
+    const std::uint64_t headerLength = header->size();
+    std::uint32_t kept = 0;
+    std::string chunk, written;
+    for (std::uint32_t first = 1; first <= count; first += perChunk) {
+        const std::uint32_t n = std::min(perChunk, count - first + 1);
+        if (Status st = dbf.ReadRecords(first, n, chunk); !st.ok()) return st;
+        written.clear();
+        for (std::uint32_t i = 0; i < n; ++i) {
+            std::string record = chunk.substr(i * length, length);
+            Result<bool> keep = edit(record);
+            if (!keep.ok()) return keep.status();
+            if (*keep) {
+                written += record;
+                ++kept;
+            }
+        }
+        if (Status st = out.File().WriteAt(headerLength + std::uint64_t{kept} * length - written.size(), written); !st.ok())
+            return st;
+    }
+    header = HeaderWithCount(dbf, kept);
+    if (!header.ok()) return header.status();
+    if (Status st = out.File().WriteAt(0, *header); !st.ok()) return st;
+    return out.File().WriteAt(headerLength + std::uint64_t{kept} * length, std::string(1, static_cast<char>(kEndOfFile)));
+}
+
+}  // namespace
+
+Status PackTable(CSharedTable& table)
+{
+    CTempFile out(table.DbfPath());
+    if (Status st = out.Create(); !st.ok()) return st;
+    Status st = RewriteRecords(table.Dbf(), out, [](const std::string& record) -> Result<bool> {
+        return record[0] != kDeletedFlag;
+    });
+    if (st.ok()) st = out.Finish();
+    if (st.ok()) st = table.BeforeChange();
+    if (!st.ok()) return st;
+    out.Keep();
+    if (Status renamed = RenameOver(out.Path(), table.DbfPath()); !renamed.ok()) return renamed;
+    if (Status reopened = table.Reopen(); !reopened.ok()) return reopened;
+    if (Status rebuilt = table.RebuildTags(); !rebuilt.ok()) return rebuilt;
+    return table.WriteTags();
+}
+
+Status CompressMemos(CSharedTable& table)
+{
+    const CMemoFile* memo = table.Memo();
+    if (!memo) return {};
+    CTempFile newMemo(table.MemoPath());
+    CTempFile newDbf(table.DbfPath());
+    if (Status st = newMemo.Create(); !st.ok()) return st;
+    if (Status st = newDbf.Create(); !st.ok()) return st;
+    std::string image = CMemoFile::EmptyImage();
+    std::uint64_t imageOffset = 0;  // bytes of the image already written to the file
+    std::vector<const DbfField*> memoFields;
+    for (const DbfField& f : table.Dbf().Fields())
+        if (f.info.type == FieldType::Memo) memoFields.push_back(&f);
+    std::string text;
+    Status st = RewriteRecords(table.Dbf(), newDbf, [&](std::string& record) -> Result<bool> {
+        for (const DbfField* f : memoFields) {
+            const std::int64_t block = MemoBlockOf(std::string_view(record).substr(f->offset, f->info.width));
+            if (block < 0) return Status(Errc::BadFormat, table.DbfPath() + ": memo reference is not a number");
+            std::uint32_t newBlock = 0;
+            if (block > 0) {
+                if (Status read = memo->Read(static_cast<std::uint32_t>(block), text); !read.ok()) return read;
+                if (!text.empty()) {
+                    newBlock = static_cast<std::uint32_t>((imageOffset + image.size()) / kMemoBlockSize);
+                    image += CMemoFile::Blocks(text);
+                }
+            }
+            record.replace(f->offset, f->info.width, MemoReference(newBlock));
+        }
+        if (image.size() >= kChunkBytes) {
+            if (Status w = newMemo.File().WriteAt(imageOffset, image); !w.ok()) return w;
+            imageOffset += image.size();
+            image.clear();
+        }
+        return true;
+    });
+    if (st.ok()) st = newMemo.File().WriteAt(imageOffset, image);
+    if (st.ok()) {
+        char head[4];
+        PutU32(head, static_cast<std::uint32_t>((imageOffset + image.size()) / kMemoBlockSize));
+        st = newMemo.File().WriteAt(0, std::string_view(head, 4));
+    }
+    if (st.ok()) st = newMemo.Finish();
+    if (st.ok()) st = newDbf.Finish();
+    if (st.ok()) st = table.BeforeChange();
+    if (!st.ok()) return st;
+    newMemo.Keep();
+    newDbf.Keep();
+    if (Status renamed = RenameOver(newMemo.Path(), table.MemoPath()); !renamed.ok()) {
+        ::unlink(newDbf.Path().c_str());
+        return renamed;
+    }
+    if (Status renamed = RenameOver(newDbf.Path(), table.DbfPath()); !renamed.ok()) return renamed;
+    return table.Reopen();
+}
+
+}  // namespace xbase

@@ -1,0 +1,31 @@
+// Plain descriptions the engine's callers hand in: a field of a table, a tag of an index, a
+// filter. Names and values are stored bytes (see DataFile.h on code pages).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace xbase {
+
+enum class FieldType : char { Character = 'C', Date = 'D', Memo = 'M' };
+
+struct FieldInfo {
+    std::string name;     // 1 to 10 ASCII letters, digits or '_'; stored in upper case
+    FieldType type = FieldType::Character;
+    std::uint8_t width = 0;  // bytes: 1..254 for C; D is always 8 and M always 10
+};
+
+// One tag to create: it is written to its own NTX file named `name` + ".NTX".
+struct TagInfo {
+    std::string name;        // file base name, also the tag name ("Tests1")
+    std::string expression;  // a field name, UPPER(field), or a '+' of those ("UPPER(FROM) + UPPER(TO)")
+    bool unique = false;     // refuse a second row with the same key
+};
+
+// A filter as a typed predicate: true for a row whose field holds exactly `value` (stored bytes,
+// compared after padding `value` with blanks to the field's width; a longer value never matches).
+struct FieldEquals {
+    int field = -1;  // field index, 0-based
+    std::string value;
+};
+
+}  // namespace xbase

@@ -1,0 +1,48 @@
+#include "DatabaseFixture.h"
+
+#include "database/TableFactory.h"
+
+void DatabaseTest::SetUp()
+{
+    theGlobals.m_pStrings = &strings;
+    theGlobals.m_DatabaseFolder = dir.Path();
+    theGlobals.m_ErrorList.DeleteAll();
+    for (const TableSchema& s : AllSchemas()) {
+        auto table = MakeTableObject(s.id);
+        ASSERT_EQ(table->RecreateAt(dir.Path()), 0u) << s.name;
+        ASSERT_EQ(table->ReindexAt(dir.Path()), 0u) << s.name;
+        ASSERT_EQ(table->Close(), 0) << s.name;
+    }
+}
+
+void DatabaseTest::TearDown()
+{
+    theGlobals.m_pStrings = nullptr;
+    theGlobals.m_DatabaseFolder.clear();
+    theGlobals.m_ErrorList.DeleteAll();
+}
+
+std::vector<StringId> DatabaseTest::ErrorIds() const
+{
+    std::vector<StringId> out;
+    for (const CError& e : theGlobals.m_ErrorList.Entries()) out.push_back(e.GetId());
+    return out;
+}
+
+void DatabaseTest::Commit(CTable& table)
+{
+    ASSERT_EQ(table.Unlock(), 0u);
+}
+
+void DatabaseTest::Set(CSchemaTable& table, const char* field, const std::string& value)
+{
+    ASSERT_GE(table.Field(std::string_view(field)), 0) << field;
+    ASSERT_EQ(table.SetString(table.Field(std::string_view(field)), value), 0u) << field;
+}
+
+std::string DatabaseTest::Get(const CSchemaTable& table, const char* field)
+{
+    std::string out;
+    table.GetString(out, table.Field(std::string_view(field)));
+    return out;
+}

@@ -1,0 +1,278 @@
+#include "database/Table.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "DatabaseFixture.h"
+#include "database/Master.h"
+#include "database/Tests.h"
+
+namespace {
+
+class TableTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
+    }
+    void TearDown() override
+    {
+        (void)tests.Close();
+        DatabaseTest::TearDown();
+    }
+
+    // Appends a test of job `parent` and returns its key; `deleted` marks it at once.
+    std::string AddTest(const std::string& parent, const std::string& from, bool deleted = false)
+    {
+        EXPECT_EQ(tests.AppendRecord(), 0u);
+        Set(tests, "Parent", parent);
+        Set(tests, "From", from);
+        Commit(tests);
+        std::string key = Get(tests, "KeyNo");
+        if (deleted) {
+            EXPECT_TRUE(tests.DeleteCurrent());
+        }
+        return key;
+    }
+    std::string From() const { return Get(tests, "From"); }
+
+    UTests tests;
+};
+
+TEST_F(TableTest, SeekOnParentPassesOverDeletedFirstRowOfThatParent)
+{
+    AddTest("0000001", "gone", true);
+    AddTest("0000002", "other job");
+    AddTest("0000001", "kept");
+    tests.SelectTag(tests.Tag(1));  // PARENT
+
+    EXPECT_TRUE(tests.Seek("0000001"));
+    EXPECT_EQ(From(), "kept");
+
+    ASSERT_TRUE(tests.DeleteCurrent());
+    EXPECT_FALSE(tests.Seek("0000001"));
+    EXPECT_TRUE(tests.Data()->Eof());
+}
+
+TEST_F(TableTest, SeekMatchesTheTextAsAPrefixOfTheKey)
+{
+    UMaster master;
+    ASSERT_EQ(master.OpenAt(dir.Path()), 0u);
+    for (const char* name : {"Job10", "Job2"}) {
+        ASSERT_EQ(master.AppendNode(), 0u);
+        Set(master, "Name", name);
+        Commit(master);
+    }
+    master.SelectTag(master.Tag(1));  // NAME
+    EXPECT_TRUE(master.Seek("Job1"));
+    EXPECT_EQ(Get(master, "Name"), "Job10");
+
+    ASSERT_EQ(master.AppendNode(), 0u);
+    Set(master, "Name", "Job1");
+    Commit(master);
+    master.SelectTag(master.Tag(1));
+    EXPECT_TRUE(master.Seek("Job1"));
+    EXPECT_EQ(Get(master, "Name"), "Job1");
+    EXPECT_FALSE(master.Seek("Job3"));
+    EXPECT_EQ(master.Close(), 0);
+}
+
+// Rows in record order: job 1 "a", job 2 "b", job 1 "c" deleted, job 1 "d", job 2 "e".
+// With the filter on job 1 only "a" and "d" are valid.
+TEST_F(TableTest, FirstAndSkipStopAtTheValidRowsAtBothEnds)
+{
+    AddTest("0000001", "a");
+    AddTest("0000002", "b");
+    AddTest("0000001", "c", true);
+    AddTest("0000001", "d");
+    AddTest("0000002", "e");
+    tests.SelectTag(nullptr);
+    ASSERT_EQ(tests.SetFilter("PARENT", "0000001"), 0u);
+
+    ASSERT_EQ(tests.First(), 0u);
+    EXPECT_EQ(From(), "a");
+    EXPECT_EQ(tests.Skip(1), 0u);
+    EXPECT_EQ(From(), "d");
+    EXPECT_EQ(tests.Skip(1), ids::IDS_R4EOF);
+    EXPECT_EQ(From(), "d");
+    EXPECT_EQ(tests.Skip(-1), 0u);
+    EXPECT_EQ(From(), "a");
+    EXPECT_EQ(tests.Skip(-1), ids::IDS_R4BOF);
+    EXPECT_EQ(From(), "a");
+    EXPECT_EQ(tests.Skip(5), ids::IDS_R4EOF);
+    EXPECT_EQ(From(), "d");
+    EXPECT_EQ(tests.Skip(0), 0u);
+    EXPECT_EQ(From(), "d");
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "end and beginning of file are results, not failures";
+
+    ASSERT_EQ(tests.SetFilter("PARENT", "0000003"), 0u);
+    EXPECT_EQ(tests.First(), ids::IDS_R4EOF);
+    tests.ClearFilter();
+    EXPECT_EQ(tests.First(), 0u);
+    EXPECT_EQ(From(), "a");
+}
+
+TEST_F(TableTest, FirstOnEmptyOrAllDeletedTableIsEndOfFile)
+{
+    EXPECT_EQ(tests.First(), ids::IDS_R4EOF);
+    AddTest("0000001", "x", true);
+    AddTest("0000001", "y", true);
+    EXPECT_EQ(tests.First(), ids::IDS_R4EOF);
+    EXPECT_EQ(tests.Skip(-1), ids::IDS_R4BOF);
+    EXPECT_TRUE(tests.Data()->Eof());
+}
+
+TEST_F(TableTest, FilterOnAFieldTheTableLacksIsAnErrorAndLeavesNoFilter)
+{
+    AddTest("0000001", "a");
+    EXPECT_NE(tests.SetFilter("NOSUCH", "x"), 0u);
+    EXPECT_FALSE(tests.HasFilter());
+    EXPECT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+TEST_F(TableTest, SeventeenthOpenIsRefusedAndTheLowestFreedSlotIsTakenNext)
+{
+    // The fixture's object holds slot 1.
+    std::vector<std::unique_ptr<UTests>> more;
+    for (int i = 2; i <= 16; ++i) {
+        more.push_back(std::make_unique<UTests>());
+        ASSERT_EQ(more.back()->OpenAt(dir.Path()), 0u) << "open " << i;
+    }
+    EXPECT_EQ(more[8]->GetAlias(), "TestsA");
+    EXPECT_EQ(more[14]->GetAlias(), "Tests10");
+    UTests extra;
+    EXPECT_EQ(extra.OpenAt(dir.Path()), ids::kNoAliasSlot);
+    EXPECT_FALSE(extra.IsOpen());
+    EXPECT_EQ(ErrorIds(), (std::vector<StringId>{ids::kNoAliasSlot, ids::kNoAliasSlot}));
+
+    ASSERT_EQ(more[3]->Close(), 0);  // slot 5
+    EXPECT_EQ(extra.OpenAt(dir.Path()), 0u);
+    EXPECT_EQ(extra.Slot(), 5);
+    EXPECT_EQ(extra.GetAlias(), "Tests5");
+    EXPECT_EQ(extra.Close(), 0);
+    for (auto& t : more) EXPECT_EQ(t->Close(), 0);
+}
+
+TEST_F(TableTest, PopRestoresRowAndTagOrReports248WhenTheRowIsGone)
+{
+    const std::string first = AddTest("0000001", "a");
+    AddTest("0000001", "b");
+    tests.SelectTag(tests.Tag(2));
+    ASSERT_TRUE(tests.Seek("A"));
+    ASSERT_TRUE(tests.PushPosition());
+    tests.SelectTag(tests.Tag(1));
+    ASSERT_EQ(tests.Skip(1), 0u);
+    EXPECT_EQ(tests.PopPosition(true), 0u);
+    EXPECT_EQ(From(), "a");
+    EXPECT_EQ(tests.GetSelectedTag(), tests.Tag(2));
+
+    ASSERT_TRUE(tests.PushPosition());
+    ASSERT_TRUE(tests.DeleteCurrent());
+    EXPECT_EQ(tests.PopPosition(true), ids::kPositionLost);
+    EXPECT_EQ(tests.GetSelectedTag(), tests.Tag(2));
+    ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+    EXPECT_NE(theGlobals.m_ErrorList.Entries().front().GetText().find(first), std::string::npos);
+    theGlobals.m_ErrorList.DeleteAll();
+
+    // Popping an empty stack is refused and nothing moves.
+    tests.SelectTag(nullptr);
+    ASSERT_EQ(tests.First(), 0u);
+    ASSERT_EQ(tests.Skip(0), 0u);
+    const std::string before = From();
+    EXPECT_EQ(tests.PopPosition(true), ids::kPositionLost);
+    EXPECT_EQ(From(), before);
+    EXPECT_EQ(ErrorIds(), std::vector<StringId>{ids::kPositionLost});
+}
+
+TEST_F(TableTest, PopOfAPositionAtEndOfFileReturnsThere)
+{
+    AddTest("0000001", "a");
+    ASSERT_EQ(tests.GoEof(), 0u);
+    ASSERT_TRUE(tests.PushPosition());
+    ASSERT_EQ(tests.First(), 0u);
+    EXPECT_EQ(tests.PopPosition(true), 0u);
+    EXPECT_TRUE(tests.Data()->Eof());
+}
+
+TEST_F(TableTest, FieldsKeepTheirWidthsDatesAndCodePage)
+{
+    AddTest("0000001", "a");
+    const FieldHandle from = tests.Field(std::string_view("From"));
+    const FieldHandle date = tests.Field(std::string_view("TestDate"));
+
+    ASSERT_EQ(tests.SetString(from, std::string(40, 'x')), 0u);
+    EXPECT_EQ(From(), std::string(32, 'x'));
+    ASSERT_EQ(tests.SetString(from, "ABC"), 0u);
+    EXPECT_EQ(From(), "ABC");
+    // Text is stored in the table's code page (cp1252) and read back as UTF-8.
+    ASSERT_EQ(tests.SetString(from, "Müller"), 0u);
+    EXPECT_EQ(std::string(tests.Data()->FieldBytes(from)).substr(0, 6), "M\xFCller");
+    EXPECT_EQ(From(), "Müller");
+
+    std::string text;
+    ASSERT_EQ(tests.SetDateText(date, "18-aug-2005"), 0u);
+    tests.GetDate(text, date);
+    EXPECT_EQ(text, "20050818");
+    tests.GetDateText(text, date);
+    EXPECT_EQ(text, "18-Aug-2005");
+    ASSERT_EQ(tests.SetDate(date, "20000229"), 0u);
+    tests.GetDateText(text, date);
+    EXPECT_EQ(text, "29-Feb-2000");
+    ASSERT_EQ(tests.SetDate(date, "not a date"), 0u);
+    tests.GetDate(text, date);
+    EXPECT_EQ(text, "        ");
+
+    EXPECT_EQ(tests.SetString(-1, "x"), ids::kFieldRefused);
+    EXPECT_EQ(ErrorIds(), std::vector<StringId>{ids::kFieldRefused});
+}
+
+TEST_F(TableTest, MemoIsReadWholeAndSurvivesAReadModifyWrite)
+{
+    AddTest("0000001", "a");
+    std::string longMemo;
+    for (int i = 0; longMemo.size() < 70000; ++i) longMemo += "line " + std::to_string(i) + "\n";
+    const FieldHandle notes = tests.Field(std::string_view("Notes"));
+    ASSERT_EQ(tests.SetMemo(notes, longMemo), 0u);
+    Commit(tests);
+
+    CTestRecord record;
+    const std::string key = Get(tests, "KeyNo");
+    ASSERT_TRUE(tests.ReadRecord(record, key));
+    EXPECT_EQ(record[rec::TestNotes], longMemo);
+    record[rec::TestParent] = "0000009";
+    tests.PutRecord(record);
+    Commit(tests);
+    std::string memo;
+    tests.GetMemo(memo, notes);
+    EXPECT_EQ(memo, longMemo);
+}
+
+TEST_F(TableTest, ReindexLeavesExactlyTheIndexSetAndRebuildsAMissingIndex)
+{
+    AddTest("0000001", "a");
+    ASSERT_EQ(tests.Close(), 0);
+    std::filesystem::remove(dir.Path("Tests2.NTX"));
+    EXPECT_NE(tests.OpenAt(dir.Path()), 0u);
+    EXPECT_FALSE(tests.IsOpen());
+    theGlobals.m_ErrorList.DeleteAll();
+
+    ASSERT_EQ(tests.ReindexAt(dir.Path()), 0u);
+    ASSERT_EQ(tests.Close(), 0);
+    std::vector<std::string> indexFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Tests", 0) == 0 && name != "Tests.dbf" && name != "Tests.DBT") indexFiles.push_back(name);
+        EXPECT_NE(entry.path().extension(), ".CGP");
+    }
+    std::sort(indexFiles.begin(), indexFiles.end());
+    EXPECT_EQ(indexFiles, (std::vector<std::string>{"Tests.NTX", "Tests1.NTX", "Tests2.NTX"}));
+
+    ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
+    tests.SelectTag(tests.Tag(2));
+    EXPECT_TRUE(tests.Seek("A"));
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+}  // namespace

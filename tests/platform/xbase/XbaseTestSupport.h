@@ -1,0 +1,33 @@
+// Shared pieces of the engine's tests: the shape of the Tests table, and the independent peers
+// (python3-dbf, Perl XBase and XBase::Index, the NTX walker) run as programs.
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/xbase/Types.h"
+
+namespace xbase_test {
+
+// The Tests table: 28 fields, two of them dates and one a memo.
+std::vector<xbase::FieldInfo> TestsFields();
+// Its three tags: Tests (KEYNO, unique), Tests1 (PARENT), Tests2 (UPPER(FROM) + UPPER(TO)).
+std::vector<xbase::TagInfo> TestsTags();
+
+std::string Hex(std::string_view bytes);
+
+// Runs a peer script from tests/platform/xbase/ on a file; fails the test (not skips) when the
+// peer is missing or reports an error. Returns its output lines.
+std::vector<std::string> RunPeer(const std::string& script, const std::string& file);
+
+// Output of an NTX reader: header lines, then (hex key, record number) in index order.
+struct NtxDump {
+    std::string expression;
+    int keySize = 0;
+    bool unique = false;
+    std::vector<std::pair<std::string, unsigned>> keys;
+};
+NtxDump ParseNtxDump(const std::vector<std::string>& lines);
+
+}  // namespace xbase_test
