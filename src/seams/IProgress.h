@@ -15,6 +15,9 @@ public:
     virtual void LoadMessage(std::uint32_t stringId) = 0;
     // True once Cancel was pressed (or a command waits that should stop the loop).
     virtual bool CheckCancel() = 0;
+    // The window's caption (the upload adds the tester's test count to it).
+    virtual std::string GetCaption() const { return {}; }
+    virtual void SetCaption(const std::string&) {}
 };
 
 // A looping animation shown while something long and uncounted runs (deletion, import,

@@ -67,6 +67,63 @@ inline constexpr StringId kNotApplicable = 528;         // a fixed column value;
 inline constexpr StringId kCableStandardUnknown = 539;  // third text of a miss
 inline constexpr StringId kCableTypeFirst = 600;        // 600..739: "number;name;text2;text3;class;text4;"
 inline constexpr StringId kCableTypeLast = 739;
+// Tester drivers: measurement labels (stored as sub-test names, the same in every language).
+inline constexpr StringId kLabelNext = 1;
+inline constexpr StringId kLabelReturnLoss = 2;
+inline constexpr StringId kLabelLength = 4;
+inline constexpr StringId kLabelAttenuation = 5;
+inline constexpr StringId kLabelImpedance = 7;
+inline constexpr StringId kLabelCapacitance = 9;
+inline constexpr StringId kLabelDelay = 11;
+inline constexpr StringId kLabelResistance = 12;
+inline constexpr StringId kLabelFiberAutotest = 13;
+inline constexpr StringId kLabelFiberDiagnostic = 14;
+inline constexpr StringId kLabelNoise = 15;
+inline constexpr StringId kLabelAcr = 16;
+inline constexpr StringId kLabelElfext = 17;
+inline constexpr StringId kLabelH = 18;
+inline constexpr StringId kLabelPsAcr = 19;
+inline constexpr StringId kLabelPsNext = 20;
+inline constexpr StringId kLabelPsFext = 21;
+inline constexpr StringId kLabelFiber = 22;
+// Tester drivers: results columns, texts and messages.
+inline constexpr StringId kTestFail = 134;
+inline constexpr StringId kTestPass = 135;
+inline constexpr StringId kUploadTestsWord = 197;   // the caption's "tests"
+inline constexpr StringId kReadingTestList = 229;
+inline constexpr StringId kColValue = 233;
+inline constexpr StringId kColLimit = 234;
+inline constexpr StringId kColFrequency = 236;
+inline constexpr StringId kColEnd = 237;
+inline constexpr StringId kColLowLimit = 238;
+inline constexpr StringId kColHighLimit = 239;
+inline constexpr StringId kStoringTest = 240;
+inline constexpr StringId kColPairCombination = 415;
+inline constexpr StringId kColFiberResult = 416;
+inline constexpr StringId kColFiberMode = 419;
+inline constexpr StringId kTestMarginalPass = 420;
+inline constexpr StringId kTestMarginalFail = 421;
+inline constexpr StringId kColFiberType = 424;
+inline constexpr StringId kColPair = 452;
+inline constexpr StringId kTransferFailed = 503;
+inline constexpr StringId kListedTest = 515;         // %1 test name
+inline constexpr StringId kJobExistsQuestion = 516;  // %1 tester job, %2 same, %3 new name
+inline constexpr StringId kAskingTestCount = 517;
+inline constexpr StringId kNearEnd = 523;
+inline constexpr StringId kFarEnd = 524;
+inline constexpr StringId kColFiberName = 525;
+inline constexpr StringId kNotAvailable = 528;       // placeholder text
+inline constexpr StringId kTransferringTest = 529;   // %1 job, %2 test, %3 position, %4 count
+inline constexpr StringId kSkippedStoredTest = 533;  // %1 From label
+inline constexpr StringId kCoaxPair = 536;
+inline constexpr StringId kUnknownStandard = 539;
+inline constexpr StringId kColFiberLoss = 549;
+inline constexpr StringId kColFiberLimit = 550;
+inline constexpr StringId kColCopperType = 552;
+inline constexpr StringId kSkippedDeletedTest = 107; // %1 test name
+inline constexpr StringId kBadTesterName = 31001;    // a tester's name unfit for a command
+// Tester communication.
+inline constexpr StringId kImageReceiveTitle = 230;  // caption of the image receive's animation
 }  // namespace ids
 
 // Table layer and table classes.

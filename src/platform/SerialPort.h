@@ -1,0 +1,73 @@
+// One serial device opened in raw mode: line format, handshake, non-blocking reads and
+// bounded writes. Any tty path works (a real port, a USB adapter, a pseudo-terminal).
+#pragma once
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "platform/Result.h"
+
+// Baud in bits per second; parity 'N', 'E' or 'O'; data bits 5 to 8; stop bits 1 or 2.
+struct LineFormat {
+    long baud = 9600;
+    char parity = 'N';
+    int dataBits = 8;
+    int stopBits = 1;
+};
+
+// Line errors seen since the previous look, as bits of the line-status word.
+namespace linestatus {
+inline constexpr unsigned kOverrun = 1;
+inline constexpr unsigned kParity = 2;
+inline constexpr unsigned kFraming = 4;
+inline constexpr unsigned kBreak = 8;
+inline constexpr unsigned kBufferOverrun = 16;
+}  // namespace linestatus
+
+class SerialPort {
+public:
+    // Opens without becoming our controlling terminal and without signals from the line;
+    // NotFound when the path is missing, Busy when another opener holds it.
+    [[nodiscard]] static Result<SerialPort> Open(const std::string& path);
+    // True when the path opens as a terminal device right now (opened and closed at once).
+    static bool Probe(const std::string& path);
+
+    SerialPort(SerialPort&& other) noexcept;
+    SerialPort& operator=(SerialPort&& other) noexcept;
+    SerialPort(const SerialPort&) = delete;  // owns a descriptor and its lock
+    SerialPort& operator=(const SerialPort&) = delete;
+    ~SerialPort();
+
+    const std::string& Path() const { return m_path; }
+
+    // Any baud rate the driver accepts, standard or not (14400, 28800, ...).
+    [[nodiscard]] Status SetFormat(const LineFormat& format);
+    [[nodiscard]] Result<LineFormat> GetFormat() const;
+    // Modes 0 (none) or 1 (hardware RTS/CTS), given for input and output; both must agree.
+    [[nodiscard]] Status SetHandshake(int inMode, int outMode);
+    // Both modes, 0 or 1.
+    [[nodiscard]] Result<std::pair<int, int>> GetHandshake() const;
+
+    // Writes every byte unless `timeoutMs` passes without progress; returns the count written.
+    [[nodiscard]] Result<std::size_t> Write(std::span<const char> bytes, int timeoutMs);
+    // Bytes waiting in the receive queue.
+    [[nodiscard]] Result<std::size_t> BytesWaiting() const;
+    // Takes up to `max` waiting bytes without waiting; 0 when none wait.
+    [[nodiscard]] Result<std::size_t> Read(char* buffer, std::size_t max);
+    // True once a byte waits, false after `timeoutMs` without one.
+    [[nodiscard]] Result<bool> WaitReadable(int timeoutMs);
+    [[nodiscard]] Status FlushInput();
+    [[nodiscard]] Status FlushOutput();
+    // Line-status bits for errors counted since the previous call; 0 where the device keeps
+    // no counts (pseudo-terminals, most USB adapters).
+    unsigned TakeLineErrors();
+
+private:
+    SerialPort(int fd, std::string path);
+    void Close();
+
+    int m_fd = -1;
+    std::string m_path;
+    // Error counts at the previous TakeLineErrors.
+    int m_overruns = 0, m_parity = 0, m_frames = 0, m_breaks = 0, m_bufOverruns = 0;
+};

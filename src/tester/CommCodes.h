@@ -1,0 +1,23 @@
+// Result codes of the serial layer as the tester code sees them: -801 is the driver's own
+// failure, the others name what the port or the file transfer reported. Each lies in a run
+// that the error list maps to a message (CommErrorId).
+#pragma once
+
+#include "platform/Result.h"
+
+namespace comm {
+inline constexpr int kDriverFailure = -801;   // port not open, write refused or short, no identity
+inline constexpr int kPortNotFound = -802;    // no device at the port's path
+inline constexpr int kPortBusy = -803;        // another program holds the port
+inline constexpr int kIoError = -804;         // the device refused a read, write or setting
+inline constexpr int kTimeout = -805;         // the tester stopped answering
+inline constexpr int kTransferFailed = -827;  // damaged or out-of-order blocks
+inline constexpr int kTransferTooLong = -828; // more data than announced or allowed
+inline constexpr int kTransferCancelled = -829;
+inline constexpr int kBadLength = -830;       // an announced image length of 0, below or above the bounds
+inline constexpr int kFileError = -831;       // the received file could not be written
+inline constexpr int kUnsupported = -832;     // a line setting the device does not take
+
+// The code for a failed status of the port or the receiver.
+int CodeFor(const Status& status, bool fileTransfer = false);
+}  // namespace comm

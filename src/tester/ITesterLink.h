@@ -1,0 +1,24 @@
+// The serial link as the tester protocols see it: commands, replies, blocks, the model.
+// The application's serial driver implements it; tests use an in-memory tester or a
+// simulator on a pseudo-terminal.
+#pragma once
+#include <string>
+
+struct MemoryFile;
+
+class ITesterLink {
+public:
+    virtual ~ITesterLink() = default;
+    // Trims the command, ends it with "\r\n" and sends it after the identity check. Returns
+    // the bytes written (equal to the terminated command's length) or a negative code.
+    virtual int SendCommand(std::string& command, int& lineStatus) = 0;
+    // One reply read until quiet (75 ms); bytes read, 0 for no answer, or a negative code.
+    virtual int ReadReply(std::string& text, int& lineStatus) = 0;
+    // A multi-line reply read until quiet for `settleMs`, written from the start of the file
+    // (the file's data is replaced and its position set to 0).
+    virtual int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs) = 0;
+    // The tester model the last identification recognised (0 when none).
+    virtual int IdentifiedModel() const = 0;
+    // Waits on the UI thread between resends.
+    virtual void Pause(int ms) = 0;
+};

@@ -1,0 +1,46 @@
+// The open database as the tester drivers see it: the document's row writers and duplicate
+// check, the Cable rows by name, and the jobs that receive uploaded tests. Jobs are named by
+// their KeyNo here, never found again by a name prefix.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "tester/TesterRecords.h"
+
+class IUploadDocument {
+public:
+    virtual ~IUploadDocument() = default;
+
+    // Row writers: the KeyNo written, or "" when nothing was written (duplicate or failure;
+    // failures are reported to the user by the writer itself).
+    virtual std::string SaveTest(CTestRecord& rec, const std::string& key) = 0;
+    virtual std::string SaveSubTest(CSubTestRecord& rec, const std::string& key) = 0;
+    virtual bool AddWiremap(CWiremapRecord& rec) = 0;
+    virtual bool AddResults(CResultRecord& rec) = 0;
+    virtual std::string SaveCable(CCableRecord& rec, const std::string& key) = 0;
+    virtual std::string SaveJob(CMasterRecord& rec, const std::string& key) = 0;
+    // 1 new, 0 already stored, -1 an unfinished row of the same cable run will be overwritten.
+    virtual int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
+                                   const std::string& testDate, const std::string& testTime) = 0;
+
+    // Cable rows in Name order from the first whose Name begins with `name`, each read whole
+    // with its KeyNo in element 0, until `visit` answers false or the table ends.
+    virtual void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) = 0;
+
+    // The job that receives the tests (the duplicate check examines it).
+    virtual void SetUploadJob(const std::string& key, const std::string& name) = 0;
+    virtual bool JobExists(const std::string& key) = 0;
+    // KeyNo of the job named exactly `name` directly under `parentKey`, or "".
+    virtual std::string FindChildJob(const std::string& parentKey, const std::string& name) = 0;
+    // Inserts the new job's node under its parent's node and makes it current.
+    virtual void InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key) = 0;
+    // Makes the job's node current (and remembers it as the upload node); refreshes the grid
+    // when asked.
+    virtual void SelectJobNode(const std::string& key, bool refresh) = 0;
+    // Selects a tree node by its shown name when there is one (cosmetic, while listing).
+    virtual void SelectJobNodeByName(const std::string& name) = 0;
+    // KeyNo of the tree's current job, "" when none.
+    virtual std::string GetCurrentJobKey() = 0;
+    // The upload node current again, with the has-tests picture.
+    virtual void MarkUploadNodeHasTests() = 0;
+};

@@ -1,0 +1,164 @@
+#include "tester/Instrument.h"
+
+#include <array>
+#include <vector>
+
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "platform/Numbers.h"
+#include "tester/SerialDriver.h"
+#include "tester/SerialLink.h"
+#include "tester/SerialSettings.h"
+
+namespace {
+
+constexpr const char* kMaker = "DRAVONE";
+constexpr const char* kTorVikPro = "TORVIK PRO";
+// Searched in this order; the position (from 1) is the model number.
+constexpr std::array<const char*, 5> kModels = {"QX2314", "QX2426", "QX2479", "QX2731", "QX2753"};
+
+std::string Trimmed(std::string text)
+{
+    TrimString(text);
+    return text;
+}
+
+// The text after the first "[" up to the next "]" (or the end); false without a "[".
+bool Bracketed(const std::string& text, std::string& out)
+{
+    std::size_t open = text.find('[');
+    if (open == std::string::npos) return false;
+    std::size_t close = text.find(']', open + 1);
+    out = Trimmed(text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
+    return true;
+}
+
+}  // namespace
+
+CInstrument::CInstrument(IUploadDocument* document, int driverKind, CSerialDriver* serial, SerialSettings* settings,
+                         InstrumentContext context)
+    : m_pDocument(document), m_pSerial(serial), m_pSettings(settings), m_nDriverKind(driverKind), m_ctx(context),
+      m_pLink(context.link)
+{
+    if (!m_pLink && m_pSerial) {
+        m_ownLink = std::make_unique<CSerialLink>(*m_pSerial);
+        m_pLink = m_ownLink.get();
+    }
+    LoadLabels();
+    ClearRecord();
+}
+
+CInstrument::~CInstrument() = default;
+
+int CInstrument::IdentifiedModel() const
+{
+    return m_pLink ? m_pLink->IdentifiedModel() : 0;
+}
+
+int CInstrument::Identify(long baud, int port, std::string& modelName, std::string& testerId,
+                          std::string& serialNumber, std::string& version)
+{
+    if (!m_pSerial->IsPortAvailable(port)) return model::kNone;
+    int r = m_pSerial->OpenPort(port);
+    if (theGlobals.m_ErrorList.AddCommError(r, 0, "%s %d", "Instrument", 296) != 0) return model::kNone;
+    r = m_pSerial->SetDataFormat(baud, m_pSettings->m_cParity, m_pSettings->m_nDataBits, m_pSettings->m_nStopBits);
+    if (theGlobals.m_ErrorList.AddCommError(r, 0, "%s %d", "Instrument", 299) != 0) return model::kNone;
+
+    std::vector<unsigned> cursors{0, 0, 0, 0};
+    int retries = 0;
+    int result = model::kNone;
+    for (;;) {
+        std::string reply;
+        (void)m_pSerial->AutodetectFormat(reply, "IDN?", cursors);
+        if (reply.empty()) break;
+        if (reply.find(kMaker) != std::string::npos) {
+            result = ParseIdentification(reply, modelName, testerId, serialNumber, version);
+            if (result > 0) {
+                m_pSettings->m_nDataBits = m_pSerial->GetDataBits();
+                m_pSettings->m_nStopBits = m_pSerial->GetStopBits();
+                m_pSettings->m_cParity = m_pSerial->GetParity();
+                m_pSettings->m_nModeIn = m_pSerial->GetHandshakeIn();
+                m_pSettings->m_nModeOut = m_pSerial->GetHandshakeOut();
+                break;
+            }
+        }
+        if (retries >= m_nIdentifyRetries) break;
+        ++retries;
+    }
+    return result;
+}
+
+int CInstrument::IdentifyWithSettings(std::string& modelName, std::string& testerId, std::string& serialNumber,
+                                      std::string& version)
+{
+    if (!m_pSerial || !m_pSettings) return model::kNone;
+    long baud = static_cast<long>(ParseIntLoose(m_pSettings->m_strBaud));
+    const std::string& text = m_pSettings->m_strPort;
+    if (text.rfind("COM", 0) != 0 || text.size() < 4) return model::kNone;
+    std::size_t digits = 3;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    std::optional<long long> number = ParseInt(std::string_view(text).substr(3, digits - 3));
+    if (!number || *number < 1 || *number > 64) return model::kNone;
+    return Identify(baud, static_cast<int>(*number - 1), modelName, testerId, serialNumber, version);
+}
+
+int CInstrument::ParseIdentification(const std::string& replyIn, std::string& modelName, std::string& testerId,
+                                     std::string& serialNumber, std::string& version)
+{
+    std::string reply = replyIn;
+    // National variants carry a "J" after "QX"; without it they read as the model they are.
+    if (std::size_t j = reply.find("QXJ"); j != std::string::npos) reply.erase(j + 2, 1);
+
+    if (std::size_t at = reply.find(kTorVikPro); at != std::string::npos) {
+        if (m_pSerial) m_pSerial->SetKind(model::kTorVikPro);
+        std::string rest = reply.substr(at);
+        if (std::size_t paren = rest.find('('); paren != std::string::npos) {
+            modelName = Trimmed(rest.substr(0, paren));
+            version = Trimmed(rest.substr(paren + 1));
+        }
+        (void)Bracketed(rest, serialNumber);
+
+        if (!m_pSerial) return model::kNone;
+        std::string command = "MEMORY?";
+        std::uint16_t status = 0;
+        int r = m_pSerial->SendCommand(command, status);
+        if (r < 0) return static_cast<int>(theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Instrument", 421));
+        std::string memory;
+        r = m_pSerial->ReadReply(memory, status);
+        if (r < 0) return static_cast<int>(theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Instrument", 428));
+        std::size_t comma = memory.rfind(',');
+        if (comma == std::string::npos || comma == 0) return model::kNone;
+        testerId = Trimmed(memory.substr(comma + 1));
+        return model::kTorVikPro;
+    }
+
+    if (reply.find("QX2") == std::string::npos) {
+        modelName.clear();
+        testerId.clear();
+        serialNumber.clear();
+        return model::kNone;
+    }
+    int found = 0;
+    std::size_t at = std::string::npos;
+    for (std::size_t i = 0; i < kModels.size() && found == 0; ++i) {
+        at = reply.find(kModels[i]);
+        if (at != std::string::npos) found = static_cast<int>(i) + 1;
+    }
+    if (found == 0) return model::kNone;
+    if (m_pSerial) m_pSerial->SetKind(found);
+
+    std::string rest;
+    if (std::size_t blank = reply.find(' ', at); blank != std::string::npos) {
+        modelName = Trimmed(reply.substr(at, blank - at));
+        rest = reply.substr(blank);
+    } else {
+        rest = reply.substr(at == 0 ? 0 : at - 1);
+    }
+    if (std::size_t paren = rest.find('('); paren != std::string::npos) {
+        testerId = Trimmed(rest.substr(0, paren));
+        m_strTesterId = testerId;
+        version = Trimmed(rest.substr(paren + 1));
+    }
+    (void)Bracketed(rest, serialNumber);
+    return found;
+}

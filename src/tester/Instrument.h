@@ -1,0 +1,141 @@
+// Base of the two tester drivers: the tester's identity and how it is found out (which
+// family and model answers on a port, with its tester ID, serial number and firmware), the
+// test being parsed as row images with the measurement labels, and the writer that stores
+// one parsed test with its cable, wiremap, sub-test and results rows through the document's
+// row writers.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "seams/StringIds.h"
+#include "tester/TesterRecords.h"
+
+class CSerialDriver;
+class IUploadDocument;
+class ITesterLink;
+class IMainFrame;
+class IProgress;
+class IUploadPicker;
+class ICableTypes;
+struct SerialSettings;
+
+// The model numbers an identification yields. A value above kTorVikPro is the message id
+// of a failed tester-ID query and means no usable tester.
+namespace model {
+inline constexpr int kNone = 0;
+inline constexpr int kQX2314 = 1;
+inline constexpr int kQX2426 = 2;
+inline constexpr int kQX2479 = 3;
+inline constexpr int kQX2731 = 4;
+inline constexpr int kTorVikPro = 5;  // also the QX2753
+}  // namespace model
+
+// Which tests an upload takes.
+enum UploadMode { kUploadAll = 0, kUploadPassed = 1, kUploadFailed = 2, kUploadPicked = 3 };
+
+inline constexpr int kDriverTorVikPro = 1;
+inline constexpr int kDriverQuorvex = 2;
+
+// The drivers' own failure code (a failed exchange after its retries, out of memory).
+inline constexpr int kDriverFailure = -801;
+
+// What a driver reaches besides the document and the serial driver; any may be null.
+struct InstrumentContext {
+    IMainFrame* mainFrame = nullptr;  // status pane 0
+    IProgress* progress = nullptr;    // the application's shared progress window
+    IUploadPicker* picker = nullptr;  // the pick list of mode 3
+    const ICableTypes* cableTypes = nullptr;
+    // The line the protocols talk over; null: the serial driver itself.
+    ITesterLink* link = nullptr;
+};
+
+class CInstrument {
+public:
+    // `serial` and `settings` are the application's and outlive the driver; the settings
+    // give the saved port and baud and receive the line format that answered.
+    CInstrument(IUploadDocument* document, int driverKind, CSerialDriver* serial, SerialSettings* settings,
+                InstrumentContext context = {});
+    virtual ~CInstrument();
+    CInstrument(const CInstrument&) = delete;
+    CInstrument& operator=(const CInstrument&) = delete;
+
+    // Opens the port (0-based) at `baud`, finds the handshake at which a tester of the maker
+    // answers "IDN?" and parses its reply; the port stays open. Returns a model number, 0,
+    // or a message id above 5.
+    int Identify(long baud, int port, std::string& modelName, std::string& testerId, std::string& serialNumber,
+                 std::string& version);
+    // Identify on the saved baud text and port text ("COM%d:"); 0 when the port text is not one.
+    int IdentifyWithSettings(std::string& modelName, std::string& testerId, std::string& serialNumber,
+                             std::string& version);
+    // Cuts the identity out of an "IDN?" reply (or an imported file's identification line).
+    // A TORVIK PRO reply asks the tester for its ID with "MEMORY?".
+    int ParseIdentification(const std::string& reply, std::string& modelName, std::string& testerId,
+                            std::string& serialNumber, std::string& version);
+
+    // The drivers' operations, driven by the upload command and the record-file import.
+    virtual int Reserved(int) { return 0; }
+    virtual int ReadMemory(UploadMode) { return 0; }
+    virtual void EndSession() {}
+    virtual void BeginSession() {}
+    virtual int ParseRecordLine(const std::string&, int) { return 1; }
+    virtual int SaveRecord() { return 0; }
+    virtual int ReadCatalog(UploadMode) { return 0; }
+    virtual int TransferTest(const std::string&, const std::string&, const std::string&) { return -1; }
+
+    CSerialDriver* GetSerialDriver() const { return m_pSerial; }
+    // The model the last identification recognised (0 without a serial driver).
+    int IdentifiedModel() const;
+
+    void ClearRecord();
+    // Stores the working test; returns 0 (a duplicate or a failed row is no failure here).
+    int SaveTest();
+    void BuildResultsRow(CResultRecord& row, const std::string& label, const std::string& text, int n);
+    // KeyNo of the Cable row equal to the working cable; added when there is none.
+    std::string FindOrAddCable();
+    // The class letter of a cable the catalogue does not know, from its four pair texts.
+    char ClassifyCable(const std::vector<std::string>& pairs) const;
+    static int CountCablePairs(const CCableRecord& cable);
+    int CombinationCount() const;
+    std::string PairLabel(int n) const;
+    std::string PairCombinationLabel(int n, const std::string& value) const;
+    std::string OrderedPairLabel(int m) const;
+    std::string StatusText(const std::string& letter) const;
+    // The label of a measurement string id (1 to 22, or 528).
+    const std::string& Label(StringId id) const;
+    // Cable rows are equal when every compared element agrees (name, dates, info, adaptors
+    // and module code take no part), exactly and case-sensitively.
+    static bool SameCableType(const CCableRecord& a, const CCableRecord& b);
+
+    IUploadDocument* m_pDocument;
+    std::string m_strTesterId;
+    std::string m_strModelName;
+    std::string m_strVersion;
+    CSerialDriver* m_pSerial;
+    SerialSettings* m_pSettings;
+    int m_nCurrentTest = 0;
+    int m_nRetry = 0;
+    int m_nIdentifyRetries = 4;  // further "IDN?" queries after unusable replies
+    int m_nDriverKind;           // 1 TORVIK PRO, 2 QUORVEX
+
+    // The working test.
+    CTestRecord m_Test;
+    CWiremapRecord m_Wiremap;
+    std::vector<std::string> m_SubTestItems;  // "label:letter"
+    std::vector<std::string> m_ResultItems;   // "label:value text:letter"
+    CCableRecord m_Cable;
+    bool m_bUnrecognisedType = false;
+    const std::string m_strSeparator = "\t";
+
+protected:
+    InstrumentContext m_ctx;
+    ITesterLink* m_pLink;  // the context's link, or m_ownLink over the serial driver
+
+private:
+    void LoadLabels();
+    std::string PairText(int first, int second) const;
+
+    std::unique_ptr<ITesterLink> m_ownLink;
+    std::map<StringId, std::string> m_Labels;
+};

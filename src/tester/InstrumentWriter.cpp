@@ -1,0 +1,367 @@
+// The working test of CInstrument and its writer: clearing, the results-row layouts, the
+// pair texts and storing a parsed test through the document's row writers.
+#include "tester/Instrument.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "platform/Numbers.h"
+#include "tester/IUploadDocument.h"
+#include "tester/StatusBarText.h"
+
+namespace {
+
+// The labels every driver loads: the measurements and the placeholder text.
+constexpr std::array<StringId, 19> kLabelIds = {12, 1, 16, 5, 4, 7, 15, 9, 11, 2, 18, 17, 13, 14, 22, 19, 21, 20, 528};
+
+// The elements UCable::CompareRecord compares; name, dates, info, adaptors and module code
+// take no part.
+constexpr std::array<std::size_t, 33> kComparedCableElements = {
+    2, 3, 4, 9, 10, 11, 12, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26,
+    27, 29, 30, 31, 32, 33, 35, 36, 37, 39, 40, 41, 43, 44, 49, 50};
+
+// Cable elements ClearRecord empties; SubType and the other limit, model and text elements
+// keep their values until the parsers set them.
+constexpr std::size_t kClearedCableElements[] = {
+    0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+    18, 19, 20, 21, 22, 23, 25, 27, 29, 30, 31, 32, 33, 40, 43};
+
+void SetColumn(CResultRecord& row, std::size_t c, StringId nameId, const std::string& data)
+{
+    row[result_el::ColName(c)] = theGlobals.String(nameId);
+    row[result_el::ColData(c)] = data;
+}
+
+std::vector<std::string> Pieces(const std::string& value, char separator)
+{
+    std::vector<std::string> pieces;
+    SplitString(pieces, value, separator);
+    return pieces;
+}
+
+}  // namespace
+
+void CInstrument::LoadLabels()
+{
+    for (StringId id : kLabelIds) m_Labels[id] = theGlobals.String(id);
+}
+
+const std::string& CInstrument::Label(StringId id) const
+{
+    static const std::string kNone;
+    auto it = m_Labels.find(id);
+    return it == m_Labels.end() ? kNone : it->second;
+}
+
+void CInstrument::ClearRecord()
+{
+    m_SubTestItems.clear();
+    m_ResultItems.clear();
+    for (std::size_t i = 0; i < std::tuple_size_v<CTestRecord>; ++i) {
+        // The text date is recomputed by the document; NVP and Model stay with the driver.
+        if (i == test_el::kTestDateText || (i >= test_el::kNVP0 && i <= test_el::kNVP3) || i == test_el::kModel)
+            continue;
+        m_Test[i].clear();
+    }
+    m_Wiremap.fill(std::string());
+    for (std::size_t i : kClearedCableElements) m_Cable[i].clear();
+}
+
+bool CInstrument::SameCableType(const CCableRecord& a, const CCableRecord& b)
+{
+    return std::all_of(kComparedCableElements.begin(), kComparedCableElements.end(),
+                       [&](std::size_t i) { return a[i] == b[i]; });
+}
+
+std::string CInstrument::FindOrAddCable()
+{
+    std::string name = m_Cable[cable_el::kName];
+    while (!name.empty() && IsTextSpace(name.back())) name.pop_back();
+    std::string key;
+    // Only rows of exactly this name may lend their key: the prefix seek also lands on longer
+    // names ("Cat5" finds "Cat5e"), so the walk ends at the first row named otherwise.
+    m_pDocument->WalkCablesFrom(name, [&](const CCableRecord& row) {
+        if (row[cable_el::kName] != name) return false;
+        if (!SameCableType(row, m_Cable)) return true;
+        key = row[cable_el::kKeyNo];
+        return false;
+    });
+    if (key.empty()) key = m_pDocument->SaveCable(m_Cable, "");
+    return key;
+}
+
+int CInstrument::SaveTest()
+{
+    CStatusBarText status(m_ctx.mainFrame, ids::kStoringTest);
+    m_Test[test_el::kCableKey] = FindOrAddCable();
+    const std::string testKey = m_pDocument->SaveTest(m_Test, "");
+    if (testKey.empty()) return 0;
+
+    if (!m_Wiremap[wiremap_el::kData].empty()) {
+        m_Wiremap[wiremap_el::kParent] = testKey;
+        m_pDocument->AddWiremap(m_Wiremap);
+    }
+
+    for (const std::string& item : m_SubTestItems) {
+        const std::size_t colon = item.find(':');
+        if (colon == std::string::npos) continue;
+        CSubTestRecord sub;
+        sub[subtest_el::kParent] = testKey;
+        sub[subtest_el::kName] = item.substr(0, colon);
+        sub[subtest_el::kType] = "K";
+        sub[subtest_el::kResult] = item.substr(colon + 1);
+        const std::string subKey = m_pDocument->SaveSubTest(sub, "");
+        if (subKey.empty()) continue;
+
+        const std::string& label = sub[subtest_el::kName];
+        auto labelOf = [](const std::string& r) { return r.substr(0, r.find(':')); };
+        auto it = std::find_if(m_ResultItems.begin(), m_ResultItems.end(),
+                               [&](const std::string& r) { return labelOf(r) == label; });
+        CResultRecord row;
+        for (int n = 0; it != m_ResultItems.end() && labelOf(*it) == label; ++n) {
+            const std::size_t c = it->find(':');
+            BuildResultsRow(row, label, c == std::string::npos ? std::string() : it->substr(c + 1), n);
+            if (!row[result_el::kName].empty()) {
+                row[result_el::kParent] = subKey;
+                m_pDocument->AddResults(row);
+            }
+            it = m_ResultItems.erase(it);
+        }
+    }
+    return 0;
+}
+
+int CInstrument::CountCablePairs(const CCableRecord& cable)
+{
+    int n = 0;
+    for (std::size_t i = cable_el::kPairA; i <= cable_el::kPairD; ++i)
+        if (!cable[i].empty()) ++n;
+    return n;
+}
+
+int CInstrument::CombinationCount() const
+{
+    switch (CountCablePairs(m_Cable)) {
+    case 2: return 2;
+    case 3: return 3;
+    case 4: return 6;
+    default: return 1;
+    }
+}
+
+std::string CInstrument::PairText(int first, int second) const
+{
+    return m_Cable[cable_el::kPairA + first] + "-" + m_Cable[cable_el::kPairA + second];
+}
+
+std::string CInstrument::PairLabel(int n) const
+{
+    const std::string& subType = m_Cable[cable_el::kSubType];
+    if (subType != "T") return subType == "C" ? m_Cable[cable_el::kPairA] : std::string();
+    const int p = CountCablePairs(m_Cable);
+    // Rows 0 to p - 1 are the near end and p to 2p - 1 the far end, pair by pair.
+    if (p < 1 || n < 0 || n >= 2 * p) return {};
+    return m_Cable[cable_el::kPairA + n % p];
+}
+
+std::string CInstrument::PairCombinationLabel(int n, const std::string& value) const
+{
+    if (!value.empty() && value[0] == 'X') return {};
+    static constexpr int kThree[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    static constexpr int kSix[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
+    switch (CombinationCount()) {
+    case 1: return n == 0 || n == 1 ? PairText(0, 1) : std::string();
+    case 2: return n >= 0 && n <= 3 ? PairText(0, 1) : std::string();
+    case 3: return n >= 0 && n < 6 ? PairText(kThree[n % 3][0], kThree[n % 3][1]) : std::string();
+    case 6: return n >= 0 && n < 12 ? PairText(kSix[n % 6][0], kSix[n % 6][1]) : std::string();
+    default: return {};
+    }
+}
+
+std::string CInstrument::OrderedPairLabel(int m) const
+{
+    static constexpr int kTwo[4][2] = {{0, 1}, {1, 0}, {1, 0}, {0, 1}};
+    static constexpr int kThree[6][2] = {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}};
+    static constexpr int kSix[12][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3},
+                                        {2, 0}, {2, 1}, {2, 3}, {3, 0}, {3, 1}, {3, 2}};
+    if (m < 0) return {};
+    switch (CombinationCount()) {
+    case 1: return m == 0 ? PairText(0, 1) : std::string();
+    case 2: return m < 4 ? PairText(kTwo[m][0], kTwo[m][1]) : std::string();
+    case 3: return m < 6 ? PairText(kThree[m][0], kThree[m][1]) : std::string();
+    case 6: return m < 12 ? PairText(kSix[m][0], kSix[m][1]) : std::string();
+    default: return {};
+    }
+}
+
+std::string CInstrument::StatusText(const std::string& letter) const
+{
+    if (letter == "P") return theGlobals.String(ids::kTestPass);
+    if (letter == "p") return theGlobals.String(ids::kTestMarginalPass);
+    if (letter == "F") return theGlobals.String(ids::kTestFail);
+    if (letter == "f") return theGlobals.String(ids::kTestMarginalFail);
+    return theGlobals.String(ids::kNotAvailable);
+}
+
+char CInstrument::ClassifyCable(const std::vector<std::string>& pairs) const
+{
+    const std::string coax = theGlobals.String(ids::kCoaxPair);
+    if (std::all_of(pairs.begin(), pairs.end(), [](const std::string& p) { return p.empty(); })) return 'F';
+    if (std::any_of(pairs.begin(), pairs.end(), [&](const std::string& p) { return p == coax; })) return 'C';
+    return 'T';
+}
+
+void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, const std::string& text, int n)
+{
+    row[result_el::kName] = label;
+    std::string value;
+    const std::size_t last = text.rfind(':');
+    if (last != std::string::npos) {
+        row[result_el::kResult] = text.substr(last + 1);
+        value = text.substr(0, last);
+        TrimString(value);
+    }
+
+    StringId kind = 0;
+    for (StringId id : kLabelIds)
+        if (id != ids::kNotAvailable && Label(id) == label) {
+            kind = id;
+            break;
+        }
+
+    const CCableRecord& cable = m_Cable;
+    const int pairCount = CountCablePairs(cable);
+    auto end = [](bool far) { return theGlobals.String(far ? ids::kFarEnd : ids::kNearEnd); };
+    // The four-column layout of the swept measurements: pair, end, value, frequency, limit.
+    auto swept = [&](StringId pairColumn, const std::string& pair, const std::string& endText) {
+        const std::vector<std::string> pieces = Pieces(value, ',');
+        row[result_el::kNoColumns] = "5";
+        if (pieces.size() != 3) {
+            row[result_el::kName].clear();
+            return;
+        }
+        SetColumn(row, 0, pairColumn, pair);
+        SetColumn(row, 1, ids::kColEnd, endText);
+        SetColumn(row, 2, ids::kColValue, pieces[1]);
+        SetColumn(row, 3, ids::kColFrequency, pieces[0]);
+        SetColumn(row, 4, ids::kColLimit, pieces[2]);
+    };
+
+    switch (kind) {
+    case ids::kLabelResistance:
+    case ids::kLabelLength:
+    case ids::kLabelCapacitance: {
+        const std::size_t limit = kind == ids::kLabelResistance ? cable_el::kOhmsLmt
+                                  : kind == ids::kLabelLength   ? cable_el::kHiLngthLmt
+                                                                : cable_el::kCapLmt;
+        row[result_el::kNoColumns] = "3";
+        SetColumn(row, 0, ids::kColPair, PairLabel(n));
+        SetColumn(row, 1, ids::kColValue, value);
+        SetColumn(row, 2, ids::kColLimit, cable[limit]);
+        break;
+    }
+    case ids::kLabelDelay: {
+        const std::vector<std::string> pieces = Pieces(value, ',');
+        row[result_el::kNoColumns] = "5";
+        SetColumn(row, 0, ids::kColPair, PairLabel(n));
+        SetColumn(row, 1, ids::kColValue, pieces.empty() ? std::string() : pieces[0]);
+        SetColumn(row, 2, ids::kColLimit, cable[cable_el::kDlyLmt]);
+        SetColumn(row, 3, ids::kColValue, pieces.size() == 2 ? pieces[1] : std::string());
+        SetColumn(row, 4, ids::kColLimit, cable[cable_el::kSkewLimit]);
+        break;
+    }
+    case ids::kLabelH:
+        row[result_el::kNoColumns] = "1";
+        SetColumn(row, 0, ids::kColValue, value);
+        break;
+    case ids::kLabelAcr:
+        if (m_nDriverKind == kDriverTorVikPro) {
+            row[result_el::kNoColumns] = "5";
+            SetColumn(row, 0, ids::kColPair, PairLabel(n));
+            SetColumn(row, 1, ids::kColEnd, theGlobals.String(ids::kNearEnd));
+            SetColumn(row, 2, ids::kColValue, value);
+            SetColumn(row, 3, ids::kColFrequency, theGlobals.String(ids::kNotAvailable));
+            SetColumn(row, 4, ids::kColLimit, cable[cable_el::kACRLmt]);
+        } else if (m_nDriverKind == kDriverQuorvex) {
+            swept(ids::kColPair, PairLabel(n), end(n >= pairCount));
+        } else {
+            row[result_el::kName].clear();
+        }
+        break;
+    case ids::kLabelAttenuation:
+        swept(ids::kColPair, PairLabel(n), std::string());
+        break;
+    case ids::kLabelElfext:
+        swept(ids::kColPair, OrderedPairLabel(n >= 12 ? n - 12 : n), end(n >= 12));
+        break;
+    case ids::kLabelReturnLoss:
+    case ids::kLabelNext: {
+        const bool next = kind == ids::kLabelNext;
+        int c = CombinationCount();
+        if (c == 2) c = 1;
+        const std::string pair = next ? PairCombinationLabel(n, value) : PairLabel(n);
+        swept(ids::kColPairCombination, pair, end(n >= (next ? c : pairCount)));
+        if (pair.empty()) row[result_el::kName].clear();
+        break;
+    }
+    case ids::kLabelPsAcr:
+    case ids::kLabelPsFext:
+    case ids::kLabelPsNext:
+        swept(ids::kColPair, PairLabel(n), end(n >= pairCount));
+        break;
+    case ids::kLabelFiberAutotest:
+    case ids::kLabelFiberDiagnostic: {
+        const std::vector<std::string> parts = Pieces(value, ':');
+        row[result_el::kNoColumns] = "6";
+        if (parts.size() != 2) {
+            row[result_el::kName].clear();
+            break;
+        }
+        std::string column3 = cable[cable_el::kOhmsLmt];
+        // The last of the four fibre modes has no loss limit.
+        if (kind == ids::kLabelFiberDiagnostic && ParseIntLoose(parts[0]) == 3) {
+            column3 = theGlobals.String(ids::kNotAvailable);
+            row[result_el::kResult] = "X";
+        }
+        SetColumn(row, 0, ids::kColFiberName, theGlobals.String(ids::kNotAvailable));
+        SetColumn(row, 1, ids::kColFiberResult, std::string());
+        SetColumn(row, 2, ids::kColFiberLoss, parts[0]);
+        SetColumn(row, 3, ids::kColFiberLimit, column3);
+        SetColumn(row, 4, ids::kColFiberMode, std::string());
+        SetColumn(row, 5, ids::kColFiberType, parts[1]);
+        break;
+    }
+    case ids::kLabelImpedance:
+        row[result_el::kNoColumns] = "5";
+        SetColumn(row, 0, ids::kColPair, PairLabel(n));
+        SetColumn(row, 1, ids::kColValue, value);
+        SetColumn(row, 2, ids::kColLowLimit, cable[cable_el::kLoImpLmt]);
+        SetColumn(row, 3, ids::kColHighLimit, cable[cable_el::kHiImpLmt]);
+        break;
+    case ids::kLabelNoise:
+        row[result_el::kNoColumns] = "3";
+        SetColumn(row, 0, ids::kColPair, PairLabel(n));
+        SetColumn(row, 1, ids::kColValue, value);
+        break;
+    case ids::kLabelFiber: {
+        const std::vector<std::string> pieces = Pieces(value, ',');
+        row[result_el::kNoColumns] = "6";
+        if (pieces.size() != 5) {
+            row[result_el::kName].clear();
+            break;
+        }
+        SetColumn(row, 0, ids::kColFiberName, pieces[0]);
+        SetColumn(row, 1, ids::kColFiberResult, pieces[1]);
+        SetColumn(row, 2, ids::kColFiberLoss, pieces[2]);
+        SetColumn(row, 3, ids::kColFiberLimit, pieces[3]);
+        SetColumn(row, 4, ids::kColFiberMode, pieces[4]);
+        SetColumn(row, 5, cable[cable_el::kType] == "Fiber" ? ids::kColFiberType : ids::kColCopperType, std::string());
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,516 @@
+// The QUORVEX text protocol: what the driver asks the tester, and how it stores the answers.
+#include "tester/Quorvex.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <optional>
+
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "platform/Numbers.h"
+#include "platform/TextFormat.h"
+#include "seams/IProgress.h"
+#include "seams/IUserInterface.h"
+#include "tester/ITesterLink.h"
+#include "tester/IUploadDocument.h"
+#include "tester/IUploadPicker.h"
+#include "tester/StatusBarText.h"
+
+namespace {
+
+// Stands in when the caller gave no progress window: never cancelled, shows nothing.
+class CNoProgress : public IProgress {
+public:
+    void SetRange(long long, long long) override {}
+    void SetStep(long long) override {}
+    void StepIt() override {}
+    void SetPos(long long) override {}
+    void SetMessage(const std::string&) override {}
+    void LoadMessage(std::uint32_t) override {}
+    bool CheckCancel() override { return false; }
+};
+
+bool IsErrorReply(const std::string& line)
+{
+    return line.find("ERR = ") != std::string::npos || line.find("Huh?") != std::string::npos ||
+           line.find("Bad ") != std::string::npos;
+}
+
+std::string FillFormat(const std::string& format, const std::string& first, const std::string& second)
+{
+    std::string out;
+    int filled = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && filled < 2) {
+            out += filled++ == 0 ? first : second;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+// Lines of a multi-line reply, each with its carriage return, up to the last complete one.
+std::vector<std::string> ReplyLines(MemoryFile& file)
+{
+    std::vector<std::string> lines;
+    file.pos = 0;
+    std::string line;
+    while (file.pos < file.data.size() && ReadUntil(line, file, '\r') > 0) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    SplitString(fields, line, ',');
+    return fields;
+}
+
+// Leading decimal number of a "%d,%d,%d MAV" answer; 0 when it begins with none.
+int LeadingCount(const std::string& text)
+{
+    return static_cast<int>(ParseIntLoose(text));
+}
+
+}  // namespace
+
+CQuorvex::CQuorvex(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context)
+    : CInstrument(document, kDriverQuorvex, serial, settings, context)
+{
+}
+
+bool CQuorvex::IsFitForCommand(const std::string& name) const
+{
+    // A comma would shift the command's fields; a control character could end it early.
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return ch == ',' || u < 0x20 || u == 0x7F;
+    });
+}
+
+void CQuorvex::ClearUploadLists()
+{
+    m_JobCounts.clear();
+    m_TestJobs.clear();
+    m_TestNames.clear();
+    m_TestCables.clear();
+    m_TestTimes.clear();
+    m_TestDates.clear();
+}
+
+int CQuorvex::ReadMemory(UploadMode mode)
+{
+    CNoProgress none;
+    IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
+    progress.LoadMessage(ids::kAskingTestCount);
+
+    std::string command = "MAV";
+    int status = 0;
+    int result = m_pLink->SendCommand(command, status);
+    int count = 0;
+    if (result == static_cast<int>(command.size())) {
+        std::string answer;
+        result = m_pLink->ReadReply(answer, status);
+        if (result > 0) {
+            count = LeadingCount(answer);
+            progress.SetCaption(progress.GetCaption() + " (" + FormatInt(count) + " " +
+                                theGlobals.String(ids::kUploadTestsWord) + ")");
+        }
+    }
+    if (result < 0) {
+        theGlobals.m_ErrorList.AddCommError(result, status, "%s %d", "Quorvex", 458);
+        return 0;
+    }
+    if (count <= 0) return 0;
+
+    result = ReadJobList(mode);
+    if (result < 0) {
+        theGlobals.m_ErrorList.AddCommError(result, 0, "%s %d", "Quorvex", 440);
+        return result;
+    }
+    result = ReadCatalog(mode);
+    if (result < 0) theGlobals.m_ErrorList.AddCommError(result, 0, "%s %d", "Quorvex", 448);
+    return result;
+}
+
+int CQuorvex::ReadJobList(UploadMode)
+{
+    CStatusBarText statusText(m_ctx.mainFrame, ids::kReadingTestList);
+    m_JobNames.clear();
+    m_JobCounts.clear();
+
+    std::string command = "JOB,ALL";
+    int status = 0;
+    const int sent = m_pLink->SendCommand(command, status);
+    if (sent != static_cast<int>(command.size())) return -1;
+
+    MemoryFile reply;
+    if (m_pLink->ReceiveBlock(reply, status, kListSettleMs) <= 0) return sent;
+    for (const std::string& line : ReplyLines(reply)) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 5) continue;
+        const long long tests = ParseIntLoose(f[1]);
+        const long long offered = tests - ParseIntLoose(f[3]);
+        if (f[0].empty() || tests <= 0 || offered <= 0) continue;
+        if (!IsFitForCommand(f[0])) {
+            theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
+            continue;
+        }
+        m_JobNames.push_back(f[0]);
+        m_JobCounts.push_back(static_cast<int>(offered));
+    }
+    return sent;
+}
+
+int CQuorvex::ReadCatalog(UploadMode mode)
+{
+    CNoProgress none;
+    IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
+    ClearUploadLists();
+    CStatusBarText statusText(m_ctx.mainFrame, ids::kReadingTestList);
+    if (mode == kUploadPicked && m_ctx.picker) m_ctx.picker->Reset();
+
+    struct PickRow {
+        std::string job, name, cable, date, time;
+    };
+    std::vector<PickRow> pickRows;
+    int result = 0;
+    bool cancelled = false;
+    int lastSend = 0;
+    int status = 0;
+    StringId lastMessage = ids::kListedTest;
+
+    for (const std::string& job : m_JobNames) {
+        m_pDocument->SelectJobNodeByName(job);
+        const std::string command0 = "JFL," + job + ",ALL";
+        std::string command = command0;
+        int attempts = 0;
+        lastSend = m_pLink->SendCommand(command, status);
+        while (lastSend < 0 && attempts < 4) {
+            m_pLink->Pause(50);
+            command = command0;
+            lastSend = m_pLink->SendCommand(command, status);
+            ++attempts;
+        }
+        if (lastSend != static_cast<int>(command.size())) {
+            result = -1;
+            break;
+        }
+
+        MemoryFile reply;
+        int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs);
+        auto taken = [&] {
+            if (received <= 1) return false;
+            const std::vector<std::string> lines = ReplyLines(reply);
+            return lines.empty() || !IsErrorReply(lines.front());
+        };
+        while (!taken()) {
+            // The last resend's answer is left unread; the next command's send flushes it.
+            command = command0;
+            m_pLink->SendCommand(command, status);
+            m_pLink->Pause(750);
+            attempts += 2;
+            if (attempts >= 4) break;
+            received = m_pLink->ReceiveBlock(reply, status, kListSettleMs);
+        }
+        if (received <= 1) {
+            result = -1;
+            break;
+        }
+
+        int jobCount = 0;
+        for (const std::string& line : ReplyLines(reply)) {
+            const std::vector<std::string> f = Fields(line);
+            if (f.size() < 6) continue;
+            const std::string& name = f[0];
+            const std::string cable = f[1].empty() ? "CUSTOM" : f[1];
+            std::vector<std::string> parts;
+            SplitString(parts, f[2], '/');
+            const std::string date = parts.size() == 3 ? parts[2] + parts[0] + parts[1] : std::string();
+            const std::string& time = f[3];
+            const std::string& letter = f[4];
+            if (name.empty() || date.empty() || time.empty() || letter.empty()) continue;
+            if (!IsFitForCommand(name)) {
+                theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
+                continue;
+            }
+            const std::string upper = letter.size() == 1
+                                          ? std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))))
+                                          : letter;
+            const bool kept = mode == kUploadPassed ? upper == "P" : mode == kUploadFailed ? upper == "F" : true;
+            if (kept) {
+                if (f[5] == "D") {
+                    lastMessage = ids::kSkippedDeletedTest;
+                    continue;
+                }
+                if (mode == kUploadPicked) {
+                    if (m_ctx.picker)
+                        m_ctx.picker->AddRow(job + " " + name + m_strSeparator + cable + m_strSeparator +
+                                             DateToText(date) + m_strSeparator + time + m_strSeparator +
+                                             StatusText(letter));
+                    pickRows.push_back({job, name, cable, date, time});
+                } else {
+                    m_TestJobs.push_back(job);
+                    m_TestNames.push_back(name);
+                    m_TestCables.push_back(cable);
+                    m_TestDates.push_back(date);
+                    m_TestTimes.push_back(time);
+                }
+                ++result;
+                ++jobCount;
+                lastMessage = ids::kListedTest;
+            }
+            if (progress.CheckCancel()) {
+                cancelled = true;
+                break;
+            }
+            progress.SetMessage(FormatInserts(theGlobals.String(lastMessage), {name}));
+        }
+        m_JobCounts.push_back(jobCount);
+    }
+    if (cancelled) result = -1;
+
+    if (mode == kUploadPicked && result > 0) {
+        std::optional<std::vector<int>> picked = m_ctx.picker ? m_ctx.picker->Show() : std::nullopt;
+        if (picked) {
+            m_JobCounts.assign(m_JobNames.size(), 0);
+            for (int row : *picked) {
+                if (row < 0 || row >= static_cast<int>(pickRows.size())) continue;
+                const PickRow& r = pickRows[row];
+                m_TestJobs.push_back(r.job);
+                m_TestNames.push_back(r.name);
+                m_TestCables.push_back(r.cable);
+                m_TestDates.push_back(r.date);
+                m_TestTimes.push_back(r.time);
+                const auto job = std::find(m_JobNames.begin(), m_JobNames.end(), r.job);
+                if (job != m_JobNames.end()) ++m_JobCounts[job - m_JobNames.begin()];
+            }
+        } else {
+            result = -1;
+        }
+    }
+    if (lastSend < 0) {
+        theGlobals.m_ErrorList.AddCommError(lastSend, status, "%s %d", "Quorvex", 1132);
+        result = 0;
+    }
+    return result;
+}
+
+int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
+{
+    CNoProgress none;
+    IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
+    std::string serial;
+    IdentifyWithSettings(m_strModelName, m_strTesterId, serial, m_strVersion);
+    m_nStored = m_nJobIndex = m_nTestCursor = 0;
+
+    auto ask = [](const std::string& text) {
+        IUserInterface* ui = theGlobals.m_pUserInterface;
+        return ui ? ui->MessageBox(text, "", mb::kYesNoCancel | mb::kIconQuestion) : mb::kIdCancel;
+    };
+
+    for (std::size_t i = 0; i < m_JobNames.size() && i < m_JobCounts.size() && !progress.CheckCancel(); ++i) {
+        if (m_JobCounts[i] > 0) {
+            progress.SetRange(0, static_cast<long long>(m_TestNames.size()));
+            progress.SetStep(1);
+            m_strTargetJob = receiving.name;
+            m_pDocument->SetUploadJob(receiving.key, receiving.name);
+            m_pDocument->SelectJobNode(receiving.key, true);
+
+            if (!m_pDocument->FindChildJob(receiving.key, m_JobNames[i]).empty()) {
+                std::string next = m_JobNames[i];
+                do {
+                    std::string raised;
+                    NextNumberedName(next, raised);
+                    next = raised;
+                } while (!m_pDocument->FindChildJob(receiving.key, next).empty());
+                const int answer = ask(FormatInserts(theGlobals.String(ids::kJobExistsQuestion),
+                                                     {m_JobNames[i], m_JobNames[i], next}));
+                if (answer == mb::kIdCancel) return -1;
+                if (answer == mb::kIdNo) m_JobNames[i] = next;
+            }
+
+            if (m_pDocument->JobExists(receiving.key)) {
+                m_Test[test_el::kParent] = receiving.key;
+                std::string name = m_JobNames[i];
+                TrimString(name);
+                std::string childKey = m_pDocument->FindChildJob(receiving.key, m_JobNames[i]);
+                if (childKey.empty()) {
+                    CMasterRecord job;
+                    job[master_el::kParent] = receiving.key;
+                    job[master_el::kName] = name;
+                    job[master_el::kType] = "C";
+                    childKey = m_pDocument->SaveJob(job, "");
+                    // The writer has reported the failure; storing into another job instead
+                    // would put the tests where nobody looks for them.
+                    if (childKey.empty()) return -1;
+                    m_pDocument->InsertJobNode(receiving.key, name, childKey);
+                } else {
+                    m_strTargetJob = m_JobNames[i];
+                    m_pDocument->SelectJobNode(childKey, false);
+                }
+                m_pDocument->SetUploadJob(childKey, name);
+            }
+
+            int stored = 0;
+            for (int t = 0; t < m_JobCounts[i] && !progress.CheckCancel(); ++t) {
+                const std::size_t k = static_cast<std::size_t>(m_nTestCursor);
+                if (k >= m_TestNames.size()) break;
+                const std::string& job = m_TestJobs[k];
+                const std::string& test = m_TestNames[k];
+                if (m_pDocument->CheckDuplicateTest(m_strTesterId, test, m_TestDates[k], m_TestTimes[k]) == 0) {
+                    progress.SetMessage(FormatInserts(theGlobals.String(ids::kSkippedStoredTest), {m_Test[test_el::kFrom]}));
+                } else {
+                    progress.SetMessage(FormatInserts(theGlobals.String(ids::kTransferringTest),
+                                                      {job, test, FormatInt(t + 1), FormatInt(m_JobCounts[i])}));
+                    const int r = TransferTest(kTransferFormat, job, test);
+                    if (r < 0) {
+                        if (IUserInterface* ui = theGlobals.m_pUserInterface)
+                            ui->MessageBox(theGlobals.String(ids::kTransferFailed), "", mb::kOk | mb::kIconExclamation);
+                        theGlobals.m_ErrorList.AddCommError(r, 0, "%s %d", "Quorvex", 608);
+                        return -1;
+                    }
+                    ++stored;
+                }
+                ++m_nTestCursor;
+                progress.StepIt();
+            }
+            if (stored > 0) m_pDocument->MarkUploadNodeHasTests();
+        }
+        ++m_nJobIndex;
+    }
+
+    m_strTargetJob = receiving.name;
+    m_pDocument->SetUploadJob(receiving.key, receiving.name);
+    m_pDocument->SelectJobNode(receiving.key, true);
+    ClearUploadLists();
+    return m_nStored;
+}
+
+int CQuorvex::TransferTest(const std::string& format, const std::string& job, const std::string& test)
+{
+    const std::string command = FillFormat(format, job, test);
+    // Each test gets its own attempts, whatever earlier tests used.
+    m_nRetry = 0;
+    for (;;) {
+        ClearRecord();
+        const int r = TransferOnce(command);
+        if (r <= 0) return r;  // stored (0) or the writer's failure
+        if (m_nRetry >= kMaxAttempts - 1) {
+            ++m_nRetry;
+            theGlobals.m_ErrorList.AddCommError(kDriverFailure, 0, "%s %d", "Quorvex", 1483);
+            return kDriverFailure;
+        }
+        ++m_nRetry;
+    }
+}
+
+// One attempt: 1 when it failed and may be repeated, else the store's result.
+int CQuorvex::TransferOnce(const std::string& command0)
+{
+    int status = 0;
+    auto send = [&] {
+        std::string command = command0;
+        const int r = m_pLink->SendCommand(command, status);
+        if (r < 0) theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Quorvex", 1483);
+        return r == static_cast<int>(command.size());
+    };
+    if (!send()) return 1;
+
+    MemoryFile reply;
+    int received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs);
+    for (int resends = 0; received <= 0;) {
+        if (received < 0) theGlobals.m_ErrorList.AddCommError(received, status, "%s %d", "Quorvex", 1483);
+        send();
+        if (++resends >= 2) return 1;
+        received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs);
+    }
+
+    m_MeasurementLines.clear();
+    const std::vector<std::string> lines = ReplyLines(reply);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        // Only the first line can be the tester's refusal; later lines are data.
+        if (n == 0 && IsErrorReply(line)) return 1;
+        if (line.empty()) continue;
+        const int ln = static_cast<int>(n);
+        int r = 0;
+        if (n <= 3) r = ParseHeaderLine(Fields(line), ln);
+        else if (n <= 8) r = ParseCableLine(line, ln);
+        else r = ParseMeasurementLine(line, ln);
+        if (r != 0) return 1;
+    }
+    // A reply cut short is no test: the fixed lines and every announced measurement line
+    // must have arrived.
+    if (lines.size() < 9 + m_MeasurementLines.size()) return 1;
+
+    CompleteTest(true);
+    const int stored = SaveTest();
+    if (stored < 0) return stored;
+    ++m_nStored;
+    m_nRetry = 0;
+    return 0;
+}
+
+void CQuorvex::CompleteTest(bool fromListing)
+{
+    m_Test[test_el::kType] = "AU";
+    m_Test[test_el::kStatus] = "C";
+    m_Test[test_el::kNESerialNo] = m_strTesterId;
+    if (fromListing) {
+        const std::size_t k = static_cast<std::size_t>(m_nTestCursor);
+        m_Test[test_el::kTestTime] = k < m_TestTimes.size() ? m_TestTimes[k] : std::string();
+        m_Test[test_el::kTestDate] = k < m_TestDates.size() ? m_TestDates[k] : std::string();
+    }
+    m_Test[test_el::kTesterType] = "C";
+    m_Test[test_el::kModel] = m_strModelName;
+    std::string model = m_strModelName;
+    TrimString(model);
+    const std::size_t qx = model.find("QX");
+    m_Test[test_el::kModelNum] =
+        qx != std::string::npos ? model.substr(qx, 4) : theGlobals.String(ids::kNotAvailable).substr(0, 4);
+    for (int i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
+    m_Test[test_el::kParent] = m_pDocument->GetCurrentJobKey();
+}
+
+int CQuorvex::SaveRecord()
+{
+    CompleteTest(false);
+    std::string from = m_Test[test_el::kFrom];
+    PadRight(from, 32);
+    std::string to = m_Test[test_el::kTo];
+    PadRight(to, 32);
+    std::string key = from + to;
+    TrimString(key);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    if (m_pDocument->CheckDuplicateTest(m_Test[test_el::kNESerialNo], key, m_Test[test_el::kTestDate],
+                                        m_Test[test_el::kTestTime]) == 0)
+        return 1;
+    return SaveTest() < 0 ? -1 : 0;
+}
+
+bool CQuorvex::MemoryCommand(bool erase)
+{
+    std::string command = erase ? "ERASE" : "PACK";
+    int status = 0;
+    const int sent = m_pLink->SendCommand(command, status);
+    if (sent != static_cast<int>(command.size())) {
+        theGlobals.m_ErrorList.AddCommError(sent < 0 ? sent : kDriverFailure, status, "%s %d", "Quorvex", 4183);
+        return false;
+    }
+    // A tester that stops answering gives empty reads: the bound ends the wait as a failure.
+    for (int i = 0; i < kMaxMemoryAnswers; ++i) {
+        std::string answer;
+        const int r = m_pLink->ReadReply(answer, status);
+        if (r < 0) {
+            theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Quorvex", 4180);
+            return false;
+        }
+        if (answer.find("Done") != std::string::npos) return true;
+    }
+    return false;
+}

@@ -1,0 +1,472 @@
+#include "tester/SerialDriver.h"
+
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <thread>
+
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "platform/Numbers.h"
+#include "platform/XmodemReceiver.h"
+#include "seams/IProgress.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
+#include "tester/CommCodes.h"
+
+namespace {
+
+// The text a tester of the maker puts in its identification reply.
+constexpr const char* kMaker = "DRAVONE";
+
+// A count that no receive queue reaches: the first chunk waits at least two settle periods.
+constexpr std::size_t kNoCount = SIZE_MAX;
+
+// Cable records are 240 bytes; a cache file counts only whole records.
+constexpr std::uintmax_t kCableRecordBytes = 240;
+
+// Shows the busy animation for the life of the scope.
+class AnimationScope {
+public:
+    AnimationScope(IBusyAnimation* animation, const std::string& caption) : m_animation(animation)
+    {
+        if (m_animation) m_animation->Start("FileMove.avi", caption);
+    }
+    ~AnimationScope()
+    {
+        if (m_animation) m_animation->Stop();
+    }
+    AnimationScope(const AnimationScope&) = delete;
+    AnimationScope& operator=(const AnimationScope&) = delete;
+
+private:
+    IBusyAnimation* m_animation;
+};
+
+void ShowWarning(const std::string& text)
+{
+    if (theGlobals.m_pUserInterface) theGlobals.m_pUserInterface->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
+}
+
+}  // namespace
+
+CSerialDriver::CSerialDriver(SerialDevicePaths paths, SerialTiming timing)
+    : m_paths(std::move(paths)), m_timing(timing)
+{
+    ScanPorts();
+}
+
+CSerialDriver::~CSerialDriver() { (void)ClosePort(); }
+
+void CSerialDriver::Sleep(int ms) const
+{
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int CSerialDriver::Fail(const Status& status, bool fileTransfer)
+{
+    m_pendingError = comm::CodeFor(status, fileTransfer);
+    return m_pendingError;
+}
+
+// Every exit of a read but the no-answer exit: a pending error replaces the result.
+int CSerialDriver::Finish(int result)
+{
+    std::uint16_t status = 0;
+    int error = CommError(status);
+    return error != 0 ? error : result;
+}
+
+void CSerialDriver::ScanPorts()
+{
+    m_Ports.clear();
+    (void)ClosePort();
+    for (int n = 0; n < static_cast<int>(m_paths.size()); ++n)
+        if (!m_paths[n].empty() && SerialPort::Probe(m_paths[n])) m_Ports.push_back(n);
+}
+
+bool CSerialDriver::IsPortAvailable(int port) const
+{
+    for (int p : m_Ports)
+        if (p == port) return true;
+    return false;
+}
+
+int CSerialDriver::SetKind(int model)
+{
+    m_nKind = model;
+    return 0;
+}
+
+int CSerialDriver::OpenPort(int port)
+{
+    if (m_bOpen && port == m_nCurrentPort) return 0;
+    if (int r = ClosePort(); r != 0) return r;
+    if (port < 0 || port >= static_cast<int>(m_paths.size()) || m_paths[port].empty()) return comm::kDriverFailure;
+    Result<SerialPort> opened = SerialPort::Open(m_paths[port]);
+    if (!opened.ok()) return comm::kDriverFailure;
+    m_port.emplace(std::move(opened).value());
+    (void)m_port->SetHandshake(0, 0);
+    m_nCurrentPort = port;
+    m_bOpen = true;
+    m_pendingError = 0;
+    m_pendingStatus = 0;
+    return 0;
+}
+
+int CSerialDriver::ClosePort()
+{
+    int result = 0;
+    if (m_bOpen) {
+        std::uint16_t status = 0;
+        result = CommError(status);
+    }
+    m_bOpen = false;
+    m_port.reset();
+    return result;
+}
+
+int CSerialDriver::SetDataFormat(long baud, char parity, int dataBits, int stopBits)
+{
+    if (!m_bOpen) return comm::kDriverFailure;
+    Status st = m_port->SetFormat({baud, parity, dataBits, stopBits});
+    return st.ok() ? 0 : comm::CodeFor(st);
+}
+
+int CSerialDriver::SetHandshake(int inMode, int outMode)
+{
+    if (!m_bOpen) return comm::kDriverFailure;
+    Status st = m_port->SetHandshake(inMode, outMode);
+    return st.ok() ? 0 : comm::CodeFor(st);
+}
+
+int CSerialDriver::GetDataBits() const
+{
+    if (!m_bOpen) return 0;
+    Result<LineFormat> f = m_port->GetFormat();
+    return f.ok() ? f->dataBits : 0;
+}
+
+int CSerialDriver::GetStopBits() const
+{
+    if (!m_bOpen) return 0;
+    Result<LineFormat> f = m_port->GetFormat();
+    return f.ok() ? f->stopBits : 0;
+}
+
+char CSerialDriver::GetParity() const
+{
+    if (!m_bOpen) return 0;
+    Result<LineFormat> f = m_port->GetFormat();
+    return f.ok() ? f->parity : 0;
+}
+
+long CSerialDriver::GetBaudRate() const
+{
+    if (!m_bOpen) return 0;
+    Result<LineFormat> f = m_port->GetFormat();
+    return f.ok() ? f->baud : 0;
+}
+
+int CSerialDriver::GetHandshakeIn() const
+{
+    if (!m_bOpen) return 0;
+    Result<std::pair<int, int>> h = m_port->GetHandshake();
+    return h.ok() ? h->first : 0;
+}
+
+int CSerialDriver::GetHandshakeOut() const
+{
+    if (!m_bOpen) return 0;
+    Result<std::pair<int, int>> h = m_port->GetHandshake();
+    return h.ok() ? h->second : 0;
+}
+
+int CSerialDriver::CommError(std::uint16_t& lineStatus)
+{
+    if (!m_bOpen) {
+        lineStatus = 0;
+        return comm::kDriverFailure;
+    }
+    lineStatus = m_pendingStatus;
+    int error = m_pendingError;
+    m_pendingError = 0;
+    m_pendingStatus = 0;
+    return error;
+}
+
+int CSerialDriver::SendCommand(std::string& command, std::uint16_t& lineStatus)
+{
+    lineStatus = 0;
+    if (!m_bOpen) return comm::kDriverFailure;
+    TrimString(command);
+    if (command.size() < 2 || command.compare(command.size() - 2, 2, "\r\n") != 0) command += "\r\n";
+    if (command.rfind("IDN?", 0) != 0 && CheckIdentity() != 0) return comm::kDriverFailure;
+
+    (void)m_port->FlushInput();
+    (void)m_port->FlushOutput();
+    Result<std::size_t> written = m_port->Write(command, m_timing.writeTimeoutMs);
+    Sleep(m_timing.afterWriteMs);
+    m_pendingStatus = static_cast<std::uint16_t>(m_port->TakeLineErrors());
+    if (!written.ok()) {
+        Fail(written.status());
+        int error = CommError(lineStatus);
+        return error != 0 ? error : comm::kDriverFailure;
+    }
+    if (*written == command.size()) return static_cast<int>(*written);
+    return comm::kDriverFailure;
+}
+
+int CSerialDriver::CheckIdentity()
+{
+    static const std::string kQuery = "IDN?\r\n";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Result<std::size_t> written = m_port->Write(kQuery, m_timing.writeTimeoutMs);
+        if (!written.ok() || *written != kQuery.size()) continue;  // a refused write ends the try at once
+        std::string reply;
+        std::uint16_t status = 0;
+        (void)ReadRaw(reply, status, m_timing.replySettleMs);
+        if (reply.find(kMaker) != std::string::npos) return 0;
+        Sleep(m_timing.identityPauseMs);
+    }
+    return -1;
+}
+
+int CSerialDriver::ReadRaw(std::string& text, std::uint16_t& lineStatus, int settleMs)
+{
+    lineStatus = 0;
+    text.clear();
+    if (!m_bOpen) return comm::kDriverFailure;
+
+    Result<bool> first = m_port->WaitReadable(m_timing.firstByteMs);
+    if (!first.ok()) return Finish(Fail(first.status()));
+    if (!*first) return 0;
+
+    std::vector<char> chunk(kChunkBytes);
+    std::size_t taken = 0;   // bytes read by this call: the bound counts these
+    bool textEnded = false;  // an overrun or an empty chunk ended the text
+    std::size_t previous = kNoCount;
+    while (taken < kMaxReplyBytes) {
+        // Wait until the queue stops growing over a settle period, or a full chunk waits.
+        std::size_t count = 0;
+        for (;;) {
+            Sleep(settleMs);
+            Result<std::size_t> waiting = m_port->BytesWaiting();
+            if (!waiting.ok()) return Finish(Fail(waiting.status()));
+            count = *waiting;
+            if (count == previous || count > kChunkBytes) break;
+            previous = count;
+        }
+        if (count == 0) break;
+
+        std::size_t want = std::min({count, kChunkBytes, kMaxReplyBytes - taken});
+        Result<std::size_t> got = m_port->Read(chunk.data(), want);
+        if (!got.ok()) return Finish(Fail(got.status()));
+        if (*got == 0) break;
+        taken += *got;
+
+        unsigned errors = m_port->TakeLineErrors();
+        if (errors & (linestatus::kOverrun | linestatus::kBufferOverrun)) {
+            // Bytes were lost inside this chunk: the text ends before it.
+            theGlobals.m_ErrorList.AddCommError(static_cast<int>(count), 0, "%s %d", "SerialDriver", 1229);
+            textEnded = true;
+        }
+        if (!textEnded) {
+            // Replies are text: a chunk contributes its bytes up to the first NUL.
+            std::size_t len = 0;
+            while (len < *got && chunk[len] != '\0') ++len;
+            text.append(chunk.data(), len);
+        }
+    }
+    return Finish(static_cast<int>(text.size()));
+}
+
+int CSerialDriver::ReadReply(std::string& text, std::uint16_t& lineStatus)
+{
+    text.clear();
+    lineStatus = 0;
+    if (!m_bOpen) return comm::kDriverFailure;
+    std::string reply;
+    int r = ReadRaw(reply, lineStatus, m_timing.replySettleMs);
+    if (r < 0) return r;
+    text = std::move(reply);
+    return static_cast<int>(text.size());
+}
+
+int CSerialDriver::ReadLine(std::string& text, std::uint16_t& lineStatus)
+{
+    text.clear();
+    lineStatus = 0;
+    if (!m_bOpen) return comm::kDriverFailure;
+    auto start = std::chrono::steady_clock::now();
+    std::string line;
+    // Byte by byte, so that nothing after the line feed is taken from the queue.
+    while (line.size() < kMaxLineBytes) {
+        int left = m_timing.lineTimeoutMs -
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+        if (left <= 0) return Finish(0);
+        Result<bool> ready = m_port->WaitReadable(left);
+        if (!ready.ok()) return Finish(Fail(ready.status()));
+        if (!*ready) return Finish(0);
+        char c = 0;
+        Result<std::size_t> got = m_port->Read(&c, 1);
+        if (!got.ok()) return Finish(Fail(got.status()));
+        if (*got == 0) continue;
+        line += c;
+        if (c == '\n') break;
+    }
+    std::size_t count = line.size();
+    std::size_t nul = line.find('\0');
+    text = nul == std::string::npos ? line : line.substr(0, nul);
+    return Finish(static_cast<int>(count));
+}
+
+int CSerialDriver::ReceiveBlock(MemoryFile& file, std::uint16_t& lineStatus, int settleMs)
+{
+    lineStatus = 0;
+    if (!m_bOpen) return comm::kDriverFailure;
+    if (m_pump) m_pump();
+    std::string text;
+    int r = ReadRaw(text, lineStatus, settleMs);
+    if (r > 0) {
+        // The file holds this reply only: a shorter reply must not leave the tail of an
+        // earlier, longer one behind to be read as lines of this one.
+        file.data = std::move(text);
+        file.pos = 0;
+    }
+    return r;
+}
+
+int CSerialDriver::AutodetectFormat(std::string& reply, const std::string& command, std::vector<unsigned>& cursors)
+{
+    reply.clear();
+    if (cursors.size() < 4) cursors.resize(4, 0);
+    if (!m_bOpen) return 0;
+    long baud = GetBaudRate();
+    for (unsigned h = cursors[0]; h < m_HandshakeIn.size() && h < m_HandshakeOut.size(); ++h) {
+        (void)SetHandshake(static_cast<int>(m_HandshakeIn[h]), static_cast<int>(m_HandshakeOut[h]));
+        for (unsigned d = cursors[1]; d < m_DataBits.size(); ++d) {
+            for (unsigned s = cursors[2]; s < m_StopBits.size(); ++s) {
+                for (unsigned p = cursors[3]; p < m_Parities.size(); ++p) {
+                    int result = SetDataFormat(baud, m_Parities[p], static_cast<int>(m_DataBits[d]),
+                                               static_cast<int>(m_StopBits[s]));
+                    if (result != 0) continue;
+                    std::string copy = command;
+                    std::uint16_t status = 0;
+                    int sent = SendCommand(copy, status);
+                    if (sent != static_cast<int>(copy.size())) continue;
+                    std::string answer;
+                    (void)ReadReply(answer, status);
+                    if (!answer.empty()) {
+                        cursors = {h, d, s, p};
+                        reply = std::move(answer);
+                        return result;
+                    }
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+int CSerialDriver::SendWithRetries(const char* command, int tries)
+{
+    int result = comm::kDriverFailure;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        std::string text = command;
+        std::uint16_t status = 0;
+        result = SendCommand(text, status);
+        if (result >= 0) return result;
+        Sleep(m_timing.imageRetryMs);
+    }
+    return result;
+}
+
+// Sends a length query and reads its one-line answer, up to four tries while either fails.
+int CSerialDriver::QueryLength(const char* command, int& length)
+{
+    int result = comm::kDriverFailure;
+    std::string line;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Sleep(m_timing.imageRetryMs);
+        std::string text = command;
+        std::uint16_t status = 0;
+        result = SendCommand(text, status);
+        if (result < 0) continue;
+        result = ReadLine(line, status);
+        if (result >= 0) break;
+    }
+    if (result < 0) return result;
+    long long number = ParseIntLoose(line);  // 0 for an empty line
+    length = number < 0 || number > INT_MAX ? 0 : static_cast<int>(number);
+    return 0;
+}
+
+int CSerialDriver::ReceiveFile(const std::string& path, std::size_t expectedBytes)
+{
+    XmodemOptions options;
+    options.expectedBytes = expectedBytes;
+    options.startTimeoutMs = m_timing.xmodemStartMs;
+    options.startTries = m_timing.xmodemStartTries;
+    options.byteTimeoutMs = m_timing.xmodemByteMs;
+    options.blockTimeoutMs = m_timing.xmodemBlockMs;
+    options.purgeQuietMs = m_timing.xmodemPurgeMs;
+    XmodemReceiver receiver(*m_port, options);
+    Result<std::size_t> got = receiver.ReceiveFile(path);
+    if (!got.ok()) return comm::CodeFor(got.status(), true);
+    return 0;
+}
+
+int CSerialDriver::ReceiveImages(const std::string& testPath, const std::string& cablePath,
+                                 const std::string& customPath, int& testLength, int& cableLength)
+{
+    AnimationScope animation(m_pAnimation, theGlobals.String(ids::kImageReceiveTitle));
+    testLength = 0;
+    cableLength = 0;
+    if (!m_bOpen) return comm::kDriverFailure;
+
+    auto failed = [](const char* what, int code) {
+        ShowWarning(std::string(what) + " " + std::to_string(code));
+        return code;
+    };
+    // A tester image is never empty and never larger than the receiver's bound; any other
+    // announced length is a broken answer, refused before a receive could run unbounded.
+    auto lengthOk = [](int length) { return length > 0 && static_cast<std::size_t>(length) <= kMaxXmodemBytes; };
+
+    if (int r = QueryLength("SMS", testLength); r < 0) return r;
+    if (!lengthOk(testLength)) return failed("Test image upload failed...", comm::kBadLength);
+
+    std::error_code ec;
+    bool haveCable = std::filesystem::exists(cablePath, ec);
+    std::uintmax_t cableSize = 0;
+    if (haveCable) {
+        cableSize = std::filesystem::file_size(cablePath, ec);
+        if (ec) cableSize = 0;
+        cableLength = static_cast<int>(std::min<std::uintmax_t>(cableSize - cableSize % kCableRecordBytes, INT_MAX));
+    } else {
+        if (int r = QueryLength("SCZ", cableLength); r < 0) return r;
+        if (!lengthOk(cableLength)) return failed("Cable data image upload failed...", comm::kBadLength);
+    }
+
+    Sleep(m_timing.imagePauseMs);
+    if (int r = SendWithRetries("SYM", 4); r < 0) return r;
+    Sleep(m_timing.imagePauseMs);
+    if (int r = ReceiveFile(testPath, static_cast<std::size_t>(testLength)); r < 0)
+        return failed("Test image upload failed...", r);
+
+    if (!haveCable || cableSize == 0) {
+        if (int r = SendWithRetries("SYC", 1); r < 0) return r;
+        // The tester announced the length only when no cache file existed at all.
+        std::size_t expected = haveCable ? 0 : static_cast<std::size_t>(cableLength);
+        if (int r = ReceiveFile(cablePath, expected); r < 0) return failed("Cable data image upload failed...", r);
+    }
+
+    Sleep(m_timing.imagePauseMs);
+    if (int r = SendWithRetries("SYCC", 1); r < 0) return r;
+    Sleep(m_timing.customPauseMs);
+    int r = ReceiveFile(customPath, 0);
+    if (r < 0) return failed("Custom Cable image upload failed...", r);
+    return r;
+}

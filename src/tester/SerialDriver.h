@@ -1,0 +1,126 @@
+// The application's one serial-port object: which of COM1..COM4 exist, opening one, line
+// format and handshake, commands sent after the tester proved to be one of ours, replies
+// read until the line goes quiet, and memory images received by XMODEM-1K.
+//
+// Results follow the tester code's convention: a count of bytes (0 for nothing), -801 for
+// the driver's own failure, other negative values from comm:: for what the port reported.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/SerialPort.h"
+#include "tester/SerialSettings.h"
+
+struct MemoryFile;
+class IBusyAnimation;
+
+// Waits of the driver in milliseconds. The defaults are the product's; tests shorten them.
+struct SerialTiming {
+    int firstByteMs = 4000;      // longest wait for the first byte of a reply
+    int replySettleMs = 75;      // quiet period that ends an ordinary reply
+    int lineTimeoutMs = 1500;    // longest wait for a whole line
+    int afterWriteMs = 100;      // pause after each command, before its reply is awaited
+    int identityPauseMs = 10;    // pause between identity queries
+    int writeTimeoutMs = 2000;   // a write that makes no progress this long is short
+    int imageRetryMs = 100;      // pause before each retry of an image command
+    int imagePauseMs = 250;      // pauses between the image commands
+    int customPauseMs = 1000;    // pause between "SYCC" and its receive
+    int xmodemStartMs = 3000;    // XMODEM: wait for the sender after each start request
+    int xmodemStartTries = 10;
+    int xmodemByteMs = 1000;
+    int xmodemBlockMs = 10000;
+    int xmodemPurgeMs = 1000;
+};
+
+class CSerialDriver {
+public:
+    // A reply is collected in chunks of this size, at most this many bytes per read; the
+    // rest stays waiting for the next read.
+    static constexpr std::size_t kChunkBytes = 8192;
+    static constexpr std::size_t kMaxReplyBytes = 11 * kChunkBytes;
+    static constexpr std::size_t kMaxLineBytes = 8192;
+
+    explicit CSerialDriver(SerialDevicePaths paths = DefaultSerialDevicePaths(), SerialTiming timing = {});
+    ~CSerialDriver();
+    CSerialDriver(const CSerialDriver&) = delete;
+    CSerialDriver& operator=(const CSerialDriver&) = delete;
+
+    // Closes the port and lists the ports (0-based, ascending) whose device opens now.
+    void ScanPorts();
+    bool IsPortAvailable(int port) const;
+    bool IsOpen() const { return m_bOpen; }
+    int SetKind(int model);
+    int GetKind() const { return m_nKind; }
+
+    int OpenPort(int port);
+    int ClosePort();
+    int SetDataFormat(long baud, char parity, int dataBits, int stopBits);
+    int SetHandshake(int inMode, int outMode);
+    int GetDataBits() const;
+    int GetStopBits() const;
+    char GetParity() const;
+    long GetBaudRate() const;
+    int GetHandshakeIn() const;
+    int GetHandshakeOut() const;
+
+    // Trims the command, ends it with "\r\n" and, unless it is "IDN?", first checks that a
+    // tester of ours answers. Returns the bytes written, equal to the command's new length.
+    int SendCommand(std::string& command, std::uint16_t& lineStatus);
+    // 0 when one of up to three "IDN?" queries got a reply naming the maker, else -1.
+    int CheckIdentity();
+    // Collects a reply until the line stays quiet for `settleMs` after a chunk, or until
+    // kMaxReplyBytes were read; 0 when no byte came within the first-byte wait.
+    int ReadRaw(std::string& text, std::uint16_t& lineStatus, int settleMs);
+    int ReadReply(std::string& text, std::uint16_t& lineStatus);
+    // One line up to and including its line feed, 0 when none came in time.
+    int ReadLine(std::string& text, std::uint16_t& lineStatus);
+    // A reply read with ReadRaw into `file`, which then holds exactly that reply.
+    int ReceiveBlock(MemoryFile& file, std::uint16_t& lineStatus, int settleMs);
+    // The pending error (0 for none) and its line status; -801 with status 0 when closed.
+    int CommError(std::uint16_t& lineStatus);
+    // Tries the handshake and format candidates from `cursors` on at the current baud until
+    // one answers `command`; see the .cpp for the walk.
+    int AutodetectFormat(std::string& reply, const std::string& command, std::vector<unsigned>& cursors);
+    // The three memory images of a tester: lengths by "SMS" and "SCZ", images by "SYM",
+    // "SYC" (only when the cable file is missing or empty) and "SYCC".
+    int ReceiveImages(const std::string& testPath, const std::string& cablePath, const std::string& customPath,
+                      int& testLength, int& cableLength);
+
+    // Where the windows hook in: the busy animation of the image receive and the pump of
+    // waiting window events before a block read. Both may stay unset.
+    void SetBusyAnimation(IBusyAnimation* animation) { m_pAnimation = animation; }
+    void SetMessagePump(std::function<void()> pump) { m_pump = std::move(pump); }
+
+    // Candidate lists; fixed by the constructor.
+    const std::vector<unsigned> m_HandshakeIn{0, 1};
+    const std::vector<unsigned> m_HandshakeOut{0, 1};  // paired with m_HandshakeIn by index
+    const std::vector<long> m_BaudRates{9600, 14400, 19200, 28800, 38400, 57600};
+    const std::vector<unsigned> m_DataBits{8};
+    const std::vector<unsigned> m_StopBits{1};
+    const std::vector<char> m_Parities{'N'};
+    // Ports found by the last scan, 0-based, ascending.
+    std::vector<int> m_Ports;
+
+private:
+    int Fail(const Status& status, bool fileTransfer = false);
+    int Finish(int result);
+    int SendWithRetries(const char* command, int tries);
+    int QueryLength(const char* command, int& length);
+    int ReceiveFile(const std::string& path, std::size_t expectedBytes);
+    void Sleep(int ms) const;
+
+    SerialDevicePaths m_paths;
+    SerialTiming m_timing;
+    std::optional<SerialPort> m_port;
+    int m_nCurrentPort = -1;
+    bool m_bOpen = false;
+    int m_nKind = 0;
+    int m_pendingError = 0;  // the last failure of the port, taken by CommError
+    std::uint16_t m_pendingStatus = 0;
+    IBusyAnimation* m_pAnimation = nullptr;
+    std::function<void()> m_pump;
+};

@@ -1,0 +1,41 @@
+#include "tester/SerialLink.h"
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "tester/SerialDriver.h"
+
+int CSerialLink::SendCommand(std::string& command, int& lineStatus)
+{
+    std::uint16_t status = 0;
+    const int r = m_driver.SendCommand(command, status);
+    lineStatus = status;
+    return r;
+}
+
+int CSerialLink::ReadReply(std::string& text, int& lineStatus)
+{
+    std::uint16_t status = 0;
+    const int r = m_driver.ReadReply(text, status);
+    lineStatus = status;
+    return r;
+}
+
+int CSerialLink::ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs)
+{
+    std::uint16_t status = 0;
+    const int r = m_driver.ReceiveBlock(file, status, settleMs);
+    lineStatus = status;
+    return r;
+}
+
+int CSerialLink::IdentifiedModel() const
+{
+    return m_driver.GetKind();
+}
+
+void CSerialLink::Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}

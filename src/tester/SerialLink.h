@@ -1,0 +1,18 @@
+// The serial driver seen as the line the tester protocols talk over.
+#pragma once
+#include "tester/ITesterLink.h"
+
+class CSerialDriver;
+
+class CSerialLink : public ITesterLink {
+public:
+    explicit CSerialLink(CSerialDriver& driver) : m_driver(driver) {}
+    int SendCommand(std::string& command, int& lineStatus) override;
+    int ReadReply(std::string& text, int& lineStatus) override;
+    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs) override;
+    int IdentifiedModel() const override;
+    void Pause(int ms) override;
+
+private:
+    CSerialDriver& m_driver;
+};

@@ -1,0 +1,363 @@
+#include "sim/TesterSim.h"
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned char kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak = 0x15, kCan = 0x18;
+
+std::string Trim(const std::string& s)
+{
+    std::size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    std::size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Unescape(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            char c = s[++i];
+            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+bool ReadWhole(const std::filesystem::path& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+unsigned short Crc16(const std::string& data)
+{
+    unsigned crc = 0;
+    for (unsigned char b : data) {
+        crc ^= static_cast<unsigned>(b) << 8;
+        for (int i = 0; i < 8; ++i) crc = (crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1;
+    }
+    return static_cast<unsigned short>(crc);
+}
+
+}  // namespace
+
+std::string SimCommandKey(const std::string& text, std::vector<std::string>* fields)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t comma = text.find(',', start);
+        parts.push_back(Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::string key;
+    for (std::size_t i = 0; i < parts.size(); ++i) key += (i ? "," : "") + parts[i];
+    if (fields) *fields = parts;
+    return key;
+}
+
+CTesterSim::CTesterSim(const std::string& scenarioFolder)
+{
+    InstallDefaultHandlers();
+    if (scenarioFolder.empty()) return;
+    namespace fs = std::filesystem;
+    fs::path root(scenarioFolder);
+    std::string text;
+    if (!ReadWhole(root / "scenario.txt", text)) {
+        m_loadError = "no scenario.txt in " + scenarioFolder;
+        return;
+    }
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = Trim(line.substr(0, eq));
+        std::string value = Trim(line.substr(eq + 1));
+        if (key == "baud") m_line.baud = std::stol(value);
+        else if (key == "handshake") m_line.handshake = std::stoi(value);
+        else if (key == "identity") m_identity = value;
+        else if (key == "line_end") m_lineEnd = Unescape(value);
+        else if (key == "tail128") m_tail128 = value == "1";
+        else m_loadError = "unknown scenario key " + key;
+    }
+    std::error_code ec;
+    for (const char* sub : {"replies", "images"}) {
+        if (!fs::is_directory(root / sub, ec)) continue;
+        for (const fs::directory_entry& entry : fs::directory_iterator(root / sub, ec)) {
+            std::string content;
+            if (!ReadWhole(entry.path(), content)) continue;
+            std::string name = entry.path().filename().string();
+            if (std::string(sub) == "replies") m_replies[SimCommandKey(name)] = LineText(content);
+            else m_images[Upper(name)] = content;
+        }
+    }
+}
+
+CTesterSim::~CTesterSim() { Stop(); }
+
+std::string CTesterSim::LineText(const std::string& fileText) const
+{
+    std::string out;
+    for (char c : fileText) {
+        if (c == '\n') out += m_lineEnd;
+        else out += c;
+    }
+    return out;
+}
+
+void CTesterSim::InstallDefaultHandlers()
+{
+    SetHandler("IDN?", [](CTesterSim& sim, const SimCommand& c) { sim.Reply(c, sim.m_identity + sim.m_lineEnd); });
+    auto size = [](const char* image) {
+        return [image](CTesterSim& sim, const SimCommand& c) {
+            auto it = sim.m_images.find(image);
+            std::size_t n = it == sim.m_images.end() ? 0 : it->second.size();
+            sim.Reply(c, std::to_string(n) + sim.m_lineEnd);
+        };
+    };
+    SetHandler("SMS", size("SYM"));
+    SetHandler("SCZ", size("SYC"));
+    for (const char* image : {"SYM", "SYC", "SYCC"}) {
+        SetHandler(image, [image](CTesterSim& sim, const SimCommand& c) {
+            auto it = sim.m_images.find(image);
+            if (it == sim.m_images.end()) sim.Reply(c, "Huh?" + sim.m_lineEnd);
+            else sim.SendXmodem(c, it->second);
+        });
+    }
+}
+
+void CTesterSim::SetHandler(const std::string& command, Handler handler) { m_handlers[Upper(command)] = std::move(handler); }
+
+void CTesterSim::Start()
+{
+    if (!Ok() || m_thread.joinable()) return;
+    m_stop = false;
+    m_thread = std::thread([this] { Run(); });
+}
+
+void CTesterSim::Stop()
+{
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void CTesterSim::AddFault(SimFault fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.push_back(std::move(fault));
+}
+
+std::vector<SimCommand> CTesterSim::Commands() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_commands;
+}
+
+std::string CTesterSim::Transcript() const
+{
+    std::lock_guard lock(m_mutex);
+    std::string out;
+    for (const auto& [fromTester, bytes] : m_transcript) {
+        out += fromTester ? "< " : "> ";
+        for (unsigned char c : bytes) {
+            if (c >= 0x20 && c < 0x7F) {
+                out += static_cast<char>(c);
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "<%02x>", c);
+                out += hex;
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void CTesterSim::Record(bool fromTester, const std::string& bytes)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_transcript.empty() && m_transcript.back().first == fromTester) m_transcript.back().second += bytes;
+    else m_transcript.emplace_back(fromTester, bytes);
+}
+
+bool CTesterSim::TakeFault(SimFault::Kind kind, const std::string& key, SimFault& out)
+{
+    std::lock_guard lock(m_mutex);
+    for (SimFault& f : m_faults) {
+        if (f.kind != kind || f.times <= 0) continue;
+        if (!f.command.empty() && SimCommandKey(f.command) != key && Upper(f.command) != Upper(key.substr(0, key.find(','))))
+            continue;
+        if (kind == SimFault::Kind::BadBlock || kind == SimFault::Kind::CutTransfer) {
+            if (f.block != out.block) continue;
+        }
+        --f.times;
+        out = f;
+        return true;
+    }
+    return false;
+}
+
+int CTesterSim::ReadByte(int timeoutMs)
+{
+    pollfd p{m_pty.Master(), POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN)) return -1;
+    unsigned char c = 0;
+    if (::read(m_pty.Master(), &c, 1) != 1) return -1;
+    Record(false, std::string(1, static_cast<char>(c)));
+    return c;
+}
+
+void CTesterSim::SendRaw(const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(m_pty.Master(), bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            pollfd p{m_pty.Master(), POLLOUT, 0};
+            if (::poll(&p, 1, 1000) <= 0) break;
+            continue;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    Record(true, bytes.substr(0, done));
+}
+
+void CTesterSim::Reply(const SimCommand& command, std::string text)
+{
+    SimFault fault;
+    if (TakeFault(SimFault::Kind::Silence, command.key, fault)) return;
+    if (TakeFault(SimFault::Kind::ErrorReply, command.key, fault)) text = fault.text;
+    if (TakeFault(SimFault::Kind::CutReply, command.key, fault)) text = text.substr(0, fault.at);
+    if (TakeFault(SimFault::Kind::Pause, command.key, fault) && fault.at < text.size()) {
+        SendRaw(text.substr(0, fault.at));
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault.ms));
+        text = text.substr(fault.at);
+    }
+    SendRaw(text);
+}
+
+void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
+{
+    SimFault fault;
+    if (TakeFault(SimFault::Kind::Silence, command.key, fault)) return;
+    // Wait for the receiver's 'C'; anything else before it is ignored.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_xmodemTimeoutMs);
+    for (;;) {
+        if (std::chrono::steady_clock::now() > deadline) return;
+        int c = ReadByte(100);
+        if (c == 'C') break;
+    }
+    std::size_t offset = 0;
+    int number = 1;
+    while (offset < data.size()) {
+        std::size_t left = data.size() - offset;
+        std::size_t size = (m_tail128 && left < 1024) ? 128 : 1024;
+        std::string payload = data.substr(offset, size);
+        payload.resize(size, '\x1A');
+        unsigned short crc = Crc16(payload);
+        for (int attempt = 0;; ++attempt) {
+            if (attempt > 10) return;
+            std::string block;
+            block += static_cast<char>(size == 1024 ? kStx : kSoh);
+            block += static_cast<char>(number & 0xFF);
+            block += static_cast<char>(~number & 0xFF);
+            block += payload;
+            block += static_cast<char>(crc >> 8);
+            block += static_cast<char>(crc & 0xFF);
+            SimFault bad;
+            bad.block = number;
+            if (TakeFault(SimFault::Kind::BadBlock, command.key, bad)) block[block.size() - 1] ^= 0x5A;
+            SendRaw(block);
+            SimFault cut;
+            cut.block = number;
+            if (TakeFault(SimFault::Kind::CutTransfer, command.key, cut)) return;
+            int answer = ReadByte(m_xmodemTimeoutMs);
+            if (answer == kAck) break;
+            if (answer == kCan || answer < 0) return;
+            ++m_naks;  // a NAK, or noise read as one
+        }
+        offset += size;
+        ++number;
+    }
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SendRaw(std::string(1, static_cast<char>(kEot)));
+        if (ReadByte(m_xmodemTimeoutMs) == kAck) return;
+    }
+}
+
+void CTesterSim::Run()
+{
+    char buffer[4096];
+    while (!m_stop) {
+        pollfd p{m_pty.Master(), POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+        ssize_t n = ::read(m_pty.Master(), buffer, sizeof buffer);
+        if (n <= 0) continue;
+        std::string bytes(buffer, static_cast<std::size_t>(n));
+        Record(false, bytes);
+        for (char c : bytes) {
+            if (c == '\n') {
+                std::string line = m_pending;
+                m_pending.clear();
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                Dispatch(line);
+            } else {
+                m_pending += c;
+            }
+        }
+    }
+}
+
+void CTesterSim::Dispatch(const std::string& line)
+{
+    SimCommand command;
+    command.text = line;
+    command.key = SimCommandKey(line, &command.fields);
+    // A real tester at another line format hears only noise and stays silent.
+    SimLineFormat now = m_pty.SlaveFormat();
+    command.answered = m_line.baud == 0 || (now.baud == m_line.baud && now.handshake == m_line.handshake &&
+                       now.dataBits == m_line.dataBits && now.parity == m_line.parity &&
+                       now.stopBits == m_line.stopBits);
+    {
+        std::lock_guard lock(m_mutex);
+        m_commands.push_back(command);
+    }
+    if (!command.answered || command.key.empty()) return;
+
+    std::string first = Upper(command.fields.empty() ? std::string() : command.fields[0]);
+    if (first != "IDN?") {
+        if (auto it = m_replies.find(command.key); it != m_replies.end()) {
+            Reply(command, it->second);
+            return;
+        }
+    }
+    if (auto it = m_handlers.find(first); it != m_handlers.end()) {
+        it->second(*this, command);
+        return;
+    }
+    Reply(command, "Huh?" + m_lineEnd);
+}

@@ -1,0 +1,118 @@
+// A tester played on a pseudo-terminal. It answers only while the program's end of the line
+// is set to the scenario's line format, replies to commands from a table of handlers (the
+// identity, reply files of a scenario folder, memory images sent by XMODEM-1K), keeps a
+// transcript of both directions and injects faults on demand.
+//
+// Scenario folder:
+//   scenario.txt   "key = value" lines: baud, handshake (0/1), identity (the "IDN?" reply),
+//                  line_end (text put for each "\n" of a reply file; "\r\n" by default,
+//                  escapes \r and \n), tail128 (1: image tails go in 128-byte blocks)
+//   replies/KEY    the reply to a command whose comma-separated fields, trimmed and joined by
+//                  ",", give KEY ("MAV", "JOB,ALL", "FTX,SITE,T1,8")
+//   images/NAME    a memory image sent by XMODEM-1K for the command NAME ("SYM", "SYC",
+//                  "SYCC"); "SMS" and "SCZ" answer the sizes of SYM and SYC unless replies/
+//                  holds an answer
+#pragma once
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/PtyPair.h"
+
+struct SimFault {
+    enum class Kind {
+        Silence,      // no answer at all
+        ErrorReply,   // `text` instead of the answer
+        CutReply,     // only the first `at` bytes of the answer
+        Pause,        // the first `at` bytes, a pause of `ms`, then the rest
+        BadBlock,     // XMODEM block number `block` goes out with a wrong CRC once
+        CutTransfer,  // the XMODEM transfer stops for good after block `block`
+    };
+    Kind kind = Kind::Silence;
+    std::string command;  // the command key it applies to; empty for any
+    int times = 1;        // how many matching commands (or blocks) it spoils
+    std::size_t at = 0;
+    int ms = 0;
+    int block = 0;
+    std::string text;
+};
+
+// One command as the simulator heard it.
+struct SimCommand {
+    std::string text;                 // without its line end
+    std::string key;                  // fields trimmed and joined by ","
+    std::vector<std::string> fields;  // trimmed
+    bool answered = false;            // false when the line format did not match
+};
+
+class CTesterSim {
+public:
+    using Handler = std::function<void(CTesterSim&, const SimCommand&)>;
+
+    // Loads the scenario folder; an empty path gives a tester with no scenario yet (set the
+    // values below before Start).
+    explicit CTesterSim(const std::string& scenarioFolder = {});
+    ~CTesterSim();
+    CTesterSim(const CTesterSim&) = delete;
+    CTesterSim& operator=(const CTesterSim&) = delete;
+
+    bool Ok() const { return m_pty.Ok() && m_loadError.empty(); }
+    const std::string& LoadError() const { return m_loadError; }
+    const std::string& DevicePath() const { return m_pty.SlavePath(); }
+
+    // Scenario values; change only before Start. A baud of 0 answers at any line format.
+    SimLineFormat m_line{19200, 0, 8, 'N', 1};
+    std::string m_identity;
+    std::string m_lineEnd = "\r\n";
+    bool m_tail128 = false;
+    std::map<std::string, std::string> m_replies;  // by command key
+    std::map<std::string, std::string> m_images;   // by command key
+    int m_xmodemTimeoutMs = 5000;                  // wait for the receiver's start and answers
+
+    // Handlers by command key (the first field, in upper case); later tests add their own.
+    void SetHandler(const std::string& command, Handler handler);
+
+    void Start();
+    void Stop();
+
+    void AddFault(SimFault fault);
+    std::vector<SimCommand> Commands() const;
+    // Both directions in order: "> " lines the program sent, "< " what the tester sent,
+    // control bytes shown as <xx>.
+    std::string Transcript() const;
+    int NaksSeen() const { return m_naks; }
+
+    // For handlers: send an answer through the fault filter, or raw bytes, or send a file.
+    void Reply(const SimCommand& command, std::string text);
+    void SendRaw(const std::string& bytes);
+    void SendXmodem(const SimCommand& command, const std::string& data);
+    // Reads one byte within `timeoutMs`; -1 when none came.
+    int ReadByte(int timeoutMs);
+    std::string LineText(const std::string& fileText) const;
+
+private:
+    void Run();
+    void Dispatch(const std::string& line);
+    bool TakeFault(SimFault::Kind kind, const std::string& key, SimFault& out);
+    void Record(bool fromTester, const std::string& bytes);
+    void InstallDefaultHandlers();
+
+    PtyPair m_pty;
+    std::string m_loadError;
+    std::map<std::string, Handler> m_handlers;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_naks{0};
+    mutable std::mutex m_mutex;  // guards the faults, commands and transcript
+    std::vector<SimFault> m_faults;
+    std::vector<SimCommand> m_commands;
+    std::vector<std::pair<bool, std::string>> m_transcript;
+    std::string m_pending;  // bytes of a command not yet ended
+};
+
+// The key of a command: its comma-separated fields, trimmed, joined by ",".
+std::string SimCommandKey(const std::string& text, std::vector<std::string>* fields = nullptr);

@@ -1,0 +1,286 @@
+// The QUORVEX text protocol against an in-memory tester: listing, filtering, picking, one
+// receiving job per tester job, skipping stored tests, retries and faults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/TestSupport.h"
+#include "tester/Quorvex.h"
+#include "tester/TesterFakes.h"
+#include "tester/TesterTestSupport.h"
+
+namespace {
+
+using Fault = FakeQuorvexTester::Fault;
+using Strings = std::vector<std::string>;
+
+// A complete transfer reply of a QX2479 (11 curve points): wiremap and length lines.
+std::string Reply(const std::string& from, const std::string& op = "Ann")
+{
+    std::string curve = "1,2,3,4,5,6,7,8,9,10,11";
+    return from + ",,P\r" + op + "\rQX9,8.2,7.9\r69,69,69,69\rComplete\r" +
+           "CAT6,C6,1300,18,54,69,120,568B,0,2,I,10,5,69,69,69,69,250,1,250,1,250\r" +
+           "M,0,1000,0,1150,850,5550,500,560,250,100,4,240," + curve + "\r" +
+           "300,5," + curve + ",61,3," + curve + "\r" + "100,4," + curve + ",174,5," + curve + "\r" +
+           "12345678S,12345678S,0,P\r" + "45.2,P,45.0,P,45.9,P,45.6,P\r";
+}
+
+FakeQuorvexTester::Test MakeTest(const std::string& name, const std::string& letter = "P",
+                                 const std::string& state = "A")
+{
+    return {name, "CAT6", "03/05/2024", "10:00:" + name.substr(name.size() - 2), letter, state, Reply(name)};
+}
+
+class QuorvexUpload : public testing::Test {
+protected:
+    QuorvexUpload()
+    {
+        tester.jobs = {{"SITE A", {MakeTest("A01"), MakeTest("A02"), MakeTest("A03")}},
+                       {"SITE B", {MakeTest("B01"), MakeTest("B02", "F"), MakeTest("B03")}}};
+        receiving = {doc.AddJob(doc.jobs[0].key, "Building"), "Building"};
+        globals.strings.texts[ids::kJobExistsQuestion] = "%1|%2|%3";
+        // As the identification at the start of the transfer would leave them.
+        driver.m_strTesterId = "QX0042";
+        driver.m_strModelName = "QX2479";
+    }
+
+    int Upload(UploadMode mode = kUploadAll)
+    {
+        int count = driver.ReadMemory(mode);
+        return count > 0 ? driver.TransferAll(receiving, mode) : count;
+    }
+    int CountSent(const std::string& prefix) const
+    {
+        return static_cast<int>(std::count_if(tester.sent.begin(), tester.sent.end(),
+                                              [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+    }
+    Strings FromsOf(const std::string& jobName)
+    {
+        Strings out;
+        for (const CTestRecord* t : doc.TestsOf(doc.FindChildJob(receiving.key, jobName))) out.push_back((*t)[test_el::kFrom]);
+        return out;
+    }
+    bool ErrorListHolds(StringId id) const
+    {
+        const auto& e = theGlobals.m_ErrorList.Entries();
+        return std::any_of(e.begin(), e.end(), [&](const CError& x) { return x.GetId() == id; });
+    }
+
+    ScopedTesterGlobals globals;
+    FakeUploadDocument doc;
+    FakeQuorvexTester tester;
+    FakeProgress progress;
+    FakePicker picker;
+    CQuorvex driver{&doc, nullptr, nullptr, InstrumentContext{nullptr, &progress, &picker, nullptr, &tester}};
+    JobChoice receiving;
+};
+
+TEST_F(QuorvexUpload, StoresEachTesterJobInAChildJobAndNothingTwice)
+{
+    ASSERT_EQ(driver.ReadMemory(kUploadAll), 6);
+    EXPECT_EQ(progress.caption, "Upload (6 <197>)");
+    ASSERT_EQ(driver.TransferAll(receiving, kUploadAll), 6);
+    EXPECT_EQ(FromsOf("SITE A"), (Strings{"A01", "A02", "A03"}));
+    EXPECT_EQ(FromsOf("SITE B"), (Strings{"B01", "B02", "B03"}));
+    EXPECT_EQ(tester.sent, (Strings{"MAV", "JOB,ALL", "JFL,SITE A,ALL", "JFL,SITE B,ALL", "FTX, SITE A, A01, 8",
+                                    "FTX, SITE A, A02, 8", "FTX, SITE A, A03, 8", "FTX, SITE B, B01, 8",
+                                    "FTX, SITE B, B02, 8", "FTX, SITE B, B03, 8"}));
+    const CTestRecord& first = *doc.TestsOf(doc.FindChildJob(receiving.key, "SITE A"))[0];
+    EXPECT_EQ(first[test_el::kNESerialNo], "QX0042");
+    EXPECT_EQ(first[test_el::kTestDate], "20240305");
+    EXPECT_EQ(first[test_el::kTestTime], "10:00:01");
+    EXPECT_EQ(first[test_el::kModelNum], "QX24");
+    EXPECT_EQ(doc.current, receiving.key) << "the upload ends on the receiving job";
+
+    // The second upload finds both jobs (the user adds to them) and every test stored.
+    tester.sent.clear();
+    EXPECT_EQ(driver.ReadMemory(kUploadAll), 6);
+    EXPECT_EQ(driver.TransferAll(receiving, kUploadAll), 0);
+    EXPECT_EQ(CountSent("FTX"), 0);
+    EXPECT_EQ(doc.tests.size(), 6u);
+    EXPECT_EQ(globals.ui.messages.size(), 2u);
+}
+
+TEST_F(QuorvexUpload, NoStoredTestsEndsBeforeTheJobList)
+{
+    tester.mavAnswer = "0,0,0 MAV\r";
+    EXPECT_EQ(Upload(), 0);
+    EXPECT_EQ(tester.sent, Strings{"MAV"});
+    EXPECT_EQ(progress.caption, "Upload (0 <197>)");
+}
+
+TEST_F(QuorvexUpload, JobListOffersTestsNotDeleted)
+{
+    tester.jobs = {{"ALLGONE", {MakeTest("A01", "P", "D"), MakeTest("A02", "P", "D")}},
+                   {"SOME", {MakeTest("B01"), MakeTest("B02", "P", "D"), MakeTest("B03")}},
+                   {"BAD\x01NAME", {MakeTest("C01")}}};
+    ASSERT_GE(driver.ReadJobList(kUploadAll), 0);
+    EXPECT_EQ(driver.m_JobNames, Strings{"SOME"});
+    EXPECT_EQ(driver.m_JobCounts, std::vector<int>{2});
+    EXPECT_TRUE(ErrorListHolds(ids::kBadTesterName)) << "a name unfit for a command is skipped, with an entry";
+}
+
+TEST_F(QuorvexUpload, TestListKeepsWhatTheModeAsks)
+{
+    FakeQuorvexTester::Test blankLetter = MakeTest("A05"), badDate = MakeTest("A06"), noCable = MakeTest("A07", "p");
+    blankLetter.letter = "";
+    badDate.date = "2024-03-05";
+    noCable.cable = "";
+    tester.jobs = {{"J", {MakeTest("A01", "P"), MakeTest("A02", "f"), MakeTest("A03", "P", "D"), MakeTest("A04", "F"),
+                          blankLetter, badDate, noCable, MakeTest("A\x02X")}}};
+    struct Row {
+        UploadMode mode;
+        Strings names;
+    };
+    const Row rows[] = {{kUploadFailed, {"A02", "A04"}},
+                        {kUploadPassed, {"A01", "A07"}},
+                        {kUploadAll, {"A01", "A02", "A04", "A07"}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.mode);
+        driver.m_JobNames = {"J"};
+        EXPECT_EQ(driver.ReadCatalog(r.mode), static_cast<int>(r.names.size()));
+        EXPECT_EQ(driver.m_TestNames, r.names);
+        EXPECT_EQ(driver.m_JobCounts, std::vector<int>{static_cast<int>(r.names.size())});
+    }
+    EXPECT_EQ(driver.m_TestCables.back(), "CUSTOM");
+    EXPECT_EQ(driver.m_TestDates.back(), "20240305");
+}
+
+TEST_F(QuorvexUpload, PickedTestsOnly)
+{
+    picker.answer = std::vector<int>{1, 4};
+    ASSERT_EQ(driver.ReadMemory(kUploadPicked), 6) << "the listed rows, not the picked ones";
+    EXPECT_EQ(picker.rows[0], "SITE A A01\tCAT6\t05-Mar-2024\t10:00:01\t<135>");
+    EXPECT_EQ(picker.rows[4], "SITE B B02\tCAT6\t05-Mar-2024\t10:00:02\t<134>");
+    EXPECT_EQ(driver.m_JobCounts, (std::vector<int>{1, 1}));
+    EXPECT_EQ(driver.TransferAll(receiving, kUploadPicked), 2);
+    EXPECT_EQ(FromsOf("SITE A"), Strings{"A02"});
+    EXPECT_EQ(FromsOf("SITE B"), Strings{"B02"});
+
+    picker.answer = std::vector<int>{};
+    ASSERT_EQ(driver.ReadMemory(kUploadPicked), 6);
+    EXPECT_EQ(driver.TransferAll(receiving, kUploadPicked), 0);
+    picker.answer.reset();
+    EXPECT_EQ(driver.ReadMemory(kUploadPicked), -1) << "the pick list was cancelled";
+}
+
+TEST_F(QuorvexUpload, ExistingJobAsksForANumberedName)
+{
+    tester.jobs = {{"SITE", {MakeTest("A01")}}};
+    doc.AddJob(receiving.key, "SITE");
+    doc.AddJob(receiving.key, "SITE1");
+    struct Row {
+        int answer;
+        int result;
+        const char* storedIn;
+    };
+    const Row rows[] = {{mb::kIdCancel, -1, nullptr}, {mb::kIdNo, 1, "SITE2"}, {mb::kIdYes, 1, "SITE"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.answer);
+        globals.ui.messages.clear();
+        globals.ui.answers = {r.answer};
+        ASSERT_EQ(driver.ReadMemory(kUploadAll), 1);
+        EXPECT_EQ(driver.TransferAll(receiving, kUploadAll), r.result);
+        ASSERT_EQ(globals.ui.messages.size(), 1u);
+        EXPECT_EQ(globals.ui.messages[0].flags, mb::kYesNoCancel | mb::kIconQuestion);
+        if (r.storedIn) {
+            EXPECT_EQ(FromsOf(r.storedIn), Strings{"A01"});
+        }
+    }
+    // Once SITE2 exists the question offers SITE3.
+    EXPECT_EQ(globals.ui.messages[0].text, "SITE|SITE|SITE3");
+    const auto site2 = std::find_if(doc.jobs.begin(), doc.jobs.end(), [](const auto& j) { return j.name == "SITE2"; });
+    ASSERT_NE(site2, doc.jobs.end());
+    EXPECT_EQ(site2->type, "C");
+}
+
+TEST_F(QuorvexUpload, CutReplyIsRetriedAndStoredWhole)
+{
+    // Halfway through a cable line, and after the wiremap line with the length line missing.
+    tester.AddFault("FTX, SITE A, A02", Fault::Cut);
+    tester.AddFault("FTX, SITE A, A02", Fault::DropLastLine);
+    EXPECT_EQ(Upload(), 6);
+    EXPECT_EQ(CountSent("FTX, SITE A, A02"), 3);
+    const CTestRecord& a02 = *doc.TestsOf(doc.FindChildJob(receiving.key, "SITE A"))[1];
+    EXPECT_EQ(a02[test_el::kTests], "W:L:");
+    EXPECT_EQ(doc.results.size(), 6u * 4u) << "four length rows per test, none lost or doubled";
+}
+
+TEST_F(QuorvexUpload, SilenceIsResentTwiceBeforeTheAttemptFails)
+{
+    tester.AddFault("FTX, SITE A, A01", Fault::Silence, 3);
+    EXPECT_EQ(Upload(), 6);
+    EXPECT_EQ(CountSent("FTX, SITE A, A01"), 4);
+}
+
+TEST_F(QuorvexUpload, RetriesRunOutEndTheUploadAndStartAgainPerTest)
+{
+    tester.AddFault("FTX, SITE A, A02", Fault::ErrorReply, 5);
+    EXPECT_EQ(Upload(), -1);
+    EXPECT_EQ(CountSent("FTX, SITE A, A02"), 5);
+    EXPECT_EQ(CountSent("FTX, SITE A, A03"), 0);
+    EXPECT_EQ(FromsOf("SITE A"), Strings{"A01"});
+    ASSERT_EQ(globals.ui.messages.size(), 1u);
+    EXPECT_EQ(globals.ui.messages[0].text, "<503>");
+    EXPECT_EQ(globals.ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
+
+    // A later upload in the same session has its full attempts again.
+    globals.ui.messages.clear();
+    tester.sent.clear();
+    tester.AddFault("FTX, SITE A, A02", Fault::Cut, 4);
+    EXPECT_EQ(Upload(), 5);
+    EXPECT_EQ(CountSent("FTX, SITE A, A02"), 5);
+    EXPECT_EQ(doc.tests.size(), 6u);
+}
+
+TEST_F(QuorvexUpload, TestListErrorIsResentOnce)
+{
+    tester.AddFault("JFL,SITE A", Fault::ErrorReply);
+    EXPECT_EQ(driver.ReadMemory(kUploadAll), 6);
+    EXPECT_EQ(CountSent("JFL,SITE A"), 2);
+    EXPECT_EQ(tester.pauses, std::vector<int>{750});
+
+    tester.AddFault("JFL,SITE B", Fault::Silence, 3);
+    EXPECT_EQ(driver.ReadMemory(kUploadAll), -1);
+    EXPECT_EQ(CountSent("JFL,SITE B"), 4) << "the last resend's answer is never read";
+}
+
+TEST_F(QuorvexUpload, TestListSendFailureGivesNothingToUpload)
+{
+    tester.AddFault("JFL,SITE A", Fault::SendFails, 5);
+    EXPECT_EQ(driver.ReadMemory(kUploadAll), 0);
+    EXPECT_EQ(CountSent("JFL"), 5);
+    EXPECT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+TEST_F(QuorvexUpload, CancelKeepsTheTestsStoredSoFar)
+{
+    ASSERT_EQ(driver.ReadMemory(kUploadAll), 6);
+    progress.checks = 0;
+    progress.cancelAfter = 3;  // the job loop's check, then two tests' checks
+    EXPECT_EQ(driver.TransferAll(receiving, kUploadAll), 2);
+    EXPECT_EQ(doc.tests.size(), 2u);
+}
+
+TEST(QuorvexMemoryCommand, WaitsForDone)
+{
+    ScopedTesterGlobals globals;
+    struct Row {
+        bool erase;
+        std::deque<std::string> answers;
+        bool expected;
+    };
+    const Row rows[] = {{true, {"Busy\r", "Done\r"}, true},
+                        {false, {"Done\r"}, true},
+                        {true, {"Busy\r", "<error>"}, false},
+                        {true, {}, false}};
+    for (const Row& r : rows) {
+        FakeQuorvexTester tester;
+        tester.memoryAnswers = r.answers;
+        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, nullptr, &tester});
+        EXPECT_EQ(driver.MemoryCommand(r.erase), r.expected);
+        EXPECT_EQ(tester.sent.front(), r.erase ? "ERASE" : "PACK");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+#include "tester/SerialDriver.h"
+
+#include <chrono>
+
+#include "database/StringHelpers.h"
+#include "tester/CommCodes.h"
+#include "tester/TesterFixture.h"
+
+namespace {
+
+long ElapsedMs(std::chrono::steady_clock::time_point start)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+}  // namespace
+
+using SerialDriverTest = TesterFixture;
+
+TEST_F(SerialDriverTest, ScanListsOnlyThePortsThatOpen)
+{
+    StartTester();
+    EXPECT_EQ(driver->m_Ports, std::vector<int>{0});
+    EXPECT_TRUE(driver->IsPortAvailable(0));
+    for (int port : {-1, 1, 2, 3, 4}) EXPECT_FALSE(driver->IsPortAvailable(port)) << port;
+
+    CSerialDriver none(SerialDevicePaths{"", "", "", ""}, QuickTiming());
+    EXPECT_TRUE(none.m_Ports.empty());
+    EXPECT_FALSE(none.IsPortAvailable(0));
+}
+
+TEST_F(SerialDriverTest, EveryOperationOnAClosedPortFails)
+{
+    StartTester();
+    std::string text = "MAV";
+    std::uint16_t status = 7;
+    MemoryFile file;
+    std::vector<unsigned> cursors;
+    int testLength = 1, cableLength = 1;
+    EXPECT_EQ(driver->SendCommand(text, status), comm::kDriverFailure);
+    EXPECT_EQ(driver->ReadRaw(text, status, 10), comm::kDriverFailure);
+    EXPECT_EQ(driver->ReadReply(text, status), comm::kDriverFailure);
+    EXPECT_EQ(driver->ReadLine(text, status), comm::kDriverFailure);
+    EXPECT_EQ(driver->ReceiveBlock(file, status, 10), comm::kDriverFailure);
+    EXPECT_EQ(driver->SetDataFormat(19200, 'N', 8, 1), comm::kDriverFailure);
+    EXPECT_EQ(driver->SetHandshake(0, 0), comm::kDriverFailure);
+    EXPECT_EQ(driver->CommError(status), comm::kDriverFailure);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(driver->AutodetectFormat(text, "IDN?", cursors), 0);
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(driver->ReceiveImages("a", "b", "c", testLength, cableLength), comm::kDriverFailure);
+    EXPECT_EQ(testLength, 0);
+    EXPECT_EQ(driver->GetDataBits(), 0);
+    EXPECT_EQ(driver->GetHandshakeIn(), 0);
+    EXPECT_TRUE(sim.Commands().empty());
+}
+
+TEST_F(SerialDriverTest, OpensOnceAndRefusesASecondProgram)
+{
+    StartTester();
+    ASSERT_EQ(driver->OpenPort(0), 0);
+    EXPECT_EQ(driver->OpenPort(0), 0);
+    EXPECT_TRUE(driver->IsOpen());
+    CSerialDriver other(SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
+    EXPECT_EQ(other.OpenPort(0), comm::kDriverFailure);
+    EXPECT_EQ(driver->OpenPort(1), comm::kDriverFailure);  // the missing COM2; COM1 is closed first
+    EXPECT_FALSE(driver->IsOpen());
+    EXPECT_EQ(other.OpenPort(0), 0);
+}
+
+struct SendCase {
+    const char* name;
+    const char* command;
+    const char* sent;                     // the command as it went out, line end included
+    std::vector<std::string> heard;       // what the tester heard, in order
+};
+
+void PrintTo(const SendCase& row, std::ostream* os) { *os << row.name; }
+
+class SendCommandTest : public TesterFixture, public testing::WithParamInterface<SendCase> {};
+
+TEST_P(SendCommandTest, SendsTheTrimmedCommandAfterTheIdentityCheck)
+{
+    OpenAtTesterFormat();
+    std::string command = GetParam().command;
+    std::uint16_t status = 0;
+    int r = driver->SendCommand(command, status);
+    EXPECT_EQ(command, GetParam().sent);
+    EXPECT_EQ(r, static_cast<int>(command.size()));
+    std::string reply;
+    (void)driver->ReadReply(reply, status);  // lets the simulator hear the whole command
+    EXPECT_EQ(CommandTexts(), GetParam().heard) << sim.Transcript();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SendCommandTest,
+    testing::Values(SendCase{"Plain", "MAV", "MAV\r\n", {"IDN?", "MAV"}},
+                    SendCase{"Padded", "  JOB, ALL \t", "JOB, ALL\r\n", {"IDN?", "JOB, ALL"}},
+                    SendCase{"AlreadyEnded", "MAV\r\n", "MAV\r\n", {"IDN?", "MAV"}},
+                    SendCase{"IdentityItself", "IDN?", "IDN?\r\n", {"IDN?"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SerialDriverTest, CommandIsNotSentWhenNoTesterOfTheMakerAnswers)
+{
+    sim.m_identity = "OTHERCO METER 1.0";
+    OpenAtTesterFormat();
+    std::string command = "ERASE";
+    std::uint16_t status = 0;
+    EXPECT_EQ(driver->SendCommand(command, status), comm::kDriverFailure);
+    EXPECT_EQ(CommandTexts(), (std::vector<std::string>{"IDN?", "IDN?", "IDN?"}));
+}
+
+TEST_F(SerialDriverTest, IdentityCheckTakesALaterAnswer)
+{
+    sim.AddFault({SimFault::Kind::Silence, "IDN?", 2, 0, 0, 0, {}});
+    OpenAtTesterFormat();
+    std::string command = "MAV";
+    std::uint16_t status = 0;
+    EXPECT_EQ(driver->SendCommand(command, status), 5);
+    std::string reply;
+    (void)driver->ReadReply(reply, status);
+    EXPECT_EQ(CommandTexts(), (std::vector<std::string>{"IDN?", "IDN?", "IDN?", "MAV"}));
+}
+
+// The quiet period, not the first pause, ends a reply.
+struct PauseCase {
+    const char* name;
+    int pauseMs;
+    const char* expected;
+};
+
+void PrintTo(const PauseCase& row, std::ostream* os) { *os << row.name; }
+
+class ReplyPauseTest : public TesterFixture, public testing::WithParamInterface<PauseCase> {};
+
+TEST_P(ReplyPauseTest, ReplyEndsOnlyAfterTheQuietPeriod)
+{
+    sim.m_replies["MAV"] = "12,0,0 MAV\r\n";
+    sim.AddFault({SimFault::Kind::Pause, "MAV", 1, 4, GetParam().pauseMs, 0, {}});
+    OpenAtTesterFormat();
+    std::string command = "MAV", reply;
+    std::uint16_t status = 0;
+    ASSERT_EQ(driver->SendCommand(command, status), 5);
+    EXPECT_EQ(driver->ReadRaw(reply, status, 75), static_cast<int>(std::string(GetParam().expected).size()));
+    EXPECT_EQ(reply, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, ReplyPauseTest,
+                         testing::Values(PauseCase{"ShorterThanQuiet", 30, "12,0,0 MAV\r\n"},
+                                         PauseCase{"LongerThanQuiet", 400, "12,0"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SerialDriverTest, SilenceReadsAsNoAnswerAfterTheFirstByteWait)
+{
+    OpenAtTesterFormat();
+    std::string text = "old";
+    std::uint16_t status = 0;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(driver->ReadRaw(text, status, 10), 0);
+    EXPECT_TRUE(text.empty());
+    EXPECT_GE(ElapsedMs(start), 290);
+    EXPECT_LT(ElapsedMs(start), 2000);
+}
+
+// A pseudo-terminal hands over at most 4 KB per read, so a count of reads would stop far
+// short: the bound is in bytes, and what is beyond it waits for the next read.
+TEST_F(SerialDriverTest, LongReplyStopsAtTheByteBoundAndKeepsTheRest)
+{
+    std::string big;
+    for (int i = 0; big.size() < 100000; ++i) big += "line " + std::to_string(i) + "\r";
+    big.resize(100000);
+    sim.m_replies["JOB,ALL"] = big;
+    OpenAtTesterFormat();
+    std::string command = "JOB,ALL", text;
+    std::uint16_t status = 0;
+    ASSERT_EQ(driver->SendCommand(command, status), 9);
+    ASSERT_EQ(driver->ReadRaw(text, status, 25), static_cast<int>(CSerialDriver::kMaxReplyBytes));
+    EXPECT_TRUE(text == big.substr(0, CSerialDriver::kMaxReplyBytes));
+    std::string rest;
+    ASSERT_EQ(driver->ReadRaw(rest, status, 25), static_cast<int>(big.size() - CSerialDriver::kMaxReplyBytes));
+    EXPECT_TRUE(rest == big.substr(CSerialDriver::kMaxReplyBytes));
+}
+
+TEST_F(SerialDriverTest, ReadLineTakesOneLineAndLeavesTheNext)
+{
+    sim.m_replies["SMS"] = "5000\r\nNEXT\r\n";
+    OpenAtTesterFormat();
+    std::string command = "SMS", line;
+    std::uint16_t status = 0;
+    ASSERT_EQ(driver->SendCommand(command, status), 5);
+    EXPECT_EQ(driver->ReadLine(line, status), 6);
+    EXPECT_EQ(line, "5000\r\n");
+    EXPECT_EQ(driver->ReadLine(line, status), 6);
+    EXPECT_EQ(line, "NEXT\r\n");
+    EXPECT_EQ(driver->ReadLine(line, status), 0);
+    EXPECT_TRUE(line.empty());
+}
+
+// Job and test lists share one memory file; a shorter list must not end in the tail of the
+// longer one before it.
+TEST_F(SerialDriverTest, ReceiveBlockReplacesTheWholeFile)
+{
+    sim.m_replies["JFL,A,ALL"] = "T1,CAT5,01/02/2024,10:00,P,A\rT2,CAT5,01/02/2024,10:05,P,A\r";
+    sim.m_replies["JFL,B,ALL"] = "U1,CAT6,03/04/2024,11:00,F,A\r";
+    OpenAtTesterFormat();
+    MemoryFile file;
+    std::uint16_t status = 0;
+    for (const char* command : {"JFL,A,ALL", "JFL,B,ALL"}) {
+        std::string text = command;
+        ASSERT_GT(driver->SendCommand(text, status), 0);
+        ASSERT_GT(driver->ReceiveBlock(file, status, 25), 0);
+        file.pos = 5;  // a reader left part-way
+    }
+    EXPECT_EQ(file.data, "U1,CAT6,03/04/2024,11:00,F,A\r");
+    EXPECT_EQ(file.pos, 5u);
+    int pumped = 0;
+    driver->SetMessagePump([&pumped] { ++pumped; });
+    std::string text = "JFL,A,ALL";
+    ASSERT_GT(driver->SendCommand(text, status), 0);
+    ASSERT_GT(driver->ReceiveBlock(file, status, 25), 0);
+    EXPECT_EQ(file.pos, 0u);
+    EXPECT_EQ(pumped, 1);
+}
+
+struct DetectCase {
+    const char* name;
+    long portBaud;
+    int testerHandshake;
+    std::vector<unsigned> startCursors;
+    bool answers;
+    std::vector<unsigned> endCursors;
+    int queries;  // "IDN?" lines the tester heard
+};
+
+void PrintTo(const DetectCase& row, std::ostream* os) { *os << row.name; }
+
+class AutodetectTest : public TesterFixture, public testing::WithParamInterface<DetectCase> {};
+
+TEST_P(AutodetectTest, WalksTheHandshakesFromTheCursors)
+{
+    sim.m_line.handshake = GetParam().testerHandshake;
+    StartTester();
+    ASSERT_EQ(driver->OpenPort(0), 0);
+    ASSERT_EQ(driver->SetDataFormat(GetParam().portBaud, 'N', 8, 1), 0);
+    std::vector<unsigned> cursors = GetParam().startCursors;
+    std::string reply = "stale";
+    EXPECT_EQ(driver->AutodetectFormat(reply, "IDN?", cursors), 0);
+    EXPECT_EQ(!reply.empty(), GetParam().answers);
+    if (GetParam().answers) {
+        EXPECT_EQ(reply, std::string(kQuorvexIdentity) + "\r\n");
+        EXPECT_EQ(driver->GetHandshakeIn(), GetParam().testerHandshake);
+    }
+    EXPECT_EQ(cursors, GetParam().endCursors);
+    EXPECT_EQ(static_cast<int>(sim.Commands().size()), GetParam().queries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, AutodetectTest,
+    testing::Values(DetectCase{"HardwareHandshakeFoundSecond", 19200, 1, {}, true, {1, 0, 0, 0}, 2},
+                    DetectCase{"NoHandshakeFoundFirst", 19200, 0, {0, 0, 0, 0}, true, {0, 0, 0, 0}, 1},
+                    DetectCase{"WrongBaudFindsNothing", 9600, 1, {0, 0, 0, 0}, false, {0, 0, 0, 0}, 2},
+                    DetectCase{"CursorSkipsTheFirstPair", 19200, 0, {1, 0, 0, 0}, false, {1, 0, 0, 0}, 1}),
+    [](const auto& row) { return std::string(row.param.name); });

@@ -1,0 +1,264 @@
+#include "tester/TesterFakes.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "database/StringHelpers.h"
+
+namespace {
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+std::string FromToKey(const CTestRecord& rec)
+{
+    std::string from = rec[test_el::kFrom];
+    PadRight(from, 32);
+    std::string key = from + rec[test_el::kTo];
+    TrimString(key);
+    return Upper(key);
+}
+
+}  // namespace
+
+FakeUploadDocument::FakeUploadDocument()
+{
+    current = AddJob("0000000", "KORV", "R");
+}
+
+std::string FakeUploadDocument::NextKey(const std::string& table)
+{
+    std::string key = std::to_string(++m_nextKey[table]);
+    PadLeftWith(key, 7, '0');
+    return key;
+}
+
+std::string FakeUploadDocument::AddJob(const std::string& parent, const std::string& name, const std::string& type)
+{
+    jobs.push_back({NextKey("Master"), parent, name, type});
+    return jobs.back().key;
+}
+
+std::vector<const CTestRecord*> FakeUploadDocument::TestsOf(const std::string& jobKey) const
+{
+    std::vector<const CTestRecord*> out;
+    for (const auto& t : tests)
+        if (t[test_el::kParent] == jobKey) out.push_back(&t);
+    return out;
+}
+
+std::string FakeUploadDocument::SaveTest(CTestRecord& rec, const std::string& key)
+{
+    if (!key.empty() || failTests) return {};
+    if (CheckDuplicateTest(rec[test_el::kNESerialNo], FromToKey(rec), rec[test_el::kTestDate], rec[test_el::kTestTime]) != 1)
+        return {};
+    rec[test_el::kTestDateText] = DateToText(rec[test_el::kTestDate]);
+    tests.push_back(rec);
+    tests.back()[test_el::kKeyNo] = NextKey("Tests");
+    return tests.back()[test_el::kKeyNo];
+}
+
+std::string FakeUploadDocument::SaveSubTest(CSubTestRecord& rec, const std::string&)
+{
+    subTests.push_back(rec);
+    subTests.back()[subtest_el::kKeyNo] = NextKey("SubTests");
+    return subTests.back()[subtest_el::kKeyNo];
+}
+
+bool FakeUploadDocument::AddWiremap(CWiremapRecord& rec)
+{
+    wiremaps.push_back(rec);
+    return true;
+}
+
+bool FakeUploadDocument::AddResults(CResultRecord& rec)
+{
+    results.push_back(rec);
+    return true;
+}
+
+std::string FakeUploadDocument::SaveCable(CCableRecord& rec, const std::string&)
+{
+    cables.push_back(rec);
+    cables.back()[cable_el::kKeyNo] = NextKey("Cable");
+    return cables.back()[cable_el::kKeyNo];
+}
+
+std::string FakeUploadDocument::SaveJob(CMasterRecord& rec, const std::string&)
+{
+    return AddJob(rec[master_el::kParent], rec[master_el::kName], rec[master_el::kType]);
+}
+
+int FakeUploadDocument::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
+                                           const std::string& testDate, const std::string& testTime)
+{
+    for (const CTestRecord* t : TestsOf(current)) {
+        if (FromToKey(*t) != Upper(fromTo)) continue;
+        if ((*t)[test_el::kStatus].empty() || (*t)[test_el::kStatus] == "E") return -1;
+        if ((*t)[test_el::kTestTime] == testTime && (*t)[test_el::kTestDate] == testDate &&
+            (*t)[test_el::kNESerialNo] == neSerial)
+            return 0;
+    }
+    return 1;
+}
+
+void FakeUploadDocument::WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit)
+{
+    // The Name tag's order, equal names in key order; the seek is a prefix seek.
+    std::vector<const CCableRecord*> order;
+    for (const auto& c : cables) order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const CCableRecord* a, const CCableRecord* b) { return (*a)[cable_el::kName] < (*b)[cable_el::kName]; });
+    auto it = std::find_if(order.begin(), order.end(), [&](const CCableRecord* c) { return (*c)[cable_el::kName] >= name; });
+    if (it == order.end() || (**it)[cable_el::kName].compare(0, name.size(), name) != 0) return;
+    for (; it != order.end(); ++it)
+        if (!visit(**it)) return;
+}
+
+void FakeUploadDocument::SetUploadJob(const std::string& key, const std::string& name)
+{
+    uploadKey = key;
+    uploadName = name;
+}
+
+bool FakeUploadDocument::JobExists(const std::string& key)
+{
+    return std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; });
+}
+
+std::string FakeUploadDocument::FindChildJob(const std::string& parentKey, const std::string& name)
+{
+    for (const Job& j : jobs)
+        if (j.parent == parentKey && j.name == name) return j.key;
+    return {};
+}
+
+void FakeUploadDocument::InsertJobNode(const std::string&, const std::string&, const std::string& key)
+{
+    current = key;
+}
+
+void FakeUploadDocument::SelectJobNode(const std::string& key, bool)
+{
+    current = key;
+}
+
+int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
+{
+    lineStatus = 0;
+    TrimString(command);
+    if (command.size() < 2 || command.compare(command.size() - 2, 2, "\r\n") != 0) command += "\r\n";
+    const std::string bare = command.substr(0, command.size() - 2);
+    sent.push_back(bare);
+    m_pending.clear();
+    std::optional<Fault> fault;
+    for (auto it = m_faults.begin(); it != m_faults.end(); ++it)
+        if (bare.rfind(it->first, 0) == 0) {
+            fault = it->second;
+            m_faults.erase(it);
+            break;
+        }
+    if (fault == Fault::SendFails) return -801;
+    if (fault == Fault::Silence) return static_cast<int>(command.size());
+    if (fault == Fault::ErrorReply) {
+        m_pending = "ERR = 5\r";
+        return static_cast<int>(command.size());
+    }
+    m_pending = Answer(bare);
+    if (fault == Fault::Cut) m_pending.resize(m_pending.size() / 2);
+    if (fault == Fault::DropLastLine && m_pending.size() > 1) m_pending.resize(m_pending.rfind('\r', m_pending.size() - 2) + 1);
+    return static_cast<int>(command.size());
+}
+
+std::string FakeQuorvexTester::Answer(const std::string& command)
+{
+    std::vector<std::string> f;
+    SplitString(f, command, ',');
+    if (f.empty()) return {};
+    if (f[0] == "MAV") {
+        if (!mavAnswer.empty()) return mavAnswer;
+        std::size_t total = 0;
+        for (const Job& j : jobs) total += j.tests.size();
+        return std::to_string(total) + ",0,0 MAV\r";
+    }
+    if (f[0] == "JOB") {
+        std::string out;
+        for (const Job& j : jobs) {
+            const auto deleted = std::count_if(j.tests.begin(), j.tests.end(), [](const Test& t) { return t.state == "D"; });
+            const auto passed = std::count_if(j.tests.begin(), j.tests.end(), [](const Test& t) { return t.letter == "P"; });
+            out += j.name + "," + std::to_string(j.tests.size()) + "," + std::to_string(passed) + "," +
+                   std::to_string(deleted) + ",A\r";
+        }
+        return out;
+    }
+    auto job = [&](const std::string& name) -> const Job* {
+        for (const Job& j : jobs)
+            if (j.name == name) return &j;
+        return nullptr;
+    };
+    if (f[0] == "JFL" && f.size() == 3) {
+        const Job* j = job(f[1]);
+        if (!j) return "Huh?\r";
+        std::string out;
+        for (const Test& t : j->tests)
+            out += t.name + "," + t.cable + "," + t.date + "," + t.time + "," + t.letter + "," + t.state + "\r";
+        return out;
+    }
+    if (f[0] == "FTX" && f.size() == 4) {
+        if (const Job* j = job(f[1]))
+            for (const Test& t : j->tests)
+                if (t.name == f[2]) return t.reply;
+        return "Bad test\r";
+    }
+    if (f[0] == "ERASE" || f[0] == "PACK") return {};
+    return "Huh?\r";
+}
+
+int FakeQuorvexTester::ReadReply(std::string& text, int& lineStatus)
+{
+    lineStatus = 0;
+    if (m_pending.empty() && !memoryAnswers.empty() && !sent.empty() &&
+        (sent.back() == "ERASE" || sent.back() == "PACK")) {
+        m_pending = memoryAnswers.front();
+        memoryAnswers.pop_front();
+        if (m_pending == "<error>") {
+            m_pending.clear();
+            return -5;
+        }
+    }
+    text = m_pending;
+    m_pending.clear();
+    return static_cast<int>(text.size());
+}
+
+int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int)
+{
+    lineStatus = 0;
+    file.data = m_pending;
+    file.pos = 0;
+    m_pending.clear();
+    return static_cast<int>(file.data.size());
+}
+
+void FakeQuorvexTester::AddFault(const std::string& prefix, Fault fault, int count)
+{
+    for (int i = 0; i < count; ++i) m_faults.emplace_back(prefix, fault);
+}
+
+bool FakeCableTypes::LookupByNumber(int number, CableTypeInfo& out, int kind) const
+{
+    auto it = known.find(number);
+    if (it != known.end()) {
+        out = it->second;
+        return true;
+    }
+    out = {};
+    out.number = number;
+    out.name = out.text2 = std::to_string(number);
+    out.text3 = "<539>";
+    out.cls = kind == 0 ? 'U' : kind == 1600 ? 'C' : kind == 1700 ? 'F' : 'T';
+    return false;
+}

@@ -1,0 +1,133 @@
+// Doubles for the tester drivers: a document that keeps its rows in memory, a QUORVEX tester
+// that answers the text protocol from scenario data with faults on demand, a catalogue, a
+// progress window and a pick list.
+#pragma once
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "seams/IProgress.h"
+#include "tester/ICableTypes.h"
+#include "tester/ITesterLink.h"
+#include "tester/IUploadDocument.h"
+#include "tester/IUploadPicker.h"
+
+class FakeUploadDocument : public IUploadDocument {
+public:
+    struct Job {
+        std::string key, parent, name, type;
+    };
+
+    FakeUploadDocument();
+
+    std::string SaveTest(CTestRecord& rec, const std::string& key) override;
+    std::string SaveSubTest(CSubTestRecord& rec, const std::string& key) override;
+    bool AddWiremap(CWiremapRecord& rec) override;
+    bool AddResults(CResultRecord& rec) override;
+    std::string SaveCable(CCableRecord& rec, const std::string& key) override;
+    std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
+    int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
+                           const std::string& testTime) override;
+    void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
+    void SetUploadJob(const std::string& key, const std::string& name) override;
+    bool JobExists(const std::string& key) override;
+    std::string FindChildJob(const std::string& parentKey, const std::string& name) override;
+    void InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key) override;
+    void SelectJobNode(const std::string& key, bool refresh) override;
+    void SelectJobNodeByName(const std::string&) override {}
+    std::string GetCurrentJobKey() override { return current; }
+    void MarkUploadNodeHasTests() override { ++hasTestsMarks; }
+
+    // Adds a job row directly; returns its key.
+    std::string AddJob(const std::string& parent, const std::string& name, const std::string& type = "C");
+    std::vector<const CTestRecord*> TestsOf(const std::string& jobKey) const;
+
+    std::vector<Job> jobs;
+    std::vector<CTestRecord> tests;
+    std::vector<CSubTestRecord> subTests;
+    std::vector<CWiremapRecord> wiremaps;
+    std::vector<CResultRecord> results;
+    std::vector<CCableRecord> cables;
+    std::string current;
+    std::string uploadKey, uploadName;
+    int hasTestsMarks = 0;
+    bool failTests = false;  // the test writer refuses every row
+
+private:
+    std::map<std::string, int> m_nextKey;
+    std::string NextKey(const std::string& table);
+};
+
+// A QUORVEX tester on the text protocol. Every send replaces the pending answer (the real
+// driver's send empties the receive queue); reads take it.
+class FakeQuorvexTester : public ITesterLink {
+public:
+    struct Test {
+        std::string name, cable, date, time, letter, state;  // date as month/day/year
+        std::string reply;                                   // the transfer reply, lines ended by "\r"
+    };
+    struct Job {
+        std::string name;
+        std::vector<Test> tests;
+    };
+    // Cut: the reply stops halfway through; DropLastLine: it stops after a complete line.
+    enum class Fault { Silence, ErrorReply, Cut, DropLastLine, SendFails };
+
+    int SendCommand(std::string& command, int& lineStatus) override;
+    int ReadReply(std::string& text, int& lineStatus) override;
+    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs) override;
+    int IdentifiedModel() const override { return model; }
+    void Pause(int ms) override { pauses.push_back(ms); }
+
+    // Faults for commands that begin with `prefix`, used one per matching send, in order.
+    void AddFault(const std::string& prefix, Fault fault, int count = 1);
+
+    std::vector<Job> jobs;
+    int model = 3;
+    std::string mavAnswer;              // overrides the computed "N,0,0 MAV"
+    std::deque<std::string> memoryAnswers = {"Done\r"};
+    std::vector<std::string> sent;      // commands as sent, without the line end
+    std::vector<int> pauses;
+
+private:
+    std::string Answer(const std::string& command);
+    std::deque<std::pair<std::string, Fault>> m_faults;
+    std::string m_pending;
+};
+
+class FakeCableTypes : public ICableTypes {
+public:
+    bool LookupByNumber(int number, CableTypeInfo& out, int kind) const override;
+    std::map<int, CableTypeInfo> known;
+};
+
+class FakeProgress : public IProgress {
+public:
+    void SetRange(long long, long long) override {}
+    void SetStep(long long) override {}
+    void StepIt() override { ++steps; }
+    void SetPos(long long) override {}
+    void SetMessage(const std::string& text) override { messages.push_back(text); }
+    void LoadMessage(std::uint32_t id) override { loaded.push_back(id); }
+    bool CheckCancel() override { return ++checks > cancelAfter; }
+    std::string GetCaption() const override { return caption; }
+    void SetCaption(const std::string& text) override { caption = text; }
+
+    std::string caption = "Upload";
+    std::vector<std::string> messages;
+    std::vector<std::uint32_t> loaded;
+    int steps = 0;
+    int checks = 0;
+    int cancelAfter = 1 << 30;  // the check that answers "cancel" first
+};
+
+class FakePicker : public IUploadPicker {
+public:
+    void Reset() override { rows.clear(); }
+    void AddRow(const std::string& row) override { rows.push_back(row); }
+    std::optional<std::vector<int>> Show() override { return answer; }
+    std::vector<std::string> rows;
+    std::optional<std::vector<int>> answer;
+};
