@@ -170,10 +170,13 @@ Status SerialPort::SetFormat(const LineFormat& format)
     tio.c_ospeed = static_cast<speed_t>(format.baud);
     if (Status st = PutTermios(m_fd, tio, m_path); !st.ok()) return st;
 
-    // The driver may round or refuse a rate silently: read it back.
+    // The driver may refuse a rate silently, or round it: read it back and allow what a UART
+    // tolerates (2%).
     termios2 now{};
     if (Status st = GetTermios(m_fd, now, m_path); !st.ok()) return st;
-    if (static_cast<long>(now.c_ospeed) != format.baud)
+    long actual = static_cast<long>(now.c_ospeed);
+    long off = actual > format.baud ? actual - format.baud : format.baud - actual;
+    if (off * 50 > format.baud)
         return Status(Errc::Unsupported, m_path + " does not take " + std::to_string(format.baud) + " baud");
     return Status::Ok();
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -97,8 +98,8 @@ CTesterSim::CTesterSim(const std::string& scenarioFolder)
         if (eq == std::string::npos) continue;
         std::string key = Trim(line.substr(0, eq));
         std::string value = Trim(line.substr(eq + 1));
-        if (key == "baud") m_line.baud = std::stol(value);
-        else if (key == "handshake") m_line.handshake = std::stoi(value);
+        if (key == "baud") m_line.baud = std::strtol(value.c_str(), nullptr, 10);
+        else if (key == "handshake") m_line.handshake = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
         else if (key == "identity") m_identity = value;
         else if (key == "line_end") m_lineEnd = Unescape(value);
         else if (key == "tail128") m_tail128 = value == "1";
@@ -298,7 +299,7 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
             int answer = ReadByte(m_xmodemTimeoutMs);
             if (answer == kAck) break;
             if (answer == kCan || answer < 0) return;
-            ++m_naks;  // a NAK, or noise read as one
+            if (answer == kNak) ++m_naks;  // anything else is noise: the block goes again too
         }
         offset += size;
         ++number;

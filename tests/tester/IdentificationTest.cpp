@@ -164,6 +164,41 @@ TEST_F(IdentificationTest, SearchFindsTheTesterAtItsBaudAndHandshake)
     EXPECT_TRUE(heard.back().answered);
 }
 
+struct ModelCase {
+    const char* name;
+    const char* identity;
+    int model;
+    const char* modelName;
+    const char* testerId;
+};
+void PrintTo(const ModelCase& row, std::ostream* os) { *os << row.name; }
+
+class IdentifyModelTest : public IdentificationTest, public testing::WithParamInterface<ModelCase> {};
+
+TEST_P(IdentifyModelTest, IdentifiesFamilyAndModelOverTheLine)
+{
+    sim.m_identity = GetParam().identity;
+    sim.m_replies["MEMORY?"] = "1024,77,TP-5\r\n";
+    StartInstrument();
+    Identity id;
+    EXPECT_EQ(Identify(19200, id), GetParam().model);
+    EXPECT_EQ(id.modelName, GetParam().modelName);
+    EXPECT_EQ(id.testerId, GetParam().testerId);
+    EXPECT_EQ(driver->GetKind(), GetParam().model);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, IdentifyModelTest,
+    testing::Values(ModelCase{"QX2314", "DRAVONE QX2314 A1 (0.900 x) [1]", model::kQX2314, "QX2314", "A1"},
+                    ModelCase{"QX2426", "DRAVONE QX2426 A2 (1.300 x) [2]", model::kQX2426, "QX2426", "A2"},
+                    ModelCase{"QX2479", "DRAVONE QX2479 A3 (1.310 x) [3]", model::kQX2479, "QX2479", "A3"},
+                    ModelCase{"QX2731", "DRAVONE QX2731 A4 (2.100 x) [4]", model::kQX2731, "QX2731", "A4"},
+                    ModelCase{"QX2753", "DRAVONE QX2753 A5 (3.000 x) [5]", model::kTorVikPro, "QX2753", "A5"},
+                    ModelCase{"QXJ2731", "DRAVONE QXJ2731 J4 (2.100 j) [6]", model::kQX2731, "QX2731", "J4"},
+                    ModelCase{"TorVikPro", "DRAVONE TORVIK PRO (V2.1, 2003) [7]", model::kTorVikPro, "TORVIK PRO",
+                              "TP-5"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(IdentificationTest, UnusableRepliesAreRetriedFourTimes)
 {
     sim.AddFault({SimFault::Kind::ErrorReply, "IDN?", 2, 0, 0, 0, "noise\r\n"});
