@@ -105,12 +105,20 @@ void CTessaraDoc::SyncChildTables()
     (void)m_CableGraph.Seek(cableKey);
 }
 
+bool CTessaraDoc::ReadJob(const std::string& key, CMasterRecord& job)
+{
+    if (key.empty() || !m_Master.ReadNode(job, key)) return false;
+    std::string found;
+    m_Master.GetString(found, m_Master.Field("KeyNo"));
+    return found == key;
+}
+
 std::string CTessaraDoc::GetJobType(const std::string& key)
 {
     m_Master.PushPosition();
-    CMasterRecord job;
+    CMasterRecord job{};
     std::string type;
-    if (m_Master.ReadNode(job, key)) type = job[rec::MasType];
+    if (ReadJob(key, job)) type = job[rec::MasType];
     m_Master.PopPosition(true);
     return type.empty() ? " " : type;
 }
@@ -247,9 +255,9 @@ void CTessaraDoc::ClearTestRecallLists()
 
 bool CTessaraDoc::Unlock(CTable& table, int line)
 {
-    int rc = table.Data() ? table.Data()->Unlock() : xbase::e4::kInfo;
+    const StringId rc = table.Unlock();
     if (rc == 0) return true;
-    theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s %d", kSource, line);
+    theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, line);
     return false;
 }
 

@@ -108,7 +108,7 @@ void CTessaraDoc::AddJobUnderCurrent(const std::string& name, const std::string&
     if (!GetCurrentJobKey(current)) return;
     m_Master.PushPosition();
     CMasterRecord job{};
-    const bool found = m_Master.ReadNode(job, current);
+    const bool found = ReadJob(current, job);
     m_Master.PopPosition(true);
     if (found) AddJob(name, "", type, current, "", pictureFlags);
 }
@@ -123,8 +123,8 @@ void CTessaraDoc::OnEditJob()
     }
     m_Master.PushPosition();
     CMasterRecord job{}, parent{};
-    const bool found = m_Master.ReadNode(job, key);
-    const bool parentExists = found && !job[rec::MasParent].empty() && m_Master.ReadNode(parent, job[rec::MasParent]);
+    const bool found = ReadJob(key, job);
+    const bool parentExists = found && ReadJob(job[rec::MasParent], parent);
     m_Master.PopPosition(true);
     const std::string type = Trimmed(job[rec::MasType]);
     if (!found || type.empty() || type == "R" || type == "T" || !m_pDialogs) return;
@@ -165,7 +165,7 @@ bool CTessaraDoc::IsInSubtree(const std::string& key, const std::string& ancesto
     CMasterRecord job{};
     while (!current.empty()) {
         if (current == ancestorKey || !seen.insert(current).second) return true;
-        if (!m_Master.ReadNode(job, current)) return false;
+        if (!ReadJob(current, job)) return false;
         current = job[rec::MasParent];
     }
     return false;

@@ -1,25 +1,25 @@
 // The document's row writers and the duplicate check of tests arriving from a tester.
 #include "app/TessaraDoc.h"
 
-#include <cctype>
-
 #include "app/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/CodePage.h"
+#include "platform/xbase/KeyExpression.h"
 #include "seams/StringIds.h"
 
 using namespace doc_tags;
 
 namespace {
 
-// The engine's UPPER() of the From/To tag works on ASCII letters.
-std::string UpperAscii(std::string s)
+// The From/To tag's UPPER() as the engine applies it to stored bytes (accented letters too).
+std::string UpperAsStored(const CTable& table, const std::string& text)
 {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
+    const CodePage cp = table.Data() ? table.Data()->CodePageOf() : CodePage::Cp1252;
+    std::string stored = FromUtf8(text, cp);
+    xbase::UpperStored(stored, cp);
+    return ToUtf8(stored, cp);
 }
 
 // From filled with blanks to the field's stored width, then To: the text the From/To tag is
@@ -63,12 +63,7 @@ std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key,
     if (ok) {
         assign(appended);
         ok = Unlock(table, __LINE__);
-        if (!ok && appended) {
-            // The append already wrote a row holding only its key: take it out again, so that
-            // no blank row stays behind (a blank Customer name would refuse every later one).
-            std::string unused;
-            table.DeleteRecord(unused);
-        }
+        if (!ok && appended) DiscardAppended(table);
         if (ok) table.GetString(result, keyField);
     }
     table.SelectTag(saved);
@@ -77,6 +72,22 @@ std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key,
         ReportWriteFailure(failureId);
     }
     return result;
+}
+
+void CTessaraDoc::DiscardAppended(CSchemaTable& table)
+{
+    // The append already wrote a row holding only its key: take it out again. A deleted row
+    // keeps its keys in the index tags until the table is packed, so a blank Customer name
+    // would still refuse every later customer (each append starts blank): the row is given a
+    // name of its own first.
+    if (&table == &m_Customer) {
+        std::string key;
+        table.GetString(key, table.Field(std::size_t{0}));
+        (void)table.SetString(table.Field("Name"), "#deleted " + key);
+        (void)table.Unlock();
+    }
+    std::string unused;
+    table.DeleteRecord(unused);
 }
 
 std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key)
@@ -138,8 +149,7 @@ bool CTessaraDoc::AddWiremap(CWiremapRecord& rec)
         m_Wiremap.SetString(m_Wiremap.Field("Data"), rec[rec::WireData]);
         m_Wiremap.SetString(m_Wiremap.Field("Result"), rec[rec::WireResult]);
         ok = Unlock(m_Wiremap, __LINE__);
-        std::string unused;
-        if (!ok) m_Wiremap.DeleteRecord(unused);
+        if (!ok) DiscardAppended(m_Wiremap);
     }
     if (!ok) {
         theGlobals.m_ErrorList.Add(ids::kWiremapWriteFailed, "%s %d", kSource, __LINE__);
@@ -161,8 +171,7 @@ bool CTessaraDoc::AddResults(CResultRecord& rec)
     if (ok) {
         for (std::size_t i = 0; i < rec.size(); ++i) m_Results.SetString(m_Results.Field(kFields[i]), rec[i]);
         ok = Unlock(m_Results, __LINE__);
-        std::string unused;
-        if (!ok) m_Results.DeleteRecord(unused);
+        if (!ok) DiscardAppended(m_Results);
     }
     if (!ok) {
         theGlobals.m_ErrorList.Add(ids::kResultsWriteFailed, "%s %d", kSource, __LINE__);
@@ -227,8 +236,7 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
         if (overwrite) rec[rec::TestCreated] = keepCreated;
         m_Tests.PutRecord(rec);
         ok = Unlock(m_Tests, __LINE__);
-        std::string unused;
-        if (!ok && isNew) m_Tests.DeleteRecord(unused);
+        if (!ok && isNew) DiscardAppended(m_Tests);
         if (ok) m_Tests.GetString(result, keyField);
     }
     m_Tests.SelectTag(saved);
@@ -250,14 +258,14 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
 {
     // The receiving job must exist, found by its key: a name prefix could name another job.
     CMasterRecord unusedJob;
-    const bool jobExists = !m_strUploadJobKey.empty() && m_Master.ReadNode(unusedJob, m_strUploadJobKey);
+    const bool jobExists = ReadJob(m_strUploadJobKey, unusedJob);
     m_Master.SelectTag(m_Master.Tag(kMasterName));
     if (!jobExists) return 1;
 
     std::string jobKey;
     if (!GetCurrentJobKey(jobKey)) return 1;
 
-    const std::string wanted = UpperAscii(fromTo);
+    const std::string wanted = UpperAsStored(m_Tests, fromTo);
     const TagHandle saved = m_Tests.GetSelectedTag();
     m_Tests.SelectTag(m_Tests.Tag(kTestsFromTo));
     int answer = 1;
@@ -274,7 +282,7 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
             std::string from, to;
             m_Tests.GetString(from, fFrom);
             m_Tests.GetString(to, fTo);
-            if (TrimRight(UpperAscii(FromToKey(m_Tests, from, to))) != wanted) break;  // another cable run
+            if (TrimRight(UpperAsStored(m_Tests, FromToKey(m_Tests, from, to))) != wanted) break;  // another cable run
 
             std::string status, time, date, serial;
             m_Tests.GetString(status, fStatus);

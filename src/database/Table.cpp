@@ -77,18 +77,24 @@ StringId CTable::PushEngine(int code, int line) const
 
 // --- navigation ----------------------------------------------------------------------------
 
+bool CTable::IsOpenTag(TagHandle tag) const
+{
+    return tag && std::find(m_openTags.begin(), m_openTags.end(), tag) != m_openTags.end();
+}
+
 void CTable::SelectTag(TagHandle tag)
 {
     if (!m_pData) return;
-    // A handle that is no tag of this table (stale after a reindex) selects record order.
-    if (tag && m_pData->Tag(tag->Name()) != tag) tag = nullptr;
+    // A handle that is no open tag of this table (one kept from before a reindex) selects
+    // record order.
+    if (!IsOpenTag(tag)) tag = nullptr;
     m_pData->SelectTag(tag);
     m_selectedTag = tag;
 }
 
 TagHandle CTable::GetSelectedTag()
 {
-    if (m_selectedTag && (!m_pData || m_pData->Tag(m_selectedTag->Name()) != m_selectedTag)) m_selectedTag = nullptr;
+    if (!IsOpenTag(m_selectedTag)) m_selectedTag = nullptr;
     return m_selectedTag;
 }
 
@@ -401,9 +407,13 @@ StringId CTable::OpenTable(int& slot, std::uint16_t& mask, const std::string& fo
         slot = 0;
         return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
     }
+    std::vector<TagHandle> tags;
     for (const IndexDef& index : indexes) {
         const std::string indexPath = folder + index.file;
-        if (int rc = data->OpenIndex(indexPath); rc != 0) {
+        xbase::CTag* tag = nullptr;
+        if (int rc = data->OpenIndex(indexPath, &tag); rc == 0) {
+            tags.push_back(tag);
+        } else {
             StringId id = theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", indexPath.c_str(), kTag, __LINE__);
             (void)data->Close();
             FreeAliasSlot(mask, slot);
@@ -412,6 +422,7 @@ StringId CTable::OpenTable(int& slot, std::uint16_t& mask, const std::string& fo
         }
     }
     m_pData = std::move(data);
+    m_openTags = std::move(tags);
     m_selectedTag = nullptr;
     SetAlias(tableName, slot);
     (void)m_pData->Top();
@@ -434,6 +445,7 @@ StringId CTable::CreateTable(int& slot, std::uint16_t& mask, const std::string& 
         }
     }
     m_pData = std::move(data);
+    m_openTags.clear();
     m_selectedTag = nullptr;
     SetAlias(tableName, slot);
     (void)m_pData->Top();
@@ -455,6 +467,7 @@ StringId CTable::RecreateTable(int& slot, std::uint16_t& mask, const std::string
         return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
     }
     m_pData = std::move(data);
+    m_openTags.clear();
     m_selectedTag = nullptr;
     SetAlias(tableName, slot);
     (void)m_pData->Top();
@@ -465,10 +478,11 @@ StringId CTable::ReindexTable(const std::string& folder, const char* tableName, 
 {
     const std::string path = folder + tableName;
     // Reopening drops the tags the table had open, so their NTX files can be replaced.
+    m_openTags.clear();
+    m_selectedTag = nullptr;
     if (m_pData) {
         int rc = m_pData->Close();
         m_pData.reset();
-        m_selectedTag = nullptr;
         if (rc != 0) return PushEngine(rc, __LINE__);
     }
     auto data = std::make_unique<xbase::CDataFile>();
@@ -502,6 +516,7 @@ StringId CTable::CloseTable(std::uint16_t& mask, int& slot)
     const std::string alias = GetAlias();
     int rc = m_pData->Close();
     m_pData.reset();
+    m_openTags.clear();
     m_selectedTag = nullptr;
     // The handle is gone whatever the close returned, so the slot must not stay taken.
     FreeAliasSlot(mask, slot);

@@ -149,7 +149,12 @@ private:
     StringId SetField(FieldHandle field, std::string_view stored, bool memo, int line);
     CodePage Cp() const;
 
+    // Whether `tag` is one of the tags open now; compared by address only, since a handle kept
+    // from before a reindex or close points at a tag that no longer exists.
+    bool IsOpenTag(TagHandle tag) const;
+
     std::unique_ptr<xbase::CDataFile> m_pData;
+    std::vector<TagHandle> m_openTags;  // the tags opened with the table, in index-list order
     TagHandle m_selectedTag = nullptr;
     std::vector<SavedPosition> m_positions;  // newest last
     bool m_hasFilter = false;

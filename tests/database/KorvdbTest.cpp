@@ -13,7 +13,7 @@ namespace {
 std::string Korvdb(const std::string& args, int* status = nullptr)
 {
     std::string out;
-    int rc = RunCommand(BinaryDir() + "/tools/korvdb " + args + " 2>&1", &out);
+    int rc = RunCommand(std::string(KORVDB_PATH) + " " + args + " 2>&1", &out);
     if (status) *status = rc;
     return out;
 }

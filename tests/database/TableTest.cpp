@@ -228,6 +228,22 @@ TEST_F(TableTest, FieldsKeepTheirWidthsDatesAndCodePage)
     EXPECT_EQ(ErrorIds(), std::vector<StringId>{ids::kFieldRefused});
 }
 
+TEST_F(TableTest, JapaneseTableNeverSplitsADoubleByteCharacterAtTheFieldsEnd)
+{
+    TempFolder jp;
+    UTests japanese;
+    ASSERT_EQ(japanese.RecreateAt(jp.Path(), 0x13), 0u);  // cp932
+    ASSERT_EQ(japanese.AppendRecord(), 0u);
+    const FieldHandle from = japanese.Field(std::string_view("From"));
+    // 31 bytes, then a character of two bytes that does not fit in the 32-byte field.
+    ASSERT_EQ(japanese.SetString(from, std::string(31, 'x') + "日"), 0u);
+    EXPECT_EQ(Get(japanese, "From"), std::string(31, 'x'));
+    ASSERT_EQ(japanese.SetString(from, "日本"), 0u);
+    EXPECT_EQ(std::string(japanese.Data()->FieldBytes(from)).substr(0, 4), "\x93\xFA\x96\x7B");
+    EXPECT_EQ(Get(japanese, "From"), "日本");
+    EXPECT_EQ(japanese.Close(), 0);
+}
+
 TEST_F(TableTest, MemoIsReadWholeAndSurvivesAReadModifyWrite)
 {
     AddTest("0000001", "a");
@@ -259,6 +275,13 @@ TEST_F(TableTest, ReindexLeavesExactlyTheIndexSetAndRebuildsAMissingIndex)
     theGlobals.m_ErrorList.DeleteAll();
 
     ASSERT_EQ(tests.ReindexAt(dir.Path()), 0u);
+    ASSERT_EQ(tests.Close(), 0);
+    // Reindexing an open table drops its tags: a handle kept from before selects record order.
+    ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
+    const TagHandle kept = tests.Tag(2);
+    ASSERT_EQ(tests.ReindexAt(dir.Path()), 0u);
+    tests.SelectTag(kept);
+    EXPECT_EQ(tests.GetSelectedTag(), nullptr);
     ASSERT_EQ(tests.Close(), 0);
     std::vector<std::string> indexFiles;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {

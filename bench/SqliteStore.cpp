@@ -1,0 +1,235 @@
+#include "SqliteStore.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sqlite3.h>
+
+#include "database/StringHelpers.h"
+#include "database/TableSchema.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+// "UPPER(FROM) + UPPER(TO)" -> upper("FROM") || upper("TO").
+std::string SqlExpression(const std::string& expr)
+{
+    std::vector<std::string> terms;
+    SplitString(terms, expr, '+');
+    std::string out;
+    for (std::string t : terms) {
+        std::string sql;
+        if (t.rfind("UPPER(", 0) == 0)
+            sql = "upper(\"" + t.substr(6, t.size() - 7) + "\")";
+        else
+            sql = "\"" + t + "\"";
+        out += (out.empty() ? "" : " || ") + sql;
+    }
+    return out;
+}
+
+void Bind(sqlite3_stmt* st, int i, const std::string& text) { sqlite3_bind_text(st, i, text.c_str(), -1, SQLITE_TRANSIENT); }
+
+template <std::size_t N>
+void Insert(sqlite3_stmt* st, const std::array<std::string, N>& record, std::size_t first, const std::string& key = {})
+{
+    sqlite3_reset(st);
+    int col = 1;
+    if (!key.empty()) Bind(st, col++, key);
+    for (std::size_t i = first; i < N; ++i) Bind(st, col++, record[i]);
+    if (sqlite3_step(st) != SQLITE_DONE) std::fprintf(stderr, "sqlite insert failed\n");
+}
+
+}  // namespace
+
+CSqliteStore::~CSqliteStore() { Close(); }
+
+void CSqliteStore::Exec(const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s: %s\n", sql, err ? err : "?");
+        sqlite3_free(err);
+        std::exit(2);
+    }
+}
+
+bool CSqliteStore::Open(const std::string& path)
+{
+    if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) return false;
+    // Our tables write every row straight to the file and never sync: the same here.
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=OFF");
+    return true;
+}
+
+bool CSqliteStore::Create(const std::string& path)
+{
+    std::remove(path.c_str());
+    if (!Open(path)) return false;
+    for (const TableSchema& s : AllSchemas()) {
+        std::string sql = std::string("CREATE TABLE \"") + s.name + "\" (";
+        for (std::size_t i = 0; i < s.fields.size(); ++i)
+            sql += (i ? ", \"" : "\"") + std::string(s.fields[i].name) + "\" TEXT";
+        Exec((sql + ")").c_str());
+        for (const IndexDef& ix : s.indexes) {
+            std::string idx = std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX \"ix_" + std::string(ix.tag) + "\" ON \"" +
+                              s.name + "\" (" + SqlExpression(ix.expression) + ")";
+            Exec(idx.c_str());
+        }
+    }
+    return true;
+}
+
+void CSqliteStore::Close()
+{
+    if (m_db) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void CSqliteStore::Begin() { Exec("BEGIN"); }
+void CSqliteStore::Commit() { Exec("COMMIT"); }
+
+sqlite3_stmt* CSqliteStore::Prepare(const char* sql)
+{
+    // One prepared statement per text for the life of the connection, as a careful caller keeps them.
+    static std::map<std::pair<sqlite3*, std::string>, sqlite3_stmt*> cache;
+    auto& st = cache[{m_db, sql}];
+    if (!st && sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite prepare: %s: %s\n", sql, sqlite3_errmsg(m_db));
+        std::exit(2);
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return st;
+}
+
+std::string CSqliteStore::NextKey(const char* table)
+{
+    const std::string sql = std::string("SELECT \"KeyNo\" FROM \"") + table + "\" ORDER BY \"KeyNo\" DESC LIMIT 1";
+    sqlite3_stmt* st = Prepare(sql.c_str());
+    long long last = 0;
+    if (sqlite3_step(st) == SQLITE_ROW) last = ParseIntLoose(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    std::string key = FormatInt(last + 1);
+    PadLeftWith(key, 7, '0');
+    return key;
+}
+
+std::string CSqliteStore::AddJob(const std::string& name, const std::string& parentKey)
+{
+    const std::string key = NextKey("Master");
+    sqlite3_stmt* st = Prepare("INSERT INTO \"Master\" (\"KeyNo\", \"Parent\", \"Name\", \"Type\") VALUES (?, ?, ?, 'C')");
+    Bind(st, 1, key);
+    Bind(st, 2, parentKey);
+    Bind(st, 3, name);
+    sqlite3_step(st);
+    return key;
+}
+
+std::string CSqliteStore::Store(UploadTest& u, bool inTransaction)
+{
+    if (!inTransaction) Begin();
+    // Cable: the first row of the same name equal in the limit fields, else a new row.
+    static const std::pair<std::size_t, const char*> kCableColumns[] = {
+        {rec::CabType, "Type"},       {rec::CabSubType, "SubType"},   {rec::CabStandard, "Standard"},
+        {rec::CabPairA, "PairA"},     {rec::CabPairB, "PairB"},       {rec::CabPairC, "PairC"},
+        {rec::CabPairD, "PairD"},     {rec::CabOhmsLmt, "OhmsLmt"},   {rec::CabHiLngthLmt, "HiLngthLmt"},
+        {rec::CabNEXTLmt, "NEXTLmt"}, {rec::CabAttenLmt, "AttenLmt"}, {rec::CabBandWidth, "BandWidth"}};
+    static const std::string kSelect = [] {
+        std::string sql = "SELECT \"KeyNo\"";
+        for (const auto& c : kCableColumns) sql += std::string(", \"") + c.second + "\"";
+        return sql + " FROM \"Cable\" WHERE \"Name\" = ?";
+    }();
+    static const std::string kInsert = [] {
+        std::string sql = "INSERT INTO \"Cable\" (\"KeyNo\", \"Name\"", values = "?, ?";
+        for (const auto& c : kCableColumns) {
+            sql += std::string(", \"") + c.second + "\"";
+            values += ", ?";
+        }
+        return sql + ") VALUES (" + values + ")";
+    }();
+    std::string cableKey;
+    sqlite3_stmt* st = Prepare(kSelect.c_str());
+    Bind(st, 1, u.cable[rec::CabName]);
+    while (cableKey.empty() && sqlite3_step(st) == SQLITE_ROW) {
+        bool same = true;
+        for (std::size_t i = 0; same && i < std::size(kCableColumns); ++i)
+            same = u.cable[kCableColumns[i].first] == reinterpret_cast<const char*>(sqlite3_column_text(st, int(i) + 1));
+        if (same) cableKey = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    if (cableKey.empty()) {
+        cableKey = NextKey("Cable");
+        sqlite3_stmt* ins = Prepare(kInsert.c_str());
+        Bind(ins, 1, cableKey);
+        Bind(ins, 2, u.cable[rec::CabName]);
+        int col = 3;
+        for (const auto& c : kCableColumns) Bind(ins, col++, u.cable[c.first]);
+        sqlite3_step(ins);
+    }
+    u.test[rec::TestCableKey] = cableKey;
+
+    // Duplicate check on the job's rows of the same cable run.
+    st = Prepare("SELECT \"Status\", \"TestTime\", \"TestDate\", \"NESerialNo\" FROM \"Tests\" "
+                 "WHERE upper(\"From\") || upper(\"To\") = ? AND \"Parent\" = ?");
+    Bind(st, 1, u.test[rec::TestFrom] + u.test[rec::TestTo]);
+    Bind(st, 2, u.test[rec::TestParent]);
+    auto column = [&](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (u.test[rec::TestTime] == column(1) && u.test[rec::TestDate] == column(2) &&
+            u.test[rec::TestNESerialNo] == column(3)) {
+            if (!inTransaction) Commit();
+            return {};
+        }
+    }
+
+    const std::string testKey = NextKey("Tests");
+    sqlite3_stmt* insTest = Prepare(
+        "INSERT INTO \"Tests\" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    CTestRecord t = u.test;
+    t[rec::TestDateText] = t[rec::TestDate];  // the table has one TestDate column
+    int col = 1;
+    Bind(insTest, col++, testKey);
+    for (std::size_t i = rec::TestParent; i < t.size(); ++i)
+        if (i != rec::TestDateText) Bind(insTest, col++, t[i]);
+    sqlite3_step(insTest);
+
+    u.wiremap[rec::WireParent] = testKey;
+    Insert(Prepare("INSERT INTO \"Wiremap\" VALUES (?, ?, ?)"), u.wiremap, 0);
+    for (std::size_t s = 0; s < u.subTests.size(); ++s) {
+        const std::string subKey = NextKey("SubTests");
+        u.subTests[s][rec::SubParent] = testKey;
+        Insert(Prepare("INSERT INTO \"SubTests\" VALUES (?, ?, ?, ?, ?)"), u.subTests[s], 1, subKey);
+        for (CResultRecord& r : u.results[s]) {
+            r[rec::ResParent] = subKey;
+            // Columns 6 to 10 travel data first; the insert names its columns in element order.
+            Insert(Prepare("INSERT INTO \"Results\" (\"Parent\", \"Name\", \"NoColumns\", \"Result\", "
+                           "\"ColName0\", \"ColData0\", \"ColName1\", \"ColData1\", \"ColName2\", \"ColData2\", "
+                           "\"ColName3\", \"ColData3\", \"ColName4\", \"ColData4\", \"ColName5\", \"ColData5\", "
+                           "\"ColData6\", \"ColName6\", \"ColData7\", \"ColName7\", \"ColData8\", \"ColName8\", "
+                           "\"ColData9\", \"ColName9\", \"ColData10\", \"ColName10\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   r, 0);
+        }
+    }
+    if (!inTransaction) Commit();
+    return testKey;
+}
+
+int CSqliteStore::ListJob(const std::string& jobKey)
+{
+    sqlite3_stmt* count = Prepare("SELECT count(*) FROM \"Tests\" WHERE \"Parent\" = ?");
+    Bind(count, 1, jobKey);
+    sqlite3_step(count);
+    sqlite3_stmt* rows = Prepare("SELECT * FROM \"Tests\" WHERE \"Parent\" = ? ORDER BY upper(\"From\") || upper(\"To\")");
+    Bind(rows, 1, jobKey);
+    int listed = 0;
+    double sum = 0;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        ++listed;
+        sqlite3_stmt* len = Prepare("SELECT min(CAST(r.\"ColData1\" AS REAL)) FROM \"SubTests\" s JOIN \"Results\" r "
+                                    "ON r.\"Parent\" = s.\"KeyNo\" WHERE s.\"Parent\" = ? AND s.\"Name\" = 'Length'");
+        Bind(len, 1, reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)));
+        if (sqlite3_step(len) == SQLITE_ROW) sum += sqlite3_column_double(len, 0);
+    }
+    return sum >= 0 ? listed : -1;
+}
