@@ -139,6 +139,34 @@ inline constexpr StringId kSeekFailed = 386;         // inserts: %1 key, %2 sour
 inline constexpr StringId kIndexMissing = 388;       // an index file missing after a rebuild
 }  // namespace ids
 
+// The job window: job tree and test grid.
+namespace ids {
+inline constexpr StringId kGridRefreshCaption = 222;  // progress window of the grid's load
+inline constexpr StringId kTreeBuilding = 223;        // status text while the tree is built
+inline constexpr StringId kGridOutOfMemory = 251;
+inline constexpr StringId kTreeBuildFailed = 391;
+inline constexpr StringId kGridLoadingTest = 465;     // progress: "<465> <n>: <From>"
+inline constexpr StringId kGridNoLength = 528;        // length of a test without one
+inline constexpr StringId kGridNoCableName = 219;     // cable of a test whose cable row is missing
+inline constexpr StringId kGridHeaderFrom = 428;
+inline constexpr StringId kGridHeaderTo = 435;
+inline constexpr StringId kGridHeaderLength = 208;
+inline constexpr StringId kGridHeaderCable = 429;
+inline constexpr StringId kGridHeaderType = 430;
+inline constexpr StringId kGridHeaderDate = 431;
+inline constexpr StringId kGridHeaderTime = 441;
+inline constexpr StringId kMenuDelete = 174;
+inline constexpr StringId kMenuPaste = 455;
+inline constexpr StringId kMenuAddJob = 492;
+inline constexpr StringId kMenuEditJob = 493;
+inline constexpr StringId kMenuUpload = 495;
+inline constexpr StringId kMenuSelectAll = 496;
+inline constexpr StringId kMenuExport = 534;
+inline constexpr StringId kMenuEmptyWastebasket = 540;
+inline constexpr StringId kMenuWastebasketOptions = 541;
+inline constexpr StringId kMenuRestore = 544;
+}  // namespace ids
+
 // The document: its tables, row writers, job and test operations.
 namespace ids {
 inline constexpr StringId kLengthSubTest = 4;        // the length sub-test's name

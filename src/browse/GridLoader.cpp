@@ -1,0 +1,116 @@
+#include "browse/GridLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "browse/GridRowSet.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "platform/Numbers.h"
+#include "seams/IProgress.h"
+#include "seams/StringIds.h"
+
+namespace {
+constexpr std::size_t kLabelWidth = 32;  // From and To as stored
+
+// The FROM+TO index key: both labels blank-padded to their width, in upper case.
+std::string FromToKey(const TestRow& test)
+{
+    std::string key = test.from;
+    PadRight(key, kLabelWidth);
+    std::string to = test.to;
+    PadRight(to, kLabelWidth);
+    key += to;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+}  // namespace
+
+int PictureCodeForResult(std::string_view result)
+{
+    struct Entry {
+        std::string_view result;
+        int code;
+    };
+    static constexpr Entry kCodes[] = {
+        {"P", grid_picture::kPass},
+        {"p", grid_picture::kMarginalPass},
+        {"F", grid_picture::kFail},
+        {"f", grid_picture::kMarginalFail},
+    };
+    for (const Entry& e : kCodes)
+        if (e.result == result) return e.code;
+    return grid_picture::kOther;
+}
+
+std::string GridLengthText(double metres, int units)
+{
+    std::string text;
+    if (metres < 0) {
+        text = theGlobals.String(ids::kGridNoLength);
+    } else {
+        // Feet come from the one-decimal metres text, so both units agree with what the
+        // metres column would show.
+        FormatLength(FormatFixed(metres, 1), text, units);
+    }
+    std::string unit;
+    LoadLengthUnit(unit, units);
+    return text + " " + unit;
+}
+
+GridRow MakeGridRow(ITestRowSource& source, const TestRow& test, int units)
+{
+    GridRow row;
+    row.key = test.key;
+    row.picture = PictureCodeForResult(test.result);
+    row.from = test.from;
+    row.to = test.to;
+    row.length = GridLengthText(source.GetTestLength(test.key), units);
+    std::string status = test.status;
+    TrimString(status);
+    if (status.empty()) status = "E";
+    if (status.front() == 'E') return row;  // no measurement yet: nothing more to show
+
+    source.AddOperator(test.operatorName);
+    if (!source.ReadCableName(test.cableKey, row.cable) || row.cable.empty())
+        row.cable = theGlobals.String(ids::kGridNoCableName);
+    row.date = test.testDate;
+    FormatShortDate(row.date);
+    row.time = test.testTime;
+    TrimString(row.time);
+    std::string type = test.type;
+    TrimString(type);
+    row.type = source.GetTestTypeName(type, test.key);
+    return row;
+}
+
+int LoadGridRows(ITestRowSource& source, const std::string& jobKey, int units, CGridRowSet& rows,
+                 const ProgressFactory& makeProgress)
+{
+    rows.Clear();
+    std::vector<TestRow> tests = source.ReadJobTests(jobKey);
+    if (tests.empty()) return 0;
+    std::stable_sort(tests.begin(), tests.end(),
+                     [](const TestRow& a, const TestRow& b) { return FromToKey(a) < FromToKey(b); });
+
+    std::unique_ptr<IProgress> progress = makeProgress ? makeProgress() : nullptr;
+    if (progress) {
+        progress->SetRange(0, static_cast<long long>(tests.size()));
+        progress->SetStep(1);
+    }
+    const std::string loading = theGlobals.String(ids::kGridLoadingTest);
+    int loaded = 0;
+    for (const TestRow& test : tests) {
+        if (progress) {
+            progress->SetMessage(loading + " " + std::to_string(loaded + 1) + ": " + test.from);
+            // The key goes into the document's list only with its row, so a cancel leaves
+            // the two in step.
+            if (progress->CheckCancel()) break;
+        }
+        rows.Append(MakeGridRow(source, test, units));
+        ++loaded;
+        if (progress) progress->StepIt();
+    }
+    return loaded;
+}

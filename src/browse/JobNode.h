@@ -1,0 +1,21 @@
+// One node of the job tree: a job's name, KeyNo, picture and children mark.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+enum class JobPicture { JobWithoutTests, JobWithTests, WastebasketWithTests, WastebasketWithoutTests };
+// None until the node first receives children; NoChildren once its last child has left.
+enum class JobMark { None, HasChildren, NoChildren };
+
+struct JobNode {
+    std::string key;   // the job's KeyNo
+    std::string text;  // the job's Name
+    JobPicture picture = JobPicture::JobWithoutTests;
+    JobMark mark = JobMark::None;
+    JobNode* parent = nullptr;  // nullptr for a top-level node
+    std::vector<std::unique_ptr<JobNode>> children;
+
+    // Position among the parent's children (or the top level, given as `topLevel`).
+    int Row(const std::vector<std::unique_ptr<JobNode>>& topLevel) const;
+};

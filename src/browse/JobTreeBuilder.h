@@ -1,0 +1,17 @@
+// Builds the job tree from the Master rows: the root job, then every job below it, each
+// node with the picture of a job with or without tests (or of the wastebasket) and the
+// children mark on every job that received children.
+#pragma once
+
+class CJobTree;
+class IJobRowSource;
+
+// Root KeyNo of every database.
+inline constexpr const char* kRootJobKey = "0000001";
+
+// Clears the tree and builds it. 0 on success; 1 when the table is empty, has no root row or
+// an insertion failed (message 391 is then on the error list and the tree keeps what was
+// inserted). A job whose KeyNo is already in the tree is not placed again, so Parent links
+// that loop back end the walk instead of nesting forever; such a row is noted on the error
+// list and the jobs placed so far stay.
+int BuildJobTree(IJobRowSource& source, CJobTree& tree);

@@ -1,0 +1,45 @@
+// The document and the application as the job window's panes see them: the rows the tree and
+// the grid are built from, the document members the panes keep, and the display options.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "browse/JobRowSource.h"
+#include "browse/TestRowSource.h"
+
+class IGridPane;
+class ITreePane;
+
+// The application's display options that the panes read.
+struct JobWindowOptions {
+    int units = 1;  // UNITS_FEET or UNITS_METERS
+    std::string fontFace = "Arial";
+    int fontPoints = 8;
+    int fontWeight = 400;
+};
+
+class IJobWindowDocument : public IJobRowSource, public ITestRowSource {
+public:
+    // Each pane registers itself when it starts (nullptr when it goes).
+    virtual void SetTreePane(ITreePane* pane) = 0;
+    virtual void SetGridPane(IGridPane* pane) = 0;
+    // The KeyNo of the tree's current job; false when there is none.
+    virtual bool GetCurrentJobKey(std::string& key) = 0;
+    // The Type letter of the job with that key; " " when blank or missing.
+    virtual std::string GetJobType(const std::string& key) = 0;
+    // Re-parents the job's Master row; 0 when moved.
+    virtual int MoveJob(const std::string& key, const std::string& newParentKey) = 0;
+    // Has the grid reload its rows; stores and answers the row count.
+    virtual int RefreshGrid() = 0;
+    // The test KeyNos in grid row order, which print and export walk.
+    virtual std::vector<std::string>& RowKeys() = 0;
+    // The number of rows the grid shows, which the status bar displays.
+    virtual void SetTestCount(int count) = 0;
+    virtual int GetTestCount() const = 0;
+    // True while the test clipboard holds tests.
+    virtual bool ClipboardHasTests() const = 0;
+    // The name of the job that was current when the last job window closed.
+    virtual std::string GetLastJob() const = 0;
+    virtual void SetLastJob(const std::string& name) = 0;
+    virtual const JobWindowOptions& Options() const = 0;
+};

@@ -1,0 +1,25 @@
+// The rows the job tree is built from, read from the open Master and Tests tables through
+// their tags: the root by KeyNo, the child jobs of a job in PARENT order, and whether a job
+// has tests by the Tests PARENT tag. The Master table's selected tag is kept across a child
+// walk; the Tests table is left on its PARENT tag.
+#pragma once
+#include "browse/JobRowSource.h"
+
+class UMaster;
+class UTests;
+
+class CMasterJobRows : public IJobRowSource {
+public:
+    CMasterJobRows(UMaster& master, UTests& tests) : m_master(master), m_tests(tests) {}
+
+    long MasterRowCount() override;
+    bool ReadRootJob(MasterRow& row) override;
+    std::vector<MasterRow> ReadChildJobs(const std::string& parentKey) override;
+    bool JobHasTests(const std::string& jobKey) override;
+
+private:
+    MasterRow ReadCurrent() const;
+
+    UMaster& m_master;
+    UTests& m_tests;
+};

@@ -1,0 +1,47 @@
+// The test grid as a Qt model over the grid's row set: column 0 the result picture, then
+// From, To, length, cable, test type, date, time, and the KeyNo in the last column, which the
+// view hides. Texts are plain display texts; nothing is rendered as markup.
+#pragma once
+#include <array>
+
+#include <QAbstractTableModel>
+#include <QString>
+
+class CGridRowSet;
+
+namespace grid_col {
+inline constexpr int kPicture = 0;
+inline constexpr int kFrom = 1;
+inline constexpr int kTo = 2;
+inline constexpr int kLength = 3;
+inline constexpr int kCable = 4;
+inline constexpr int kType = 5;
+inline constexpr int kDate = 6;
+inline constexpr int kTime = 7;
+inline constexpr int kKey = 8;
+inline constexpr int kCount = 9;
+}  // namespace grid_col
+
+class CGridTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit CGridTableModel(CGridRowSet& rows, QObject* parent = nullptr);
+
+    // Header texts by column; column 0 and the key column have none.
+    void SetHeaders(const std::array<QString, grid_col::kCount>& headers);
+    // Brackets a change of the row set made outside the model.
+    void BeginReload() { beginResetModel(); }
+    void EndReload() { endResetModel(); }
+    bool RemoveRow(int row);
+    void SetLabels(int row, const QString& from, const QString& to);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    CGridRowSet& m_rows;
+    std::array<QString, grid_col::kCount> m_headers;
+};

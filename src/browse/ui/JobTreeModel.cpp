@@ -1,0 +1,119 @@
+#include "browse/ui/JobTreeModel.h"
+
+#include "browse/ui/JobPictures.h"
+
+CJobTreeModel::CJobTreeModel(CJobTree& tree, QObject* parent) : QAbstractItemModel(parent), m_tree(tree)
+{
+    m_tree.SetObserver(this);
+}
+
+CJobTreeModel::~CJobTreeModel() { m_tree.SetObserver(nullptr); }
+
+const std::vector<std::unique_ptr<JobNode>>& CJobTreeModel::Children(const JobNode* parent) const
+{
+    return parent ? parent->children : m_tree.TopLevel();
+}
+
+QModelIndex CJobTreeModel::IndexOf(const JobNode* node) const
+{
+    if (!node) return {};
+    const int row = node->Row(m_tree.TopLevel());
+    return row < 0 ? QModelIndex{} : createIndex(row, 0, const_cast<JobNode*>(node));
+}
+
+JobNode* CJobTreeModel::NodeOf(const QModelIndex& index)
+{
+    return index.isValid() ? static_cast<JobNode*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex CJobTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const auto& children = Children(NodeOf(parent));
+    if (column != 0 || row < 0 || row >= static_cast<int>(children.size())) return {};
+    return createIndex(row, 0, children[static_cast<std::size_t>(row)].get());
+}
+
+QModelIndex CJobTreeModel::parent(const QModelIndex& child) const
+{
+    const JobNode* node = NodeOf(child);
+    return node ? IndexOf(node->parent) : QModelIndex{};
+}
+
+int CJobTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0) return 0;
+    return static_cast<int>(Children(NodeOf(parent)).size());
+}
+
+int CJobTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+QVariant CJobTreeModel::data(const QModelIndex& index, int role) const
+{
+    const JobNode* node = NodeOf(index);
+    if (!node) return {};
+    switch (role) {
+    case Qt::DisplayRole: return QString::fromStdString(node->text);
+    case Qt::DecorationRole: return JobNodeIcon(node->picture, node->mark, m_expanded.contains(node));
+    case Qt::FontRole: return node == m_current ? m_bold : m_normal;
+    case KeyRole: return QString::fromStdString(node->key);
+    default: return {};
+    }
+}
+
+void CJobTreeModel::SetCurrent(const JobNode* node)
+{
+    const JobNode* old = m_current;
+    m_current = node;
+    for (const JobNode* n : {old, node}) {
+        const QModelIndex index = IndexOf(n);
+        if (index.isValid()) emit dataChanged(index, index, {Qt::FontRole});
+    }
+}
+
+void CJobTreeModel::SetExpanded(const JobNode* node, bool expanded)
+{
+    if (expanded)
+        m_expanded.insert(node);
+    else
+        m_expanded.erase(node);
+    const QModelIndex index = IndexOf(node);
+    if (index.isValid()) emit dataChanged(index, index, {Qt::DecorationRole});
+}
+
+void CJobTreeModel::SetFonts(const QFont& normal, const QFont& bold)
+{
+    beginResetModel();
+    m_normal = normal;
+    m_bold = bold;
+    endResetModel();
+}
+
+void CJobTreeModel::BeginInsert(JobNode* parent, int first, int last)
+{
+    beginInsertRows(IndexOf(parent), first, last);
+}
+
+void CJobTreeModel::EndInsert() { endInsertRows(); }
+
+void CJobTreeModel::BeginRemove(JobNode* parent, int first, int last)
+{
+    beginRemoveRows(IndexOf(parent), first, last);
+    // Forget removed nodes before their memory can be reused by new ones.
+    const auto& children = Children(parent);
+    for (int row = first; row <= last; ++row) Forget(children[static_cast<std::size_t>(row)].get());
+}
+
+void CJobTreeModel::Forget(const JobNode* node)
+{
+    if (node == m_current) m_current = nullptr;
+    m_expanded.erase(node);
+    for (const auto& child : node->children) Forget(child.get());
+}
+
+void CJobTreeModel::EndRemove() { endRemoveRows(); }
+
+void CJobTreeModel::NodeChanged(JobNode* node)
+{
+    const QModelIndex index = IndexOf(node);
+    emit dataChanged(index, index);
+}

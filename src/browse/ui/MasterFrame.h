@@ -1,0 +1,26 @@
+// The job window of an open database: a splitter with the job tree on the left and the test
+// grid on the right. The tree column starts 200 pixels wide and never shrinks below 10.
+#pragma once
+#include <QWidget>
+
+#include "browse/GridLoader.h"
+
+class CGridPane;
+class CTreePane;
+class IJobWindowDocument;
+class QSplitter;
+
+class CMasterFrame : public QWidget {
+    Q_OBJECT
+public:
+    // Builds both panes, builds the tree and loads the grid for the current job.
+    CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress, QWidget* parent = nullptr);
+
+    CTreePane& TreePane() { return *m_treePane; }
+    CGridPane& GridPane() { return *m_gridPane; }
+
+private:
+    QSplitter* m_splitter;
+    CTreePane* m_treePane;
+    CGridPane* m_gridPane;
+};

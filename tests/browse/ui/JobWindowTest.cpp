@@ -1,0 +1,295 @@
+// The job window on a small database: the tree as shown, choosing jobs, the grid's rows, the
+// document's row keys and test count, rebuilds, and the cycle case.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSplitter>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+#include "JobTreeDump.h"
+#include "browse/GridRowSet.h"
+#include "browse/ui/GridPane.h"
+#include "browse/ui/GridTableModel.h"
+#include "browse/ui/MasterFrame.h"
+#include "browse/ui/Tree.h"
+#include "browse/ui/TreePane.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "seams/IProgress.h"
+#include "seams/StringIds.h"
+#include "support/FakeJobWindowDocument.h"
+#include "support/FakeUserInterface.h"
+
+namespace {
+
+// Cancels at the given check (0-based); -1 never.
+class CancelAt : public IProgress {
+public:
+    explicit CancelAt(int at) : m_at(at) {}
+    void SetRange(long long, long long) override {}
+    void SetStep(long long) override {}
+    void StepIt() override {}
+    void SetPos(long long) override {}
+    void SetMessage(const std::string&) override {}
+    void LoadMessage(std::uint32_t) override {}
+    bool CheckCancel() override { return m_at >= 0 && m_checks++ >= m_at; }
+
+private:
+    int m_at;
+    int m_checks = 0;
+};
+
+class JobWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        strings.texts = {{ids::kUnitFeet, "ft"}, {ids::kUnitMetres, "m"}, {ids::kGridNoLength, "N/A"}};
+        theGlobals.m_pStrings = &strings;
+        db.AddJob("0000001", "0000000", "KORV", "R");
+        db.AddJob("0000002", "0000001", "Wastebasket", "T");
+        db.AddJob("0000003", "0000001", "Site A");
+        db.AddJob("0000004", "0000003", "Job B");
+        db.AddJob("0000005", "0000003", "Floor 2");
+        db.AddTest("0000001", "0000004", "b2", "P1", 10.04);
+        db.AddTest("0000002", "0000004", "A1", "P9", 55.0);
+        db.AddTest("0000003", "0000004", "B1", "P2");
+        db.AddTest("0000004", "0000002", "old", "old", 1.0);
+        db.AddTest("0000005", "0000005", "C1", "C2", 2.0);
+        db.cables["0000001"] = "CAT 6";
+        db.options.units = UNITS_METERS;
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        theGlobals.m_pStrings = nullptr;
+    }
+
+    void Open(int cancelAt = -1)
+    {
+        frame = std::make_unique<CMasterFrame>(db, [cancelAt] { return std::make_unique<CancelAt>(cancelAt); });
+        frame->resize(900, 400);
+        frame->show();
+    }
+    CTree& Tree() { return frame->TreePane().GetTree(); }
+    CGridPane& Grid() { return frame->GridPane(); }
+    TreeNode Node(const std::string& key)
+    {
+        TreeNode node = nullptr;
+        EXPECT_TRUE(frame->TreePane().FindNodeByKey(node, key)) << key;
+        return node;
+    }
+    // Clicks a job as the user would, with the given modifier keys.
+    void Click(const std::string& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QRect rect = Tree().visualRect(Tree().IndexOf(Node(key)));
+        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+    std::string CurrentKey()
+    {
+        std::string key;
+        frame->TreePane().GetCurrentJobKey(key);
+        return key;
+    }
+    std::vector<std::string> GridKeys()
+    {
+        std::vector<std::string> keys;
+        for (int r = 0; r < Grid().GetRowCount(); ++r) keys.push_back(Grid().GetRowKey(r));
+        return keys;
+    }
+    QString Cell(int row, int column) { return Grid().model()->index(row, column).data().toString(); }
+    void Key(int key, bool press, bool autoRepeat)
+    {
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&Tree(), &event);
+    }
+
+    FakeStringSource strings;
+    FakeJobWindowDocument db;
+    std::unique_ptr<CMasterFrame> frame;
+};
+
+TEST_F(JobWindow, TreeShowsNestedJobsWithPicturesMarksAndTheWastebasket)
+{
+    Open();
+    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+              "KORV [0000001] job +kids\n"
+              "  Wastebasket [0000002] bin+tests\n"
+              "  Site A [0000003] job +kids\n"
+              "    Job B [0000004] job+tests\n"
+              "    Floor 2 [0000005] job+tests\n");
+    EXPECT_EQ(Tree().GetWastebasketNode(), Node("0000002"));
+    EXPECT_TRUE(frame->TreePane().IsInWastebasket(Node("0000002")));
+    EXPECT_FALSE(frame->TreePane().IsInWastebasket(Node("0000004")));
+    // The root is expanded; the jobs below Site A wait in its collapsed branch.
+    EXPECT_FALSE(Tree().IsNodeHidden(Node("0000003")));
+    EXPECT_TRUE(Tree().IsNodeHidden(Node("0000004")));
+    EXPECT_EQ(CurrentKey(), "0000001");
+    EXPECT_EQ(db.tree, &frame->TreePane());
+    EXPECT_EQ(db.grid, &Grid());
+}
+
+TEST_F(JobWindow, ChoosingAJobListsItsTestsInFromToOrderWithLengthsAndCount)
+{
+    Open();
+    Tree().ExpandNode(Node("0000003"), true);
+    Click("0000004");
+    EXPECT_EQ(CurrentKey(), "0000004");
+    EXPECT_EQ(GridKeys(), (std::vector<std::string>{"0000002", "0000003", "0000001"}));
+    EXPECT_EQ(db.rowKeys, GridKeys());
+    EXPECT_EQ(db.testCount, 3);
+    EXPECT_EQ(Cell(0, grid_col::kFrom), "A1");
+    EXPECT_EQ(Cell(2, grid_col::kLength), "10.0 m");
+    EXPECT_EQ(Cell(1, grid_col::kLength), "N/A m");
+    EXPECT_EQ(Cell(0, grid_col::kCable), "CAT 6");
+    EXPECT_TRUE(Grid().isColumnHidden(grid_col::kKey));
+
+    db.options.units = UNITS_FEET;
+    EXPECT_EQ(db.RefreshGrid(), 3);
+    EXPECT_EQ(Cell(2, grid_col::kLength), "32.81 ft");
+    EXPECT_EQ(Cell(0, grid_col::kLength), "180.45 ft");
+}
+
+TEST_F(JobWindow, CurrentJobIsKeptAcrossARebuild)
+{
+    Open();
+    Tree().ExpandNode(Node("0000003"), true);
+    Click("0000004");
+    db.AddJob("0000006", "0000003", "New job");
+    frame->TreePane().ClearTree();
+    EXPECT_EQ(frame->TreePane().Rebuild(), 0);
+    EXPECT_EQ(CurrentKey(), "0000004");
+    EXPECT_NE(Tree().Nodes().Root()->children[1]->children.size(), 0u);
+    EXPECT_EQ(db.RefreshGrid(), 3);
+}
+
+TEST_F(JobWindow, ANewWindowReselectsTheJobCurrentWhenTheLastOneClosed)
+{
+    struct Case {
+        const char* name;
+        bool deleteJob;
+        const char* current;
+    };
+    for (const Case c : {Case{"JobStillThere", false, "0000004"}, Case{"JobDeleted", true, "0000001"}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Open();
+        Tree().ExpandNode(Node("0000003"), true);
+        Click("0000004");
+        frame.reset();
+        EXPECT_EQ(db.lastJob, "Job B");
+        if (c.deleteJob) std::erase_if(db.jobs, [](const MasterRow& r) { return r.key == "0000004"; });
+        Open();
+        EXPECT_EQ(CurrentKey(), c.current);
+        frame.reset();
+        db = FakeJobWindowDocument{};
+    }
+}
+
+TEST_F(JobWindow, JobsWhoseParentLinksLoopStillOpenWithThePlacedJobs)
+{
+    db.jobs.front().parent = "0000003";                   // the root below its own child
+    db.AddJob("0000007", "0000008", "Loop 1");             // two jobs that own each other
+    db.AddJob("0000008", "0000007", "Loop 2");
+    Open();
+    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+              "KORV [0000001] job +kids\n"
+              "  Wastebasket [0000002] bin+tests\n"
+              "  Site A [0000003] job +kids\n"
+              "    Job B [0000004] job+tests\n"
+              "    Floor 2 [0000005] job+tests\n");
+    Tree().ExpandNode(Node("0000003"), true);
+    Click("0000005");
+    EXPECT_EQ(GridKeys(), std::vector<std::string>{"0000005"});
+}
+
+TEST_F(JobWindow, HeldArrowKeyRefreshesTheGridOnceOnRelease)
+{
+    Open();
+    Tree().ExpandNode(Node("0000003"), true);
+    Tree().setFocus();
+    const int before = db.refreshCalls;
+    Key(Qt::Key_Down, true, false);
+    for (int i = 0; i < 3; ++i) {
+        Key(Qt::Key_Down, false, true);
+        Key(Qt::Key_Down, true, true);
+    }
+    EXPECT_EQ(db.refreshCalls, before);
+    Key(Qt::Key_Down, false, false);
+    EXPECT_EQ(db.refreshCalls, before + 1);
+    EXPECT_EQ(CurrentKey(), "0000005");
+    EXPECT_EQ(GridKeys(), std::vector<std::string>{"0000005"});
+}
+
+TEST_F(JobWindow, CtrlClickAddsToTheSelectionWithoutChangingTheGrid)
+{
+    Open();
+    Tree().ExpandNode(Node("0000003"), true);
+    Click("0000004");
+    const int before = db.refreshCalls;
+    Click("0000005", Qt::ControlModifier);
+    EXPECT_EQ(db.refreshCalls, before);
+    EXPECT_EQ(GridKeys().size(), 3u);
+    EXPECT_EQ(frame->TreePane().GetSelectedCount(), 2);
+}
+
+TEST_F(JobWindow, CancelledRefreshLeavesKeysAndCountInStepWithTheRows)
+{
+    Open(1);
+    Tree().ExpandNode(Node("0000003"), true);
+    Click("0000004");
+    EXPECT_EQ(Grid().GetRowCount(), 1);
+    EXPECT_EQ(db.rowKeys, std::vector<std::string>{"0000002"});
+    EXPECT_EQ(db.testCount, 1);
+}
+
+TEST_F(JobWindow, RemovingRowsKeepsKeysCountAndCurrentRow)
+{
+    Open();
+    Tree().ExpandNode(Node("0000003"), true);
+    Click("0000004");
+    auto currentRow = [this] { return Grid().currentIndex().row(); };
+
+    Grid().setCurrentIndex(Grid().model()->index(0, grid_col::kFrom));
+    Grid().RemoveRowByKey("0000002", grid_hint::kNoRedraw);  // the first row
+    EXPECT_EQ(db.rowKeys, (std::vector<std::string>{"0000003", "0000001"}));
+    EXPECT_EQ(db.testCount, 2);
+    EXPECT_EQ(currentRow(), 0);
+
+    Grid().RemoveRowByKey("0000001", grid_hint::kMovedTest);  // the last row
+    EXPECT_EQ(db.rowKeys, std::vector<std::string>{"0000003"});
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_FALSE(Grid().RemoveRow(1, grid_hint::kMovedTest));
+    EXPECT_EQ(db.testCount, 1);
+
+    std::string key;
+    ASSERT_TRUE(Grid().GetCurrentTestKey(key));
+    EXPECT_EQ(key, "0000003");
+}
+
+TEST_F(JobWindow, ClickingTheChildrenMarkOpensAndClosesTheBranch)
+{
+    Open();
+    const QRect rect = Tree().visualRect(Tree().IndexOf(Node("0000003")));
+    const QPoint mark(rect.left() + 5, rect.center().y());
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+    EXPECT_FALSE(Tree().IsNodeHidden(Node("0000004")));
+    EXPECT_EQ(CurrentKey(), "0000001");  // opening a branch does not choose the job
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+    EXPECT_TRUE(Tree().IsNodeHidden(Node("0000004")));
+}
+
+TEST_F(JobWindow, TreeColumnStartsAt200PixelsAndNeverBelow10)
+{
+    Open();
+    auto* splitter = frame->findChild<QSplitter*>("jobSplitter");
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->sizes().front(), 200);
+    splitter->setSizes({0, 900});
+    EXPECT_GE(splitter->sizes().front(), 10);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// A database in memory as the job window reads it: Master rows, Tests rows with their
+// lengths, cable names, and the document members the panes keep.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "browse/JobWindowDocument.h"
+
+class FakeJobWindowDocument : public IJobWindowDocument {
+public:
+    std::vector<MasterRow> jobs;              // in table order; the PARENT tag keeps it per parent
+    std::vector<TestRow> tests;               // in record order
+    std::map<std::string, std::string> parents;  // job KeyNo by test KeyNo
+    std::map<std::string, double> lengths;    // metres by test KeyNo; missing: no length
+    std::map<std::string, std::string> cables;  // cable Name by KeyNo
+    std::map<std::string, std::string> typeNames;  // test-type name by code
+    std::set<std::string> operators;          // what AddOperator was given
+    std::vector<std::string> rowKeys;
+    int testCount = -1;
+    int refreshCalls = 0;
+    bool clipboard = false;
+    std::string lastJob;
+    JobWindowOptions options;
+    ITreePane* tree = nullptr;
+    IGridPane* grid = nullptr;
+
+    // Adds a job row; Type "C" unless given.
+    void AddJob(const std::string& key, const std::string& parent, const std::string& name,
+                const std::string& type = "C");
+    // Adds a measured test ("P", Status "C") of the job; its length when not negative.
+    TestRow& AddTest(const std::string& key, const std::string& job, const std::string& from,
+                     const std::string& to, double metres = -1.0);
+
+    long MasterRowCount() override { return static_cast<long>(jobs.size()); }
+    bool ReadRootJob(MasterRow& row) override;
+    std::vector<MasterRow> ReadChildJobs(const std::string& parentKey) override;
+    bool JobHasTests(const std::string& jobKey) override;
+
+    std::vector<TestRow> ReadJobTests(const std::string& jobKey) override;
+    double GetTestLength(const std::string& testKey) override;
+    bool ReadCableName(const std::string& cableKey, std::string& name) override;
+    // The name given in typeNames, else "type " and the code.
+    std::string GetTestTypeName(const std::string& code, const std::string&) override;
+    void AddOperator(const std::string& name) override;
+
+    void SetTreePane(ITreePane* pane) override { tree = pane; }
+    void SetGridPane(IGridPane* pane) override { grid = pane; }
+    bool GetCurrentJobKey(std::string& key) override;
+    std::string GetJobType(const std::string& key) override;
+    int MoveJob(const std::string& key, const std::string& newParentKey) override;
+    int RefreshGrid() override;
+    std::vector<std::string>& RowKeys() override { return rowKeys; }
+    void SetTestCount(int count) override { testCount = count; }
+    int GetTestCount() const override { return testCount; }
+    bool ClipboardHasTests() const override { return clipboard; }
+    std::string GetLastJob() const override { return lastJob; }
+    void SetLastJob(const std::string& name) override { lastJob = name; }
+    const JobWindowOptions& Options() const override { return options; }
+};
