@@ -1,0 +1,33 @@
+// The open document as the tester drivers see it while they store uploaded tests: its row
+// writers and duplicate check, the Cable rows by name, and the receiving jobs with their
+// tree nodes.
+#pragma once
+#include "tester/IUploadDocument.h"
+
+class CTessaraDoc;
+
+class CUploadDocument : public IUploadDocument {
+public:
+    explicit CUploadDocument(CTessaraDoc& doc) : m_doc(doc) {}
+
+    std::string SaveTest(CTestRecord& rec, const std::string& key) override;
+    std::string SaveSubTest(CSubTestRecord& rec, const std::string& key) override;
+    bool AddWiremap(CWiremapRecord& rec) override;
+    bool AddResults(CResultRecord& rec) override;
+    std::string SaveCable(CCableRecord& rec, const std::string& key) override;
+    std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
+    int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
+                           const std::string& testTime) override;
+    void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
+    void SetUploadJob(const std::string& key, const std::string& name) override;
+    bool JobExists(const std::string& key) override;
+    std::string FindChildJob(const std::string& parentKey, const std::string& name) override;
+    void InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key) override;
+    void SelectJobNode(const std::string& key, bool refresh) override;
+    void SelectJobNodeByName(const std::string& name) override;
+    std::string GetCurrentJobKey() override;
+    void MarkUploadNodeHasTests() override;
+
+private:
+    CTessaraDoc& m_doc;
+};
