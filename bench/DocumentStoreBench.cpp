@@ -2,7 +2,7 @@
 // already holds 20,000 tests, closes and reopens it, lists one 1,000-test job; then does the
 // same with SQLite in the same run, and prints the figures and their ratios.
 //
-//   doc_store_bench [--seed-jobs 20] [--job-tests 1000] [--store 500] [--keep DIR]
+//   doc_store_bench [--seed-jobs 20] [--job-tests 1000] [--store 2000] [--keep DIR]
 //
 // Run by hand on a quiet machine; nothing here is a test.
 #include <chrono>
@@ -120,7 +120,7 @@ long long FolderBytes(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    int seedJobs = 20, jobTests = 1000, storeCount = 500;
+    int seedJobs = 20, jobTests = 1000, storeCount = 2000;
     std::string keep;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seed-jobs")) seedJobs = std::atoi(argv[i + 1]);
@@ -251,6 +251,8 @@ int main(int argc, char** argv)
                 "throughput %.2f\n",
                 storeCount, storeOurs, stored / storeOurs, storeLite, liteStored / storeLite,
                 (stored / storeOurs) / (liteStored / storeLite));
+    std::printf("stores with the close that writes their index files: ours %.3f s, ratio ours/SQLite throughput %.2f\n",
+                storeOurs + closeOurs, (stored / (storeOurs + closeOurs)) / (liteStored / storeLite));
     std::printf("close %.3f s, open %.3f s, open+close %.3f s; reading every file once %.3f s; ratio %.1f\n", closeOurs,
                 openOurs, openCloseOurs, readOnce, openCloseOurs / readOnce);
     std::printf("open + list a %d-test job (count, rows, lengths): ours %.3f s (list alone %.3f s, %d listed); "

@@ -56,12 +56,9 @@ void UCable::PutRecord(const CCableRecord& record)
 
 bool UCable::ReadRecord(CCableRecord& record, std::string_view key)
 {
-    const TagHandle saved = GetSelectedTag();
-    SelectTag(FirstTag());
-    const bool found = Seek(key);
-    if (found) GetRecord(record);
-    SelectTag(saved);
-    return found;
+    if (!FindByKey(key)) return false;
+    GetRecord(record);
+    return true;
 }
 
 bool UCable::CompareRecord(const CCableRecord& record) const

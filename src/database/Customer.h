@@ -2,11 +2,15 @@
 #pragma once
 #include <cstdint>
 
+#include "database/Records.h"
 #include "database/SchemaTable.h"
 
 class UCustomer : public CSchemaTable {
 public:
     UCustomer() : CSchemaTable(TableId::Customer, s_aliasMask) {}
+
+    // The elements the document's row writer stores, with their fields.
+    static std::span<const ElementField> WriterPlaces();
 
 private:
     static std::uint16_t s_aliasMask;  // alias slots taken by all objects of the class

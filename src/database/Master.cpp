@@ -8,6 +8,12 @@ namespace {
 
 enum MasterIndex : std::size_t { kKeyNoTag, kNameTag, kParentTag };
 
+// The job writer stamps Created and DateMod itself.
+constexpr ElementField kWriterPlaces[] = {
+    {rec::MasParent, "Parent"}, {rec::MasCustomer, "Customer"}, {rec::MasName, "Name"},
+    {rec::MasType, "Type"},     {rec::MasNotes, "Notes"},
+};
+
 }  // namespace
 
 bool UMaster::DeleteNode(std::string& message)
@@ -41,10 +47,12 @@ bool UMaster::ReadNode(CMasterRecord& record, std::string_view key)
         {rec::MasType, "Type"},       {rec::MasCreated, "Created"},   {rec::MasDateMod, "DateMod"},
         {rec::MasNotes, "Notes"},
     };
-    const TagHandle saved = GetSelectedTag();
-    SelectTag(FirstTag());
-    const bool found = Seek(key);
-    if (found) ReadElements(record, kPlaces);
-    SelectTag(saved);
-    return found;
+    if (!FindByKey(key)) return false;
+    ReadElements(record, kPlaces);
+    return true;
+}
+
+std::span<const ElementField> UMaster::WriterPlaces()
+{
+    return kWriterPlaces;
 }

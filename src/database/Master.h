@@ -20,6 +20,9 @@ public:
     // Elements 1 to 7 of the job with that key; element 0 is the caller's.
     bool ReadNode(CMasterRecord& record, std::string_view key);
 
+    // The elements the document's row writer stores, with their fields.
+    static std::span<const ElementField> WriterPlaces();
+
 private:
     static std::uint16_t s_aliasMask;
 };

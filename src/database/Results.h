@@ -13,6 +13,9 @@ public:
     // caller's.
     void GetRecord(CResultRecord& record) const;
 
+    // The elements the document's row writer stores, with their fields.
+    static std::span<const ElementField> WriterPlaces();
+
 private:
     static std::uint16_t s_aliasMask;
 };

@@ -9,6 +9,11 @@
 
 CSchemaTable::CSchemaTable(TableId id, std::uint16_t& aliasMask) : m_schema(SchemaOf(id)), m_aliasMask(aliasMask) {}
 
+CSchemaTable::~CSchemaTable()
+{
+    if (IsOpen()) (void)Close();
+}
+
 std::string CSchemaTable::theFolder()
 {
     return theGlobals.m_DatabaseFolder;

@@ -27,6 +27,10 @@ public:
     // Attempts of one append; nothing changes the table between two, so a refusal repeats.
     static constexpr int kMaxAppendAttempts = 3;
 
+    // An object destroyed while open closes its table, so that its alias slot is not lost for
+    // the rest of the process.
+    ~CSchemaTable() override;
+
     const TableSchema& Schema() const { return m_schema; }
     const char* Name() const { return m_schema.name; }
     int Slot() const { return m_slot; }
@@ -61,11 +65,14 @@ public:
     // Deletes the current row; on failure `message` is string 354.
     bool DeleteRecord(std::string& message);
 
+    // Moves record elements from and to the current row by a table of their places. Each
+    // refused assignment is on the error list (246); the others are still written.
+    void ReadElements(std::span<std::string> record, std::span<const ElementField> places) const;
+    void WriteElements(std::span<const std::string> record, std::span<const ElementField> places);
+
 protected:
     CSchemaTable(TableId id, std::uint16_t& aliasMask);
 
-    void ReadElements(std::span<std::string> record, std::span<const ElementField> places) const;
-    void WriteElements(std::span<const std::string> record, std::span<const ElementField> places);
     // Selects the first tag, seeks `key`, and selects the remembered tag again.
     bool FindByKey(std::string_view key);
     // The source tag of this class's error-list entries.

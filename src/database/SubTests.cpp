@@ -2,9 +2,19 @@
 
 std::uint16_t USubTests::s_aliasMask = 0;
 
+namespace {
+
+constexpr ElementField kPlaces[] = {
+    {rec::SubParent, "Parent"}, {rec::SubName, "Name"}, {rec::SubType, "Type"}, {rec::SubResult, "Result"}};
+
+}  // namespace
+
 void USubTests::GetRecord(CSubTestRecord& record) const
 {
-    static constexpr ElementField kPlaces[] = {
-        {rec::SubParent, "Parent"}, {rec::SubName, "Name"}, {rec::SubType, "Type"}, {rec::SubResult, "Result"}};
     ReadElements(record, kPlaces);
+}
+
+std::span<const ElementField> USubTests::WriterPlaces()
+{
+    return kPlaces;
 }

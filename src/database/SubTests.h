@@ -12,6 +12,9 @@ public:
     // Elements 1 to 4 of the current row; element 0 is the caller's.
     void GetRecord(CSubTestRecord& record) const;
 
+    // The elements the document's row writer stores, with their fields.
+    static std::span<const ElementField> WriterPlaces();
+
 private:
     static std::uint16_t s_aliasMask;
 };

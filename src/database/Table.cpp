@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "database/ErrorCodes.h"
@@ -143,7 +144,9 @@ bool CTable::Seek(std::string_view key)
         rc = m_pData->Skip(1);
         if (rc == 0 && m_pData->KeyText().compare(0, stored.size(), stored) != 0) break;
     }
-    if (rc < 0) {
+    // A seek that stopped after the key or at the end is a miss; anything else (a failure, or
+    // a pending change the move could not write) goes on the error list.
+    if (rc != 0 && rc != xbase::r4::kAfter && rc != xbase::r4::kEof) {
         std::string detail =
             FormatInserts(theGlobals.String(ids::kSeekFailed), {std::string(key), kTag, std::to_string(__LINE__)});
         theGlobals.m_ErrorList.AddDetail(CodeBaseErrorId(rc), detail);
@@ -185,7 +188,7 @@ StringId CTable::SkipForward(long count)
     do {
         rc = m_pData->Skip(-1);
     } while (rc == 0 && !IsValidRow());
-    if (rc == xbase::r4::kBof) {
+    if (rc == xbase::r4::kBof || rc == xbase::r4::kEof) {  // no valid row at all
         rc = m_pData->GoEof();
         if (rc != 0) return PushEngine(rc, __LINE__);
     } else if (rc != 0) {
@@ -204,7 +207,7 @@ StringId CTable::SkipBackward(long count)
         if (IsValidRow()) ++passed;
     }
     if (passed == count) return 0;
-    if (rc != xbase::r4::kBof) return PushEngine(rc, __LINE__);
+    if (rc != xbase::r4::kBof && rc != xbase::r4::kEof) return PushEngine(rc, __LINE__);
     // Before the first: the engine stands on the first row; go on to the first valid one.
     rc = 0;
     while (rc == 0 && !IsValidRow()) rc = m_pData->Skip(1);
@@ -269,7 +272,11 @@ bool CTable::RecallListed()
 
 bool CTable::PushPosition(std::string key)
 {
-    m_positions.push_back({m_pData == nullptr || m_pData->Eof(), std::move(key), GetSelectedTag()});
+    try {
+        m_positions.push_back({m_pData == nullptr || m_pData->Eof(), std::move(key), GetSelectedTag()});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "database/TableSchema.h"
 
-#include <algorithm>
 #include <array>
 #include <strings.h>
 
@@ -127,11 +126,6 @@ int TableSchema::FieldIndex(std::string_view fieldName) const
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fieldName == fields[i].name) return static_cast<int>(i);
     return -1;
-}
-
-bool TableSchema::HasMemo() const
-{
-    return std::any_of(fields.begin(), fields.end(), [](const FieldDef& f) { return f.type == FieldType::Memo; });
 }
 
 const TableSchema& SchemaOf(TableId id)

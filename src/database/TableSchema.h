@@ -37,7 +37,6 @@ struct TableSchema {
 
     // Field number of a name (exact spelling), or -1.
     int FieldIndex(std::string_view fieldName) const;
-    bool HasMemo() const;
 };
 
 const TableSchema& SchemaOf(TableId id);

@@ -52,10 +52,7 @@ void UTests::PutRecord(const CTestRecord& record)
 
 bool UTests::ReadRecord(CTestRecord& record, std::string_view key)
 {
-    const TagHandle saved = GetSelectedTag();
-    SelectTag(FirstTag());
-    const bool found = Seek(key);
-    if (found) GetRecord(record);
-    SelectTag(saved);
-    return found;
+    if (!FindByKey(key)) return false;
+    GetRecord(record);
+    return true;
 }

@@ -2,10 +2,21 @@
 
 std::uint16_t UWiremap::s_aliasMask = 0;
 
+namespace {
+
+// The writer stores the test's key in Parent too; the reader leaves element 0 to the caller.
+constexpr ElementField kPlaces[] = {{rec::WireParent, "Parent"}, {rec::WireData, "Data"}, {rec::WireResult, "Result"}};
+
+}  // namespace
+
 bool UWiremap::ReadRecord(CWiremapRecord& record, std::string_view testKey)
 {
-    static constexpr ElementField kPlaces[] = {{rec::WireData, "Data"}, {rec::WireResult, "Result"}};
     if (!Seek(testKey)) return false;
-    ReadElements(record, kPlaces);
+    ReadElements(record, std::span(kPlaces).subspan(1));
     return true;
+}
+
+std::span<const ElementField> UWiremap::WriterPlaces()
+{
+    return kPlaces;
 }

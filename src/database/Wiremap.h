@@ -14,6 +14,9 @@ public:
     // tag at open) and reads elements 1 and 2; element 0 is the caller's.
     bool ReadRecord(CWiremapRecord& record, std::string_view testKey);
 
+    // The elements the document's row writer stores, with their fields.
+    static std::span<const ElementField> WriterPlaces();
+
 private:
     static std::uint16_t s_aliasMask;
 };

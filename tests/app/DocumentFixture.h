@@ -26,7 +26,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A job written through the document and shown in the tree under `parentNode`.
+    // A job written through the document and shown in the tree under the node of `parentKey`.
     std::string MakeJob(const std::string& name, const std::string& parentKey, const std::string& type = "C");
     TreeNode NodeOf(const std::string& key);
     // A finished test from a tester of job `jobKey`, with the fields the duplicate check reads.

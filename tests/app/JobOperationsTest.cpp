@@ -1,8 +1,11 @@
 // Job and test operations: adding, editing, moving and deleting with their contents, on real
 // folders checked by korvdb.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <set>
+#include <thread>
 
 #include "DocumentFixture.h"
 #include "database/ProgramGlobals.h"
@@ -122,13 +125,18 @@ TEST_F(DocumentTest, AParentCycleInADamagedFolderIsHandledWithoutHanging)
     ASSERT_EQ(master.SetString(master.Field("Parent"), b), 0u);
     ASSERT_EQ(master.Unlock(), 0u);
 
-    auto run = std::async(std::launch::async, [&] {
-        const bool deleted = doc.DeleteJob(a);
-        const int moved = doc.MoveJob(loner, b);
-        return std::make_pair(deleted, moved);
+    // A walk that goes round the cycle never returns: the watchdog ends the test program.
+    std::promise<void> finished;
+    std::thread watchdog([done = finished.get_future()]() mutable {
+        if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            std::fputs("a walk over the Parent links went round the cycle\n", stderr);
+            std::_Exit(1);
+        }
     });
-    ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the walk went round the cycle";
-    const auto [deleted, moved] = run.get();
+    const bool deleted = doc.DeleteJob(a);
+    const int moved = doc.MoveJob(loner, b);
+    finished.set_value();
+    watchdog.join();
     EXPECT_FALSE(deleted);
     EXPECT_EQ(moved, 1) << "a job hung below a cycle would be cut off the tree";
     EXPECT_FALSE(Reports().empty()) << "the user is told";

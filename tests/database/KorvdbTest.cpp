@@ -87,4 +87,22 @@ TEST_F(KorvdbFolderTest, CheckFindsAStaleIndexAndReindexMendsIt)
     EXPECT_EQ(status, 0) << out;
 }
 
+TEST_F(KorvdbFolderTest, CheckWalksIndexesOfSeveralLevels)
+{
+    // 700 keys fill two levels of 58-key pages in the KEYNO tag, and three levels of 12-key
+    // pages in the 64-byte From + To tag.
+    UTests tests;
+    ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
+    for (int i = 0; i < 700; ++i) {
+        ASSERT_EQ(tests.AppendRecord(), 0u);
+        Set(tests, "Parent", i % 2 ? "0000001" : "0000002");
+        Set(tests, "From", "R" + std::to_string((i * 37) % 701));
+        Commit(tests);
+    }
+    ASSERT_EQ(tests.Close(), 0);
+    int status = -1;
+    const std::string out = Korvdb("check " + dir.Path(), &status);
+    EXPECT_EQ(status, 0) << out;
+}
+
 }  // namespace

@@ -88,6 +88,24 @@ TEST_F(RecordsTest, ResultColumnsSixToTenComeDataFirst)
     EXPECT_EQ(results.Close(), 0);
 }
 
+TEST_F(RecordsTest, ResultsWriterStoresColumnsSixToTenDataFirstAndTheParent)
+{
+    UResults results;
+    ASSERT_EQ(results.OpenAt(dir.Path()), 0u);
+    ASSERT_EQ(results.AppendRecord(), 0u);
+    CResultRecord r;
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] = "e" + std::to_string(i);
+    results.WriteElements(r, UResults::WriterPlaces());
+    ASSERT_EQ(results.Unlock(), 0u);
+    EXPECT_EQ(Get(results, "Parent"), "e0");
+    EXPECT_EQ(Get(results, "ColName5"), "e14");
+    EXPECT_EQ(Get(results, "ColData5"), "e15");
+    EXPECT_EQ(Get(results, "ColData6"), "e16");
+    EXPECT_EQ(Get(results, "ColName6"), "e17");
+    EXPECT_EQ(Get(results, "ColName10"), "e25");
+    EXPECT_EQ(results.Close(), 0);
+}
+
 class CableTest : public DatabaseTest {
 protected:
     void SetUp() override

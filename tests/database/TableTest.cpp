@@ -117,11 +117,15 @@ TEST_F(TableTest, FirstAndSkipStopAtTheValidRowsAtBothEnds)
 TEST_F(TableTest, FirstOnEmptyOrAllDeletedTableIsEndOfFile)
 {
     EXPECT_EQ(tests.First(), ids::IDS_R4EOF);
+    EXPECT_EQ(tests.Skip(1), ids::IDS_R4EOF);
+    EXPECT_EQ(tests.Skip(-1), ids::IDS_R4BOF);
     AddTest("0000001", "x", true);
     AddTest("0000001", "y", true);
     EXPECT_EQ(tests.First(), ids::IDS_R4EOF);
     EXPECT_EQ(tests.Skip(-1), ids::IDS_R4BOF);
+    EXPECT_EQ(tests.Skip(1), ids::IDS_R4EOF);
     EXPECT_TRUE(tests.Data()->Eof());
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }
 
 TEST_F(TableTest, FilterOnAFieldTheTableLacksIsAnErrorAndLeavesNoFilter)
@@ -147,12 +151,38 @@ TEST_F(TableTest, SeventeenthOpenIsRefusedAndTheLowestFreedSlotIsTakenNext)
     EXPECT_FALSE(extra.IsOpen());
     EXPECT_EQ(ErrorIds(), (std::vector<StringId>{ids::kNoAliasSlot, ids::kNoAliasSlot}));
 
-    ASSERT_EQ(more[3]->Close(), 0);  // slot 5
+    more[3].reset();  // slot 5, freed by an object destroyed while open
     EXPECT_EQ(extra.OpenAt(dir.Path()), 0u);
     EXPECT_EQ(extra.Slot(), 5);
     EXPECT_EQ(extra.GetAlias(), "Tests5");
     EXPECT_EQ(extra.Close(), 0);
-    for (auto& t : more) EXPECT_EQ(t->Close(), 0);
+    for (auto& t : more) {
+        if (t) {
+            EXPECT_EQ(t->Close(), 0);
+        }
+    }
+}
+
+TEST_F(TableTest, FailedCloseStillFreesTheAliasSlot)
+{
+    auto doomed = std::make_unique<TempFolder>();
+    UTests other;
+    ASSERT_EQ(other.RecreateAt(doomed->Path()), 0u);
+    ASSERT_EQ(other.ReindexAt(doomed->Path()), 0u);
+    ASSERT_EQ(other.Close(), 0);
+    ASSERT_EQ(other.OpenAt(doomed->Path()), 0u);
+    ASSERT_EQ(other.Slot(), 2);
+    ASSERT_EQ(other.AppendRecord(), 0u);
+    // The changed index files cannot be written into a folder that is gone.
+    doomed.reset();
+    EXPECT_NE(other.Close(), 0);
+    EXPECT_FALSE(other.IsOpen());
+    theGlobals.m_ErrorList.DeleteAll();
+
+    UTests next;
+    ASSERT_EQ(next.OpenAt(dir.Path()), 0u);
+    EXPECT_EQ(next.Slot(), 2);
+    EXPECT_EQ(next.Close(), 0);
 }
 
 TEST_F(TableTest, PopRestoresRowAndTagOrReports248WhenTheRowIsGone)
@@ -270,8 +300,17 @@ TEST_F(TableTest, ReindexLeavesExactlyTheIndexSetAndRebuildsAMissingIndex)
     AddTest("0000001", "a");
     ASSERT_EQ(tests.Close(), 0);
     std::filesystem::remove(dir.Path("Tests2.NTX"));
-    EXPECT_NE(tests.OpenAt(dir.Path()), 0u);
+    const StringId failed = tests.OpenAt(dir.Path());
+    EXPECT_NE(failed, 0u);
     EXPECT_FALSE(tests.IsOpen());
+    // Newest first: the class's entry, then the table layer's naming the missing file.
+    const auto& entries = theGlobals.m_ErrorList.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].GetId(), failed);
+    EXPECT_EQ(entries[1].GetId(), failed);
+    EXPECT_NE(entries[0].GetText().find(" - Tests "), std::string::npos) << entries[0].GetText();
+    EXPECT_NE(entries[1].GetText().find(" - " + dir.Path("Tests2.NTX") + " (Table "), std::string::npos)
+        << entries[1].GetText();
     theGlobals.m_ErrorList.DeleteAll();
 
     ASSERT_EQ(tests.ReindexAt(dir.Path()), 0u);

@@ -110,9 +110,3 @@ int FakeJobWindowDocument::MoveJob(const std::string& key, const std::string& ne
         }
     return 1;
 }
-
-std::string FakeJobWindowDocument::GetTestTypeName(const std::string& code, const std::string&)
-{
-    auto it = typeNames.find(code);
-    return it == typeNames.end() ? "type " + code : it->second;
-}

@@ -15,7 +15,6 @@ public:
     std::map<std::string, std::string> parents;  // job KeyNo by test KeyNo
     std::map<std::string, double> lengths;    // metres by test KeyNo; missing: no length
     std::map<std::string, std::string> cables;  // cable Name by KeyNo
-    std::map<std::string, std::string> typeNames;  // test-type name by code
     std::set<std::string> operators;          // what AddOperator was given
     std::vector<std::string> rowKeys;
     int testCount = -1;
@@ -41,8 +40,7 @@ public:
     std::vector<TestRow> ReadJobTests(const std::string& jobKey) override;
     double GetTestLength(const std::string& testKey) override;
     bool ReadCableName(const std::string& cableKey, std::string& name) override;
-    // The name given in typeNames, else "type " and the code.
-    std::string GetTestTypeName(const std::string& code, const std::string&) override;
+    std::string GetTestTypeName(const std::string& code, const std::string&) override { return "type " + code; }
     void AddOperator(const std::string& name) override;
 
     void SetTreePane(ITreePane* pane) override { tree = pane; }

@@ -40,7 +40,8 @@ public:
         const std::string page = m_file.substr(offset, kPageSize);
         const std::uint16_t count = U16(page, 0);
         const std::size_t itemSize = 8u + m_out.keySize;
-        if (count > m_maxItems) return "page " + std::to_string(offset) + " holds too many keys";
+        if (count > m_maxItems || 2u + 2u * (count + 1u) > kPageSize)
+            return "page " + std::to_string(offset) + " holds too many keys";
         for (std::size_t i = 0; i <= count; ++i) {
             const std::uint16_t at = U16(page, 2 + 2 * i);
             if (at + itemSize > kPageSize) return "item offset outside page " + std::to_string(offset);

@@ -144,12 +144,12 @@ void CGridPane::SetCurrentRowLabels(const std::string& from, const std::string& 
 
 void CGridPane::MoveSelectedTestsToJob(const std::string&)
 {
-    // Moving tests between jobs is not part of this window yet.
+    // Moving tests between jobs is not in this window yet.
 }
 
 void CGridPane::MoveTestToJob(int, const std::string&)
 {
-    // Moving tests between jobs is not part of this window yet.
+    // Moving tests between jobs is not in this window yet.
 }
 
 bool CGridPane::RemoveRow(int row, int hint)

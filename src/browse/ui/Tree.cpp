@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "app/StatusBarText.h"
 #include "browse/JobContextMenu.h"
 #include "browse/JobTreeBuilder.h"
 #include "browse/JobWindowDocument.h"
@@ -34,6 +35,7 @@ void CTree::ApplyFonts()
 
 int CTree::Build()
 {
+    CStatusBarText status(ids::kTreeBuilding);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DeleteAllNodes();
     m_lastRefreshed = nullptr;
@@ -189,7 +191,7 @@ int CTree::OnRightClick(const QPoint& globalPos)
             }
             QAction* action = menu.addAction(QString::fromStdString(theGlobals.String(item.stringId)));
             action->setEnabled(!item.grey);
-            action->setData(item.command);
+            action->setData(static_cast<int>(item.command));
         }
     }
     if (menu.isEmpty()) return 0;

@@ -98,7 +98,7 @@ TreeNode CTreePane::InsertNode(const std::string& key, const std::string& name, 
 
 bool CTreePane::DeleteNode(TreeNode)
 {
-    // Deleting jobs (into the wastebasket or for good) is not part of this window yet; refuse
+    // Deleting jobs (into the wastebasket or for good) is not in this window yet; refuse
     // rather than pretend.
     return false;
 }

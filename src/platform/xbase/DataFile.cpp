@@ -131,7 +131,23 @@ int CDataFile::OpenIndex(const std::string& path, CTag** tag)
                                     header->expression + "\"");
     auto made = std::make_unique<CNtxTag>(real, BaseNameOf(found), std::move(expr.value()), header->unique, header->version);
     Result<NtxSyncMark> mark = m_table->CurrentMark();
-    made->SetInStep(mark.ok() && header->hasSyncMark && header->sync == *mark);
+    bool inStep = mark.ok() && header->hasSyncMark && header->sync == *mark;
+    if (inStep) {
+        // The order is always built from the table; the tree is only checked, so that a damaged
+        // file is written anew at close rather than left for other tools.
+        std::string image(*size, '\0');
+        std::uint64_t keys = 0;
+        Status st = file.ReadExact(0, image.data(), image.size());
+        if (st.ok()) st = CheckNtxTree(image, *header, keys);
+        const std::uint32_t rows = m_table->Dbf().RecordCount();
+        if (st.ok() && (header->unique ? keys > rows : keys != rows))
+            st = Status(Errc::BadFormat, std::to_string(keys) + " keys for " + std::to_string(rows) + " rows");
+        if (!st.ok()) {
+            inStep = false;
+            m_errorText = real + ": " + st.message() + "; it is rebuilt from the table";
+        }
+    }
+    made->SetInStep(inStep);
     CNtxTag* added = made.get();
     m_table->AddTag(std::move(made));
     if (tag) *tag = added;
@@ -168,7 +184,6 @@ int CDataFile::CreateIndexes(const std::string& folder, const std::vector<TagInf
         for (const auto& e : t->Entries()) reopened->Insert(e.key, e.recno);
         reopened->FinishBuild();
         reopened->SetInStep(true);
-        if (m_selected && m_selected->FilePath() == real) m_selected = nullptr;
         m_table->AddTag(std::move(reopened));
     }
     return 0;

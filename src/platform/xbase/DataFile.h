@@ -13,9 +13,12 @@
 //
 // Index design: the .dbf file is the truth. Each tag's order is held in memory, built while the
 // .dbf is read once (lazily, for all opened tags together, at the first call that needs an
-// order). NTX files are checked at open and written whole (new file renamed over the old) on
-// Flush() and Close() when their tag changed, or when they were not known to be in step with the
-// table: a table left by a killed process has its NTX files rewritten, never trusted.
+// order), so an NTX file's tree is never trusted. NTX headers are checked at open. The files are
+// written whole (a new file renamed over the old) when the last CDataFile of the table closes,
+// and by Pack(), Reindex() and CreateIndexes(): at close only when the table changed or a file
+// was not known to be in step with it. A sync mark in each NTX header records the table state
+// it was written for; it is wiped before the first change, so a table left by a killed process
+// gets its NTX files rewritten at its next close.
 //
 // Several CDataFile objects may open the same table: they share its files and tags (a change
 // through one is seen by the others at their next move) and each has its own position, buffer,
@@ -29,11 +32,11 @@
 
 #include "platform/CodePage.h"
 #include "platform/xbase/Codes.h"
+#include "platform/xbase/Tag.h"
 #include "platform/xbase/Types.h"
 
 namespace xbase {
 
-class CTag;
 class CSharedTable;
 
 class CDataFile {
@@ -64,7 +67,9 @@ public:
     // i4open: opens one NTX file (`path` as given, with or without ".NTX", any letter case). The
     // header is checked (signature, key size, page geometry, an expression over this table's
     // fields, no FOR clause, ascending). The tag is added to this table; *tag receives it.
-    // Opening an index that is already open returns its tag again.
+    // Opening an index that is already open returns its tag again. A file that claims to be in
+    // step with the table has its tree checked too; a damaged tree is not refused (the order is
+    // built from the table anyway) but rewritten at close, and ErrorText() tells of it.
     [[nodiscard]] int OpenIndex(const std::string& path, CTag** tag = nullptr);
     // i4create: builds every tag of the list from the table and writes each to folder + name +
     // ".NTX" (replacing any file of that name in any letter case), then opens them. `folder`
@@ -104,8 +109,9 @@ public:
     bool Deleted() const;  // d4deleted
     void Delete();         // d4delete: marks the buffer; written at the next commit
     void Recall();         // d4recall: clears the mark; written at the next commit
-    // d4unlock / d4flush: commits the current row (or the pending append) and writes changed
-    // NTX files. r4::kUnique when a unique tag refuses the row (nothing written).
+    // d4unlock / d4flush: commits the current row's changes to the table file (not a pending
+    // append: that needs Append()). r4::kUnique when a unique tag refuses the row (nothing is
+    // written and the changes are dropped). NTX files are written at close.
     [[nodiscard]] int Flush();
     [[nodiscard]] int Unlock() { return Flush(); }
 

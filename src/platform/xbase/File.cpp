@@ -40,7 +40,19 @@ void SyncFolderOf(const std::string& path)
     }
 }
 
+int g_failAt = 0;  // the engine runs on one thread (see DataFile.h)
+
+bool InjectedFailure()
+{
+    if (g_failAt <= 0) return false;
+    if (--g_failAt > 0) return false;
+    errno = EIO;
+    return true;
+}
+
 }  // namespace
+
+void InjectIoFailure(int failAt) { g_failAt = failAt; }
 
 CFile::~CFile() { Close(); }
 
@@ -74,7 +86,7 @@ Status CFile::Open(const std::string& path)
 Status CFile::Create(const std::string& path)
 {
     Close();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = InjectedFailure() ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return IoError("create " + path, errno);
     m_fd = fd;
     m_path = path;
@@ -115,6 +127,7 @@ Status CFile::ReadExact(std::uint64_t offset, void* out, std::size_t size) const
 Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
 {
     std::size_t done = 0;
+    if (InjectedFailure()) return IoError("write " + m_path, errno);
     while (done < bytes.size()) {
         ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
         if (n < 0) {
@@ -128,13 +141,13 @@ Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
 
 Status CFile::Truncate(std::uint64_t size)
 {
-    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) return IoError("truncate " + m_path, errno);
+    if (InjectedFailure() || ::ftruncate(m_fd, static_cast<off_t>(size)) != 0) return IoError("truncate " + m_path, errno);
     return {};
 }
 
 Status CFile::Sync()
 {
-    if (::fsync(m_fd) != 0) return IoError("sync " + m_path, errno);
+    if (InjectedFailure() || ::fsync(m_fd) != 0) return IoError("sync " + m_path, errno);
     return {};
 }
 
@@ -187,7 +200,7 @@ std::string TempNameBeside(const std::string& path)
 
 Status RenameOver(const std::string& from, const std::string& to)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
+    if (InjectedFailure() || ::rename(from.c_str(), to.c_str()) != 0) {
         int err = errno;
         ::unlink(from.c_str());
         return IoError("rename " + from + " to " + to, err);
@@ -198,6 +211,12 @@ Status RenameOver(const std::string& from, const std::string& to)
     });
     SyncFolderOf(to);
     return result;
+}
+
+Status LinkFile(const std::string& from, const std::string& to)
+{
+    if (InjectedFailure() || ::link(from.c_str(), to.c_str()) != 0) return IoError("link " + from + " to " + to, errno);
+    return {};
 }
 
 Status ReplaceFile(const std::string& path, std::string_view bytes)

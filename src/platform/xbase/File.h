@@ -60,6 +60,13 @@ std::string TempNameBeside(const std::string& path);
 // Renames `from` over `to`, then removes other spellings of `to`, then syncs the folder.
 [[nodiscard]] Status RenameOver(const std::string& from, const std::string& to);
 
+// Gives the file at `from` a second name `to` (a hard link): a backup that costs no copy.
+[[nodiscard]] Status LinkFile(const std::string& from, const std::string& to);
+
+// For tests: the `failAt`-th call from now that changes a file or folder (create, write,
+// truncate, sync, rename, link), counting from 1, fails as an I/O error; 0 turns it off.
+void InjectIoFailure(int failAt);
+
 std::uint16_t GetU16(const void* p);
 std::uint32_t GetU32(const void* p);
 std::uint64_t GetU64(const void* p);

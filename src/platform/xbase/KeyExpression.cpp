@@ -65,7 +65,7 @@ Result<CKeyExpression> CKeyExpression::Parse(std::string_view text, const std::v
             name = s.Identifier();
             if (!s.Take(')')) return unsupported();
         }
-        if (name.empty()) return unsupported();
+        if (name.empty() || s.Take('(')) return unsupported();  // a function other than UPPER
         const DbfField* field = nullptr;
         for (const DbfField& f : fields)
             if (SameName(f.info.name, name)) field = &f;

@@ -86,13 +86,13 @@ std::string CMemoFile::Blocks(std::string_view text) { return MemoImage(text); }
 std::int64_t MemoBlockOf(std::string_view stored)
 {
     std::int64_t value = 0;
-    bool digits = false;
+    bool digits = false, after = false;
     for (char c : stored) {
         if (c == ' ' || c == '\0') {
-            if (digits) break;  // trailing blanks after the number
+            after = digits;  // blanks may lead or trail, not split the number
             continue;
         }
-        if (c < '0' || c > '9') return -1;
+        if (c < '0' || c > '9' || after) return -1;
         digits = true;
         value = value * 10 + (c - '0');
         if (value > 0xFFFFFFFFll) return -1;

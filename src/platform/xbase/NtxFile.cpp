@@ -133,6 +133,80 @@ Result<NtxHeader> ParseNtxHeader(std::string_view page, std::uint64_t fileSize)
     return h;
 }
 
+namespace {
+
+// Depth-first walk with an explicit check of every offset; a page reached twice stops it, so a
+// damaged file with a cycle is reported rather than looped over.
+class CTreeChecker {
+public:
+    CTreeChecker(std::string_view image, const NtxHeader& header)
+        : m_image(image), m_keySize(header.keySize), m_itemSize(header.keySize + 8u), m_maxItems(header.maxItems),
+          m_seen(image.size() / kNtxPageSize, false)
+    {
+    }
+
+    Status Walk(std::uint32_t pageOffset, int depth)
+    {
+        if (depth > kNtxMaxDepth) return Fail("more than " + std::to_string(kNtxMaxDepth) + " levels");
+        if (pageOffset < kNtxPageSize || pageOffset % kNtxPageSize != 0 || pageOffset + kNtxPageSize > m_image.size())
+            return Fail("page offset " + std::to_string(pageOffset) + " is outside the file");
+        if (m_seen[pageOffset / kNtxPageSize]) return Fail("page " + std::to_string(pageOffset) + " is reached twice");
+        m_seen[pageOffset / kNtxPageSize] = true;
+        const char* page = m_image.data() + pageOffset;
+        const std::uint16_t count = GetU16(page);
+        if (count > m_maxItems) return Fail("page " + std::to_string(pageOffset) + " holds too many keys");
+        const std::size_t itemsStart = 2 + 2 * (m_maxItems + 1u);
+        bool leaf = true, branch = true;
+        for (std::size_t i = 0; i <= count; ++i) {
+            const std::uint16_t at = GetU16(page + 2 + 2 * i);
+            if (at < itemsStart || at + m_itemSize > kNtxPageSize)
+                return Fail("item offset " + std::to_string(at) + " is outside page " + std::to_string(pageOffset));
+            const bool hasChild = GetU32(page + at + kNtxItemChild) != 0;
+            leaf = leaf && !hasChild;
+            branch = branch && hasChild;
+        }
+        if (!leaf && !branch) return Fail("page " + std::to_string(pageOffset) + " mixes leaf and branch items");
+        if (leaf) {
+            if (m_leafDepth >= 0 && m_leafDepth != depth) return Fail("leaves lie at different depths");
+            m_leafDepth = depth;
+        }
+        for (std::size_t i = 0; i <= count; ++i) {
+            const char* item = page + GetU16(page + 2 + 2 * i);
+            if (branch)
+                if (Status st = Walk(GetU32(item + kNtxItemChild), depth + 1); !st.ok()) return st;
+            if (i < count) {
+                std::string_view key(item + kNtxItemKey, m_keySize);
+                if (m_keys > 0 && key < m_lastKey) return Fail("keys out of order in page " + std::to_string(pageOffset));
+                m_lastKey.assign(key);
+                ++m_keys;
+            }
+        }
+        return {};
+    }
+
+    std::uint64_t Keys() const { return m_keys; }
+
+private:
+    static Status Fail(std::string what) { return Status(Errc::BadFormat, std::move(what)); }
+
+    std::string_view m_image;
+    std::size_t m_keySize, m_itemSize, m_maxItems;
+    std::vector<bool> m_seen;
+    int m_leafDepth = -1;
+    std::uint64_t m_keys = 0;
+    std::string m_lastKey;
+};
+
+}  // namespace
+
+Status CheckNtxTree(std::string_view image, const NtxHeader& header, std::uint64_t& keyCount)
+{
+    CTreeChecker checker(image, header);
+    Status st = checker.Walk(header.root, 1);
+    keyCount = checker.Keys();
+    return st;
+}
+
 std::string BuildNtxImage(const NtxImageInfo& info, const std::vector<NtxKeyRef>& keys)
 {
     assert(info.keySize > 0 && info.keySize <= kNtxMaxKeySize);

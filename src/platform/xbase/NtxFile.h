@@ -36,6 +36,12 @@ struct NtxHeader {
 // FOR condition.
 [[nodiscard]] Result<NtxHeader> ParseNtxHeader(std::string_view page, std::uint64_t fileSize);
 
+// Walks the tree of a whole NTX file image whose header parsed as `header`: every page inside the
+// file and reached once, item offsets inside their page, at most kNtxMaxDepth levels, every
+// leaf at one depth, keys in ascending order. BadFormat names the first fault. `keyCount`
+// receives the number of keys.
+[[nodiscard]] Status CheckNtxTree(std::string_view image, const NtxHeader& header, std::uint64_t& keyCount);
+
 struct NtxKeyRef {
     const std::string* key;  // keySize bytes
     std::uint32_t recno;

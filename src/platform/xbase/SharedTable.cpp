@@ -90,7 +90,7 @@ void CSharedTable::AddTag(std::unique_ptr<CNtxTag> tag)
 {
     for (auto& t : m_tags)
         if (t->FilePath() == tag->FilePath()) {
-            t = std::move(tag);
+            *t = std::move(*tag);  // in place: other opens of the table may hold this tag
             return;
         }
     m_tags.push_back(std::move(tag));

@@ -34,7 +34,9 @@ public:
 
     std::vector<std::unique_ptr<CNtxTag>>& Tags() { return m_tags; }
     CNtxTag* TagByPath(const std::string& realPath) const;
-    void AddTag(std::unique_ptr<CNtxTag> tag);  // replaces a tag of the same file
+    // Adds the tag, or replaces the contents of the open tag of the same file (its address,
+    // which callers hold, stays valid).
+    void AddTag(std::unique_ptr<CNtxTag> tag);
     bool Owns(const CTag* tag) const;
 
     // Builds the order of every tag not built yet, in one pass over the table.

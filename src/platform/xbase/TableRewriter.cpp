@@ -149,13 +149,24 @@ Status CompressMemos(CSharedTable& table)
     if (st.ok()) st = newDbf.Finish();
     if (st.ok()) st = table.BeforeChange();
     if (!st.ok()) return st;
+    // The old memo file keeps a second name until the table points at the new one, so that a
+    // failed second rename can put it back: the table and its memos always match after a failure.
+    // (A crash between the two renames still leaves them apart; the backup is then beside them.)
+    const std::string backup = TempNameBeside(table.MemoPath());
+    if (Status linked = LinkFile(table.MemoPath(), backup); !linked.ok()) return linked;
     newMemo.Keep();
-    newDbf.Keep();
     if (Status renamed = RenameOver(newMemo.Path(), table.MemoPath()); !renamed.ok()) {
-        ::unlink(newDbf.Path().c_str());
+        ::unlink(backup.c_str());
         return renamed;
     }
-    if (Status renamed = RenameOver(newDbf.Path(), table.DbfPath()); !renamed.ok()) return renamed;
+    newDbf.Keep();
+    if (Status renamed = RenameOver(newDbf.Path(), table.DbfPath()); !renamed.ok()) {
+        if (::rename(backup.c_str(), table.MemoPath().c_str()) != 0)
+            return Status(Errc::Io, renamed.message() + "; the old memo file is kept as " + backup);
+        if (Status reopened = table.Reopen(); !reopened.ok()) return reopened;
+        return renamed;
+    }
+    ::unlink(backup.c_str());
     return table.Reopen();
 }
 

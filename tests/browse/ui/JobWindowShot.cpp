@@ -1,76 +1,122 @@
-// Shows the job window on a few jobs and tests in memory until it is closed, for the README's
-// picture (scripts/job-window-shot takes it under Xvfb).
+// Shows the job window on a small database folder, made in a temporary folder through the
+// table classes and the document's row writers, until it is closed (or after the given
+// number of milliseconds), for the README's picture (scripts/job-window-shot).
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
 
-#include "browse/ui/GridPane.h"
+#include <cstdlib>
+
+#include "app/TessaraDoc.h"
+#include "browse/DocumentJobWindow.h"
 #include "browse/ui/MasterFrame.h"
-#include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "support/FakeJobWindowDocument.h"
+#include "database/TableFactory.h"
 #include "support/FakeUserInterface.h"
+#include "support/TestSupport.h"
+
+namespace {
+struct ShotTest {
+    const char* job;
+    const char* from;
+    const char* to;
+    const char* metres;  // empty: no length
+    const char* result;
+    const char* status;
+    const char* time;
+};
+
+std::string AddJob(CTessaraDoc& doc, const std::string& name, const std::string& parent, const std::string& type)
+{
+    CMasterRecord job{};
+    job[rec::MasParent] = parent;
+    job[rec::MasName] = name;
+    job[rec::MasType] = type;
+    return doc.SaveJob(job, "");
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     FakeStringSource strings;
-    strings.texts = {{208, "Length"}, {428, "From"},  {429, "Cable"},     {430, "Test type"},
-                     {431, "Date"},   {435, "To"},    {441, "Time"},      {480, "ft"},
-                     {519, "m"},      {528, "N/A"},   {219, "None"}};
+    strings.texts = {{4, "Length"},  {207, "Autotest"}, {208, "Length"}, {219, "Other"},   {428, "From"},
+                     {429, "Cable"}, {430, "Test type"}, {431, "Date"},  {435, "To"},      {441, "Time"},
+                     {480, "ft"},    {519, "m"},         {528, "N/A"}};
+    FakeUserInterface ui;
     theGlobals.m_pStrings = &strings;
-
-    FakeJobWindowDocument db;
-    db.options.units = UNITS_METERS;
-    db.options.fontPoints = 10;
-    db.AddJob("0000001", "0000000", "KORV", "R");
-    db.AddJob("0000002", "0000001", "Wastebasket", "T");
-    db.AddJob("0000003", "0000001", "Harbour Office");
-    db.AddJob("0000004", "0000003", "Floor 1");
-    db.AddJob("0000005", "0000003", "Floor 2");
-    db.AddJob("0000006", "0000001", "Warehouse");
-    db.cables = {{"0000001", "CAT 6 Channel"}, {"0000002", "CAT 5e Perm. Link"}};
-    const struct {
-        const char* from;
-        const char* to;
-        double metres;
-        const char* result;
-        const char* time;
-    } tests[] = {
-        {"1A-03", "PP1-03", 41.3, "P", "09:12:40"}, {"1A-01", "PP1-01", 38.7, "P", "09:05:12"},
-        {"1A-02", "PP1-02", 39.9, "F", "09:08:55"}, {"1B-01", "PP1-04", 72.6, "p", "09:20:31"},
-        {"1B-02", "PP1-05", 88.2, "f", "09:24:02"}, {"1B-03", "PP1-06", -1.0, "", "09:27:45"},
-    };
-    int n = 1;
-    for (const auto& t : tests) {
-        std::string key = "000000" + std::to_string(n++);
-        TestRow& row = db.AddTest(key, "0000004", t.from, t.to, t.metres);
-        row.result = t.result;
-        row.testTime = t.time;
-        row.testDate = "20240611";
-        if (std::string(t.from) == "1B-03") row.status = "E";
+    theGlobals.m_pUserInterface = &ui;
+    TempFolder dir;
+    theGlobals.m_DatabaseFolder = dir.Path();
+    theGlobals.m_LogFolder = dir.Path();
+    for (const TableSchema& s : AllSchemas()) {
+        auto table = MakeTableObject(s.id);
+        if (table->RecreateAt(dir.Path()) != 0 || table->ReindexAt(dir.Path()) != 0 || table->Close() != 0) return 1;
     }
-    db.AddTest("0000010", "0000005", "2A-01", "PP2-01", 12.5).cableKey = "0000002";
-    db.AddTest("0000011", "0000002", "old", "old", 3.0);
-    db.typeNames = {{"AU", "Autotest"}};
-    db.lastJob = "Floor 1";
+    CTessaraDoc doc;
+    if (!doc.OnNewDocument()) return 1;
+    const std::string root = AddJob(doc, "KORV", "0000000", "R");
+    const std::string bin = AddJob(doc, "Wastebasket", root, "T");
+    const std::string office = AddJob(doc, "Harbour Office", root, "C");
+    const std::string floor1 = AddJob(doc, "Floor 1", office, "C");
+    const std::string floor2 = AddJob(doc, "Floor 2", office, "C");
+    AddJob(doc, "Warehouse", root, "C");
+    CCableRecord cable{};
+    cable[rec::CabName] = "CAT 6 Channel";
+    const std::string cableKey = doc.SaveCable(cable, "");
 
-    QMainWindow window;
-    window.setWindowTitle("korv - /data/harbour/");
-    auto* frame = new CMasterFrame(db, nullptr);
-    window.setCentralWidget(frame);
-    auto* count = new QLabel(QString::number(db.testCount) + " tests");
-    window.statusBar()->showMessage("Ready");
-    window.statusBar()->addPermanentWidget(count);
-    window.resize(1000, 420);
-    window.move(0, 0);
-    window.show();
-    TreeNode node = nullptr;
-    if (frame->TreePane().FindNodeByKey(node, "0000003")) frame->TreePane().ExpandNode(node, true);
+    const ShotTest tests[] = {
+        {"1", "1A-03", "PP1-03", "41.32", "P", "P", "09:12:40"}, {"1", "1A-01", "PP1-01", "38.71", "P", "P", "09:05:12"},
+        {"1", "1A-02", "PP1-02", "39.94", "F", "F", "09:08:55"}, {"1", "1B-01", "PP1-04", "72.60", "p", "P", "09:20:31"},
+        {"1", "1B-02", "PP1-05", "88.24", "f", "F", "09:24:02"}, {"1", "1B-03", "PP1-06", "", "", "E", ""},
+        {"2", "2A-01", "PP2-01", "12.50", "P", "P", "10:02:11"}, {"b", "old", "old", "3.00", "F", "F", "08:00:00"},
+    };
+    for (const ShotTest& t : tests) {
+        CTestRecord rec{};
+        rec[rec::TestParent] = t.job[0] == '1' ? floor1 : t.job[0] == '2' ? floor2 : bin;
+        rec[rec::TestFrom] = t.from;
+        rec[rec::TestTo] = t.to;
+        rec[rec::TestType] = "AU";
+        rec[rec::TestStatus] = t.status;
+        rec[rec::TestResult] = t.result;
+        rec[rec::TestDate] = "20240611";
+        rec[rec::TestTime] = t.time;
+        rec[rec::TestOperator] = "Ann";
+        rec[rec::TestCableKey] = cableKey;
+        const std::string key = doc.SaveTest(rec, "");
+        if (key.empty() || !*t.metres) continue;
+        CSubTestRecord sub{};
+        sub[rec::SubParent] = key;
+        sub[rec::SubName] = "Length";
+        sub[rec::SubResult] = "P";
+        CResultRecord res{};
+        res[rec::ResParent] = doc.SaveSubTest(sub, "");
+        res[rec::ResName] = "Length";
+        res[rec::ResColData1] = t.metres;
+        doc.AddResults(res);
+    }
+
+    CDocumentJobWindow window(doc, nullptr);
+    window.SetOptions({UNITS_METERS, "DejaVu Sans", 10, 400});
+    window.SetLastJob("Floor 1");
+    QMainWindow main;
+    main.setWindowTitle(QString::fromStdString("korv - " + dir.Path()));
+    auto* frame = new CMasterFrame(window, nullptr);
+    main.setCentralWidget(frame);
+    main.statusBar()->showMessage("Ready");
+    main.statusBar()->addPermanentWidget(new QLabel(QString::number(doc.m_nTestCount) + " tests"));
+    main.resize(1000, 420);
+    main.move(0, 0);
+    main.show();
     if (argc > 1) QTimer::singleShot(std::atoi(argv[1]), &app, &QApplication::quit);
-    return app.exec();
+    const int rc = app.exec();
+    delete main.takeCentralWidget();
+    doc.CloseTables();
+    theGlobals.m_pStrings = nullptr;
+    theGlobals.m_pUserInterface = nullptr;
+    return rc;
 }

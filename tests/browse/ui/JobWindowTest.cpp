@@ -22,6 +22,7 @@
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
+#include "support/FakeMainFrame.h"
 #include "support/FakeUserInterface.h"
 
 namespace {
@@ -130,6 +131,16 @@ TEST_F(JobWindow, TreeShowsNestedJobsWithPicturesMarksAndTheWastebasket)
     EXPECT_EQ(CurrentKey(), "0000001");
     EXPECT_EQ(db.tree, &frame->TreePane());
     EXPECT_EQ(db.grid, &Grid());
+}
+
+TEST_F(JobWindow, BuildShowsItsStatusTextAndPutsTheOldOneBack)
+{
+    FakeMainFrame mainFrame;
+    mainFrame.status = "Ready";
+    theGlobals.m_pMainFrame = &mainFrame;
+    Open();
+    theGlobals.m_pMainFrame = nullptr;
+    EXPECT_EQ(mainFrame.shown, (std::vector<std::string>{"<223>", "Ready"}));
 }
 
 TEST_F(JobWindow, ChoosingAJobListsItsTestsInFromToOrderWithLengthsAndCount)
@@ -280,6 +291,60 @@ TEST_F(JobWindow, ClickingTheChildrenMarkOpensAndClosesTheBranch)
     EXPECT_EQ(CurrentKey(), "0000001");  // opening a branch does not choose the job
     QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier, mark);
     EXPECT_TRUE(Tree().IsNodeHidden(Node("0000004")));
+}
+
+TEST_F(JobWindow, FindByTextComparesThePaddedNameAsAPrefix)
+{
+    db.AddJob("0000006", "0000001", "job 2");
+    db.AddJob("0000007", "0000001", "Job");
+    Open();
+    struct Case {
+        const char* sought;
+        bool matchCase;
+        bool hiddenOnly;
+        const char* found;  // nullptr: no match
+    };
+    const Case cases[] = {
+        {"Job", false, false, "0000004"},  // Job B comes first in tree order
+        {"job ", false, false, "0000004"},
+        {"job 2", true, false, "0000006"},
+        {"Job ", true, false, "0000004"},
+        {"Job  ", true, false, "0000007"},  // only the padded "Job" has two blanks after it
+        {"JOB", true, false, nullptr},
+        {"Floor", false, true, "0000005"},  // inside the collapsed Site A
+        {"Site", false, true, nullptr},     // shown, so not searched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.sought << "\" " << c.matchCase << c.hiddenOnly);
+        TreeNode found = nullptr;
+        const bool hit = frame->TreePane().FindNodeByText(found, nullptr, c.sought, c.matchCase, c.hiddenOnly);
+        EXPECT_EQ(hit, c.found != nullptr);
+        if (c.found) {
+            EXPECT_EQ(frame->TreePane().GetNodeKey(found), c.found);
+        }
+    }
+}
+
+TEST_F(JobWindow, MoveSubtreeCopiesTheBranchAndReparentsOnlyItsTop)
+{
+    db.AddJob("0000006", "0000004", "Room");
+    Open();
+    TreeNode moved = nullptr;
+    TreeNode old = Node("0000003");
+    ASSERT_EQ(frame->TreePane().MoveSubtree(moved, old, Node("0000002"), true), 0);
+    frame->TreePane().DeleteTreeNode(old);
+    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+              "KORV [0000001] job +kids\n"
+              "  Wastebasket [0000002] bin+tests +kids\n"
+              "    Site A [0000003] job +kids\n"
+              "      Job B [0000004] job+tests +kids\n"
+              "        Room [0000006] job\n"
+              "      Floor 2 [0000005] job+tests\n");
+    EXPECT_TRUE(frame->TreePane().IsInWastebasket(Node("0000006")));
+    EXPECT_EQ(db.jobs[2].parent, "0000002");  // Site A
+    EXPECT_EQ(db.jobs[3].parent, "0000003");  // Job B keeps its Parent
+    // A branch cannot be moved below itself.
+    EXPECT_NE(frame->TreePane().MoveSubtree(moved, Node("0000003"), Node("0000006"), true), 0);
 }
 
 TEST_F(JobWindow, TreeColumnStartsAt200PixelsAndNeverBelow10)

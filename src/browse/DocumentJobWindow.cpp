@@ -1,0 +1,74 @@
+#include "browse/DocumentJobWindow.h"
+
+#include "app/OperatorList.h"
+#include "app/TessaraDoc.h"
+
+namespace {
+constexpr std::size_t kTestsKeyNoTag = 0;
+constexpr std::size_t kTestsParentTag = 1;
+}  // namespace
+
+CDocumentJobWindow::CDocumentJobWindow(CTessaraDoc& doc, COperatorList* operators)
+    : m_doc(doc),
+      m_operators(operators),
+      m_jobRows(doc.GetMasterTable(), doc.GetTestsTable()),
+      m_testRows(doc.GetTestsTable(), doc.GetCableTable())
+{
+}
+
+std::vector<MasterRow> CDocumentJobWindow::ReadChildJobs(const std::string& parentKey)
+{
+    return m_jobRows.ReadChildJobs(parentKey);
+}
+
+bool CDocumentJobWindow::JobHasTests(const std::string& jobKey) { return m_doc.JobHasTests(jobKey); }
+
+std::vector<TestRow> CDocumentJobWindow::ReadJobTests(const std::string& jobKey)
+{
+    return m_testRows.ReadJobTests(jobKey);
+}
+
+double CDocumentJobWindow::GetTestLength(const std::string& testKey) { return m_doc.GetTestLength(testKey); }
+
+bool CDocumentJobWindow::ReadCableName(const std::string& cableKey, std::string& name)
+{
+    return m_testRows.ReadCableName(cableKey, name);
+}
+
+std::string CDocumentJobWindow::GetTestTypeName(const std::string& code, const std::string& testKey)
+{
+    // A code without a name of its own is named after the first sub-test of the test the
+    // Tests table stands on, so stand on this one.
+    UTests& tests = m_doc.GetTestsTable();
+    tests.SelectTag(tests.Tag(kTestsKeyNoTag));
+    tests.Seek(testKey);
+    std::string name = m_doc.GetTestTypeName(code);
+    tests.SelectTag(tests.Tag(kTestsParentTag));
+    return name;
+}
+
+void CDocumentJobWindow::AddOperator(const std::string& name)
+{
+    if (m_operators) m_operators->Add(name);
+}
+
+void CDocumentJobWindow::SetTreePane(ITreePane* pane) { m_doc.m_pTreePane = pane; }
+
+void CDocumentJobWindow::SetGridPane(IGridPane* pane) { m_doc.m_pGridPane = pane; }
+
+bool CDocumentJobWindow::GetCurrentJobKey(std::string& key) { return m_doc.GetCurrentJobKey(key); }
+
+std::string CDocumentJobWindow::GetJobType(const std::string& key) { return m_doc.GetJobType(key); }
+
+int CDocumentJobWindow::MoveJob(const std::string& key, const std::string& newParentKey)
+{
+    return m_doc.MoveJob(key, newParentKey);
+}
+
+int CDocumentJobWindow::RefreshGrid() { return m_doc.RefreshGrid(); }
+
+std::vector<std::string>& CDocumentJobWindow::RowKeys() { return m_doc.m_arrRowKeys; }
+
+void CDocumentJobWindow::SetTestCount(int count) { m_doc.m_nTestCount = count; }
+
+int CDocumentJobWindow::GetTestCount() const { return m_doc.m_nTestCount; }

@@ -1,0 +1,56 @@
+// The job window's view of the open document: the tree's and the grid's rows read from the
+// document's tables, the document members the panes keep, and the application's options,
+// operators list, test clipboard state and last job name, which the application hands in.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "browse/JobWindowDocument.h"
+#include "browse/MasterJobRows.h"
+#include "browse/TestsGridRows.h"
+
+class COperatorList;
+class CTessaraDoc;
+
+class CDocumentJobWindow : public IJobWindowDocument {
+public:
+    // Neither is owned; `operators` may be null (names are then not collected).
+    CDocumentJobWindow(CTessaraDoc& doc, COperatorList* operators);
+
+    void SetOptions(const JobWindowOptions& options) { m_options = options; }
+    void SetClipboardQuery(std::function<bool()> hasTests) { m_clipboardHasTests = std::move(hasTests); }
+
+    long MasterRowCount() override { return m_jobRows.MasterRowCount(); }
+    bool ReadRootJob(MasterRow& row) override { return m_jobRows.ReadRootJob(row); }
+    std::vector<MasterRow> ReadChildJobs(const std::string& parentKey) override;
+    bool JobHasTests(const std::string& jobKey) override;
+
+    std::vector<TestRow> ReadJobTests(const std::string& jobKey) override;
+    double GetTestLength(const std::string& testKey) override;
+    bool ReadCableName(const std::string& cableKey, std::string& name) override;
+    std::string GetTestTypeName(const std::string& code, const std::string& testKey) override;
+    void AddOperator(const std::string& name) override;
+
+    void SetTreePane(ITreePane* pane) override;
+    void SetGridPane(IGridPane* pane) override;
+    bool GetCurrentJobKey(std::string& key) override;
+    std::string GetJobType(const std::string& key) override;
+    int MoveJob(const std::string& key, const std::string& newParentKey) override;
+    int RefreshGrid() override;
+    std::vector<std::string>& RowKeys() override;
+    void SetTestCount(int count) override;
+    int GetTestCount() const override;
+    bool ClipboardHasTests() const override { return m_clipboardHasTests && m_clipboardHasTests(); }
+    std::string GetLastJob() const override { return m_lastJob; }
+    void SetLastJob(const std::string& name) override { m_lastJob = name; }
+    const JobWindowOptions& Options() const override { return m_options; }
+
+private:
+    CTessaraDoc& m_doc;
+    COperatorList* m_operators;
+    CMasterJobRows m_jobRows;
+    CTestsGridRows m_testRows;
+    JobWindowOptions m_options;
+    std::function<bool()> m_clipboardHasTests;
+    std::string m_lastJob;
+};

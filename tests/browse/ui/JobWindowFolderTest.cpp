@@ -1,0 +1,214 @@
+// The job window over a real database folder, made through the table classes and the
+// document's row writers: the tree as built from Master, the grid from Tests, the
+// document's row keys and test count, a rebuild, and Parent links that loop.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <memory>
+
+#include "JobTreeDump.h"
+#include "app/TessaraDoc.h"
+#include "browse/DocumentJobWindow.h"
+#include "browse/ui/GridPane.h"
+#include "browse/ui/GridTableModel.h"
+#include "browse/ui/MasterFrame.h"
+#include "browse/ui/Tree.h"
+#include "browse/ui/TreePane.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "database/TableFactory.h"
+#include "seams/StringIds.h"
+#include "support/FakeUserInterface.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class JobWindowOnFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        strings.texts = {{ids::kLengthSubTest, "Length"}, {ids::kUnitFeet, "ft"}, {ids::kUnitMetres, "m"},
+                         {ids::kGridNoLength, "N/A"}, {207, "Autotest"}};
+        theGlobals.m_pStrings = &strings;
+        theGlobals.m_pUserInterface = &ui;
+        theGlobals.m_DatabaseFolder = dir.Path();
+        theGlobals.m_LogFolder = dir.Path();
+        theGlobals.m_ErrorList.DeleteAll();
+        for (const TableSchema& s : AllSchemas()) {
+            auto table = MakeTableObject(s.id);
+            ASSERT_EQ(table->RecreateAt(dir.Path()), 0u) << s.name;
+            ASSERT_EQ(table->ReindexAt(dir.Path()), 0u) << s.name;
+            ASSERT_EQ(table->Close(), 0) << s.name;
+        }
+        ASSERT_TRUE(doc.OnNewDocument());
+        root = Job("KORV", "0000000", "R");
+        ASSERT_EQ(root, "0000001");
+        bin = Job("Wastebasket", root, "T");
+        site = Job("Site A", root);
+        jobB = Job("Job B", site);
+        floor2 = Job("Floor 2", site);
+        CCableRecord cable{};
+        cable[rec::CabName] = "CAT 6";
+        cableKey = doc.SaveCable(cable, "");
+        ASSERT_FALSE(cableKey.empty());
+        // Stored out of order and in mixed case: the grid lists them by From, then To.
+        Test(jobB, "b2", "P1", "10.04");
+        Test(jobB, "A1", "P9", "55");
+        Test(jobB, "B1", "P2", "");
+        Test(bin, "old", "old", "1");
+        window.SetOptions({UNITS_METERS, "Arial", 8, 400});
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        if (doc.m_bTablesOpen) doc.CloseTables();
+        theGlobals.m_pStrings = nullptr;
+        theGlobals.m_pUserInterface = nullptr;
+        theGlobals.m_DatabaseFolder.clear();
+        theGlobals.m_ErrorList.DeleteAll();
+    }
+
+    std::string Job(const std::string& name, const std::string& parent, const std::string& type = "C")
+    {
+        CMasterRecord job{};
+        job[rec::MasParent] = parent;
+        job[rec::MasName] = name;
+        job[rec::MasType] = type;
+        std::string key = doc.SaveJob(job, "");
+        EXPECT_FALSE(key.empty()) << name;
+        return key;
+    }
+    // A measured test; `metres` empty: no length sub-test.
+    std::string Test(const std::string& job, const std::string& from, const std::string& to, const std::string& metres)
+    {
+        CTestRecord t{};
+        t[rec::TestParent] = job;
+        t[rec::TestFrom] = from;
+        t[rec::TestTo] = to;
+        t[rec::TestType] = "AU";
+        t[rec::TestStatus] = "P";
+        t[rec::TestResult] = "P";
+        t[rec::TestDate] = "20240305";
+        t[rec::TestTime] = "10:15:00";
+        t[rec::TestOperator] = "Ann";
+        t[rec::TestCableKey] = cableKey;
+        const std::string key = doc.SaveTest(t, "");
+        EXPECT_FALSE(key.empty()) << from;
+        if (!metres.empty()) {
+            CSubTestRecord sub{};
+            sub[rec::SubParent] = key;
+            sub[rec::SubName] = "Length";
+            sub[rec::SubResult] = "P";
+            CResultRecord res{};
+            res[rec::ResParent] = doc.SaveSubTest(sub, "");
+            res[rec::ResName] = "Length";
+            res[rec::ResColData1] = metres;
+            EXPECT_TRUE(doc.AddResults(res));
+        }
+        return key;
+    }
+    void Open()
+    {
+        frame = std::make_unique<CMasterFrame>(window, nullptr);
+        frame->resize(900, 400);
+        frame->show();
+    }
+    CTree& Tree() { return frame->TreePane().GetTree(); }
+    TreeNode Node(const std::string& key)
+    {
+        TreeNode node = nullptr;
+        EXPECT_TRUE(frame->TreePane().FindNodeByKey(node, key)) << key;
+        return node;
+    }
+    void Click(const std::string& key)
+    {
+        Tree().ExpandNode(Tree().GetParentNode(Node(key)), true);
+        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier,
+                          Tree().visualRect(Tree().IndexOf(Node(key))).center());
+    }
+    std::vector<std::string> GridKeys()
+    {
+        std::vector<std::string> keys;
+        for (int r = 0; r < frame->GridPane().GetRowCount(); ++r) keys.push_back(frame->GridPane().GetRowKey(r));
+        return keys;
+    }
+    std::vector<std::string> Column(int column)
+    {
+        std::vector<std::string> texts;
+        for (int r = 0; r < frame->GridPane().GetRowCount(); ++r)
+            texts.push_back(frame->GridPane().model()->index(r, column).data().toString().toStdString());
+        return texts;
+    }
+
+    TempFolder dir;
+    FakeStringSource strings;
+    FakeUserInterface ui;
+    CTessaraDoc doc;
+    CDocumentJobWindow window{doc, nullptr};
+    std::unique_ptr<CMasterFrame> frame;
+    std::string root, bin, site, jobB, floor2, cableKey;
+};
+
+TEST_F(JobWindowOnFolder, TreeFromMasterAndTestsOfTheChosenJobInFromToOrder)
+{
+    Open();
+    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+              "KORV [0000001] job +kids\n"
+              "  Wastebasket [0000002] bin+tests\n"
+              "  Site A [0000003] job +kids\n"
+              "    Job B [0000004] job+tests\n"
+              "    Floor 2 [0000005] job\n");
+    EXPECT_EQ(doc.m_pTreePane, &frame->TreePane());
+    EXPECT_EQ(doc.m_pGridPane, &frame->GridPane());
+
+    Click(jobB);
+    EXPECT_EQ(Column(grid_col::kFrom), (std::vector<std::string>{"A1", "B1", "b2"}));
+    EXPECT_EQ(Column(grid_col::kLength), (std::vector<std::string>{"55.0 m", "N/A m", "10.0 m"}));
+    EXPECT_EQ(Column(grid_col::kCable), (std::vector<std::string>(3, "CAT 6")));
+    EXPECT_EQ(Column(grid_col::kType), (std::vector<std::string>(3, "Autotest")));
+    EXPECT_EQ(doc.m_arrRowKeys, GridKeys());
+    EXPECT_EQ(doc.m_nTestCount, 3);
+
+    window.SetOptions({UNITS_FEET, "Arial", 8, 400});
+    EXPECT_EQ(doc.RefreshGrid(), 3);
+    EXPECT_EQ(Column(grid_col::kLength), (std::vector<std::string>{"180.45 ft", "N/A ft", "32.81 ft"}));
+
+    Click(floor2);
+    EXPECT_TRUE(GridKeys().empty());
+    EXPECT_TRUE(doc.m_arrRowKeys.empty());
+    EXPECT_EQ(doc.m_nTestCount, 0);
+}
+
+TEST_F(JobWindowOnFolder, RebuildKeepsTheCurrentJobAndShowsNewJobs)
+{
+    Open();
+    Click(jobB);
+    const std::string added = Job("Floor 3", site);
+    EXPECT_EQ(doc.RebuildTree(), 0);
+    std::string key;
+    ASSERT_TRUE(doc.GetCurrentJobKey(key));
+    EXPECT_EQ(key, jobB);
+    EXPECT_NE(Node(added), nullptr);
+    EXPECT_EQ(doc.RefreshGrid(), 3);
+}
+
+TEST_F(JobWindowOnFolder, ParentLinksThatLoopBackToTheRootEndWithThePlacedJobs)
+{
+    CMasterRecord rootRow{};
+    rootRow[rec::MasParent] = jobB;  // the root now hangs below its own grandchild
+    rootRow[rec::MasName] = "KORV";
+    rootRow[rec::MasType] = "R";
+    ASSERT_EQ(doc.SaveJob(rootRow, root), root);
+    Open();
+    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+              "KORV [0000001] job +kids\n"
+              "  Wastebasket [0000002] bin+tests\n"
+              "  Site A [0000003] job +kids\n"
+              "    Job B [0000004] job+tests\n"
+              "    Floor 2 [0000005] job\n");
+    Click(jobB);
+    EXPECT_EQ(doc.m_nTestCount, 3);
+}
+
+}  // namespace

@@ -1,0 +1,497 @@
+// The engine's calls as the table layer uses them: navigation at the ends, commits, unique
+// refusals that write nothing, memos, field widths in bytes, file names in any letter case,
+// whole-file rewrites, shared opens, and tables left behind by a killed process.
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "XbaseTestSupport.h"
+#include "platform/xbase/DataFile.h"
+#include "platform/xbase/File.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using namespace xbase;
+
+// A table of KEYNO C(7), NAME C(10), NOTES M with a unique tag on KEYNO and one on NAME.
+class CSmallTable : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Make(0x03)); }
+
+    void Make(std::uint8_t driver)
+    {
+        ASSERT_EQ(m_t.Create(m_dir.Path("Small"), {{"KEYNO", FieldType::Character, 7}, {"NAME", FieldType::Character, 10},
+                                                   {"NOTES", FieldType::Memo, 10}}, driver), 0);
+        ASSERT_EQ(m_t.CreateIndexes(m_dir.Path(""), {{"Small", "KEYNO", true}, {"Small1", "UPPER(NAME)", false}}), 0);
+    }
+
+    void Add(const std::string& keyno, const std::string& name, const std::string& notes = "")
+    {
+        ASSERT_EQ(m_t.AppendStart(), 0);
+        m_t.Blank();
+        ASSERT_EQ(m_t.AssignField(0, keyno), 0);
+        ASSERT_EQ(m_t.AssignField(1, name), 0);
+        if (!notes.empty()) {
+            ASSERT_EQ(m_t.AssignMemo(2, notes), 0);
+        }
+        ASSERT_EQ(m_t.Append(), 0) << m_t.ErrorText();
+    }
+
+    std::string Files() const
+    {
+        std::string names;
+        for (const auto& e : std::filesystem::directory_iterator(m_dir.Path(""))) names += e.path().filename().string() + " ";
+        return names;
+    }
+
+    TempFolder m_dir;
+    CDataFile m_t;
+};
+
+TEST_F(CSmallTable, NavigationStopsAtBothEndsInRecordAndTagOrder)
+{
+    EXPECT_EQ(m_t.Top(), r4::kEof);
+    EXPECT_TRUE(m_t.Eof());
+    EXPECT_EQ(m_t.Bottom(), r4::kEof);
+    Add("0000003", "c");
+    Add("0000001", "a");
+    Add("0000002", "b");
+    struct Order {
+        CTag* tag;
+        std::uint32_t first, last;
+    };
+    for (const Order& o : {Order{nullptr, 1, 3}, Order{m_t.Tag("Small"), 2, 1}}) {
+        SCOPED_TRACE(o.tag ? "tag" : "record order");
+        m_t.SelectTag(o.tag);
+        ASSERT_EQ(m_t.Bottom(), 0);
+        EXPECT_EQ(m_t.RecNo(), o.last);
+        EXPECT_EQ(m_t.Skip(1), r4::kEof);
+        EXPECT_TRUE(m_t.Eof());
+        EXPECT_EQ(m_t.RecNo(), 4u);
+        EXPECT_EQ(m_t.Skip(-1), 0);  // from end of file back onto the last row
+        EXPECT_EQ(m_t.RecNo(), o.last);
+        ASSERT_EQ(m_t.Top(), 0);
+        EXPECT_EQ(m_t.RecNo(), o.first);
+        EXPECT_EQ(m_t.Skip(-1), r4::kBof);
+        EXPECT_TRUE(m_t.Bof());
+        EXPECT_EQ(m_t.RecNo(), o.first);  // stays on the first row
+        EXPECT_EQ(m_t.Skip(5), r4::kEof);
+        ASSERT_EQ(m_t.GoEof(), 0);
+        EXPECT_EQ(m_t.Skip(-3), 0);
+        EXPECT_EQ(m_t.RecNo(), o.first);
+    }
+    EXPECT_EQ(m_t.Go(0), r4::kEntry);
+    EXPECT_EQ(m_t.Go(4), r4::kEntry);
+}
+
+TEST_F(CSmallTable, SeekGivesFoundAfterOrEndForAPrefix)
+{
+    Add("0000001", "Job10");
+    Add("0000002", "job2");
+    m_t.SelectTag(m_t.Tag("Small1"));
+    struct Case {
+        const char* key;
+        int rc;
+        std::uint32_t recno;
+    } cases[] = {{"JOB1", 0, 1}, {"JOB10", 0, 1}, {"JOB11", r4::kAfter, 2}, {"JOB2", 0, 2}, {"JOB3", r4::kEof, 3},
+                 {"JOB2      TOO LONG", 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(m_t.Seek(c.key), c.rc);
+        EXPECT_EQ(m_t.RecNo(), c.recno);
+    }
+    EXPECT_EQ(m_t.KeyText(), "JOB2      ");
+    m_t.SelectTag(nullptr);
+    EXPECT_EQ(m_t.Seek("0000001"), e4::kTagName);
+}
+
+TEST_F(CSmallTable, UniqueTagRefusesADuplicateAndWritesNothing)
+{
+    Add("0000001", "a", "memo of one");
+    Add("0000002", "b");
+    const std::string tableBefore = ReadFileText(m_dir.Path("Small.dbf"));
+    const std::string memoBefore = ReadFileText(m_dir.Path("Small.DBT"));
+
+    ASSERT_EQ(m_t.AppendStart(), 0);
+    m_t.Blank();
+    ASSERT_EQ(m_t.AssignField(0, "0000001"), 0);
+    ASSERT_EQ(m_t.AssignMemo(2, "never stored"), 0);
+    EXPECT_EQ(m_t.Append(), r4::kUnique);
+
+    ASSERT_EQ(m_t.Go(2), 0);
+    ASSERT_EQ(m_t.AssignField(0, "0000001"), 0);
+    EXPECT_EQ(m_t.Flush(), r4::kUnique);
+    EXPECT_EQ(m_t.FieldBytes(0), "0000002");  // the refused change is dropped
+
+    ASSERT_EQ(m_t.AssignField(0, "0000001"), 0);
+    EXPECT_EQ(m_t.Skip(-1), r4::kUnique);  // a move commits, and is refused the same way
+    EXPECT_EQ(m_t.RecNo(), 2u);
+
+    EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbf")), tableBefore);
+    EXPECT_EQ(ReadFileText(m_dir.Path("Small.DBT")), memoBefore);
+    m_t.SelectTag(m_t.Tag("Small"));
+    EXPECT_EQ(m_t.Seek("0000001"), 0);
+    EXPECT_EQ(m_t.RecNo(), 1u);
+}
+
+TEST_F(CSmallTable, ChangesAreWrittenOnUnlockMoveAndClose)
+{
+    Add("0000001", "a");
+    Add("0000002", "b");
+    Add("0000003", "c");
+    CDataFile reader;  // a second open sees what the first one committed
+    ASSERT_EQ(reader.Open(m_dir.Path("Small")), 0);
+    const auto nameOf = [&](std::uint32_t recno) {
+        EXPECT_EQ(reader.Go(recno), 0);
+        return std::string(reader.FieldBytes(1));
+    };
+    ASSERT_EQ(m_t.Go(1), 0);
+    ASSERT_EQ(m_t.AssignField(1, "unlocked"), 0);
+    EXPECT_EQ(nameOf(1), "a         ");
+    ASSERT_EQ(m_t.Unlock(), 0);
+    EXPECT_EQ(nameOf(1), "unlocked  ");
+    ASSERT_EQ(m_t.AssignField(1, "moved"), 0);
+    ASSERT_EQ(m_t.Skip(1), 0);
+    EXPECT_EQ(nameOf(1), "moved     ");
+    ASSERT_EQ(m_t.AssignField(1, "closed"), 0);
+    ASSERT_EQ(m_t.Close(), 0);
+    EXPECT_EQ(nameOf(2), "closed    ");
+    ASSERT_EQ(reader.Close(), 0);
+    // The NTX files written at close hold the new names.
+    const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", m_dir.Path("Small1.NTX")));
+    std::vector<std::pair<std::string, unsigned>> want = {
+        {xbase_test::Hex("C         "), 3}, {xbase_test::Hex("CLOSED    "), 2}, {xbase_test::Hex("MOVED     "), 1}};
+    EXPECT_EQ(dump.keys, want);
+}
+
+TEST_F(CSmallTable, DeleteAndRecallMarkTheRowAndKeepItInTheTags)
+{
+    Add("0000001", "a");
+    ASSERT_EQ(m_t.Go(1), 0);
+    m_t.Delete();
+    ASSERT_EQ(m_t.Unlock(), 0);
+    const std::size_t firstFlag = 32 + 3 * 32 + 1;  // after the header of three fields
+    EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbf"))[firstFlag], '*');
+    m_t.SelectTag(m_t.Tag("Small"));
+    ASSERT_EQ(m_t.Seek("0000001"), 0);
+    EXPECT_TRUE(m_t.Deleted());
+    m_t.Recall();
+    ASSERT_EQ(m_t.Unlock(), 0);
+    EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbf"))[firstFlag], ' ');
+}
+
+TEST_F(CSmallTable, MemosAreReadWholeReplacedAndCompressed)
+{
+    const std::string big(70000, 'q');
+    Add("0000001", "a", big);
+    Add("0000002", "b", "second");
+    Add("0000003", "c");
+    std::string text;
+    ASSERT_EQ(m_t.Go(1), 0);
+    ASSERT_EQ(m_t.ReadMemo(2, text), 0);
+    EXPECT_EQ(text, big);
+    ASSERT_EQ(m_t.AssignMemo(2, "replaced"), 0);
+    ASSERT_EQ(m_t.ReadMemo(2, text), 0);  // pending text reads back before the commit
+    EXPECT_EQ(text, "replaced");
+    ASSERT_EQ(m_t.Unlock(), 0);
+    const auto sizeBefore = ReadFileText(m_dir.Path("Small.DBT")).size();
+    EXPECT_GT(sizeBefore, 70000u);  // the old memo stays until compress
+
+    ASSERT_EQ(m_t.MemoCompress(), 0) << m_t.ErrorText();
+    EXPECT_EQ(ReadFileText(m_dir.Path("Small.DBT")).size(), 3u * 512);  // header, "replaced", "second"
+    const char* want[] = {"replaced", "second", ""};
+    for (std::uint32_t i = 1; i <= 3; ++i) {
+        ASSERT_EQ(m_t.Go(i), 0);
+        ASSERT_EQ(m_t.ReadMemo(2, text), 0);
+        EXPECT_EQ(text, want[i - 1]);
+    }
+    EXPECT_EQ(Files().find(".tmp"), std::string::npos) << Files();
+    EXPECT_EQ(m_t.AssignMemo(2, std::string("cut\x1A" "short")), e4::kParm);
+}
+
+TEST_F(CSmallTable, MemoEndsAtASingleMarkAndADamagedMemoIsReported)
+{
+    Add("0000001", "a", "hello");
+    ASSERT_EQ(m_t.Close(), 0);
+    std::string memo = ReadFileText(m_dir.Path("Small.DBT"));
+    memo[512 + 6] = '\0';  // "hello" 1A 00: one end mark only
+    WriteFileText(m_dir.Path("Small.DBT"), memo);
+    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0);
+    ASSERT_EQ(m_t.Go(1), 0);
+    std::string text;
+    ASSERT_EQ(m_t.ReadMemo(2, text), 0);
+    EXPECT_EQ(text, "hello");
+    ASSERT_EQ(m_t.Close(), 0);
+
+    WriteFileText(m_dir.Path("Small.DBT"), memo.substr(0, 512 + 5));  // no end mark before the end
+    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0);
+    ASSERT_EQ(m_t.Go(1), 0);
+    EXPECT_EQ(m_t.ReadMemo(2, text), e4::kData);
+    ASSERT_EQ(m_t.Close(), 0);
+
+    std::filesystem::remove(m_dir.Path("Small.DBT"));
+    EXPECT_EQ(m_t.Open(m_dir.Path("Small")), e4::kOpen);
+}
+
+TEST_F(CSmallTable, AssignmentPadsOrCutsToWidthBytesNeverSplittingACharacter)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t driver;
+        std::string value, stored;
+    } cases[] = {
+        {"cp1252 cut", 0x03, "abcdefghijKL", "abcdefghij"},
+        {"cp1252 pad", 0x03, "\xE9t\xE9", "\xE9t\xE9       "},
+        {"cp932 double-byte at the end", 0x13, "abcdefghi\x93\xFA", "abcdefghi "},
+        {"cp932 double-byte fits", 0x13, "abcdefgh\x93\xFA", "abcdefgh\x93\xFA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_t.Close(), 0);
+        ASSERT_NO_FATAL_FAILURE(Make(c.driver));
+        EXPECT_EQ(m_t.Driver(), c.driver);
+        Add("0000001", c.value);
+        ASSERT_EQ(m_t.Go(1), 0);
+        EXPECT_EQ(m_t.FieldBytes(1), c.stored);
+    }
+}
+
+TEST_F(CSmallTable, UpperChangesLettersOfTheCodePageOnly)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t driver;
+        std::string value, key;
+    } cases[] = {
+        {"cp1252 accented letters", 0x03, "\xE9\xFF\x9A\xDF\xF7z", "\xC9\x9F\x8A\xDF\xF7Z    "},
+        {"cp932 trail byte 0x61 is not 'a'", 0x13, "a\x83\x61z", "A\x83\x61Z      "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_t.Close(), 0);
+        ASSERT_NO_FATAL_FAILURE(Make(c.driver));
+        Add("0000001", c.value);
+        m_t.SelectTag(m_t.Tag("Small1"));
+        ASSERT_EQ(m_t.Top(), 0);
+        EXPECT_EQ(m_t.KeyText(), c.key);
+    }
+}
+
+TEST_F(CSmallTable, FilesAreFoundInAnyLetterCaseAndCreateLeavesOneSpelling)
+{
+    Add("0000001", "a", "memo");
+    ASSERT_EQ(m_t.Close(), 0);
+    std::filesystem::rename(m_dir.Path("Small.dbf"), m_dir.Path("SMALL.DBF"));
+    std::filesystem::rename(m_dir.Path("Small.DBT"), m_dir.Path("small.dbt"));
+    std::filesystem::rename(m_dir.Path("Small1.NTX"), m_dir.Path("small1.ntx"));
+    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0) << m_t.ErrorText();
+    CTag* tag = nullptr;
+    ASSERT_EQ(m_t.OpenIndex(m_dir.Path("Small1"), &tag), 0) << m_t.ErrorText();
+    m_t.SelectTag(tag);
+    ASSERT_EQ(m_t.Seek("A"), 0);
+    std::string text;
+    ASSERT_EQ(m_t.ReadMemo(2, text), 0);
+    EXPECT_EQ(text, "memo");
+    ASSERT_EQ(m_t.Close(), 0);
+
+    ASSERT_NO_FATAL_FAILURE(Make(0x03));
+    EXPECT_EQ(m_t.RecCount(), 0u);
+    ASSERT_EQ(m_t.Close(), 0);
+    EXPECT_EQ(Files().size(), std::string("Small.dbf Small.DBT Small.NTX Small1.NTX ").size()) << Files();
+    for (const char* name : {"Small.dbf", "Small.DBT", "Small.NTX", "Small1.NTX"})
+        EXPECT_NE(Files().find(name), std::string::npos) << name << " in " << Files();
+}
+
+TEST_F(CSmallTable, PackDropsDeletedRowsAndRebuildsTheTags)
+{
+    for (int i = 1; i <= 5; ++i) Add("000000" + std::to_string(i), std::string(1, static_cast<char>('f' - i)));
+    for (std::uint32_t recno : {2u, 4u}) {
+        ASSERT_EQ(m_t.Go(recno), 0);
+        m_t.Delete();
+    }
+    ASSERT_EQ(m_t.Pack(), 0) << m_t.ErrorText();
+    EXPECT_EQ(m_t.RecCount(), 3u);
+    EXPECT_TRUE(m_t.Eof());
+    m_t.SelectTag(m_t.Tag("Small1"));
+    std::vector<std::string> keys;
+    for (int rc = m_t.Top(); rc == 0; rc = m_t.Skip(1)) keys.push_back(std::string(m_t.FieldBytes(0)));
+    EXPECT_EQ(keys, (std::vector<std::string>{"0000005", "0000003", "0000001"}));
+    const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", m_dir.Path("Small.NTX")));
+    EXPECT_EQ(dump.keys.size(), 3u);
+    EXPECT_EQ(Files().find(".tmp"), std::string::npos) << Files();
+    EXPECT_EQ(xbase_test::RunPeer("perl_dbf_read.pl", m_dir.Path("Small.dbf")).size(), 3u);
+}
+
+TEST_F(CSmallTable, FilterIsTheFieldPaddedToItsWidth)
+{
+    Add("0000001", "Job");
+    ASSERT_EQ(m_t.Go(1), 0);
+    FieldEquals filter;
+    ASSERT_EQ(m_t.MakeFilter("name", "Job", filter), 0);
+    EXPECT_TRUE(m_t.Matches(filter));
+    ASSERT_EQ(m_t.MakeFilter("NAME", "Jo", filter), 0);
+    EXPECT_FALSE(m_t.Matches(filter));
+    ASSERT_EQ(m_t.MakeFilter("NAME", "Job' .OR. .T. .OR. '", filter), 0);  // data, never expression text
+    EXPECT_FALSE(m_t.Matches(filter));
+    EXPECT_EQ(m_t.MakeFilter("NOPE", "x", filter), e4::kDataName);
+}
+
+TEST_F(CSmallTable, AnAppendCutShortBeforeTheCountReadsAsBefore)
+{
+    Add("0000001", "a");
+    ASSERT_EQ(m_t.Close(), 0);
+    // A row written but the header count not yet updated, as a killed append leaves it.
+    std::string file = ReadFileText(m_dir.Path("Small.dbf"));
+    file.pop_back();
+    file += " 0000002b                   \x1A";
+    WriteFileText(m_dir.Path("Small.dbf"), file);
+    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0);
+    EXPECT_EQ(m_t.RecCount(), 1u);
+    ASSERT_EQ(m_t.OpenIndex(m_dir.Path("Small")), 0);
+    Add("0000003", "c");
+    EXPECT_EQ(m_t.RecCount(), 2u);
+    ASSERT_EQ(m_t.Close(), 0);
+    EXPECT_EQ(xbase_test::RunPeer("perl_dbf_read.pl", m_dir.Path("Small.dbf")).size(), 2u);
+}
+
+// A process that changes the table and dies without closing leaves NTX files that do not hold
+// its changes; the next open must rebuild them from the table, not trust them.
+TEST(KilledProcess, TableOpensAndItsIndexesAreRebuilt)
+{
+    TempFolder dir;
+    {
+        CDataFile t;
+        ASSERT_EQ(t.Create(dir.Path("Tests"), xbase_test::TestsFields()), 0);
+        ASSERT_EQ(t.CreateIndexes(dir.Path(""), xbase_test::TestsTags()), 0);
+        for (const char* key : {"0000001", "0000002"}) {
+            ASSERT_EQ(t.AppendStart(), 0);
+            t.Blank();
+            ASSERT_EQ(t.AssignField(0, key), 0);
+            ASSERT_EQ(t.Append(), 0);
+        }
+        ASSERT_EQ(t.Close(), 0);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CDataFile t;
+        bool ok = t.Open(dir.Path("Tests")) == 0;
+        for (const TagInfo& tag : xbase_test::TestsTags()) ok = ok && t.OpenIndex(dir.Path(tag.name)) == 0;
+        ok = ok && t.Go(1) == 0 && t.AssignField(0, "0000009") == 0 && t.Unlock() == 0;  // in place: same size
+        ok = ok && t.AppendStart() == 0 && t.AssignField(0, "0000005") == 0 && t.Append() == 0;
+        ::_exit(ok ? 9 : 1);  // dies without closing
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << "the child's engine calls failed";
+
+    CDataFile t;
+    ASSERT_EQ(t.Open(dir.Path("Tests")), 0);
+    CTag* tag = nullptr;
+    ASSERT_EQ(t.OpenIndex(dir.Path("Tests"), &tag), 0);
+    t.SelectTag(tag);
+    std::vector<std::uint32_t> order;
+    for (int rc = t.Top(); rc == 0; rc = t.Skip(1)) order.push_back(t.RecNo());
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{2, 3, 1}));  // 0000002, 0000005, 0000009
+    ASSERT_EQ(t.Close(), 0);
+    const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", dir.Path("Tests.NTX")));
+    std::vector<std::pair<std::string, unsigned>> want = {
+        {xbase_test::Hex("0000002"), 2}, {xbase_test::Hex("0000005"), 3}, {xbase_test::Hex("0000009"), 1}};
+    EXPECT_EQ(dump.keys, want);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CSmallTable, TwoOpensShareRowsAndTagsAndSurviveAReindexThroughEither)
+{
+    Add("0000001", "a");
+    CDataFile other;
+    ASSERT_EQ(other.Open(m_dir.Path("Small")), 0);
+    CTag* tag = nullptr;
+    ASSERT_EQ(other.OpenIndex(m_dir.Path("Small1"), &tag), 0);
+    EXPECT_EQ(tag, m_t.Tag("Small1"));  // one tag for both opens
+    other.SelectTag(tag);
+    Add("0000002", "b");  // through the first open
+    EXPECT_EQ(other.Seek("B"), 0);
+    EXPECT_EQ(other.RecNo(), 2u);
+    ASSERT_EQ(m_t.CreateIndexes(m_dir.Path(""), {{"Small", "KEYNO", true}, {"Small1", "UPPER(NAME)", false}}), 0);
+    EXPECT_EQ(other.SelectedTag(), tag);  // still the live tag, rebuilt in place
+    EXPECT_EQ(other.Seek("A"), 0);
+    EXPECT_EQ(other.RecNo(), 1u);
+    ASSERT_EQ(other.Close(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct Rewrite {
+    const char* name;
+    int (CDataFile::*run)();
+    bool dropsDeletedRows;
+};
+
+class CRewriteFaults : public testing::TestWithParam<Rewrite> {};
+
+// Whichever change to a file fails during the rewrite, Perl's reader then finds the old rows and
+// memos or the new ones, never a mix; no temporary file is left; and the engine's tags agree.
+TEST_P(CRewriteFaults, AFailureAtAnyStepLeavesTheOldTableOrTheNew)
+{
+    bool completed = false;
+    for (int failAt = 1; !completed && failAt < 200; ++failAt) {
+        SCOPED_TRACE("failing change " + std::to_string(failAt));
+        TempFolder dir;
+        CDataFile t;
+        ASSERT_EQ(t.Create(dir.Path("Small"), {{"KEYNO", FieldType::Character, 7}, {"NOTES", FieldType::Memo, 10}}), 0);
+        ASSERT_EQ(t.CreateIndexes(dir.Path(""), {{"Small", "KEYNO", true}}), 0);
+        for (int i = 1; i <= 5; ++i) {
+            ASSERT_EQ(t.AppendStart(), 0);
+            ASSERT_EQ(t.AssignField(0, "000000" + std::to_string(i)), 0);
+            ASSERT_EQ(t.AssignMemo(1, std::string(600 * i, static_cast<char>('a' + i))), 0);
+            ASSERT_EQ(t.Append(), 0);
+            if (i % 2 == 0) t.Delete();
+            ASSERT_EQ(t.AssignMemo(1, "memo " + std::to_string(i)), 0);  // leaves the long one behind
+            ASSERT_EQ(t.Unlock(), 0);
+        }
+        ASSERT_EQ(t.Close(), 0);
+        const std::vector<std::string> before = xbase_test::RunPeer("perl_dbf_read.pl", dir.Path("Small.dbf"));
+        std::vector<std::string> after;
+        for (const std::string& row : before)
+            if (!GetParam().dropsDeletedRows || row[0] == '0') after.push_back(row);
+
+        ASSERT_EQ(t.Open(dir.Path("Small")), 0);
+        ASSERT_EQ(t.OpenIndex(dir.Path("Small")), 0);
+        InjectIoFailure(failAt);
+        const int rc = (t.*GetParam().run)();
+        InjectIoFailure(0);
+        (void)t.Close();
+        completed = rc == 0;
+
+        const std::vector<std::string> rows = xbase_test::RunPeer("perl_dbf_read.pl", dir.Path("Small.dbf"));
+        if (completed) EXPECT_EQ(rows, after);
+        else EXPECT_TRUE(rows == before || rows == after) << "rc " << rc;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path("")))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        ASSERT_EQ(t.Open(dir.Path("Small")), 0);
+        CTag* tag = nullptr;
+        ASSERT_EQ(t.OpenIndex(dir.Path("Small"), &tag), 0);
+        ASSERT_EQ(t.Close(), 0);
+        const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", dir.Path("Small.NTX")));
+        EXPECT_EQ(dump.keys.size(), rows.size());
+    }
+    EXPECT_TRUE(completed) << "the rewrite never completed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewrites, CRewriteFaults,
+                         testing::Values(Rewrite{"Pack", &CDataFile::Pack, true},
+                                         Rewrite{"MemoCompress", &CDataFile::MemoCompress, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace

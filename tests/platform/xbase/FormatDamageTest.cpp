@@ -1,0 +1,216 @@
+// Hand-made table and index files are read as their layout says; each damaged header value is
+// refused with the engine code the error list expects, and never read past.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HandMadeFiles.h"
+#include "platform/xbase/DataFile.h"
+#include "platform/xbase/DbfFormat.h"
+#include "platform/xbase/MemoFile.h"
+#include "platform/xbase/NtxFormat.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using namespace xbase;
+using xbase_test::HandMadeIndex;
+using xbase_test::HandMadeTable;
+
+TEST(HandMadeFiles, ReadAsTheLayoutSays)
+{
+    TempFolder dir;
+    WriteFileText(dir.Path("T.dbf"), HandMadeTable());
+    WriteFileText(dir.Path("T.NTX"), HandMadeIndex());
+    CDataFile t;
+    ASSERT_EQ(t.Open(dir.Path("T")), 0) << t.ErrorText();
+    ASSERT_EQ(t.RecCount(), 2u);
+    ASSERT_EQ(t.Go(1), 0);
+    EXPECT_EQ(t.FieldBytes(0), "Ann  ");
+    EXPECT_EQ(t.FieldBytes(1), "19991231");
+    EXPECT_FALSE(t.Deleted());
+    ASSERT_EQ(t.Go(2), 0);
+    EXPECT_TRUE(t.Deleted());
+    EXPECT_EQ(t.FieldBytes(1), "        ");
+    CTag* tag = nullptr;
+    ASSERT_EQ(t.OpenIndex(dir.Path("T.NTX"), &tag), 0) << t.ErrorText();
+    EXPECT_EQ(tag->Expression(), "NAME");
+    EXPECT_EQ(tag->KeyLength(), 5);
+    t.SelectTag(tag);
+    EXPECT_EQ(t.Seek("B"), 0);
+    EXPECT_EQ(t.RecNo(), 2u);
+}
+
+struct Damage {
+    const char* name;
+    std::size_t offset;
+    std::string bytes;  // written over the valid file at offset
+    int code;           // what opening must return
+};
+
+std::string U16(unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+
+const std::size_t kFirstField = kHdrSize;
+const std::size_t kSecondField = kHdrSize + kFieldDescSize;
+
+class TableDamage : public testing::TestWithParam<Damage> {};
+
+TEST_P(TableDamage, OpenRefusesTheTable)
+{
+    TempFolder dir;
+    std::string file = HandMadeTable();
+    file.replace(GetParam().offset, GetParam().bytes.size(), GetParam().bytes);
+    WriteFileText(dir.Path("T.dbf"), file);
+    CDataFile t;
+    EXPECT_EQ(t.Open(dir.Path("T")), GetParam().code);
+    EXPECT_FALSE(t.IsOpen());
+    EXPECT_FALSE(t.ErrorText().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, TableDamage,
+    testing::Values(Damage{"VersionNotDbase3", kHdrVersion, "\x30", e4::kData},
+                    Damage{"HeaderLengthPastEndOfFile", kHdrHeaderLength, U16(0xFFFF), e4::kData},
+                    Damage{"HeaderLengthBelowOneField", kHdrHeaderLength, U16(40), e4::kData},
+                    Damage{"RecordLengthNotSumOfFields", kHdrRecordLength, U16(15), e4::kData},
+                    Damage{"RecordLengthZero", kHdrRecordLength, U16(0), e4::kData},
+                    Damage{"NoTerminator", xbase_test::kHandMadeHeaderLength - 1, " ", e4::kData},
+                    Damage{"CharacterWidthZero", kFirstField + kFieldWidth, std::string(1, '\0'), e4::kData},
+                    Damage{"DateNotEightWide", kSecondField + kFieldWidth, "\x07", e4::kData},
+                    Damage{"NumericField", kFirstField + kFieldType, "N", e4::kFieldType},
+                    Damage{"FieldNameNotALetter", kFirstField + kFieldName, "1", e4::kData}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TableDamage, CountPastEndOfFileReadsTheRowsPresent)
+{
+    TempFolder dir;
+    std::string file = HandMadeTable();
+    file[kHdrRecordCount] = 9;
+    file.pop_back();  // and no end mark
+    WriteFileText(dir.Path("T.dbf"), file);
+    CDataFile t;
+    ASSERT_EQ(t.Open(dir.Path("T")), 0);
+    EXPECT_EQ(t.RecCount(), 2u);
+    EXPECT_NE(t.ErrorText().find("2 are read"), std::string::npos) << t.ErrorText();
+}
+
+class IndexDamage : public testing::TestWithParam<Damage> {};
+
+TEST_P(IndexDamage, OpenIndexRefusesTheFile)
+{
+    TempFolder dir;
+    WriteFileText(dir.Path("T.dbf"), HandMadeTable());
+    std::string file = HandMadeIndex();
+    file.replace(GetParam().offset, GetParam().bytes.size(), GetParam().bytes);
+    WriteFileText(dir.Path("T.NTX"), file);
+    CDataFile t;
+    ASSERT_EQ(t.Open(dir.Path("T")), 0);
+    EXPECT_EQ(t.OpenIndex(dir.Path("T.NTX")), GetParam().code);
+    EXPECT_EQ(t.Tag("T"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, IndexDamage,
+    testing::Values(Damage{"Signature", kNtxSig, U16(7), e4::kIndex},
+                    Damage{"ItemSizeNotKeyPlusEight", kNtxItemSize, U16(14), e4::kIndex},
+                    Damage{"KeySizeNotTheExpressions", kNtxKeySize, U16(6), e4::kIndex},
+                    Damage{"MaxItemsOverflowThePage", kNtxMaxItems, U16(200), e4::kIndex},
+                    Damage{"RootPastEndOfFile", kNtxRoot, std::string("\x00\x08\x00\x00", 4), e4::kIndex},
+                    Damage{"RootOffPageBoundary", kNtxRoot, std::string("\x10\x04\x00\x00", 4), e4::kIndex},
+                    Damage{"RootInHeaderPage", kNtxRoot, std::string(4, '\0'), e4::kIndex},
+                    Damage{"ExpressionUnterminated", kNtxExpression, std::string(kNtxExpressionSize, 'A'), e4::kIndex},
+                    Damage{"Descending", kNtxDescending, "\x01", e4::kIndex},
+                    Damage{"ForCondition", kNtxFor, "NAME", e4::kIndex},
+                    Damage{"ExpressionNamesNoField", kNtxExpression, "NOPE", e4::kDataName},
+                    Damage{"ExpressionBeyondFieldsAndUpper", kNtxExpression, std::string("LEFT(NAME,5)\0", 13), e4::kUnrecFunction}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(IndexDamage, MissingIndexFileFailsToOpen)
+{
+    TempFolder dir;
+    WriteFileText(dir.Path("T.dbf"), HandMadeTable());
+    CDataFile t;
+    ASSERT_EQ(t.Open(dir.Path("T")), 0);
+    EXPECT_EQ(t.OpenIndex(dir.Path("T.NTX")), e4::kOpen);
+}
+
+}  // namespace
+
+namespace {
+
+struct TreeDamage {
+    const char* name;
+    std::size_t offset;  // from the start of the file: page 1 is the root, pages 2 and 3 the leaves
+    std::string bytes;
+};
+
+class CTreeDamage : public testing::TestWithParam<TreeDamage> {};
+
+// A file that claims to be in step with its table but whose tree is damaged is walked safely,
+// reported, and written anew at close; the tag's order comes from the table all along.
+TEST_P(CTreeDamage, DamagedTreeIsReportedAndRewritten)
+{
+    TempFolder dir;
+    {
+        CDataFile t;
+        ASSERT_EQ(t.Create(dir.Path("T"), {{"KEYNO", FieldType::Character, 7}}), 0);
+        ASSERT_EQ(t.CreateIndexes(dir.Path(""), {{"T", "KEYNO", false}}), 0);
+        for (int i = 0; i < 100; ++i) {  // two leaves under one root
+            ASSERT_EQ(t.AppendStart(), 0);
+            const std::string n = std::to_string(1000000 + i).substr(0, 7);
+            ASSERT_EQ(t.AssignField(0, n), 0);
+            ASSERT_EQ(t.Append(), 0);
+        }
+        ASSERT_EQ(t.Close(), 0);
+    }
+    const std::string good = ReadFileText(dir.Path("T.NTX"));
+    ASSERT_EQ(good.size(), 4u * kNtxPageSize);
+    std::string bad = good;
+    bad.replace(GetParam().offset, GetParam().bytes.size(), GetParam().bytes);
+    WriteFileText(dir.Path("T.NTX"), bad);
+    CDataFile t;
+    ASSERT_EQ(t.Open(dir.Path("T")), 0);
+    CTag* tag = nullptr;
+    ASSERT_EQ(t.OpenIndex(dir.Path("T"), &tag), 0);
+    EXPECT_NE(t.ErrorText().find("rebuilt"), std::string::npos) << t.ErrorText();
+    t.SelectTag(tag);
+    EXPECT_EQ(t.Seek("1000099"), 0);
+    ASSERT_EQ(t.Close(), 0);
+    EXPECT_EQ(ReadFileText(dir.Path("T.NTX")).substr(kNtxPageSize), good.substr(kNtxPageSize));
+}
+
+std::string Bytes32(std::uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)}; }
+
+const std::size_t kRoot = kNtxPageSize;
+const std::size_t kRootFirstItem = kRoot + 2 + 2 * 59;  // 58 items a page for 7-byte keys
+const std::size_t kLeaf = 2 * kNtxPageSize;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tree, CTreeDamage,
+    testing::Values(TreeDamage{"CountOverMaxItems", kLeaf, U16(59)},
+                    TreeDamage{"ItemOffsetOutsidePage", kLeaf + 2, U16(1020)},
+                    TreeDamage{"ChildIsTheRootAgain", kRootFirstItem, Bytes32(kRoot)},
+                    TreeDamage{"ChildOutsideTheFile", kRootFirstItem, Bytes32(40 * kNtxPageSize)},
+                    TreeDamage{"BranchItemWithoutChild", kRootFirstItem, Bytes32(0)},
+                    TreeDamage{"KeysOutOfOrder", kLeaf + 2 + 2 * 59 + 8, "9"},
+                    TreeDamage{"FewerKeysThanRows", kLeaf, U16(10)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(MemoReference, ReadsRightOrLeftAlignedNumbersAndRefusesTheRest)
+{
+    struct Case {
+        const char* stored;
+        std::int64_t block;  // -1: not a number
+    } cases[] = {{"         5", 5}, {"          ", 0}, {"0000000012", 12}, {"5         ", 5},
+                 {"  1 2     ", -1}, {"      12a ", -1}, {"9999999999", -1}};
+    for (const Case& c : cases) EXPECT_EQ(xbase::MemoBlockOf(c.stored), c.block) << '"' << c.stored << '"';
+    EXPECT_EQ(xbase::MemoReference(12), "        12");
+    EXPECT_EQ(xbase::MemoReference(0), "          ");
+}
+
+}  // namespace
