@@ -10,7 +10,7 @@
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "tester/IUploadDocument.h"
-#include "tester/StatusBarText.h"
+#include "app/StatusBarText.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ std::string CInstrument::FindOrAddCable()
 
 int CInstrument::SaveTest()
 {
-    CStatusBarText status(m_ctx.mainFrame, ids::kStoringTest);
+    CStatusBarText status(ids::kStoringTest, m_ctx.mainFrame);
     m_Test[test_el::kCableKey] = FindOrAddCable();
     const std::string testKey = m_pDocument->SaveTest(m_Test, "");
     if (testKey.empty()) return 0;

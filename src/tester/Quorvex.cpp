@@ -15,7 +15,7 @@
 #include "tester/ITesterLink.h"
 #include "tester/IUploadDocument.h"
 #include "tester/IUploadPicker.h"
-#include "tester/StatusBarText.h"
+#include "app/StatusBarText.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ int CQuorvex::ReadMemory(UploadMode mode)
 
 int CQuorvex::ReadJobList(UploadMode)
 {
-    CStatusBarText statusText(m_ctx.mainFrame, ids::kReadingTestList);
+    CStatusBarText statusText(ids::kReadingTestList, m_ctx.mainFrame);
     m_JobNames.clear();
     m_JobCounts.clear();
 
@@ -176,7 +176,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
     ClearUploadLists();
-    CStatusBarText statusText(m_ctx.mainFrame, ids::kReadingTestList);
+    CStatusBarText statusText(ids::kReadingTestList, m_ctx.mainFrame);
     if (mode == kUploadPicked && m_ctx.picker) m_ctx.picker->Reset();
 
     struct PickRow {
