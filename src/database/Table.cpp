@@ -441,22 +441,13 @@ StringId CTable::CreateTable(int& slot, std::uint16_t& mask, const std::string& 
 {
     slot = AllocAliasSlot(mask);
     if (slot == 0) return theGlobals.m_ErrorList.Add(ids::kNoAliasSlot, "%s (%s %d)", tableName, kTag, __LINE__);
-    const std::string path = folder + tableName;
+    // A table that exists is opened as it stands; only a missing one is made.
     auto data = std::make_unique<xbase::CDataFile>();
-    if (data->Open(path) != 0) {
-        for (const IndexDef& index : indexes) RemoveAnyCase(folder, index.file);
-        if (int rc = data->Create(path, EngineFields(fields), driver); rc != 0) {
-            FreeAliasSlot(mask, slot);
-            slot = 0;
-            return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
-        }
+    if (data->Open(folder + tableName) == 0) {
+        InstallData(std::move(data), tableName, slot);
+        return 0;
     }
-    m_pData = std::move(data);
-    m_openTags.clear();
-    m_selectedTag = nullptr;
-    SetAlias(tableName, slot);
-    (void)m_pData->Top();
-    return 0;
+    return MakeTableFile(slot, mask, folder, tableName, fields, indexes, driver);
 }
 
 StringId CTable::RecreateTable(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
@@ -465,6 +456,13 @@ StringId CTable::RecreateTable(int& slot, std::uint16_t& mask, const std::string
 {
     slot = AllocAliasSlot(mask);
     if (slot == 0) return theGlobals.m_ErrorList.Add(ids::kNoAliasSlot, "%s (%s %d)", tableName, kTag, __LINE__);
+    return MakeTableFile(slot, mask, folder, tableName, fields, indexes, driver);
+}
+
+StringId CTable::MakeTableFile(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
+                               std::span<const FieldDef> fields, std::span<const IndexDef> indexes,
+                               std::uint8_t driver)
+{
     for (const IndexDef& index : indexes) RemoveAnyCase(folder, index.file);
     const std::string path = folder + tableName;
     auto data = std::make_unique<xbase::CDataFile>();
@@ -473,12 +471,17 @@ StringId CTable::RecreateTable(int& slot, std::uint16_t& mask, const std::string
         slot = 0;
         return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
     }
+    InstallData(std::move(data), tableName, slot);
+    return 0;
+}
+
+void CTable::InstallData(std::unique_ptr<xbase::CDataFile> data, const char* tableName, int slot)
+{
     m_pData = std::move(data);
     m_openTags.clear();
     m_selectedTag = nullptr;
     SetAlias(tableName, slot);
     (void)m_pData->Top();
-    return 0;
 }
 
 StringId CTable::ReindexTable(const std::string& folder, const char* tableName, std::span<const IndexDef> indexes)

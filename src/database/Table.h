@@ -116,6 +116,12 @@ public:
     StringId RecreateTable(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
                            std::span<const FieldDef> fields, std::span<const IndexDef> indexes,
                            std::uint8_t driver = kDriverCp1252);
+    // Makes the table file afresh (removing its index files first) and stands on it; the slot is
+    // freed when that fails.
+    StringId MakeTableFile(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
+                           std::span<const FieldDef> fields, std::span<const IndexDef> indexes, std::uint8_t driver);
+    // Takes an open data file as this table's, in record order, on its first row.
+    void InstallData(std::unique_ptr<xbase::CDataFile> data, const char* tableName, int slot);
     // Rebuilds every index file. Afterwards the table is open without alias and without tag
     // handles; the only call that may follow is the class's Close.
     StringId ReindexTable(const std::string& folder, const char* tableName, std::span<const IndexDef> indexes);

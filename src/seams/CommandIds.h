@@ -82,6 +82,10 @@ inline constexpr ResourceId kIconMain = 98;         // the main window's icon
 inline constexpr ResourceId kIconDocument = 99;     // the job window's icon
 inline constexpr ResourceId kBitmapToolbar = 98;    // the toolbar's pictures, 16 by 16 each, side by side
 inline constexpr ResourceId kDialogAbout = 100;
+inline constexpr ResourceId kBitmapJobPlain = 121;      // the job picker's pictures, 21 by 21,
+inline constexpr ResourceId kBitmapJobTests = 122;      // black drawn as transparent: a job
+inline constexpr ResourceId kBitmapJobPlainOpen = 131;  // without and with tests, and each
+inline constexpr ResourceId kBitmapJobTestsOpen = 132;  // selected
 
 // Control ids of dialog texts; 0 is the caption.
 inline constexpr ResourceId kCaption = 0;

@@ -1,4 +1,5 @@
-// The main window as the core sees it: the first status pane and the menus.
+// The main window as the core sees it: the first status pane, the menus and the backup's
+// notices.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,4 +11,8 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     virtual void SetStatusTextId(std::uint32_t stringId) = 0;
     virtual void ResetMenus() = 0;
+    // The backup's two notices, handled once the event loop is back: after a backup the
+    // tables are opened again; after a restore, with `reopen`, the database `folder` is.
+    virtual void PostBackupDone() {}
+    virtual void PostRestoreDone(bool /*reopen*/, const std::string& /*folder*/) {}
 };

@@ -203,3 +203,18 @@ inline constexpr StringId kUnknownTestTypesListed = 520;
 inline constexpr StringId kImageUploadUnavailable = 31010;      // %1 the tester's version text
 inline constexpr StringId kTorVikProUploadUnavailable = 31011;  // %1 the model name
 }  // namespace ids
+
+// The application: start-up, opening and creating database folders.
+namespace ids {
+inline constexpr StringId kSavingDatabase = 71;     // insert: %1 the database folder
+inline constexpr StringId kOpenFailed = 148;        // the database could not be opened
+inline constexpr StringId kLogDeleteFailed = 150;   // the old "tessara.log" could not be removed
+inline constexpr StringId kBackupDone = 158;
+inline constexpr StringId kRestoreDone = 159;
+inline constexpr StringId kCreateFailed = 353;      // the new database could not be made
+inline constexpr StringId kFolderIsDatabase = 390;  // File New on a database: open it instead?
+inline constexpr StringId kFolderMissing = 392;     // after the path and a line break
+inline constexpr StringId kNotADatabase = 393;
+inline constexpr StringId kCreateFolder = 426;      // after the path and a line break
+inline constexpr StringId kReplaceTableFiles = 23720;  // File New over table files of another database
+}  // namespace ids

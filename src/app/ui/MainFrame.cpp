@@ -1,14 +1,29 @@
 #include "app/ui/MainFrame.h"
 
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPixmap>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 
+#include "app/LanguageFile.h"
 #include "app/TestCountText.h"
 #include "database/ProgramGlobals.h"
+
+namespace {
+constexpr int kToolbarPicture = 16;  // pixels: the toolbar bitmap holds the pictures side by side
+
+QString MenuText(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
 
 CMainFrame::CMainFrame()
     : m_pMessagePane(new QLabel(this)), m_pTestCountPane(new QLabel(this)), m_pToolBar(new QToolBar(this))
@@ -19,6 +34,7 @@ CMainFrame::CMainFrame()
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     menuBar()->setObjectName("menuBar");
+    setAcceptDrops(true);
 
     m_pMessagePane->setObjectName("messagePane");
     m_pTestCountPane->setObjectName("testCountPane");
@@ -61,10 +77,149 @@ void CMainFrame::SetStatusText(const std::string& text)
 
 void CMainFrame::SetStatusTextId(std::uint32_t stringId) { SetStatusText(theGlobals.String(stringId)); }
 
-void CMainFrame::ResetMenus()
+void CMainFrame::ResetMenus() { LoadMenus(m_pFile, m_menuId, m_accelId); }
+
+void CMainFrame::PostBackupDone()
 {
-    // The language library's main menu is installed here once it exists; the job window puts
-    // its own menu back on top of it.
+    // Handled from the event loop, as the posted message was: the backup has returned first.
+    QMetaObject::invokeMethod(this, [this] { emit BackupDone(); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::PostRestoreDone(bool reopen, const std::string& folder)
+{
+    const QString path = QString::fromStdString(folder);
+    QMetaObject::invokeMethod(this, [this, reopen, path] { emit RestoreDone(reopen, path); }, Qt::QueuedConnection);
+}
+
+QAction* CMainFrame::NewAction(CommandId command, const QString& text)
+{
+    auto* action = new QAction(text, this);
+    action->setData(static_cast<uint>(command));
+    action->setObjectName(QStringLiteral("command%1").arg(command));
+    connect(action, &QAction::triggered, this, [this, command] { emit CommandChosen(command); });
+    m_actions.push_back(action);
+    return action;
+}
+
+void CMainFrame::AddItems(QWidget* menu, const std::vector<MenuItem>& items)
+{
+    auto* qmenu = static_cast<QMenu*>(menu);
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+        case MenuItem::Kind::Separator:
+            qmenu->addSeparator();
+            break;
+        case MenuItem::Kind::Popup: {
+            QMenu* sub = qmenu->addMenu(MenuText(item.text));
+            connect(sub, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+            AddItems(sub, item.items);
+            break;
+        }
+        case MenuItem::Kind::Command:
+            if (item.command == cmd::ID_FILE_MRU_FILE1 && !m_recent.empty()) {
+                for (std::size_t i = 0; i < m_recent.size(); ++i)
+                    qmenu->addAction(NewAction(cmd::ID_FILE_MRU_FILE1 + static_cast<CommandId>(i),
+                                               QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(m_recent[i]))));
+            } else {
+                qmenu->addAction(NewAction(item.command, MenuText(item.text)));
+            }
+            break;
+        }
+    }
+}
+
+bool CMainFrame::LoadMenus(const CLanguageFile* file, ResourceId menuId, ResourceId accelId)
+{
+    m_pFile = file;
+    m_menuId = menuId;
+    m_accelId = accelId;
+    menuBar()->clear();
+    m_pToolBar->clear();
+    for (QAction* action : m_actions) action->deleteLater();
+    m_actions.clear();
+    const Menu* menu = file ? file->GetMenu(menuId) : nullptr;
+    const std::vector<ToolbarButton>* toolbar = file ? file->GetToolbar(res::kToolbarMain) : nullptr;
+    if (!menu || !toolbar) return false;
+
+    for (const MenuItem& popup : menu->items) {
+        if (popup.kind != MenuItem::Kind::Popup) continue;
+        QMenu* top = menuBar()->addMenu(MenuText(popup.text));
+        connect(top, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+        AddItems(top, popup.items);
+    }
+    for (const Accelerator& accel : file->GetAccelerators(accelId))
+        if (QAction* action = MenuAction(accel.command)) action->setShortcut(QKeySequence(QString::fromStdString(accel.key)));
+
+    QPixmap pictures;
+    if (const std::vector<std::uint8_t>* bytes = file->GetBitmap(res::kBitmapToolbar))
+        pictures.loadFromData(bytes->data(), static_cast<uint>(bytes->size()));
+    for (const ToolbarButton& button : *toolbar) {
+        if (button.command == 0) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        QAction* menuAction = MenuAction(button.command);
+        QString tip = menuAction ? menuAction->text().remove('&') : QString();
+        QAction* action = NewAction(button.command, tip);
+        if (!pictures.isNull())
+            action->setIcon(QIcon(pictures.copy(button.image * kToolbarPicture, 0, kToolbarPicture, kToolbarPicture)));
+        m_pToolBar->addAction(action);
+    }
+    UpdateCommandStates();
+    return true;
+}
+
+void CMainFrame::SetRecentFiles(const std::vector<std::string>& folders)
+{
+    m_recent = folders;
+    if (m_pFile) ResetMenus();
+}
+
+void CMainFrame::SetStateQuery(StateQuery query)
+{
+    m_query = std::move(query);
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    for (QAction* action : m_actions) {
+        CommandState state = m_query ? m_query(action->data().toUInt()) : CommandState{};
+        // The recent placeholder of an empty list stays grey, as its text is not a folder.
+        if (action->data().toUInt() == cmd::ID_FILE_MRU_FILE1 && m_recent.empty()) state.enabled = false;
+        action->setEnabled(state.enabled);
+        action->setCheckable(state.checked.has_value());
+        if (state.checked) action->setChecked(*state.checked);
+    }
+}
+
+QAction* CMainFrame::MenuAction(CommandId command) const
+{
+    for (QAction* action : m_actions)
+        if (action->data().toUInt() == command) return action;
+    return nullptr;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    // Each dropped folder is opened in turn, as a database folder.
+    QStringList folders;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) folders << url.toLocalFile();
+    if (folders.isEmpty()) return;
+    event->acceptProposedAction();
+    emit FoldersDropped(folders);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    emit Closing();
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::UpdateTestCount(std::optional<long> count)

@@ -1,14 +1,23 @@
-// The program's one top-level window: the toolbar, the job windows in its centre, and a status
-// bar of two panes (the message text and the test count of the grid). It is the main frame
-// the core reaches through IMainFrame.
+// The program's one top-level window: the menu bar, the toolbar, the job window in its centre,
+// and a status bar of two panes (the message text and the test count of the grid). It is the
+// main frame the core reaches through IMainFrame. Menus, toolbar and shortcuts come from the
+// language library; a chosen command leaves as CommandChosen, for the application to carry out.
 #pragma once
 #include <QMainWindow>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "seams/CommandIds.h"
 #include "seams/IMainFrame.h"
 
+class CLanguageFile;
+class QAction;
 class QLabel;
 class QToolBar;
+struct MenuItem;
 
 class CMainFrame : public QMainWindow, public IMainFrame {
     Q_OBJECT
@@ -21,6 +30,13 @@ public:
         int bottom = 0;
     };
 
+    // Whether a command can be chosen now, and its check mark (nullopt: none).
+    struct CommandState {
+        bool enabled = false;
+        std::optional<bool> checked;
+    };
+    using StateQuery = std::function<CommandState(CommandId)>;
+
     CMainFrame();
 
     // Places the window at a saved rectangle when it has a positive width and height (also
@@ -32,17 +48,52 @@ public:
     std::string GetStatusText() const override;
     void SetStatusText(const std::string& text) override;
     void SetStatusTextId(std::uint32_t stringId) override;
-    // Puts the main menu of the language library in place; menus and the toolbar's buttons
-    // come from the language library, which fills MenuBar and ToolBar.
+    // Builds the menu bar, toolbar and shortcuts again from the last LoadMenus arguments.
     void ResetMenus() override;
+    void PostBackupDone() override;
+    void PostRestoreDone(bool reopen, const std::string& folder) override;
+
+    // Takes menu `menuId`, toolbar kToolbarMain with its pictures and the shortcuts of
+    // `accelId` from `file`; false when the file lacks the menu or the toolbar, and the bars
+    // are then left empty.
+    bool LoadMenus(const CLanguageFile* file, ResourceId menuId, ResourceId accelId);
+    // The recent database folders, shown in place of the menu's first recent entry.
+    void SetRecentFiles(const std::vector<std::string>& folders);
+    // Asked for each command when its menu opens and after every change of the bars.
+    void SetStateQuery(StateQuery query);
+    void UpdateCommandStates();
 
     // Shows the test count of the current document (nullopt: none open) in the second pane.
     void UpdateTestCount(std::optional<long> count);
 
     QToolBar* ToolBar() const { return m_pToolBar; }
+    // The menu action of a command (the first when several), or null.
+    QAction* MenuAction(CommandId command) const;
+
+signals:
+    void CommandChosen(std::uint32_t command);
+    void FoldersDropped(const QStringList& folders);
+    void BackupDone();
+    void RestoreDone(bool reopen, const QString& folder);
+    // The window is about to close: the last moment its rectangle is known.
+    void Closing();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void AddItems(QWidget* menu, const std::vector<MenuItem>& items);
+    QAction* NewAction(CommandId command, const QString& text);
+
     QLabel* m_pMessagePane;
     QLabel* m_pTestCountPane;
     QToolBar* m_pToolBar;
+    const CLanguageFile* m_pFile = nullptr;
+    ResourceId m_menuId = 0;
+    ResourceId m_accelId = 0;
+    std::vector<std::string> m_recent;
+    std::vector<QAction*> m_actions;  // every command action of the bars
+    StateQuery m_query;
 };

@@ -54,8 +54,12 @@ public:
                              std::uint8_t driver = 0x03);
     // d4open: opens `path` + ".dbf" (any letter case of the file name) and its memo file. The
     // table stands on no row until the first move. e4::kOpen when missing, e4::kData when damaged.
+    // A header that counts more rows than the file holds is not refused: the rows present are
+    // read, and ErrorText() tells of it after the successful open.
     [[nodiscard]] int Open(const std::string& path);
-    // d4close: commits the current row, writes changed NTX files, closes. 0 when already closed.
+    // d4close: commits the current row; the last open of the table also writes the NTX files
+    // that need it. The table is closed in every case; the result is the first failure, or
+    // r4::kUnique when the pending change was refused. 0 when already closed.
     int Close();
     bool IsOpen() const;
 

@@ -74,7 +74,12 @@ Status CNtxTag::Write(const NtxSyncMark& mark)
 Status CNtxTag::WipeSyncMark()
 {
     CFile file;
-    if (Status st = file.Open(m_filePath); !st.ok()) return st;
+    Status opened = file.Open(m_filePath);
+    if (opened.code() == Errc::NotFound) {  // deleted meanwhile (a reindex): written anew at close
+        m_inStep = false;
+        return {};
+    }
+    if (!opened.ok()) return opened;
     if (Status st = file.WriteAt(kNtxSyncMark, std::string(sizeof kNtxSyncMagic, '\0')); !st.ok()) return st;
     m_inStep = false;
     return {};

@@ -495,3 +495,20 @@ INSTANTIATE_TEST_SUITE_P(Rewrites, CRewriteFaults,
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(CSmallTable, AnIndexFileDeletedWhileOpenIsWrittenAgainAtClose)
+{
+    Add("0000001", "a");
+    ASSERT_EQ(m_t.Close(), 0);
+    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0);
+    ASSERT_EQ(m_t.OpenIndex(m_dir.Path("Small")), 0);
+    std::filesystem::remove(m_dir.Path("Small.NTX"));  // as a reindex through another open does
+    Add("0000002", "b");
+    ASSERT_EQ(m_t.Close(), 0);
+    const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", m_dir.Path("Small.NTX")));
+    EXPECT_EQ(dump.keys.size(), 2u);
+}
+
+}  // namespace

@@ -33,7 +33,8 @@ std::vector<PeerRow> PeerRows()
         {"0000001", "0000000", "Caf\xE9 \x80 end", "b", "19000101", "short note", false},
         {"0000002", "0000000", "deleted row", "z", "20000229", "", true},
         {"0000003", "0000001", std::string(32, 'W'), "exactly full", "21001231", std::string(70001, 'm'), false},
-        {"0000004", "0000001", "", "", "        ", std::string(511, 'x'), false},  // memo plus mark fills one block
+        {"0000004", "0000001", "", "", "        ", std::string(510, 'x'), false},  // with its two end marks: one block
+        {"0000005", "0000001", "one past", "", "        ", std::string(511, 'y'), false},  // a mark spills over
     };
 }
 
@@ -106,7 +107,9 @@ std::string PerlExpression(const std::string& expression) { return expression.su
 
 struct IndexShape {
     const char* name;
-    int rows;  // decides the tree's depth for each key size
+    int rows;
+    int depthOfShortKeys;  // 7-byte keys: 58 a page
+    int depthOfLongKeys;   // 64-byte keys: 12 a page
 };
 
 class CPeerIndexTest : public CPeerTest, public testing::WithParamInterface<IndexShape> {};
@@ -155,9 +158,8 @@ TEST_P(CPeerIndexTest, IndexReadersWalkOurTagsInKeyOrder)
         EXPECT_EQ(walked.keySize, keySizes[tag]);
         EXPECT_EQ(walked.unique, info.unique);
         EXPECT_EQ(walked.keys, want[tag]);
-        const std::vector<std::string> depthLine = RunPeer("ntxwalk.py", file);
-        const int depth = std::stoi(depthLine.at(3).substr(6));
-        if (depth <= 2) {
+        EXPECT_EQ(walked.depth, keySizes[tag] == 7 ? GetParam().depthOfShortKeys : GetParam().depthOfLongKeys);
+        if (walked.depth <= 2) {
             const auto perl = xbase_test::ParseNtxDump(RunPeer("perl_ntx_walk.pl", file));
             EXPECT_EQ(perl.expression, PerlExpression(info.expression));
             EXPECT_EQ(perl.keySize, keySizes[tag]);
@@ -168,9 +170,9 @@ TEST_P(CPeerIndexTest, IndexReadersWalkOurTagsInKeyOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CPeerIndexTest,
-                         testing::Values(IndexShape{"Empty", 0}, IndexShape{"OneLeafFull", 12},
-                                         IndexShape{"TwoLevels", 59}, IndexShape{"ThreeLevels", 400},
-                                         IndexShape{"FourLevels", 3000}),
+                         testing::Values(IndexShape{"Empty", 0, 1, 1}, IndexShape{"OneLeafFull", 12, 1, 1},
+                                         IndexShape{"TwoLevels", 59, 2, 2}, IndexShape{"ThreeLevels", 400, 2, 3},
+                                         IndexShape{"FourLevels", 3000, 2, 4}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PythonDbfTable, OpensAndReadsHere)

@@ -67,7 +67,7 @@ NtxDump ParseNtxDump(const std::vector<std::string>& lines)
         if (head == "expr") dump.expression = rest;
         else if (head == "keysize") dump.keySize = std::stoi(rest);
         else if (head == "unique") dump.unique = rest == "1";
-        else if (head == "depth") continue;
+        else if (head == "depth") dump.depth = std::stoi(rest);
         else dump.keys.emplace_back(head, static_cast<unsigned>(std::stoul(rest)));
     }
     return dump;

@@ -26,6 +26,7 @@ struct NtxDump {
     std::string expression;
     int keySize = 0;
     bool unique = false;
+    int depth = 0;  // levels of the tree (the walker tells; Perl's reader does not)
     std::vector<std::pair<std::string, unsigned>> keys;
 };
 NtxDump ParseNtxDump(const std::vector<std::string>& lines);

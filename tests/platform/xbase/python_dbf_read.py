@@ -8,7 +8,6 @@ import dbf
 
 table = dbf.Table(sys.argv[1])
 table.open(mode=dbf.READ_ONLY)
-codec = table.codepage.name if hasattr(table.codepage, "name") else "cp1252"
 for record in table:
     values = []
     for name in table.field_names:

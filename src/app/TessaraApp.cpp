@@ -1,0 +1,192 @@
+#include "app/TessaraApp.h"
+
+#include <utility>
+
+#include "app/AppFolders.h"
+#include "app/CommandLine.h"
+#include "database/ProgramGlobals.h"
+#include "seams/IAppWindows.h"
+#include "seams/IGridPane.h"
+#include "seams/IMainFrame.h"
+#include "seams/IUserInterface.h"
+
+namespace {
+std::string WithoutSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+}  // namespace
+
+CTessaraApp::Places CTessaraApp::DefaultPlaces()
+{
+    Places places;
+    places.settingsFile = AppSettings::FilePath();
+    places.lockFolder = InstanceLockFolder().value_or("");
+    places.dataFolder = ProgramDataFolder();
+    places.logFolder = ChooseLogFolder();
+    return places;
+}
+
+CTessaraApp::CTessaraApp(IAppWindows& windows, Places places)
+    : m_Windows(windows), m_Places(std::move(places)), m_Language(m_Places.dataFolder)
+{
+}
+
+CTessaraApp::~CTessaraApp()
+{
+    if (!m_bExited) ExitInstance();
+    // Only a start that reached the lock writes back; a refused second start writes back the
+    // settings it loaded, as the first one will at its own exit.
+    if (m_bTriedLock) {
+        m_Lock.reset();
+        SaveSettings();
+    }
+    if (theGlobals.m_pStrings == &m_Language) theGlobals.m_pStrings = nullptr;
+}
+
+CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string>& args)
+{
+    m_strStartFolder = WithoutSlash(CurrentFolder());
+    if (!m_Places.logFolder) return StartResult::Fail;  // nowhere to log: end without a word
+    theGlobals.m_LogFolder = *m_Places.logFolder;
+    theGlobals.m_StartFolder = CurrentFolder();
+
+    LoadSettings();
+    LoadLanguageLibrary(false);
+
+    // One instance per user. A lock file that cannot be opened counts as no handle at all;
+    // one held by another instance still counts as reached, as the designed mutex did.
+    if (!m_Places.lockFolder.empty()) {
+        Result<CInstanceLock> lock = CInstanceLock::Acquire(m_Places.lockFolder + kLockFile);
+        if (lock.ok()) m_Lock.emplace(std::move(lock).value());
+        m_bTriedLock = lock.ok() || lock.status().code() == Errc::Busy;
+    }
+    if (!m_Lock) {
+        if (theGlobals.m_pUserInterface) theGlobals.m_pUserInterface->MessageBox(kSecondInstance, "", mb::kOk);
+        return StartResult::Fail;
+    }
+
+    m_Settings.LoadRecentFiles(m_Profile);
+    m_bRecentLoaded = true;
+
+    if (!m_Windows.CreateMainFrame(m_Settings.m_rcWindow)) return StartResult::Fail;
+    m_Windows.SetRecentFiles(m_Settings.m_RecentFiles);
+    m_Windows.ShowSplash();
+
+    // A start for embedding or automation has nothing to serve on this system.
+    if (IsEmbeddingStart(args)) return StartResult::EndSuccess;
+
+    // The engine keeps no program-wide state and the backup manager keeps its own options,
+    // so neither needs setting up here.
+    m_pOperators = std::make_unique<COperatorList>(m_Profile);
+    m_CableTypes.Load();
+    m_bLanguageExists = m_Language.CheckLanguageLibraries();
+    m_Windows.ShowMainWindow();
+    return StartResult::Run;
+}
+
+void CTessaraApp::OpenStartDatabase()
+{
+    if (!m_Settings.m_RecentFiles.empty()) {
+        // Reopened as a recent entry is: one that no longer opens leaves the list, so the
+        // next start does not stop at it again.
+        if (!OpenRecentFile(0)) ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
+    } else {
+        OnFileNew();
+    }
+}
+
+void CTessaraApp::ExitInstance()
+{
+    m_bExited = true;
+    CloseAllDocuments();
+    if (m_bRecentLoaded) m_Settings.SaveRecentFiles(m_Profile);
+}
+
+void CTessaraApp::LoadSettings()
+{
+    Result<CIniProfile> file = CIniProfile::ReadFile(m_Places.settingsFile);
+    m_Profile = file.ok() ? std::move(file).value() : CIniProfile();
+    // No serial port is scanned yet: an empty port list leaves a missing port text empty,
+    // which identification reads as the first port.
+    m_Settings.Load(m_Profile, SerialCandidates{});
+}
+
+void CTessaraApp::SaveSettings()
+{
+    if (std::optional<IntRect> rc = m_Windows.MainWindowRect(); rc && m_Settings.m_bSaveSettings)
+        m_Settings.m_rcWindow = *rc;
+    m_Settings.Save(m_Profile);
+    m_pOperators.reset();  // saves the names into the profile
+    WriteProfileFile();
+}
+
+bool CTessaraApp::WriteProfileFile()
+{
+    if (m_Places.settingsFile.empty()) return false;
+    return m_Profile.WriteFile(m_Places.settingsFile).ok();
+}
+
+bool CTessaraApp::WriteProfileString(const std::string& section, const std::string& entry, const std::string& value)
+{
+    m_Profile.Set(section, entry, value);
+    return WriteProfileFile();
+}
+
+void CTessaraApp::LoadLanguageLibrary(bool reload)
+{
+    const bool loaded = m_Language.Load(m_Settings.m_nLanguage, theGlobals.m_pUserInterface);
+    theGlobals.m_pStrings = &m_Language;
+    if (!loaded || !reload) return;
+    // Cable-type names follow the language of the open database's grid; without one the
+    // catalogue keeps the language it was loaded in.
+    if (m_pDocument) {
+        m_CableTypes.Load();
+        if (m_pDocument->m_pGridPane) {
+            m_pDocument->m_pGridPane->SetColumnHeaders();
+            m_pDocument->m_pGridPane->Refresh();
+        }
+        if (m_pDocument->m_pTreePane) m_pDocument->m_pTreePane->OnLanguageChanged();
+    }
+    m_Windows.ResetMenus();
+}
+
+void CTessaraApp::OnLanguage(int index)
+{
+    m_Settings.m_nLanguage = index;
+    LoadLanguageLibrary(true);
+}
+
+bool CTessaraApp::OnSaveSettings(bool wasChecked)
+{
+    const bool checked = !wasChecked;
+    AppSettings::WriteSaveToggle(m_Profile, checked);
+    WriteProfileFile();
+    m_Windows.SetSaveSettingsCheck(checked);
+    return checked;
+}
+
+void CTessaraApp::OnBackupDone()
+{
+    // The zip result is not looked at: the tables come back whatever it was.
+    if (m_pDocument) m_pDocument->OpenTables();
+    if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusTextId(ids::kBackupDone);
+}
+
+void CTessaraApp::OnRestoreDone(bool reopen, const std::string& folder)
+{
+    if (reopen) OpenDocumentFile(folder);
+    if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusTextId(ids::kRestoreDone);
+}
+
+bool CTessaraApp::AskYesNo(const std::string& text)
+{
+    return theGlobals.m_pUserInterface &&
+           theGlobals.m_pUserInterface->MessageBox(text, "", mb::kYesNo | mb::kIconQuestion) == mb::kIdYes;
+}
+
+void CTessaraApp::ShowMessage(StringId id, unsigned icon)
+{
+    if (theGlobals.m_pUserInterface) theGlobals.m_pUserInterface->MessageBox(theGlobals.String(id), "", mb::kOk | icon);
+}

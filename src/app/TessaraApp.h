@@ -1,0 +1,137 @@
+// The application object: starts the program in the designed order, owns what lives for the
+// whole run (settings, language library, operators, cable types, the open document), opens
+// and creates database folders, and writes the settings back when it ends. It decides; the
+// windows it needs are reached through IAppWindows, the user through theGlobals.
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/LanguageLibrary.h"
+#include "app/OperatorList.h"
+#include "app/TessaraDoc.h"
+#include "database/CableTypeCatalog.h"
+#include "platform/IniProfile.h"
+#include "platform/InstanceLock.h"
+#include "seams/IProfileWriter.h"
+
+class IAppWindows;
+
+class CTessaraApp : public IProfileWriter {
+public:
+    // Built in, in English: it may show before any language library is loaded.
+    static constexpr const char* kSecondInstance = "Running 2 KORV seesions is NOT allowed!";
+    static constexpr const char* kLockFile = "KORV_EXE.lock";
+    static constexpr const char* kLogFileName = "tessara.log";
+
+    enum class StartResult {
+        Run,         // the main window shows; run the event loop
+        EndSuccess,  // a start for embedding or automation: nothing to serve, end with success
+        Fail,        // start-up ended (with or without a message)
+    };
+
+    // Where the pieces live; tests point them into temporary folders.
+    struct Places {
+        std::string settingsFile;  // the settings profile
+        std::string lockFolder;    // ends in "/"; empty: no folder for the lock
+        std::string dataFolder;    // language files; ends in "/"
+        std::optional<std::string> logFolder;  // nullopt: none usable
+    };
+    static Places DefaultPlaces();
+
+    CTessaraApp(IAppWindows& windows, Places places);
+    // Shut-down: the document goes, then, when start-up got as far as the lock, the settings
+    // and the operators are written back.
+    ~CTessaraApp() override;
+    CTessaraApp(const CTessaraApp&) = delete;
+    CTessaraApp& operator=(const CTessaraApp&) = delete;
+
+    // The start-up sequence up to showing the main window; `args` excludes the program name.
+    StartResult InitInstance(const std::vector<std::string>& args);
+    // Its last step, once the event loop runs (so that its dialogs can be closed like any
+    // window): reopens the most recent database folder or, with none, runs File New.
+    void OpenStartDatabase();
+    // Closes a remaining document, frees the language library and keeps the recent list.
+    void ExitInstance();
+
+    // --- opening and creating database folders -----------------------------------------------
+    // Opens a folder as a database, closing the open one; null when none was opened.
+    CTessaraDoc* OpenDocumentFile(const std::string& path);
+    // A recent-folder entry: opens it and drops the entry when that fails.
+    CTessaraDoc* OpenRecentFile(std::size_t index);
+    // OpenDocumentFile, with message 148 when nothing was opened.
+    void OpenDatabaseFolder(const std::string& path);
+    // Opens theGlobals.m_DatabaseFolder through a new document and its job window.
+    CTessaraDoc* OpenDatabase();
+    void OnFileOpen();
+    void OnFileNew();
+    // Creates the ten tables and the root job in theGlobals.m_DatabaseFolder; 0 on success,
+    // else the OR of the failed steps' message ids.
+    unsigned CreateDatabase();
+    unsigned CreateRootJob();
+    void DeleteDatabaseFiles();
+    // Closes the open document and its job window, if any.
+    void CloseAllDocuments();
+
+    // True when the folder (empty: the current database folder) holds "Master.dbf", in any
+    // letter case.
+    static bool HasDatabase(const std::string& folder);
+    // The files of the ten tables (tables, memos, indexes) that `folder` holds, in any case.
+    static std::vector<std::string> TableFilesIn(const std::string& folder);
+
+    // --- commands of the main frame --------------------------------------------------------------
+    // The save-settings toggle: flips the check mark and writes "Settings", "Save" at once.
+    bool OnSaveSettings(bool wasChecked);
+    // The language commands: index 0..5.
+    void OnLanguage(int index);
+    // A backup or restore finished (the backup's messages to the main frame).
+    void OnBackupDone();
+    void OnRestoreDone(bool reopen, const std::string& folder);
+
+    // IProfileWriter: a value written at once (database stamps).
+    bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value) override;
+
+    // --- what other subsystems read ------------------------------------------------------------
+    CTessaraDoc* GetDocument() const { return m_pDocument.get(); }
+    AppSettings& Settings() { return m_Settings; }
+    const CLanguageLibrary& Language() const { return m_Language; }
+    CCableTypeCatalog& CableTypes() { return m_CableTypes; }
+    COperatorList* Operators() const { return m_pOperators.get(); }
+    const std::array<bool, CLanguageLibrary::kLanguageCount>& LanguageExists() const { return m_bLanguageExists; }
+    const std::vector<std::string>& RecentFiles() const { return m_Settings.m_RecentFiles; }
+    const std::string& StartFolder() const { return m_strStartFolder; }
+
+private:
+    // Loads the profile file (an unreadable one reads as empty) and the values.
+    void LoadSettings();
+    // Writes the values and the operators into the profile, then the file.
+    void SaveSettings();
+    // Loads the language library of m_nLanguage; with `reload`, refreshes what depends on it.
+    void LoadLanguageLibrary(bool reload);
+    // Asks the user; true for Yes.
+    bool AskYesNo(const std::string& text);
+    void ShowMessage(StringId id, unsigned icon);
+    // Creates the database in `folder` (ending in "/") and opens it with its wastebasket.
+    void CreateAndOpen(const std::string& folder);
+    void AddRecentFile(const std::string& folderWithoutSlash);
+    void RemoveRecentFile(const std::string& folderWithoutSlash);
+    bool WriteProfileFile();
+
+    IAppWindows& m_Windows;
+    Places m_Places;
+    CIniProfile m_Profile;
+    AppSettings m_Settings;
+    CLanguageLibrary m_Language;
+    CCableTypeCatalog m_CableTypes;
+    std::array<bool, CLanguageLibrary::kLanguageCount> m_bLanguageExists{};
+    std::string m_strStartFolder;  // the working folder at start, without a trailing "/"
+    std::optional<CInstanceLock> m_Lock;
+    bool m_bTriedLock = false;     // start-up reached the lock: the settings are written back
+    bool m_bRecentLoaded = false;  // the recent list was read, so it is written at exit
+    std::unique_ptr<COperatorList> m_pOperators;
+    std::unique_ptr<CTessaraDoc> m_pDocument;
+    bool m_bExited = false;
+};

@@ -1,0 +1,313 @@
+// CTessaraApp: opening a database folder, File Open and File New, and creating the ten tables
+// with the root job.
+#include <algorithm>
+#include <filesystem>
+#include <strings.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/AppFolders.h"
+#include "app/StatusBarText.h"
+#include "app/TessaraApp.h"
+#include "database/Master.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "database/TableFactory.h"
+#include "platform/TextFormat.h"
+#include "seams/IAppWindows.h"
+#include "seams/IUserInterface.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kSource = "Tessara";
+
+// Trimmed, absolute, with one trailing "/". A relative path is taken from the current folder
+// now: opening a database changes the current folder, after which it would name another.
+std::string FolderPath(const std::string& path)
+{
+    std::string folder = path;
+    TrimString(folder);
+    if (!folder.empty() && folder.front() != '/') {
+        std::error_code ec;
+        fs::path absolute = fs::absolute(folder, ec);
+        if (!ec) folder = absolute.lexically_normal().string();
+    }
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string WithoutSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool MakeCurrent(const std::string& folder) { return ::chdir(WithoutSlash(folder).c_str()) == 0; }
+
+// The creation order of the ten tables.
+constexpr TableId kCreateOrder[] = {TableId::Master, TableId::Customer, TableId::Tests,    TableId::SubTests,
+                                    TableId::Wiremap, TableId::Results, TableId::Graph,   TableId::Cable,
+                                    TableId::CblLimit, TableId::CbleGrph};
+}  // namespace
+
+bool CTessaraApp::HasDatabase(const std::string& folder)
+{
+    const std::string path = FolderPath(folder.empty() ? theGlobals.m_DatabaseFolder : folder);
+    std::error_code ec;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        if (strcasecmp(it->path().filename().c_str(), "Master.dbf") == 0 && !it->is_directory(ec)) return true;
+    return false;
+}
+
+std::vector<std::string> CTessaraApp::TableFilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const TableSchema& s : AllSchemas()) {
+        names.push_back(std::string(s.name) + ".dbf");
+        names.push_back(std::string(s.name) + ".dbt");
+        for (const IndexDef& index : s.indexes) names.push_back(index.file);
+    }
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const std::string& n) { return strcasecmp(n.c_str(), file.c_str()) == 0; }))
+            found.push_back(file);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+CTessaraDoc* CTessaraApp::OpenDocumentFile(const std::string& path)
+{
+    const std::string folder = FolderPath(path);
+    if (!IsFolder(folder)) {
+        if (!AskYesNo(WithoutSlash(folder) + "\n" + theGlobals.String(ids::kFolderMissing))) return nullptr;
+        OnFileOpen();
+        return m_pDocument.get();
+    }
+    MakeCurrent(folder);
+    if (!HasDatabase(folder)) {
+        if (!AskYesNo(theGlobals.String(ids::kNotADatabase))) return nullptr;
+        OnFileOpen();
+        return m_pDocument.get();
+    }
+    CloseAllDocuments();
+    theGlobals.m_DatabaseFolder = folder;
+    return OpenDatabase();
+}
+
+CTessaraDoc* CTessaraApp::OpenRecentFile(std::size_t index)
+{
+    if (index >= m_Settings.m_RecentFiles.size()) return nullptr;
+    const std::string folder = m_Settings.m_RecentFiles[index];
+    CTessaraDoc* doc = OpenDocumentFile(folder);
+    if (!doc) {
+        auto& list = m_Settings.m_RecentFiles;
+        list.erase(std::remove(list.begin(), list.end(), folder), list.end());
+        m_Windows.SetRecentFiles(list);
+    }
+    return doc;
+}
+
+void CTessaraApp::OpenDatabaseFolder(const std::string& path)
+{
+    if (!OpenDocumentFile(path)) ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
+}
+
+CTessaraDoc* CTessaraApp::OpenDatabase()
+{
+    m_Windows.BeginWaitCursor();
+    auto doc = std::make_unique<CTessaraDoc>();
+    doc->SetProfileWriter(this);
+    bool opened = doc->OnNewDocument();
+    if (!opened) {
+        doc->CloseTables();  // those that did open
+    } else if (!m_Windows.OpenJobWindow(*doc)) {
+        doc->OnCloseDocument();
+        opened = false;
+    }
+    const std::string copy = WithoutSlash(theGlobals.m_DatabaseFolder);
+    if (opened) {
+        m_pDocument = std::move(doc);
+        if (!copy.empty()) AddRecentFile(copy);
+    } else {
+        RemoveRecentFile(copy);
+    }
+    if (AppSettings::ReadSaveToggle(m_Profile)) m_Windows.SetSaveSettingsCheck(true);
+    m_Windows.EndWaitCursor();
+    if (m_pDocument) m_pDocument->SetModifiedFlag(false);
+    return opened ? m_pDocument.get() : nullptr;
+}
+
+void CTessaraApp::AddRecentFile(const std::string& folderWithoutSlash)
+{
+    auto& list = m_Settings.m_RecentFiles;
+    list.erase(std::remove(list.begin(), list.end(), folderWithoutSlash), list.end());
+    list.insert(list.begin(), folderWithoutSlash);
+    if (list.size() > AppSettings::kRecentFileCount) list.resize(AppSettings::kRecentFileCount);
+    m_Windows.SetRecentFiles(list);
+}
+
+void CTessaraApp::RemoveRecentFile(const std::string& folderWithoutSlash)
+{
+    auto& list = m_Settings.m_RecentFiles;
+    auto it = std::find_if(list.begin(), list.end(), [&](const std::string& entry) {
+        return strcasecmp(entry.c_str(), folderWithoutSlash.c_str()) == 0;
+    });
+    if (it == list.end()) return;
+    list.erase(it);
+    m_Windows.SetRecentFiles(list);
+}
+
+void CTessaraApp::CloseAllDocuments()
+{
+    if (!m_pDocument) return;
+    m_Windows.CloseJobWindow();
+    m_pDocument->OnCloseDocument();
+    m_pDocument.reset();
+}
+
+void CTessaraApp::OnFileOpen()
+{
+    if (std::optional<std::string> folder = m_Windows.PickFolder()) OpenDatabaseFolder(*folder);
+}
+
+void CTessaraApp::OnFileNew()
+{
+    std::string preset = CurrentFolder();
+    if (preset == theGlobals.m_StartFolder) preset += "Data";
+    if (!m_Windows.RunNewDatabaseDialog(preset)) return;
+    CloseAllDocuments();
+    const std::string folder = FolderPath(preset);
+
+    if (IsFolder(folder) && HasDatabase(folder)) {
+        if (!AskYesNo(theGlobals.String(ids::kFolderIsDatabase))) return;
+        theGlobals.m_DatabaseFolder = folder;
+        MakeCurrent(folder);
+        if (!OpenDatabase()) ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
+        return;
+    }
+    if (IsFolder(folder)) {
+        // Table files without a Master table are another database's remains: creating
+        // replaces those of the ten tables' names, so the user decides first.
+        if (!TableFilesIn(folder).empty() && !AskYesNo(theGlobals.String(ids::kReplaceTableFiles))) return;
+    } else {
+        if (!AskYesNo(WithoutSlash(folder) + "\n" + theGlobals.String(ids::kCreateFolder))) return;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+    }
+    theGlobals.m_DatabaseFolder = folder;
+    CreateAndOpen(folder);
+}
+
+void CTessaraApp::CreateAndOpen(const std::string& folder)
+{
+    MakeCurrent(folder);
+    if (CreateDatabase() != 0) {
+        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kCreateFailed));
+        return;
+    }
+    CTessaraDoc* doc = OpenDatabase();
+    if (!doc) {
+        ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
+        return;
+    }
+    doc->AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
+    if (ITreePane* tree = doc->m_pTreePane) {
+        tree->SelectAll(false);
+        TreeNode root = tree->GetRootNode();
+        tree->SetCurrentNode(root);
+        tree->SelectNode(root, true);
+    }
+    // File Save: closing and reopening writes everything to disk.
+    CStatusBarText status(0);
+    status.SetText(FormatInserts(theGlobals.String(ids::kSavingDatabase), {theGlobals.m_DatabaseFolder}));
+    doc->ReopenTables();
+}
+
+void CTessaraApp::DeleteDatabaseFiles()
+{
+    // Exactly the one file by its name: a pattern could reach files the user keeps there.
+    const std::string path = theGlobals.m_DatabaseFolder + kLogFileName;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return;
+    if (!fs::remove(path, ec)) theGlobals.m_ErrorList.Add(ids::kLogDeleteFailed, "%s %d", kSource, __LINE__);
+}
+
+unsigned CTessaraApp::CreateDatabase()
+{
+    m_Windows.BeginWaitCursor();
+    DeleteDatabaseFiles();
+    const std::string& folder = theGlobals.m_DatabaseFolder;
+    std::vector<std::unique_ptr<CSchemaTable>> tables;
+    for (TableId id : kCreateOrder) tables.push_back(MakeTableObject(id));
+
+    unsigned result = 0;
+    bool allCreated = true;
+    for (auto& table : tables) {
+        StringId rc = table->RecreateAt(folder);
+        if (rc != 0) {
+            theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            allCreated = false;
+        }
+        result |= rc;
+    }
+    if (allCreated) {
+        for (auto& table : tables) {
+            StringId rc = table->ReindexAt(folder);
+            if (rc != 0) theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            result |= rc;
+        }
+    }
+    for (auto& table : tables) {
+        StringId rc = static_cast<StringId>(table->Close());
+        if (rc != 0) theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+        result |= rc;
+    }
+    result |= CreateRootJob();
+    m_Windows.EndWaitCursor();
+    return result;
+}
+
+unsigned CTessaraApp::CreateRootJob()
+{
+    UMaster master;
+    unsigned result = static_cast<unsigned>(master.Open());
+    if (result != 0) {
+        theGlobals.m_ErrorList.Add(result, "%s %d", kSource, __LINE__);
+        return result;
+    }
+    bool written = master.AppendNode() == 0;
+    if (written) {
+        std::string today;
+        TodayDate(today);
+        written = master.SetString(master.Field("Name"), "KORV") == 0 &&
+                  master.SetString(master.Field("Type"), "R") == 0 &&
+                  master.SetString(master.Field("Parent"), "0000000") == 0 &&
+                  master.SetDate(master.Field("DateMod"), today) == 0 &&
+                  master.SetDate(master.Field("Created"), today) == 0;
+        StringId rc = master.Unlock();
+        if (rc != 0) theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+        written = written && rc == 0;
+    }
+    if (!written) {
+        theGlobals.m_ErrorList.Report(mb::kIconStop,
+                                      theGlobals.String(ids::kWriteFailed) + " " + theGlobals.String(ids::kJobWriteFailed));
+        result = ids::kWriteFailed;
+    }
+    StringId rc = static_cast<StringId>(master.Close());
+    if (rc != 0) {
+        theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+        result |= rc;
+    }
+    return result;
+}

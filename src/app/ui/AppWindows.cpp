@@ -1,0 +1,240 @@
+#include "app/ui/AppWindows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/TessaraApp.h"
+#include "browse/DocumentJobWindow.h"
+#include "browse/ui/MasterFrame.h"
+#include "app/ui/NewDatabase.h"
+#include "app/ui/QtUserInterface.h"
+#include "app/ui/SplashWnd.h"
+#include "database/ProgramGlobals.h"
+
+namespace {
+constexpr int kSplashBitmap = 111;
+constexpr int kSplashMs = 3000;
+constexpr int kIdleUpdateMs = 250;  // how often the test-count pane follows the grid
+
+bool IsLanguageCommand(CommandId command)
+{
+    return command >= cmd::kLanguageEnglish && command <= cmd::kLanguageJapanese;
+}
+
+// The job window with the document's side of it, which lives as long as the window.
+class CJobWindowHost : public QWidget {
+public:
+    CJobWindowHost(CTessaraDoc& doc, CTessaraApp& app, QWidget* parent)
+        : QWidget(parent), m_document(doc, app.Operators()), m_lastJob(app.Settings().m_strLastJob)
+    {
+        setObjectName("jobWindow");
+        const AppSettings& settings = app.Settings();
+        m_document.SetOptions({settings.m_nUnits, settings.m_strFontFace, settings.m_nFontSize, settings.m_nFontWeight});
+        m_document.SetLastJob(settings.m_strLastJob);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_pFrame = new CMasterFrame(m_document, nullptr, this);
+        layout->addWidget(m_pFrame);
+    }
+    // The panes go first, while the document's side they leave still exists; the job that was
+    // current is then kept for the next tree.
+    ~CJobWindowHost() override
+    {
+        delete m_pFrame;
+        m_lastJob = m_document.GetLastJob();
+    }
+
+private:
+    CDocumentJobWindow m_document;
+    std::string& m_lastJob;  // the application's "Last Folder" setting
+    CMasterFrame* m_pFrame;
+};
+
+bool IsRecentCommand(CommandId command)
+{
+    return command >= cmd::ID_FILE_MRU_FILE1 && command < cmd::ID_FILE_MRU_FILE1 + AppSettings::kRecentFileCount;
+}
+}  // namespace
+
+CAppWindows::CAppWindows(CQtUserInterface& userInterface)
+    : m_UserInterface(userInterface),
+      m_Pickers([this] { return m_pApp ? m_pApp->GetDocument() : nullptr; }, nullptr)
+{
+}
+
+CAppWindows::~CAppWindows()
+{
+    if (theGlobals.m_pMainFrame == m_pFrame.get()) theGlobals.m_pMainFrame = nullptr;
+    m_UserInterface.SetParent(nullptr);
+}
+
+bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
+{
+    m_pFrame = std::make_unique<CMainFrame>();
+    const CLanguageFile* file = m_pApp ? m_pApp->Language().File() : nullptr;
+    m_pFrame->SetStateQuery([this](CommandId command) { return StateOf(command); });
+    if (!m_pFrame->LoadMenus(file, res::kMenuMain, res::kAccelMain)) {
+        m_pFrame.reset();
+        return false;
+    }
+    if (const std::vector<std::uint8_t>* icon = file->GetIcon(res::kIconMain)) {
+        QPixmap pixmap;
+        if (pixmap.loadFromData(icon->data(), static_cast<uint>(icon->size()))) m_pFrame->setWindowIcon(QIcon(pixmap));
+    }
+    m_pFrame->PlaceWindow({rcWindow.left, rcWindow.top, rcWindow.right, rcWindow.bottom});
+    theGlobals.m_pMainFrame = m_pFrame.get();
+    m_UserInterface.SetParent(m_pFrame.get());
+    m_Pickers = CQtPickers([this] { return m_pApp ? m_pApp->GetDocument() : nullptr; }, m_pFrame.get());
+
+    CMainFrame* frame = m_pFrame.get();
+    connect(frame, &CMainFrame::CommandChosen, this, [this](std::uint32_t command) { OnCommand(command); });
+    connect(frame, &CMainFrame::FoldersDropped, this, [this](const QStringList& folders) {
+        for (const QString& folder : folders)
+            if (m_pApp) m_pApp->OpenDocumentFile(folder.toStdString());
+        if (m_pFrame) m_pFrame->UpdateCommandStates();
+    });
+    connect(frame, &CMainFrame::BackupDone, this, [this] {
+        if (m_pApp) m_pApp->OnBackupDone();
+    });
+    connect(frame, &CMainFrame::RestoreDone, this, [this](bool reopen, const QString& folder) {
+        if (m_pApp) m_pApp->OnRestoreDone(reopen, folder.toStdString());
+    });
+    connect(frame, &CMainFrame::Closing, this, [this] {
+        if (m_pApp && m_pApp->Settings().m_bSaveSettings) {
+            CMainFrame::WindowRect rc = m_pFrame->CurrentWindowRect();
+            m_closedRect = IntRect{rc.left, rc.top, rc.right, rc.bottom};
+        }
+    });
+    // The pane follows the grid's row count the way an idle-time update would.
+    m_pIdleTimer = new QTimer(frame);
+    connect(m_pIdleTimer, &QTimer::timeout, this, [this] {
+        CTessaraDoc* doc = m_pApp ? m_pApp->GetDocument() : nullptr;
+        m_pFrame->UpdateTestCount(doc ? std::optional<long>(doc->m_nTestCount) : std::nullopt);
+    });
+    m_pIdleTimer->start(kIdleUpdateMs);
+    return true;
+}
+
+void CAppWindows::ShowSplash()
+{
+    auto* splash = new CSplashWnd(m_pFrame.get(), kSplashBitmap, kSplashMs);
+    if (splash->Create()) m_pSplash = splash;
+    else delete splash;
+}
+
+void CAppWindows::ShowMainWindow()
+{
+    if (m_pFrame) m_pFrame->show();
+}
+
+std::optional<IntRect> CAppWindows::MainWindowRect() const
+{
+    if (m_closedRect) return m_closedRect;
+    if (!m_pFrame) return std::nullopt;
+    CMainFrame::WindowRect rc = m_pFrame->CurrentWindowRect();
+    return IntRect{rc.left, rc.top, rc.right, rc.bottom};
+}
+
+void CAppWindows::ResetMenus()
+{
+    if (!m_pFrame || !m_pApp) return;
+    const bool job = !m_pJobWindow.isNull();
+    m_pFrame->LoadMenus(m_pApp->Language().File(), job ? res::kMenuJob : res::kMenuMain,
+                        job ? res::kAccelDocument : res::kAccelMain);
+}
+
+void CAppWindows::SetRecentFiles(const std::vector<std::string>& folders)
+{
+    if (m_pFrame) m_pFrame->SetRecentFiles(folders);
+}
+
+void CAppWindows::SetSaveSettingsCheck(bool checked)
+{
+    m_bSaveChecked = checked;
+    if (m_pFrame) m_pFrame->UpdateCommandStates();
+}
+
+bool CAppWindows::RunNewDatabaseDialog(std::string& folder)
+{
+    CNewDatabase dialog(m_pFrame.get());
+    dialog.SetFolder(folder);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    folder = dialog.GetFolder();
+    return true;
+}
+
+std::optional<std::string> CAppWindows::PickFolder() { return m_Pickers.PickFolder("", ""); }
+
+bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
+{
+    if (!m_pFrame || !m_pApp) return false;
+    auto* window = new CJobWindowHost(doc, *m_pApp, m_pFrame.get());
+    m_pJobWindow = window;
+    m_pFrame->setCentralWidget(window);
+    if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
+    m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
+    ResetMenus();
+    return true;
+}
+
+void CAppWindows::CloseJobWindow()
+{
+    if (m_pJobWindow) {
+        m_pFrame->takeCentralWidget();
+        delete m_pJobWindow.data();
+    }
+    if (m_pFrame) m_pFrame->setWindowTitle(QStringLiteral("KORV"));
+    ResetMenus();
+}
+
+void CAppWindows::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void CAppWindows::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+CMainFrame::CommandState CAppWindows::StateOf(CommandId command) const
+{
+    if (!m_pApp) return {};
+    switch (command) {
+    case cmd::ID_FILE_NEW:
+    case cmd::ID_FILE_OPEN:
+    case cmd::ID_APP_EXIT:
+        return {true, std::nullopt};
+    case cmd::kSaveSettings:
+        return {true, m_bSaveChecked};
+    default:
+        break;
+    }
+    if (IsLanguageCommand(command)) {
+        const int index = static_cast<int>(command - cmd::kLanguageEnglish);
+        return {m_pApp->LanguageExists()[index], m_pApp->Settings().m_nLanguage == index};
+    }
+    if (IsRecentCommand(command)) return {command - cmd::ID_FILE_MRU_FILE1 < m_pApp->RecentFiles().size(), std::nullopt};
+    return {};  // carried out by windows and commands still to come
+}
+
+void CAppWindows::OnCommand(CommandId command)
+{
+    if (!m_pApp || !StateOf(command).enabled) return;
+    switch (command) {
+    case cmd::ID_FILE_NEW:
+        m_pApp->OnFileNew();
+        break;
+    case cmd::ID_FILE_OPEN:
+        m_pApp->OnFileOpen();
+        break;
+    case cmd::ID_APP_EXIT:
+        m_pFrame->close();
+        return;
+    case cmd::kSaveSettings:
+        m_pApp->OnSaveSettings(m_bSaveChecked);
+        break;
+    default:
+        if (IsLanguageCommand(command)) m_pApp->OnLanguage(static_cast<int>(command - cmd::kLanguageEnglish));
+        if (IsRecentCommand(command)) m_pApp->OpenRecentFile(command - cmd::ID_FILE_MRU_FILE1);
+        break;
+    }
+    if (m_pFrame) m_pFrame->UpdateCommandStates();
+}

@@ -1,0 +1,58 @@
+// The application's windows on Qt: makes the main frame with the language library's menus and
+// toolbar, the splash, the dialogs of File New and File Open and the job window of an open
+// database, and turns the main frame's commands into the application's operations.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+#include "app/ui/MainFrame.h"
+#include "app/ui/QtPickers.h"
+#include "seams/IAppWindows.h"
+
+class CQtUserInterface;
+class CTessaraApp;
+class QTimer;
+class QWidget;
+
+class CAppWindows : public QObject, public IAppWindows {
+    Q_OBJECT
+public:
+    explicit CAppWindows(CQtUserInterface& userInterface);
+    ~CAppWindows() override;
+
+    // The application whose commands the windows carry out; set before start-up.
+    void SetApp(CTessaraApp* app) { m_pApp = app; }
+    CMainFrame* Frame() const { return m_pFrame.get(); }
+    IPickers& Pickers() { return m_Pickers; }
+
+    // What the menus offer now, and carrying out a chosen command.
+    CMainFrame::CommandState StateOf(CommandId command) const;
+    void OnCommand(CommandId command);
+
+    bool CreateMainFrame(const IntRect& rcWindow) override;
+    void ShowSplash() override;
+    void ShowMainWindow() override;
+    std::optional<IntRect> MainWindowRect() const override;
+    void ResetMenus() override;
+    void SetRecentFiles(const std::vector<std::string>& folders) override;
+    void SetSaveSettingsCheck(bool checked) override;
+    bool RunNewDatabaseDialog(std::string& folder) override;
+    std::optional<std::string> PickFolder() override;
+    bool OpenJobWindow(CTessaraDoc& doc) override;
+    void CloseJobWindow() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+private:
+    CQtUserInterface& m_UserInterface;
+    CTessaraApp* m_pApp = nullptr;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    QPointer<QWidget> m_pJobWindow;
+    QPointer<QWidget> m_pSplash;  // until its time is up
+    CQtPickers m_Pickers;
+    QTimer* m_pIdleTimer = nullptr;
+    std::optional<IntRect> m_closedRect;  // taken when the frame closed
+    bool m_bSaveChecked = false;
+};

@@ -1,0 +1,523 @@
+// The application's start-up, shut-down and database roads, on real folders, with the windows
+// and the user scripted. The tables it creates are judged by korvdb, which reads them apart
+// from the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/JobPickerTree.h"
+#include "app/TessaraApp.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "platform/IniProfile.h"
+#include "support/FakeAppWindows.h"
+#include "support/FakeGridPane.h"
+#include "support/FakeMainFrame.h"
+#include "support/FakeUserInterface.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char sep)
+{
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == sep) parts.emplace_back();
+        else parts.back() += c;
+    }
+    return parts;
+}
+
+// Start-up as the program runs it: the sequence, then its last step in the event loop.
+CTessaraApp::StartResult Start(CTessaraApp& app)
+{
+    CTessaraApp::StartResult result = app.InitInstance({});
+    if (result == CTessaraApp::StartResult::Run) app.OpenStartDatabase();
+    return result;
+}
+
+std::string Korvdb(const std::string& args)
+{
+    std::string out;
+    int rc = RunCommand(BinaryDir() + "/tools/korvdb " + args + " 2>&1", &out);
+    EXPECT_EQ(rc, 0) << args << "\n" << out;
+    return out;
+}
+
+// The Master rows as korvdb lists them: KeyNo, Parent, Name and Type of each.
+std::vector<std::string> MasterRows(const std::string& folder)
+{
+    std::vector<std::string> rows;
+    std::string dump = Korvdb("dump " + folder + " Master");
+    for (const std::string& line : Split(dump, '\n')) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f = Split(line, '\t');
+        if (f.size() < 6) continue;
+        rows.push_back(f[0] + f[1] + " " + f[2] + " " + f[4] + " " + f[5]);
+    }
+    return rows;
+}
+
+class TessaraAppTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedCwd = fs::current_path();
+        fs::create_directories(m_tmp.Path("start"));
+        fs::current_path(m_tmp.Path("start"));
+        theGlobals.m_pUserInterface = &m_ui;
+        theGlobals.m_ErrorList.DeleteAll();
+        // Roads tried without a start-up read their texts from the English library too.
+        int english = 0;
+        ASSERT_TRUE(m_english.Load(english, nullptr));
+        theGlobals.m_pStrings = &m_english;
+    }
+    void TearDown() override
+    {
+        fs::current_path(m_savedCwd);
+        theGlobals.m_pUserInterface = nullptr;
+        theGlobals.m_pStrings = nullptr;
+        theGlobals.m_ErrorList.DeleteAll();
+    }
+
+    CTessaraApp::Places Places() const
+    {
+        CTessaraApp::Places places;
+        places.settingsFile = m_tmp.Path("config/korv.ini");
+        places.lockFolder = m_tmp.Path("run/");
+        places.dataFolder = BinaryDir() + "/share/korv/";
+        places.logFolder = m_tmp.Path("log/");
+        fs::create_directories(m_tmp.Path("run"));
+        fs::create_directories(m_tmp.Path("log"));
+        return places;
+    }
+
+    // A database folder made through File New of an app that ends at once.
+    std::string MakeDatabase(const std::string& name)
+    {
+        FakeAppWindows windows;
+        const std::string folder = m_tmp.Path(name);
+        fs::create_directories(folder);
+        CTessaraApp::Places places = Places();
+        places.settingsFile = m_tmp.Path("maker.ini");
+        places.lockFolder = m_tmp.Path("maker-run/");
+        fs::create_directories(places.lockFolder);
+        windows.newDatabaseAnswers.push_back(folder);
+        CTessaraApp app(windows, places);
+        EXPECT_EQ(Start(app), CTessaraApp::StartResult::Run);
+        EXPECT_NE(app.GetDocument(), nullptr);
+        return folder + "/";
+    }
+
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : m_ui.messages) texts.push_back(m.text);
+        return texts;
+    }
+
+    TempFolder m_tmp;
+    FakeUserInterface m_ui;
+    CLanguageLibrary m_english{BinaryDir() + "/share/korv/"};
+    fs::path m_savedCwd;
+};
+
+TEST_F(TessaraAppTest, FirstStartWithoutSettingsCreatesTheDatabaseWithRootAndWastebasket)
+{
+    FakeAppWindows windows;
+    const std::string data = m_tmp.Path("start/Data");
+    windows.newDatabaseAnswers.push_back(data);
+    m_ui.answers = {mb::kIdYes};  // create the missing folder
+    {
+        CTessaraApp app(windows, Places());
+        ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+        EXPECT_TRUE(windows.frameMade);
+        EXPECT_TRUE(windows.mainShown);
+        EXPECT_EQ(windows.splashes, 1);
+        ASSERT_EQ(windows.newDatabasePresets.size(), 1u);
+        EXPECT_EQ(windows.newDatabasePresets[0], m_tmp.Path("start/Data"));
+        ASSERT_NE(app.GetDocument(), nullptr);
+        EXPECT_EQ(windows.tree->Dump(), "KORV [0000001] * +sel kids\n  Wastebasket [0000002]\n");
+        EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{data});
+        EXPECT_EQ(windows.waitDepth, 0);
+    }
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, data + "\n" + "This folder does not exist. Create it?");
+    std::string today;
+    TodayDate(today);
+    EXPECT_EQ(MasterRows(data), (std::vector<std::string>{"0000001 0000000 KORV R", "0000002 0000001 Wastebasket T"}));
+    EXPECT_NE(Korvdb("dump " + data + " Master").find("\t" + today + "\t" + today), std::string::npos);
+    EXPECT_EQ(Korvdb("check " + data), "ok\n");
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+TEST_F(TessaraAppTest, SecondStartIsRefusedWhileTheFirstHoldsTheLock)
+{
+    FakeAppWindows first, second;
+    CTessaraApp running(first, Places());
+    ASSERT_EQ(Start(running), CTessaraApp::StartResult::Run);  // File New cancelled
+    m_ui.messages.clear();
+
+    CTessaraApp refused(second, Places());
+    EXPECT_EQ(Start(refused), CTessaraApp::StartResult::Fail);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, "Running 2 KORV seesions is NOT allowed!");
+    EXPECT_EQ(m_ui.messages[0].flags, mb::kOk);
+    EXPECT_FALSE(second.frameMade);
+    EXPECT_TRUE(second.newDatabasePresets.empty());
+}
+
+TEST_F(TessaraAppTest, LockIsFreeAgainOnceTheFirstHasEnded)
+{
+    FakeAppWindows first, second;
+    { CTessaraApp ended(first, Places()); ASSERT_EQ(Start(ended), CTessaraApp::StartResult::Run); }
+    CTessaraApp next(second, Places());
+    EXPECT_EQ(Start(next), CTessaraApp::StartResult::Run);
+}
+
+TEST_F(TessaraAppTest, SettingsWrittenAtExitAreReadAtTheNextStart)
+{
+    const std::string db = MakeDatabase("jobs");
+    {
+        FakeAppWindows windows;
+        windows.folderAnswers.push_back(db);
+        CTessaraApp app(windows, Places());
+        ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);  // File New cancelled
+        app.OnFileOpen();
+        ASSERT_NE(app.GetDocument(), nullptr);
+        app.Settings().m_nFontSize = 12;
+        app.Settings().m_nUnits = UNITS_METERS;
+        app.Operators()->Add("alpha");
+        windows.rect = {10, 20, 810, 620};  // the window was moved and sized
+        app.ExitInstance();
+    }
+    FakeAppWindows windows;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+    EXPECT_EQ(app.Settings().m_nFontSize, 12);
+    EXPECT_EQ(app.Settings().m_nUnits, UNITS_METERS);
+    EXPECT_EQ(app.Operators()->GetFirst(), "alpha");
+    // Left and top are taken as 0 when read back; the size is kept.
+    EXPECT_EQ(windows.rect, (IntRect{0, 0, 800, 600}));
+    // The last database is reopened instead of File New.
+    EXPECT_TRUE(windows.newDatabasePresets.empty());
+    ASSERT_NE(app.GetDocument(), nullptr);
+    EXPECT_EQ(theGlobals.m_DatabaseFolder, db);
+    EXPECT_EQ(app.RecentFiles().front(), db.substr(0, db.size() - 1));
+}
+
+TEST_F(TessaraAppTest, RecentEntryWhoseFolderIsGoneIsRemoved)
+{
+    const std::string db = MakeDatabase("kept");
+    CIniProfile profile;
+    profile.Set("Recent File List", "File1", m_tmp.Path("gone"));
+    profile.Set("Recent File List", "File2", db.substr(0, db.size() - 1));
+    ASSERT_TRUE(profile.WriteFile(m_tmp.Path("config/korv.ini")).ok());
+
+    FakeAppWindows windows;
+    m_ui.answers = {mb::kIdNo};  // do not pick another folder
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+    EXPECT_EQ(app.GetDocument(), nullptr);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{m_tmp.Path("gone") + "\nThis folder does not exist. Choose another folder?",
+                                                        "The database could not be opened."}));
+    EXPECT_EQ(m_ui.messages[1].flags, mb::kOk | mb::kIconExclamation);
+    EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{db.substr(0, db.size() - 1)});
+    EXPECT_EQ(windows.recentShown, app.RecentFiles());
+}
+
+TEST_F(TessaraAppTest, FailedOpenDropsTheRecentEntryWhateverItsCase)
+{
+    const std::string db = MakeDatabase("Broken");
+    fs::remove(db + "Tests.dbf");  // the document cannot open all ten tables
+    FakeAppWindows windows;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+    app.Settings().m_RecentFiles = {m_tmp.Path("BROKEN"), m_tmp.Path("other")};
+    app.OpenDocumentFile(db);
+    EXPECT_EQ(app.GetDocument(), nullptr);
+    EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{m_tmp.Path("other")});
+}
+
+TEST_F(TessaraAppTest, OpeningWithOrWithoutTrailingSlashGivesTheSameFolder)
+{
+    const std::string db = MakeDatabase("twice");
+    for (const std::string& path : {db, db.substr(0, db.size() - 1), "  " + db + "  "}) {
+        SCOPED_TRACE(path);
+        FakeAppWindows windows;
+        CTessaraApp::Places places = Places();
+        places.lockFolder.clear();  // not started: no lock needed
+        CTessaraApp app(windows, places);
+        ASSERT_NE(app.OpenDocumentFile(path), nullptr);
+        EXPECT_EQ(theGlobals.m_DatabaseFolder, db);
+        EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{db.substr(0, db.size() - 1)});
+        EXPECT_EQ(fs::current_path().string() + "/", db);
+    }
+}
+
+// File New on folders that already hold something: what is asked and what is left.
+struct FileNewCase {
+    const char* name;
+    std::vector<std::string> files;  // made in the folder first
+    int answer;                      // to the one question asked
+    const char* question;            // expected text; empty: no question
+    bool created;                    // a new database is opened
+};
+
+const FileNewCase kFileNewCases[] = {
+    {"OtherFilesOnly", {"notes.txt", "tessara.log.keep"}, mb::kIdYes, "", true},
+    {"TableFilesWithoutMasterDeclined", {"Tests.dbf", "notes.txt"}, mb::kIdNo,
+     "This folder holds table or index files of a database but no Master table.\n\nCreating a new database here "
+     "replaces those files. Go on?",
+     false},
+    {"IndexFileInOtherCaseAccepted", {"master1.ntx"}, mb::kIdYes,
+     "This folder holds table or index files of a database but no Master table.\n\nCreating a new database here "
+     "replaces those files. Go on?",
+     true},
+    {"DatabaseDeclined", {"MASTER.DBF"}, mb::kIdNo, "This folder already holds a database.\n\nOpen it instead?", false},
+};
+
+class FileNewOnExistingFolder : public TessaraAppTest, public testing::WithParamInterface<FileNewCase> {};
+
+TEST_P(FileNewOnExistingFolder, AsksBeforeReplacingAndKeepsOtherFiles)
+{
+    const FileNewCase& c = GetParam();
+    const std::string folder = m_tmp.Path("target/");
+    fs::create_directories(folder);
+    for (const std::string& f : c.files) WriteFileText(folder + f, "keep me");
+    WriteFileText(folder + "tessara.log", "old log");
+
+    FakeAppWindows windows;
+    CTessaraApp::Places places = Places();
+    places.lockFolder.clear();
+    CTessaraApp app(windows, places);
+    theGlobals.m_StartFolder = m_tmp.Path("start/");
+    windows.newDatabaseAnswers.push_back(folder);
+    m_ui.answers = {c.answer};
+    app.OnFileNew();
+
+    EXPECT_EQ(MessageTexts(), c.question[0] ? std::vector<std::string>{c.question} : std::vector<std::string>{});
+    EXPECT_EQ(app.GetDocument() != nullptr, c.created);
+    for (const std::string& f : c.files) {
+        const bool replaced = c.created && f != "notes.txt" && f != "tessara.log.keep";
+        if (!replaced) {
+            EXPECT_EQ(ReadFileText(folder + f), "keep me") << f;
+        }
+    }
+    // Only the exact log file goes, and only when a database is created.
+    EXPECT_EQ(fs::exists(folder + "tessara.log"), !c.created);
+    if (c.created) {
+        EXPECT_EQ(MasterRows(folder).size(), 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileNewOnExistingFolder, testing::ValuesIn(kFileNewCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TessaraAppTest, FileNewProposesDataUnderTheStartFolderThenTheLastDatabase)
+{
+    FakeAppWindows windows;
+    CTessaraApp::Places places = Places();
+    places.lockFolder.clear();
+    CTessaraApp app(windows, places);
+    theGlobals.m_StartFolder = m_tmp.Path("start/");
+    const std::string data = m_tmp.Path("start/Data");
+    fs::create_directories(data);
+    windows.newDatabaseAnswers = {data, std::nullopt};
+    app.OnFileNew();
+    ASSERT_NE(app.GetDocument(), nullptr);
+    app.OnFileNew();
+    EXPECT_EQ(windows.newDatabasePresets, (std::vector<std::string>{data, data + "/"}));
+    // Confirming a File New closes the open database whatever follows; cancelling does not.
+    EXPECT_NE(app.GetDocument(), nullptr);
+}
+
+TEST_F(TessaraAppTest, RelativeFolderIsTakenFromTheCurrentFolder)
+{
+    FakeAppWindows windows;
+    CTessaraApp::Places places = Places();
+    places.lockFolder.clear();
+    CTessaraApp app(windows, places);
+    windows.newDatabaseAnswers = {"typed/db"};
+    m_ui.answers = {mb::kIdYes};
+    app.OnFileNew();
+    ASSERT_NE(app.GetDocument(), nullptr);
+    EXPECT_EQ(theGlobals.m_DatabaseFolder, m_tmp.Path("start/typed/db/"));
+    EXPECT_EQ(MasterRows(m_tmp.Path("start/typed/db")).size(), 2u);
+}
+
+TEST_F(TessaraAppTest, StartForAutomationEndsWithoutOpeningAnything)
+{
+    FakeAppWindows windows;
+    CTessaraApp app(windows, Places());
+    EXPECT_EQ(app.InitInstance({"/Automation"}), CTessaraApp::StartResult::EndSuccess);
+    EXPECT_FALSE(windows.mainShown);
+    EXPECT_TRUE(windows.newDatabasePresets.empty());
+}
+
+TEST_F(TessaraAppTest, SaveSettingsToggleWritesAtOnceAndOpeningSetsTheMark)
+{
+    const std::string db = MakeDatabase("toggle");
+    FakeAppWindows windows;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+    EXPECT_TRUE(app.OnSaveSettings(false));
+    EXPECT_EQ(CIniProfile::ReadFile(m_tmp.Path("config/korv.ini")).value().GetString("Settings", "Save", ""), "On");
+    windows.saveChecked = false;
+    app.OpenDocumentFile(db);
+    EXPECT_TRUE(windows.saveChecked);
+    EXPECT_FALSE(app.OnSaveSettings(true));
+    EXPECT_EQ(CIniProfile::ReadFile(m_tmp.Path("config/korv.ini")).value().GetString("Settings", "Save", ""), "Off");
+}
+
+TEST_F(TessaraAppTest, BackupAndRestoreNoticesBringTheDatabaseBack)
+{
+    const std::string db = MakeDatabase("backed");
+    FakeAppWindows windows;
+    FakeMainFrame frame;
+    theGlobals.m_pMainFrame = &frame;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+    ASSERT_NE(app.OpenDocumentFile(db), nullptr);
+
+    app.GetDocument()->CloseTables();  // as the backup leaves them
+    app.OnBackupDone();
+    EXPECT_TRUE(app.GetDocument()->m_bTablesOpen);
+    EXPECT_EQ(frame.status, "<158>");
+
+    app.CloseAllDocuments();  // as the restore leaves it
+    app.OnRestoreDone(false, db);
+    EXPECT_EQ(app.GetDocument(), nullptr);
+    EXPECT_EQ(frame.status, "<159>");
+    app.OnRestoreDone(true, db);
+    EXPECT_NE(app.GetDocument(), nullptr);
+    theGlobals.m_pMainFrame = nullptr;
+}
+
+TEST_F(TessaraAppTest, LanguageSwitchReloadsMenusAndTheOpenDatabasesTexts)
+{
+    const std::string db = MakeDatabase("lingo");
+    FakeAppWindows windows;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+    app.OnLanguage(2);
+    EXPECT_EQ(app.Settings().m_nLanguage, 2);
+    EXPECT_EQ(app.Language().FileName(), "drvndeu.lng");
+    EXPECT_EQ(windows.menuResets, 1);
+
+    FakeGridPane grid;
+    ASSERT_NE(app.OpenDocumentFile(db), nullptr);
+    app.GetDocument()->m_pGridPane = &grid;
+    app.OnLanguage(0);
+    EXPECT_EQ(grid.refreshCalls, 1);
+    EXPECT_EQ(windows.menuResets, 2);
+    app.GetDocument()->m_pGridPane = nullptr;
+}
+
+// The job picker over a small job tree:
+//   KORV
+//     Alpha (tests)          Beta
+//       Same                   Same
+//     Wastebasket (T)          Gamma   <- under Wastebasket
+class JobPickerTest : public TessaraAppTest {
+protected:
+    void SetUp() override
+    {
+        TessaraAppTest::SetUp();
+        m_db = MakeDatabase("picker");
+        theGlobals.m_DatabaseFolder = m_db;
+        ASSERT_TRUE(m_doc.OpenTables());
+        m_alpha = Job("Alpha", "0000001");
+        m_beta = Job("Beta", "0000001");
+        m_sameA = Job("Same", m_alpha);
+        m_sameB = Job("Same", m_beta);
+        Job("Gamma", "0000002");
+        CTestRecord test{};
+        test[rec::TestParent] = m_alpha;
+        test[rec::TestFrom] = "A1";
+        test[rec::TestTo] = "B1";
+        ASSERT_FALSE(m_doc.SaveTest(test, "").empty());
+    }
+
+    std::string Job(const std::string& name, const std::string& parent)
+    {
+        CMasterRecord job{};
+        job[rec::MasName] = name;
+        job[rec::MasType] = "C";
+        job[rec::MasParent] = parent;
+        std::string key = m_doc.SaveJob(job, "");
+        EXPECT_FALSE(key.empty()) << name;
+        return key;
+    }
+
+    static std::string Show(const JobPickerNode& n, int depth = 0)
+    {
+        std::string out = std::string(depth * 2, ' ') + n.name + (n.hasTests ? " (tests)" : "") + "\n";
+        for (const JobPickerNode& c : n.children) out += Show(c, depth + 1);
+        return out;
+    }
+
+    std::string m_db;
+    CTessaraDoc m_doc;
+    std::string m_alpha, m_beta, m_sameA, m_sameB;
+};
+
+TEST_F(JobPickerTest, ShowsJobsWithTheirTestsAndLeavesTheWastebasketOut)
+{
+    JobPickerTree tree = BuildJobPickerTree(m_doc.GetMasterTable(), m_doc.GetTestsTable(), "");
+    EXPECT_EQ(tree.result, 0);
+    ASSERT_EQ(tree.roots.size(), 1u);
+    EXPECT_EQ(Show(tree.roots[0]), "KORV\n  Alpha (tests)\n    Same\n  Beta\n    Same\n");
+    EXPECT_EQ(tree.preselectKey, "");
+}
+
+struct PreselectCase {
+    const char* name;
+    const char* byName;
+    bool byKeyOfFirstSame;
+    const char* expected;  // which job: "sameA", "sameB", "alpha" or "" for none
+};
+
+const PreselectCase kPreselectCases[] = {
+    {"NameOfTwoJobsTakesTheOneWalkedLast", "Same", false, "sameB"},
+    {"KeyChoosesExactlyThatJob", "Same", true, "sameA"},
+    {"UniqueName", "Alpha", false, "alpha"},
+    {"NameIsCaseSensitive", "alpha", false, ""},
+    {"RootIsNeverPreselected", "KORV", false, ""},
+    {"JobInTheWastebasketIsNotOffered", "Gamma", false, ""},
+};
+
+class JobPickerPreselect : public JobPickerTest, public testing::WithParamInterface<PreselectCase> {};
+
+TEST_P(JobPickerPreselect, PreselectsTheRightJob)
+{
+    const PreselectCase& c = GetParam();
+    JobPickerTree tree = BuildJobPickerTree(m_doc.GetMasterTable(), m_doc.GetTestsTable(), c.byName,
+                                            c.byKeyOfFirstSame ? m_sameA : "");
+    const std::string expected = std::string(c.expected) == "sameA"   ? m_sameA
+                                 : std::string(c.expected) == "sameB" ? m_sameB
+                                 : std::string(c.expected) == "alpha" ? m_alpha
+                                                                      : "";
+    EXPECT_EQ(tree.preselectKey, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JobPickerPreselect, testing::ValuesIn(kPreselectCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(JobPickerTest, ParentLinkLoopIsNotWalkedTwice)
+{
+    // Alpha made its own child's child: Same (under Alpha) becomes Alpha's parent.
+    ASSERT_EQ(m_doc.MoveJob(m_alpha, m_sameA), 1);  // the document refuses the loop itself
+    CMasterRecord job{};
+    ASSERT_TRUE(m_doc.GetMasterTable().ReadNode(job, m_sameA));
+    job[rec::MasParent] = m_sameA;  // a damaged row: its own parent
+    job[rec::MasKeyNo] = m_sameA;
+    ASSERT_EQ(m_doc.SaveJob(job, m_sameA), m_sameA);
+    JobPickerTree tree = BuildJobPickerTree(m_doc.GetMasterTable(), m_doc.GetTestsTable(), "");
+    EXPECT_EQ(Show(tree.roots[0]), "KORV\n  Alpha (tests)\n  Beta\n    Same\n");
+}
+
+}  // namespace

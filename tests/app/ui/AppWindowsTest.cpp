@@ -1,0 +1,258 @@
+// The assembled application on Qt's offscreen platform: start-up through the real windows and
+// dialogs, the main frame's menus and toolbar from the built English language file, its
+// commands and drops, and the job picker.
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "QtApp.h"
+#include "app/TessaraApp.h"
+#include "app/ui/AppWindows.h"
+#include "app/ui/JobPickerDialog.h"
+#include "app/ui/JobTreeCtrl.h"
+#include "app/ui/NewDatabase.h"
+#include "app/ui/QtUserInterface.h"
+#include "database/ProgramGlobals.h"
+#include "platform/IniProfile.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Acts on the next modal dialog once it shows (the caller then blocks in its exec).
+void OnNextModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+void ClickMessageButton(QWidget* modal, QMessageBox::StandardButton button)
+{
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box) << modal->metaObject()->className();
+    box->button(button)->click();
+}
+
+class AppWindowsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApp();
+        m_savedCwd = fs::current_path();
+        fs::create_directories(m_tmp.Path("start"));
+        fs::create_directories(m_tmp.Path("run"));
+        fs::create_directories(m_tmp.Path("log"));
+        fs::current_path(m_tmp.Path("start"));
+        theGlobals.m_pUserInterface = &m_ui;
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        fs::current_path(m_savedCwd);
+        theGlobals.m_pUserInterface = nullptr;
+        theGlobals.m_ErrorList.DeleteAll();
+    }
+
+    CTessaraApp& MakeApp()
+    {
+        CTessaraApp::Places places;
+        places.settingsFile = m_tmp.Path("config/korv.ini");
+        places.lockFolder = m_tmp.Path("run/");
+        places.dataFolder = BinaryDir() + "/share/korv/";
+        places.logFolder = m_tmp.Path("log/");
+        m_app = std::make_unique<CTessaraApp>(m_windows, places);
+        m_windows.SetApp(m_app.get());
+        return *m_app;
+    }
+
+    // A started app with no database open (its File New cancelled).
+    CTessaraApp& StartedApp()
+    {
+        CTessaraApp& app = MakeApp();
+        EXPECT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+        OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        app.OpenStartDatabase();
+        return app;
+    }
+
+    std::string Setting(const char* section, const char* name)
+    {
+        return CIniProfile::ReadFile(m_tmp.Path("config/korv.ini")).value().GetString(section, name, "");
+    }
+
+    TempFolder m_tmp;
+    fs::path m_savedCwd;
+    CQtUserInterface m_ui;
+    CAppWindows m_windows{m_ui};
+    std::unique_ptr<CTessaraApp> m_app;
+};
+
+TEST_F(AppWindowsTest, FirstStartRunsFileNewAndTheNewFolderHoldsRootAndWastebasket)
+{
+    CTessaraApp& app = MakeApp();
+    ASSERT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+    EXPECT_TRUE(m_windows.Frame()->isVisible());
+
+    std::string preset;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CNewDatabase*>(modal);
+        ASSERT_TRUE(dialog);
+        preset = dialog->GetFolder();
+        OnNextModal([](QWidget* box) { ClickMessageButton(box, QMessageBox::Yes); });  // create the folder
+        dialog->accept();
+    });
+    app.OpenStartDatabase();
+
+    const std::string data = m_tmp.Path("start/Data");
+    EXPECT_EQ(preset, data);
+    ASSERT_NE(app.GetDocument(), nullptr);
+    EXPECT_NE(m_windows.Frame()->findChild<QWidget*>("jobWindow"), nullptr);
+    std::string dump;
+    ASSERT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + data + " Master", &dump), 0);
+    EXPECT_NE(dump.find("\t0000001\t0000000\t\tKORV\tR\t"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\t0000002\t0000001\t\tWastebasket\tT\t"), std::string::npos) << dump;
+    // The open database shows the job window's menu, and the folder heads the recent list.
+    EXPECT_NE(m_windows.Frame()->MenuAction(cmd::kUpload), nullptr);
+    QAction* recent = m_windows.Frame()->MenuAction(cmd::ID_FILE_MRU_FILE1);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), QString::fromStdString("&1 " + data));
+    EXPECT_TRUE(recent->isEnabled());
+}
+
+TEST_F(AppWindowsTest, MenusToolbarAndShortcutsComeFromTheLanguageLibrary)
+{
+    StartedApp();
+    CMainFrame* frame = m_windows.Frame();
+    QStringList titles;
+    for (QAction* top : frame->menuBar()->actions()) titles << top->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Tester", "&Options", "&Help"}));
+
+    int buttons = 0;
+    for (QAction* action : frame->ToolBar()->actions()) {
+        if (action->isSeparator()) continue;
+        ++buttons;
+        EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    }
+    EXPECT_EQ(buttons, 11);
+
+    struct Row {
+        CommandId command;
+        const char* shortcut;
+        bool enabled;
+    };
+    for (Row row : {Row{cmd::ID_FILE_NEW, "Ctrl+N", true}, Row{cmd::ID_FILE_OPEN, "Ctrl+O", true},
+                    Row{cmd::ID_FILE_MRU_FILE1, "", false},   // the empty list's placeholder
+                    Row{cmd::kFindTester, "", false}}) {      // carried out by commands still to come
+        SCOPED_TRACE(row.command);
+        QAction* action = frame->MenuAction(row.command);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcut().toString(), row.shortcut);
+        EXPECT_EQ(action->isEnabled(), row.enabled);
+    }
+    // English exists, the other languages are built too; English carries the mark.
+    QAction* english = frame->MenuAction(cmd::kLanguageEnglish);
+    QAction* german = frame->MenuAction(cmd::kLanguageGerman);
+    ASSERT_TRUE(english && german);
+    EXPECT_TRUE(english->isChecked());
+    EXPECT_FALSE(german->isChecked());
+}
+
+TEST_F(AppWindowsTest, SaveSettingsToggleFlipsTheMarkAndWritesAtOnce)
+{
+    StartedApp();
+    QAction* toggle = m_windows.Frame()->MenuAction(cmd::kSaveSettings);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_TRUE(m_windows.Frame()->MenuAction(cmd::kSaveSettings)->isChecked());
+    EXPECT_EQ(Setting("Settings", "Save"), "On");
+    m_windows.Frame()->MenuAction(cmd::kSaveSettings)->trigger();
+    EXPECT_FALSE(m_windows.Frame()->MenuAction(cmd::kSaveSettings)->isChecked());
+    EXPECT_EQ(Setting("Settings", "Save"), "Off");
+}
+
+TEST_F(AppWindowsTest, DroppedFolderIsOpenedAsADatabase)
+{
+    CTessaraApp& app = StartedApp();
+    // A database made through the core, as File New makes it.
+    const std::string db = m_tmp.Path("dropped/");
+    fs::create_directories(db);
+    theGlobals.m_DatabaseFolder = db;
+    ASSERT_EQ(app.CreateDatabase(), 0u);
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(db))});
+    // Qt hands a drop only to a widget that accepted the drag entering it.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_windows.Frame(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_windows.Frame(), &drop);
+    ASSERT_NE(app.GetDocument(), nullptr);
+    EXPECT_EQ(theGlobals.m_DatabaseFolder, db);
+    EXPECT_EQ(app.RecentFiles().front(), db.substr(0, db.size() - 1));
+}
+
+TEST_F(AppWindowsTest, JobPickerPreselectsByKeyAndHandsBackTheKey)
+{
+    CTessaraApp& app = StartedApp();
+    const std::string db = m_tmp.Path("picker/");
+    fs::create_directories(db);
+    theGlobals.m_DatabaseFolder = db;
+    ASSERT_EQ(app.CreateDatabase(), 0u);
+    ASSERT_NE(app.OpenDocumentFile(db), nullptr);
+    CTessaraDoc& doc = *app.GetDocument();
+    std::vector<std::string> keys;
+    for (const char* parent : {"0000001", "0000001"}) {  // two jobs of one name
+        CMasterRecord job{};
+        job[rec::MasName] = "Site";
+        job[rec::MasType] = "C";
+        job[rec::MasParent] = parent;
+        keys.push_back(doc.SaveJob(job, ""));
+        ASSERT_FALSE(keys.back().empty());
+    }
+
+    CJobPickerDialog picker(doc, "Upload to", keys[0], m_windows.Frame());
+    std::optional<JobChoice> selected = picker.Tree()->SelectedJob();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->key, keys[0]);
+    EXPECT_EQ(selected->name, "Site");
+
+    // Nothing selected: OK is off; a double click on a job is OK.
+    picker.Tree()->clearSelection();
+    QList<QPushButton*> buttons = picker.findChildren<QPushButton*>();
+    bool anyOkEnabled = false;
+    for (QPushButton* b : buttons)
+        if (b->text().contains("OK", Qt::CaseInsensitive) && b->isEnabled()) anyOkEnabled = true;
+    EXPECT_FALSE(anyOkEnabled);
+    QTreeWidgetItem* second = picker.Tree()->topLevelItem(0)->child(1);
+    ASSERT_NE(second, nullptr);
+    picker.Tree()->setCurrentItem(second);
+    emit picker.Tree()->itemDoubleClicked(second, 0);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    ASSERT_TRUE(picker.Chosen());
+    EXPECT_EQ(picker.Chosen()->key, keys[1]);
+}
+
+}  // namespace

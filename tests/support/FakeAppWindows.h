@@ -1,0 +1,46 @@
+// The application's windows in memory: records what the user would have seen (main frame,
+// splash, menus, recent list, check mark) and answers the pickers as told. Its job window is
+// a FakeTreePane showing the root job, current, as the real tree shows a database it opened.
+#pragma once
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "seams/IAppWindows.h"
+#include "support/FakeTreePane.h"
+
+class FakeAppWindows : public IAppWindows {
+public:
+    bool CreateMainFrame(const IntRect& rcWindow) override;
+    void ShowSplash() override { ++splashes; }
+    void ShowMainWindow() override { mainShown = true; }
+    std::optional<IntRect> MainWindowRect() const override { return frameMade ? std::optional(rect) : std::nullopt; }
+    void ResetMenus() override { ++menuResets; }
+    void SetRecentFiles(const std::vector<std::string>& folders) override { recentShown = folders; }
+    void SetSaveSettingsCheck(bool checked) override { saveChecked = checked; }
+    bool RunNewDatabaseDialog(std::string& folder) override;
+    std::optional<std::string> PickFolder() override;
+    bool OpenJobWindow(CTessaraDoc& doc) override;
+    void CloseJobWindow() override;
+    void BeginWaitCursor() override { ++waitDepth; }
+    void EndWaitCursor() override { --waitDepth; }
+
+    // Answers in turn; when they run out, the dialogs are cancelled.
+    std::deque<std::optional<std::string>> newDatabaseAnswers;
+    std::deque<std::optional<std::string>> folderAnswers;
+    bool failMainFrame = false;
+
+    bool frameMade = false;
+    IntRect rect;                           // as created; tests move it
+    std::vector<std::string> newDatabasePresets;
+    std::vector<std::string> recentShown;
+    bool saveChecked = false;
+    bool mainShown = false;
+    int splashes = 0;
+    int menuResets = 0;
+    int waitDepth = 0;
+    int jobWindowsOpened = 0;
+    std::unique_ptr<FakeTreePane> tree;     // the open job window's tree, or null
+};
