@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/LanguageFile.h"
 #include "support/FakeJobWindowDocument.h"
+#include "support/TestSupport.h"
 #include "tester/ui/UploadDialog.h"
 #include "tester/ui/UploadList.h"
 #include "tester/ui/UploadListDialog.h"
@@ -73,6 +75,19 @@ TEST_F(UploadDialogTest, LoopingParentLinksEndTheTree)
     CUploadDialog dialog(jobs, "0000007", nullptr);
     EXPECT_TRUE(dialog.OkButton()->isEnabled());
     EXPECT_EQ(Find(dialog.JobTree(), "Loop A"), nullptr);
+}
+
+TEST_F(UploadDialogTest, TextsComeFromTheLanguageFile)
+{
+    // A language file that words the dialog its own way.
+    Result<CLanguageFile> file = CLanguageFile::Parse(std::string(CLanguageFile::kMagic) +
+                                                      "\ndialog\t112\t0\tVom Tester laden\n"
+                                                      "dialog\t112\t1127\tNur bestandene Tests\n");
+    ASSERT_TRUE(file.ok());
+    CUploadDialog dialog(jobs, "", &file.value());
+    EXPECT_EQ(dialog.windowTitle(), "Vom Tester laden");
+    EXPECT_EQ(dialog.ModeButton(1)->text(), "Nur bestandene Tests");
+    EXPECT_EQ(dialog.ModeButton(2)->text(), "&Failed tests only") << "missing texts fall back to English";
 }
 
 TEST(UploadListDialog, ColumnsStartWhereTheWidestTextBeforeThemEnds)
