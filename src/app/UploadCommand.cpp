@@ -63,6 +63,7 @@ void CUploadCommand::OnUpload()
         TesterIdentity identity;
         const int model = m_testers.IdentifyTester(identity);
         if (!IsUploadable(model)) {
+            m_dialogs.SetWaitCursor(false);
             if (IUserInterface* ui = theGlobals.m_pUserInterface)
                 ui->MessageBox(theGlobals.String(ids::kNoUploadableTester), theGlobals.String(ids::kNoUploadableTesterTitle),
                                mb::kOk);
@@ -152,8 +153,9 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, int model, Uplo
         m_doc.m_pTreePane->UpdateCurrentNodePicture(true);
     m_doc.RefreshGrid();
     m_doc.StampLastModified();
-    ReportCount(count);
+    // Qt keeps a wait cursor over message boxes too: take it off before telling the outcome.
     m_dialogs.SetWaitCursor(false);
+    ReportCount(count);
     m_testers.DestroyProgressDialog();
     if (count > 0 && unrecognised) Inform(ids::kUnknownTestTypesListed);
     return count;
@@ -168,8 +170,8 @@ int CUploadCommand::UploadByImage(const JobChoice& receiving, const std::string&
         m_doc.m_pTreePane->UpdateCurrentNodePicture(true);
     m_doc.RefreshGrid();
     m_doc.StampLastModified();
-    ReportCount(count);
     m_dialogs.SetWaitCursor(false);
+    ReportCount(count);
     return count;
 }
 
@@ -183,6 +185,7 @@ void CUploadCommand::ReportCount(int count)
 
 void CUploadCommand::Inform(std::uint32_t stringId, const std::string& insert)
 {
+    m_dialogs.SetWaitCursor(false);
     if (IUserInterface* ui = theGlobals.m_pUserInterface)
         ui->MessageBox(FormatInserts(theGlobals.String(stringId), {insert}), "", mb::kOk | mb::kIconInformation);
 }

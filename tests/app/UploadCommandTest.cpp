@@ -35,6 +35,21 @@ public:
     int waitShown = 0;
 };
 
+// A user interface that also notes a message box shown under the wait cursor.
+class CursorWatchingUi : public FakeUserInterface {
+public:
+    explicit CursorWatchingUi(const FakeUploadDialogs& dialogs) : m_dialogs(dialogs) {}
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        if (m_dialogs.waitCursor) ++underWaitCursor;
+        return FakeUserInterface::MessageBox(text, caption, flags);
+    }
+    int underWaitCursor = 0;
+
+private:
+    const FakeUploadDialogs& m_dialogs;
+};
+
 // Records every call in `log`, and answers as scripted.
 class ScriptedTesters : public IUploadTesters, public IUploadDriver {
 public:
@@ -94,6 +109,7 @@ protected:
         siteKey = MakeJob("Site", rootKey);
         tree.SetCurrentNode(NodeOf(siteKey));
         dialogs.answer = UploadRequest{{siteKey, "Site"}, kUploadPassed};
+        theGlobals.m_pUserInterface = &ui;
     }
     // The ids of the message boxes shown, as the fake string table spells them.
     Strings Shown() const
@@ -106,6 +122,7 @@ protected:
 
     std::string siteKey;
     FakeUploadDialogs dialogs;
+    CursorWatchingUi ui{dialogs};  // hides the fixture's own
     ScriptedTesters testers;
     CUploadCommand command{doc, dialogs, testers};
 };
@@ -186,6 +203,7 @@ TEST_F(UploadCommandTest, NoUsableTesterShowsTheMessageAndStoresNothing)
         EXPECT_EQ(ui.messages[0].text, "<225>");
         EXPECT_EQ(ui.messages[0].caption, "<224>");
         EXPECT_EQ(ui.messages[0].flags, mb::kOk);
+        EXPECT_EQ(ui.underWaitCursor, 0);
         EXPECT_FALSE(Stamped());
         EXPECT_TRUE(doc.m_bTablesOpen);
         EXPECT_FALSE(dialogs.waitCursor);
@@ -225,6 +243,7 @@ TEST_F(UploadCommandTest, TextRoadRunsTheDriverAndTellsTheOutcome)
         EXPECT_EQ(testers.log, expected);
         EXPECT_EQ(Shown(), r.shown);
         for (const auto& m : ui.messages) EXPECT_EQ(m.flags, mb::kOk | mb::kIconInformation);
+        EXPECT_EQ(ui.underWaitCursor, 0) << "the outcome is told with the ordinary cursor";
         EXPECT_TRUE(Stamped()) << "stamped also when nothing was stored";
         EXPECT_EQ(doc.GetUploadJobKey(), siteKey);
         EXPECT_TRUE(doc.m_bTablesOpen);
