@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/PrintSettings.h"
+#include "tester/SerialSettings.h"
 
 class CIniProfile;
 
@@ -28,15 +29,9 @@ struct WastebasketOptions {
     int age = 30;  // days, at most 30; only stored
 };
 
-struct AppSettings {
-    // "SerialPort"
-    std::string m_strBaud;  // decimal text
-    std::string m_strPort;  // "COM%d:", or empty
-    int m_nModeIn = 0;
-    int m_nModeOut = 0;
-    int m_nDataBits = 8;
-    int m_nStopBits = 1;
-    char m_cParity = 'N';
+// "SerialPort" is the tester code's SerialSettings: identification writes the line format it
+// found straight back into these members.
+struct AppSettings : SerialSettings {
     // "Options"
     std::string m_strFontFace = "Arial";
     int m_nFontSize = 8;  // points

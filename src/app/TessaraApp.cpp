@@ -180,6 +180,15 @@ void CTessaraApp::OnRestoreDone(bool reopen, const std::string& folder)
     if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusTextId(ids::kRestoreDone);
 }
 
+bool CTessaraApp::CreateProgressDialog(StringId captionId)
+{
+    m_pProgressDlg.reset();
+    m_pProgressDlg = m_Windows.MakeProgressDialog(captionId);
+    return m_pProgressDlg != nullptr;
+}
+
+void CTessaraApp::PumpWaitingMessages() { m_Windows.PumpWaitingMessages(); }
+
 bool CTessaraApp::AskYesNo(const std::string& text)
 {
     return theGlobals.m_pUserInterface &&

@@ -17,6 +17,7 @@
 #include "platform/IniProfile.h"
 #include "platform/InstanceLock.h"
 #include "seams/IProfileWriter.h"
+#include "seams/IProgress.h"
 
 class IAppWindows;
 
@@ -91,6 +92,13 @@ public:
     void OnBackupDone();
     void OnRestoreDone(bool reopen, const std::string& folder);
 
+    // The shared progress window of the tester search and the uploads: making one destroys
+    // the one before; true when it was made.
+    bool CreateProgressDialog(StringId captionId);
+    IProgress* GetProgressDialog() const { return m_pProgressDlg.get(); }
+    void DestroyProgressDialog() { m_pProgressDlg.reset(); }
+    void PumpWaitingMessages();
+
     // IProfileWriter: a value written at once (database stamps).
     bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value) override;
 
@@ -135,5 +143,6 @@ private:
     bool m_bRecentLoaded = false;  // the recent list was read, so it is written at exit
     std::unique_ptr<COperatorList> m_pOperators;
     std::unique_ptr<CTessaraDoc> m_pDocument;
+    std::unique_ptr<IProgress> m_pProgressDlg;
     bool m_bExited = false;
 };

@@ -55,8 +55,12 @@ private:
     CQuorvex& m_driver;
 };
 
-CUploadTesters::CUploadTesters(SerialSettings& settings, ProgressFactory progressFactory, Waiter wait)
-    : m_settings(settings), m_progressFactory(std::move(progressFactory)), m_wait(std::move(wait))
+CUploadTesters::CUploadTesters(SerialSettings& settings, ProgressCreator createProgress,
+                               ProgressDestroyer destroyProgress, Waiter wait)
+    : m_settings(settings),
+      m_createProgress(std::move(createProgress)),
+      m_destroyProgress(std::move(destroyProgress)),
+      m_wait(std::move(wait))
 {
 }
 
@@ -79,16 +83,14 @@ int CUploadTesters::IdentifyTester(TesterIdentity& identity)
 
 IProgress* CUploadTesters::CreateProgressDialog(std::uint32_t captionId)
 {
-    m_shared.SetTarget(nullptr);
-    m_window = m_progressFactory ? m_progressFactory(captionId) : nullptr;
-    m_shared.SetTarget(m_window.get());
+    m_shared.SetTarget(m_createProgress ? m_createProgress(captionId) : nullptr);
     return &m_shared;
 }
 
 void CUploadTesters::DestroyProgressDialog()
 {
     m_shared.SetTarget(nullptr);
-    m_window.reset();
+    if (m_destroyProgress) m_destroyProgress();
 }
 
 IUploadDriver* CUploadTesters::GetQuorvex()

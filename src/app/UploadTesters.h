@@ -33,10 +33,14 @@ private:
 
 class CUploadTesters : public IUploadTesters {
 public:
-    using ProgressFactory = std::function<std::unique_ptr<IProgress>(std::uint32_t captionId)>;
+    // The application's shared progress window: shown with a caption (null when it could not
+    // be made), and taken down.
+    using ProgressCreator = std::function<IProgress*(std::uint32_t captionId)>;
+    using ProgressDestroyer = std::function<void()>;
     using Waiter = std::function<void(int ms)>;
 
-    CUploadTesters(SerialSettings& settings, ProgressFactory progressFactory, Waiter wait);
+    CUploadTesters(SerialSettings& settings, ProgressCreator createProgress, ProgressDestroyer destroyProgress,
+                   Waiter wait);
     ~CUploadTesters() override;
 
     // The application's QUORVEX driver for the open database (made with Progress()).
@@ -58,9 +62,9 @@ private:
     class QuorvexRoad;
 
     SerialSettings& m_settings;
-    ProgressFactory m_progressFactory;
+    ProgressCreator m_createProgress;
+    ProgressDestroyer m_destroyProgress;
     Waiter m_wait;
     CSharedProgress m_shared;
-    std::unique_ptr<IProgress> m_window;
     std::unique_ptr<QuorvexRoad> m_quorvex;
 };

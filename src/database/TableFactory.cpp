@@ -27,3 +27,18 @@ std::unique_ptr<CSchemaTable> MakeTableObject(TableId id)
     }
     return nullptr;
 }
+
+StringId CreateEmptyTables(const std::string& folder)
+{
+    StringId first = 0;
+    auto keep = [&first](StringId id) {
+        if (first == 0) first = id;
+    };
+    for (const TableSchema& s : AllSchemas()) {
+        auto table = MakeTableObject(s.id);
+        keep(table->RecreateAt(folder));
+        keep(table->ReindexAt(folder));
+        keep(static_cast<StringId>(table->Close()));
+    }
+    return first;
+}

@@ -17,11 +17,11 @@ struct LineFormat {
 
 // Line errors seen since the previous look, as bits of the line-status word.
 namespace linestatus {
-inline constexpr unsigned kOverrun = 1;
-inline constexpr unsigned kParity = 2;
-inline constexpr unsigned kFraming = 4;
-inline constexpr unsigned kBreak = 8;
-inline constexpr unsigned kBufferOverrun = 16;
+inline constexpr unsigned kBufferOverrun = 1;  // the driver's buffer was full
+inline constexpr unsigned kOverrun = 2;        // the UART lost characters
+inline constexpr unsigned kParity = 4;
+inline constexpr unsigned kFraming = 8;
+inline constexpr unsigned kBreak = 16;
 }  // namespace linestatus
 
 class SerialPort {

@@ -47,15 +47,18 @@ Status SendByte(SerialPort& port, unsigned char byte)
 }
 
 // Discards what arrives until the line stayed quiet for `quietMs`, so that the NAK that
-// follows meets a sender waiting for it, not one still sending.
+// follows meets a sender waiting for it, not one still sending; a line that never goes quiet
+// is given the NAK after two blocks' worth of bytes.
 void Purge(SerialPort& port, int quietMs)
 {
-    char sink[1024];
-    for (int i = 0; i < 10000; ++i) {
+    char sink[256];
+    std::size_t dropped = 0;
+    while (dropped < 2 * (kBigBlock + 5)) {
         Result<bool> ready = port.WaitReadable(quietMs);
         if (!ready.ok() || !*ready) return;
         Result<std::size_t> n = port.Read(sink, sizeof sink);
         if (!n.ok()) return;
+        dropped += *n;
     }
 }
 
@@ -147,7 +150,8 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
     unsigned char expected = 1;  // block numbers start at 1 and wrap at 256
     std::size_t received = 0;
     bool started = false;
-    int errors = 0;
+    int errors = 0;        // bad, missing or repeated blocks since the last good one
+    std::size_t noise = 0;  // bytes since the last block that started no block
     std::vector<unsigned char> block(kBigBlock + 4);
 
     for (int tries = 0;; ++tries) {
@@ -185,7 +189,21 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
             if (more.ok() && *more == 1 && second == kCan) return Status(Errc::Cancelled, "the sender cancelled");
             continue;
         }
-        if (head != kSoh && head != kStx) continue;  // line noise between blocks
+        if (head != kSoh && head != kStx) {
+            // Line noise between blocks; a line that never stops with it ends the transfer.
+            if (started && ++noise > kBigBlock + 5) {
+                noise = 0;
+                ++m_refused;
+                if (++errors > m_options.maxErrors) {
+                    Cancel(m_port);
+                    return Status(Errc::BadFormat, "no block header in the data after " + std::to_string(received) + " bytes");
+                }
+                Purge(m_port, m_options.purgeQuietMs);
+                if (Status st = SendByte(m_port, kNak); !st.ok()) return st;
+            }
+            continue;
+        }
+        noise = 0;
 
         started = true;
         std::size_t dataSize = head == kStx ? kBigBlock : 128;
@@ -211,7 +229,12 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
 
         unsigned char number = block[0];
         if (number == static_cast<unsigned char>(expected - 1)) {
-            // Our ACK was lost and the sender repeats the block: take it once only.
+            // Our ACK was lost and the sender repeats the block: take it once only. A sender
+            // that repeats it for ever runs out of errors.
+            if (++errors > m_options.maxErrors) {
+                Cancel(m_port);
+                return Status(Errc::BadFormat, "block " + std::to_string(number) + " repeated too often");
+            }
             if (Status st = SendByte(m_port, kAck); !st.ok()) return st;
             continue;
         }

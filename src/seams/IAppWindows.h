@@ -1,12 +1,15 @@
 // The application's windows as its core sees them: the main frame with its menus, the splash,
-// the job window of an open database, the two pickers of the open and create roads, and the
-// wait cursor. The Qt shell implements it; tests use a scripted fake.
+// the job window of an open database, the two pickers of the open and create roads, the
+// shared progress window and the wait cursor. The Qt shell implements it; tests use a scripted fake.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/PrintSettings.h"
+#include "seams/IProgress.h"
+#include "seams/StringIds.h"
 
 class CTessaraDoc;
 
@@ -41,4 +44,10 @@ public:
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+
+    // A modeless progress window over the main window with the caption of `captionId`, shown
+    // at once; null when it cannot be made.
+    virtual std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) = 0;
+    // Lets the window events that are waiting run (long serial receives call it).
+    virtual void PumpWaitingMessages() = 0;
 };

@@ -122,6 +122,7 @@ inline constexpr StringId kColFiberLimit = 550;
 inline constexpr StringId kColCopperType = 552;
 inline constexpr StringId kSkippedDeletedTest = 107; // %1 test name
 inline constexpr StringId kBadTesterName = 31001;    // a tester's name unfit for a command
+
 // Tester communication.
 inline constexpr StringId kImageReceiveTitle = 230;  // caption of the image receive's animation
 }  // namespace ids

@@ -1,5 +1,6 @@
 #include "tester/SerialDriver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>

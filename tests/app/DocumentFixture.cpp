@@ -14,12 +14,7 @@ void DocumentTest::SetUp()
     theGlobals.m_LogFolder = dir.Path();
     theGlobals.m_ErrorList.DeleteAll();
     strings.texts[4] = "Length";
-    for (const TableSchema& s : AllSchemas()) {
-        auto table = MakeTableObject(s.id);
-        ASSERT_EQ(table->RecreateAt(dir.Path()), 0u) << s.name;
-        ASSERT_EQ(table->ReindexAt(dir.Path()), 0u) << s.name;
-        ASSERT_EQ(table->Close(), 0) << s.name;
-    }
+    ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
     doc.m_pTreePane = &tree;
     doc.m_pGridPane = &grid;
     doc.SetDialogs(&dialogs);

@@ -417,6 +417,22 @@ TEST_F(TessaraAppTest, LanguageSwitchReloadsMenusAndTheOpenDatabasesTexts)
     app.GetDocument()->m_pGridPane = nullptr;
 }
 
+TEST_F(TessaraAppTest, SharedProgressWindowIsReplacedAndDestroyed)
+{
+    FakeAppWindows windows;
+    CTessaraApp::Places places = Places();
+    places.lockFolder.clear();
+    CTessaraApp app(windows, places);
+    EXPECT_EQ(app.GetProgressDialog(), nullptr);
+    ASSERT_TRUE(app.CreateProgressDialog(226));
+    ASSERT_TRUE(app.CreateProgressDialog(226));
+    EXPECT_EQ(windows.progressAlive, 1);  // the first went when the second was made
+    EXPECT_NE(app.GetProgressDialog(), nullptr);
+    app.DestroyProgressDialog();
+    EXPECT_EQ(windows.progressAlive, 0);
+    EXPECT_EQ(app.GetProgressDialog(), nullptr);
+}
+
 // The job picker over a small job tree:
 //   KORV
 //     Alpha (tests)          Beta

@@ -7,12 +7,7 @@ void DatabaseTest::SetUp()
     theGlobals.m_pStrings = &strings;
     theGlobals.m_DatabaseFolder = dir.Path();
     theGlobals.m_ErrorList.DeleteAll();
-    for (const TableSchema& s : AllSchemas()) {
-        auto table = MakeTableObject(s.id);
-        ASSERT_EQ(table->RecreateAt(dir.Path()), 0u) << s.name;
-        ASSERT_EQ(table->ReindexAt(dir.Path()), 0u) << s.name;
-        ASSERT_EQ(table->Close(), 0) << s.name;
-    }
+    ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
 }
 
 void DatabaseTest::TearDown()

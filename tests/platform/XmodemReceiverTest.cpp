@@ -1,8 +1,11 @@
 #include "platform/XmodemReceiver.h"
 
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
+#include <unistd.h>
 
 #include "platform/SerialPort.h"
 #include "sim/ExternalPeer.h"
@@ -11,14 +14,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-std::string RandomBytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    std::string out(size, '\0');
-    for (char& c : out) c = static_cast<char>(gen() & 0xFF);
-    return out;
-}
 
 XmodemOptions QuickOptions(std::size_t expected)
 {
@@ -194,3 +189,52 @@ TEST_F(XmodemFromSim, TransferCutMidwayLeavesNoFile)
     EXPECT_EQ(r.status().code(), Errc::Timeout);
     EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
 }
+
+// A sender gone wrong must not hold the receiver for ever: endless noise after a block, or
+// the same block again and again, ends the transfer once the errors run out.
+struct EndlessCase {
+    const char* name;
+    bool repeatBlock;  // else noise
+};
+void PrintTo(const EndlessCase& row, std::ostream* os) { *os << row.name; }
+
+class XmodemEndlessSender : public testing::TestWithParam<EndlessCase> {};
+
+TEST_P(XmodemEndlessSender, GivesUpAndLeavesNoFile)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    Result<SerialPort> port = SerialPort::Open(pty.SlavePath());
+    ASSERT_TRUE(port.ok());
+    std::string payload(128, 'a');
+    unsigned short crc = Crc16Xmodem(reinterpret_cast<const unsigned char*>(payload.data()), payload.size());
+    std::string block = std::string("\x01\x01\xFE", 3) + payload + static_cast<char>(crc >> 8) + static_cast<char>(crc & 0xFF);
+    std::atomic<bool> stop{false};
+    std::thread sender([&] {
+        char c;
+        while (!stop && ::read(pty.Master(), &c, 1) <= 0) ::usleep(1000);  // the receiver's 'C'
+        (void)!::write(pty.Master(), block.data(), block.size());
+        std::string noise(64, 'x');
+        while (!stop) {
+            const std::string& out = GetParam().repeatBlock ? block : noise;
+            (void)!::write(pty.Master(), out.data(), out.size());
+            char sink[64];
+            (void)!::read(pty.Master(), sink, sizeof sink);
+            ::usleep(2000);
+        }
+    });
+    TempFolder dir;
+    XmodemOptions options = QuickOptions(0);
+    options.purgeQuietMs = 20;
+    XmodemReceiver receiver(*port, options);
+    Result<std::size_t> r = receiver.ReceiveFile(dir.Path("image.bin"));
+    stop = true;
+    sender.join();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.status().code(), Errc::BadFormat) << r.status().message();
+    EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, XmodemEndlessSender,
+                         testing::Values(EndlessCase{"Noise", false}, EndlessCase{"RepeatedBlock", true}),
+                         [](const auto& row) { return std::string(row.param.name); });

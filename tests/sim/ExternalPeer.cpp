@@ -56,13 +56,20 @@ void CExternalPeer::Relay()
             if (n <= 0) return;  // the program closed its end
             for (ssize_t done = 0; done < n;) {
                 ssize_t w = ::write(m_master, buf + done, static_cast<std::size_t>(n - done));
-                if (w > 0) done += w;
-                else if (errno != EAGAIN && errno != EINTR) return;
+                if (w > 0) {
+                    done += w;
+                } else if (errno == EAGAIN) {
+                    pollfd out{m_master, POLLOUT, 0};
+                    (void)::poll(&out, 1, 50);
+                } else if (errno != EINTR) {
+                    return;
+                }
             }
         }
         if (p[1].revents & POLLIN) {
             ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n > 0) (void)!::write(m_socket, buf, static_cast<std::size_t>(n));
+            // The program may have ended already: no SIGPIPE for the test.
+            if (n > 0) (void)!::send(m_socket, buf, static_cast<std::size_t>(n), MSG_NOSIGNAL);
         }
     }
 }

@@ -224,6 +224,11 @@ bool CTesterSim::TakeFault(SimFault::Kind kind, const std::string& key, SimFault
 
 int CTesterSim::ReadByte(int timeoutMs)
 {
+    if (!m_inbox.empty()) {  // already in the transcript
+        unsigned char c = static_cast<unsigned char>(m_inbox[m_inboxPos++]);
+        if (m_inboxPos == m_inbox.size()) m_inbox.clear();
+        return c;
+    }
     pollfd p{m_pty.Master(), POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN)) return -1;
     unsigned char c = 0;
@@ -235,11 +240,12 @@ int CTesterSim::ReadByte(int timeoutMs)
 void CTesterSim::SendRaw(const std::string& bytes)
 {
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    while (done < bytes.size() && !m_stop) {
         ssize_t n = ::write(m_pty.Master(), bytes.data() + done, bytes.size() - done);
         if (n <= 0) {
+            // The program has not read what waits yet; keep trying until stopped.
             pollfd p{m_pty.Master(), POLLOUT, 0};
-            if (::poll(&p, 1, 1000) <= 0) break;
+            (void)::poll(&p, 1, 50);
             continue;
         }
         done += static_cast<std::size_t>(n);
@@ -268,7 +274,7 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
     // Wait for the receiver's 'C'; anything else before it is ignored.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_xmodemTimeoutMs);
     for (;;) {
-        if (std::chrono::steady_clock::now() > deadline) return;
+        if (m_stop || std::chrono::steady_clock::now() > deadline) return;
         int c = ReadByte(100);
         if (c == 'C') break;
     }
@@ -281,7 +287,7 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
         payload.resize(size, '\x1A');
         unsigned short crc = Crc16(payload);
         for (int attempt = 0;; ++attempt) {
-            if (attempt > 10) return;
+            if (attempt > 10 || m_stop) return;
             std::string block;
             block += static_cast<char>(size == 1024 ? kStx : kSoh);
             block += static_cast<char>(number & 0xFF);
@@ -296,39 +302,55 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
             SimFault cut;
             cut.block = number;
             if (TakeFault(SimFault::Kind::CutTransfer, command.key, cut)) return;
-            int answer = ReadByte(m_xmodemTimeoutMs);
+            int answer = AwaitAnswer();
             if (answer == kAck) break;
             if (answer == kCan || answer < 0) return;
-            if (answer == kNak) ++m_naks;  // anything else is noise: the block goes again too
+            ++m_naks;
         }
         offset += size;
         ++number;
     }
     for (int attempt = 0; attempt < 10; ++attempt) {
         SendRaw(std::string(1, static_cast<char>(kEot)));
-        if (ReadByte(m_xmodemTimeoutMs) == kAck) return;
+        if (AwaitAnswer() == kAck) break;
     }
+}
+
+int CTesterSim::AwaitAnswer()
+{
+    // Repeated start requests ('C') and noise are passed over, as a sender does.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_xmodemTimeoutMs);
+    while (!m_stop && std::chrono::steady_clock::now() < deadline) {
+        int c = ReadByte(50);
+        if (c == kAck || c == kNak || c == kCan) return c;
+    }
+    return -1;
 }
 
 void CTesterSim::Run()
 {
     char buffer[4096];
     while (!m_stop) {
-        pollfd p{m_pty.Master(), POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
-        ssize_t n = ::read(m_pty.Master(), buffer, sizeof buffer);
-        if (n <= 0) continue;
-        std::string bytes(buffer, static_cast<std::size_t>(n));
-        Record(false, bytes);
-        for (char c : bytes) {
-            if (c == '\n') {
-                std::string line = m_pending;
-                m_pending.clear();
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                Dispatch(line);
-            } else {
-                m_pending += c;
-            }
+        if (m_inbox.empty()) {
+            pollfd p{m_pty.Master(), POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+            ssize_t n = ::read(m_pty.Master(), buffer, sizeof buffer);
+            if (n <= 0) continue;
+            m_inbox.assign(buffer, static_cast<std::size_t>(n));
+            Record(false, m_inbox);
+            m_inboxPos = 0;
+        }
+        // One byte at a time: a handler may take the bytes that follow its command (an
+        // XMODEM start request read together with the command) through ReadByte.
+        char c = m_inbox[m_inboxPos++];
+        if (m_inboxPos == m_inbox.size()) m_inbox.clear();
+        if (c == '\n') {
+            std::string line = m_pending;
+            m_pending.clear();
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            Dispatch(line);
+        } else {
+            m_pending += c;
         }
     }
 }

@@ -96,6 +96,8 @@ public:
 
 private:
     void Run();
+    // The receiver's ACK, NAK or CAN; -1 after the time-out.
+    int AwaitAnswer();
     void Dispatch(const std::string& line);
     bool TakeFault(SimFault::Kind kind, const std::string& key, SimFault& out);
     void Record(bool fromTester, const std::string& bytes);
@@ -112,6 +114,8 @@ private:
     std::vector<SimCommand> m_commands;
     std::vector<std::pair<bool, std::string>> m_transcript;
     std::string m_pending;  // bytes of a command not yet ended
+    std::string m_inbox;    // bytes read from the line and not yet taken; the thread's own
+    std::size_t m_inboxPos = 0;
 };
 
 // The key of a command: its comma-separated fields, trimmed, joined by ",".

@@ -46,3 +46,28 @@ void FakeAppWindows::CloseJobWindow()
 {
     tree.reset();
 }
+
+namespace {
+// A progress window that only counts itself.
+class CountedProgress : public IProgress {
+public:
+    explicit CountedProgress(int& alive) : m_alive(alive) { ++m_alive; }
+    ~CountedProgress() override { --m_alive; }
+    void SetRange(long long, long long) override {}
+    void SetStep(long long) override {}
+    void StepIt() override {}
+    void SetPos(long long) override {}
+    void SetMessage(const std::string&) override {}
+    void LoadMessage(std::uint32_t) override {}
+    bool CheckCancel() override { return false; }
+
+private:
+    int& m_alive;
+};
+}  // namespace
+
+std::unique_ptr<IProgress> FakeAppWindows::MakeProgressDialog(StringId captionId)
+{
+    progressCaptions.push_back(captionId);
+    return std::make_unique<CountedProgress>(progressAlive);
+}

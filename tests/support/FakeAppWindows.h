@@ -26,6 +26,8 @@ public:
     void CloseJobWindow() override;
     void BeginWaitCursor() override { ++waitDepth; }
     void EndWaitCursor() override { --waitDepth; }
+    std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
+    void PumpWaitingMessages() override { ++pumps; }
 
     // Answers in turn; when they run out, the dialogs are cancelled.
     std::deque<std::optional<std::string>> newDatabaseAnswers;
@@ -42,5 +44,8 @@ public:
     int menuResets = 0;
     int waitDepth = 0;
     int jobWindowsOpened = 0;
+    int pumps = 0;
+    std::vector<StringId> progressCaptions;  // one per progress window made
+    int progressAlive = 0;                   // progress windows not yet destroyed
     std::unique_ptr<FakeTreePane> tree;     // the open job window's tree, or null
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -93,4 +94,12 @@ ScopedEnv::~ScopedEnv()
         ::setenv(m_name.c_str(), m_saved.c_str(), 1);
     else
         ::unsetenv(m_name.c_str());
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::string out(size, '\0');
+    for (char& c : out) c = static_cast<char>(gen() & 0xFF);
+    return out;
 }

@@ -31,6 +31,8 @@ private:
 };
 inline constexpr const char* kCommaLocale = "de_DE.UTF-8";
 
+// `size` bytes of repeatable noise for a seed.
+std::string RandomBytes(std::size_t size, unsigned seed);
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 // The source tree (for fixtures) and the build tree (for built language files).

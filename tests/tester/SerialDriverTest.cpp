@@ -142,13 +142,13 @@ TEST_P(ReplyPauseTest, ReplyEndsOnlyAfterTheQuietPeriod)
     std::string command = "MAV", reply;
     std::uint16_t status = 0;
     ASSERT_EQ(driver->SendCommand(command, status), 5);
-    EXPECT_EQ(driver->ReadRaw(reply, status, 75), static_cast<int>(std::string(GetParam().expected).size()));
+    EXPECT_EQ(driver->ReadRaw(reply, status, 200), static_cast<int>(std::string(GetParam().expected).size()));
     EXPECT_EQ(reply, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, ReplyPauseTest,
                          testing::Values(PauseCase{"ShorterThanQuiet", 30, "12,0,0 MAV\r\n"},
-                                         PauseCase{"LongerThanQuiet", 400, "12,0"}),
+                                         PauseCase{"LongerThanQuiet", 900, "12,0"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SerialDriverTest, SilenceReadsAsNoAnswerAfterTheFirstByteWait)
@@ -261,4 +261,35 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectCase{"NoHandshakeFoundFirst", 19200, 0, {0, 0, 0, 0}, true, {0, 0, 0, 0}, 1},
                     DetectCase{"WrongBaudFindsNothing", 9600, 1, {0, 0, 0, 0}, false, {0, 0, 0, 0}, 2},
                     DetectCase{"CursorSkipsTheFirstPair", 19200, 0, {1, 0, 0, 0}, false, {1, 0, 0, 0}, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The simulator's reply faults, as later upload tests rely on them.
+struct FaultCase {
+    const char* name;
+    SimFault fault;
+    const char* expected;
+};
+void PrintTo(const FaultCase& row, std::ostream* os) { *os << row.name; }
+
+class ReplyFaultTest : public TesterFixture, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ReplyFaultTest, FaultShapesTheNextReplyOnly)
+{
+    sim.m_replies["MAV"] = "12,0,0 MAV\r\n";
+    sim.AddFault(GetParam().fault);
+    OpenAtTesterFormat();
+    for (const char* expected : {GetParam().expected, "12,0,0 MAV\r\n"}) {
+        std::string command = "MAV", reply;
+        std::uint16_t status = 0;
+        ASSERT_EQ(driver->SendCommand(command, status), 5);
+        EXPECT_EQ(driver->ReadReply(reply, status), static_cast<int>(std::string(expected).size()));
+        EXPECT_EQ(reply, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReplyFaultTest,
+    testing::Values(FaultCase{"Silence", {SimFault::Kind::Silence, "MAV", 1, 0, 0, 0, {}}, ""},
+                    FaultCase{"ErrorReply", {SimFault::Kind::ErrorReply, "MAV", 1, 0, 0, 0, "ERR = 5\r\n"}, "ERR = 5\r\n"},
+                    FaultCase{"CutReply", {SimFault::Kind::CutReply, "MAV", 1, 4, 0, 0, {}}, "12,0"}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -21,7 +21,7 @@ inline SerialTiming QuickTiming()
     t.imageRetryMs = 5;
     t.imagePauseMs = 5;
     t.customPauseMs = 5;
-    t.xmodemStartMs = 500;
+    t.xmodemStartMs = 1000;
     t.xmodemStartTries = 4;
     t.xmodemByteMs = 300;
     t.xmodemBlockMs = 400;

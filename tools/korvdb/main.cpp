@@ -50,13 +50,7 @@ int Create(const std::string& folder)
 {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    std::vector<std::unique_ptr<CSchemaTable>> tables;
-    for (const TableSchema& s : AllSchemas()) tables.push_back(MakeTableObject(s.id));
-    bool ok = true;
-    for (auto& t : tables) ok = t->RecreateAt(folder) == 0 && ok;
-    for (auto& t : tables) ok = t->ReindexAt(folder) == 0 && ok;
-    for (auto& t : tables) ok = t->Close() == 0 && ok;
-    return ok ? 0 : ReportErrors("create");
+    return CreateEmptyTables(folder) == 0 ? 0 : ReportErrors("create");
 }
 
 int Reindex(const std::string& folder)

@@ -10,6 +10,7 @@
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/MasterFrame.h"
 #include "app/ui/NewDatabase.h"
+#include "app/ui/ProgressDialog.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/UploadRunner.h"
@@ -176,8 +177,8 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     auto* window = new CJobWindowHost(doc, *m_pApp, m_pFrame.get());
     m_pJobWindow = window;
     m_pFrame->setCentralWidget(window);
-    m_pUpload = std::make_unique<CUploadRunner>(doc, window->Jobs(), m_pApp->Settings(), m_pApp->Language().File(),
-                                                LoadSerialDevicePaths(m_pApp->Profile()), m_pFrame.get());
+    m_pUpload = std::make_unique<CUploadRunner>(*m_pApp, doc, window->Jobs(), LoadSerialDevicePaths(m_pApp->Profile()),
+                                                m_pFrame.get());
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
     ResetMenus();
@@ -198,6 +199,13 @@ void CAppWindows::CloseJobWindow()
 void CAppWindows::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void CAppWindows::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+std::unique_ptr<IProgress> CAppWindows::MakeProgressDialog(StringId captionId)
+{
+    return std::make_unique<CProgressDialog>(m_pFrame.get(), captionId);
+}
+
+void CAppWindows::PumpWaitingMessages() { QCoreApplication::processEvents(); }
 
 CMainFrame::CommandState CAppWindows::StateOf(CommandId command) const
 {

@@ -45,6 +45,8 @@ public:
     void CloseJobWindow() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
+    void PumpWaitingMessages() override;
 
 private:
     CQtUserInterface& m_UserInterface;

@@ -1,13 +1,14 @@
 // Everything one open database needs to run the upload command from the job window: the
 // serial driver on the ports the settings name, the QUORVEX driver storing through the
-// document, the upload dialogs and the pick list, and the command itself. The application's
-// serial settings go in before each upload and the line format that answered comes back.
+// document with the application's serial settings and shared progress window, the upload
+// dialogs and the pick list, and the command itself.
 #pragma once
 #include <memory>
 
 #include "tester/SerialSettings.h"
 
 class CIniProfile;
+class CTessaraApp;
 class CLanguageFile;
 class CQuorvex;
 class CSerialDriver;
@@ -19,7 +20,6 @@ class CUploadPicker;
 class CUploadTesters;
 class IJobRowSource;
 class QWidget;
-struct AppSettings;
 
 // The device of each of COM1 to COM4: "SerialPort" entries "COM1".."COM4" of the settings,
 // else /dev/ttyS0../dev/ttyS3.
@@ -27,8 +27,8 @@ SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile);
 
 class CUploadRunner {
 public:
-    CUploadRunner(CTessaraDoc& doc, IJobRowSource& jobs, AppSettings& settings, const CLanguageFile* texts,
-                  const SerialDevicePaths& devices, QWidget* owner);
+    CUploadRunner(CTessaraApp& app, CTessaraDoc& doc, IJobRowSource& jobs, const SerialDevicePaths& devices,
+                  QWidget* owner);
     ~CUploadRunner();
     CUploadRunner(const CUploadRunner&) = delete;
     CUploadRunner& operator=(const CUploadRunner&) = delete;
@@ -39,8 +39,6 @@ public:
 
 private:
     CTessaraDoc& m_doc;
-    AppSettings& m_appSettings;
-    SerialSettings m_serialSettings;
     std::unique_ptr<CSerialDriver> m_serial;
     std::unique_ptr<CUploadDocument> m_uploadDoc;
     std::unique_ptr<CUploadTesters> m_testers;

@@ -226,32 +226,21 @@ void CDataFile::StandAtEof()
     m_memoChanged.clear();
 }
 
-int CDataFile::Top()
-{
-    if (!m_table) return Fail(e4::kInfo, "no table is open");
-    if (int rc = Commit(); rc != 0) return rc;
-    auto* tag = static_cast<CNtxTag*>(m_selected);
-    if (tag) {
-        if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
-        if (tag->Entries().empty()) return StandAtEof(), r4::kEof;
-        return LoadRow(tag->Entries().begin()->recno);
-    }
-    if (RecCount() == 0) return StandAtEof(), r4::kEof;
-    return LoadRow(1);
-}
+int CDataFile::Top() { return GoEnd(true); }
 
-int CDataFile::Bottom()
+int CDataFile::Bottom() { return GoEnd(false); }
+
+int CDataFile::GoEnd(bool first)
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     if (int rc = Commit(); rc != 0) return rc;
-    auto* tag = static_cast<CNtxTag*>(m_selected);
-    if (tag) {
+    if (auto* tag = static_cast<CNtxTag*>(m_selected)) {
         if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
         if (tag->Entries().empty()) return StandAtEof(), r4::kEof;
-        return LoadRow(tag->Entries().rbegin()->recno);
+        return LoadRow(first ? tag->Entries().begin()->recno : tag->Entries().rbegin()->recno);
     }
     if (RecCount() == 0) return StandAtEof(), r4::kEof;
-    return LoadRow(RecCount());
+    return LoadRow(first ? 1 : RecCount());
 }
 
 int CDataFile::Skip(long n)

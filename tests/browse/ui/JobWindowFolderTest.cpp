@@ -35,12 +35,7 @@ protected:
         theGlobals.m_DatabaseFolder = dir.Path();
         theGlobals.m_LogFolder = dir.Path();
         theGlobals.m_ErrorList.DeleteAll();
-        for (const TableSchema& s : AllSchemas()) {
-            auto table = MakeTableObject(s.id);
-            ASSERT_EQ(table->RecreateAt(dir.Path()), 0u) << s.name;
-            ASSERT_EQ(table->ReindexAt(dir.Path()), 0u) << s.name;
-            ASSERT_EQ(table->Close(), 0) << s.name;
-        }
+        ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
         ASSERT_TRUE(doc.OnNewDocument());
         root = Job("KORV", "0000000", "R");
         ASSERT_EQ(root, "0000001");

@@ -53,10 +53,7 @@ int main(int argc, char** argv)
     TempFolder dir;
     theGlobals.m_DatabaseFolder = dir.Path();
     theGlobals.m_LogFolder = dir.Path();
-    for (const TableSchema& s : AllSchemas()) {
-        auto table = MakeTableObject(s.id);
-        if (table->RecreateAt(dir.Path()) != 0 || table->ReindexAt(dir.Path()) != 0 || table->Close() != 0) return 1;
-    }
+    if (CreateEmptyTables(dir.Path()) != 0) return 1;
     CTessaraDoc doc;
     if (!doc.OnNewDocument()) return 1;
     const std::string root = AddJob(doc, "KORV", "0000000", "R");

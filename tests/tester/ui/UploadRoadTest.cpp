@@ -148,8 +148,12 @@ protected:
         settings.m_strPort = "COM1:";
         settings.m_strBaud = "9600";
         testers = std::make_unique<CUploadTesters>(
-            settings, [](std::uint32_t caption) { return std::make_unique<CProgressDialog>(nullptr, caption); },
-            [](int) {});
+            settings,
+            [this](std::uint32_t caption) {
+                progress = std::make_unique<CProgressDialog>(nullptr, caption);
+                return progress.get();
+            },
+            [this] { progress.reset(); }, [](int) {});
         quorvex = std::make_unique<CQuorvex>(&uploadDoc, serial.get(), &settings,
                                              InstrumentContext{nullptr, testers->Progress(), &picker, nullptr, nullptr});
         testers->SetQuorvex(quorvex.get());
@@ -214,6 +218,7 @@ protected:
     CUploadPicker picker{nullptr, nullptr};
     std::unique_ptr<CMasterFrame> frame;
     std::unique_ptr<CSerialDriver> serial;
+    std::unique_ptr<CProgressDialog> progress;
     std::unique_ptr<CUploadTesters> testers;
     std::unique_ptr<CQuorvex> quorvex;
     std::unique_ptr<CUploadDialogs> dialogs;
