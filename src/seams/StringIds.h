@@ -33,40 +33,6 @@ inline constexpr StringId kLineStatusFirst = 20705;  // 20705..20709
 inline constexpr StringId kUnitFeet = 480;
 inline constexpr StringId kUnitMetres = 519;
 
-// Application shell: main window, busy animation, exit.
-inline constexpr StringId kLogAtExit = 147;         // heading of errors written at exit
-inline constexpr StringId kTestCountMany = 197;     // word after the test count: "tests"
-inline constexpr StringId kAnimateDeleting = 242;   // title of the deletion animation
-inline constexpr StringId kTestCountOne = 465;      // word after a count of exactly 1: "test"
-
-// Sub-test names (measurement labels). Stored in the database, so the same in every language.
-inline constexpr StringId kSubTestNext = 1;
-inline constexpr StringId kSubTestReturnLoss = 2;
-inline constexpr StringId kSubTestWiremap = 3;
-inline constexpr StringId kSubTestLength = 4;
-inline constexpr StringId kSubTestAttenuation = 5;
-inline constexpr StringId kSubTestImpedance = 7;
-inline constexpr StringId kSubTestCapacitance = 9;
-inline constexpr StringId kSubTestDelay = 11;
-inline constexpr StringId kSubTestResistance = 12;
-inline constexpr StringId kSubTestFiberAutotest = 13;
-inline constexpr StringId kSubTestFiberDiagnostic = 14;
-inline constexpr StringId kSubTestNoise = 15;
-inline constexpr StringId kSubTestAcr = 16;
-inline constexpr StringId kSubTestElfext = 17;
-inline constexpr StringId kSubTestH = 18;
-inline constexpr StringId kSubTestPsAcr = 19;
-inline constexpr StringId kSubTestPsNext = 20;
-inline constexpr StringId kSubTestPsFext = 21;
-inline constexpr StringId kSubTestFiber = 22;
-inline constexpr StringId kSubTestNameFirst = 1;  // 1..22
-inline constexpr StringId kSubTestNameLast = 22;
-
-// Cable-type catalogue.
-inline constexpr StringId kNotApplicable = 528;         // a fixed column value; fourth text of a miss
-inline constexpr StringId kCableStandardUnknown = 539;  // third text of a miss
-inline constexpr StringId kCableTypeFirst = 600;        // 600..739: "number;name;text2;text3;class;text4;"
-inline constexpr StringId kCableTypeLast = 739;
 // Tester drivers: measurement labels (stored as sub-test names, the same in every language).
 inline constexpr StringId kLabelNext = 1;
 inline constexpr StringId kLabelReturnLoss = 2;
@@ -122,6 +88,40 @@ inline constexpr StringId kColFiberLimit = 550;
 inline constexpr StringId kColCopperType = 552;
 inline constexpr StringId kSkippedDeletedTest = 107; // %1 test name
 inline constexpr StringId kBadTesterName = 31001;    // a tester's name unfit for a command
+// Application shell: main window, busy animation, exit.
+inline constexpr StringId kLogAtExit = 147;         // heading of errors written at exit
+inline constexpr StringId kTestCountMany = 197;     // word after the test count: "tests"
+inline constexpr StringId kAnimateDeleting = 242;   // title of the deletion animation
+inline constexpr StringId kTestCountOne = 465;      // word after a count of exactly 1: "test"
+
+// Sub-test names (measurement labels). Stored in the database, so the same in every language.
+inline constexpr StringId kSubTestNext = 1;
+inline constexpr StringId kSubTestReturnLoss = 2;
+inline constexpr StringId kSubTestWiremap = 3;
+inline constexpr StringId kSubTestLength = 4;
+inline constexpr StringId kSubTestAttenuation = 5;
+inline constexpr StringId kSubTestImpedance = 7;
+inline constexpr StringId kSubTestCapacitance = 9;
+inline constexpr StringId kSubTestDelay = 11;
+inline constexpr StringId kSubTestResistance = 12;
+inline constexpr StringId kSubTestFiberAutotest = 13;
+inline constexpr StringId kSubTestFiberDiagnostic = 14;
+inline constexpr StringId kSubTestNoise = 15;
+inline constexpr StringId kSubTestAcr = 16;
+inline constexpr StringId kSubTestElfext = 17;
+inline constexpr StringId kSubTestH = 18;
+inline constexpr StringId kSubTestPsAcr = 19;
+inline constexpr StringId kSubTestPsNext = 20;
+inline constexpr StringId kSubTestPsFext = 21;
+inline constexpr StringId kSubTestFiber = 22;
+inline constexpr StringId kSubTestNameFirst = 1;  // 1..22
+inline constexpr StringId kSubTestNameLast = 22;
+
+// Cable-type catalogue.
+inline constexpr StringId kNotApplicable = 528;         // a fixed column value; fourth text of a miss
+inline constexpr StringId kCableStandardUnknown = 539;  // third text of a miss
+inline constexpr StringId kCableTypeFirst = 600;        // 600..739: "number;name;text2;text3;class;text4;"
+inline constexpr StringId kCableTypeLast = 739;
 
 // Tester communication.
 inline constexpr StringId kImageReceiveTitle = 230;  // caption of the image receive's animation

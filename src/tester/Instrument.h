@@ -15,10 +15,9 @@
 class CSerialDriver;
 class IUploadDocument;
 class ITesterLink;
-class IMainFrame;
 class IProgress;
 class IUploadPicker;
-class ICableTypes;
+class CCableTypeCatalog;
 struct SerialSettings;
 
 // The model numbers an identification yields. A value above kTorVikPro is the message id
@@ -43,10 +42,9 @@ inline constexpr int kDriverFailure = -801;
 
 // What a driver reaches besides the document and the serial driver; any may be null.
 struct InstrumentContext {
-    IMainFrame* mainFrame = nullptr;  // status pane 0
     IProgress* progress = nullptr;    // the application's shared progress window
     IUploadPicker* picker = nullptr;  // the pick list of mode 3
-    const ICableTypes* cableTypes = nullptr;
+    const CCableTypeCatalog* cableTypes = nullptr;  // null: every cable type is unknown
     // The line the protocols talk over; null: the serial driver itself.
     ITesterLink* link = nullptr;
 };

@@ -95,7 +95,7 @@ std::string CInstrument::FindOrAddCable()
 
 int CInstrument::SaveTest()
 {
-    CStatusBarText status(ids::kStoringTest, m_ctx.mainFrame);
+    CStatusBarText status(ids::kStoringTest);
     m_Test[test_el::kCableKey] = FindOrAddCable();
     const std::string testKey = m_pDocument->SaveTest(m_Test, "");
     if (testKey.empty()) return 0;

@@ -144,7 +144,7 @@ int CQuorvex::ReadMemory(UploadMode mode)
 
 int CQuorvex::ReadJobList(UploadMode)
 {
-    CStatusBarText statusText(ids::kReadingTestList, m_ctx.mainFrame);
+    CStatusBarText statusText(ids::kReadingTestList);
     m_JobNames.clear();
     m_JobCounts.clear();
 
@@ -176,7 +176,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
     ClearUploadLists();
-    CStatusBarText statusText(ids::kReadingTestList, m_ctx.mainFrame);
+    CStatusBarText statusText(ids::kReadingTestList);
     if (mode == kUploadPicked && m_ctx.picker) m_ctx.picker->Reset();
 
     struct PickRow {

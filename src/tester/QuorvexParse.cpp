@@ -9,7 +9,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
-#include "tester/ICableTypes.h"
+#include "database/CableTypeCatalog.h"
 #include "tester/Quorvex.h"
 
 int ManufacturerCableFlag = 0;
@@ -145,22 +145,15 @@ int CQuorvex::ParseCableFields(const std::vector<std::string>& f, int lineNumber
         return 0;
     case 5: {
         if (f.size() != 22) return 1;
-        CableTypeInfo entry;
-        const int number = static_cast<int>(ParseIntLoose(f[2]));
-        const int kind = static_cast<int>(ParseIntLoose(f[8]));
-        bool found = false;
-        if (m_ctx.cableTypes) {
-            found = m_ctx.cableTypes->LookupByNumber(number, entry, kind);
-        } else {
-            entry.number = number;
-            entry.name = entry.text2 = FormatInt(number);
-            entry.text3 = theGlobals.String(ids::kUnknownStandard);
-            entry.cls = kind == 0 ? 'U' : kind == 1600 ? 'C' : kind == 1700 ? 'F' : 'T';
-        }
-        c[cable_el::kName] = found && ManufacturerCableFlag == 0 ? entry.text2 : f[0];
-        c[cable_el::kType] = entry.name;
-        c[cable_el::kSubType] = std::string(1, entry.cls);
-        c[cable_el::kStandard] = entry.text3;
+        static const CCableTypeCatalog kNoCatalogue;
+        const CCableTypeCatalog& catalogue = m_ctx.cableTypes ? *m_ctx.cableTypes : kNoCatalogue;
+        CCableType entry;
+        const bool found = catalogue.LookupByNumber(static_cast<int>(ParseIntLoose(f[2])), entry,
+                                                    static_cast<int>(ParseIntLoose(f[8])));
+        c[cable_el::kName] = found && ManufacturerCableFlag == 0 ? entry.m_strText2 : f[0];
+        c[cable_el::kType] = entry.m_strName;
+        c[cable_el::kSubType] = std::string(1, entry.m_cClass);
+        c[cable_el::kStandard] = entry.m_strText3;
 
         // Pair codes carry the two pin numbers in their high and low four bits.
         std::vector<std::string> present, byPlace(4);

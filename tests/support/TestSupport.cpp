@@ -54,13 +54,13 @@ void WriteFileText(const std::string& path, const std::string& text)
 std::string SourceDir()
 {
     const char* dir = std::getenv("KORV_SOURCE_DIR");
-    return dir ? dir : KORV_DEFAULT_SOURCE_DIR;
+    return dir ? dir : ".";
 }
 
 std::string BinaryDir()
 {
     const char* dir = std::getenv("KORV_BINARY_DIR");
-    return dir ? dir : KORV_DEFAULT_BINARY_DIR;
+    return dir ? dir : ".";
 }
 
 int RunCommand(const std::string& command, std::string* out)

@@ -181,16 +181,17 @@ protected:
 TEST_F(InstrumentSave, WritesOnlyWhatTheItemsHold)
 {
     Prepare("A01");
-    instrument.m_SubTestItems = {"<12>:P", "no colon", "<4>:F"};
+    instrument.m_SubTestItems = {"<12>:P", "no colon", "<7>:P", "<4>:F"};
     instrument.m_ResultItems = {"<12>:12.5:P", "<12>:13.1:P", "<9>:50.1:P", "<4>:45.2:F"};
     EXPECT_EQ(instrument.SaveTest(), 0);
     ASSERT_EQ(doc.tests.size(), 1u);
     EXPECT_TRUE(doc.wiremaps.empty()) << "no wiremap data, no row";
-    ASSERT_EQ(doc.subTests.size(), 2u);
-    EXPECT_EQ(doc.subTests[1][subtest_el::kName], "<4>");
+    ASSERT_EQ(doc.subTests.size(), 3u);
+    EXPECT_EQ(doc.subTests[1][subtest_el::kName], "<7>") << "a sub-test without results rows";
+    EXPECT_EQ(doc.subTests[2][subtest_el::kName], "<4>");
     ASSERT_EQ(doc.results.size(), 3u);
     EXPECT_EQ(doc.results[1][result_el::ColData(0)], "3,6") << "second row of a label is row 1";
-    EXPECT_EQ(doc.results[2][result_el::kParent], doc.subTests[1][subtest_el::kKeyNo]);
+    EXPECT_EQ(doc.results[2][result_el::kParent], doc.subTests[2][subtest_el::kKeyNo]);
     EXPECT_EQ(instrument.m_ResultItems, std::vector<std::string>{"<9>:50.1:P"}) << "no sub-test of that label";
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
+#include "database/StringHelpers.h"
+#include "tester/DocumentFolder.h"
 #include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
@@ -164,8 +166,8 @@ TEST_P(QuorvexGolden, StoresEveryRowOfACompleteReply)
     doc.current = job;
     FakeQuorvexTester tester;
     tester.jobs = {{"SITE", {{"A01", "CAT5E", "03/05/2024", "14:22:05", "P", "A", kReply}}}};
-    FakeCableTypes types;
-    types.known[1234] = {1234, "CAT5E", "Cat 5e Channel", "TIA-568-B.2", 'T'};
+    CCableTypeCatalog types;
+    LoadCatalogue(types, globals.strings, {"1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;"});
     InstrumentContext ctx;
     ctx.cableTypes = &types;
     ctx.link = &tester;
@@ -201,5 +203,68 @@ TEST_P(QuorvexGolden, StoresEveryRowOfACompleteReply)
 
 INSTANTIATE_TEST_SUITE_P(Locales, QuorvexGolden, testing::Values(nullptr, kCommaLocale),
                          [](const auto& info) { return std::string(info.param ? "CommaDecimal" : "C"); });
+
+}  // namespace
+
+namespace {
+
+// The same reply stored into a real folder through the document: the rows as the tables
+// hold them (working cable elements are never stored; the writers stamp the dates).
+TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
+{
+    ScopedTesterGlobals globals;
+    DocumentFolder folder;
+    const std::string job = folder.AddJob("SITE", folder.rootKey);
+    folder.doc.SetUploadJob(job, "SITE");
+    folder.doc.SelectJobNode(job, false);
+    FakeQuorvexTester tester;
+    tester.jobs = {{"SITE", {{"A01", "CAT5E", "03/05/2024", "14:22:05", "P", "A", kReply}}}};
+    CCableTypeCatalog types;
+    LoadCatalogue(types, globals.strings, {"1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;"});
+    CQuorvex driver(&folder.target, nullptr, nullptr, InstrumentContext{nullptr, nullptr, &types, &tester});
+    driver.m_strTesterId = "QX0042";
+    driver.m_strModelName = "QX2479";
+    driver.m_TestDates = {"20240305"};
+    driver.m_TestTimes = {"14:22:05"};
+    ASSERT_EQ(driver.TransferTest(CQuorvex::kTransferFormat, "SITE", "A01"), 0);
+    ASSERT_TRUE(folder.doc.ReopenTables());
+
+    std::string today, todayText;
+    TodayDate(today);
+    TodayText(todayText);
+
+    const auto cables = folder.Rows<UCable, CCableRecord>(folder.doc.GetCableTable());
+    ASSERT_EQ(cables.size(), 1u);
+    CCableRecord expectedCable = ExpectedCable();
+    expectedCable[rec::CabCreated] = expectedCable[rec::CabDateMod] = today;
+    for (std::size_t i : {rec::CabNvpPair1, rec::CabNvpPair2, rec::CabNvpPair3, rec::CabNvpPair4, rec::CabNextList,
+                          rec::CabAttenList, rec::CabRLList, rec::CabFextList, rec::CabAcrList})
+        expectedCable[i].clear();
+    for (std::size_t i = 0; i < std::tuple_size_v<CCableRecord>; ++i)
+        EXPECT_EQ(cables[0][i], expectedCable[i]) << "cable element " << i;
+
+    const auto tests = folder.Rows<UTests, CTestRecord>(folder.doc.GetTestsTable());
+    ASSERT_EQ(tests.size(), 1u);
+    CTestRecord expectedTest = ExpectedTest(job);
+    expectedTest[rec::TestCreated] = expectedTest[rec::TestDateMod] = todayText;
+    for (std::size_t i = 0; i < std::tuple_size_v<CTestRecord>; ++i)
+        EXPECT_EQ(tests[0][i], expectedTest[i]) << "test element " << i;
+
+    CWiremapRecord wiremap{};
+    ASSERT_TRUE(folder.doc.GetWiremapTable().ReadRecord(wiremap, "0000001"));
+    EXPECT_EQ(wiremap[rec::WireData], "002001004008010020040080100:0");
+    EXPECT_EQ(wiremap[rec::WireResult], "P");
+
+    const auto subTests = folder.Rows<USubTests, CSubTestRecord>(folder.doc.GetSubTestsTable());
+    EXPECT_EQ(subTests, ExpectedSubTests());
+
+    // Results rows have no key: in the Parent tag's order, equal parents in the order written.
+    const auto results = folder.Rows<UResults, CResultRecord>(folder.doc.GetResultsTable());
+    const std::vector<CResultRecord> expectedResults = ExpectedResults();
+    ASSERT_EQ(results.size(), expectedResults.size());
+    for (std::size_t r = 0; r < expectedResults.size(); ++r)
+        for (std::size_t i = 0; i < std::tuple_size_v<CResultRecord>; ++i)
+            EXPECT_EQ(results[r][i], expectedResults[r][i]) << "results row " << r << " element " << i;
+}
 
 }  // namespace

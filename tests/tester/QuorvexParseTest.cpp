@@ -189,9 +189,9 @@ TEST_P(CableLine5, FillsTheCableType)
     const CableCase& c = GetParam();
     InBothLocales([&] {
         ScopedTesterGlobals globals;
-        FakeCableTypes types;
-        types.known[1234] = {1234, "CAT5E", "Cat 5e Channel", "TIA-568-B.2", 'T'};
-        types.known[1601] = {1601, "1601", "RG-6 Coax", "IEEE", 'C'};
+        CCableTypeCatalog types;
+        LoadCatalogue(types, globals.strings,
+                      {"1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;", "1601;1601;RG-6 Coax;IEEE;C;Coax;"});
         InstrumentContext ctx;
         ctx.cableTypes = &types;
         CQuorvex driver(nullptr, nullptr, nullptr, ctx);
@@ -231,7 +231,7 @@ TEST(QuorvexCableLines, CurveLengthFollowsTheModel)
         SCOPED_TRACE(testing::Message() << "model " << r.model << " line " << r.line << " fields " << r.fields);
         FakeQuorvexTester link;
         link.model = r.model;
-        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, nullptr, &link});
+        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &link});
         EXPECT_EQ(driver.ParseCableLine(Numbers(r.fields), r.line), r.expected);
     }
     CQuorvex driver(nullptr, nullptr, nullptr);
@@ -262,7 +262,7 @@ TEST(QuorvexRecordFile, LinesBeforeTheReply)
 {
     ScopedTesterGlobals globals;
     FakeQuorvexTester link;
-    CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, nullptr, &link});
+    CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &link});
     EXPECT_EQ(driver.ParseRecordLine("\"a\",\"b\",\"c\",\"03/05/2024 14:22:05\",\"e\",\"f\",\"g\",\"ACME, Inc\"", 1), 0);
     EXPECT_EQ(driver.m_Test[test_el::kTestDate], "20240305");
     EXPECT_EQ(driver.m_Test[test_el::kTestTime], "14:22:05");

@@ -14,21 +14,10 @@ namespace {
 using Fault = FakeQuorvexTester::Fault;
 using Strings = std::vector<std::string>;
 
-// A complete transfer reply of a QX2479 (11 curve points): wiremap and length lines.
-std::string Reply(const std::string& from, const std::string& op = "Ann")
-{
-    std::string curve = "1,2,3,4,5,6,7,8,9,10,11";
-    return from + ",,P\r" + op + "\rQX9,8.2,7.9\r69,69,69,69\rComplete\r" +
-           "CAT6,C6,1300,18,54,69,120,568B,0,2,I,10,5,69,69,69,69,250,1,250,1,250\r" +
-           "M,0,1000,0,1150,850,5550,500,560,250,100,4,240," + curve + "\r" +
-           "300,5," + curve + ",61,3," + curve + "\r" + "100,4," + curve + ",174,5," + curve + "\r" +
-           "12345678S,12345678S,0,P\r" + "45.2,P,45.0,P,45.9,P,45.6,P\r";
-}
-
 FakeQuorvexTester::Test MakeTest(const std::string& name, const std::string& letter = "P",
                                  const std::string& state = "A")
 {
-    return {name, "CAT6", "03/05/2024", "10:00:" + name.substr(name.size() - 2), letter, state, Reply(name)};
+    return {name, "CAT6", "03/05/2024", "10:00:" + name.substr(name.size() - 2), letter, state, QuorvexReply(name)};
 }
 
 class QuorvexUpload : public testing::Test {
@@ -71,7 +60,7 @@ protected:
     FakeQuorvexTester tester;
     FakeProgress progress;
     FakePicker picker;
-    CQuorvex driver{&doc, nullptr, nullptr, InstrumentContext{nullptr, &progress, &picker, nullptr, &tester}};
+    CQuorvex driver{&doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
     JobChoice receiving;
 };
 
@@ -113,7 +102,7 @@ TEST_F(QuorvexUpload, JobListOffersTestsNotDeleted)
 {
     tester.jobs = {{"ALLGONE", {MakeTest("A01", "P", "D"), MakeTest("A02", "P", "D")}},
                    {"SOME", {MakeTest("B01"), MakeTest("B02", "P", "D"), MakeTest("B03")}},
-                   {"BAD\x01NAME", {MakeTest("C01")}}};
+                   {"BAD\x01NAME", {MakeTest("C01")}}, {"", {MakeTest("D01")}}, {"EMPTY", {}}};
     ASSERT_GE(driver.ReadJobList(kUploadAll), 0);
     EXPECT_EQ(driver.m_JobNames, Strings{"SOME"});
     EXPECT_EQ(driver.m_JobCounts, std::vector<int>{2});
@@ -289,10 +278,44 @@ TEST(QuorvexMemoryCommand, WaitsForDone)
     for (const Row& r : rows) {
         FakeQuorvexTester tester;
         tester.memoryAnswers = r.answers;
-        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, nullptr, &tester});
+        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
         EXPECT_EQ(driver.MemoryCommand(r.erase), r.expected);
         EXPECT_EQ(tester.sent.front(), r.erase ? "ERASE" : "PACK");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuorvexRecordFileStore, StoresOnceAndCompletesTheTest)
+{
+    ScopedTesterGlobals globals;
+    FakeUploadDocument doc;
+    CQuorvex driver(&doc, nullptr, nullptr);
+    driver.m_strTesterId = "T-77";
+    driver.m_strModelName = " QX2731 ";
+    auto read = [&] {
+        driver.ClearRecord();
+        driver.m_Test[test_el::kFrom] = "a01";
+        driver.m_Test[test_el::kTo] = "Patch 7";
+        driver.m_Test[test_el::kTestDate] = "20240305";
+        driver.m_Test[test_el::kTestTime] = "14:22:05";
+    };
+    read();
+    EXPECT_EQ(driver.SaveRecord(), 0);
+    ASSERT_EQ(doc.tests.size(), 1u);
+    const CTestRecord& t = doc.tests[0];
+    EXPECT_EQ(t[test_el::kType], "AU");
+    EXPECT_EQ(t[test_el::kStatus], "C");
+    EXPECT_EQ(t[test_el::kNESerialNo], "T-77");
+    EXPECT_EQ(t[test_el::kTesterType], "C");
+    EXPECT_EQ(t[test_el::kModelNum], "QX27");
+    EXPECT_EQ(t[test_el::kTestTime], "14:22:05") << "the file's time, not a listing's";
+    EXPECT_EQ(t[test_el::kParent], doc.current);
+    read();
+    EXPECT_EQ(driver.SaveRecord(), 1) << "already stored";
+    EXPECT_EQ(doc.tests.size(), 1u);
 }
 
 }  // namespace

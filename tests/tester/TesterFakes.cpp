@@ -247,18 +247,3 @@ void FakeQuorvexTester::AddFault(const std::string& prefix, Fault fault, int cou
 {
     for (int i = 0; i < count; ++i) m_faults.emplace_back(prefix, fault);
 }
-
-bool FakeCableTypes::LookupByNumber(int number, CableTypeInfo& out, int kind) const
-{
-    auto it = known.find(number);
-    if (it != known.end()) {
-        out = it->second;
-        return true;
-    }
-    out = {};
-    out.number = number;
-    out.name = out.text2 = std::to_string(number);
-    out.text3 = "<539>";
-    out.cls = kind == 0 ? 'U' : kind == 1600 ? 'C' : kind == 1700 ? 'F' : 'T';
-    return false;
-}

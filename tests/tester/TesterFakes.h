@@ -1,6 +1,6 @@
 // Doubles for the tester drivers: a document that keeps its rows in memory, a QUORVEX tester
-// that answers the text protocol from scenario data with faults on demand, a catalogue, a
-// progress window and a pick list.
+// that answers the text protocol from scenario data with faults on demand, a progress window
+// and a pick list.
 #pragma once
 #include <deque>
 #include <map>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "seams/IProgress.h"
-#include "tester/ICableTypes.h"
 #include "tester/ITesterLink.h"
 #include "tester/IUploadDocument.h"
 #include "tester/IUploadPicker.h"
@@ -95,12 +94,6 @@ private:
     std::string Answer(const std::string& command);
     std::deque<std::pair<std::string, Fault>> m_faults;
     std::string m_pending;
-};
-
-class FakeCableTypes : public ICableTypes {
-public:
-    bool LookupByNumber(int number, CableTypeInfo& out, int kind) const override;
-    std::map<int, CableTypeInfo> known;
 };
 
 class FakeProgress : public IProgress {

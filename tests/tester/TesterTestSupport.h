@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "support/FakeUserInterface.h"
 #include "tester/TesterRecords.h"
@@ -28,6 +29,17 @@ public:
     FakeUserInterface ui;
 };
 
+// The catalogue as the language library would fill it: each entry "number;name;text2;text3;
+// class;text4;" goes into one of strings 600 and up, which are then loaded.
+inline void LoadCatalogue(CCableTypeCatalog& catalogue, FakeStringSource& strings,
+                          std::initializer_list<const char*> entries)
+{
+    StringId id = 600;
+    for (const char* e : entries) strings.texts[id++] = e;
+    for (; id <= 739; ++id) strings.texts[id] = "";
+    catalogue.Load();
+}
+
 // A results row: name, NoColumns, result letter and the (column name, data) pairs in order.
 inline CResultRecord ResultsRow(const std::string& parent, const std::string& name, const std::string& columns,
                                 const std::string& result,
@@ -45,4 +57,16 @@ inline CResultRecord ResultsRow(const std::string& parent, const std::string& na
         ++c;
     }
     return row;
+}
+
+// A complete transfer reply of a QX2479 (11 curve points), lines ended by "\r": wiremap
+// and length lines (mask 5), four length rows.
+inline std::string QuorvexReply(const std::string& from, const std::string& op = "Ann")
+{
+    const std::string curve = "1,2,3,4,5,6,7,8,9,10,11";
+    return from + ",,P\r" + op + "\rQX9,8.2,7.9\r69,69,69,69\rComplete\r" +
+           "CAT6,C6,1300,18,54,69,120,568B,0,2,I,10,5,69,69,69,69,250,1,250,1,250\r" +
+           "M,0,1000,0,1150,850,5550,500,560,250,100,4,240," + curve + "\r" + "300,5," + curve + ",61,3," + curve +
+           "\r" + "100,4," + curve + ",174,5," + curve + "\r" + "12345678S,12345678S,0,P\r" +
+           "45.2,P,45.0,P,45.9,P,45.6,P\r";
 }

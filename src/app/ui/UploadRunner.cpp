@@ -5,9 +5,8 @@
 #include "app/TessaraApp.h"
 #include "app/TessaraDoc.h"
 #include "app/UploadCommand.h"
-#include "app/UploadDocument.h"
+#include "tester/DocumentUploadTarget.h"
 #include "app/UploadTesters.h"
-#include "database/ProgramGlobals.h"
 #include "platform/IniProfile.h"
 #include "tester/Quorvex.h"
 #include "tester/SerialDriver.h"
@@ -30,7 +29,7 @@ CUploadRunner::CUploadRunner(CTessaraApp& app, CTessaraDoc& doc, IJobRowSource& 
 {
     const CLanguageFile* texts = app.Language().File();
     m_serial = std::make_unique<CSerialDriver>(devices);
-    m_uploadDoc = std::make_unique<CUploadDocument>(doc);
+    m_uploadDoc = std::make_unique<CDocumentUploadTarget>(doc);
     m_testers = std::make_unique<CUploadTesters>(
         app.Settings(),
         [&app](std::uint32_t caption) { return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr; },
@@ -43,8 +42,8 @@ CUploadRunner::CUploadRunner(CTessaraApp& app, CTessaraDoc& doc, IJobRowSource& 
         });
     m_picker = std::make_unique<CUploadPicker>(texts, owner);
     m_quorvex = std::make_unique<CQuorvex>(m_uploadDoc.get(), m_serial.get(), &app.Settings(),
-                                           InstrumentContext{theGlobals.m_pMainFrame, m_testers->Progress(),
-                                                             m_picker.get(), nullptr, nullptr});
+                                           InstrumentContext{m_testers->Progress(), m_picker.get(),
+                                                             &app.CableTypes(), nullptr});
     m_testers->SetQuorvex(m_quorvex.get());
     m_dialogs = std::make_unique<CUploadDialogs>(jobs, texts, owner);
     m_command = std::make_unique<CUploadCommand>(doc, *m_dialogs, *m_testers);

@@ -15,7 +15,7 @@ class CSerialDriver;
 class CTessaraDoc;
 class CUploadCommand;
 class CUploadDialogs;
-class CUploadDocument;
+class CDocumentUploadTarget;
 class CUploadPicker;
 class CUploadTesters;
 class IJobRowSource;
@@ -40,7 +40,7 @@ public:
 private:
     CTessaraDoc& m_doc;
     std::unique_ptr<CSerialDriver> m_serial;
-    std::unique_ptr<CUploadDocument> m_uploadDoc;
+    std::unique_ptr<CDocumentUploadTarget> m_uploadDoc;
     std::unique_ptr<CUploadTesters> m_testers;
     std::unique_ptr<CUploadPicker> m_picker;
     std::unique_ptr<CQuorvex> m_quorvex;

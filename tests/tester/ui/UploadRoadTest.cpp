@@ -14,7 +14,7 @@
 
 #include "app/TessaraDoc.h"
 #include "app/UploadCommand.h"
-#include "app/UploadDocument.h"
+#include "tester/DocumentUploadTarget.h"
 #include "app/UploadTesters.h"
 #include "app/ui/ProgressDialog.h"
 #include "browse/DocumentJobWindow.h"
@@ -155,7 +155,7 @@ protected:
             },
             [this] { progress.reset(); }, [](int) {});
         quorvex = std::make_unique<CQuorvex>(&uploadDoc, serial.get(), &settings,
-                                             InstrumentContext{nullptr, testers->Progress(), &picker, nullptr, nullptr});
+                                             InstrumentContext{testers->Progress(), &picker, nullptr, nullptr});
         testers->SetQuorvex(quorvex.get());
         dialogs = std::make_unique<CUploadDialogs>(window, nullptr, frame.get());
         command = std::make_unique<CUploadCommand>(doc, *dialogs, *testers);
@@ -212,7 +212,7 @@ protected:
     FakeProfileWriter profile;
     CTessaraDoc doc;
     CDocumentJobWindow window{doc, nullptr};
-    CUploadDocument uploadDoc{doc};
+    CDocumentUploadTarget uploadDoc{doc};
     CTesterSim sim{SourceDir() + "/tests/fixtures/sim/quorvex-upload"};
     SerialSettings settings;
     CUploadPicker picker{nullptr, nullptr};

@@ -1,14 +1,13 @@
-// The open document as the tester drivers see it while they store uploaded tests: its row
-// writers and duplicate check, the Cable rows by name, and the receiving jobs with their
-// tree nodes.
+// The open document as the tester drivers' IUploadDocument: the row writers and the receiving
+// job services pass straight through; the Cable rows are walked on the document's Cable table.
 #pragma once
 #include "tester/IUploadDocument.h"
 
 class CTessaraDoc;
 
-class CUploadDocument : public IUploadDocument {
+class CDocumentUploadTarget : public IUploadDocument {
 public:
-    explicit CUploadDocument(CTessaraDoc& doc) : m_doc(doc) {}
+    explicit CDocumentUploadTarget(CTessaraDoc& doc) : m_doc(doc) {}
 
     std::string SaveTest(CTestRecord& rec, const std::string& key) override;
     std::string SaveSubTest(CSubTestRecord& rec, const std::string& key) override;
@@ -21,6 +20,7 @@ public:
     void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
     void SetUploadJob(const std::string& key, const std::string& name) override;
     bool JobExists(const std::string& key) override;
+    // The document finds children of its upload job only: another parent finds none.
     std::string FindChildJob(const std::string& parentKey, const std::string& name) override;
     void InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key) override;
     void SelectJobNode(const std::string& key, bool refresh) override;

@@ -1,0 +1,109 @@
+#include "tester/DocumentUploadTarget.h"
+
+#include "app/DocTags.h"
+#include "app/TessaraDoc.h"
+
+std::string CDocumentUploadTarget::SaveTest(CTestRecord& rec, const std::string& key)
+{
+    return m_doc.SaveTest(rec, key);
+}
+
+std::string CDocumentUploadTarget::SaveSubTest(CSubTestRecord& rec, const std::string& key)
+{
+    return m_doc.SaveSubTest(rec, key);
+}
+
+bool CDocumentUploadTarget::AddWiremap(CWiremapRecord& rec)
+{
+    return m_doc.AddWiremap(rec);
+}
+
+bool CDocumentUploadTarget::AddResults(CResultRecord& rec)
+{
+    return m_doc.AddResults(rec);
+}
+
+std::string CDocumentUploadTarget::SaveCable(CCableRecord& rec, const std::string& key)
+{
+    return m_doc.SaveCable(rec, key);
+}
+
+std::string CDocumentUploadTarget::SaveJob(CMasterRecord& rec, const std::string& key)
+{
+    return m_doc.SaveJob(rec, key);
+}
+
+int CDocumentUploadTarget::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
+                                              const std::string& testDate, const std::string& testTime)
+{
+    return m_doc.CheckDuplicateTest(neSerial, fromTo, testDate, testTime);
+}
+
+void CDocumentUploadTarget::WalkCablesFrom(const std::string& name,
+                                           const std::function<bool(const CCableRecord&)>& visit)
+{
+    UCable& cable = m_doc.GetCableTable();
+    const TagHandle saved = cable.GetSelectedTag();
+    cable.SelectTag(cable.Tag(doc_tags::kCableName));
+    if (cable.Seek(name)) {
+        do {
+            CCableRecord row{};
+            cable.GetRecord(row);
+            cable.GetString(row[rec::CabKeyNo], cable.Field(std::size_t{0}));
+            if (!visit(row)) break;
+        } while (cable.Skip(1) == 0);
+    }
+    cable.SelectTag(saved);
+}
+
+void CDocumentUploadTarget::SetUploadJob(const std::string& key, const std::string& name)
+{
+    m_doc.SetUploadJob(key, name);
+}
+
+bool CDocumentUploadTarget::JobExists(const std::string& key)
+{
+    CMasterRecord job{};
+    return !key.empty() && m_doc.GetMasterTable().ReadNode(job, key);
+}
+
+std::string CDocumentUploadTarget::FindChildJob(const std::string& parentKey, const std::string& name)
+{
+    std::string key;
+    return m_doc.GetUploadJobKey() == parentKey && m_doc.FindChildJob(name, key) ? key : std::string();
+}
+
+void CDocumentUploadTarget::InsertJobNode(const std::string& parentKey, const std::string& name,
+                                          const std::string& key)
+{
+    m_doc.InsertJobNode(parentKey, name, key);
+}
+
+void CDocumentUploadTarget::SelectJobNode(const std::string& key, bool refresh)
+{
+    m_doc.SelectJobNode(key, refresh);
+}
+
+void CDocumentUploadTarget::SelectJobNodeByName(const std::string& name)
+{
+    ITreePane* tree = m_doc.m_pTreePane;
+    TreeNode node = nullptr;
+    if (tree && tree->FindNodeByText(node, nullptr, name, false, false)) {
+        const std::string key = tree->GetNodeKey(node);
+        if (!key.empty()) m_doc.SelectJobNode(key, false);
+    }
+}
+
+std::string CDocumentUploadTarget::GetCurrentJobKey()
+{
+    std::string key;
+    return m_doc.GetCurrentJobKey(key) ? key : std::string();
+}
+
+void CDocumentUploadTarget::MarkUploadNodeHasTests()
+{
+    if (ITreePane* tree = m_doc.m_pTreePane) {
+        tree->SelectUploadNode();
+        tree->UpdateCurrentNodePicture(true);
+    }
+}

@@ -1,0 +1,122 @@
+// The text road end to end: the simulator plays a QUORVEX tester on a pseudo-terminal, the
+// serial driver talks to it, and the tests land in a real database folder.
+#include <gtest/gtest.h>
+
+#include "sim/QuorvexTextSim.h"
+#include "tester/DocumentFolder.h"
+#include "tester/Quorvex.h"
+#include "tester/SerialSettings.h"
+#include "tester/TesterFakes.h"
+#include "tester/TesterFixture.h"
+#include "tester/TesterTestSupport.h"
+
+namespace {
+
+SimQuorvexTest SimTest(const std::string& name, const std::string& letter = "P")
+{
+    return {name, "CAT6", "03/05/2024", "10:00:" + name.substr(1), letter, "A", QuorvexReply(name)};
+}
+
+class QuorvexEndToEnd : public TesterFixture {
+protected:
+    void SetUp() override
+    {
+        TesterFixture::SetUp();
+        theGlobals.m_pStrings = &strings;
+        InstallQuorvexText(sim, {{"SITE A", {SimTest("A01"), SimTest("A02"), SimTest("A03", "F")}},
+                                 {"SITE B", {SimTest("B01"), SimTest("B02"), SimTest("B03")}}});
+        settings.m_strBaud = "19200";
+        settings.m_strPort = "COM1:";
+        building = folder.AddJob("Building", folder.rootKey);
+    }
+    void TearDown() override
+    {
+        quorvex.reset();
+        TesterFixture::TearDown();
+        theGlobals.m_pStrings = nullptr;
+    }
+    // The upload as the document runs it: identify, list, and store when there is something.
+    int Upload()
+    {
+        if (!quorvex) {
+            StartTester();
+            quorvex = std::make_unique<CQuorvex>(&folder.target, driver.get(), &settings,
+                                                 InstrumentContext{&progress, nullptr, nullptr, nullptr});
+        }
+        std::string name, id, serial, version;
+        EXPECT_EQ(quorvex->IdentifyWithSettings(name, id, serial, version), model::kQX2479);
+        folder.doc.SetUploadJob(building, "Building");
+        folder.doc.SelectJobNode(building, false);
+        const int listed = quorvex->ReadMemory(kUploadAll);
+        return listed > 0 ? quorvex->TransferAll({building, "Building"}, kUploadAll) : listed;
+    }
+    std::vector<std::string> FromsIn(const std::string& jobName)
+    {
+        std::vector<std::string> out;
+        for (const CTestRecord& t : folder.TestsOf(folder.ChildJob(building, jobName))) out.push_back(t[rec::TestFrom]);
+        return out;
+    }
+    int Sent(const std::string& key)
+    {
+        int n = 0;
+        for (const SimCommand& c : sim.Commands()) n += c.key == key;
+        return n;
+    }
+
+    FakeStringSource strings;
+    SerialSettings settings;
+    FakeProgress progress;
+    DocumentFolder folder;
+    std::string building;
+    std::unique_ptr<CQuorvex> quorvex;
+};
+
+TEST_F(QuorvexEndToEnd, StoresTwoJobsUnderTheReceivingJobAndNothingTheSecondTime)
+{
+    ASSERT_EQ(Upload(), 6);
+    EXPECT_EQ(FromsIn("SITE A"), (std::vector<std::string>{"A01", "A02", "A03"}));
+    EXPECT_EQ(FromsIn("SITE B"), (std::vector<std::string>{"B01", "B02", "B03"}));
+    const std::vector<CTestRecord> a = folder.TestsOf(folder.ChildJob(building, "SITE A"));
+    EXPECT_EQ(a[0][rec::TestNESerialNo], "QX-0042") << "the tester id from the identification";
+    EXPECT_EQ(a[0][rec::TestModel], "QX2479");
+    EXPECT_EQ(a[2][rec::TestTests], "W:L:");
+
+    EXPECT_EQ(Upload(), 0) << "a second upload stores nothing new";
+    EXPECT_EQ(Sent("FTX,SITE A,A01,8"), 1);
+    EXPECT_EQ(folder.TestsOf(folder.ChildJob(building, "SITE A")).size(), 3u);
+    EXPECT_EQ(folder.ChildJob(building, "SITE A1"), "");
+}
+
+TEST_F(QuorvexEndToEnd, CutReplyIsFetchedAgainAndStoredWhole)
+{
+    SimFault cut;
+    cut.kind = SimFault::Kind::CutReply;
+    cut.command = "FTX,SITE A,A02,8";
+    cut.at = 300;
+    sim.AddFault(cut);
+    ASSERT_EQ(Upload(), 6);
+    EXPECT_EQ(Sent("FTX,SITE A,A02,8"), 2);
+    const std::vector<CTestRecord> a = folder.TestsOf(folder.ChildJob(building, "SITE A"));
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[1][rec::TestTests], "W:L:");
+    EXPECT_EQ(folder.Keys(folder.doc.GetResultsTable()).size(), 6u * 4u);
+}
+
+TEST_F(QuorvexEndToEnd, RetriesRunOutEndTheUploadWithItsMessage)
+{
+    SimFault refuse;
+    refuse.kind = SimFault::Kind::ErrorReply;
+    refuse.command = "FTX,SITE B,B02,8";
+    refuse.text = "ERR = 5\r";
+    refuse.times = 5;
+    sim.AddFault(refuse);
+    EXPECT_EQ(Upload(), -1);
+    EXPECT_EQ(Sent("FTX,SITE B,B02,8"), 5);
+    EXPECT_EQ(Sent("FTX,SITE B,B03,8"), 0);
+    EXPECT_EQ(FromsIn("SITE B"), std::vector<std::string>{"B01"});
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text, "<503>");
+    EXPECT_EQ(ui.messages.back().flags, mb::kOk | mb::kIconExclamation);
+}
+
+}  // namespace
