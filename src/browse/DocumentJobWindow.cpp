@@ -72,3 +72,28 @@ std::vector<std::string>& CDocumentJobWindow::RowKeys() { return m_doc.m_arrRowK
 void CDocumentJobWindow::SetTestCount(int count) { m_doc.m_nTestCount = count; }
 
 int CDocumentJobWindow::GetTestCount() const { return m_doc.m_nTestCount; }
+
+void CDocumentJobWindow::OnAddJob() { m_doc.OnAddJob(); }
+
+void CDocumentJobWindow::OnEditJob() { m_doc.OnEditJob(); }
+
+bool CDocumentJobWindow::DeleteJob(const std::string& key) { return m_doc.DeleteJob(key); }
+
+void CDocumentJobWindow::AddJobUnderCurrent(const std::string& name, const std::string& type, int pictureFlags)
+{
+    m_doc.AddJobUnderCurrent(name, type, pictureFlags);
+}
+
+bool CDocumentJobWindow::MoveTest(const std::string& testKey, const std::string& jobKey)
+{
+    // The test is rewritten whole under its own KeyNo, which stamps its modification date;
+    // a moved test does not stamp the database.
+    CTestRecord test{};
+    if (testKey.empty() || !m_doc.GetTestsTable().ReadRecord(test, testKey)) return true;
+    test[rec::TestParent] = jobKey;
+    return !m_doc.SaveTest(test, testKey).empty();
+}
+
+void CDocumentJobWindow::UpdateCurrentNodePicture(bool hasTests) { m_doc.UpdateCurrentNodePicture(hasTests); }
+
+void CDocumentJobWindow::ClearRecallLists() { m_doc.ClearRecallLists(); }

@@ -8,6 +8,7 @@
 #include "browse/JobWindowDocument.h"
 #include "browse/MasterJobRows.h"
 #include "browse/TestsGridRows.h"
+#include "database/Wastebasket.h"
 
 class COperatorList;
 class CTessaraDoc;
@@ -19,6 +20,12 @@ public:
 
     void SetOptions(const JobWindowOptions& options) { m_options = options; }
     void SetClipboardQuery(std::function<bool()> hasTests) { m_clipboardHasTests = std::move(hasTests); }
+    // The application's wastebasket policy (not owned); until one is given, a policy with the
+    // default options of its own.
+    void SetWastebasket(CWastebasket* wastebasket) { m_wastebasket = wastebasket; }
+    // Where the menus come from: the language library in use (asked anew each time, as the
+    // library may be reloaded).
+    void SetMenuSource(std::function<const Menu*(ResourceId)> source) { m_menuSource = std::move(source); }
 
     long MasterRowCount() override { return m_jobRows.MasterRowCount(); }
     bool ReadRootJob(MasterRow& row) override { return m_jobRows.ReadRootJob(row); }
@@ -44,6 +51,16 @@ public:
     std::string GetLastJob() const override { return m_lastJob; }
     void SetLastJob(const std::string& name) override { m_lastJob = name; }
     const JobWindowOptions& Options() const override { return m_options; }
+    const Menu* GetMenu(ResourceId id) const override { return m_menuSource ? m_menuSource(id) : nullptr; }
+
+    CWastebasket& Wastebasket() override { return m_wastebasket ? *m_wastebasket : m_ownWastebasket; }
+    void OnAddJob() override;
+    void OnEditJob() override;
+    bool DeleteJob(const std::string& key) override;
+    void AddJobUnderCurrent(const std::string& name, const std::string& type, int pictureFlags) override;
+    bool MoveTest(const std::string& testKey, const std::string& jobKey) override;
+    void UpdateCurrentNodePicture(bool hasTests) override;
+    void ClearRecallLists() override;
 
 private:
     CTessaraDoc& m_doc;
@@ -52,5 +69,8 @@ private:
     CTestsGridRows m_testRows;
     JobWindowOptions m_options;
     std::function<bool()> m_clipboardHasTests;
+    std::function<const Menu*(ResourceId)> m_menuSource;
     std::string m_lastJob;
+    CWastebasket* m_wastebasket = nullptr;
+    CWastebasket m_ownWastebasket;
 };

@@ -6,7 +6,10 @@
 
 #include "browse/JobRowSource.h"
 #include "browse/TestRowSource.h"
+#include "seams/CommandIds.h"
 
+class CWastebasket;
+struct Menu;
 class IGridPane;
 class ITreePane;
 
@@ -42,4 +45,26 @@ public:
     virtual std::string GetLastJob() const = 0;
     virtual void SetLastJob(const std::string& name) = 0;
     virtual const JobWindowOptions& Options() const = 0;
+    // A menu of the language library in use; null when it has none.
+    virtual const Menu* GetMenu(ResourceId id) const = 0;
+
+    // --- job and test operations the panes' commands carry out -----------------------------
+    // The application's wastebasket policy.
+    virtual CWastebasket& Wastebasket() = 0;
+    // The job dialogs of the add and edit commands.
+    virtual void OnAddJob() = 0;
+    virtual void OnEditJob() = 0;
+    // Deletes the job with its child jobs and their tests for good; false when refused (the
+    // refusal was shown). True also for a key that does not exist.
+    virtual bool DeleteJob(const std::string& key) = 0;
+    // Writes a new job below the tree's current job and shows its node there.
+    virtual void AddJobUnderCurrent(const std::string& name, const std::string& type, int pictureFlags) = 0;
+    // Re-parents one test, rewriting it whole (which stamps its modification date). A test
+    // that is not there is not written. False only when the write failed (the writer has
+    // shown why), so the test is still where it was.
+    virtual bool MoveTest(const std::string& testKey, const std::string& jobKey) = 0;
+    // The tree's current job shows the picture of a job with or without tests.
+    virtual void UpdateCurrentNodePicture(bool hasTests) = 0;
+    // Empties the tables' recall lists before jobs are deleted.
+    virtual void ClearRecallLists() = 0;
 };

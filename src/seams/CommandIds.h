@@ -75,6 +75,8 @@ inline constexpr CommandId kWastebasketOptions = 32874;
 namespace res {
 inline constexpr ResourceId kMenuMain = 98;         // while no database is open
 inline constexpr ResourceId kMenuJob = 94;          // the job window's menu
+inline constexpr ResourceId kMenuJobPopup = 91;     // its job popup for ordinary jobs
+inline constexpr ResourceId kMenuWastebasketPopup = 100;  // its job popup inside the wastebasket
 inline constexpr ResourceId kToolbarMain = 98;      // its buttons' pictures: bitmap kToolbarMain
 inline constexpr ResourceId kAccelMain = 98;        // main frame
 inline constexpr ResourceId kAccelDocument = 99;    // job window

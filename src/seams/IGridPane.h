@@ -23,7 +23,10 @@ public:
     // KeyNo in the hidden key column of a row (0-based); empty for a row that is not there.
     virtual std::string GetRowKey(int row) const = 0;
     virtual void SetCurrentRowLabels(const std::string& from, const std::string& to) = 0;
-    virtual void MoveSelectedTestsToJob(const std::string& jobKey) = 0;
+    // Moves the tests of the selected rows (the current row when none is selected) to the job,
+    // and their rows leave the grid; answers the number of rows handled.
+    virtual int MoveSelectedTestsToJob(const std::string& jobKey) = 0;
+    // One row (0-based): its test moves to the job and the row leaves the grid.
     virtual void MoveTestToJob(int row, const std::string& jobKey) = 0;
     virtual void RemoveRowByKey(const std::string& key, int hint) = 0;
     virtual void ApplyFonts() = 0;

@@ -166,6 +166,9 @@ inline constexpr StringId kMenuExport = 534;
 inline constexpr StringId kMenuEmptyWastebasket = 540;
 inline constexpr StringId kMenuWastebasketOptions = 541;
 inline constexpr StringId kMenuRestore = 544;
+inline constexpr StringId kDeleteJobsQuestion = 395;  // delete the selected jobs?
+inline constexpr StringId kDeleteJobQuestion = 498;   // delete the job %1?
+inline constexpr StringId kJobMenuTitle = 499;        // the job popup's title in the menu bar
 }  // namespace ids
 
 // The document: its tables, row writers, job and test operations.

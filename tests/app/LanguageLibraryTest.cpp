@@ -75,6 +75,11 @@ TEST(LanguageFiles, EnglishDefinesEveryNamedResourceAndReachesEveryCommand)
     auto res = NamedIds("CommandIds.h", "ResourceId", "res");
     EXPECT_NE(english.GetMenu(res["kMenuMain"]), nullptr);
     EXPECT_NE(english.GetMenu(res["kMenuJob"]), nullptr);
+    // The job tree swaps the first popup of one of these into the job window's menu bar.
+    for (const char* popup : {"kMenuJobPopup", "kMenuWastebasketPopup"}) {
+        const Menu* menu = english.GetMenu(res[popup]);
+        EXPECT_TRUE(menu && !menu->items.empty() && menu->items.front().kind == MenuItem::Kind::Popup) << popup;
+    }
     EXPECT_NE(english.GetToolbar(res["kToolbarMain"]), nullptr);
     EXPECT_FALSE(english.GetAccelerators(res["kAccelMain"]).empty());
     EXPECT_FALSE(english.GetAccelerators(res["kAccelDocument"]).empty());

@@ -25,7 +25,11 @@ public:
     std::vector<std::string> GetSelectedTestKeys() const override;
     std::string GetRowKey(int row) const override;
     void SetCurrentRowLabels(const std::string& from, const std::string& to) override { rowLabels.emplace_back(from, to); }
-    void MoveSelectedTestsToJob(const std::string& jobKey) override { movedToJobs.push_back(jobKey); }
+    int MoveSelectedTestsToJob(const std::string& jobKey) override
+    {
+        movedToJobs.push_back(jobKey);
+        return 0;
+    }
     void MoveTestToJob(int, const std::string& jobKey) override { movedToJobs.push_back(jobKey); }
     void RemoveRowByKey(const std::string& key, int hint) override;
     void ApplyFonts() override { ++fontCalls; }

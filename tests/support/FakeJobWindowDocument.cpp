@@ -1,5 +1,8 @@
 #include "support/FakeJobWindowDocument.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "seams/IGridPane.h"
 #include "seams/ITreePane.h"
 
@@ -109,4 +112,60 @@ int FakeJobWindowDocument::MoveJob(const std::string& key, const std::string& ne
             return 0;
         }
     return 1;
+}
+
+const Menu* FakeJobWindowDocument::GetMenu(ResourceId id) const
+{
+    auto it = menus.find(id);
+    return it == menus.end() ? nullptr : &it->second;
+}
+
+bool FakeJobWindowDocument::DeleteJob(const std::string& key)
+{
+    deleteCalls.push_back(key);
+    const std::string type = GetJobType(key);
+    if (type == " " || type == "R" || type == "T" || type == "U") {
+        for (const MasterRow& job : jobs)
+            if (job.key == key) return false;
+        return true;  // no such job
+    }
+    std::vector<std::string> doomed{key};
+    for (std::size_t i = 0; i < doomed.size(); ++i)
+        for (const MasterRow& job : jobs)
+            if (job.parent == doomed[i]) doomed.push_back(job.key);
+    auto gone = [&](const std::string& k) { return std::find(doomed.begin(), doomed.end(), k) != doomed.end(); };
+    std::erase_if(jobs, [&](const MasterRow& job) { return gone(job.key); });
+    std::erase_if(tests, [&](const TestRow& t) { return gone(parents[t.key]); });
+    std::erase_if(parents, [&](const auto& entry) { return gone(entry.second); });
+    return true;
+}
+
+void FakeJobWindowDocument::AddJobUnderCurrent(const std::string& name, const std::string& type, int pictureFlags)
+{
+    std::string parent;
+    if (!GetCurrentJobKey(parent)) return;
+    char key[8];
+    std::snprintf(key, sizeof key, "%07zu", jobs.size() + 100);
+    jobs.push_back({key, parent, name, type});
+    TreeNode current = nullptr;
+    tree->GetCurrentNode(current);
+    TreeNode node = tree->InsertNode(key, name, pictureFlags, current);
+    tree->SelectAll(false);
+    tree->MarkCurrentNode(1);
+    tree->SetCurrentNode(node);
+    tree->SelectNode(node, true);
+    tree->ExpandRoot();
+    RefreshGrid();
+}
+
+bool FakeJobWindowDocument::MoveTest(const std::string& testKey, const std::string& jobKey)
+{
+    if (moveWriteFails) return false;
+    if (parents.count(testKey)) parents[testKey] = jobKey;
+    return true;
+}
+
+void FakeJobWindowDocument::UpdateCurrentNodePicture(bool hasTests)
+{
+    if (tree) tree->UpdateCurrentNodePicture(hasTests);
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/LanguageFile.h"
 #include "browse/JobWindowDocument.h"
+#include "database/Wastebasket.h"
 
 class FakeJobWindowDocument : public IJobWindowDocument {
 public:
@@ -24,6 +26,13 @@ public:
     JobWindowOptions options;
     ITreePane* tree = nullptr;
     IGridPane* grid = nullptr;
+    CWastebasket wastebasket;
+    std::map<ResourceId, Menu> menus;
+    int addJobDialogs = 0;   // OnAddJob calls
+    int editJobDialogs = 0;  // OnEditJob calls
+    int recallClears = 0;
+    std::vector<std::string> deleteCalls;  // keys given to DeleteJob, in order
+    bool moveWriteFails = false;           // MoveTest then fails as a failed write would
 
     // Adds a job row; Type "C" unless given.
     void AddJob(const std::string& key, const std::string& parent, const std::string& name,
@@ -56,4 +65,17 @@ public:
     std::string GetLastJob() const override { return lastJob; }
     void SetLastJob(const std::string& name) override { lastJob = name; }
     const JobWindowOptions& Options() const override { return options; }
+    const Menu* GetMenu(ResourceId id) const override;
+
+    CWastebasket& Wastebasket() override { return wastebasket; }
+    void OnAddJob() override { ++addJobDialogs; }
+    void OnEditJob() override { ++editJobDialogs; }
+    // Refuses the Types the database keeps (R, T, U, blank); otherwise removes the job with
+    // its jobs and all their tests.
+    bool DeleteJob(const std::string& key) override;
+    // As the document: a new job row, its node below the current node, made current alone.
+    void AddJobUnderCurrent(const std::string& name, const std::string& type, int pictureFlags) override;
+    bool MoveTest(const std::string& testKey, const std::string& jobKey) override;
+    void UpdateCurrentNodePicture(bool hasTests) override;
+    void ClearRecallLists() override { ++recallClears; }
 };

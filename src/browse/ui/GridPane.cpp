@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -92,11 +93,11 @@ void CGridPane::ApplyFonts()
 
 int CGridPane::Refresh()
 {
-    std::string jobKey;
-    m_doc.GetCurrentJobKey(jobKey);
+    m_jobKey.clear();
+    m_doc.GetCurrentJobKey(m_jobKey);
     clearSelection();
     m_model->BeginReload();
-    const int loaded = LoadGridRows(m_doc, jobKey, m_doc.Options().units, m_rows, m_makeProgress);
+    const int loaded = LoadGridRows(m_doc, m_jobKey, m_doc.Options().units, m_rows, m_makeProgress);
     m_model->EndReload();
     UpdateTestCount();
     if (loaded > 0) setCurrentIndex(m_model->index(0, grid_col::kFrom));
@@ -142,14 +143,27 @@ void CGridPane::SetCurrentRowLabels(const std::string& from, const std::string& 
     if (current.isValid()) m_model->SetLabels(current.row(), QString::fromStdString(from), QString::fromStdString(to));
 }
 
-void CGridPane::MoveSelectedTestsToJob(const std::string&)
+int CGridPane::MoveSelectedTestsToJob(const std::string& jobKey)
 {
-    // Moving tests between jobs is not in this window yet.
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty()) return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    clearSelection();
+    // From the last row up: removing a row never shifts one still to be moved.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) MoveTestToJob(*row, jobKey);
+    if (!m_jobKey.empty() && !m_doc.JobHasTests(m_jobKey)) m_doc.UpdateCurrentNodePicture(false);
+    setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+    return static_cast<int>(rows.size());
 }
 
-void CGridPane::MoveTestToJob(int, const std::string&)
+void CGridPane::MoveTestToJob(int row, const std::string& jobKey)
 {
-    // Moving tests between jobs is not in this window yet.
+    const std::string key = GetRowKey(row);
+    if (key.empty()) return;
+    // A test whose write failed is still in this job, so its row stays.
+    if (m_doc.MoveTest(key, jobKey)) RemoveRow(row, grid_hint::kMovedTest);
 }
 
 bool CGridPane::RemoveRow(int row, int hint)

@@ -33,7 +33,7 @@ public:
     std::vector<std::string> GetSelectedTestKeys() const override;
     std::string GetRowKey(int row) const override;
     void SetCurrentRowLabels(const std::string& from, const std::string& to) override;
-    void MoveSelectedTestsToJob(const std::string& jobKey) override;
+    int MoveSelectedTestsToJob(const std::string& jobKey) override;
     void MoveTestToJob(int row, const std::string& jobKey) override;
     void RemoveRowByKey(const std::string& key, int hint) override;
     void ApplyFonts() override;
@@ -50,6 +50,7 @@ private:
 
     IJobWindowDocument& m_doc;
     ProgressFactory m_makeProgress;
+    std::string m_jobKey;  // the job whose tests the rows show, as of the last refresh
     CGridRowSet m_rows;
     CGridTableModel* m_model;
 };

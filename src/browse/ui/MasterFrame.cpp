@@ -33,3 +33,5 @@ CMasterFrame::CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress
     m_gridPane->OnInitialUpdate();
     m_treePane->setFocus();
 }
+
+void CMasterFrame::ResetMenu() { m_treePane->SwapMenu(); }

@@ -18,6 +18,9 @@ public:
 
     CTreePane& TreePane() { return *m_treePane; }
     CGridPane& GridPane() { return *m_gridPane; }
+    // After the main window rebuilt its menu bar from the job window's menu (a language
+    // switch): the job popup follows the current job again.
+    void ResetMenu();
 
 private:
     QSplitter* m_splitter;

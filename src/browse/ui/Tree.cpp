@@ -11,8 +11,29 @@
 #include "browse/JobWindowDocument.h"
 #include "browse/ui/TreePane.h"
 #include "database/ProgramGlobals.h"
+#include "database/Wastebasket.h"
 
 CTree::CTree(IJobWindowDocument& doc, QWidget* parent) : CNodeCtrl(parent), m_doc(doc) {}
+
+CTree::~CTree()
+{
+    CWastebasket& policy = m_doc.Wastebasket();
+    if (policy.m_hWastebasketNode == GetWastebasketNode()) policy.m_hWastebasketNode = nullptr;
+}
+
+void CTree::HandWastebasket() { m_doc.Wastebasket().m_hWastebasketNode = GetWastebasketNode(); }
+
+void CTree::DeleteNode(TreeNode node)
+{
+    CNodeCtrl::DeleteNode(node);
+    HandWastebasket();
+}
+
+void CTree::DeleteAllNodes()
+{
+    CNodeCtrl::DeleteAllNodes();
+    HandWastebasket();
+}
 
 void CTree::Init()
 {
@@ -41,6 +62,7 @@ int CTree::Build()
     m_lastRefreshed = nullptr;
     m_uploadNode = nullptr;
     const int result = BuildJobTree(m_doc, Nodes());
+    HandWastebasket();
     if (TreeNode root = GetRootNode()) {
         ExpandNode(root, true);
         if (result == 0 && NodeJobHasTests(root)) SetCurrentNode(root);
@@ -59,6 +81,7 @@ int CTree::InsertNodeBatch(std::vector<TreeNode>& nodes, const std::vector<std::
     std::vector<JobNode*> made;
     if (Nodes().InsertBatch(made, entries, N(parent)) != 0) return 1;
     for (JobNode* n : made) nodes.push_back(H(n));
+    HandWastebasket();
     return 0;
 }
 

@@ -17,6 +17,8 @@ class CTree : public CNodeCtrl {
     Q_OBJECT
 public:
     explicit CTree(IJobWindowDocument& doc, QWidget* parent = nullptr);
+    // The wastebasket policy no longer points at a node of this tree.
+    ~CTree() override;
 
     void SetPane(CTreePane* pane) { m_pane = pane; }
     void Init();
@@ -30,6 +32,9 @@ public:
     // Copies the node with its subtree as last child of `newParent`; with `reparent` the job's
     // Master row follows. The old node stays; the caller removes it.
     int MoveSubtree(TreeNode& newNode, TreeNode node, TreeNode newParent, bool reparent);
+    // As the control's, and the wastebasket policy learns whether its node went with them.
+    void DeleteNode(TreeNode node);
+    void DeleteAllNodes();
 
     bool GetCurrentNode(TreeNode& node) const;
     // Makes the node current without telling the pane: it is recorded as the node the grid shows.
@@ -60,6 +65,8 @@ protected:
 
 private:
     void TellPane();
+    // Hands the tree's wastebasket node (or none) to the application's wastebasket policy.
+    void HandWastebasket();
 
     IJobWindowDocument& m_doc;
     CTreePane* m_pane = nullptr;

@@ -1,10 +1,19 @@
 #include "browse/ui/TreePane.h"
 
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "app/LanguageFile.h"
+#include "browse/JobDeletion.h"
+#include "browse/JobMenuSwap.h"
 #include "browse/JobTree.h"
 #include "browse/JobWindowDocument.h"
+#include "browse/TreeCommands.h"
 #include "browse/ui/Tree.h"
+#include "database/ProgramGlobals.h"
+#include "seams/StringIds.h"
 
 namespace {
 constexpr int kNameWidth = 32;  // a job's Name as stored, in characters
@@ -18,7 +27,7 @@ CTreePane::CTreePane(IJobWindowDocument& doc, QWidget* parent) : QWidget(parent)
     layout->addWidget(m_tree);
     m_tree->Init();
     m_tree->SetPane(this);
-    connect(m_tree, &CTree::commandRequested, this, &CTreePane::commandRequested);
+    connect(m_tree, &CTree::commandRequested, this, [this](int command) { Dispatch(static_cast<CommandId>(command)); });
     setFocusProxy(m_tree);
 }
 
@@ -35,6 +44,93 @@ void CTreePane::OnInitialUpdate()
     m_doc.SetTreePane(this);
     ClearTree();
     Rebuild();
+    SwapMenu();
+}
+
+bool CTreePane::OnCommand(CommandId command) { return RunTreeCommand(command, *this, m_doc, m_animation); }
+
+std::optional<bool> CTreePane::CommandEnabled(CommandId command) const
+{
+    TreeCommandState state;
+    TreeNode node = nullptr;
+    state.hasCurrentNode = m_tree->GetCurrentNode(node);
+    state.currentInWastebasket = state.hasCurrentNode && m_tree->IsInWastebasket(node);
+    std::string key;
+    if (m_doc.GetCurrentJobKey(key))
+        if (const std::string type = m_doc.GetJobType(key); !type.empty()) state.jobType = type.front();
+    state.rowsShown = m_tree->GetItemCount();
+    return TreeCommandEnabled(command, state);
+}
+
+void CTreePane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    SwapMenu();
+}
+
+void CTreePane::Dispatch(CommandId command)
+{
+    if (!OnCommand(command)) emit commandRequested(static_cast<int>(command));
+}
+
+void CTreePane::SwapMenu()
+{
+    auto* main = qobject_cast<QMainWindow*>(window());
+    QMenuBar* bar = main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+    if (!bar) return;
+    TreeNode node = nullptr;
+    const bool inWastebasket = m_tree->GetCurrentNode(node) && m_tree->IsInWastebasket(node);
+    const Menu* menu = m_doc.GetMenu(JobPopupMenuId(inWastebasket));
+    if (!menu || menu->items.empty()) return;
+
+    const QList<QAction*> items = bar->actions();
+    std::vector<std::string> titles;
+    for (const QAction* item : items) titles.push_back(item->text().toStdString());
+    const std::string title = theGlobals.String(ids::kJobMenuTitle);
+    const int position = JobPopupPosition(titles, title);
+    if (position < 0) return;
+
+    auto* popup = new QMenu(QString::fromStdString(title), bar);
+    popup->setObjectName("jobPopup");
+    AddMenuItems(popup, menu->items.front().items);
+    connect(popup, &QMenu::aboutToShow, this, [this, popup] { UpdateMenuStates(popup); });
+    QAction* old = items[position];
+    bar->insertMenu(old, popup);
+    bar->removeAction(old);
+    // The popup it replaced belongs to the bar; its commands' actions belong to their owner.
+    if (QMenu* replaced = old->menu(); replaced && replaced->parent() == bar) replaced->deleteLater();
+    UpdateMenuStates(popup);
+}
+
+void CTreePane::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
+{
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+        case MenuItem::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItem::Kind::Popup:
+            AddMenuItems(menu->addMenu(QString::fromStdString(item.text)), item.items);
+            break;
+        case MenuItem::Kind::Command: {
+            QAction* action = menu->addAction(QString::fromStdString(item.text));
+            const CommandId command = item.command;
+            action->setData(static_cast<uint>(command));
+            action->setObjectName(QStringLiteral("command%1").arg(command));
+            connect(action, &QAction::triggered, this, [this, command] { Dispatch(command); });
+            break;
+        }
+        }
+    }
+}
+
+void CTreePane::UpdateMenuStates(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu()) continue;
+        // Commands the pane does not carry out are the document's to refuse.
+        action->setEnabled(CommandEnabled(action->data().toUInt()).value_or(true));
+    }
 }
 
 bool CTreePane::GetCurrentNode(TreeNode& node) const { return m_tree->GetCurrentNode(node); }
@@ -96,12 +192,7 @@ TreeNode CTreePane::InsertNode(const std::string& key, const std::string& name, 
     return m_tree->InsertNode(node, key, name, pictureFlags, parent) == 0 ? node : nullptr;
 }
 
-bool CTreePane::DeleteNode(TreeNode)
-{
-    // Deleting jobs (into the wastebasket or for good) is not in this window yet; refuse
-    // rather than pretend.
-    return false;
-}
+bool CTreePane::DeleteNode(TreeNode node) { return DeleteJobNode(*this, m_doc, node) != JobDeleteOutcome::Refused; }
 
 void CTreePane::DeleteTreeNode(TreeNode node) { m_tree->DeleteNode(node); }
 
@@ -189,4 +280,8 @@ TreeNode CTreePane::GetParentNode(TreeNode node) const { return m_tree->GetParen
 
 void CTreePane::RefreshFonts() { m_tree->ApplyFonts(); }
 
-void CTreePane::OnCurrentNodeChanged() { m_doc.RefreshGrid(); }
+void CTreePane::OnCurrentNodeChanged()
+{
+    SwapMenu();
+    m_doc.RefreshGrid();
+}

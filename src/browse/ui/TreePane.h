@@ -3,14 +3,19 @@
 // when it starts and on request, makes current again the job that was current when the last
 // job window closed, and has the grid follow the current job.
 #pragma once
+#include <optional>
 #include <string>
 
 #include <QWidget>
 
+#include "seams/CommandIds.h"
 #include "seams/ITreePane.h"
 
 class CTree;
+class IBusyAnimation;
 class IJobWindowDocument;
+class QMenu;
+struct MenuItem;
 
 class CTreePane : public QWidget, public ITreePane {
     Q_OBJECT
@@ -22,6 +27,18 @@ public:
     CTree& GetTree() { return *m_tree; }
     // Registers with the document and builds the tree.
     void OnInitialUpdate();
+    // The animation that plays while selected jobs are deleted (not owned; null: none).
+    void SetBusyAnimation(IBusyAnimation* animation) { m_animation = animation; }
+
+    // Carries out one of the pane's job commands (add, edit, select all, select current job,
+    // delete); false for any other command, which goes on to the document.
+    bool OnCommand(CommandId command);
+    // Whether the pane's command is enabled now; nullopt for a command the pane does not
+    // carry out.
+    std::optional<bool> CommandEnabled(CommandId command) const;
+    // Puts the job popup for the current job (inside the wastebasket or not) into the main
+    // window's menu bar.
+    void SwapMenu();
 
     bool GetCurrentNode(TreeNode& node) const override;
     bool GetCurrentJobKey(std::string& key) const override;
@@ -68,17 +85,27 @@ public:
     TreeNode GetParentNode(TreeNode node) const override;
 
     void RefreshFonts() override;
-    // The grid follows the new current job.
+    // The menu follows the new current job, and so does the grid.
     void OnCurrentNodeChanged() override;
     void OnLanguageChanged() override {}
 
 signals:
-    // A job command chosen in the tree's context menu; the window that owns the commands
-    // carries it out.
+    // A command chosen in the tree's context menu or the job popup that the pane does not
+    // carry out itself; the window that owns the commands carries it out.
     void commandRequested(int command);
 
+protected:
+    // A pane that comes into view in a main window puts its job popup into the menu bar.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The pane's own command, or else on to the window that owns the commands.
+    void Dispatch(CommandId command);
+    void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
+    void UpdateMenuStates(QMenu* menu);
+
     IJobWindowDocument& m_doc;
     CTree* m_tree;
+    IBusyAnimation* m_animation = nullptr;
     std::string m_keepKey;  // KeyNo of the job current when the tree was last cleared
 };

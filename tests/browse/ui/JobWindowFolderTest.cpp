@@ -206,4 +206,68 @@ TEST_F(JobWindowOnFolder, ParentLinksThatLoopBackToTheRootEndWithThePlacedJobs)
     EXPECT_EQ(doc.m_nTestCount, 3);
 }
 
+TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
+{
+    Open();
+    std::string test;
+    {
+        std::vector<std::string> keys = (Click(jobB), GridKeys());
+        ASSERT_EQ(keys.size(), 3u);
+        test = keys.front();
+    }
+    frame->TreePane().SelectAll(false);
+    frame->TreePane().SetCurrentNode(Node(site));
+    ui.answers = {mb::kIdYes};
+    frame->TreePane().OnCommand(cmd::kDelete);
+    CMasterRecord row{};
+    ASSERT_TRUE(doc.GetMasterTable().ReadNode(row, site));
+    EXPECT_EQ(row[rec::MasParent], bin);
+    ASSERT_TRUE(doc.GetMasterTable().ReadNode(row, jobB));
+    EXPECT_EQ(row[rec::MasParent], site);
+    EXPECT_TRUE(frame->TreePane().IsInWastebasket(Node(jobB)));
+
+    // Inside the wastebasket, with confirmation off: for good, without a question.
+    window.Wastebasket().m_bConfirm = false;
+    frame->TreePane().SetCurrentNode(Node(root));
+    Tree().ExpandNode(Node(bin), true);
+    Tree().ExpandNode(Node(site), true);
+    frame->TreePane().SelectNode(Node(jobB), true);
+    ui.messages.clear();
+    frame->TreePane().OnCommand(cmd::kDelete);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(doc.GetMasterTable().ReadNode(row, jobB));
+    CTestRecord gone{};
+    EXPECT_FALSE(doc.GetTestsTable().ReadRecord(gone, test));
+    EXPECT_EQ(Tree().GetChildCount(Node(site)), 1);  // Floor 2 stays
+}
+
+TEST_F(JobWindowOnFolder, TheRefusedWastebasketJobStaysAndSaysWhy)
+{
+    window.Wastebasket().m_bDeleteDirectly = true;
+    Open();
+    frame->TreePane().SetCurrentNode(Node(bin));
+    EXPECT_FALSE(frame->TreePane().DeleteNode(Node(bin)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].flags & mb::kIconMask, mb::kIconStop);
+    EXPECT_EQ(Node(bin), Tree().GetWastebasketNode());
+}
+
+TEST_F(JobWindowOnFolder, MovedTestsTakeTheNewParentAndLeaveTheGrid)
+{
+    Open();
+    Click(jobB);
+    const std::vector<std::string> keys = GridKeys();
+    frame->GridPane().selectAll();
+    EXPECT_EQ(frame->GridPane().MoveSelectedTestsToJob(floor2), 3);
+    EXPECT_TRUE(GridKeys().empty());
+    for (const std::string& key : keys) {
+        CTestRecord t{};
+        ASSERT_TRUE(doc.GetTestsTable().ReadRecord(t, key));
+        EXPECT_EQ(t[rec::TestParent], floor2);
+    }
+    EXPECT_EQ(CNodeCtrl::N(Node(jobB))->picture, JobPicture::JobWithoutTests);
+    Click(floor2);
+    EXPECT_EQ(GridKeys().size(), 3u);
+}
+
 }  // namespace

@@ -1,0 +1,34 @@
+// Deleting jobs from the job tree: one node for good (inside the wastebasket, or with the
+// wastebasket policy's direct deletion) or into the wastebasket job, the selected nodes under
+// the deletion animation, and the delete command with its questions. The tree is reached
+// through its pane, the tables through the document.
+#pragma once
+#include "seams/ITreePane.h"
+
+class IBusyAnimation;
+class IJobWindowDocument;
+
+// What became of one node.
+enum class JobDeleteOutcome {
+    Deleted,  // deleted for good; the node is gone from the tree
+    Moved,    // moved into the wastebasket job; the node is gone from its old place
+    Refused,  // the document refused the deletion; the node stays
+    Kept,     // the move into the wastebasket failed; the node stays
+};
+
+// Deletes or moves one job node with its subtree. The wastebasket job is made below the root
+// when the tree has none; the selection is kept across its making.
+JobDeleteOutcome DeleteJobNode(ITreePane& pane, IJobWindowDocument& doc, TreeNode node);
+
+// Deletes or moves every selected job, each by its own place, under the animation (may be
+// null); then deselects every node and lets the grid follow the current job. A node that is
+// refused or kept is deselected, so the loop ends.
+void DeleteSelectedJobNodes(ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation);
+
+// The selection branch of the delete command: nothing when the root is selected; asks string
+// 395 (inside the wastebasket only when the policy asks to confirm), then deletes.
+void ConfirmAndDeleteJobSelection(ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation);
+
+// The delete command: the selected jobs, or else the current job other than the root after
+// string 498 with its name (inside the wastebasket only when the policy asks to confirm).
+void DeleteJobCommand(ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation);

@@ -1,0 +1,61 @@
+// The job tree pane's commands: when each is enabled, and where the job popup goes in the
+// menu bar.
+#include <gtest/gtest.h>
+
+#include "browse/JobMenuSwap.h"
+#include "browse/TreeCommands.h"
+
+namespace {
+
+TEST(TreeCommands, EnablingFollowsTheCurrentJob)
+{
+    struct Case {
+        const char* name;
+        TreeCommandState state;
+        // add, edit, select all, select current, delete
+        bool add, edit, selectAll, selectCurrent, del;
+    };
+    const Case cases[] = {
+        {"OrdinaryJob", {true, false, 'C', 5}, true, true, true, true, true},
+        {"Root", {true, false, 'R', 5}, true, false, true, true, true},
+        {"Wastebasket", {true, true, 'T', 5}, true, false, true, true, false},
+        {"JobInWastebasket", {true, true, 'C', 5}, true, true, true, true, false},
+        {"NoCurrentJobKey", {true, false, ' ', 1}, true, true, true, true, true},
+        {"EmptyTree", {false, false, ' ', 0}, true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TreeCommandEnabled(cmd::kAddJob, c.state), c.add);
+        EXPECT_EQ(TreeCommandEnabled(cmd::kEditJob, c.state), c.edit);
+        EXPECT_EQ(TreeCommandEnabled(cmd::ID_EDIT_SELECT_ALL, c.state), c.selectAll);
+        EXPECT_EQ(TreeCommandEnabled(cmd::kSelectCurrentJob, c.state), c.selectCurrent);
+        EXPECT_EQ(TreeCommandEnabled(cmd::kDelete, c.state), c.del);
+    }
+    // Commands of the document and of later work are not the pane's.
+    for (CommandId other : {cmd::kUpload, cmd::kExport, cmd::ID_EDIT_PASTE, cmd::ID_EDIT_FIND})
+        EXPECT_FALSE(TreeCommandEnabled(other, {true, false, 'C', 5}).has_value()) << other;
+}
+
+TEST(JobMenuSwap, PopupAndPositionInTheMenuBar)
+{
+    EXPECT_EQ(JobPopupMenuId(false), 91u);
+    EXPECT_EQ(JobPopupMenuId(true), 100u);
+    struct Case {
+        const char* name;
+        std::vector<std::string> titles;
+        int position;
+    };
+    const Case cases[] = {
+        {"JobAtOne", {"&File", "&Job", "&Edit", "&Test", "&Help"}, 1},
+        {"BehindAnItemPutFirst", {"", "&File", "&Job", "&Edit", "&Help"}, 2},
+        {"EditAtOne", {"&File", "&Edit", "&Job", "T&est", "&Tester", "&Options", "&Help"}, 2},
+        {"FourItems", {"&File", "&Job", "&Options", "&Help"}, -1},
+        {"Empty", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JobPopupPosition(c.titles, "&Job"), c.position);
+    }
+}
+
+}  // namespace
