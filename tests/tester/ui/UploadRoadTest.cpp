@@ -271,8 +271,13 @@ TEST_F(UploadRoad, EachModeStoresItsTests)
         EXPECT_EQ(GridFroms(ChildKey(receiving, "SITE")), r.stored);
         if (r.mode == kUploadPicked) {
             EXPECT_EQ(script.listDialogs, 1);
+            // One row per test: job and name, cable, date, time and its state.
+            const std::string pass = "<" + std::to_string(ids::kTestPass) + ">";
+            const std::string fail = "<" + std::to_string(ids::kTestFail) + ">";
             ASSERT_EQ(script.listRows.size(), 3u);
             EXPECT_EQ(script.listRows[0].substr(0, 14), "SITE T1\tCAT5E\t");
+            EXPECT_EQ(script.listRows[0].substr(script.listRows[0].rfind('\t') + 1), pass);
+            EXPECT_EQ(script.listRows[1].substr(script.listRows[1].rfind('\t') + 1), fail);
         }
     }
 }
