@@ -13,6 +13,7 @@
 #include "app/ui/ProgressDialog.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
+#include "app/ui/UploadRunner.h"
 #include "database/ProgramGlobals.h"
 
 namespace {
@@ -42,6 +43,7 @@ public:
     }
     // The panes go first, while the document's side they leave still exists; the job that was
     // current is then kept for the next tree.
+    IJobRowSource& Jobs() { return m_document; }
     ~CJobWindowHost() override
     {
         delete m_pFrame;
@@ -175,6 +177,8 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     auto* window = new CJobWindowHost(doc, *m_pApp, m_pFrame.get());
     m_pJobWindow = window;
     m_pFrame->setCentralWidget(window);
+    m_pUpload = std::make_unique<CUploadRunner>(*m_pApp, doc, window->Jobs(), LoadSerialDevicePaths(m_pApp->Profile()),
+                                                m_pFrame.get());
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
     ResetMenus();
@@ -183,6 +187,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
 
 void CAppWindows::CloseJobWindow()
 {
+    m_pUpload.reset();
     if (m_pJobWindow) {
         m_pFrame->takeCentralWidget();
         delete m_pJobWindow.data();
@@ -212,6 +217,8 @@ CMainFrame::CommandState CAppWindows::StateOf(CommandId command) const
         return {true, std::nullopt};
     case cmd::kSaveSettings:
         return {true, m_bSaveChecked};
+    case cmd::kUpload:
+        return {m_pUpload && m_pUpload->IsEnabled(), std::nullopt};
     default:
         break;
     }
@@ -238,6 +245,9 @@ void CAppWindows::OnCommand(CommandId command)
         return;
     case cmd::kSaveSettings:
         m_pApp->OnSaveSettings(m_bSaveChecked);
+        break;
+    case cmd::kUpload:
+        m_pUpload->OnUpload();
         break;
     default:
         if (IsLanguageCommand(command)) m_pApp->OnLanguage(static_cast<int>(command - cmd::kLanguageEnglish));
