@@ -455,9 +455,8 @@ int CQuorvex::TransferOnce(const std::string& command0)
     if (lines.size() < 9 + m_MeasurementLines.size()) return 1;
 
     CompleteTest(true);
-    const int stored = SaveTest();
-    if (stored < 0) return stored;
-    ++m_nStored;
+    // Only a test whose row was written counts: a test found stored at write time is no upload.
+    if (SaveTest() == 0) ++m_nStored;
     m_nRetry = 0;
     return 0;
 }
