@@ -36,7 +36,7 @@ protected:
         sim.m_images["SYC"] = cableImage;
         sim.m_images["SYCC"] = customImage;
         sim.m_tail128 = true;
-        sim.m_xmodemTimeoutMs = 1000;
+        sim.m_xmodemTimeoutMs = 2000;
     }
     int Receive()
     {

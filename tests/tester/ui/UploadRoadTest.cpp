@@ -32,6 +32,7 @@
 #include "tester/Quorvex.h"
 #include "tester/SerialDriver.h"
 #include "tester/SerialSettings.h"
+#include "tester/TesterFixture.h"
 #include "tester/ui/UploadDialog.h"
 #include "tester/ui/UploadDialogs.h"
 #include "tester/ui/UploadList.h"
@@ -41,17 +42,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-SerialTiming QuickTiming()
-{
-    SerialTiming t;
-    t.firstByteMs = 300;
-    t.replySettleMs = 25;
-    t.lineTimeoutMs = 400;
-    t.afterWriteMs = 2;
-    t.identityPauseMs = 1;
-    return t;
-}
 
 // Answers the modal dialogs of one upload as the user would, whichever comes up.
 class ModalScript {
