@@ -20,6 +20,19 @@ public:
     virtual void SetCaption(const std::string&) {}
 };
 
+// Shows nothing and is never cancelled: stands in where a caller was given no progress
+// window, and is the base of doubles that care about one or two of the calls.
+class CNoProgress : public IProgress {
+public:
+    void SetRange(long long, long long) override {}
+    void SetStep(long long) override {}
+    void StepIt() override {}
+    void SetPos(long long) override {}
+    void SetMessage(const std::string&) override {}
+    void LoadMessage(std::uint32_t) override {}
+    bool CheckCancel() override { return false; }
+};
+
 // A looping animation shown while something long and uncounted runs (deletion, import,
 // image receive). A missing animation file shows nothing.
 class IBusyAnimation {

@@ -19,18 +19,6 @@
 
 namespace {
 
-// Stands in when the caller gave no progress window: never cancelled, shows nothing.
-class CNoProgress : public IProgress {
-public:
-    void SetRange(long long, long long) override {}
-    void SetStep(long long) override {}
-    void StepIt() override {}
-    void SetPos(long long) override {}
-    void SetMessage(const std::string&) override {}
-    void LoadMessage(std::uint32_t) override {}
-    bool CheckCancel() override { return false; }
-};
-
 bool IsErrorReply(const std::string& line)
 {
     return line.find("ERR = ") != std::string::npos || line.find("Huh?") != std::string::npos ||

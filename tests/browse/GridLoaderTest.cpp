@@ -17,16 +17,11 @@
 namespace {
 
 // Answers cancel from the given check on (0-based); -1 never.
-class ScriptedProgress : public IProgress {
+class ScriptedProgress : public CNoProgress {
 public:
     explicit ScriptedProgress(int cancelAt, std::vector<std::string>* messages)
         : m_cancelAt(cancelAt), m_messages(messages) {}
-    void SetRange(long long, long long) override {}
-    void SetStep(long long) override {}
-    void StepIt() override {}
-    void SetPos(long long) override {}
     void SetMessage(const std::string& text) override { m_messages->push_back(text); }
-    void LoadMessage(std::uint32_t) override {}
     bool CheckCancel() override { return m_cancelAt >= 0 && m_checks++ >= m_cancelAt; }
 
 private:

@@ -49,16 +49,10 @@ void FakeAppWindows::CloseJobWindow()
 
 namespace {
 // A progress window that only counts itself.
-class CountedProgress : public IProgress {
+class CountedProgress : public CNoProgress {
 public:
     explicit CountedProgress(int& alive) : m_alive(alive) { ++m_alive; }
     ~CountedProgress() override { --m_alive; }
-    void SetRange(long long, long long) override {}
-    void SetStep(long long) override {}
-    void StepIt() override {}
-    void SetPos(long long) override {}
-    void SetMessage(const std::string&) override {}
-    void LoadMessage(std::uint32_t) override {}
     bool CheckCancel() override { return false; }
 
 private:

@@ -96,12 +96,9 @@ private:
     std::string m_pending;
 };
 
-class FakeProgress : public IProgress {
+class FakeProgress : public CNoProgress {
 public:
-    void SetRange(long long, long long) override {}
-    void SetStep(long long) override {}
     void StepIt() override { ++steps; }
-    void SetPos(long long) override {}
     void SetMessage(const std::string& text) override { messages.push_back(text); }
     void LoadMessage(std::uint32_t id) override { loaded.push_back(id); }
     bool CheckCancel() override { return ++checks > cancelAfter; }

@@ -28,15 +28,9 @@
 namespace {
 
 // Cancels at the given check (0-based); -1 never.
-class CancelAt : public IProgress {
+class CancelAt : public CNoProgress {
 public:
     explicit CancelAt(int at) : m_at(at) {}
-    void SetRange(long long, long long) override {}
-    void SetStep(long long) override {}
-    void StepIt() override {}
-    void SetPos(long long) override {}
-    void SetMessage(const std::string&) override {}
-    void LoadMessage(std::uint32_t) override {}
     bool CheckCancel() override { return m_at >= 0 && m_checks++ >= m_at; }
 
 private:
