@@ -114,6 +114,8 @@ public:
     const std::array<bool, CLanguageLibrary::kLanguageCount>& LanguageExists() const { return m_bLanguageExists; }
     const std::vector<std::string>& RecentFiles() const { return m_Settings.m_RecentFiles; }
     const std::string& StartFolder() const { return m_strStartFolder; }
+    // The settings profile as loaded, for values read where they are used.
+    const CIniProfile& Profile() const { return m_Profile; }
 
 private:
     // Loads the profile file (an unreadable one reads as empty) and the values.

@@ -195,6 +195,19 @@ inline constexpr StringId kAddJobTitle = 471;
 inline constexpr StringId kJobTypeBlank = 553;       // after 354: a job without a Type
 }  // namespace ids
 
+// The upload command.
+namespace ids {
+inline constexpr StringId kNoUploadableTesterTitle = 224;
+inline constexpr StringId kNoUploadableTester = 225;
+inline constexpr StringId kUploadProgressTitle = 230;     // the text road's progress window
+inline constexpr StringId kNothingUploaded = 241;
+inline constexpr StringId kUploadDriverException = 407;   // logged only
+inline constexpr StringId kUploadFailed = 513;
+inline constexpr StringId kUnknownTestTypesListed = 520;
+inline constexpr StringId kImageUploadUnavailable = 31010;      // %1 the tester's version text
+inline constexpr StringId kTorVikProUploadUnavailable = 31011;  // %1 the model name
+}  // namespace ids
+
 // The application: start-up, opening and creating database folders.
 namespace ids {
 inline constexpr StringId kSavingDatabase = 71;     // insert: %1 the database folder

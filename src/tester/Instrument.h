@@ -87,7 +87,8 @@ public:
     int IdentifiedModel() const;
 
     void ClearRecord();
-    // Stores the working test; returns 0 (a duplicate or a failed row is no failure here).
+    // Stores the working test: 0 when its row was written, 1 when it was not (a test already
+    // stored, or a failed row the writer has reported); neither stops an upload.
     int SaveTest();
     void BuildResultsRow(CResultRecord& row, const std::string& label, const std::string& text, int n);
     // KeyNo of the Cable row equal to the working cable; added when there is none.

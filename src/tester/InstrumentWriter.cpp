@@ -98,7 +98,7 @@ int CInstrument::SaveTest()
     CStatusBarText status(ids::kStoringTest);
     m_Test[test_el::kCableKey] = FindOrAddCable();
     const std::string testKey = m_pDocument->SaveTest(m_Test, "");
-    if (testKey.empty()) return 0;
+    if (testKey.empty()) return 1;
 
     if (!m_Wiremap[wiremap_el::kData].empty()) {
         m_Wiremap[wiremap_el::kParent] = testKey;

@@ -111,18 +111,24 @@ int CQuorvex::ReadMemory(UploadMode mode)
     int status = 0;
     int result = m_pLink->SendCommand(command, status);
     int count = 0;
+    bool answered = false;
     if (result == static_cast<int>(command.size())) {
         std::string answer;
         result = m_pLink->ReadReply(answer, status);
         if (result > 0) {
+            answered = true;
             count = LeadingCount(answer);
             progress.SetCaption(progress.GetCaption() + " (" + FormatInt(count) + " " +
                                 theGlobals.String(ids::kUploadTestsWord) + ")");
         }
     }
-    if (result < 0) {
-        theGlobals.m_ErrorList.AddCommError(result, status, "%s %d", "Quorvex", 458);
-        return 0;
+    // The tester identified a moment ago: a memory query that cannot be sent or gets no
+    // answer is a broken link, and the upload must say it failed rather than that the
+    // tester held nothing.
+    if (!answered) {
+        const int failure = result < 0 ? result : kDriverFailure;
+        theGlobals.m_ErrorList.AddCommError(failure, status, "%s %d", "Quorvex", 458);
+        return failure;
     }
     if (count <= 0) return 0;
 
@@ -292,9 +298,10 @@ int CQuorvex::ReadCatalog(UploadMode mode)
             result = -1;
         }
     }
+    // A test list that could not be sent leaves the listing incomplete: a failure, logged.
     if (lastSend < 0) {
         theGlobals.m_ErrorList.AddCommError(lastSend, status, "%s %d", "Quorvex", 1132);
-        result = 0;
+        result = -1;
     }
     return result;
 }
@@ -448,9 +455,8 @@ int CQuorvex::TransferOnce(const std::string& command0)
     if (lines.size() < 9 + m_MeasurementLines.size()) return 1;
 
     CompleteTest(true);
-    const int stored = SaveTest();
-    if (stored < 0) return stored;
-    ++m_nStored;
+    // Only a test whose row was written counts: a test found stored at write time is no upload.
+    if (SaveTest() == 0) ++m_nStored;
     m_nRetry = 0;
     return 0;
 }

@@ -200,12 +200,12 @@ TEST_F(InstrumentSave, DuplicateWritesNothingButItsCable)
     Prepare("A01");
     instrument.m_Wiremap[wiremap_el::kData] = "001:0";
     instrument.m_SubTestItems = {"<12>:P"};
-    instrument.SaveTest();
+    EXPECT_EQ(instrument.SaveTest(), 0);
     Prepare("A01");
     instrument.m_Wiremap[wiremap_el::kData] = "001:0";
     instrument.m_SubTestItems = {"<12>:P"};
     instrument.m_Cable[cable_el::kOhmsLmt] = "30.0";
-    EXPECT_EQ(instrument.SaveTest(), 0);
+    EXPECT_EQ(instrument.SaveTest(), 1) << "a test already stored is not counted as stored";
     EXPECT_EQ(doc.tests.size(), 1u);
     EXPECT_EQ(doc.wiremaps.size(), 1u);
     EXPECT_EQ(doc.subTests.size(), 1u);

@@ -234,12 +234,24 @@ TEST_F(QuorvexUpload, TestListErrorIsResentOnce)
     EXPECT_EQ(CountSent("JFL,SITE B"), 4) << "the last resend's answer is never read";
 }
 
-TEST_F(QuorvexUpload, TestListSendFailureGivesNothingToUpload)
+TEST_F(QuorvexUpload, TestListSendFailureFailsTheListing)
 {
     tester.AddFault("JFL,SITE A", Fault::SendFails, 5);
-    EXPECT_EQ(driver.ReadMemory(kUploadAll), 0);
+    EXPECT_LT(driver.ReadMemory(kUploadAll), 0);
     EXPECT_EQ(CountSent("JFL"), 5);
     EXPECT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+TEST_F(QuorvexUpload, BrokenMemoryQueryIsAFailureNotAnEmptyTester)
+{
+    for (Fault fault : {Fault::SendFails, Fault::Silence}) {
+        theGlobals.m_ErrorList.DeleteAll();
+        tester.sent.clear();
+        tester.AddFault("MAV", fault);
+        EXPECT_LT(driver.ReadMemory(kUploadAll), 0);
+        EXPECT_EQ(CountSent("JOB"), 0);
+        EXPECT_FALSE(theGlobals.m_ErrorList.IsEmpty()) << "the failure is logged";
+    }
 }
 
 TEST_F(QuorvexUpload, CancelKeepsTheTestsStoredSoFar)

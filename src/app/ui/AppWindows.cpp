@@ -18,6 +18,7 @@
 #include "app/ui/ProgressDialog.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
+#include "app/ui/UploadRunner.h"
 #include "database/ProgramGlobals.h"
 
 namespace {
@@ -61,6 +62,7 @@ public:
         layout->addWidget(m_pFrame);
     }
     CMasterFrame* Frame() const { return m_pFrame; }
+    IJobRowSource& Jobs() { return m_document; }
     // The panes go first, while the document's side they leave still exists; the job that was
     // current is then kept for the next tree.
     ~CJobWindowHost() override
@@ -218,6 +220,8 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
             },
             Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
+    m_pUpload = std::make_unique<CUploadRunner>(*m_pApp, doc, window->Jobs(), LoadSerialDevicePaths(m_pApp->Profile()),
+                                                m_pFrame.get());
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
     ResetMenus();
@@ -226,6 +230,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
 
 void CAppWindows::CloseJobWindow()
 {
+    m_pUpload.reset();
     if (m_pJobWindow) {
         m_pFrame->takeCentralWidget();
         delete m_pJobWindow.data();
@@ -255,6 +260,8 @@ CMainFrame::CommandState CAppWindows::StateOf(CommandId command) const
         return {true, std::nullopt};
     case cmd::kSaveSettings:
         return {true, m_bSaveChecked};
+    case cmd::kUpload:
+        return {m_pUpload && m_pUpload->IsEnabled(), std::nullopt};
     default:
         break;
     }
@@ -288,6 +295,9 @@ void CAppWindows::OnCommand(CommandId command)
         return;
     case cmd::kSaveSettings:
         m_pApp->OnSaveSettings(m_bSaveChecked);
+        break;
+    case cmd::kUpload:
+        m_pUpload->OnUpload();
         break;
     default:
         if (IsLanguageCommand(command)) m_pApp->OnLanguage(static_cast<int>(command - cmd::kLanguageEnglish));

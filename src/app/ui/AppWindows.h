@@ -12,6 +12,7 @@
 #include "seams/IAppWindows.h"
 
 class CQtUserInterface;
+class CUploadRunner;
 class CTessaraApp;
 class QTimer;
 class QWidget;
@@ -52,6 +53,7 @@ private:
     CTessaraApp* m_pApp = nullptr;
     std::unique_ptr<CMainFrame> m_pFrame;
     QPointer<QWidget> m_pJobWindow;
+    std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;
     QTimer* m_pIdleTimer = nullptr;

@@ -1,0 +1,359 @@
+// The whole upload road, offscreen: the job window over a real database folder, the upload
+// dialog answered as a user would, a simulated QUORVEX tester on a pseudo-terminal mapped to
+// COM1, the driver storing through the document, and what the tree and grid show afterwards.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+#include "app/TessaraDoc.h"
+#include "app/UploadCommand.h"
+#include "tester/DocumentUploadTarget.h"
+#include "app/UploadTesters.h"
+#include "app/ui/ProgressDialog.h"
+#include "browse/DocumentJobWindow.h"
+#include "browse/ui/GridPane.h"
+#include "browse/ui/MasterFrame.h"
+#include "browse/ui/TreePane.h"
+#include "database/ProgramGlobals.h"
+#include "database/TableFactory.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
+#include "sim/TesterSim.h"
+#include "support/FakeDocumentSeams.h"
+#include "support/FakeUserInterface.h"
+#include "support/TestSupport.h"
+#include "tester/Quorvex.h"
+#include "tester/SerialDriver.h"
+#include "tester/SerialSettings.h"
+#include "tester/ui/UploadDialog.h"
+#include "tester/ui/UploadDialogs.h"
+#include "tester/ui/UploadList.h"
+#include "tester/ui/UploadListDialog.h"
+#include "tester/ui/UploadPicker.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+SerialTiming QuickTiming()
+{
+    SerialTiming t;
+    t.firstByteMs = 300;
+    t.replySettleMs = 25;
+    t.lineTimeoutMs = 400;
+    t.afterWriteMs = 2;
+    t.identityPauseMs = 1;
+    return t;
+}
+
+// Answers the modal dialogs of one upload as the user would, whichever comes up.
+class ModalScript {
+public:
+    ModalScript()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
+    std::string jobKey;      // the job to pick in the upload dialog ("" cancels)
+    int mode = kUploadAll;
+    Strings picked;          // test names to pick in the list ("T2"), by their row's start
+    int uploadDialogs = 0;
+    int listDialogs = 0;
+    Strings listRows;
+
+private:
+    void Poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<CUploadDialog*>(modal)) {
+            ++uploadDialogs;
+            if (jobKey.empty()) return dialog->reject();
+            QTreeWidget* tree = dialog->JobTree();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->data(0, Qt::UserRole).toString().toStdString() == jobKey) tree->setCurrentItem(*it);
+            dialog->ModeButton(mode)->setChecked(true);
+            dialog->OkButton()->click();
+        } else if (auto* list = qobject_cast<CUploadListDialog*>(modal)) {
+            ++listDialogs;
+            for (int i = 0; i < list->List()->count(); ++i) {
+                const std::string row = list->List()->item(i)->text().toStdString();
+                listRows.push_back(row);
+                for (const std::string& name : picked)
+                    if (row.rfind("SITE " + name + "\t", 0) == 0) list->List()->item(i)->setSelected(true);
+            }
+            list->OkButton()->click();
+        }
+    }
+    QTimer m_timer;
+};
+
+class UploadRoad : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        theGlobals.m_pStrings = &strings;
+        theGlobals.m_pUserInterface = &ui;
+        theGlobals.m_DatabaseFolder = dir.Path();
+        theGlobals.m_LogFolder = dir.Path();
+        theGlobals.m_ErrorList.DeleteAll();
+        for (const TableSchema& s : AllSchemas()) {
+            auto table = MakeTableObject(s.id);
+            ASSERT_EQ(table->RecreateAt(dir.Path()), 0u) << s.name;
+            ASSERT_EQ(table->ReindexAt(dir.Path()), 0u) << s.name;
+            ASSERT_EQ(table->Close(), 0) << s.name;
+        }
+        doc.SetProfileWriter(&profile);
+        ASSERT_TRUE(doc.OnNewDocument());
+        root = Job("KORV", "0000000", "R");
+        bin = Job("Wastebasket", root, "T");
+        building = Job("Building A", root);
+        ASSERT_TRUE(sim.Ok()) << sim.LoadError();
+    }
+    void TearDown() override
+    {
+        sim.Stop();
+        frame.reset();
+        if (doc.m_bTablesOpen) doc.CloseTables();
+        theGlobals.m_pStrings = nullptr;
+        theGlobals.m_pUserInterface = nullptr;
+        theGlobals.m_DatabaseFolder.clear();
+        theGlobals.m_ErrorList.DeleteAll();
+    }
+    std::string Job(const std::string& name, const std::string& parent, const std::string& type = "C")
+    {
+        CMasterRecord job{};
+        job[rec::MasParent] = parent;
+        job[rec::MasName] = name;
+        job[rec::MasType] = type;
+        return doc.SaveJob(job, "");
+    }
+    // The job window, the driver on COM1 (the simulator) and the command, as the program
+    // puts them together for an open database.
+    void Open(bool startTester = true)
+    {
+        if (startTester) sim.Start();
+        frame = std::make_unique<CMasterFrame>(window, nullptr);
+        frame->resize(900, 400);
+        frame->show();
+        serial = std::make_unique<CSerialDriver>(
+            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, QuickTiming());
+        settings.m_strPort = "COM1:";
+        settings.m_strBaud = "9600";
+        testers = std::make_unique<CUploadTesters>(
+            settings,
+            [this](std::uint32_t caption) {
+                progress = std::make_unique<CProgressDialog>(nullptr, caption);
+                return progress.get();
+            },
+            [this] { progress.reset(); }, [](int) {});
+        quorvex = std::make_unique<CQuorvex>(&uploadDoc, serial.get(), &settings,
+                                             InstrumentContext{testers->Progress(), &picker, nullptr, nullptr});
+        testers->SetQuorvex(quorvex.get());
+        dialogs = std::make_unique<CUploadDialogs>(window, nullptr, frame.get());
+        command = std::make_unique<CUploadCommand>(doc, *dialogs, *testers);
+    }
+    void MakeCurrent(const std::string& key)
+    {
+        TreeNode node = nullptr;
+        ASSERT_TRUE(frame->TreePane().FindNodeByKey(node, key)) << key;
+        frame->TreePane().SetCurrentNode(node);
+    }
+    // The names of the jobs directly under `parent` in the tree, and the key of one.
+    Strings TreeChildren(const std::string& parent)
+    {
+        Strings out;
+        TreeNode node = nullptr;
+        EXPECT_TRUE(frame->TreePane().FindNodeByKey(node, parent));
+        for (TreeNode c = frame->TreePane().GetFirstChild(node); c; c = frame->TreePane().GetNextSibling(c))
+            out.push_back(frame->TreePane().GetNodeText(c));
+        return out;
+    }
+    std::string ChildKey(const std::string& parent, const std::string& name)
+    {
+        TreeNode node = nullptr;
+        EXPECT_TRUE(frame->TreePane().FindNodeByKey(node, parent));
+        for (TreeNode c = frame->TreePane().GetFirstChild(node); c; c = frame->TreePane().GetNextSibling(c))
+            if (frame->TreePane().GetNodeText(c) == name) return frame->TreePane().GetNodeKey(c);
+        return {};
+    }
+    // The From labels the grid shows for a job, after making it current as a click would.
+    Strings GridFroms(const std::string& jobKey)
+    {
+        MakeCurrent(jobKey);
+        doc.RefreshGrid();
+        Strings out;
+        for (int r = 0; r < frame->GridPane().GetRowCount(); ++r) {
+            CTestRecord t{};
+            doc.GetTestsTable().ReadRecord(t, frame->GridPane().GetRowKey(r));
+            out.push_back(t[rec::TestFrom]);
+        }
+        return out;
+    }
+    Strings Shown() const
+    {
+        Strings out;
+        for (const auto& m : ui.messages) out.push_back(m.text);
+        return out;
+    }
+    // Runs the command while `script` answers its dialogs.
+    void Upload(ModalScript&) { command->OnUpload(); }
+
+    TempFolder dir;
+    FakeStringSource strings;
+    FakeUserInterface ui;
+    FakeProfileWriter profile;
+    CTessaraDoc doc;
+    CDocumentJobWindow window{doc, nullptr};
+    CDocumentUploadTarget uploadDoc{doc};
+    CTesterSim sim{SourceDir() + "/tests/fixtures/sim/quorvex-upload"};
+    SerialSettings settings;
+    CUploadPicker picker{nullptr, nullptr};
+    std::unique_ptr<CMasterFrame> frame;
+    std::unique_ptr<CSerialDriver> serial;
+    std::unique_ptr<CProgressDialog> progress;
+    std::unique_ptr<CUploadTesters> testers;
+    std::unique_ptr<CQuorvex> quorvex;
+    std::unique_ptr<CUploadDialogs> dialogs;
+    std::unique_ptr<CUploadCommand> command;
+    std::string root, bin, building;
+};
+
+TEST_F(UploadRoad, AllTestsLandInAChildJobShownInTreeAndGrid)
+{
+    Open();
+    MakeCurrent(building);
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+    EXPECT_EQ(script.uploadDialogs, 1);
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(TreeChildren(building), Strings{"SITE"});
+    const std::string site = ChildKey(building, "SITE");
+    ASSERT_FALSE(site.empty());
+    EXPECT_EQ(GridFroms(site), (Strings{"T1", "T2", "T3"}));
+    EXPECT_FALSE(profile.values[dir.Path()]["Last Modified"].empty());
+    EXPECT_TRUE(doc.m_bTablesOpen) << "the tables are open again after the upload";
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+TEST_F(UploadRoad, EachModeStoresItsTests)
+{
+    Open();
+    struct Row {
+        int mode;
+        Strings picked;
+        Strings stored;
+    };
+    const Row rows[] = {{kUploadAll, {}, {"T1", "T2", "T3"}},
+                        {kUploadPassed, {}, {"T1", "T3"}},
+                        {kUploadFailed, {}, {"T2"}},
+                        {kUploadPicked, {"T1", "T3"}, {"T1", "T3"}}};
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.mode);
+        const std::string receiving = Job("Receiving " + std::to_string(++n), root);
+        frame->TreePane().Rebuild();
+        MakeCurrent(receiving);
+        ModalScript script;
+        script.jobKey = receiving;
+        script.mode = r.mode;
+        script.picked = r.picked;
+        Upload(script);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(GridFroms(ChildKey(receiving, "SITE")), r.stored);
+        if (r.mode == kUploadPicked) {
+            EXPECT_EQ(script.listDialogs, 1);
+            // One row per test: job and name, cable, date, time and its state.
+            const std::string pass = "<" + std::to_string(ids::kTestPass) + ">";
+            const std::string fail = "<" + std::to_string(ids::kTestFail) + ">";
+            ASSERT_EQ(script.listRows.size(), 3u);
+            EXPECT_EQ(script.listRows[0].substr(0, 14), "SITE T1\tCAT5E\t");
+            EXPECT_EQ(script.listRows[0].substr(script.listRows[0].rfind('\t') + 1), pass);
+            EXPECT_EQ(script.listRows[1].substr(script.listRows[1].rfind('\t') + 1), fail);
+        }
+    }
+}
+
+TEST_F(UploadRoad, ExistingChildJobOffersAddNewNameOrEnd)
+{
+    Open();
+    MakeCurrent(building);
+    {
+        ModalScript script;
+        script.jobKey = building;
+        Upload(script);
+    }
+    struct Row {
+        int answer;
+        Strings children;
+        Strings shown;
+    };
+    // Yes adds to SITE (all stored already: nothing uploaded); No takes SITE1; Cancel ends.
+    const Row rows[] = {{mb::kIdYes, {"SITE"}, {"<516>", "<241>"}},
+                        {mb::kIdNo, {"SITE", "SITE1"}, {"<516>"}},
+                        {mb::kIdCancel, {"SITE", "SITE1"}, {"<516>", "<513>"}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.answer);
+        ui.messages.clear();
+        ui.answers = {r.answer};
+        MakeCurrent(building);
+        ModalScript script;
+        script.jobKey = building;
+        Upload(script);
+        EXPECT_EQ(Shown(), r.shown);
+        EXPECT_EQ(TreeChildren(building), r.children);
+    }
+    EXPECT_EQ(GridFroms(ChildKey(building, "SITE")), (Strings{"T1", "T2", "T3"}));
+    EXPECT_EQ(GridFroms(ChildKey(building, "SITE1")), (Strings{"T1", "T2", "T3"}));
+}
+
+TEST_F(UploadRoad, SilentTesterOrLostLinkIsReportedAsAFailure)
+{
+    // Nothing answers on COM1: no tester.
+    Open(false);
+    MakeCurrent(building);
+    {
+        ModalScript script;
+        script.jobKey = building;
+        Upload(script);
+    }
+    EXPECT_EQ(Shown(), Strings{"<225>"});
+    EXPECT_TRUE(TreeChildren(building).empty());
+
+    // A tester that identifies and then stops answering: the upload failed, and the failure
+    // is on the error list.
+    ui.messages.clear();
+    SimFault silence;
+    silence.kind = SimFault::Kind::Silence;
+    silence.command = "MAV";
+    sim.AddFault(silence);
+    sim.Start();
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+    EXPECT_EQ(Shown(), Strings{"<513>"});
+    EXPECT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+    EXPECT_TRUE(TreeChildren(building).empty());
+}
+
+TEST_F(UploadRoad, WastebasketIsRefused)
+{
+    Open();
+    MakeCurrent(bin);
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+    EXPECT_EQ(script.uploadDialogs, 0);
+    EXPECT_TRUE(sim.Commands().empty()) << "the tester is never asked";
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
