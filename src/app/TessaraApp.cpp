@@ -111,12 +111,16 @@ void CTessaraApp::LoadSettings()
     // No serial port is scanned yet: an empty port list leaves a missing port text empty,
     // which identification reads as the first port.
     m_Settings.Load(m_Profile, SerialCandidates{});
+    const WastebasketOptions& waste = m_Settings.m_Wastebasket;
+    m_Wastebasket.SetOptions(waste.confirm, waste.deleteDirectly, waste.age);
 }
 
 void CTessaraApp::SaveSettings()
 {
     if (std::optional<IntRect> rc = m_Windows.MainWindowRect(); rc && m_Settings.m_bSaveSettings)
         m_Settings.m_rcWindow = *rc;
+    // The options dialog may have changed the policy since it was loaded.
+    m_Settings.m_Wastebasket = {m_Wastebasket.m_bDeleteDirectly, m_Wastebasket.m_bConfirm, m_Wastebasket.m_nAge};
     m_Settings.Save(m_Profile);
     m_pOperators.reset();  // saves the names into the profile
     WriteProfileFile();

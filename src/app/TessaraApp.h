@@ -14,6 +14,7 @@
 #include "app/OperatorList.h"
 #include "app/TessaraDoc.h"
 #include "database/CableTypeCatalog.h"
+#include "database/Wastebasket.h"
 #include "platform/IniProfile.h"
 #include "platform/InstanceLock.h"
 #include "seams/IProfileWriter.h"
@@ -107,6 +108,8 @@ public:
     AppSettings& Settings() { return m_Settings; }
     const CLanguageLibrary& Language() const { return m_Language; }
     CCableTypeCatalog& CableTypes() { return m_CableTypes; }
+    // The wastebasket policy: from the settings at start, back into them at exit.
+    CWastebasket& Wastebasket() { return m_Wastebasket; }
     COperatorList* Operators() const { return m_pOperators.get(); }
     const std::array<bool, CLanguageLibrary::kLanguageCount>& LanguageExists() const { return m_bLanguageExists; }
     const std::vector<std::string>& RecentFiles() const { return m_Settings.m_RecentFiles; }
@@ -136,6 +139,7 @@ private:
     AppSettings m_Settings;
     CLanguageLibrary m_Language;
     CCableTypeCatalog m_CableTypes;
+    CWastebasket m_Wastebasket;
     std::array<bool, CLanguageLibrary::kLanguageCount> m_bLanguageExists{};
     std::string m_strStartFolder;  // the working folder at start, without a trailing "/"
     std::optional<CInstanceLock> m_Lock;

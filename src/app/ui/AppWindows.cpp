@@ -1,14 +1,19 @@
 #include "app/ui/AppWindows.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/LanguageFile.h"
 #include "app/TessaraApp.h"
+#include "app/ui/BusyAnimation.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/MasterFrame.h"
+#include "browse/ui/Tree.h"
+#include "browse/ui/TreePane.h"
 #include "app/ui/NewDatabase.h"
 #include "app/ui/ProgressDialog.h"
 #include "app/ui/QtUserInterface.h"
@@ -30,20 +35,36 @@ bool IsLanguageCommand(CommandId command)
 class CJobWindowHost : public QWidget {
 public:
     CJobWindowHost(CTessaraDoc& doc, CTessaraApp& app, QWidget* parent)
-        : QWidget(parent), m_document(doc, app.Operators()), m_lastJob(app.Settings().m_strLastJob)
+        : QWidget(parent),
+          m_document(doc, app.Operators()),
+          m_lastJob(app.Settings().m_strLastJob),
+          m_animation(parent)
     {
         setObjectName("jobWindow");
         const AppSettings& settings = app.Settings();
         m_document.SetOptions({settings.m_nUnits, settings.m_strFontFace, settings.m_nFontSize, settings.m_nFontWeight});
         m_document.SetLastJob(settings.m_strLastJob);
+        m_document.SetWastebasket(&app.Wastebasket());
+        // Asked anew each time: a language switch replaces the file.
+        m_document.SetMenuSource([&app](ResourceId id) -> const Menu* {
+            const CLanguageFile* file = app.Language().File();
+            return file ? file->GetMenu(id) : nullptr;
+        });
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_pFrame = new CMasterFrame(m_document, nullptr, this);
+        // The grid's load shows its progress over the main window.
+        QPointer<QWidget> owner(parent);
+        ProgressFactory makeProgress = [owner]() -> std::unique_ptr<IProgress> {
+            return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption);
+        };
+        m_pFrame = new CMasterFrame(m_document, std::move(makeProgress), this);
+        m_pFrame->TreePane().SetBusyAnimation(&m_animation);
         layout->addWidget(m_pFrame);
     }
+    CMasterFrame* Frame() const { return m_pFrame; }
+    IJobRowSource& Jobs() { return m_document; }
     // The panes go first, while the document's side they leave still exists; the job that was
     // current is then kept for the next tree.
-    IJobRowSource& Jobs() { return m_document; }
     ~CJobWindowHost() override
     {
         delete m_pFrame;
@@ -53,8 +74,15 @@ public:
 private:
     CDocumentJobWindow m_document;
     std::string& m_lastJob;  // the application's "Last Folder" setting
-    CMasterFrame* m_pFrame;
+    CBusyAnimation m_animation;
+    CMasterFrame* m_pFrame = nullptr;
 };
+
+// The job window's frame, when one is open (the only widget ever kept as the job window).
+CMasterFrame* MasterFrameOf(const QPointer<QWidget>& jobWindow)
+{
+    return jobWindow ? static_cast<CJobWindowHost*>(jobWindow.data())->Frame() : nullptr;
+}
 
 bool IsRecentCommand(CommandId command)
 {
@@ -104,6 +132,11 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     });
     connect(frame, &CMainFrame::RestoreDone, this, [this](bool reopen, const QString& folder) {
         if (m_pApp) m_pApp->OnRestoreDone(reopen, folder.toStdString());
+    });
+    // A rebuilt menu bar holds the job window's menu as loaded: the job popup follows the
+    // current job again.
+    connect(frame, &CMainFrame::MenusRebuilt, this, [this] {
+        if (CMasterFrame* job = MasterFrameOf(m_pJobWindow)) job->ResetMenu();
     });
     connect(frame, &CMainFrame::Closing, this, [this] {
         if (m_pApp && m_pApp->Settings().m_bSaveSettings) {
@@ -176,6 +209,16 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     if (!m_pFrame || !m_pApp) return false;
     auto* window = new CJobWindowHost(doc, *m_pApp, m_pFrame.get());
     m_pJobWindow = window;
+    // The tree's context menu and job popup hand on what the tree does not carry out itself.
+    CTreePane& pane = window->Frame()->TreePane();
+    connect(&pane, &CTreePane::commandRequested, this,
+            [this](int command) { OnCommand(static_cast<CommandId>(command)); });
+    // The tree's commands (and their shortcuts) follow the current job, once the change is done.
+    connect(pane.GetTree().selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] {
+                if (m_pFrame) m_pFrame->UpdateCommandStates();
+            },
+            Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
     m_pUpload = std::make_unique<CUploadRunner>(*m_pApp, doc, window->Jobs(), LoadSerialDevicePaths(m_pApp->Profile()),
                                                 m_pFrame.get());
@@ -227,12 +270,19 @@ CMainFrame::CommandState CAppWindows::StateOf(CommandId command) const
         return {m_pApp->LanguageExists()[index], m_pApp->Settings().m_nLanguage == index};
     }
     if (IsRecentCommand(command)) return {command - cmd::ID_FILE_MRU_FILE1 < m_pApp->RecentFiles().size(), std::nullopt};
+    if (CMasterFrame* job = MasterFrameOf(m_pJobWindow))
+        if (std::optional<bool> enabled = job->TreePane().CommandEnabled(command)) return {*enabled, std::nullopt};
     return {};  // carried out by windows and commands still to come
 }
 
 void CAppWindows::OnCommand(CommandId command)
 {
     if (!m_pApp || !StateOf(command).enabled) return;
+    // The job tree's own commands, while the job window is open.
+    if (CMasterFrame* job = MasterFrameOf(m_pJobWindow); job && job->TreePane().OnCommand(command)) {
+        if (m_pFrame) m_pFrame->UpdateCommandStates();
+        return;
+    }
     switch (command) {
     case cmd::ID_FILE_NEW:
         m_pApp->OnFileNew();

@@ -97,6 +97,9 @@ QAction* CMainFrame::NewAction(CommandId command, const QString& text)
     action->setData(static_cast<uint>(command));
     action->setObjectName(QStringLiteral("command%1").arg(command));
     connect(action, &QAction::triggered, this, [this, command] { emit CommandChosen(command); });
+    // Held by the window too, so that its shortcut works while a popup that showed it was
+    // swapped out of the menu bar.
+    addAction(action);
     m_actions.push_back(action);
     return action;
 }
@@ -135,7 +138,10 @@ bool CMainFrame::LoadMenus(const CLanguageFile* file, ResourceId menuId, Resourc
     m_accelId = accelId;
     menuBar()->clear();
     m_pToolBar->clear();
-    for (QAction* action : m_actions) action->deleteLater();
+    for (QAction* action : m_actions) {
+        removeAction(action);  // its shortcut goes at once, not only when it is deleted
+        action->deleteLater();
+    }
     m_actions.clear();
     const Menu* menu = file ? file->GetMenu(menuId) : nullptr;
     const std::vector<ToolbarButton>* toolbar = file ? file->GetToolbar(res::kToolbarMain) : nullptr;
@@ -166,6 +172,7 @@ bool CMainFrame::LoadMenus(const CLanguageFile* file, ResourceId menuId, Resourc
         m_pToolBar->addAction(action);
     }
     UpdateCommandStates();
+    emit MenusRebuilt();
     return true;
 }
 

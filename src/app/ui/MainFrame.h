@@ -77,6 +77,9 @@ signals:
     void RestoreDone(bool reopen, const QString& folder);
     // The window is about to close: the last moment its rectangle is known.
     void Closing();
+    // The menu bar was built anew (a language switch, a new recent list, a window change):
+    // whoever swapped a popup into it puts that popup back.
+    void MenusRebuilt();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -1,0 +1,274 @@
+// The job window's commands in the assembled program: chosen in the main window, carried out
+// by the job tree under the application's wastebasket policy (loaded from and written back to
+// the settings file) with its busy animation, the job popup that follows the current job across menu rebuilds, and the
+// grid's progress window.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "QtApp.h"
+#include "app/TessaraApp.h"
+#include "app/ui/AnimateRemove.h"
+#include "app/ui/AppWindows.h"
+#include "app/ui/NewDatabase.h"
+#include "app/ui/ProgressDialog.h"
+#include "app/ui/QtUserInterface.h"
+#include "browse/ui/Tree.h"
+#include "browse/ui/TreePane.h"
+#include "database/ProgramGlobals.h"
+#include "platform/IniProfile.h"
+#include "support/FakeDocumentSeams.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Acts on the next modal dialog once it shows (the caller then blocks in its exec).
+void OnNextModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+void AnswerYes(QWidget* modal)
+{
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box) << modal->metaObject()->className();
+    box->button(QMessageBox::Yes)->click();
+}
+
+// Records the progress and animation windows that show, as "class: caption".
+class WindowWatcher : public QObject {
+public:
+    WindowWatcher() { qApp->installEventFilter(this); }
+    ~WindowWatcher() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool ours = qobject_cast<CProgressDialog*>(widget) || qobject_cast<CAnimateRemove*>(widget);
+        if (event->type() == QEvent::Show && ours)
+            shown << QStringLiteral("%1: %2").arg(widget->metaObject()->className(), widget->windowTitle());
+        return false;
+    }
+};
+
+class JobCommandsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedCwd = fs::current_path();
+        for (const char* folder : {"start", "run", "log", "config"}) fs::create_directories(m_tmp.Path(folder));
+        fs::current_path(m_tmp.Path("start"));
+        theGlobals.m_pUserInterface = &m_ui;
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        fs::current_path(m_savedCwd);
+        theGlobals.m_pUserInterface = nullptr;
+        theGlobals.m_ErrorList.DeleteAll();
+    }
+
+    // Starts the program and makes a new database through File New, as a first start does;
+    // the job dialog answers with the name `jobName`.
+    CTessaraDoc& StartWithNewDatabase(const std::string& jobName = "Site Q")
+    {
+        CTessaraApp::Places places;
+        places.settingsFile = m_tmp.Path("config/korv.ini");
+        places.lockFolder = m_tmp.Path("run/");
+        places.dataFolder = BinaryDir() + "/share/korv/";
+        places.logFolder = m_tmp.Path("log/");
+        m_app = std::make_unique<CTessaraApp>(m_windows, places);
+        m_windows.SetApp(m_app.get());
+        EXPECT_EQ(m_app->InitInstance({}), CTessaraApp::StartResult::Run);
+        OnNextModal([](QWidget* modal) {
+            OnNextModal(AnswerYes);  // create the folder
+            static_cast<CNewDatabase*>(modal)->accept();
+        });
+        m_app->OpenStartDatabase();
+        CTessaraDoc* doc = m_app->GetDocument();
+        EXPECT_NE(doc, nullptr);
+        m_dialogs.onJob = [jobName](JobDialogData& data, CTessaraDoc&) {
+            data.name = jobName;
+            return true;
+        };
+        doc->SetDialogs(&m_dialogs);
+        return *doc;
+    }
+
+    // Chooses a command the way the menu bar, the toolbar or a shortcut does.
+    void Choose(CommandId command)
+    {
+        QAction* action = m_windows.Frame()->MenuAction(command);
+        ASSERT_NE(action, nullptr) << command;
+        m_windows.Frame()->UpdateCommandStates();
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+
+    CTreePane& Pane() { return *m_windows.Frame()->findChild<CTreePane*>(); }
+
+    // The Master rows as korvdb dumps them.
+    std::string Master()
+    {
+        std::string dump;
+        EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + m_tmp.Path("start/Data") + "/ Master", &dump), 0);
+        return dump;
+    }
+
+    // The commands of the job popup the menu bar shows now.
+    std::vector<CommandId> JobPopupCommands()
+    {
+        std::vector<CommandId> commands;
+        // The bar's own item: replaced popups linger until the event loop deletes them.
+        for (QAction* item : m_windows.Frame()->menuBar()->actions()) {
+            if (!item->menu() || item->menu()->objectName() != "jobPopup") continue;
+            for (QAction* action : item->menu()->actions())
+                if (!action->isSeparator()) commands.push_back(action->data().toUInt());
+        }
+        return commands;
+    }
+
+    static bool Has(const std::vector<CommandId>& commands, CommandId command)
+    {
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    }
+
+    TempFolder m_tmp;
+    fs::path m_savedCwd;
+    CQtUserInterface m_ui;
+    CAppWindows m_windows{m_ui};
+    FakeDocumentDialogs m_dialogs;
+    std::unique_ptr<CTessaraApp> m_app;
+};
+
+// Add a job and delete it again, chosen in the main window's menu and by its Del key; the settings decide whether
+// the job goes into the wastebasket or for good.
+TEST_F(JobCommandsTest, DeleteFollowsTheWastebasketPolicyOfTheSettings)
+{
+    struct Case {
+        const char* settings;
+        const char* rowAfterDelete;  // the job's row; "*" marks a deleted row
+    };
+    for (const Case& c : {Case{"", "\n\t0000003\t0000002\t\tSite Q\tC\t"},
+                          Case{"[Wastebasket]\nDelete=1\nConfirm=1\nAge=12\n",
+                               "\n*\t0000003\t0000001\t\tSite Q\tC\t"}}) {
+        SCOPED_TRACE(c.settings);
+        fs::current_path(m_tmp.Path("start"));  // File New made the last database folder current
+        fs::remove_all(m_tmp.Path("start/Data"));
+        WriteFileText(m_tmp.Path("config/korv.ini"), c.settings);
+        StartWithNewDatabase();
+
+        Choose(cmd::kAddJob);
+        ASSERT_EQ(m_dialogs.jobShown.size(), 1u);
+        EXPECT_NE(Master().find("\t0000003\t0000001\t\tSite Q\tC\t"), std::string::npos) << Master();
+
+        OnNextModal(AnswerYes);  // delete the selected job?
+        WindowWatcher watcher;
+        // The Del key of the job window's shortcuts, whose menu entry the job popup replaced.
+        m_windows.Frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame()));
+        QTest::keyClick(&Pane().GetTree(), Qt::Key_Delete);
+        const QString animation = QString::fromStdString("CAnimateRemove: " + theGlobals.String(ids::kAnimateDeleting));
+        EXPECT_TRUE(watcher.shown.contains(animation)) << watcher.shown.join(", ").toStdString();
+        const std::string master = Master();
+        EXPECT_EQ(master.find("\n\t0000003\t0000001\t"), std::string::npos) << master;
+        EXPECT_NE(master.find(c.rowAfterDelete), std::string::npos) << master;
+
+        m_app.reset();
+        m_dialogs.jobShown.clear();
+    }
+}
+
+TEST_F(JobCommandsTest, WastebasketOptionsAreWrittenBackAtExit)
+{
+    WriteFileText(m_tmp.Path("config/korv.ini"), "[Wastebasket]\nDelete=1\nConfirm=0\nAge=12\n");
+    StartWithNewDatabase();
+    CWastebasket& policy = m_app->Wastebasket();
+    EXPECT_TRUE(policy.m_bDeleteDirectly);
+    EXPECT_FALSE(policy.m_bConfirm);
+    EXPECT_EQ(policy.m_nAge, 12);
+
+    policy.SetOptions(true, false, 7);  // as the options dialog would
+    m_app.reset();
+    const CIniProfile profile = CIniProfile::ReadFile(m_tmp.Path("config/korv.ini")).value();
+    EXPECT_EQ(profile.GetString("Wastebasket", "Delete", ""), "0");
+    EXPECT_EQ(profile.GetString("Wastebasket", "Confirm", ""), "1");
+    EXPECT_EQ(profile.GetString("Wastebasket", "Age", ""), "7");
+}
+
+// The job popup is the wastebasket's while a job inside it is current, also after the menu bar
+// was built anew (here by a language switch), and the main window enables the tree's commands,
+// and their shortcuts, as the tree says.
+TEST_F(JobCommandsTest, JobPopupAndEnablingFollowTheCurrentJob)
+{
+    StartWithNewDatabase();
+    std::vector<CommandId> popup = JobPopupCommands();
+    EXPECT_TRUE(Has(popup, cmd::kAddJob));
+    EXPECT_FALSE(Has(popup, cmd::kRestoreFromWastebasket));
+    EXPECT_TRUE(m_windows.StateOf(cmd::kDelete).enabled);
+    EXPECT_FALSE(m_windows.StateOf(cmd::kEditJob).enabled);  // the root
+    QAction* deleteAction = m_windows.Frame()->MenuAction(cmd::kDelete);  // carries the Del key
+    ASSERT_NE(deleteAction, nullptr);
+    EXPECT_TRUE(deleteAction->isEnabled());
+
+    TreeNode bin = nullptr;
+    ASSERT_TRUE(Pane().FindNodeByKey(bin, "0000002"));
+    Pane().SetCurrentNode(bin);
+    Pane().OnCurrentNodeChanged();
+    for (const char* when : {"after the change", "after the menu bar was rebuilt"}) {
+        SCOPED_TRACE(when);
+        popup = JobPopupCommands();
+        EXPECT_TRUE(Has(popup, cmd::kRestoreFromWastebasket));
+        EXPECT_FALSE(Has(popup, cmd::kAddJob));
+        EXPECT_FALSE(m_windows.StateOf(cmd::kDelete).enabled);
+        QApplication::processEvents();
+        deleteAction = m_windows.Frame()->MenuAction(cmd::kDelete);
+        ASSERT_NE(deleteAction, nullptr);
+        EXPECT_FALSE(deleteAction->isEnabled());
+        m_app->OnLanguage(0);
+    }
+}
+
+// The grid loads a job's tests under its own progress window.
+TEST_F(JobCommandsTest, GridRefreshShowsItsProgressWindow)
+{
+    CTessaraDoc& doc = StartWithNewDatabase();
+    CTestRecord test{};
+    test[rec::TestParent] = "0000001";
+    test[rec::TestFrom] = "A1";
+    test[rec::TestTo] = "P1";
+    test[rec::TestResult] = "P";
+    ASSERT_FALSE(doc.SaveTest(test, "").empty());
+
+    WindowWatcher watcher;
+    doc.RefreshGrid();
+    EXPECT_EQ(doc.m_nTestCount, 1);
+    const std::string expected = "CProgressDialog: " + theGlobals.String(ids::kGridRefreshCaption);
+    EXPECT_EQ(watcher.shown, QStringList{QString::fromStdString(expected)});
+}
+
+}  // namespace
