@@ -49,6 +49,8 @@ CCustomerDialog::CCustomerDialog(const CustomerDialogData& data, CTessaraDoc& do
     m_name->setObjectName("name");
     m_name->setEditable(true);
     m_name->setInsertPolicy(QComboBox::NoInsert);
+    // Names match whole: a typed beginning must not turn into a stored name.
+    m_name->setCompleter(nullptr);
     m_name->lineEdit()->setMaxLength(kNameLimit);
     auto* nameLabel = new QLabel(DialogText(texts, kTemplate, kNameLabel, "&Name:"), this);
     nameLabel->setBuddy(m_name);

@@ -135,4 +135,17 @@ TEST_F(CustomerDialogTest, TypedNewNameClearsTheFieldsAndOkAppendsIt)
     EXPECT_EQ(Phones(), (std::vector<std::string>{"Bolt phone", "Acme phone", "0100"}));
 }
 
+// Names match whole: typing the beginning of a stored name neither completes it nor shows
+// that customer, and OK stores the typed name as a new customer.
+TEST_F(CustomerDialogTest, TheBeginningOfAStoredNameIsANewName)
+{
+    CCustomerDialog dialog({"New Customer", ""}, doc, nullptr);
+    QTest::keyClicks(dialog.NameBox()->lineEdit(), "Bo");
+    EXPECT_EQ(dialog.NameBox()->currentText(), "Bo");
+    EXPECT_EQ(dialog.FieldEdit(rec::CusPhone)->text(), "");
+    dialog.accept();
+    EXPECT_EQ(dialog.Key(), "0000003");
+    EXPECT_EQ(LiveRows("Customer").back().fields.at("Name"), "Bo");
+}
+
 }  // namespace
