@@ -29,6 +29,9 @@
 #include "app/ui/ProgressDialog.h"
 #include "app/ui/QtUserInterface.h"
 #include "browse/ui/AddJobDialog.h"
+#include "browse/ui/AddTestsDialog.h"
+#include "browse/ui/GridPane.h"
+#include "browse/ui/GridTableModel.h"
 #include "browse/ui/CustomerDialog.h"
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
@@ -329,6 +332,35 @@ TEST_F(JobCommandsTest, AddAndEditJobThroughTheProgramsDialogs)
     TreeNode node = nullptr;
     ASSERT_TRUE(Pane().GetCurrentNode(node));
     EXPECT_EQ(Pane().GetNodeText(node), "Site R");
+}
+
+// A test's labels edited in the program's test dialog: the Tests row and the grid row take the
+// trimmed texts.
+TEST_F(JobCommandsTest, EditTestLabelsThroughTheProgramsDialog)
+{
+    CTessaraDoc& doc = StartWithNewDatabase("", true);
+    CTestRecord test{};
+    test[rec::TestParent] = "0000001";
+    test[rec::TestFrom] = "A1";
+    test[rec::TestTo] = "P1";
+    test[rec::TestResult] = "P";
+    ASSERT_FALSE(doc.SaveTest(test, "").empty());
+    doc.RefreshGrid();
+
+    OnNextDialog<CAddTestsDialog>([](CAddTestsDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), theGlobals.String(ids::kEditTestTitle));
+        auto* from = dialog->findChild<QLineEdit*>("from");
+        EXPECT_EQ(from->text(), "A1");
+        from->selectAll();
+        QTest::keyClicks(from, " B7 ");
+        ClickOk(dialog);
+    });
+    doc.EditCurrentTest();
+    CGridPane& grid = *m_windows.Frame()->findChild<CGridPane*>();
+    EXPECT_EQ(grid.model()->index(0, grid_col::kFrom).data().toString(), "B7");
+    std::string tests;
+    EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + m_tmp.Path("start/Data") + "/ Tests", &tests), 0);
+    EXPECT_NE(tests.find("\tB7\tP1\t"), std::string::npos) << tests;
 }
 
 // The grid loads a job's tests under its own progress window.
