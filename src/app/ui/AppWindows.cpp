@@ -11,6 +11,7 @@
 #include "app/TessaraApp.h"
 #include "app/ui/BusyAnimation.h"
 #include "browse/DocumentJobWindow.h"
+#include "browse/ui/DocumentDialogs.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
@@ -38,9 +39,12 @@ public:
         : QWidget(parent),
           m_document(doc, app.Operators()),
           m_lastJob(app.Settings().m_strLastJob),
-          m_animation(parent)
+          m_animation(parent),
+          m_doc(doc),
+          m_dialogs([&app] { return app.Language().File(); }, parent)
     {
         setObjectName("jobWindow");
+        doc.SetDialogs(&m_dialogs);
         const AppSettings& settings = app.Settings();
         m_document.SetOptions({settings.m_nUnits, settings.m_strFontFace, settings.m_nFontSize, settings.m_nFontWeight});
         m_document.SetLastJob(settings.m_strLastJob);
@@ -69,12 +73,15 @@ public:
     {
         delete m_pFrame;
         m_lastJob = m_document.GetLastJob();
+        m_doc.SetDialogs(nullptr);
     }
 
 private:
     CDocumentJobWindow m_document;
     std::string& m_lastJob;  // the application's "Last Folder" setting
     CBusyAnimation m_animation;
+    CTessaraDoc& m_doc;
+    CDocumentDialogs m_dialogs;  // the document's job, test and customer dialogs
     CMasterFrame* m_pFrame = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "browse/JobRowSource.h"
-#include "tester/ui/DialogTexts.h"
+#include "browse/ui/DialogTexts.h"
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole;

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "tester/ui/DialogTexts.h"
+#include "browse/ui/DialogTexts.h"
 #include "tester/ui/UploadList.h"
 
 CUploadListDialog::CUploadListDialog(const CLanguageFile* texts, QWidget* parent) : QDialog(parent)

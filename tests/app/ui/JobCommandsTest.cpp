@@ -3,9 +3,13 @@
 // the settings file) with its busy animation, the job popup that follows the current job across menu rebuilds, and the
 // grid's progress window.
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +28,11 @@
 #include "app/ui/NewDatabase.h"
 #include "app/ui/ProgressDialog.h"
 #include "app/ui/QtUserInterface.h"
+#include "browse/ui/AddJobDialog.h"
+#include "browse/ui/AddTestsDialog.h"
+#include "browse/ui/GridPane.h"
+#include "browse/ui/GridTableModel.h"
+#include "browse/ui/CustomerDialog.h"
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
 #include "database/ProgramGlobals.h"
@@ -48,6 +57,28 @@ void OnNextModal(std::function<void(QWidget*)> act)
         act(modal);
     });
     timer->start();
+}
+
+// Acts on the dialog of class T once it is the modal window (a dialog it opens over another
+// is waited for while the other is still the modal one).
+template <typename T>
+void OnNextDialog(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+void ClickOk(QDialog* dialog)
+{
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
 }
 
 void AnswerYes(QWidget* modal)
@@ -93,8 +124,8 @@ protected:
     }
 
     // Starts the program and makes a new database through File New, as a first start does;
-    // the job dialog answers with the name `jobName`.
-    CTessaraDoc& StartWithNewDatabase(const std::string& jobName = "Site Q")
+    // the job dialog answers with the name `jobName`, unless the program's own dialogs stay.
+    CTessaraDoc& StartWithNewDatabase(const std::string& jobName = "Site Q", bool ownDialogs = false)
     {
         CTessaraApp::Places places;
         places.settingsFile = m_tmp.Path("config/korv.ini");
@@ -111,6 +142,7 @@ protected:
         m_app->OpenStartDatabase();
         CTessaraDoc* doc = m_app->GetDocument();
         EXPECT_NE(doc, nullptr);
+        if (ownDialogs) return *doc;
         m_dialogs.onJob = [jobName](JobDialogData& data, CTessaraDoc&) {
             data.name = jobName;
             return true;
@@ -251,6 +283,84 @@ TEST_F(JobCommandsTest, JobPopupAndEnablingFollowTheCurrentJob)
         EXPECT_FALSE(deleteAction->isEnabled());
         m_app->OnLanguage(0);
     }
+}
+
+// The job window's own dialogs: a job added with a new customer and notes, then renamed,
+// through the main window's menu; the Master and Customer tables hold what was typed.
+TEST_F(JobCommandsTest, AddAndEditJobThroughTheProgramsDialogs)
+{
+    StartWithNewDatabase("", true);
+    OnNextDialog<CAddJobDialog>([](CAddJobDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), theGlobals.String(ids::kAddJobTitle));
+        // 37 characters typed; the name takes 32.
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("name"), "Riverside Campus Building Nine North*");
+        auto* notes = dialog->findChild<QPlainTextEdit*>("notes");
+        QTest::keyClicks(notes, "Cat 6A");
+        QTest::keyClick(notes, Qt::Key_Return);
+        QTest::keyClicks(notes, "second floor");
+        OnNextDialog<CCustomerDialog>([](CCustomerDialog* customer) {
+            EXPECT_EQ(customer->windowTitle().toStdString(), theGlobals.String(ids::kNewCustomerTitle));
+            QTest::keyClicks(customer->NameBox()->lineEdit(), "Tarn <b>Ltd</b>");
+            QTest::keyClicks(customer->FieldEdit(rec::CusPhone), "555 0100");
+            ClickOk(customer);
+        });
+        dialog->findChild<QPushButton*>("customer")->click();
+        ClickOk(dialog);
+    });
+    Choose(cmd::kAddJob);
+    std::string master = Master();
+    EXPECT_NE(master.find("\t0000003\t0000001\t0000001\tRiverside Campus Building Nine N\tC\t"), std::string::npos)
+        << master;
+    EXPECT_NE(master.find("Cat 6A\\r\\nsecond floor"), std::string::npos) << master;
+    std::string customers;
+    EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + m_tmp.Path("start/Data") + "/ Customer", &customers), 0);
+    EXPECT_NE(customers.find("\t0000001\tTarn <b>Ltd</b>\t"), std::string::npos) << customers;
+    EXPECT_NE(customers.find("\t555 0100\t"), std::string::npos) << customers;
+
+    // The new job is current: rename it, keeping its customer.
+    OnNextDialog<CAddJobDialog>([](CAddJobDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), theGlobals.String(ids::kEditJobTitle));
+        auto* name = dialog->findChild<QLineEdit*>("name");
+        EXPECT_EQ(name->text().toStdString(), "Riverside Campus Building Nine N");
+        EXPECT_EQ(dialog->findChild<QPlainTextEdit*>("notes")->toPlainText().toStdString(), "Cat 6A\nsecond floor");
+        name->setText("  Site R ");
+        ClickOk(dialog);
+    });
+    Choose(cmd::kEditJob);
+    master = Master();
+    EXPECT_NE(master.find("\t0000003\t0000001\t0000001\tSite R\tC\t"), std::string::npos) << master;
+    TreeNode node = nullptr;
+    ASSERT_TRUE(Pane().GetCurrentNode(node));
+    EXPECT_EQ(Pane().GetNodeText(node), "Site R");
+}
+
+// A test's labels edited in the program's test dialog: the Tests row and the grid row take the
+// trimmed texts.
+TEST_F(JobCommandsTest, EditTestLabelsThroughTheProgramsDialog)
+{
+    CTessaraDoc& doc = StartWithNewDatabase("", true);
+    CTestRecord test{};
+    test[rec::TestParent] = "0000001";
+    test[rec::TestFrom] = "A1";
+    test[rec::TestTo] = "P1";
+    test[rec::TestResult] = "P";
+    ASSERT_FALSE(doc.SaveTest(test, "").empty());
+    doc.RefreshGrid();
+
+    OnNextDialog<CAddTestsDialog>([](CAddTestsDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), theGlobals.String(ids::kEditTestTitle));
+        auto* from = dialog->findChild<QLineEdit*>("from");
+        EXPECT_EQ(from->text(), "A1");
+        from->selectAll();
+        QTest::keyClicks(from, " B7 ");
+        ClickOk(dialog);
+    });
+    doc.EditCurrentTest();
+    CGridPane& grid = *m_windows.Frame()->findChild<CGridPane*>();
+    EXPECT_EQ(grid.model()->index(0, grid_col::kFrom).data().toString(), "B7");
+    std::string tests;
+    EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + m_tmp.Path("start/Data") + "/ Tests", &tests), 0);
+    EXPECT_NE(tests.find("\tB7\tP1\t"), std::string::npos) << tests;
 }
 
 // The grid loads a job's tests under its own progress window.

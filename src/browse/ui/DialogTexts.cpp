@@ -1,4 +1,4 @@
-#include "tester/ui/DialogTexts.h"
+#include "browse/ui/DialogTexts.h"
 
 #include "app/LanguageFile.h"
 

@@ -1,0 +1,114 @@
+#include "browse/CustomerForm.h"
+
+#include "app/DocTags.h"
+#include "app/TessaraDoc.h"
+#include "database/StringHelpers.h"
+
+namespace {
+
+constexpr std::size_t kCustomerName = 1;  // the Name tag, after KeyNo
+
+std::string Trimmed(std::string s)
+{
+    TrimString(s);
+    return s;
+}
+
+// The fields the dialog shows besides the name.
+constexpr std::size_t kShownFirst = rec::CusAddress0;
+constexpr std::size_t kShownLast = rec::CusEmail;
+
+}  // namespace
+
+std::vector<std::string> CCustomerForm::Open(const std::string& presetKey, int& presetIndex)
+{
+    presetIndex = -1;
+    std::vector<std::string> names;
+    UCustomer& table = m_doc.GetCustomerTable();
+    const TagHandle saved = table.GetSelectedTag();
+    table.SelectTag(table.Tag(kCustomerName));
+    const FieldHandle keyField = table.Field("KeyNo");
+    const FieldHandle nameField = table.Field("Name");
+    for (StringId rc = table.First(); rc == 0; rc = table.Skip(1)) {
+        std::string name, key;
+        table.GetString(name, nameField);
+        table.GetString(key, keyField);
+        if (!presetKey.empty() && key == presetKey) {
+            presetIndex = static_cast<int>(names.size());
+            ShowCustomer();
+        }
+        names.push_back(Trimmed(name));
+    }
+    table.SelectTag(saved);
+    return names;
+}
+
+bool CCustomerForm::SeekName(const std::string& name)
+{
+    UCustomer& table = m_doc.GetCustomerTable();
+    const TagHandle saved = table.GetSelectedTag();
+    table.SelectTag(table.Tag(kCustomerName));
+    const FieldHandle nameField = table.Field("Name");
+    // The tag finds names by their beginning: walk the names that begin with this one until
+    // one is exactly it.
+    bool found = false;
+    bool more = name.empty() ? table.First() == 0 : table.Seek(name);
+    while (more) {
+        std::string stored;
+        table.GetString(stored, nameField);
+        if (Trimmed(stored) == name) {
+            found = true;
+            break;
+        }
+        if (stored.compare(0, name.size(), name) != 0) break;
+        more = table.Skip(1) == 0;
+    }
+    table.SelectTag(saved);
+    return found;
+}
+
+bool CCustomerForm::FindCustomer(const std::string& name)
+{
+    const bool found = SeekName(Trimmed(name));
+    if (found) {
+        ShowCustomer();
+        m_bChanged = false;
+    } else {
+        ClearFields();
+        m_bChanged = true;
+    }
+    return found;
+}
+
+std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& shown)
+{
+    // Blanks around the name would not find the stored customer, and its copy would then be
+    // refused by the unique Name tag.
+    const std::string wanted = Trimmed(name);
+    const bool exists = SeekName(wanted);
+    std::string key;
+    if (exists) m_doc.GetCustomerTable().GetString(key, m_doc.GetCustomerTable().Field("KeyNo"));
+    if (!m_bChanged) return key;
+
+    CCustomerRecord record{};
+    record[rec::CusName] = wanted;
+    for (std::size_t i = kShownFirst; i <= kShownLast; ++i) record[i] = shown[i];
+    return m_doc.SaveCustomer(record, key);
+}
+
+void CCustomerForm::ShowCustomer()
+{
+    // The filled fields count as a change, as if typed.
+    UCustomer& table = m_doc.GetCustomerTable();
+    CCustomerRecord row{};
+    table.ReadElements(row, UCustomer::WriterPlaces());
+    m_fields = {};
+    for (std::size_t i = kShownFirst; i <= kShownLast; ++i) m_fields[i] = Trimmed(row[i]);
+    m_bChanged = true;
+}
+
+void CCustomerForm::ClearFields()
+{
+    m_fields = {};
+    m_bChanged = true;
+}

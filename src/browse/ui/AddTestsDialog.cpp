@@ -1,0 +1,71 @@
+#include "browse/ui/AddTestsDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "browse/NoteLines.h"
+#include "browse/ui/DialogTexts.h"
+
+CAddTestsDialog::CAddTestsDialog(const TestDialogData& data, const CLanguageFile* texts, QWidget* parent)
+    : QDialog(parent), m_data(data)
+{
+    setObjectName("addTestsDialog");
+    setWindowTitle(QString::fromStdString(m_data.title));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_from = new QLineEdit(QString::fromStdString(m_data.from), this);
+    m_to = new QLineEdit(QString::fromStdString(m_data.to), this);
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setPlainText(QString::fromStdString(NotesForEdit(m_data.notes)));
+    m_notes->setTabChangesFocus(true);
+    m_from->setObjectName("from");
+    m_to->setObjectName("to");
+    m_notes->setObjectName("notes");
+    m_from->setMaxLength(kLabelLimit);
+    m_to->setMaxLength(kLabelLimit);
+    const struct {
+        std::uint32_t id;
+        const char* english;
+        QWidget* buddy;
+    } rows[] = {{kFromLabel, "&From:", m_from}, {kToLabel, "&To:", m_to}, {kNotesLabel, "N&otes:", m_notes}};
+    for (const auto& row : rows) {
+        auto* label = new QLabel(DialogText(texts, kTemplate, row.id, row.english), this);
+        label->setBuddy(row.buddy);
+        form->addRow(label, row.buddy);
+    }
+    layout->addLayout(form);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_ok->setText(DialogText(texts, kTemplate, 1, "OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(texts, kTemplate, 2, "Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    // Connected after the preset texts went in: OK waits for the user's first change.
+    m_ok->setEnabled(false);
+    connect(m_from, &QLineEdit::textChanged, this, &CAddTestsDialog::OnChangeFrom);
+    connect(m_to, &QLineEdit::textChanged, this, &CAddTestsDialog::OnChangeTo);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, &CAddTestsDialog::OnChangeNotes);
+    m_from->setFocus();
+}
+
+void CAddTestsDialog::OnChangeFrom() { m_ok->setEnabled(!m_from->text().isEmpty()); }
+
+void CAddTestsDialog::OnChangeTo() { m_ok->setEnabled(true); }
+
+void CAddTestsDialog::OnChangeNotes() { m_ok->setEnabled(true); }
+
+void CAddTestsDialog::accept()
+{
+    m_data.from = m_from->text().toStdString();
+    m_data.to = m_to->text().toStdString();
+    m_data.notes = NotesForStore(m_notes->toPlainText().toStdString());
+    QDialog::accept();
+}

@@ -1,0 +1,39 @@
+#include "browse/ui/DocumentDialogs.h"
+
+#include <QApplication>
+
+#include "app/TessaraDoc.h"
+#include "browse/ui/AddJobDialog.h"
+#include "browse/ui/AddTestsDialog.h"
+#include "browse/ui/CustomerDialog.h"
+
+CDocumentDialogs::CDocumentDialogs(std::function<const CLanguageFile*()> texts, QWidget* owner)
+    : m_texts(std::move(texts)), m_owner(owner)
+{
+}
+
+bool CDocumentDialogs::RunJobDialog(JobDialogData& data, CTessaraDoc& doc)
+{
+    CAddJobDialog dialog(data, [&doc](const std::string& key) { return doc.ChooseCustomer(key); }, m_texts(), m_owner);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    data = dialog.Data();
+    return true;
+}
+
+bool CDocumentDialogs::RunTestDialog(TestDialogData& data)
+{
+    CAddTestsDialog dialog(data, m_texts(), m_owner);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    data = dialog.Data();
+    return true;
+}
+
+bool CDocumentDialogs::RunCustomerDialog(CustomerDialogData& data, CTessaraDoc& doc)
+{
+    // The customer dialog sits over the job dialog that asked for it.
+    QWidget* parent = QApplication::activeModalWidget();
+    CCustomerDialog dialog(data, doc, m_texts(), parent ? parent : m_owner);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    data.customerKey = dialog.Key();
+    return true;
+}
