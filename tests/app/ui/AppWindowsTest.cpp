@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppUiFixture.h"
 #include "QtApp.h"
 #include "app/TessaraApp.h"
 #include "app/ui/AppWindows.h"
@@ -33,21 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Acts on the next modal dialog once it shows (the caller then blocks in its exec).
-void OnNextModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
-
 void ClickMessageButton(QWidget* modal, QMessageBox::StandardButton button)
 {
     auto* box = qobject_cast<QMessageBox*>(modal);
@@ -55,37 +41,8 @@ void ClickMessageButton(QWidget* modal, QMessageBox::StandardButton button)
     box->button(button)->click();
 }
 
-class AppWindowsTest : public testing::Test {
+class AppWindowsTest : public AppUiTest {
 protected:
-    void SetUp() override
-    {
-        EnsureQtApp();
-        m_savedCwd = fs::current_path();
-        fs::create_directories(m_tmp.Path("start"));
-        fs::create_directories(m_tmp.Path("run"));
-        fs::create_directories(m_tmp.Path("log"));
-        fs::current_path(m_tmp.Path("start"));
-        theGlobals.m_pUserInterface = &m_ui;
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        fs::current_path(m_savedCwd);
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_ErrorList.DeleteAll();
-    }
-
-    CTessaraApp& MakeApp()
-    {
-        CTessaraApp::Places places;
-        places.settingsFile = m_tmp.Path("config/korv.ini");
-        places.lockFolder = m_tmp.Path("run/");
-        places.dataFolder = BinaryDir() + "/share/korv/";
-        places.logFolder = m_tmp.Path("log/");
-        m_app = std::make_unique<CTessaraApp>(m_windows, places);
-        m_windows.SetApp(m_app.get());
-        return *m_app;
-    }
 
     // A started app with no database open (its File New cancelled).
     CTessaraApp& StartedApp()
@@ -102,11 +59,6 @@ protected:
         return CIniProfile::ReadFile(m_tmp.Path("config/korv.ini")).value().GetString(section, name, "");
     }
 
-    TempFolder m_tmp;
-    fs::path m_savedCwd;
-    CQtUserInterface m_ui;
-    CAppWindows m_windows{m_ui};
-    std::unique_ptr<CTessaraApp> m_app;
 };
 
 TEST_F(AppWindowsTest, FirstStartRunsFileNewAndTheNewFolderHoldsRootAndWastebasket)

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppUiFixture.h"
 #include "QtApp.h"
 #include "app/TessaraApp.h"
 #include "app/ui/AnimateRemove.h"
@@ -43,38 +44,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Acts on the next modal dialog once it shows (the caller then blocks in its exec).
-void OnNextModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
-
-// Acts on the dialog of class T once it is the modal window (a dialog it opens over another
-// is waited for while the other is still the modal one).
-template <typename T>
-void OnNextDialog(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
 
 void ClickOk(QDialog* dialog)
 {
@@ -106,41 +75,14 @@ protected:
     }
 };
 
-class JobCommandsTest : public testing::Test {
+class JobCommandsTest : public AppUiTest {
 protected:
-    void SetUp() override
-    {
-        m_savedCwd = fs::current_path();
-        for (const char* folder : {"start", "run", "log", "config"}) fs::create_directories(m_tmp.Path(folder));
-        fs::current_path(m_tmp.Path("start"));
-        theGlobals.m_pUserInterface = &m_ui;
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        fs::current_path(m_savedCwd);
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_ErrorList.DeleteAll();
-    }
 
     // Starts the program and makes a new database through File New, as a first start does;
     // the job dialog answers with the name `jobName`, unless the program's own dialogs stay.
     CTessaraDoc& StartWithNewDatabase(const std::string& jobName = "Site Q", bool ownDialogs = false)
     {
-        CTessaraApp::Places places;
-        places.settingsFile = m_tmp.Path("config/korv.ini");
-        places.lockFolder = m_tmp.Path("run/");
-        places.dataFolder = BinaryDir() + "/share/korv/";
-        places.logFolder = m_tmp.Path("log/");
-        m_app = std::make_unique<CTessaraApp>(m_windows, places);
-        m_windows.SetApp(m_app.get());
-        EXPECT_EQ(m_app->InitInstance({}), CTessaraApp::StartResult::Run);
-        OnNextModal([](QWidget* modal) {
-            OnNextModal(AnswerYes);  // create the folder
-            static_cast<CNewDatabase*>(modal)->accept();
-        });
-        m_app->OpenStartDatabase();
-        CTessaraDoc* doc = m_app->GetDocument();
+        CTessaraDoc* doc = OpenedApp().GetDocument();
         EXPECT_NE(doc, nullptr);
         if (ownDialogs) return *doc;
         m_dialogs.onJob = [jobName](JobDialogData& data, CTessaraDoc&) {
@@ -189,12 +131,7 @@ protected:
         return std::find(commands.begin(), commands.end(), command) != commands.end();
     }
 
-    TempFolder m_tmp;
-    fs::path m_savedCwd;
-    CQtUserInterface m_ui;
-    CAppWindows m_windows{m_ui};
     FakeDocumentDialogs m_dialogs;
-    std::unique_ptr<CTessaraApp> m_app;
 };
 
 // Add a job and delete it again, chosen in the main window's menu and by its Del key; the settings decide whether

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppUiFixture.h"
 #include "QtApp.h"
 #include "app/TessaraApp.h"
 #include "app/ui/AppWindows.h"
@@ -29,56 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Acts on the next modal dialog once it shows (the caller then blocks in its exec).
-void OnNextModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
-
-class UploadMenuTest : public testing::Test {
+class UploadMenuTest : public AppUiTest {
 protected:
-    void SetUp() override
-    {
-        EnsureQtApp();
-        m_savedCwd = fs::current_path();
-        for (const char* sub : {"start", "run", "log"}) fs::create_directories(m_tmp.Path(sub));
-        fs::current_path(m_tmp.Path("start"));
-        theGlobals.m_pUserInterface = &m_ui;
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        fs::current_path(m_savedCwd);
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_ErrorList.DeleteAll();
-    }
-    // A started application with a new database open (File New accepted).
-    CTessaraApp& OpenedApp()
-    {
-        CTessaraApp::Places places;
-        places.settingsFile = m_tmp.Path("config/korv.ini");
-        places.lockFolder = m_tmp.Path("run/");
-        places.dataFolder = BinaryDir() + "/share/korv/";
-        places.logFolder = m_tmp.Path("log/");
-        m_app = std::make_unique<CTessaraApp>(m_windows, places);
-        m_windows.SetApp(m_app.get());
-        EXPECT_EQ(m_app->InitInstance({}), CTessaraApp::StartResult::Run);
-        OnNextModal([](QWidget* modal) {
-            OnNextModal([](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); });
-            static_cast<QDialog*>(modal)->accept();
-        });
-        m_app->OpenStartDatabase();
-        return *m_app;
-    }
     QAction* ToolbarAction(CommandId command)
     {
         for (QAction* action : m_windows.Frame()->ToolBar()->actions())
@@ -86,11 +39,6 @@ protected:
         return nullptr;
     }
 
-    TempFolder m_tmp;
-    fs::path m_savedCwd;
-    CQtUserInterface m_ui;
-    CAppWindows m_windows{m_ui};
-    std::unique_ptr<CTessaraApp> m_app;
 };
 
 TEST_F(UploadMenuTest, MenuShortcutAndToolbarOpenTheUploadDialog)

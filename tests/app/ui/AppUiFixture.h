@@ -1,0 +1,54 @@
+// The assembled application on the offscreen platform, for window tests: private start, run,
+// log and config folders, the real user interface and windows, and answers to the modal
+// dialogs the program opens, given from a timer while the program waits in the dialog.
+#pragma once
+#include <QApplication>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/TessaraApp.h"
+#include "app/ui/AppWindows.h"
+#include "app/ui/QtUserInterface.h"
+#include "support/TestSupport.h"
+
+// Acts on the dialog of class T once it is the modal window (a dialog it opens over another
+// is waited for while the other is still the modal one).
+template <typename T>
+void OnNextDialog(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+// Acts on the next modal window, whatever its class.
+inline void OnNextModal(std::function<void(QWidget*)> act) { OnNextDialog<QWidget>(std::move(act)); }
+
+class AppUiTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The application over the fixture's folders and the built English language file.
+    CTessaraApp& MakeApp();
+    // A started application with a new database open: File New accepted into start/Data.
+    CTessaraApp& OpenedApp();
+
+    TempFolder m_tmp;
+    std::filesystem::path m_savedCwd;
+    CQtUserInterface m_ui;
+    CAppWindows m_windows{m_ui};
+    std::unique_ptr<CTessaraApp> m_app;
+};
