@@ -148,14 +148,7 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, int model, Uplo
         tree->SelectAll(false);
         tree->SelectUploadNode();
     }
-    std::string currentKey;
-    if (m_doc.GetCurrentJobKey(currentKey) && m_doc.JobHasTests(currentKey))
-        m_doc.m_pTreePane->UpdateCurrentNodePicture(true);
-    m_doc.RefreshGrid();
-    m_doc.StampLastModified();
-    // Qt keeps a wait cursor over message boxes too: take it off before telling the outcome.
-    m_dialogs.SetWaitCursor(false);
-    ReportCount(count);
+    ShowOutcome(count);
     m_testers.DestroyProgressDialog();
     if (count > 0 && unrecognised) Inform(ids::kUnknownTestTypesListed);
     return count;
@@ -165,14 +158,20 @@ int CUploadCommand::UploadByImage(const JobChoice& receiving, const std::string&
 {
     int count = 0;
     Guarded([&] { count = m_testers.UploadImage(receiving, testerId, mode); });
+    ShowOutcome(count);
+    return count;
+}
+
+void CUploadCommand::ShowOutcome(int count)
+{
     std::string currentKey;
     if (m_doc.GetCurrentJobKey(currentKey) && m_doc.JobHasTests(currentKey))
         m_doc.m_pTreePane->UpdateCurrentNodePicture(true);
     m_doc.RefreshGrid();
     m_doc.StampLastModified();
+    // Qt keeps a wait cursor over message boxes too: take it off before telling the outcome.
     m_dialogs.SetWaitCursor(false);
     ReportCount(count);
-    return count;
 }
 
 void CUploadCommand::ReportCount(int count)

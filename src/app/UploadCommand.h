@@ -32,6 +32,8 @@ public:
 
 private:
     void Inform(std::uint32_t stringId, const std::string& insert = {});
+    // The job's picture, the grid and the stamp after an upload, then its closing message.
+    void ShowOutcome(int count);
     void ReportCount(int count);
 
     CTessaraDoc& m_doc;
