@@ -34,15 +34,11 @@ CAddJobDialog::CAddJobDialog(const JobDialogData& data, std::function<std::strin
     form->addRow(notesLabel, m_notes);
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = MakeOkCancel(this, texts, kTemplate);
     m_customer = buttons->addButton(DialogText(texts, kTemplate, kCustomer, "&Customer..."),
                                     QDialogButtonBox::ActionRole);
     m_customer->setObjectName("customer");
     m_customer->setVisible(!m_data.hideCustomer);
-    buttons->button(QDialogButtonBox::Ok)->setText(DialogText(texts, kTemplate, 1, "OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(texts, kTemplate, 2, "Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_customer, &QPushButton::clicked, this, &CAddJobDialog::OnCustomer);
     layout->addWidget(buttons);
     m_name->setFocus();

@@ -40,12 +40,8 @@ CAddTestsDialog::CAddTestsDialog(const TestDialogData& data, const CLanguageFile
     }
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = MakeOkCancel(this, texts, kTemplate);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(DialogText(texts, kTemplate, 1, "OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(texts, kTemplate, 2, "Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
     // Connected after the preset texts went in: OK waits for the user's first change.

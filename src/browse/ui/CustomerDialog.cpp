@@ -66,11 +66,7 @@ CCustomerDialog::CCustomerDialog(const CustomerDialogData& data, CTessaraDoc& do
     }
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(DialogText(texts, kTemplate, 1, "OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(texts, kTemplate, 2, "Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = MakeOkCancel(this, texts, kTemplate);
     layout->addWidget(buttons);
 
     int preset = -1;

@@ -5,5 +5,11 @@
 #include <cstdint>
 
 class CLanguageFile;
+class QDialog;
+class QDialogButtonBox;
 
 QString DialogText(const CLanguageFile* texts, std::uint32_t dialog, std::uint32_t control, const char* english);
+
+// The dialog's OK (control 1) and Cancel (control 2) buttons with their texts, answering
+// accept and reject.
+QDialogButtonBox* MakeOkCancel(QDialog* dialog, const CLanguageFile* texts, std::uint32_t dialogId);

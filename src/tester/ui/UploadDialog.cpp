@@ -47,12 +47,8 @@ CUploadDialog::CUploadDialog(IJobRowSource& jobs, const std::string& preselectKe
     m_modes[0]->setChecked(true);
     layout->addWidget(modeBox);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = MakeOkCancel(this, texts, kTemplate);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(DialogText(texts, kTemplate, 1, "OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(texts, kTemplate, 2, "Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
     FillTree(jobs, preselectKey);

@@ -26,17 +26,13 @@ CUploadListDialog::CUploadListDialog(const CLanguageFile* texts, QWidget* parent
     row->addWidget(m_selectAll);
     row->addWidget(m_clear);
     row->addStretch();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = MakeOkCancel(this, texts, kTemplate);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(DialogText(texts, kTemplate, 1, "OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(texts, kTemplate, 2, "Cancel"));
     row->addWidget(buttons);
     layout->addLayout(row);
 
     connect(m_selectAll, &QPushButton::clicked, this, &CUploadListDialog::OnSelectAll);
     connect(m_clear, &QPushButton::clicked, this, &CUploadListDialog::OnClearAll);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void CUploadListDialog::AddRow(const std::string& row)
