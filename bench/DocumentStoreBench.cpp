@@ -16,7 +16,7 @@
 
 #include "SqliteStore.h"
 #include "UploadShape.h"
-#include "app/TessaraDoc.h"
+#include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
 #include "seams/IStringSource.h"

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/AppFolders.h"
 #include "app/CommandLine.h"
+#include "app/IAppWindows.h"
+#include "core/AppFolders.h"
 #include "database/ProgramGlobals.h"
-#include "seams/IAppWindows.h"
 #include "seams/IGridPane.h"
 #include "seams/IMainFrame.h"
 #include "seams/IUserInterface.h"

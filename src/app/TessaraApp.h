@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSettings.h"
-#include "app/LanguageLibrary.h"
-#include "app/OperatorList.h"
-#include "app/TessaraDoc.h"
+#include "core/AppSettings.h"
+#include "core/LanguageLibrary.h"
+#include "core/OperatorList.h"
+#include "core/TessaraDoc.h"
 #include "database/CableTypeCatalog.h"
 #include "database/Wastebasket.h"
 #include "platform/IniProfile.h"

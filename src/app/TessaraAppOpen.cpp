@@ -6,15 +6,15 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/AppFolders.h"
-#include "app/StatusBarText.h"
+#include "app/IAppWindows.h"
 #include "app/TessaraApp.h"
+#include "core/AppFolders.h"
+#include "core/StatusBarText.h"
 #include "database/Master.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"
 #include "platform/TextFormat.h"
-#include "seams/IAppWindows.h"
 #include "seams/IUserInterface.h"
 
 namespace fs = std::filesystem;

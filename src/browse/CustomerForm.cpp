@@ -1,7 +1,7 @@
 #include "browse/CustomerForm.h"
 
-#include "app/DocTags.h"
-#include "app/TessaraDoc.h"
+#include "core/DocTags.h"
+#include "core/TessaraDoc.h"
 #include "database/StringHelpers.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "browse/DocumentJobWindow.h"
 
-#include "app/OperatorList.h"
-#include "app/TessaraDoc.h"
+#include "core/OperatorList.h"
+#include "core/TessaraDoc.h"
 
 namespace {
 constexpr std::size_t kTestsKeyNoTag = 0;

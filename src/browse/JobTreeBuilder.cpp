@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "browse/JobRowSource.h"
 #include "browse/JobTree.h"
+#include "core/JobRowSource.h"
 #include "database/ProgramGlobals.h"
 #include "seams/ITreePane.h"
 #include "seams/StringIds.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "browse/JobRowSource.h"
 #include "browse/TestRowSource.h"
+#include "core/JobRowSource.h"
 #include "seams/CommandIds.h"
 
 class CWastebasket;

@@ -3,7 +3,7 @@
 // has tests by the Tests PARENT tag. The Master table's selected tag is kept across a child
 // walk; the Tests table is left on its PARENT tag.
 #pragma once
-#include "browse/JobRowSource.h"
+#include "core/JobRowSource.h"
 
 class UMaster;
 class UTests;

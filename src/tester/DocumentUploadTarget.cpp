@@ -1,7 +1,7 @@
 #include "tester/DocumentUploadTarget.h"
 
-#include "app/DocTags.h"
-#include "app/TessaraDoc.h"
+#include "core/DocTags.h"
+#include "core/TessaraDoc.h"
 
 std::string CDocumentUploadTarget::SaveTest(CTestRecord& rec, const std::string& key)
 {

@@ -3,12 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "core/SerialSettings.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "tester/SerialDriver.h"
 #include "tester/SerialLink.h"
-#include "tester/SerialSettings.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <array>
 #include <cstddef>
 
+#include "core/StatusBarText.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "tester/IUploadDocument.h"
-#include "app/StatusBarText.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "core/StatusBarText.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
@@ -15,7 +16,6 @@
 #include "tester/ITesterLink.h"
 #include "tester/IUploadDocument.h"
 #include "tester/IUploadPicker.h"
-#include "app/StatusBarText.h"
 
 namespace {
 

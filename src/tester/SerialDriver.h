@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/SerialSettings.h"
 #include "platform/SerialPort.h"
-#include "tester/SerialSettings.h"
 
 struct MemoryFile;
 class IBusyAnimation;
@@ -96,9 +96,9 @@ public:
     void SetMessagePump(std::function<void()> pump) { m_pump = std::move(pump); }
 
     // Candidate lists; fixed by the constructor.
+    const std::vector<long> m_BaudRates{kSerialBaudRates.begin(), kSerialBaudRates.end()};
     const std::vector<unsigned> m_HandshakeIn{0, 1};
     const std::vector<unsigned> m_HandshakeOut{0, 1};  // paired with m_HandshakeIn by index
-    const std::vector<long> m_BaudRates{9600, 14400, 19200, 28800, 38400, 57600};
     const std::vector<unsigned> m_DataBits{8};
     const std::vector<unsigned> m_StopBits{1};
     const std::vector<char> m_Parities{'N'};

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/JobPickerTree.h"
 #include "app/TessaraApp.h"
+#include "core/JobPickerTree.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/IniProfile.h"

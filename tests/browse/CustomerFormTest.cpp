@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "DocumentFixture.h"
 #include "browse/CustomerForm.h"
+#include "support/DocumentFixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/SerialSettings.h"
 #include "database/ProgramGlobals.h"
 #include "tester/Instrument.h"
 #include "tester/SerialDriver.h"
-#include "tester/SerialSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/LanguageFile.h"
+#include "core/LanguageFile.h"
 
 namespace {
 int Depth(const std::vector<MenuItem>& items)

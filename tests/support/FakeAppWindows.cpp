@@ -1,6 +1,6 @@
 #include "support/FakeAppWindows.h"
 
-#include "app/TessaraDoc.h"
+#include "core/TessaraDoc.h"
 
 bool FakeAppWindows::CreateMainFrame(const IntRect& rcWindow)
 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "seams/IAppWindows.h"
+#include "app/IAppWindows.h"
 #include "support/FakeTreePane.h"
 
 class FakeAppWindows : public IAppWindows {

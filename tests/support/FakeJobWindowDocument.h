@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageFile.h"
 #include "browse/JobWindowDocument.h"
+#include "core/LanguageFile.h"
 #include "database/Wastebasket.h"
 
 class FakeJobWindowDocument : public IJobWindowDocument {

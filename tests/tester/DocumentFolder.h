@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TessaraDoc.h"
+#include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "support/FakeTreePane.h"
 #include "support/TestSupport.h"

@@ -1,8 +1,8 @@
 #include "tester/Instrument.h"
 
+#include "core/SerialSettings.h"
 #include "seams/StringIds.h"
 #include "tester/CommCodes.h"
-#include "tester/SerialSettings.h"
 #include "tester/TesterFixture.h"
 
 namespace {

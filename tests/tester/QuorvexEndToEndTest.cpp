@@ -2,10 +2,10 @@
 // serial driver talks to it, and the tests land in a real database folder.
 #include <gtest/gtest.h>
 
+#include "core/SerialSettings.h"
 #include "sim/QuorvexTextSim.h"
 #include "tester/DocumentFolder.h"
 #include "tester/Quorvex.h"
-#include "tester/SerialSettings.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterFixture.h"
 #include "tester/TesterTestSupport.h"

@@ -1,8 +1,8 @@
 // The simulator played from a scenario folder, as later upload tests and korvsim use it.
+#include "core/SerialSettings.h"
 #include "database/StringHelpers.h"
 #include "support/TestSupport.h"
 #include "tester/Instrument.h"
-#include "tester/SerialSettings.h"
 #include "tester/TesterFixture.h"
 
 TEST(ScenarioFolder, TesterAnswersFromItsFolder)

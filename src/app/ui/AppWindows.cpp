@@ -7,20 +7,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/LanguageFile.h"
 #include "app/TessaraApp.h"
-#include "app/ui/BusyAnimation.h"
+#include "app/ui/NewDatabase.h"
+#include "app/ui/QtUserInterface.h"
+#include "app/ui/SplashWnd.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
-#include "app/ui/NewDatabase.h"
-#include "app/ui/ProgressDialog.h"
-#include "app/ui/QtUserInterface.h"
-#include "app/ui/SplashWnd.h"
-#include "app/ui/UploadRunner.h"
+#include "core/LanguageFile.h"
+#include "core/ui/BusyAnimation.h"
+#include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
+#include "tester/ui/UploadRunner.h"
 
 namespace {
 constexpr int kSplashBitmap = 111;
@@ -227,7 +227,13 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
             },
             Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
-    m_pUpload = std::make_unique<CUploadRunner>(*m_pApp, doc, window->Jobs(), LoadSerialDevicePaths(m_pApp->Profile()),
+    CTessaraApp& app = *m_pApp;
+    UploadServices services{app.Language().File(), &app.Settings().m_Serial, &app.CableTypes(),
+                            [&app](std::uint32_t caption) {
+                                return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
+                            },
+                            [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); }};
+    m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), LoadSerialDevicePaths(app.Profile()),
                                                 m_pFrame.get());
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/IAppWindows.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtPickers.h"
-#include "seams/IAppWindows.h"
 
 class CQtUserInterface;
 class CUploadRunner;

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/JobTreeCtrl.h"
+#include "core/ui/JobTreeCtrl.h"
 
 CJobPickerDialog::CJobPickerDialog(CTessaraDoc& doc, const std::string& title, const std::string& preselectKey,
                                    QWidget* parent)

@@ -15,8 +15,8 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "app/LanguageFile.h"
-#include "app/TestCountText.h"
+#include "core/LanguageFile.h"
+#include "core/TestCountText.h"
 #include "database/ProgramGlobals.h"
 
 namespace {

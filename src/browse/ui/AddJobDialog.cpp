@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "browse/NoteLines.h"
-#include "browse/ui/DialogTexts.h"
+#include "core/ui/DialogTexts.h"
 
 CAddJobDialog::CAddJobDialog(const JobDialogData& data, std::function<std::string(const std::string&)> chooseCustomer,
                              const CLanguageFile* texts, QWidget* parent)

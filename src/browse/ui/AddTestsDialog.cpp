@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "browse/NoteLines.h"
-#include "browse/ui/DialogTexts.h"
+#include "core/ui/DialogTexts.h"
 
 CAddTestsDialog::CAddTestsDialog(const TestDialogData& data, const CLanguageFile* texts, QWidget* parent)
     : QDialog(parent), m_data(data)

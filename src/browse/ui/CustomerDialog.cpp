@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "browse/ui/DialogTexts.h"
+#include "core/ui/DialogTexts.h"
 
 namespace {
 

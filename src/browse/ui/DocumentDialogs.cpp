@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-#include "app/TessaraDoc.h"
 #include "browse/ui/AddJobDialog.h"
 #include "browse/ui/AddTestsDialog.h"
 #include "browse/ui/CustomerDialog.h"
+#include "core/TessaraDoc.h"
 
 CDocumentDialogs::CDocumentDialogs(std::function<const CLanguageFile*()> texts, QWidget* owner)
     : m_texts(std::move(texts)), m_owner(owner)

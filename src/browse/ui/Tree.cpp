@@ -5,11 +5,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include "app/StatusBarText.h"
 #include "browse/JobContextMenu.h"
 #include "browse/JobTreeBuilder.h"
 #include "browse/JobWindowDocument.h"
 #include "browse/ui/TreePane.h"
+#include "core/StatusBarText.h"
 #include "database/ProgramGlobals.h"
 #include "database/Wastebasket.h"
 

@@ -5,13 +5,13 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-#include "app/LanguageFile.h"
 #include "browse/JobDeletion.h"
 #include "browse/JobMenuSwap.h"
 #include "browse/JobTree.h"
 #include "browse/JobWindowDocument.h"
 #include "browse/TreeCommands.h"
 #include "browse/ui/Tree.h"
+#include "core/LanguageFile.h"
 #include "database/ProgramGlobals.h"
 #include "seams/StringIds.h"
 

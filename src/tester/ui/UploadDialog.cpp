@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <set>
 
-#include "browse/JobRowSource.h"
-#include "browse/ui/DialogTexts.h"
+#include "core/JobRowSource.h"
+#include "core/ui/DialogTexts.h"
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole;

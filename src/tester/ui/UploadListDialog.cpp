@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "browse/ui/DialogTexts.h"
+#include "core/ui/DialogTexts.h"
 #include "tester/ui/UploadList.h"
 
 CUploadListDialog::CUploadListDialog(const CLanguageFile* texts, QWidget* parent) : QDialog(parent)

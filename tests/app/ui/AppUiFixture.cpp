@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "QtApp.h"
 #include "database/ProgramGlobals.h"
+#include "support/QtApp.h"
 
 namespace fs = std::filesystem;
 

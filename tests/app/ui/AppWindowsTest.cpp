@@ -19,15 +19,15 @@
 #include <gtest/gtest.h>
 
 #include "AppUiFixture.h"
-#include "QtApp.h"
 #include "app/TessaraApp.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/JobPickerDialog.h"
-#include "app/ui/JobTreeCtrl.h"
 #include "app/ui/NewDatabase.h"
 #include "app/ui/QtUserInterface.h"
+#include "core/ui/JobTreeCtrl.h"
 #include "database/ProgramGlobals.h"
 #include "platform/IniProfile.h"
+#include "support/QtApp.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -22,23 +22,23 @@
 #include <gtest/gtest.h>
 
 #include "AppUiFixture.h"
-#include "QtApp.h"
 #include "app/TessaraApp.h"
-#include "app/ui/AnimateRemove.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/NewDatabase.h"
-#include "app/ui/ProgressDialog.h"
 #include "app/ui/QtUserInterface.h"
 #include "browse/ui/AddJobDialog.h"
 #include "browse/ui/AddTestsDialog.h"
+#include "browse/ui/CustomerDialog.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/GridTableModel.h"
-#include "browse/ui/CustomerDialog.h"
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
+#include "core/ui/AnimateRemove.h"
+#include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
 #include "platform/IniProfile.h"
 #include "support/FakeDocumentSeams.h"
+#include "support/QtApp.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;

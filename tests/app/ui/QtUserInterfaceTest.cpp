@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QtApp.h"
+#include "support/QtApp.h"
 
 namespace {
 

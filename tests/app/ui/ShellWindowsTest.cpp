@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "QtApp.h"
-#include "app/StatusBarText.h"
 #include "app/ui/FolderBrowser.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/NewDatabase.h"
 #include "app/ui/SplashWnd.h"
+#include "core/StatusBarText.h"
 #include "seams/IUserInterface.h"
 #include "support/FakeUserInterface.h"
+#include "support/QtApp.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include "AppUiFixture.h"
-#include "QtApp.h"
 #include "app/TessaraApp.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/NewDatabase.h"
@@ -23,6 +22,7 @@
 #include "database/ProgramGlobals.h"
 #include "seams/CommandIds.h"
 #include "seams/ITreePane.h"
+#include "support/QtApp.h"
 #include "support/TestSupport.h"
 #include "tester/ui/UploadDialog.h"
 

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "DocumentFixture.h"
 #include "browse/ui/AddJobDialog.h"
 #include "browse/ui/AddTestsDialog.h"
 #include "browse/ui/CustomerDialog.h"
+#include "support/DocumentFixture.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "JobTreeDump.h"
-#include "app/TessaraDoc.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
+#include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"

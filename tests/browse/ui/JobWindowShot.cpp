@@ -9,10 +9,10 @@
 
 #include <cstdlib>
 
-#include "app/TessaraDoc.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
+#include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"

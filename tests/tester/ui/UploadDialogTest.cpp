@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/LanguageFile.h"
+#include "core/LanguageFile.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/TestSupport.h"
 #include "tester/ui/UploadDialog.h"

@@ -1,0 +1,53 @@
+// The application's windows as its core sees them: the main frame with its menus, the splash,
+// the job window of an open database, the two pickers of the open and create roads, the
+// shared progress window and the wait cursor. The Qt shell implements it; tests use a scripted fake.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "seams/Geometry.h"
+#include "seams/IProgress.h"
+#include "seams/StringIds.h"
+
+class CTessaraDoc;
+
+class IAppWindows {
+public:
+    virtual ~IAppWindows() = default;
+
+    // Makes the main frame at the saved rectangle (maximised when it has no positive size),
+    // with the language library's menus and toolbar. False ends start-up without a message.
+    virtual bool CreateMainFrame(const IntRect& rcWindow) = 0;
+    virtual void ShowSplash() = 0;
+    virtual void ShowMainWindow() = 0;
+    // The rectangle to store when the main frame goes; nullopt when there is none.
+    virtual std::optional<IntRect> MainWindowRect() const = 0;
+    // Puts the current language library's menus and toolbar in place (after a load or switch).
+    virtual void ResetMenus() = 0;
+    // Shows the recent database folders in the File menu, newest first.
+    virtual void SetRecentFiles(const std::vector<std::string>& folders) = 0;
+    // Sets the check mark of the save-settings menu item.
+    virtual void SetSaveSettingsCheck(bool checked) = 0;
+
+    // The new-database dialog with `folder` preset; true for OK with the folder as typed.
+    virtual bool RunNewDatabaseDialog(std::string& folder) = 0;
+    // The folder picker; nullopt when cancelled.
+    virtual std::optional<std::string> PickFolder() = 0;
+
+    // Opens the job window of an open document; its panes register with the document and the
+    // tree shows the Master table with the root current. False when it cannot be made.
+    virtual bool OpenJobWindow(CTessaraDoc& doc) = 0;
+    // Closes the job window; its panes leave the document first.
+    virtual void CloseJobWindow() = 0;
+
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+
+    // A modeless progress window over the main window with the caption of `captionId`, shown
+    // at once; null when it cannot be made.
+    virtual std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) = 0;
+    // Lets the window events that are waiting run (long serial receives call it).
+    virtual void PumpWaitingMessages() = 0;
+};

@@ -1,0 +1,48 @@
+// The language library in use: which of the six language files is loaded from the program's
+// data folder, the English fallback with its two notices, and which files exist. Serves the
+// core's texts through IStringSource and the windows' menus, dialogs and images through File().
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/LanguageFile.h"
+#include "seams/IStringSource.h"
+
+class IUserInterface;
+
+class CLanguageLibrary : public IStringSource {
+public:
+    static constexpr int kLanguageCount = 6;
+    // Index order: English, French, German, Italian, Spanish, Japanese.
+    static constexpr std::array<const char*, kLanguageCount> kFileNames = {
+        "drvnenu.lng", "drvnfra.lng", "drvndeu.lng", "drvnita.lng", "drvnesp.lng", "drvnjap.lng"};
+    // Built in, in English: they must be shown when no language file can be read.
+    static constexpr const char* kUnableToAccess = "Unable to access Language Resource File (%1).";
+    static constexpr const char* kAttemptToSwitch = "Attempt to switch to Language Resource File (%1).";
+
+    // `dataFolder` is the program's data folder (ProgramDataFolder() of core/AppFolders.h).
+    explicit CLanguageLibrary(std::string dataFolder);
+
+    // Loads the file of `language` (English for an index outside 0..5, the index left as it
+    // is). When that fails, shows both notices (stop icon) and loads English, and `language`
+    // becomes 0. Returns true when the chosen file loaded: only then does the caller reload
+    // what depends on the library. When English fails too, no file is loaded and every
+    // text is empty.
+    bool Load(int& language, IUserInterface* ui);
+    void Free();
+    // One flag per language, in index order: its file exists in the data folder.
+    std::array<bool, kLanguageCount> CheckLanguageLibraries() const;
+
+    // The chosen file name (m_pszLanguageLib), empty before the first load.
+    const std::string& FileName() const { return m_fileName; }
+    // The loaded file, or null.
+    const CLanguageFile* File() const { return m_file ? &*m_file : nullptr; }
+    std::string String(std::uint32_t id) const override;
+
+private:
+    std::string m_dataFolder;
+    std::string m_fileName;
+    std::optional<CLanguageFile> m_file;
+};

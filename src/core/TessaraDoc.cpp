@@ -1,0 +1,273 @@
+#include "core/TessaraDoc.h"
+
+#include <ctime>
+#include <thread>
+
+#include "core/DocTags.h"
+#include "database/ErrorList.h"
+#include "database/ProgramGlobals.h"
+#include "seams/IGridPane.h"
+#include "seams/IProfileWriter.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
+
+using namespace doc_tags;
+
+CTessaraDoc::CTessaraDoc() = default;
+
+CTessaraDoc::~CTessaraDoc()
+{
+    // The tables are closed before they are destroyed; a document dropped while open still
+    // writes its rows and indexes out.
+    if (m_bTablesOpen) CloseTables();
+}
+
+std::vector<CSchemaTable*> CTessaraDoc::TablesInOpenOrder()
+{
+    return {&m_Master, &m_Tests, &m_SubTests, &m_Wiremap, &m_Results,
+            &m_Graph,  &m_Customer, &m_Cable, &m_CableLimit, &m_CableGraph};
+}
+
+bool CTessaraDoc::OpenTables()
+{
+    bool allOpen = true;
+    for (CSchemaTable* table : TablesInOpenOrder()) {
+        if (table->IsOpen()) continue;  // a failed earlier open may have left some open
+        StringId rc = static_cast<StringId>(table->Open());
+        if (rc != 0) {
+            theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            allOpen = false;
+        }
+    }
+    if (!allOpen) return false;
+
+    m_Master.SelectTag(m_Master.Tag(kMasterName));
+    m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
+    m_SubTests.SelectTag(m_SubTests.Tag(kSubTestsParent));
+    for (CSchemaTable* t : {static_cast<CSchemaTable*>(&m_Wiremap), static_cast<CSchemaTable*>(&m_Results),
+                            static_cast<CSchemaTable*>(&m_Graph), static_cast<CSchemaTable*>(&m_CableLimit),
+                            static_cast<CSchemaTable*>(&m_CableGraph)})
+        t->SelectTag(t->Tag(kParentOnly));
+    m_Customer.SelectTag(m_Customer.Tag(kCustomerKeyNo));
+    m_Cable.SelectTag(m_Cable.Tag(kCableKeyNo));
+
+    StringId first = m_Master.First();
+    if (first == 0) {
+        SyncChildTables();
+    } else if (first != ids::IDS_R4EOF) {
+        theGlobals.m_ErrorList.Add(first, "%s %d", kSource, __LINE__);
+        return false;
+    }
+    m_bTablesOpen = true;
+    return true;
+}
+
+bool CTessaraDoc::CloseTables()
+{
+    bool allClosed = true;
+    CSchemaTable* order[] = {&m_Tests, &m_SubTests, &m_Wiremap,   &m_Results,    &m_Graph,
+                             &m_Customer, &m_Cable, &m_CableLimit, &m_CableGraph, &m_Master};
+    for (CSchemaTable* table : order) {
+        StringId rc = static_cast<StringId>(table->Close());
+        if (rc != 0) {
+            theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            allClosed = false;
+        }
+    }
+    std::this_thread::yield();
+    if (allClosed) m_bTablesOpen = false;
+    return allClosed;
+}
+
+bool CTessaraDoc::ReopenTables()
+{
+    CloseTables();
+    return OpenTables();
+}
+
+void CTessaraDoc::SyncChildTables()
+{
+    // Seeks that find nothing leave their table at end of file; nothing here decides on them.
+    std::string jobKey, customerKey, testKey, subTestKey, cableKey;
+    m_Master.GetString(jobKey, m_Master.Field("KeyNo"));
+    m_Master.GetString(customerKey, m_Master.Field("Customer"));
+    (void)m_Customer.Seek(customerKey);
+    (void)m_Tests.Seek(jobKey);
+    m_Tests.GetString(testKey, m_Tests.Field("KeyNo"));
+    (void)m_Graph.Seek(testKey);
+    (void)m_SubTests.Seek(testKey);
+    m_SubTests.GetString(subTestKey, m_SubTests.Field("KeyNo"));
+    (void)m_Wiremap.Seek(testKey);
+    (void)m_Results.Seek(subTestKey);
+    m_Tests.GetString(cableKey, m_Tests.Field("CableKey"));
+    (void)m_Cable.Seek(cableKey);
+    (void)m_CableLimit.Seek(cableKey);
+    (void)m_CableGraph.Seek(cableKey);
+}
+
+bool CTessaraDoc::ReadJob(const std::string& key, CMasterRecord& job)
+{
+    if (key.empty() || !m_Master.ReadNode(job, key)) return false;
+    std::string found;
+    m_Master.GetString(found, m_Master.Field("KeyNo"));
+    return found == key;
+}
+
+std::string CTessaraDoc::GetJobType(const std::string& key)
+{
+    m_Master.PushPosition();
+    CMasterRecord job{};
+    std::string type;
+    if (ReadJob(key, job)) type = job[rec::MasType];
+    m_Master.PopPosition(true);
+    return type.empty() ? " " : type;
+}
+
+bool CTessaraDoc::OnNewDocument()
+{
+    const bool opened = OpenTables();
+    if (opened) {
+        m_strTitleBase = theGlobals.m_DatabaseFolder;
+        SetTitle(m_strTitleBase);
+    }
+    SetModifiedFlag(false);
+    return opened;
+}
+
+void CTessaraDoc::OnCloseDocument()
+{
+    if (!CloseTables()) theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kCloseFailed));
+}
+
+bool CTessaraDoc::SaveModified()
+{
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CTessaraDoc::UpdateTitle(bool sorted, const std::string& text)
+{
+    std::string title = m_strTitleBase;
+    if (sorted) {
+        title += theGlobals.String(ids::kSortedTitle);
+        if (!text.empty()) title += " : " + text;
+    }
+    SetTitle(title);
+}
+
+bool CTessaraDoc::GetCurrentJobKey(std::string& key) const
+{
+    key.clear();
+    return m_pTreePane && m_pTreePane->GetCurrentJobKey(key);
+}
+
+bool CTessaraDoc::GetCurrentTestKey(std::string& key) const
+{
+    key.clear();
+    return m_pGridPane && m_pGridPane->GetCurrentTestKey(key);
+}
+
+int CTessaraDoc::RefreshGrid()
+{
+    if (!m_pGridPane) return 1;
+    m_nTestCount = m_pGridPane->Refresh();
+    return m_nTestCount;
+}
+
+int CTessaraDoc::RebuildTree()
+{
+    if (!m_pTreePane) return 1;
+    m_pTreePane->ClearTree();
+    return m_pTreePane->Rebuild();
+}
+
+int CTessaraDoc::RefreshViews()
+{
+    RebuildTree();
+    TreeNode node = nullptr;
+    if (m_pTreePane && m_pTreePane->GetCurrentNode(node)) m_pTreePane->SetCurrentNode(node);
+    return RefreshGrid();
+}
+
+void CTessaraDoc::MoveSelectedTests(const std::string& jobKey)
+{
+    if (m_pGridPane) m_pGridPane->MoveSelectedTestsToJob(jobKey);
+}
+
+void CTessaraDoc::UpdateCurrentNodePicture(bool hasTests)
+{
+    if (m_pTreePane) m_pTreePane->UpdateCurrentNodePicture(hasTests);
+}
+
+void CTessaraDoc::OnFontChanged()
+{
+    if (m_pTreePane) m_pTreePane->RefreshFonts();
+    if (m_pGridPane) m_pGridPane->ApplyFonts();
+}
+
+bool CTessaraDoc::JobHasTests(const std::string& jobKey)
+{
+    const TagHandle saved = m_Tests.GetSelectedTag();
+    m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
+    const bool found = !jobKey.empty() && m_Tests.Seek(jobKey);
+    m_Tests.SelectTag(saved);
+    return found;
+}
+
+int CTessaraDoc::GetReportTestCount() const
+{
+    return m_bAllTests ? m_nTestCount : static_cast<int>(m_arrSelectedRows.size());
+}
+
+bool CTessaraDoc::IsTestInReport(const std::string& testKey) const
+{
+    if (m_bAllTests) return true;
+    if (!m_pGridPane) return false;
+    for (std::uint32_t row : m_arrSelectedRows)
+        if (m_pGridPane->GetRowKey(static_cast<int>(row)) == testKey) return true;
+    return false;
+}
+
+bool CTessaraDoc::StampLastModified()
+{
+    SetModifiedFlag(true);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%m/%d/%Y %H:%M:%S", &local);
+    return m_pProfile && m_pProfile->WriteProfileString(theGlobals.m_DatabaseFolder, "Last Modified", stamp);
+}
+
+void CTessaraDoc::ClearRecallLists()
+{
+    m_Master.ClearRecallList();
+    ClearTestRecallLists();
+}
+
+void CTessaraDoc::ClearTestRecallLists()
+{
+    for (CTable* t : {static_cast<CTable*>(&m_Tests), static_cast<CTable*>(&m_SubTests),
+                      static_cast<CTable*>(&m_Wiremap), static_cast<CTable*>(&m_Results),
+                      static_cast<CTable*>(&m_Graph)})
+        t->ClearRecallList();
+}
+
+bool CTessaraDoc::Unlock(CTable& table, int line)
+{
+    const StringId rc = table.Unlock();
+    if (rc == 0) return true;
+    theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, line);
+    return false;
+}
+
+void CTessaraDoc::ReportWriteFailure(StringId messageId)
+{
+    theGlobals.m_ErrorList.Report(mb::kIconStop,
+                                  theGlobals.String(ids::kWriteFailed) + " " + theGlobals.String(messageId));
+}
+
+void CTessaraDoc::ShowStop(const std::string& text)
+{
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconStop);
+}

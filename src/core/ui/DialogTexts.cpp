@@ -1,0 +1,23 @@
+#include "core/ui/DialogTexts.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include "core/LanguageFile.h"
+
+QString DialogText(const CLanguageFile* texts, std::uint32_t dialog, std::uint32_t control, const char* english)
+{
+    const std::string text = texts ? texts->DialogText(dialog, control) : std::string();
+    return QString::fromStdString(text.empty() ? std::string(english) : text);
+}
+
+QDialogButtonBox* MakeOkCancel(QDialog* dialog, const CLanguageFile* texts, std::uint32_t dialogId)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(DialogText(texts, dialogId, 1, "OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(texts, dialogId, 2, "Cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}

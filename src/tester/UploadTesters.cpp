@@ -1,0 +1,104 @@
+#include "tester/UploadTesters.h"
+
+#include "core/SerialSettings.h"
+#include "tester/Quorvex.h"
+
+void CSharedProgress::SetRange(long long lower, long long upper)
+{
+    if (m_pTarget) m_pTarget->SetRange(lower, upper);
+}
+void CSharedProgress::SetStep(long long step)
+{
+    if (m_pTarget) m_pTarget->SetStep(step);
+}
+void CSharedProgress::StepIt()
+{
+    if (m_pTarget) m_pTarget->StepIt();
+}
+void CSharedProgress::SetPos(long long pos)
+{
+    if (m_pTarget) m_pTarget->SetPos(pos);
+}
+void CSharedProgress::SetMessage(const std::string& text)
+{
+    if (m_pTarget) m_pTarget->SetMessage(text);
+}
+void CSharedProgress::LoadMessage(std::uint32_t stringId)
+{
+    if (m_pTarget) m_pTarget->LoadMessage(stringId);
+}
+bool CSharedProgress::CheckCancel()
+{
+    return m_pTarget && m_pTarget->CheckCancel();
+}
+std::string CSharedProgress::GetCaption() const
+{
+    return m_pTarget ? m_pTarget->GetCaption() : std::string();
+}
+void CSharedProgress::SetCaption(const std::string& text)
+{
+    if (m_pTarget) m_pTarget->SetCaption(text);
+}
+
+// The QUORVEX driver's text road as the upload command runs it.
+class CUploadTesters::QuorvexRoad : public IUploadDriver {
+public:
+    explicit QuorvexRoad(CQuorvex& driver) : m_driver(driver) {}
+    void BeginSession() override { m_driver.BeginSession(); }
+    int ReadMemory(UploadMode mode) override { return m_driver.ReadMemory(mode); }
+    int TransferAll(const JobChoice& receiving, UploadMode mode) override { return m_driver.TransferAll(receiving, mode); }
+    void EndSession() override { m_driver.EndSession(); }
+    bool UnrecognisedType() const override { return m_driver.m_bUnrecognisedType; }
+    CQuorvex& Driver() { return m_driver; }
+
+private:
+    CQuorvex& m_driver;
+};
+
+CUploadTesters::CUploadTesters(SerialSettings& settings, ProgressCreator createProgress,
+                               ProgressDestroyer destroyProgress, Waiter wait)
+    : m_settings(settings),
+      m_createProgress(std::move(createProgress)),
+      m_destroyProgress(std::move(destroyProgress)),
+      m_wait(std::move(wait))
+{
+}
+
+CUploadTesters::~CUploadTesters() = default;
+
+void CUploadTesters::SetQuorvex(CQuorvex* quorvex)
+{
+    m_quorvex = quorvex ? std::make_unique<QuorvexRoad>(*quorvex) : nullptr;
+}
+
+int CUploadTesters::IdentifyTester(TesterIdentity& identity)
+{
+    if (!m_quorvex) return model::kNone;
+    // With nothing saved yet the tester is looked for where it usually sits.
+    if (m_settings.m_strPort.empty()) m_settings.m_strPort = "COM1:";
+    if (m_settings.m_strBaud.empty()) m_settings.m_strBaud = "57600";
+    return m_quorvex->Driver().IdentifyWithSettings(identity.modelName, identity.testerId, identity.serialNumber,
+                                                    identity.version);
+}
+
+IProgress* CUploadTesters::CreateProgressDialog(std::uint32_t captionId)
+{
+    m_shared.SetTarget(m_createProgress ? m_createProgress(captionId) : nullptr);
+    return &m_shared;
+}
+
+void CUploadTesters::DestroyProgressDialog()
+{
+    m_shared.SetTarget(nullptr);
+    if (m_destroyProgress) m_destroyProgress();
+}
+
+IUploadDriver* CUploadTesters::GetQuorvex()
+{
+    return m_quorvex.get();
+}
+
+void CUploadTesters::Wait(int ms)
+{
+    if (m_wait) m_wait(ms);
+}

@@ -1,0 +1,70 @@
+// The upload command's tester side over the real parts: identification through the
+// application's QUORVEX driver on the saved port and baud, the shared progress window, and
+// the QUORVEX text road. The TORVIK PRO road and the memory-image road are not built yet.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "seams/IProgress.h"
+#include "tester/IUploadTesters.h"
+
+class CQuorvex;
+struct SerialSettings;
+
+// The progress window the drivers were given at construction: it passes every call on to
+// the window of the running upload, and does nothing while there is none.
+class CSharedProgress : public IProgress {
+public:
+    void SetTarget(IProgress* target) { m_pTarget = target; }
+    IProgress* Target() const { return m_pTarget; }
+    void SetRange(long long lower, long long upper) override;
+    void SetStep(long long step) override;
+    void StepIt() override;
+    void SetPos(long long pos) override;
+    void SetMessage(const std::string& text) override;
+    void LoadMessage(std::uint32_t stringId) override;
+    bool CheckCancel() override;
+    std::string GetCaption() const override;
+    void SetCaption(const std::string& text) override;
+
+private:
+    IProgress* m_pTarget = nullptr;
+};
+
+class CUploadTesters : public IUploadTesters {
+public:
+    // The application's shared progress window: shown with a caption (null when it could not
+    // be made), and taken down.
+    using ProgressCreator = std::function<IProgress*(std::uint32_t captionId)>;
+    using ProgressDestroyer = std::function<void()>;
+    using Waiter = std::function<void(int ms)>;
+
+    CUploadTesters(SerialSettings& settings, ProgressCreator createProgress, ProgressDestroyer destroyProgress,
+                   Waiter wait);
+    ~CUploadTesters() override;
+
+    // The application's QUORVEX driver for the open database (made with Progress()).
+    void SetQuorvex(CQuorvex* quorvex);
+    // Hand this to the drivers as their progress window.
+    IProgress* Progress() { return &m_shared; }
+
+    int IdentifyTester(TesterIdentity& identity) override;
+    IProgress* CreateProgressDialog(std::uint32_t captionId) override;
+    void DestroyProgressDialog() override;
+    IUploadDriver* GetQuorvex() override;
+    bool HasTorVikProUpload() const override { return false; }
+    std::unique_ptr<IUploadDriver> MakeTorVikPro() override { return nullptr; }
+    bool HasImageUpload() const override { return false; }
+    int UploadImage(const JobChoice&, const std::string&, UploadMode) override { return -1; }
+    void Wait(int ms) override;
+
+private:
+    class QuorvexRoad;
+
+    SerialSettings& m_settings;
+    ProgressCreator m_createProgress;
+    ProgressDestroyer m_destroyProgress;
+    Waiter m_wait;
+    CSharedProgress m_shared;
+    std::unique_ptr<QuorvexRoad> m_quorvex;
+};

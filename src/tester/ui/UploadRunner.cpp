@@ -1,0 +1,62 @@
+#include "tester/ui/UploadRunner.h"
+
+#include <QElapsedTimer>
+
+#include "core/TessaraDoc.h"
+#include "platform/IniProfile.h"
+#include "tester/DocumentUploadTarget.h"
+#include "tester/Quorvex.h"
+#include "tester/SerialDriver.h"
+#include "tester/UploadCommand.h"
+#include "tester/UploadTesters.h"
+#include "tester/ui/UploadDialogs.h"
+#include "tester/ui/UploadPicker.h"
+
+SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile)
+{
+    SerialDevicePaths paths = DefaultSerialDevicePaths();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string name = "COM" + std::to_string(i + 1);
+        paths[i] = profile.GetString("SerialPort", name, paths[i]);
+    }
+    return paths;
+}
+
+CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, IJobRowSource& jobs,
+                             const SerialDevicePaths& devices, QWidget* owner)
+    : m_doc(doc)
+{
+    const CLanguageFile* texts = services.texts;
+    m_serial = std::make_unique<CSerialDriver>(devices);
+    m_uploadDoc = std::make_unique<CDocumentUploadTarget>(doc);
+    m_testers = std::make_unique<CUploadTesters>(
+        *services.serial, services.createProgress, services.destroyProgress,
+        [pump = services.pumpWaitingMessages](int ms) {
+            // The tester wants a quiet moment; the windows stay alive meanwhile.
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < ms) pump();
+        });
+    m_picker = std::make_unique<CUploadPicker>(texts, owner);
+    m_quorvex = std::make_unique<CQuorvex>(m_uploadDoc.get(), m_serial.get(), services.serial,
+                                           InstrumentContext{m_testers->Progress(), m_picker.get(),
+                                                             services.cableTypes, nullptr});
+    m_testers->SetQuorvex(m_quorvex.get());
+    m_dialogs = std::make_unique<CUploadDialogs>(jobs, texts, owner);
+    m_command = std::make_unique<CUploadCommand>(doc, *m_dialogs, *m_testers);
+}
+
+CUploadRunner::~CUploadRunner() = default;
+
+bool CUploadRunner::IsEnabled() const
+{
+    return CUploadCommand::OnUpdateJobCommand(m_doc.m_pTreePane);
+}
+
+void CUploadRunner::OnUpload()
+{
+    // A tester plugged in since the last upload is found too.
+    m_serial->ScanPorts();
+    m_command->OnUpload();
+    m_serial->ClosePort();
+}

@@ -1,0 +1,65 @@
+// Everything one open database needs to run the upload command from the job window: the
+// serial driver on the ports the settings name, the QUORVEX driver storing through the
+// document with the application's serial settings and shared progress window, the upload
+// dialogs and the pick list, and the command itself.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/SerialSettings.h"
+
+class CCableTypeCatalog;
+class CIniProfile;
+class CLanguageFile;
+class IProgress;
+class CQuorvex;
+class CSerialDriver;
+class CTessaraDoc;
+class CUploadCommand;
+class CUploadDialogs;
+class CDocumentUploadTarget;
+class CUploadPicker;
+class CUploadTesters;
+class IJobRowSource;
+class QWidget;
+
+// The device of each of COM1 to COM4: "SerialPort" entries "COM1".."COM4" of the settings,
+// else /dev/ttyS0../dev/ttyS3.
+SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile);
+
+// What the upload takes from the application, which owns all of it and outlives the runner.
+struct UploadServices {
+    const CLanguageFile* texts = nullptr;
+    SerialSettings* serial = nullptr;
+    CCableTypeCatalog* cableTypes = nullptr;
+    // The application's shared progress window: shown with a caption (null when it could not
+    // be made), and taken down.
+    std::function<IProgress*(std::uint32_t captionId)> createProgress;
+    std::function<void()> destroyProgress;
+    // Lets the window events that are waiting run.
+    std::function<void()> pumpWaitingMessages;
+};
+
+class CUploadRunner {
+public:
+    CUploadRunner(const UploadServices& services, CTessaraDoc& doc, IJobRowSource& jobs,
+                  const SerialDevicePaths& devices, QWidget* owner);
+    ~CUploadRunner();
+    CUploadRunner(const CUploadRunner&) = delete;
+    CUploadRunner& operator=(const CUploadRunner&) = delete;
+
+    // The menu item and toolbar button: a current job outside the wastebasket.
+    bool IsEnabled() const;
+    void OnUpload();
+
+private:
+    CTessaraDoc& m_doc;
+    std::unique_ptr<CSerialDriver> m_serial;
+    std::unique_ptr<CDocumentUploadTarget> m_uploadDoc;
+    std::unique_ptr<CUploadTesters> m_testers;
+    std::unique_ptr<CUploadPicker> m_picker;
+    std::unique_ptr<CQuorvex> m_quorvex;
+    std::unique_ptr<CUploadDialogs> m_dialogs;
+    std::unique_ptr<CUploadCommand> m_command;
+};

@@ -1,0 +1,284 @@
+// Job and test operations: adding, editing, moving and deleting with their contents, on real
+// folders checked by korvdb.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <set>
+#include <thread>
+
+#include "database/ProgramGlobals.h"
+#include "support/DocumentFixture.h"
+
+namespace {
+
+// Every live row's Parent names a live row of the table above it.
+std::string Orphans(const std::vector<DumpedRow>& children, const std::vector<DumpedRow>& parents, const char* what)
+{
+    std::set<std::string> keys;
+    for (const DumpedRow& p : parents) keys.insert(p.fields.at("KeyNo"));
+    std::string out;
+    for (const DumpedRow& c : children)
+        if (!keys.count(c.fields.at("Parent"))) out += std::string(what) + " row under " + c.fields.at("Parent") + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DocumentTest, DeletingAJobRemovesNestedJobsAndTestsWithoutOrphans)
+{
+    const std::string site = MakeJob("Site", rootKey), floor = MakeJob("Floor", site), room = MakeJob("Room", floor);
+    const std::string kept = MakeJob("Kept", rootKey);
+    for (const std::string& job : {site, floor, room, kept}) {
+        Receive(job);
+        StoreUpload(MakeTest(job, "A1", "B1"), 2, 3);
+        StoreUpload(MakeTest(job, "A2", "B2"), 1, 1);
+    }
+    profile.writes = 0;
+    EXPECT_TRUE(doc.DeleteJob(site));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.lists.empty());
+    EXPECT_EQ(profile.writes, 3) << "stamped once per deleted job";
+
+    auto master = LiveRows("Master");
+    auto tests = LiveRows("Tests");
+    auto subs = LiveRows("SubTests");
+    EXPECT_EQ(master.size(), 3u);  // root, wastebasket, Kept
+    EXPECT_EQ(tests.size(), 2u);
+    EXPECT_EQ(subs.size(), 3u);
+    EXPECT_EQ(LiveRows("Results").size(), 7u);
+    EXPECT_EQ(Orphans(tests, master, "Tests") + Orphans(subs, tests, "SubTests") +
+                  Orphans(LiveRows("Wiremap"), tests, "Wiremap") + Orphans(LiveRows("Results"), subs, "Results"),
+              "");
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+TEST_F(DocumentTest, DeletingAJobTheDatabaseKeepsIsRefused)
+{
+    const std::string reserved = MakeJob("Reserved", rootKey, "U");
+    const std::string untyped = MakeJob("Untyped", rootKey, "");
+    struct Case {
+        std::string key;
+        std::string shown;
+    } cases[] = {
+        {rootKey, "<354>\n<356>"},
+        {wasteKey, "<354>\n<356>"},
+        {reserved, "<354>\n<357>"},
+        {untyped, "<354>\n<553>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ui.messages.clear();
+        EXPECT_FALSE(doc.DeleteJob(c.key));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.shown);
+        EXPECT_EQ(ui.messages[0].flags, mb::kIconStop);
+    }
+    EXPECT_EQ(LiveRows("Master").size(), 4u);
+}
+
+TEST_F(DocumentTest, DeletingAJobThatIsNotThereAnswersTrueAndStamps)
+{
+    EXPECT_TRUE(doc.DeleteJob("0000099"));
+    EXPECT_EQ(profile.writes, 1);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(DocumentTest, MovingAJobChangesItsParentAndStamps)
+{
+    const std::string a = MakeJob("A", rootKey), b = MakeJob("B", rootKey);
+    EXPECT_EQ(doc.MoveJob(b, a), 0);
+    EXPECT_EQ(profile.writes, 1);
+    EXPECT_EQ(doc.MoveJob("0000099", a), 1) << "a missing job";
+    EXPECT_EQ(profile.writes, 1);
+    for (const DumpedRow& r : LiveRows("Master")) {
+        if (r.fields.at("KeyNo") == b) {
+            EXPECT_EQ(r.fields.at("Parent"), a);
+        }
+    }
+}
+
+TEST_F(DocumentTest, MovingAJobIntoItsOwnSubtreeIsRefused)
+{
+    const std::string a = MakeJob("A", rootKey), b = MakeJob("B", a), c = MakeJob("C", b);
+    for (const std::string& target : {a, b, c}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(doc.MoveJob(a, target), 1);
+    }
+    EXPECT_EQ(profile.writes, 0);
+    for (const DumpedRow& r : LiveRows("Master")) {
+        if (r.fields.at("KeyNo") == a) {
+            EXPECT_EQ(r.fields.at("Parent"), rootKey) << "the refused move changed the row";
+        }
+    }
+}
+
+TEST_F(DocumentTest, AParentCycleInADamagedFolderIsHandledWithoutHanging)
+{
+    const std::string a = MakeJob("A", rootKey), b = MakeJob("B", a), loner = MakeJob("Loner", rootKey);
+    Receive(b);
+    StoreUpload(MakeTest(b, "A1", "B1"));
+    // Damage: A's parent becomes B, so A and B are each other's parent.
+    UMaster& master = doc.GetMasterTable();
+    master.SelectTag(master.Tag(0));
+    ASSERT_TRUE(master.Seek(a));
+    ASSERT_EQ(master.SetString(master.Field("Parent"), b), 0u);
+    ASSERT_EQ(master.Unlock(), 0u);
+
+    // A walk that goes round the cycle never returns: the watchdog ends the test program.
+    std::promise<void> finished;
+    std::thread watchdog([done = finished.get_future()]() mutable {
+        if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            std::fputs("a walk over the Parent links went round the cycle\n", stderr);
+            std::_Exit(1);
+        }
+    });
+    const bool deleted = doc.DeleteJob(a);
+    const int moved = doc.MoveJob(loner, b);
+    finished.set_value();
+    watchdog.join();
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(moved, 1) << "a job hung below a cycle would be cut off the tree";
+    EXPECT_FALSE(Reports().empty()) << "the user is told";
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+TEST_F(DocumentTest, DeletingATestRemovesItsContentsOnly)
+{
+    const std::string job = MakeJob("Floor", rootKey);
+    Receive(job);
+    const std::string gone = StoreUpload(MakeTest(job, "A1", "B1"), 2, 2, "gone");
+    const std::string kept = StoreUpload(MakeTest(job, "A2", "B2"), 2, 2, "kept");
+    EXPECT_TRUE(doc.DeleteTest(gone));
+    EXPECT_TRUE(doc.DeleteTest(gone)) << "a missing test is no failure";
+    for (const char* table : {"Tests", "Wiremap", "SubTests", "Results"}) {
+        SCOPED_TRACE(table);
+        for (const DumpedRow& r : LiveRows(table))
+            for (const auto& [name, value] : r.fields) EXPECT_EQ(value.find("gone"), std::string::npos) << name;
+    }
+    EXPECT_EQ(LiveRows("Results").size(), 4u);
+    EXPECT_EQ(LiveRows("Tests")[0].fields["KeyNo"], kept);
+}
+
+TEST_F(DocumentTest, AddingAJobShowsItUnderTheCurrentJob)
+{
+    const std::string site = MakeJob("Site", rootKey);
+    tree.SetCurrentNode(NodeOf(site));
+    dialogs.onJob = [](JobDialogData& d, CTessaraDoc&) {
+        d.name = "  Floor 2  ";
+        d.notes = " north wing ";
+        d.customerKey = "0000003";
+        return true;
+    };
+    doc.OnAddJob();
+    ASSERT_EQ(dialogs.jobShown.size(), 1u);
+    EXPECT_EQ(dialogs.jobShown[0].title, "<471>");
+    EXPECT_EQ(tree.Dump(),
+              "Root [0000001] kids\n"
+              "  Wastebasket [0000002]\n"
+              "  Site [0000003] kids\n"
+              "    Floor 2 [0000004] * +sel\n");
+    auto rows = LiveRows("Master");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3].fields["Name"], "Floor 2");
+    EXPECT_EQ(rows[3].fields["Parent"], site);
+    EXPECT_EQ(rows[3].fields["Customer"], "0000003");
+    EXPECT_EQ(rows[3].fields["Type"], "C");
+    EXPECT_EQ(rows[3].fields["Notes"], "north wing");
+}
+
+TEST_F(DocumentTest, AddingAJobWithoutACurrentJobIsReported)
+{
+    tree.SetCurrentNode(nullptr);
+    doc.OnAddJob();
+    EXPECT_EQ(Reports(), std::vector<std::string>{"<203> : <294>"});
+    EXPECT_TRUE(dialogs.jobShown.empty());
+}
+
+TEST_F(DocumentTest, EditingAJobRenamesItsNodeOnlyWhenTheNameChanged)
+{
+    const std::string job = MakeJob("Site", rootKey);
+    tree.SetCurrentNode(NodeOf(job));
+    for (const char* name : {"Site", "Campus"}) {
+        SCOPED_TRACE(name);
+        tree.N(NodeOf(job))->text = "shown";
+        dialogs.onJob = [name](JobDialogData& d, CTessaraDoc&) {
+            d.name = name;
+            return true;
+        };
+        doc.OnEditJob();
+        EXPECT_EQ(dialogs.jobShown.back().title, "<445>");
+        EXPECT_EQ(tree.N(NodeOf(job))->text, std::string(name) == "Site" ? "shown" : "Campus");
+        EXPECT_EQ(doc.GetJobType(job), "C");
+    }
+    tree.SetCurrentNode(NodeOf(rootKey));
+    doc.OnEditJob();
+    EXPECT_EQ(dialogs.jobShown.size(), 2u) << "the root is not edited";
+}
+
+TEST_F(DocumentTest, EditingATestsLabelsKeepsItsCreatedDate)
+{
+    const std::string job = MakeJob("Floor", rootKey);
+    Receive(job);
+    const std::string test = StoreUpload(MakeTest(job, "A1", "B1"));
+    grid.rows = {test};
+    grid.current = 0;
+    dialogs.onTest = [](TestDialogData& d) {
+        d.from = " A7 ";
+        d.to = "B7";
+        return true;
+    };
+    doc.EditCurrentTest();
+    ASSERT_EQ(dialogs.testShown.size(), 1u);
+    EXPECT_EQ(dialogs.testShown[0].from, "A1");
+    EXPECT_EQ(grid.rowLabels, (std::vector<std::pair<std::string, std::string>>{{"A7", "B7"}}));
+    auto rows = LiveRows("Tests");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fields["From"], "A7");
+    EXPECT_EQ(rows[0].fields["KeyNo"], test);
+    EXPECT_FALSE(rows[0].fields["Created"].empty());
+}
+
+TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
+{
+    // Two jobs named alike: the one chosen by key receives, and "Floor 1" never matches "Floor 12".
+    const std::string siteA = MakeJob("Site", rootKey), siteB = MakeJob("Site", rootKey);
+    MakeJob("Floor 1", siteA);
+    MakeJob("Floor 12", siteB);
+    const std::string floorB = MakeJob("Floor 1", siteB);
+    doc.SetUploadJob(siteB, "Site");
+    std::string key;
+    EXPECT_TRUE(doc.FindChildJob("Floor 1", key));
+    EXPECT_EQ(key, floorB);
+    EXPECT_FALSE(doc.FindChildJob("Floor", key));
+
+    doc.SelectJobNode(floorB, true);
+    EXPECT_EQ(tree.Current(), NodeOf(floorB));
+    EXPECT_EQ(tree.UploadNode(), NodeOf(floorB));
+    EXPECT_EQ(grid.refreshCalls, 1);
+
+    CMasterRecord child{};
+    child[rec::MasParent] = siteA;
+    child[rec::MasName] = "Floor 2";
+    child[rec::MasType] = "C";
+    const std::string added = doc.SaveJob(child, "");
+    doc.InsertJobNode(siteA, "Floor 2", added);
+    EXPECT_EQ(tree.GetNodeText(tree.GetParentNode(tree.Current())), "Site");
+    EXPECT_EQ(tree.GetParentNode(tree.Current()), NodeOf(siteA));
+    EXPECT_EQ(tree.UploadNode(), NodeOf(added));
+}
+
+TEST_F(DocumentTest, AJobAddedUnderTheCurrentJobKeepsItsPictureFlags)
+{
+    const std::string site = MakeJob("Site", rootKey);
+    tree.SetCurrentNode(NodeOf(site));
+    doc.AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
+    TreeNode added = tree.Current();
+    EXPECT_EQ(tree.GetParentNode(added), NodeOf(site));
+    EXPECT_TRUE(tree.IsInWastebasket(added));
+    EXPECT_EQ(doc.GetJobType(tree.GetNodeKey(added)), "T");
+
+    tree.SetCurrentNode(nullptr);
+    doc.AddJobUnderCurrent("Nowhere", "C", 0);
+    EXPECT_EQ(LiveRows("Master").size(), 4u) << "without a current job nothing is added";
+}

@@ -1,0 +1,249 @@
+#include "core/LanguageLibrary.h"
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "database/CableTypeCatalog.h"
+#include "database/ProgramGlobals.h"
+#include "seams/CommandIds.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
+#include "support/FakeUserInterface.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string BuiltFolder()
+{
+    return BinaryDir() + "/share/korv/";
+}
+
+CLanguageFile ReadBuilt(const char* name)
+{
+    Result<CLanguageFile> file = CLanguageFile::Read(BuiltFolder() + name);
+    EXPECT_TRUE(file.ok()) << file.status().message();
+    return file.ok() ? std::move(file).value() : CLanguageFile{};
+}
+
+// The ids a header names: "inline constexpr <Type> <name> = <number>;" in namespace `ns`.
+std::map<std::string, std::uint32_t> NamedIds(const std::string& header, const std::string& type, const std::string& ns = "")
+{
+    std::string text = ReadFileText(SourceDir() + "/src/seams/" + header);
+    if (!ns.empty()) {
+        std::size_t begin = text.find("namespace " + ns + " {");
+        std::size_t end = text.find("}  // namespace " + ns);
+        EXPECT_NE(begin, std::string::npos);
+        text = text.substr(begin, end - begin);
+    }
+    std::map<std::string, std::uint32_t> ids;
+    std::regex declaration("inline constexpr " + type + " (\\w+) = (\\d+);");
+    for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
+        ids[(*it)[1]] = static_cast<std::uint32_t>(std::stoul((*it)[2]));
+    EXPECT_FALSE(ids.empty()) << header;
+    return ids;
+}
+
+void CollectCommands(const std::vector<MenuItem>& items, std::set<std::uint32_t>& out)
+{
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Command) out.insert(item.command);
+        CollectCommands(item.items, out);
+    }
+}
+
+TEST(LanguageFiles, EnglishDefinesEveryNamedStringAndItsDocumentedRanges)
+{
+    CLanguageFile english = ReadBuilt("drvnenu.lng");
+    for (const auto& [name, id] : NamedIds("StringIds.h", "StringId"))
+        EXPECT_FALSE(english.String(id).empty()) << name << " = " << id;
+    // Ranges written in the header's comments as "first..last" are defined throughout.
+    std::string header = ReadFileText(SourceDir() + "/src/seams/StringIds.h");
+    std::regex range("// (\\d+)\\.\\.(\\d+)");
+    for (std::sregex_iterator it(header.begin(), header.end(), range), end; it != end; ++it)
+        for (std::uint32_t id = std::stoul((*it)[1]); id <= std::stoul((*it)[2]); ++id)
+            EXPECT_FALSE(english.String(id).empty()) << "range " << (*it)[0] << ": " << id;
+}
+
+TEST(LanguageFiles, EnglishDefinesEveryNamedResourceAndReachesEveryCommand)
+{
+    CLanguageFile english = ReadBuilt("drvnenu.lng");
+    auto res = NamedIds("CommandIds.h", "ResourceId", "res");
+    EXPECT_NE(english.GetMenu(res["kMenuMain"]), nullptr);
+    EXPECT_NE(english.GetMenu(res["kMenuJob"]), nullptr);
+    // The job tree swaps the first popup of one of these into the job window's menu bar.
+    for (const char* popup : {"kMenuJobPopup", "kMenuWastebasketPopup"}) {
+        const Menu* menu = english.GetMenu(res[popup]);
+        EXPECT_TRUE(menu && !menu->items.empty() && menu->items.front().kind == MenuItem::Kind::Popup) << popup;
+    }
+    EXPECT_NE(english.GetToolbar(res["kToolbarMain"]), nullptr);
+    EXPECT_FALSE(english.GetAccelerators(res["kAccelMain"]).empty());
+    EXPECT_FALSE(english.GetAccelerators(res["kAccelDocument"]).empty());
+    EXPECT_NE(english.GetIcon(res["kIconMain"]), nullptr);
+    EXPECT_NE(english.GetIcon(res["kIconDocument"]), nullptr);
+    EXPECT_NE(english.GetBitmap(res["kBitmapToolbar"]), nullptr);
+    for (std::uint32_t control : {res["kCaption"], res["IDOK"]})
+        EXPECT_FALSE(english.DialogText(res["kDialogAbout"], control).empty()) << control;
+
+    std::set<std::uint32_t> reachable;
+    for (const auto& [id, menu] : english.Menus()) CollectCommands(menu.items, reachable);
+    for (const auto& [id, buttons] : english.Toolbars())
+        for (const ToolbarButton& b : buttons) reachable.insert(b.command);
+    for (const auto& [name, id] : NamedIds("CommandIds.h", "CommandId", "cmd"))
+        EXPECT_TRUE(reachable.count(id)) << name << " = " << id << " is in no menu or toolbar";
+    for (std::uint32_t table : {res["kAccelMain"], res["kAccelDocument"]})
+        for (const Accelerator& a : english.GetAccelerators(table))
+            EXPECT_TRUE(reachable.count(a.command)) << a.key;
+}
+
+TEST(LanguageFiles, AllSixDefineTheSameIdsAndParseCleanly)
+{
+    CLanguageFile english = ReadBuilt("drvnenu.lng");
+    auto keys = [](const auto& map) {
+        std::vector<typename std::decay_t<decltype(map)>::key_type> out;
+        for (const auto& entry : map) out.push_back(entry.first);
+        return out;
+    };
+    for (const char* name : CLanguageLibrary::kFileNames) {
+        SCOPED_TRACE(name);
+        CLanguageFile file = ReadBuilt(name);
+        EXPECT_EQ(file.SkippedLines(), 0);
+        EXPECT_EQ(keys(file.Strings()), keys(english.Strings()));
+        EXPECT_EQ(keys(file.Menus()), keys(english.Menus()));
+        EXPECT_EQ(keys(file.Toolbars()), keys(english.Toolbars()));
+        EXPECT_EQ(keys(file.DialogTexts()), keys(english.DialogTexts()));
+        EXPECT_EQ(keys(file.Icons()), keys(english.Icons()));
+        EXPECT_EQ(keys(file.Bitmaps()), keys(english.Bitmaps()));
+        for (std::uint32_t table : {res::kAccelMain, res::kAccelDocument})
+            EXPECT_EQ(file.GetAccelerators(table).size(), english.GetAccelerators(table).size());
+        // Sub-test names are stored in databases: one text in every language.
+        for (StringId id = ids::kSubTestNameFirst; id <= ids::kSubTestNameLast; ++id) {
+            EXPECT_FALSE(file.String(id).empty()) << id;
+            EXPECT_EQ(file.String(id), english.String(id)) << id;
+        }
+    }
+}
+
+TEST(LanguageFiles, EnglishCatalogueLoadsEveryStringWithClassesByNumber)
+{
+    CLanguageLibrary library(BuiltFolder());
+    int language = 0;
+    ASSERT_TRUE(library.Load(language, nullptr));
+    theGlobals.m_pStrings = &library;
+    CCableTypeCatalog catalog;
+    catalog.Load();
+    theGlobals.m_pStrings = nullptr;
+    EXPECT_EQ(catalog.NameCount(), 140u);
+    EXPECT_EQ(catalog.NumberCount(), 140u);
+    for (StringId id = ids::kCableTypeFirst; id <= ids::kCableTypeLast; ++id) {
+        std::optional<CCableType> entry = CCableTypeCatalog::ParseEntry(library.String(id));
+        ASSERT_TRUE(entry) << id;
+        char expected = entry->m_nNumber / 100 == 16 ? 'C' : entry->m_nNumber / 100 == 17 ? 'F' : 'T';
+        EXPECT_EQ(entry->m_cClass, expected) << id;
+        EXPECT_TRUE(entry->m_nNumber >= 1000 && entry->m_nNumber < 1800) << id;
+        for (const std::string* text : {&entry->m_strName, &entry->m_strText2, &entry->m_strText3})
+            EXPECT_LE(text->size(), 32u) << id << ": stored in a Cable field of 32 characters";
+    }
+}
+
+// A data folder of our own making: English only, or nothing.
+class LanguageLibraryTest : public testing::Test {
+protected:
+    void CopyEnglish()
+    {
+        std::filesystem::copy_file(BuiltFolder() + "drvnenu.lng", data.Path("drvnenu.lng"));
+    }
+    TempFolder data;
+    FakeUserInterface ui;
+};
+
+TEST_F(LanguageLibraryTest, MissingFileFallsBackToEnglishWithBothNotices)
+{
+    CopyEnglish();
+    CLanguageLibrary library(data.Path(""));
+    int language = 2;
+    EXPECT_FALSE(library.Load(language, &ui));
+    EXPECT_EQ(language, 0);
+    EXPECT_EQ(library.FileName(), "drvnenu.lng");
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "Unable to access Language Resource File (drvndeu.lng).");
+    EXPECT_EQ(ui.messages[1].text, "Attempt to switch to Language Resource File (drvnenu.lng).");
+    for (const auto& m : ui.messages) EXPECT_EQ(m.flags, mb::kOk | mb::kIconStop);
+    EXPECT_EQ(library.String(ids::kSubTestLength), "Length");
+}
+
+TEST_F(LanguageLibraryTest, DamagedFileCountsAsMissing)
+{
+    CopyEnglish();
+    WriteFileText(data.Path("drvnfra.lng"), "MZ\x90\0 not a language file");
+    CLanguageLibrary library(data.Path(""));
+    int language = 1;
+    EXPECT_FALSE(library.Load(language, &ui));
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(language, 0);
+}
+
+TEST_F(LanguageLibraryTest, WithoutEnglishBothNoticesNameEnglishAndTextsAreEmpty)
+{
+    CLanguageLibrary library(data.Path(""));
+    int language = 0;
+    EXPECT_FALSE(library.Load(language, &ui));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "Unable to access Language Resource File (drvnenu.lng).");
+    EXPECT_EQ(ui.messages[1].text, "Attempt to switch to Language Resource File (drvnenu.lng).");
+    EXPECT_EQ(library.File(), nullptr);
+    EXPECT_EQ(library.String(ids::kSubTestLength), "");
+}
+
+TEST_F(LanguageLibraryTest, IndexOutsideRangeLoadsEnglishAndIsKept)
+{
+    CopyEnglish();
+    CLanguageLibrary library(data.Path(""));
+    int language = 9;
+    EXPECT_TRUE(library.Load(language, &ui));
+    EXPECT_EQ(language, 9);
+    EXPECT_EQ(library.FileName(), "drvnenu.lng");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(LanguageLibraryTest, ExistenceFlagsFollowTheFilesInIndexOrder)
+{
+    CopyEnglish();
+    WriteFileText(data.Path("drvnita.lng"), "");
+    std::filesystem::create_directory(data.Path("drvnjap.lng"));  // a folder is no file
+    CLanguageLibrary library(data.Path(""));
+    EXPECT_EQ(library.CheckLanguageLibraries(), (std::array<bool, 6>{true, false, false, true, false, false}));
+}
+
+// The build step itself: a translation replaces English entries by id and keeps the rest.
+TEST(LanguageBuild, TranslationReplacesEnglishEntriesById)
+{
+    TempFolder dir;
+    std::filesystem::create_directory(dir.Path("en"));
+    std::filesystem::create_directory(dir.Path("de"));
+    WriteFileText(dir.Path("en/strings.txt"), "# English\n4\tLength\n146\tThe log; cannot open\n147\tSaved");
+    WriteFileText(dir.Path("en/dialogs.txt"), "dialog\t100\t0\tAbout\n");
+    WriteFileText(dir.Path("en/images.txt"), "# pictures\nicon\t98\tmain.png\n");
+    WriteFileText(dir.Path("en/main.png"), std::string("\x89PNG\r\n", 6));
+    WriteFileText(dir.Path("de/strings.txt"), "146\tDas Protokoll; nicht offen\n");
+    WriteFileText(dir.Path("de/dialogs.txt"), "dialog\t100\t0\tInfo\n");
+    std::string command = "cmake -DENGLISH=" + dir.Path("en") + " -DOWN=" + dir.Path("de") + " -DOUT=" +
+                          dir.Path("de.lng") + " -P " + SourceDir() + "/cmake/BuildLanguage.cmake 2>&1";
+    std::string out;
+    ASSERT_EQ(RunCommand(command, &out), 0) << out;
+    Result<CLanguageFile> file = CLanguageFile::Read(dir.Path("de.lng"));
+    ASSERT_TRUE(file.ok()) << file.status().message();
+    EXPECT_EQ(file->SkippedLines(), 0);
+    EXPECT_EQ(file->String(4), "Length");
+    EXPECT_EQ(file->String(146), "Das Protokoll; nicht offen");
+    EXPECT_EQ(file->String(147), "Saved");
+    EXPECT_EQ(file->DialogText(100, 0), "Info");
+    ASSERT_NE(file->GetIcon(98), nullptr);
+    EXPECT_EQ(*file->GetIcon(98), (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n'}));
+}
+
+}  // namespace

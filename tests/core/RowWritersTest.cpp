@@ -1,0 +1,292 @@
+// The row writers and the duplicate check, on real folders read back by korvdb.
+#include <algorithm>
+
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "support/DocumentFixture.h"
+
+namespace {
+
+std::string Today()
+{
+    std::string d;
+    TodayDate(d);
+    return d;
+}
+
+const DumpedRow* FindRow(const std::vector<DumpedRow>& rows, const std::string& field, const std::string& value)
+{
+    for (const DumpedRow& r : rows)
+        if (r.fields.at(field) == value) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(DocumentTest, EachWriterStoresItsFields)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    CTestRecord test = MakeTest(job, "A1", "B1", "20050818");
+    const std::string testKey = doc.SaveTest(test, "");
+    ASSERT_EQ(testKey, "0000001");
+    EXPECT_EQ(test[rec::TestDateText], "18-Aug-2005") << "the text date follows the CCYYMMDD one";
+
+    CSubTestRecord sub{"ignored", testKey, "Length", "K", "P"};
+    const std::string subKey = doc.SaveSubTest(sub, "");
+    CWiremapRecord wire{testKey, "12345678", "P"};
+    ASSERT_TRUE(doc.AddWiremap(wire));
+    CResultRecord res{};
+    for (std::size_t i = 0; i < res.size(); ++i) res[i] = "e" + std::to_string(i);
+    res[rec::ResParent] = subKey;
+    ASSERT_TRUE(doc.AddResults(res));
+    CCableRecord cable{};
+    cable[rec::CabName] = "Cat 6 Channel";
+    cable[rec::CabNvpPair1] = "69.0";  // a working element: never stored
+    cable[rec::CabOhmsLmt] = "25.0";
+    const std::string cableKey = doc.SaveCable(cable, "");
+    CCustomerRecord customer{};
+    customer[rec::CusName] = "Acme";
+    customer[rec::CusEmail] = "a@acme.example";
+    const std::string customerKey = doc.SaveCustomer(customer, "");
+    EXPECT_TRUE(ui.lists.empty()) << ui.lists.front().second.front();
+
+    auto tests = LiveRows("Tests");
+    ASSERT_EQ(tests.size(), 1u);
+    EXPECT_EQ(tests[0].fields["From"], "A1");
+    EXPECT_EQ(tests[0].fields["TestDate"], "20050818");
+    EXPECT_EQ(tests[0].fields["Created"], Today());
+    EXPECT_EQ(tests[0].fields["DateMod"], Today());
+    EXPECT_EQ(tests[0].fields["NESerialNo"], "NE1234");
+
+    auto subs = LiveRows("SubTests");
+    ASSERT_EQ(subs.size(), 1u);
+    EXPECT_EQ(subs[0].fields["KeyNo"], subKey) << "the KeyNo comes from the append, not the record";
+    EXPECT_EQ(subs[0].fields["Parent"], testKey);
+    EXPECT_EQ(subs[0].fields["Name"], "Length");
+
+    auto wires = LiveRows("Wiremap");
+    ASSERT_EQ(wires.size(), 1u);
+    EXPECT_EQ(wires[0].fields["Data"], "12345678");
+
+    auto results = LiveRows("Results");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].fields["Parent"], subKey);
+    EXPECT_EQ(results[0].fields["ColName5"], "e14");
+    EXPECT_EQ(results[0].fields["ColData5"], "e15");
+    EXPECT_EQ(results[0].fields["ColData6"], "e16") << "columns 6 to 10 travel data first";
+    EXPECT_EQ(results[0].fields["ColName6"], "e17");
+    EXPECT_EQ(results[0].fields["ColName10"], "e25");
+
+    auto cables = LiveRows("Cable");
+    ASSERT_EQ(cables.size(), 1u);
+    EXPECT_EQ(cables[0].fields["KeyNo"], cableKey);
+    EXPECT_EQ(cables[0].fields["OhmsLmt"], "25.0");
+    EXPECT_EQ(cables[0].fields["Created"], Today());
+    EXPECT_EQ(cables[0].fields["DateMod"], Today());
+
+    auto customers = LiveRows("Customer");
+    ASSERT_EQ(customers.size(), 1u);
+    EXPECT_EQ(customers[0].fields["KeyNo"], customerKey);
+    EXPECT_EQ(customers[0].fields["Email"], "a@acme.example");
+    EXPECT_EQ(customers[0].fields["Created"], Today());
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+TEST_F(DocumentTest, RewritingAJobChangesOnlyDateMod)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    UMaster& master = doc.GetMasterTable();
+    master.SelectTag(master.Tag(0));
+    ASSERT_TRUE(master.Seek(job));
+    ASSERT_EQ(master.SetDate(master.Field("Created"), "19991231"), 0u);
+    ASSERT_EQ(master.SetDate(master.Field("DateMod"), "20000101"), 0u);
+    ASSERT_EQ(master.Unlock(), 0u);
+
+    CMasterRecord rec{};
+    ASSERT_TRUE(master.ReadNode(rec, job));
+    rec[rec::MasNotes] = std::string(70000, 'n');  // a long memo is written whole
+    EXPECT_EQ(doc.SaveJob(rec, job), job);
+    auto rows = LiveRows("Master");
+    const DumpedRow* row = FindRow(rows, "KeyNo", job);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->fields.at("Created"), "19991231");
+    EXPECT_EQ(row->fields.at("DateMod"), Today());
+    EXPECT_EQ(row->fields.at("Notes").size(), 70000u);
+}
+
+TEST_F(DocumentTest, AWriterThatCannotWriteReportsItsOwnMessage)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(CTessaraDoc&)> write;
+        std::string shown;
+    } cases[] = {
+        {"test", [](CTessaraDoc& d) { CTestRecord r{}; return d.SaveTest(r, "0000042"); }, "<401> <201>"},
+        {"sub-test", [](CTessaraDoc& d) { CSubTestRecord r{}; return d.SaveSubTest(r, "0000042"); }, "<401> <197>"},
+        {"cable", [](CTessaraDoc& d) { CCableRecord r{}; return d.SaveCable(r, "0000042"); }, "<401> <196>"},
+        {"customer", [](CTessaraDoc& d) { CCustomerRecord r{}; return d.SaveCustomer(r, "0000042"); }, "<401> <202>"},
+        {"job", [](CTessaraDoc& d) { CMasterRecord r{}; return d.SaveJob(r, "0000042"); }, "<401> <203>"},
+        // a part of a key would find another row by its prefix
+        {"part of a key", [](CTessaraDoc& d) { CMasterRecord r{}; return d.SaveJob(r, "00000"); }, "<401> <203>"},
+        // the append-only writers fail at the append when their table cannot take a row
+        {"wiremap",
+         [](CTessaraDoc& d) {
+             (void)d.GetWiremapTable().Close();
+             CWiremapRecord r{"0000001", "12", "P"};
+             return d.AddWiremap(r) ? std::string("written") : std::string();
+         },
+         "<401> <405>"},
+        {"results",
+         [](CTessaraDoc& d) {
+             (void)d.GetResultsTable().Close();
+             CResultRecord r{};
+             return d.AddResults(r) ? std::string("written") : std::string();
+         },
+         "<401> <199>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.lists.clear();
+        EXPECT_EQ(c.write(doc), "");
+        EXPECT_EQ(Reports(), std::vector<std::string>{c.shown});
+        EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "the report empties the list into the log";
+    }
+    EXPECT_EQ(LiveRows("Master").size(), 2u) << "nothing was written";
+}
+
+TEST_F(DocumentTest, ARefusedCustomerLeavesNoBlankRowBehind)
+{
+    CCustomerRecord acme{};
+    acme[rec::CusName] = "Acme";
+    ASSERT_FALSE(doc.SaveCustomer(acme, "").empty());
+    // The Name tag is unique: the append succeeds, the commit of the same name is refused.
+    EXPECT_EQ(doc.SaveCustomer(acme, ""), "");
+    EXPECT_EQ(Reports(), std::vector<std::string>{"<401> <202>"});
+    CCustomerRecord other{};
+    other[rec::CusName] = "Brown";
+    EXPECT_FALSE(doc.SaveCustomer(other, "").empty()) << "a blank row left behind refuses every new customer";
+    auto rows = LiveRows("Customer");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].fields["Name"], "Acme");
+    EXPECT_EQ(rows[1].fields["Name"], "Brown");
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+// Each case stores a first test, then a second one of the same job; `second` changes it.
+struct DuplicateCase {
+    const char* name;
+    std::string firstStatus;
+    std::function<void(CTestRecord&)> second;
+    bool receiveKnownJob;
+    int rows;         // live test rows afterwards
+    bool sameKey;     // the second save answered the first row's key
+    bool stored;      // the second save wrote something
+};
+
+class DuplicateCheck : public DocumentTest, public testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(DuplicateCheck, StoresAppendsOrOverwrites)
+{
+    const DuplicateCase& c = GetParam();
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(c.receiveKnownJob ? job : std::string("0000099"));
+    tree.SetCurrentNode(NodeOf(job));
+    const std::string first = StoreUpload(MakeTest(job, "A1", "B1", "20240305", "10:15:00", "NE1234", c.firstStatus));
+    ASSERT_FALSE(first.empty());
+    CTestRecord again = MakeTest(job, "A1", "B1");
+    c.second(again);
+    const std::string second = doc.SaveTest(again, "");
+    EXPECT_TRUE(ui.lists.empty()) << "a duplicate is no failure";
+    EXPECT_EQ(!second.empty(), c.stored);
+    EXPECT_EQ(second == first, c.sameKey);
+    EXPECT_EQ(LiveRows("Tests").size(), static_cast<std::size_t>(c.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, DuplicateCheck,
+    testing::Values(
+        DuplicateCase{"SameTestTwice", "P", [](CTestRecord&) {}, true, 1, false, false},
+        DuplicateCase{"FinishedRowOtherTime", "F", [](CTestRecord& t) { t[rec::TestTime] = "11:00:00"; }, true, 2,
+                      false, true},
+        DuplicateCase{"FinishedRowOtherSerial", "P", [](CTestRecord& t) { t[rec::TestNESerialNo] = "NE9"; }, true, 2,
+                      false, true},
+        DuplicateCase{"LetterCaseDiffers", "P", [](CTestRecord& t) { t[rec::TestFrom] = "a1"; t[rec::TestTo] = "b1"; },
+                      true, 1, false, false},
+        DuplicateCase{"UnfinishedRowIsOverwritten", "E", [](CTestRecord& t) { t[rec::TestTime] = "23:59:59"; }, true,
+                      1, true, true},
+        DuplicateCase{"EmptyStatusIsUnfinished", "", [](CTestRecord& t) { t[rec::TestDate] = "20250101"; }, true, 1,
+                      true, true},
+        DuplicateCase{"LongerToIsAnotherCableRun", "E", [](CTestRecord& t) { t[rec::TestTo] = "B1X"; }, true, 2, false,
+                      true},
+        // the stored To "B1" begins with the new To "B": the seek finds it, the check must not
+        DuplicateCase{"StoredToLongerIsAnotherCableRun", "E", [](CTestRecord& t) { t[rec::TestTo] = "B"; }, true, 2,
+                      false, true},
+        DuplicateCase{"UnknownReceivingJobAppendsEvenACopy", "P", [](CTestRecord&) {}, false, 2, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentTest, OverwritingAnUnfinishedTestReplacesItsMeasurements)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    const std::string first = StoreUpload(MakeTest(job, "A1", "B1", "20240305", "10:15:00", "NE1", "E"), 3, 2, "old");
+    UTests& tests = doc.GetTestsTable();
+    tests.SelectTag(tests.Tag(0));
+    ASSERT_TRUE(tests.Seek(first));
+    ASSERT_EQ(tests.SetDateText(tests.Field("Created"), "01-Feb-2020"), 0u);
+    ASSERT_EQ(tests.Unlock(), 0u);
+
+    CTestRecord fresh = MakeTest(job, "A1", "B1", "20240306", "08:00:00", "NE2", "P");
+    EXPECT_EQ(StoreUpload(fresh, 1, 1, "new"), first);
+
+    auto rows = LiveRows("Tests");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fields["KeyNo"], first);
+    EXPECT_EQ(rows[0].fields["Created"], "20200201") << "the row keeps its Created date";
+    EXPECT_EQ(rows[0].fields["TestDate"], "20240306");
+    EXPECT_EQ(rows[0].fields["NESerialNo"], "NE2");
+    EXPECT_EQ(rows[0].fields["Status"], "P");
+    for (const char* table : {"Wiremap", "SubTests", "Results"}) {
+        SCOPED_TRACE(table);
+        auto live = LiveRows(table);
+        EXPECT_EQ(live.size(), 1u) << "old and new measurements mixed";
+        for (const DumpedRow& r : live)
+            for (const auto& [name, value] : r.fields) EXPECT_EQ(value.find("-old"), std::string::npos) << name;
+    }
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+TEST_F(DocumentTest, AStoredCableIsFoundAgainForAnIdenticalCable)
+{
+    // The tester's writer looks a cable up by name and compares the limit fields: what the
+    // cable writer stores must compare equal to the record it was given.
+    CCableRecord cable{};
+    cable[rec::CabName] = "Cat 6 Channel";
+    cable[rec::CabType] = "UTP";
+    cable[rec::CabSubType] = "T";
+    cable[rec::CabPairA] = "1-2";
+    cable[rec::CabNEXTLmt] = "39.9";
+    cable[rec::CabBandWidth] = "250";
+    cable[rec::CabNextList] = "1,2,3";  // working elements take no part
+    const std::string key = doc.SaveCable(cable, "");
+    UCable& table = doc.GetCableTable();
+    table.SelectTag(table.Tag(1));
+    ASSERT_TRUE(table.Seek("Cat 6 Channel"));
+    EXPECT_TRUE(table.CompareRecord(cable));
+    cable[rec::CabNEXTLmt] = "40.0";
+    EXPECT_FALSE(table.CompareRecord(cable));
+    CCableRecord stored{};
+    ASSERT_TRUE(table.ReadRecord(stored, key));
+    EXPECT_EQ(stored[rec::CabBandWidth], "250");
+}
+
+TEST_F(DocumentTest, LabelsWithAccentedLettersAreMatchedAsStored)
+{
+    // From is padded to its stored width (bytes of the table's code page), not to UTF-8 bytes.
+    const std::string job = MakeJob("Büro", rootKey);
+    Receive(job);
+    ASSERT_FALSE(StoreUpload(MakeTest(job, "Büro 1 Dose 2", "Verteiler Süd")).empty());
+    EXPECT_EQ(StoreUpload(MakeTest(job, "Büro 1 Dose 2", "Verteiler Süd")), "");
+    EXPECT_EQ(StoreUpload(MakeTest(job, "BÜRO 1 DOSE 2", "VERTEILER SÜD")), "") << "letter case of accented letters";
+    EXPECT_EQ(LiveRows("Tests").size(), 1u);
+}

@@ -1,0 +1,61 @@
+// The scoped status text and the test-count pane's text.
+#include "core/StatusBarText.h"
+
+#include <gtest/gtest.h>
+
+#include "core/TestCountText.h"
+#include "support/FakeMainFrame.h"
+#include "support/FakeUserInterface.h"
+
+namespace {
+
+TEST(StatusBarText, NestedScopesPutBackTheTextsInOrder)
+{
+    FakeMainFrame frame;
+    frame.status = "Ready";
+    {
+        CStatusBarText outer(7, &frame);
+        EXPECT_EQ(frame.status, "<7>");
+        {
+            CStatusBarText inner(8, &frame);
+            inner.SetText("step 2");
+            EXPECT_EQ(frame.status, "step 2");
+        }
+        EXPECT_EQ(frame.status, "<7>");
+    }
+    EXPECT_EQ(frame.status, "Ready");
+}
+
+TEST(StatusBarText, IdZeroLeavesThePaneUntilATextIsSet)
+{
+    FakeMainFrame frame;
+    frame.status = "Ready";
+    CStatusBarText text(0, &frame);
+    EXPECT_TRUE(frame.shown.empty());
+    text.SetTextId(9);
+    EXPECT_EQ(frame.status, "<9>");
+}
+
+TEST(StatusBarText, WithoutAMainFrameNothingHappens)
+{
+    CStatusBarText text(7, nullptr);
+    text.SetText("ignored");
+}
+
+TEST(TestCountText, WordFollowsTheCount)
+{
+    FakeStringSource strings;
+    strings.texts = {{197, "tests"}, {465, "test"}};
+    theGlobals.m_pStrings = &strings;
+    struct Row {
+        std::optional<long> count;
+        const char* text;
+    };
+    for (Row row : {Row{std::nullopt, "0 tests"}, Row{0L, "0 tests"}, Row{1L, "1 test"}, Row{2L, "2 tests"},
+                    Row{123456L, "123456 tests"}}) {
+        EXPECT_EQ(TestCountText(row.count), row.text);
+    }
+    theGlobals.m_pStrings = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The document itself: its tables opened and closed together, the pane forwarders, the title,
+// the print scope, the stamp, and the lookups the grid and the reports share.
+#include <filesystem>
+#include <regex>
+
+#include "database/ProgramGlobals.h"
+#include "database/TableFactory.h"
+#include "support/DocumentFixture.h"
+
+namespace {
+
+int DocEntries()
+{
+    int n = 0;
+    for (const CError& e : theGlobals.m_ErrorList.Entries()) n += e.GetText().find("TessaraDoc") != std::string::npos;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(DocumentTest, OpenOfAFolderMissingOneTableTriesTheOtherNineAndFails)
+{
+    ASSERT_TRUE(doc.CloseTables());
+    std::filesystem::remove(dir.Path("Wiremap.dbf"));
+    theGlobals.m_ErrorList.DeleteAll();
+    CTessaraDoc second;
+    EXPECT_FALSE(second.OpenTables());
+    EXPECT_FALSE(second.m_bTablesOpen);
+    EXPECT_EQ(DocEntries(), 1);  // one entry of the document's own, for the one table
+    EXPECT_TRUE(second.GetResultsTable().IsOpen()) << "opens after the failed one were not attempted";
+    EXPECT_TRUE(second.GetCableGraphTable().IsOpen());
+    EXPECT_TRUE(second.CloseTables());
+}
+
+TEST_F(DocumentTest, OpenOfAnEmptyFolderSucceeds)
+{
+    TempFolder empty;
+    for (const TableSchema& s : AllSchemas()) {
+        auto table = MakeTableObject(s.id);
+        ASSERT_EQ(table->RecreateAt(empty.Path()), 0u);
+        ASSERT_EQ(table->ReindexAt(empty.Path()), 0u);
+        ASSERT_EQ(table->Close(), 0);
+    }
+    theGlobals.m_DatabaseFolder = empty.Path();
+    CTessaraDoc other;
+    EXPECT_TRUE(other.OnNewDocument());
+    EXPECT_EQ(other.GetTitle(), empty.Path());
+    EXPECT_FALSE(other.IsModified());
+    EXPECT_TRUE(other.CloseTables());
+    theGlobals.m_DatabaseFolder = dir.Path();
+}
+
+TEST_F(DocumentTest, ReopenKeepsEveryRowAndTheIndexesAgree)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    ASSERT_FALSE(StoreUpload(MakeTest(job, "A1", "B1")).empty());
+    ASSERT_TRUE(doc.ReopenTables());
+    EXPECT_EQ(doc.GetJobType(job), "C");
+    EXPECT_EQ(doc.CountJobTests(job), 1);
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)
+{
+    EXPECT_EQ(doc.GetJobType(rootKey), "R");
+    EXPECT_EQ(doc.GetJobType(wasteKey), "T");
+    EXPECT_EQ(doc.GetJobType("0000099"), " ");
+    EXPECT_EQ(doc.GetJobType(""), " ");
+}
+
+TEST_F(DocumentTest, ForwardersWithoutPanesAnswerOne)
+{
+    CTessaraDoc bare;
+    bare.m_nTestCount = 7;
+    EXPECT_EQ(bare.RefreshGrid(), 1);
+    EXPECT_EQ(bare.m_nTestCount, 7);
+    EXPECT_EQ(bare.RebuildTree(), 1);
+    std::string key = "x";
+    EXPECT_FALSE(bare.GetCurrentJobKey(key));
+    EXPECT_EQ(key, "");
+    EXPECT_FALSE(bare.GetCurrentTestKey(key));
+}
+
+TEST_F(DocumentTest, ForwardersReachThePanes)
+{
+    grid.refreshResult = 12;
+    EXPECT_EQ(doc.RefreshGrid(), 12);
+    EXPECT_EQ(doc.m_nTestCount, 12);
+    tree.rebuildResult = 0;
+    EXPECT_EQ(doc.RebuildTree(), 0);
+    EXPECT_EQ(tree.clearCalls, 1);
+    EXPECT_EQ(tree.rebuildCalls, 1);
+    doc.OnFontChanged();
+    EXPECT_EQ(tree.fontCalls, 1);
+    EXPECT_EQ(grid.fontCalls, 1);
+    doc.MoveSelectedTests("0000005");
+    EXPECT_EQ(grid.movedToJobs, std::vector<std::string>{"0000005"});
+}
+
+TEST_F(DocumentTest, TitleWhileSorted)
+{
+    struct Case {
+        bool sorted;
+        std::string header;
+        std::string title;
+    } cases[] = {
+        {false, "From", dir.Path()},
+        {true, "From", dir.Path() + "<440> : From"},
+        {true, "", dir.Path() + "<440>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        doc.UpdateTitle(c.sorted, c.header);
+        EXPECT_EQ(doc.GetTitle(), c.title);
+    }
+}
+
+TEST_F(DocumentTest, DragModeFollowsTheLastPaneThatStartedOrEnded)
+{
+    doc.SetTreeDrag(true);
+    EXPECT_EQ(doc.GetDragMode(), DRAG_JOBS);
+    doc.SetGridDrag(true);
+    EXPECT_EQ(doc.GetDragMode(), DRAG_TESTS);
+    doc.SetGridDrag(false);
+    EXPECT_EQ(doc.GetDragMode(), DRAG_NONE);
+}
+
+TEST_F(DocumentTest, ReportScopeIsTheSelectedRowsOrAll)
+{
+    grid.rows = {"0000004", "0000007", "0000009"};
+    EXPECT_FALSE(doc.IsTestInReport("0000007")) << "nothing selected and not all tests";
+    EXPECT_EQ(doc.GetReportTestCount(), 0);
+    doc.m_arrSelectedRows = {0, 2};
+    EXPECT_TRUE(doc.IsTestInReport("0000009"));
+    EXPECT_FALSE(doc.IsTestInReport("0000007"));
+    EXPECT_EQ(doc.GetReportTestCount(), 2);
+    doc.m_bAllTests = true;
+    doc.m_nTestCount = 3;
+    EXPECT_TRUE(doc.IsTestInReport("0000007"));
+    EXPECT_EQ(doc.GetReportTestCount(), 3);
+    doc.ClearReportSelection();
+    doc.m_bAllTests = false;
+    EXPECT_FALSE(doc.IsTestInReport("0000009"));
+}
+
+TEST_F(DocumentTest, StampWritesLastModifiedIntoTheFoldersSection)
+{
+    EXPECT_TRUE(doc.StampLastModified());
+    EXPECT_TRUE(doc.IsModified());
+    const std::string stamp = profile.values[dir.Path()]["Last Modified"];
+    EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)"))) << stamp;
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_FALSE(doc.IsModified());
+    profile.fail = true;
+    EXPECT_FALSE(doc.StampLastModified());
+}
+
+TEST_F(DocumentTest, TypeAndSubTestNamesOfCodes)
+{
+    struct Case {
+        const char* code;
+        std::string type;
+        std::string sub;
+    } cases[] = {
+        {"AU", "<207>", "<207>"}, {"W", "<405>", "<3>"}, {"L", "<208>", "Length"}, {"FI", "<563>", "<22>"},
+        {"PN", "<464>", "<20>"},  {"au", "<219>", "<219>"},  // codes compare exactly
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(doc.GetTestTypeName(c.code), c.type);
+        EXPECT_EQ(doc.GetSubTestName(c.code), c.sub);
+    }
+}
+
+TEST_F(DocumentTest, TypeNameOfAnUnknownCodeIsTheFirstSubTestOfTheCurrentTest)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    const std::string test = StoreUpload(MakeTest(job, "A1", "B1"), 2, 0);
+    CTestRecord current{};
+    ASSERT_TRUE(doc.GetTestsTable().ReadRecord(current, test));  // the Tests table stands on it
+    EXPECT_EQ(doc.GetTestTypeName("ZZ"), "Sub0-new");
+}
+
+TEST_F(DocumentTest, TestLengthIsTheSmallestLengthValue)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    const std::string noLength = StoreUpload(MakeTest(job, "A1", "B1"));
+    EXPECT_EQ(doc.GetTestLength(noLength), -1.0);
+
+    const std::string test = StoreUpload(MakeTest(job, "A2", "B2"), 0, 0);
+    CSubTestRecord sub{};
+    sub[rec::SubParent] = test;
+    sub[rec::SubName] = "Length";
+    const std::string subKey = doc.SaveSubTest(sub, "");
+    for (const char* value : {"12.5", "9.75"}) {
+        CResultRecord row{};
+        row[rec::ResParent] = subKey;
+        row[rec::ResColData1] = value;
+        ASSERT_TRUE(doc.AddResults(row));
+    }
+    ScopedLocale comma(kCommaLocale);  // a German desktop still reads "9.75"
+    EXPECT_EQ(doc.GetTestLength(test), 9.75);
+}
+
+TEST_F(DocumentTest, CountAndPresenceOfAJobsTests)
+{
+    const std::string job = MakeJob("Floor 1", rootKey), other = MakeJob("Floor 2", rootKey);
+    Receive(job);
+    for (const char* from : {"A1", "A2", "A3"}) StoreUpload(MakeTest(job, from, "B"));
+    Receive(other);
+    StoreUpload(MakeTest(other, "A9", "B"));
+    EXPECT_EQ(doc.CountJobTests(job), 3);
+    EXPECT_EQ(doc.CountJobTests(other), 1);
+    EXPECT_EQ(doc.CountJobTests(rootKey), 0);
+    EXPECT_TRUE(doc.JobHasTests(job));
+    EXPECT_FALSE(doc.JobHasTests(rootKey));
+}

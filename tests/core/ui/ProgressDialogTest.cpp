@@ -1,0 +1,98 @@
+// The progress window: Cancel seen by CheckCancel, other windows' commands stop the loop
+// instead of running inside it, and ranges past 16 bits and past int.
+#include "core/ui/ProgressDialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "database/ProgramGlobals.h"
+#include "support/FakeUserInterface.h"
+#include "support/QtApp.h"
+
+namespace {
+
+class ProgressDialogTest : public testing::Test {
+protected:
+    void SetUp() override { EnsureQtApp(); }
+    QProgressBar* Bar() { return dialog.findChild<QProgressBar*>("bar"); }
+    QPushButton* Cancel() { return dialog.findChild<QPushButton*>("cancel"); }
+    CProgressDialog dialog{nullptr, 0};
+};
+
+TEST_F(ProgressDialogTest, CancelIsSeenByTheNextCheck)
+{
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.CheckCancel());
+    dialog.SetMessage("Copying");
+    Cancel()->click();
+    EXPECT_TRUE(dialog.CheckCancel());
+    EXPECT_TRUE(dialog.isVisible()) << "the owner closes the window, not Cancel";
+    EXPECT_EQ(dialog.findChild<QLabel*>("message")->text(), "");
+}
+
+TEST_F(ProgressDialogTest, CancelPressedWhileEventsArePumped)
+{
+    QMetaObject::invokeMethod(Cancel(), "click", Qt::QueuedConnection);
+    EXPECT_TRUE(dialog.CheckCancel());
+}
+
+TEST_F(ProgressDialogTest, ClickOnAnotherWindowStopsTheLoopWithoutRunningItsCommand)
+{
+    QPushButton other("Delete job");
+    other.show();
+    bool ran = false;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ran = true; });
+    QPoint centre = other.rect().center();
+    QCoreApplication::postEvent(&other, new QMouseEvent(QEvent::MouseButtonPress, centre, other.mapToGlobal(centre),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&other, new QMouseEvent(QEvent::MouseButtonRelease, centre, other.mapToGlobal(centre),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    EXPECT_TRUE(dialog.CheckCancel());
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(ProgressDialogTest, RangesFillExactly)
+{
+    struct Row {
+        long long lower, upper, steps;
+        int barMax, barValue;
+    };
+    const Row rows[] = {
+        {0, 10, 10, 10, 10},
+        {0, 100000, 70000, 100000, 70000},        // past the 16-bit range
+        {0, 5'000'000'000LL, 0, 1'000'000, 0},    // past int: drawn scaled
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.upper);
+        dialog.SetRange(row.lower, row.upper);
+        dialog.SetPos(row.lower);
+        dialog.SetStep(1);
+        for (long long i = 0; i < row.steps; ++i) dialog.StepIt();
+        EXPECT_EQ(Bar()->maximum(), row.barMax);
+        EXPECT_EQ(Bar()->value(), row.barValue);
+    }
+    dialog.SetPos(2'500'000'000LL);
+    EXPECT_EQ(Bar()->value(), 500'000);
+    dialog.SetPos(9'000'000'000LL);
+    EXPECT_EQ(dialog.Pos(), 5'000'000'000LL) << "a position past the range stays at its end";
+}
+
+TEST(ProgressDialogCaption, IdZeroKeepsTheDefaultTitle)
+{
+    EnsureQtApp();
+    FakeStringSource strings;
+    strings.texts = {{42, "Uploading"}};
+    theGlobals.m_pStrings = &strings;
+    CProgressDialog named(nullptr, 42);
+    CProgressDialog unnamed(nullptr, 0);
+    theGlobals.m_pStrings = nullptr;
+    EXPECT_EQ(named.windowTitle(), "Uploading");
+    EXPECT_NE(unnamed.windowTitle(), "Uploading");
+}
+
+}  // namespace

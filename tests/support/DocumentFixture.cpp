@@ -1,0 +1,179 @@
+#include "support/DocumentFixture.h"
+
+#include <sstream>
+
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "database/TableFactory.h"
+
+void DocumentTest::SetUp()
+{
+    theGlobals.m_pStrings = &strings;
+    theGlobals.m_pUserInterface = &ui;
+    theGlobals.m_DatabaseFolder = dir.Path();
+    theGlobals.m_LogFolder = dir.Path();
+    theGlobals.m_ErrorList.DeleteAll();
+    strings.texts[4] = "Length";
+    ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
+    doc.m_pTreePane = &tree;
+    doc.m_pGridPane = &grid;
+    doc.SetDialogs(&dialogs);
+    doc.SetProfileWriter(&profile);
+    ASSERT_TRUE(doc.OnNewDocument());
+
+    CMasterRecord root{};
+    root[rec::MasParent] = "0000000";
+    root[rec::MasName] = "Root";
+    root[rec::MasType] = "R";
+    rootKey = doc.SaveJob(root, "");
+    ASSERT_EQ(rootKey, "0000001");
+    TreeNode rootNode = tree.Add(rootKey, "Root", nullptr);
+    tree.SetCurrentNode(rootNode);
+    CMasterRecord waste = root;
+    waste[rec::MasParent] = rootKey;
+    waste[rec::MasName] = "Wastebasket";
+    waste[rec::MasType] = "T";
+    wasteKey = doc.SaveJob(waste, "");
+    tree.Add(wasteKey, "Wastebasket", rootNode, node_flags::kWastebasket);
+    ASSERT_TRUE(ui.lists.empty());
+}
+
+void DocumentTest::TearDown()
+{
+    if (doc.m_bTablesOpen) doc.CloseTables();
+    theGlobals.m_pStrings = nullptr;
+    theGlobals.m_pUserInterface = nullptr;
+    theGlobals.m_DatabaseFolder.clear();
+    theGlobals.m_ErrorList.DeleteAll();
+}
+
+std::string DocumentTest::MakeJob(const std::string& name, const std::string& parentKey, const std::string& type)
+{
+    CMasterRecord job{};
+    job[rec::MasParent] = parentKey;
+    job[rec::MasName] = name;
+    job[rec::MasType] = type;
+    const std::string key = doc.SaveJob(job, "");
+    EXPECT_FALSE(key.empty()) << name;
+    tree.Add(key, name, NodeOf(parentKey));
+    return key;
+}
+
+TreeNode DocumentTest::NodeOf(const std::string& key)
+{
+    TreeNode node = nullptr;
+    tree.FindNodeByKey(node, key);
+    return node;
+}
+
+CTestRecord DocumentTest::MakeTest(const std::string& jobKey, const std::string& from, const std::string& to,
+                                   const std::string& date, const std::string& time, const std::string& serial,
+                                   const std::string& status)
+{
+    CTestRecord t{};
+    t[rec::TestParent] = jobKey;
+    t[rec::TestFrom] = from;
+    t[rec::TestTo] = to;
+    t[rec::TestType] = "AU";
+    t[rec::TestTests] = "W:L:";
+    t[rec::TestStatus] = status;
+    t[rec::TestResult] = "P";
+    t[rec::TestDate] = date;
+    t[rec::TestTime] = time;
+    t[rec::TestOperator] = "Ann";
+    t[rec::TestNESerialNo] = serial;
+    t[rec::TestCableKey] = "0000001";
+    return t;
+}
+
+std::string DocumentTest::StoreUpload(CTestRecord test, int subTests, int resultsEach, const std::string& tag)
+{
+    const std::string key = doc.SaveTest(test, "");
+    if (key.empty()) return key;
+    CWiremapRecord wire{};
+    wire[rec::WireParent] = key;
+    wire[rec::WireData] = "12345678-" + tag;
+    wire[rec::WireResult] = "P";
+    EXPECT_TRUE(doc.AddWiremap(wire));
+    for (int s = 0; s < subTests; ++s) {
+        CSubTestRecord sub{};
+        sub[rec::SubParent] = key;
+        sub[rec::SubName] = "Sub" + std::to_string(s) + "-" + tag;
+        sub[rec::SubType] = "K";
+        sub[rec::SubResult] = "P";
+        const std::string subKey = doc.SaveSubTest(sub, "");
+        EXPECT_FALSE(subKey.empty());
+        for (int r = 0; r < resultsEach; ++r) {
+            CResultRecord res{};
+            res[rec::ResParent] = subKey;
+            res[rec::ResName] = "Res" + std::to_string(r) + "-" + tag;
+            res[rec::ResNoColumns] = "3";
+            EXPECT_TRUE(doc.AddResults(res));
+        }
+    }
+    return key;
+}
+
+void DocumentTest::Receive(const std::string& jobKey, const std::string& name)
+{
+    tree.SetCurrentNode(NodeOf(jobKey));
+    doc.SetUploadJob(jobKey, name);
+}
+
+void DocumentTest::CloseForPeer()
+{
+    if (doc.m_bTablesOpen) {
+        ASSERT_TRUE(doc.CloseTables());
+    }
+}
+
+std::vector<DumpedRow> DocumentTest::Dump(const std::string& table)
+{
+    CloseForPeer();
+    std::string out;
+    const int status = RunCommand(BinaryDir() + "/tools/korvdb dump " + dir.Path() + " " + table + " 2>&1", &out);
+    EXPECT_EQ(status, 0) << out;
+    std::vector<DumpedRow> rows;
+    std::vector<std::string> names;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            cells.push_back(line.substr(start, tab - start));
+        cells.push_back(line.substr(start));
+        if (cells[0] == "#") {
+            names.assign(cells.begin() + 1, cells.end());
+            continue;
+        }
+        DumpedRow row;
+        row.deleted = cells[0] == "*";
+        for (std::size_t i = 1; i < cells.size() && i - 1 < names.size(); ++i) row.fields[names[i - 1]] = cells[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<DumpedRow> DocumentTest::LiveRows(const std::string& table)
+{
+    std::vector<DumpedRow> live;
+    for (DumpedRow& row : Dump(table))
+        if (!row.deleted) live.push_back(row);
+    return live;
+}
+
+std::string DocumentTest::CheckFolder()
+{
+    CloseForPeer();
+    std::string out;
+    const int status = RunCommand(BinaryDir() + "/tools/korvdb check " + dir.Path() + " 2>&1", &out);
+    return status == 0 ? std::string() : out;
+}
+
+std::vector<std::string> DocumentTest::Reports() const
+{
+    std::vector<std::string> out;
+    for (const auto& shown : ui.lists)
+        for (const std::string& line : shown.second) out.push_back(line.substr(0, line.find('\n')));
+    return out;
+}

@@ -1,0 +1,316 @@
+// The upload command against a real database folder, a fake job tree and grid, a scripted
+// upload dialog and a scripted tester side: which road runs, in what order the driver is
+// driven, what the user is told, and what happens to the tree, grid, stamp and tables.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "database/ProgramGlobals.h"
+#include "seams/IUploadDialogs.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
+#include "support/DocumentFixture.h"
+#include "tester/UploadCommand.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class FakeUploadDialogs : public IUploadDialogs {
+public:
+    std::optional<UploadRequest> ShowUploadDialog(const std::string& preselectKey) override
+    {
+        shown.push_back(preselectKey);
+        return answer;
+    }
+    void SetWaitCursor(bool on) override
+    {
+        waitCursor = on;
+        if (on) ++waitShown;
+    }
+
+    std::optional<UploadRequest> answer;
+    Strings shown;  // the preselected key of each showing
+    bool waitCursor = false;
+    int waitShown = 0;
+};
+
+// A user interface that also notes a message box shown under the wait cursor.
+class CursorWatchingUi : public FakeUserInterface {
+public:
+    explicit CursorWatchingUi(const FakeUploadDialogs& dialogs) : m_dialogs(dialogs) {}
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        if (m_dialogs.waitCursor) ++underWaitCursor;
+        return FakeUserInterface::MessageBox(text, caption, flags);
+    }
+    int underWaitCursor = 0;
+
+private:
+    const FakeUploadDialogs& m_dialogs;
+};
+
+// Records every call in `log`, and answers as scripted.
+class ScriptedTesters : public IUploadTesters, public IUploadDriver {
+public:
+    int IdentifyTester(TesterIdentity& identity) override
+    {
+        log.push_back("identify");
+        identity = this->identity;
+        return model;
+    }
+    IProgress* CreateProgressDialog(std::uint32_t captionId) override
+    {
+        log.push_back("progress " + std::to_string(captionId));
+        return nullptr;
+    }
+    void DestroyProgressDialog() override { log.push_back("progress gone"); }
+    IUploadDriver* GetQuorvex() override { return this; }
+    bool HasTorVikProUpload() const override { return false; }
+    std::unique_ptr<IUploadDriver> MakeTorVikPro() override { return nullptr; }
+    bool HasImageUpload() const override { return imageRoad; }
+    int UploadImage(const JobChoice& receiving, const std::string& testerId, UploadMode) override
+    {
+        log.push_back("image " + receiving.name + " " + testerId);
+        return transferred;
+    }
+    void Wait(int ms) override { log.push_back("wait " + std::to_string(ms)); }
+
+    void BeginSession() override { log.push_back("begin"); }
+    int ReadMemory(UploadMode mode) override
+    {
+        log.push_back("read " + std::to_string(mode));
+        return listed;
+    }
+    int TransferAll(const JobChoice& receiving, UploadMode mode) override
+    {
+        log.push_back("transfer " + receiving.name + " " + std::to_string(mode));
+        if (throws) throw std::runtime_error("driver");
+        return transferred;
+    }
+    void EndSession() override { log.push_back("end"); }
+    bool UnrecognisedType() const override { return unrecognised; }
+
+    int model = model::kQX2426;
+    TesterIdentity identity{"QX2426", "SIM-7", "S-1001", "1.200 A) [S-1001]"};
+    int listed = 3;
+    int transferred = 3;
+    bool unrecognised = false;
+    bool imageRoad = false;
+    bool throws = false;
+    Strings log;
+};
+
+class UploadCommandTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        siteKey = MakeJob("Site", rootKey);
+        tree.SetCurrentNode(NodeOf(siteKey));
+        dialogs.answer = UploadRequest{{siteKey, "Site"}, kUploadPassed};
+        theGlobals.m_pUserInterface = &ui;
+    }
+    // The ids of the message boxes shown, as the fake string table spells them.
+    Strings Shown() const
+    {
+        Strings out;
+        for (const auto& m : ui.messages) out.push_back(m.text);
+        return out;
+    }
+    bool Stamped() const { return profile.values.count(theGlobals.m_DatabaseFolder) != 0; }
+
+    std::string siteKey;
+    FakeUploadDialogs dialogs;
+    CursorWatchingUi ui{dialogs};  // hides the fixture's own
+    ScriptedTesters testers;
+    CUploadCommand command{doc, dialogs, testers};
+};
+
+TEST(UploadFirmware, ImageRoadFromTheModelsThreshold)
+{
+    struct Row {
+        const char* version;
+        int model;
+        bool image;
+    };
+    const Row rows[] = {
+        {"1.300 A", model::kQX2426, true},   {"1.300 A", model::kQX2479, true},
+        {"1.309 A", model::kQX2479, true},   {"1.299 Z", model::kQX2479, false},
+        {"1.310 B2) [SN1]", model::kQX2479, true}, {"V1.300 A", model::kQX2426, true},
+        {"2.099 A", model::kQX2731, false},  {"2.100 A", model::kQX2731, true},
+        {"1.900 A", model::kQX2731, false},  {"9.999 A", model::kTorVikPro, false},
+        {"9.999 A", model::kQX2314, false},  {"1.300", model::kQX2479, false},  // no blank: no number
+        {"", model::kQX2479, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(CUploadCommand::IsImageUploadFirmware(r.version, r.model), r.image) << r.version << " " << r.model;
+}
+
+TEST_F(UploadCommandTest, EnabledOnlyOnAJobOutsideTheWastebasket)
+{
+    EXPECT_TRUE(CUploadCommand::OnUpdateJobCommand(&tree));
+    const std::string trashed = MakeJob("Old", wasteKey);
+    for (const std::string& key : {wasteKey, trashed}) {
+        tree.SetCurrentNode(NodeOf(key));
+        EXPECT_FALSE(CUploadCommand::OnUpdateJobCommand(&tree)) << key;
+    }
+    tree.SetCurrentNode(nullptr);
+    EXPECT_FALSE(CUploadCommand::OnUpdateJobCommand(&tree));
+    EXPECT_FALSE(CUploadCommand::OnUpdateJobCommand(nullptr));
+}
+
+TEST_F(UploadCommandTest, WastebasketIsRefusedWithoutADialog)
+{
+    tree.SetCurrentNode(NodeOf(wasteKey));
+    command.OnUpload();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(testers.log.empty());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(UploadCommandTest, CancelOrNoChosenJobEndsBeforeTheTester)
+{
+    for (std::optional<UploadRequest> answer : {std::optional<UploadRequest>{}, std::optional<UploadRequest>{UploadRequest{}}}) {
+        dialogs.answer = answer;
+        command.OnUpload();
+        EXPECT_TRUE(testers.log.empty());
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_FALSE(Stamped());
+        EXPECT_FALSE(dialogs.waitCursor);
+    }
+    EXPECT_EQ(dialogs.shown, (Strings{siteKey, siteKey})) << "the current job is preselected";
+}
+
+TEST_F(UploadCommandTest, WastebasketPickedInTheDialogEndsQuietly)
+{
+    dialogs.answer = UploadRequest{{wasteKey, "Wastebasket"}, kUploadAll};
+    command.OnUpload();
+    EXPECT_TRUE(testers.log.empty());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(doc.m_bTablesOpen) << "the tables are reopened";
+}
+
+TEST_F(UploadCommandTest, NoUsableTesterShowsTheMessageAndStoresNothing)
+{
+    for (int model : {model::kNone, model::kQX2314, 20700}) {
+        ui.messages.clear();
+        testers.log.clear();
+        testers.model = model;
+        command.OnUpload();
+        EXPECT_EQ(testers.log, Strings{"identify"}) << model;
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "<225>");
+        EXPECT_EQ(ui.messages[0].caption, "<224>");
+        EXPECT_EQ(ui.messages[0].flags, mb::kOk);
+        EXPECT_EQ(ui.underWaitCursor, 0);
+        EXPECT_FALSE(Stamped());
+        EXPECT_TRUE(doc.m_bTablesOpen);
+        EXPECT_FALSE(dialogs.waitCursor);
+    }
+}
+
+TEST_F(UploadCommandTest, TextRoadRunsTheDriverAndTellsTheOutcome)
+{
+    struct Row {
+        const char* what;
+        int listed, transferred;
+        bool unrecognised;
+        Strings calls;  // after identify and the progress window
+        Strings shown;
+    };
+    const Strings full = {"begin", "read 1", "transfer Site 1", "end"};
+    const Row rows[] = {
+        {"stored", 3, 3, false, full, {}},
+        {"stored, unknown types listed", 3, 2, true, full, {"<520>"}},
+        {"nothing on offer", 0, 0, false, {"begin", "read 1"}, {"<241>"}},
+        {"listing failed", -801, 0, false, {"begin", "read 1"}, {"<513>"}},
+        {"transfer failed", 3, -1, true, full, {"<513>"}},
+        {"all already stored", 3, 0, false, full, {"<241>"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ui.messages.clear();
+        testers.log.clear();
+        profile.values.clear();
+        testers.listed = r.listed;
+        testers.transferred = r.transferred;
+        testers.unrecognised = r.unrecognised;
+        command.OnUpload();
+        Strings expected = {"identify", "progress 230"};
+        expected.insert(expected.end(), r.calls.begin(), r.calls.end());
+        expected.push_back("progress gone");
+        EXPECT_EQ(testers.log, expected);
+        EXPECT_EQ(Shown(), r.shown);
+        for (const auto& m : ui.messages) EXPECT_EQ(m.flags, mb::kOk | mb::kIconInformation);
+        EXPECT_EQ(ui.underWaitCursor, 0) << "the outcome is told with the ordinary cursor";
+        EXPECT_TRUE(Stamped()) << "stamped also when nothing was stored";
+        EXPECT_EQ(doc.GetUploadJobKey(), siteKey);
+        EXPECT_TRUE(doc.m_bTablesOpen);
+        EXPECT_FALSE(dialogs.waitCursor);
+    }
+}
+
+TEST_F(UploadCommandTest, TailShowsTheUploadNodeWithItsTests)
+{
+    tree.SetCurrentNode(NodeOf(rootKey));
+    dialogs.answer = UploadRequest{{siteKey, "Site"}, kUploadAll};
+    tree.SetUploadNode(NodeOf(siteKey));
+    Receive(siteKey, "Site");
+    ASSERT_FALSE(StoreUpload(MakeTest(siteKey, "A01", "B01")).empty());
+    tree.SetCurrentNode(NodeOf(rootKey));
+    const int refreshes = grid.refreshCalls;
+    command.OnUpload();
+    EXPECT_EQ(tree.Current(), NodeOf(siteKey)) << "the upload node is current again";
+    EXPECT_TRUE(FakeTreePane::N(NodeOf(siteKey))->hasTests);
+    EXPECT_GT(grid.refreshCalls, refreshes);
+}
+
+TEST_F(UploadCommandTest, RoadsNotBuiltSayWhyInsteadOfUploading)
+{
+    struct Row {
+        int model;
+        const char* version;
+        StringId message;
+    };
+    const Row rows[] = {{model::kQX2479, "1.310 B2", ids::kImageUploadUnavailable},
+                        {model::kQX2731, "2.100 A", ids::kImageUploadUnavailable},
+                        {model::kTorVikPro, "3.10, X", ids::kTorVikProUploadUnavailable}};
+    for (const Row& r : rows) {
+        ui.messages.clear();
+        testers.log.clear();
+        testers.model = r.model;
+        testers.identity.version = r.version;
+        command.OnUpload();
+        EXPECT_EQ(testers.log, Strings{"identify"}) << r.version;
+        EXPECT_EQ(Shown(), Strings{"<" + std::to_string(r.message) + ">"});
+        EXPECT_TRUE(doc.m_bTablesOpen);
+    }
+}
+
+TEST_F(UploadCommandTest, ImageRoadWhenAvailable)
+{
+    testers.imageRoad = true;
+    testers.model = model::kQX2479;
+    testers.identity.version = "1.310 B2";
+    testers.transferred = 0;
+    command.OnUpload();
+    EXPECT_EQ(testers.log, (Strings{"identify", "image Site SIM-7"}));
+    EXPECT_EQ(Shown(), Strings{"<241>"});
+    EXPECT_TRUE(Stamped());
+}
+
+TEST_F(UploadCommandTest, DriverExceptionIsLoggedAndTheRoadEnds)
+{
+    testers.throws = true;
+    command.OnUpload();
+    const auto& entries = theGlobals.m_ErrorList.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].GetId(), ids::kUploadDriverException);
+    // The count stood at what the listing offered when the transfer broke off.
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(Stamped());
+    EXPECT_EQ(testers.log.back(), "progress gone");
+}
+
+}  // namespace
