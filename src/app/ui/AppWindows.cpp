@@ -27,11 +27,6 @@ constexpr int kSplashBitmap = 111;
 constexpr int kSplashMs = 3000;
 constexpr int kIdleUpdateMs = 250;  // how often the test-count pane follows the grid
 
-bool IsLanguageCommand(CommandId command)
-{
-    return command >= cmd::kLanguageEnglish && command <= cmd::kLanguageJapanese;
-}
-
 // The job window with the document's side of it, which lives as long as the window.
 class CJobWindowHost : public QWidget {
 public:
@@ -90,17 +85,13 @@ CMasterFrame* MasterFrameOf(const QPointer<QWidget>& jobWindow)
 {
     return jobWindow ? static_cast<CJobWindowHost*>(jobWindow.data())->Frame() : nullptr;
 }
-
-bool IsRecentCommand(CommandId command)
-{
-    return command >= cmd::ID_FILE_MRU_FILE1 && command < cmd::ID_FILE_MRU_FILE1 + AppSettings::kRecentFileCount;
-}
 }  // namespace
 
 CAppWindows::CAppWindows(CQtUserInterface& userInterface)
     : m_UserInterface(userInterface),
       m_Pickers([this] { return m_pApp ? m_pApp->GetDocument() : nullptr; }, nullptr)
 {
+    AddShellCommands();
 }
 
 CAppWindows::~CAppWindows()
@@ -233,8 +224,10 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },
                             [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); }};
+    window->Frame()->AddCommands(m_Commands);
     m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), LoadSerialDevicePaths(app.Profile()),
                                                 m_pFrame.get());
+    m_pUpload->AddCommands(m_Commands);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
     ResetMenus();
@@ -263,59 +256,36 @@ std::unique_ptr<IProgress> CAppWindows::MakeProgressDialog(StringId captionId)
 
 void CAppWindows::PumpWaitingMessages() { QCoreApplication::processEvents(); }
 
-CMainFrame::CommandState CAppWindows::StateOf(CommandId command) const
+CommandState CAppWindows::StateOf(CommandId command) const
 {
     if (!m_pApp) return {};
-    switch (command) {
-    case cmd::ID_FILE_NEW:
-    case cmd::ID_FILE_OPEN:
-    case cmd::ID_APP_EXIT:
-        return {true, std::nullopt};
-    case cmd::kSaveSettings:
-        return {true, m_bSaveChecked};
-    case cmd::kUpload:
-        return {m_pUpload && m_pUpload->IsEnabled(), std::nullopt};
-    default:
-        break;
-    }
-    if (IsLanguageCommand(command)) {
-        const int index = static_cast<int>(command - cmd::kLanguageEnglish);
-        return {m_pApp->LanguageExists()[index], m_pApp->Settings().m_nLanguage == index};
-    }
-    if (IsRecentCommand(command)) return {command - cmd::ID_FILE_MRU_FILE1 < m_pApp->RecentFiles().size(), std::nullopt};
-    if (CMasterFrame* job = MasterFrameOf(m_pJobWindow))
-        if (std::optional<bool> enabled = job->TreePane().CommandEnabled(command)) return {*enabled, std::nullopt};
-    return {};  // carried out by windows and commands still to come
+    return m_Commands.StateOf(command);
 }
 
 void CAppWindows::OnCommand(CommandId command)
 {
-    if (!m_pApp || !StateOf(command).enabled) return;
-    // The job tree's own commands, while the job window is open.
-    if (CMasterFrame* job = MasterFrameOf(m_pJobWindow); job && job->TreePane().OnCommand(command)) {
-        if (m_pFrame) m_pFrame->UpdateCommandStates();
-        return;
-    }
-    switch (command) {
-    case cmd::ID_FILE_NEW:
-        m_pApp->OnFileNew();
-        break;
-    case cmd::ID_FILE_OPEN:
-        m_pApp->OnFileOpen();
-        break;
-    case cmd::ID_APP_EXIT:
-        m_pFrame->close();
-        return;
-    case cmd::kSaveSettings:
-        m_pApp->OnSaveSettings(m_bSaveChecked);
-        break;
-    case cmd::kUpload:
-        m_pUpload->OnUpload();
-        break;
-    default:
-        if (IsLanguageCommand(command)) m_pApp->OnLanguage(static_cast<int>(command - cmd::kLanguageEnglish));
-        if (IsRecentCommand(command)) m_pApp->OpenRecentFile(command - cmd::ID_FILE_MRU_FILE1);
-        break;
-    }
-    if (m_pFrame) m_pFrame->UpdateCommandStates();
+    if (!m_pApp) return;
+    if (m_Commands.Run(command) && m_pFrame) m_pFrame->UpdateCommandStates();
+}
+
+void CAppWindows::AddShellCommands()
+{
+    auto always = [] { return CommandState{true, std::nullopt}; };
+    m_shellCommands.push_back(m_Commands.Add(cmd::ID_FILE_NEW, always, [this] { m_pApp->OnFileNew(); }));
+    m_shellCommands.push_back(m_Commands.Add(cmd::ID_FILE_OPEN, always, [this] { m_pApp->OnFileOpen(); }));
+    m_shellCommands.push_back(m_Commands.Add(cmd::ID_APP_EXIT, always, [this] { m_pFrame->close(); }));
+    m_shellCommands.push_back(m_Commands.Add(
+        cmd::kSaveSettings, [this] { return CommandState{true, m_bSaveChecked}; },
+        [this] { m_pApp->OnSaveSettings(m_bSaveChecked); }));
+    m_shellCommands.push_back(m_Commands.AddRange(
+        cmd::kLanguageEnglish, cmd::kLanguageJapanese,
+        [this](int index) {
+            return CommandState{m_pApp->LanguageExists()[static_cast<std::size_t>(index)],
+                                m_pApp->Settings().m_nLanguage == index};
+        },
+        [this](int index) { m_pApp->OnLanguage(index); }));
+    m_shellCommands.push_back(m_Commands.AddRange(
+        cmd::ID_FILE_MRU_FILE1, cmd::ID_FILE_MRU_FILE1 + AppSettings::kRecentFileCount - 1,
+        [this](int index) { return CommandState{static_cast<std::size_t>(index) < m_pApp->RecentFiles().size(), std::nullopt}; },
+        [this](int index) { m_pApp->OpenRecentFile(static_cast<std::size_t>(index)); }));
 }

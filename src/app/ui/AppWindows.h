@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/IAppWindows.h"
+#include "core/CommandTable.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtPickers.h"
 
@@ -28,8 +29,8 @@ public:
     CMainFrame* Frame() const { return m_pFrame.get(); }
     IPickers& Pickers() { return m_Pickers; }
 
-    // What the menus offer now, and carrying out a chosen command.
-    CMainFrame::CommandState StateOf(CommandId command) const;
+    // What the menus offer now, and carrying out a chosen command, as the command table says.
+    CommandState StateOf(CommandId command) const;
     void OnCommand(CommandId command);
 
     bool CreateMainFrame(const IntRect& rcWindow) override;
@@ -49,6 +50,11 @@ public:
     void PumpWaitingMessages() override;
 
 private:
+    void AddShellCommands();
+
+    // First, so that it outlives every window and runner holding a registration in it.
+    CCommandTable m_Commands;
+    std::vector<CCommandTable::Registration> m_shellCommands;
     CQtUserInterface& m_UserInterface;
     CTessaraApp* m_pApp = nullptr;
     std::unique_ptr<CMainFrame> m_pFrame;

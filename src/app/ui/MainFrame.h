@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CommandTable.h"
 #include "seams/CommandIds.h"
 #include "seams/IMainFrame.h"
 
@@ -30,11 +31,6 @@ public:
         int bottom = 0;
     };
 
-    // Whether a command can be chosen now, and its check mark (nullopt: none).
-    struct CommandState {
-        bool enabled = false;
-        std::optional<bool> checked;
-    };
     using StateQuery = std::function<CommandState(CommandId)>;
 
     CMainFrame();

@@ -35,3 +35,14 @@ CMasterFrame::CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress
 }
 
 void CMasterFrame::ResetMenu() { m_treePane->SwapMenu(); }
+
+void CMasterFrame::AddCommands(CCommandTable& table)
+{
+    // The job tree knows its own commands and answers for no other.
+    m_commands.push_back(table.AddAny(
+        [this](CommandId id) -> std::optional<CommandState> {
+            if (std::optional<bool> enabled = m_treePane->CommandEnabled(id)) return CommandState{*enabled, std::nullopt};
+            return std::nullopt;
+        },
+        [this](CommandId id) { m_treePane->OnCommand(id); }));
+}

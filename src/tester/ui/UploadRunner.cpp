@@ -60,3 +60,9 @@ void CUploadRunner::OnUpload()
     m_command->OnUpload();
     m_serial->ClosePort();
 }
+
+void CUploadRunner::AddCommands(CCommandTable& table)
+{
+    m_uploadCommand = table.Add(
+        cmd::kUpload, [this] { return CommandState{IsEnabled(), std::nullopt}; }, [this] { OnUpload(); });
+}

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/CommandTable.h"
 #include "core/SerialSettings.h"
 
 class CCableTypeCatalog;
@@ -52,8 +53,11 @@ public:
     // The menu item and toolbar button: a current job outside the wastebasket.
     bool IsEnabled() const;
     void OnUpload();
+    // Puts the upload command in the program's table for as long as the runner lives.
+    void AddCommands(CCommandTable& table);
 
 private:
+    CCommandTable::Registration m_uploadCommand;
     CTessaraDoc& m_doc;
     std::unique_ptr<CSerialDriver> m_serial;
     std::unique_ptr<CDocumentUploadTarget> m_uploadDoc;
