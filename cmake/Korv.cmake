@@ -20,8 +20,12 @@ function(korv_add_tests name label)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} korv_testsupport GTest::gmock GTest::gtest_main)
     # The environment travels as a launcher: the discovery script flattens a list given as
     # the ENVIRONMENT property, so that only its first variable would reach the tests.
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
-        KORV_SOURCE_DIR=${PROJECT_SOURCE_DIR} KORV_BINARY_DIR=${PROJECT_BINARY_DIR} QT_QPA_PLATFORM=offscreen)
+    set(env KORV_SOURCE_DIR=${PROJECT_SOURCE_DIR} KORV_BINARY_DIR=${PROJECT_BINARY_DIR} QT_QPA_PLATFORM=offscreen)
+    if(KORV_SANITIZE)
+        # The window tests load system libraries that keep memory for the process's life.
+        list(APPEND env LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0)
+    endif()
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${env})
     gtest_discover_tests(${name}
         PROPERTIES LABELS ${label}
         DISCOVERY_TIMEOUT 60)
