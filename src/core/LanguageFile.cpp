@@ -88,7 +88,7 @@ Result<CLanguageFile> CLanguageFile::Parse(std::string_view text)
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (first) {
-            if (line != kMagic) return Result<CLanguageFile>(Errc::BadFormat, "not a language file");
+            if (line != kMagic) return Status::BadFormat("not a language file");
             first = false;
             continue;
         }
@@ -205,7 +205,7 @@ Result<CLanguageFile> CLanguageFile::Read(const std::string& path)
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         int err = errno;
-        if (err == ENOENT) return Result<CLanguageFile>(Errc::NotFound, path);
+        if (err == ENOENT) return Status::NotFound(path);
         return IoError("open " + path, err);
     }
     std::string text;
@@ -216,7 +216,7 @@ Result<CLanguageFile> CLanguageFile::Read(const std::string& path)
     std::fclose(f);
     if (failed) return IoError("read " + path, EIO);
     Result<CLanguageFile> parsed = Parse(text);
-    if (!parsed.ok()) return Result<CLanguageFile>(parsed.status().code(), path + ": " + parsed.status().message());
+    if (!parsed.ok()) return parsed.status().Within(path);
     return parsed;
 }
 

@@ -34,7 +34,7 @@ std::string FccText(std::span<const std::uint8_t> b, std::size_t at)
 
 Status Bad(const std::string& what, std::size_t offset)
 {
-    return {Errc::BadFormat, "AVI: " + what + " at offset " + std::to_string(offset)};
+    return Status::BadFormat("AVI: " + what + " at offset " + std::to_string(offset));
 }
 
 // One chunk: its four-character code and its body, both inside the parent's body.
@@ -182,8 +182,8 @@ private:
         bool rle8 = m_format.bitsPerPixel == 8 && m_format.compression == kCompressionRle8;
         bool rgb24 = m_format.bitsPerPixel == 24 && m_format.compression == kCompressionRgb;
         if (!rgb8 && !rle8 && !rgb24)
-            return {Errc::Unsupported, "AVI: " + std::to_string(m_format.bitsPerPixel) + "-bit frames, compression " +
-                                           std::to_string(m_format.compression)};
+            return Status::Unsupported("AVI: " + std::to_string(m_format.bitsPerPixel) + "-bit frames, compression " +
+                                       std::to_string(m_format.compression));
         if (rle8 && !m_format.bottomUp) return Bad("RLE8 frames must be bottom-up", c.bodyAt + 8);
         if (m_format.bitsPerPixel == 8) {
             if (colours == 0) colours = 256;
@@ -331,13 +331,13 @@ Result<AviAnimation> ReadAvi(std::span<const std::uint8_t> bytes) { return AviPa
 Result<AviAnimation> ReadAviFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return Status{errno == ENOENT ? Errc::NotFound : Errc::Io, "cannot open " + path};
+    if (!in) return errno == ENOENT ? Status::NotFound("cannot open " + path) : Status::Io("cannot open " + path);
     // Far more than any busy animation needs; keeps a wrong file from filling memory.
     constexpr std::streamoff kMaxFileBytes = 16 * 1024 * 1024;
     std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) return Status{Errc::Range, path + " is too large for an animation"};
+    if (size < 0 || size > kMaxFileBytes) return Status::Range(path + " is too large for an animation");
     in.seekg(0);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Status{Errc::Io, "cannot read " + path};
+    if (in.bad()) return Status::Io("cannot read " + path);
     return ReadAvi(bytes);
 }

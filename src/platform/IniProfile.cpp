@@ -108,7 +108,7 @@ Result<CIniProfile> CIniProfile::ReadFile(const std::string& path)
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         int err = errno;
-        if (err == ENOENT) return Result<CIniProfile>(Errc::NotFound, path);
+        if (err == ENOENT) return Status::NotFound(path);
         return IoError("open " + path, err);
     }
     std::string text;

@@ -13,7 +13,7 @@ Result<CInstanceLock> CInstanceLock::Acquire(const std::string& path)
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
         ::close(fd);
-        if (err == EWOULDBLOCK) return Status{Errc::Busy, path + " is held by another instance"};
+        if (err == EWOULDBLOCK) return Status::Busy(path + " is held by another instance");
         return IoError("cannot lock " + path, err);
     }
     return CInstanceLock(fd);

@@ -69,18 +69,18 @@ Result<SerialPort> SerialPort::Open(const std::string& path)
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         int err = errno;
-        if (err == ENOENT || err == ENXIO || err == ENODEV) return Status(Errc::NotFound, "no serial device " + path);
-        if (err == EBUSY) return Status(Errc::Busy, path + " is in use");
+        if (err == ENOENT || err == ENXIO || err == ENODEV) return Status::NotFound("no serial device " + path);
+        if (err == EBUSY) return Status::Busy(path + " is in use");
         return IoError("opening " + path, err);
     }
     SerialPort port(fd, path);
     termios2 tio{};
-    if (::ioctl(fd, TCGETS2, &tio) != 0) return Status(Errc::Unsupported, path + " is not a serial device");
+    if (::ioctl(fd, TCGETS2, &tio) != 0) return Status::Unsupported(path + " is not a serial device");
     // flock holds for everyone (TIOCEXCL does not stop root); TIOCEXCL also stops openers
     // that do not take the lock.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
-        if (err == EWOULDBLOCK) return Status(Errc::Busy, path + " is in use by another program");
+        if (err == EWOULDBLOCK) return Status::Busy(path + " is in use by another program");
         return IoError("locking " + path, err);
     }
     (void)::ioctl(fd, TIOCEXCL);
@@ -143,13 +143,13 @@ Status SerialPort::SetFormat(const LineFormat& format)
 {
     termios2 tio{};
     if (Status st = GetTermios(m_fd, tio, m_path); !st.ok()) return st;
-    if (format.baud <= 0) return Status(Errc::Range, "baud rate " + std::to_string(format.baud));
+    if (format.baud <= 0) return Status::Range("baud rate " + std::to_string(format.baud));
     unsigned size = 0;
     for (const DataBitsFlag& d : kDataBits)
         if (d.bits == format.dataBits) size = d.flag;
-    if (size == 0) return Status(Errc::Range, std::to_string(format.dataBits) + " data bits");
+    if (size == 0) return Status::Range(std::to_string(format.dataBits) + " data bits");
     if (format.stopBits != 1 && format.stopBits != 2)
-        return Status(Errc::Range, std::to_string(format.stopBits) + " stop bits");
+        return Status::Range(std::to_string(format.stopBits) + " stop bits");
 
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
     tio.c_cflag |= size;
@@ -158,7 +158,7 @@ Status SerialPort::SetFormat(const LineFormat& format)
     case 'N': break;
     case 'E': tio.c_cflag |= PARENB; break;
     case 'O': tio.c_cflag |= PARENB | PARODD; break;
-    default: return Status(Errc::Unsupported, std::string("parity '") + format.parity + "'");
+    default: return Status::Unsupported(std::string("parity '") + format.parity + "'");
     }
 
     unsigned code = BOTHER;
@@ -177,7 +177,7 @@ Status SerialPort::SetFormat(const LineFormat& format)
     long actual = static_cast<long>(now.c_ospeed);
     long off = actual > format.baud ? actual - format.baud : format.baud - actual;
     if (off * 50 > format.baud)
-        return Status(Errc::Unsupported, m_path + " does not take " + std::to_string(format.baud) + " baud");
+        return Status::Unsupported(m_path + " does not take " + std::to_string(format.baud) + " baud");
     return Status::Ok();
 }
 
@@ -197,7 +197,7 @@ Result<LineFormat> SerialPort::GetFormat() const
 Status SerialPort::SetHandshake(int inMode, int outMode)
 {
     if ((inMode != 0) != (outMode != 0) || inMode < 0 || inMode > 1 || outMode < 0 || outMode > 1)
-        return Status(Errc::Unsupported, "handshake modes " + std::to_string(inMode) + "," + std::to_string(outMode));
+        return Status::Unsupported("handshake modes " + std::to_string(inMode) + "," + std::to_string(outMode));
     termios2 tio{};
     if (Status st = GetTermios(m_fd, tio, m_path); !st.ok()) return st;
     if (inMode) tio.c_cflag |= CRTSCTS;
@@ -259,7 +259,7 @@ Result<bool> SerialPort::WaitReadable(int timeoutMs)
         int r = ::poll(&p, 1, left < 0 ? 0 : left);
         if (r > 0) {
             if (p.revents & POLLIN) return true;
-            if (p.revents & (POLLERR | POLLNVAL)) return Status(Errc::Io, m_path + " failed while waiting");
+            if (p.revents & (POLLERR | POLLNVAL)) return Status::Io(m_path + " failed while waiting");
             // A hang-up with nothing to read: the other end is gone, which reads as silence.
             ::usleep(1000);
         } else if (r < 0 && errno != EINTR) {

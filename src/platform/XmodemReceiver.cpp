@@ -42,7 +42,7 @@ Status SendByte(SerialPort& port, unsigned char byte)
     char c = static_cast<char>(byte);
     Result<std::size_t> n = port.Write({&c, 1}, 2000);
     if (!n.ok()) return n.status();
-    if (*n != 1) return Status(Errc::Timeout, "the port took no byte");
+    if (*n != 1) return Status::Timeout("the port took no byte");
     return Status::Ok();
 }
 
@@ -139,7 +139,7 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
     std::size_t limit = m_options.maxBytes;
     if (m_options.expectedBytes > 0) {
         if (m_options.expectedBytes > m_options.maxBytes)
-            return Status(Errc::Range, "announced length " + std::to_string(m_options.expectedBytes) + " is too large");
+            return Status::Range("announced length " + std::to_string(m_options.expectedBytes) + " is too large");
         limit = (m_options.expectedBytes + kBigBlock - 1) / kBigBlock * kBigBlock;
     }
 
@@ -158,7 +158,7 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
         // Before the first block, each 'C' asks the sender to start; later, the wait is for
         // the next block after our ACK or NAK.
         if (!started) {
-            if (tries >= m_options.startTries) return Status(Errc::Timeout, "the sender never started");
+            if (tries >= m_options.startTries) return Status::Timeout("the sender never started");
             if (Status st = SendByte(m_port, kCrcStart); !st.ok()) return st;
         }
         unsigned char head = 0;
@@ -169,7 +169,7 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
             ++m_refused;
             if (++errors > m_options.maxErrors) {
                 Cancel(m_port);
-                return Status(Errc::Timeout, "the sender went silent after " + std::to_string(received) + " bytes");
+                return Status::Timeout("the sender went silent after " + std::to_string(received) + " bytes");
             }
             if (Status st = SendByte(m_port, kNak); !st.ok()) return st;
             continue;
@@ -177,7 +177,7 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
 
         if (head == kEot) {
             if (Status st = SendByte(m_port, kAck); !st.ok()) return st;
-            if (!started) return Status(Errc::BadFormat, "the sender ended before the first block");
+            if (!started) return Status::BadFormat("the sender ended before the first block");
             std::size_t size = received;
             if (m_options.expectedBytes > 0 && size > m_options.expectedBytes) size = m_options.expectedBytes;
             if (Status st = file.Commit(size); !st.ok()) return st;
@@ -186,7 +186,7 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
         if (head == kCan) {
             unsigned char second = 0;
             Result<std::size_t> more = ReadExact(m_port, &second, 1, m_options.byteTimeoutMs);
-            if (more.ok() && *more == 1 && second == kCan) return Status(Errc::Cancelled, "the sender cancelled");
+            if (more.ok() && *more == 1 && second == kCan) return Status::Cancelled("the sender cancelled");
             continue;
         }
         if (head != kSoh && head != kStx) {
@@ -196,7 +196,7 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
                 ++m_refused;
                 if (++errors > m_options.maxErrors) {
                     Cancel(m_port);
-                    return Status(Errc::BadFormat, "no block header in the data after " + std::to_string(received) + " bytes");
+                    return Status::BadFormat("no block header in the data after " + std::to_string(received) + " bytes");
                 }
                 Purge(m_port, m_options.purgeQuietMs);
                 if (Status st = SendByte(m_port, kNak); !st.ok()) return st;
@@ -220,7 +220,7 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
             ++m_refused;
             if (++errors > m_options.maxErrors) {
                 Cancel(m_port);
-                return Status(Errc::BadFormat, "too many damaged blocks after " + std::to_string(received) + " bytes");
+                return Status::BadFormat("too many damaged blocks after " + std::to_string(received) + " bytes");
             }
             Purge(m_port, m_options.purgeQuietMs);
             if (Status st = SendByte(m_port, kNak); !st.ok()) return st;
@@ -233,19 +233,19 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
             // that repeats it for ever runs out of errors.
             if (++errors > m_options.maxErrors) {
                 Cancel(m_port);
-                return Status(Errc::BadFormat, "block " + std::to_string(number) + " repeated too often");
+                return Status::BadFormat("block " + std::to_string(number) + " repeated too often");
             }
             if (Status st = SendByte(m_port, kAck); !st.ok()) return st;
             continue;
         }
         if (number != expected) {
             Cancel(m_port);
-            return Status(Errc::BadFormat, "block " + std::to_string(number) + " came where block " +
+            return Status::BadFormat("block " + std::to_string(number) + " came where block " +
                                                std::to_string(expected) + " was due");
         }
         if (received + dataSize > limit) {
             Cancel(m_port);
-            return Status(Errc::Range, "the sender sent more than " + std::to_string(limit) + " bytes");
+            return Status::Range("the sender sent more than " + std::to_string(limit) + " bytes");
         }
         if (Status st = file.Append(block.data() + 2, dataSize); !st.ok()) {
             Cancel(m_port);

@@ -40,7 +40,7 @@ bool FolderHoldsOnly(const std::string& folder, const std::vector<std::string>& 
 
 // Sends `data` with lrzsz's sx in XMODEM-1K mode and receives it through our receiver.
 struct SxRun {
-    Result<std::size_t> result{Errc::NotFound, "not run"};
+    Result<std::size_t> result{Status::NotFound("not run")};
     int exitStatus = -1;
 };
 

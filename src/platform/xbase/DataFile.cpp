@@ -141,7 +141,7 @@ int CDataFile::OpenIndex(const std::string& path, CTag** tag)
         if (st.ok()) st = CheckNtxTree(image, *header, keys);
         const std::uint32_t rows = m_table->Dbf().RecordCount();
         if (st.ok() && (header->unique ? keys > rows : keys != rows))
-            st = Status(Errc::BadFormat, std::to_string(keys) + " keys for " + std::to_string(rows) + " rows");
+            st = Status::BadFormat(std::to_string(keys) + " keys for " + std::to_string(rows) + " rows");
         if (!st.ok()) {
             inStep = false;
             m_errorText = real + ": " + st.message() + "; it is rebuilt from the table";

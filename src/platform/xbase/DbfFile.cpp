@@ -39,26 +39,26 @@ void PutToday(char* p)
 
 Result<DbfHeader> ParseDbfHeader(std::string_view bytes)
 {
-    if (bytes.size() < kHdrSize + 1) return Status(Errc::BadFormat, "shorter than a table header");
+    if (bytes.size() < kHdrSize + 1) return Status::BadFormat("shorter than a table header");
     DbfHeader h;
     h.version = static_cast<std::uint8_t>(bytes[kHdrVersion]);
     if (h.version != kDbfVersionPlain && h.version != kDbfVersionMemo)
-        return Status(Errc::BadFormat, "version byte " + std::to_string(h.version) + " is not dBASE III");
+        return Status::BadFormat("version byte " + std::to_string(h.version) + " is not dBASE III");
     h.recordCount = GetU32(bytes.data() + kHdrRecordCount);
     h.headerLength = GetU16(bytes.data() + kHdrHeaderLength);
     h.recordLength = GetU16(bytes.data() + kHdrRecordLength);
     h.driver = static_cast<std::uint8_t>(bytes[kHdrDriver]);
     if (h.headerLength < kHdrSize + kFieldDescSize + 1 || h.headerLength > bytes.size())
-        return Status(Errc::BadFormat, "header length " + std::to_string(h.headerLength));
+        return Status::BadFormat("header length " + std::to_string(h.headerLength));
 
     std::size_t pos = kHdrSize;
     std::uint32_t offset = 1;
     bool hasMemo = false;
     while (true) {
-        if (pos >= h.headerLength) return Status(Errc::BadFormat, "no end mark after the field descriptors");
+        if (pos >= h.headerLength) return Status::BadFormat("no end mark after the field descriptors");
         if (static_cast<std::uint8_t>(bytes[pos]) == kHeaderTerminator) break;
         if (pos + kFieldDescSize > h.headerLength)
-            return Status(Errc::BadFormat, "field descriptor at " + std::to_string(pos) + " runs past the header");
+            return Status::BadFormat("field descriptor at " + std::to_string(pos) + " runs past the header");
         const char* d = bytes.data() + pos;
         std::string_view rawName(d + kFieldName, kFieldNameSize);
         rawName = rawName.substr(0, std::min(rawName.find('\0'), rawName.size()));
@@ -68,54 +68,54 @@ Result<DbfHeader> ParseDbfHeader(std::string_view bytes)
         f.info.width = static_cast<std::uint8_t>(d[kFieldWidth]);
         f.offset = static_cast<std::uint16_t>(offset);
         if (!ValidFieldName(f.info.name))
-            return Status(Errc::BadFormat, "field name at " + std::to_string(pos) + " is not valid");
+            return Status::BadFormat("field name at " + std::to_string(pos) + " is not valid");
         switch (f.info.type) {
         case FieldType::Character:
-            if (f.info.width == 0) return Status(Errc::BadFormat, "field " + f.info.name + " has width 0");
+            if (f.info.width == 0) return Status::BadFormat("field " + f.info.name + " has width 0");
             break;
         case FieldType::Date:
-            if (f.info.width != kDateWidth) return Status(Errc::BadFormat, "date field " + f.info.name + " is not 8 wide");
+            if (f.info.width != kDateWidth) return Status::BadFormat("date field " + f.info.name + " is not 8 wide");
             break;
         case FieldType::Memo:
-            if (f.info.width != kMemoWidth) return Status(Errc::BadFormat, "memo field " + f.info.name + " is not 10 wide");
+            if (f.info.width != kMemoWidth) return Status::BadFormat("memo field " + f.info.name + " is not 10 wide");
             hasMemo = true;
             break;
         default:
-            return Status(Errc::Unsupported, "field " + f.info.name + " has type '" + std::string(1, d[kFieldType]) + "'");
+            return Status::Unsupported("field " + f.info.name + " has type '" + std::string(1, d[kFieldType]) + "'");
         }
         offset += f.info.width;
         h.fields.push_back(std::move(f));
         pos += kFieldDescSize;
     }
-    if (h.fields.empty()) return Status(Errc::BadFormat, "no fields");
+    if (h.fields.empty()) return Status::BadFormat("no fields");
     if (offset != h.recordLength)
-        return Status(Errc::BadFormat, "record length " + std::to_string(h.recordLength) + " is not the sum of the fields, " +
+        return Status::BadFormat("record length " + std::to_string(h.recordLength) + " is not the sum of the fields, " +
                                            std::to_string(offset));
     if (hasMemo && h.version != kDbfVersionMemo)
-        return Status(Errc::BadFormat, "memo field in a table marked without memo file");
+        return Status::BadFormat("memo field in a table marked without memo file");
     return h;
 }
 
 Result<std::string> BuildDbfHeader(const std::vector<FieldInfo>& fields, std::uint8_t driver, std::uint32_t recordCount)
 {
-    if (fields.empty() || fields.size() > kMaxFields) return Status(Errc::Range, "a table needs 1 to 255 fields");
+    if (fields.empty() || fields.size() > kMaxFields) return Status::Range("a table needs 1 to 255 fields");
     std::string h(kHdrSize + kFieldDescSize * fields.size() + 1, '\0');
     std::size_t recordLength = 1;
     bool hasMemo = false;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldInfo& f = fields[i];
         std::string name = Upper(f.name);
-        if (!ValidFieldName(name)) return Status(Errc::Range, "field name \"" + f.name + "\" is not valid");
+        if (!ValidFieldName(name)) return Status::Range("field name \"" + f.name + "\" is not valid");
         for (std::size_t j = 0; j < i; ++j)
-            if (Upper(fields[j].name) == name) return Status(Errc::Range, "field " + name + " appears twice");
+            if (Upper(fields[j].name) == name) return Status::Range("field " + name + " appears twice");
         std::uint8_t width = f.width;
         switch (f.type) {
         case FieldType::Character:
-            if (width == 0 || width > 254) return Status(Errc::Range, "field " + name + " needs a width of 1 to 254");
+            if (width == 0 || width > 254) return Status::Range("field " + name + " needs a width of 1 to 254");
             break;
         case FieldType::Date: width = kDateWidth; break;
         case FieldType::Memo: width = kMemoWidth; hasMemo = true; break;
-        default: return Status(Errc::Unsupported, "field " + name + " has a type other than C, D or M");
+        default: return Status::Unsupported("field " + name + " has a type other than C, D or M");
         }
         char* d = h.data() + kHdrSize + i * kFieldDescSize;
         name.copy(d + kFieldName, name.size());
@@ -123,7 +123,7 @@ Result<std::string> BuildDbfHeader(const std::vector<FieldInfo>& fields, std::ui
         d[kFieldWidth] = static_cast<char>(width);
         recordLength += width;
     }
-    if (recordLength > 0xFFFF) return Status(Errc::Range, "record longer than 65,535 bytes");
+    if (recordLength > 0xFFFF) return Status::Range("record longer than 65,535 bytes");
     h[kHdrVersion] = static_cast<char>(hasMemo ? kDbfVersionMemo : kDbfVersionPlain);
     PutToday(h.data() + kHdrDate);
     PutU32(h.data() + kHdrRecordCount, recordCount);
@@ -141,13 +141,13 @@ Result<CDbfFile> CDbfFile::Open(const std::string& path)
     Result<std::uint64_t> size = t.m_file.Size();
     if (!size.ok()) return size.status();
     char fixed[kHdrSize];
-    if (Status st = t.m_file.ReadExact(0, fixed, kHdrSize); !st.ok()) return Status(Errc::BadFormat, path + ": " + st.message());
+    if (Status st = t.m_file.ReadExact(0, fixed, kHdrSize); !st.ok()) return Status::BadFormat(path + ": " + st.message());
     const std::uint16_t headerLength = GetU16(fixed + kHdrHeaderLength);
     std::string bytes(std::max<std::size_t>(headerLength, kHdrSize), '\0');
     if (Status st = t.m_file.ReadExact(0, bytes.data(), bytes.size()); !st.ok())
-        return Status(Errc::BadFormat, path + ": " + st.message());
+        return Status::BadFormat(path + ": " + st.message());
     Result<DbfHeader> h = ParseDbfHeader(bytes);
-    if (!h.ok()) return Status(h.status().code(), path + ": " + h.status().message());
+    if (!h.ok()) return h.status().Within(path);
     t.m_header = std::move(h.value());
     const std::uint64_t room = (*size - t.m_header.headerLength) / t.m_header.recordLength;
     t.m_count = t.m_header.recordCount;
@@ -171,7 +171,7 @@ Status CDbfFile::ReadRecord(std::uint32_t recno, std::string& out) const { retur
 Status CDbfFile::ReadRecords(std::uint32_t first, std::uint32_t count, std::string& out) const
 {
     if (first < 1 || count > m_count || first - 1 > m_count - count)
-        return Status(Errc::Range, m_file.Path() + ": no record " + std::to_string(first));
+        return Status::Range(m_file.Path() + ": no record " + std::to_string(first));
     out.resize(static_cast<std::size_t>(count) * m_header.recordLength);
     const std::uint64_t offset = m_header.headerLength + std::uint64_t{first - 1} * m_header.recordLength;
     return m_file.ReadExact(offset, out.data(), out.size());
@@ -180,14 +180,14 @@ Status CDbfFile::ReadRecords(std::uint32_t first, std::uint32_t count, std::stri
 Status CDbfFile::WriteRecord(std::uint32_t recno, std::string_view record)
 {
     if (recno < 1 || recno > m_count || record.size() != m_header.recordLength)
-        return Status(Errc::Range, m_file.Path() + ": no record " + std::to_string(recno));
+        return Status::Range(m_file.Path() + ": no record " + std::to_string(recno));
     return m_file.WriteAt(m_header.headerLength + std::uint64_t{recno - 1} * m_header.recordLength, record);
 }
 
 Status CDbfFile::AppendRecord(std::string_view record)
 {
-    if (record.size() != m_header.recordLength) return Status(Errc::Range, m_file.Path() + ": record of the wrong length");
-    if (m_count == 0xFFFFFFFFu) return Status(Errc::Range, m_file.Path() + ": table is full");
+    if (record.size() != m_header.recordLength) return Status::Range(m_file.Path() + ": record of the wrong length");
+    if (m_count == 0xFFFFFFFFu) return Status::Range(m_file.Path() + ": table is full");
     std::string bytes(record);
     bytes += static_cast<char>(kEndOfFile);
     if (Status st = m_file.WriteAt(m_header.headerLength + std::uint64_t{m_count} * m_header.recordLength, bytes); !st.ok())

@@ -76,7 +76,7 @@ Status CFile::Open(const std::string& path)
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         int err = errno;
-        return err == ENOENT ? Status(Errc::NotFound, "no file " + path) : IoError("open " + path, err);
+        return err == ENOENT ? Status::NotFound("no file " + path) : IoError("open " + path, err);
     }
     m_fd = fd;
     m_path = path;
@@ -120,7 +120,7 @@ Status CFile::ReadExact(std::uint64_t offset, void* out, std::size_t size) const
     std::size_t got = 0;
     if (Status st = ReadAt(offset, out, size, got); !st.ok()) return st;
     if (got != size)
-        return Status(Errc::BadFormat, m_path + " ends at " + std::to_string(offset + got) + ", inside what it announces");
+        return Status::BadFormat(m_path + " ends at " + std::to_string(offset + got) + ", inside what it announces");
     return {};
 }
 

@@ -56,7 +56,7 @@ Result<CKeyExpression> CKeyExpression::Parse(std::string_view text, const std::v
     CKeyExpression e;
     e.m_text = std::string(text);
     CScanner s(text);
-    const auto unsupported = [&] { return Status(Errc::Unsupported, "key expression \"" + e.m_text + "\" is not supported"); };
+    const auto unsupported = [&] { return Status::Unsupported("key expression \"" + e.m_text + "\" is not supported"); };
     do {
         std::string_view name = s.Identifier();
         bool upper = false;
@@ -69,13 +69,13 @@ Result<CKeyExpression> CKeyExpression::Parse(std::string_view text, const std::v
         const DbfField* field = nullptr;
         for (const DbfField& f : fields)
             if (SameName(f.info.name, name)) field = &f;
-        if (!field) return Status(Errc::NotFound, "key expression \"" + e.m_text + "\" names no field of the table");
-        if (field->info.type == FieldType::Memo) return Status(Errc::Range, "key expression \"" + e.m_text + "\" uses a memo field");
+        if (!field) return Status::NotFound("key expression \"" + e.m_text + "\" names no field of the table");
+        if (field->info.type == FieldType::Memo) return Status::Range("key expression \"" + e.m_text + "\" uses a memo field");
         e.m_parts.push_back({field->offset, field->info.width, upper});
         e.m_length += field->info.width;
     } while (s.Take('+'));
     if (!s.AtEnd()) return unsupported();
-    if (e.m_length > kNtxMaxKeySize) return Status(Errc::Range, "key of \"" + e.m_text + "\" is too long for an index page");
+    if (e.m_length > kNtxMaxKeySize) return Status::Range("key of \"" + e.m_text + "\" is too long for an index page");
     return e;
 }
 

@@ -33,7 +33,7 @@ Result<CMemoFile> CMemoFile::Open(const std::string& path)
     if (Status st = m.m_file.Open(path); !st.ok()) return st;
     char head[4];
     if (Status st = m.m_file.ReadExact(kMemoNextFree, head, sizeof head); !st.ok())
-        return Status(Errc::BadFormat, path + ": no memo file header");
+        return Status::BadFormat(path + ": no memo file header");
     m.m_nextFree = GetU32(head);
     Result<std::uint64_t> size = m.m_file.Size();
     if (!size.ok()) return size.status();
@@ -60,7 +60,7 @@ Status CMemoFile::Read(std::uint32_t block, std::string& out) const
             return {};
         }
         if (got < sizeof buf)
-            return Status(Errc::BadFormat, m_file.Path() + ": memo at block " + std::to_string(block) +
+            return Status::BadFormat(m_file.Path() + ": memo at block " + std::to_string(block) +
                                                (out.empty() && got == 0 ? " lies past the end of the file" : " has no end mark"));
         out.append(chunk);
         offset += got;
@@ -70,7 +70,7 @@ Status CMemoFile::Read(std::uint32_t block, std::string& out) const
 Status CMemoFile::Append(std::string_view text, std::uint32_t& block)
 {
     const std::uint32_t blocks = BlocksFor(text.size());
-    if (std::uint64_t{m_nextFree} + blocks > 0xFFFFFFFFu) return Status(Errc::Range, m_file.Path() + ": memo file is full");
+    if (std::uint64_t{m_nextFree} + blocks > 0xFFFFFFFFu) return Status::Range(m_file.Path() + ": memo file is full");
     // The memo first, then the header: stopped in between, the file reads as before.
     if (Status st = m_file.WriteAt(std::uint64_t{m_nextFree} * kMemoBlockSize, MemoImage(text)); !st.ok()) return st;
     char head[4];

@@ -98,31 +98,31 @@ private:
 
 Result<NtxHeader> ParseNtxHeader(std::string_view page, std::uint64_t fileSize)
 {
-    if (page.size() < kNtxPageSize) return Status(Errc::BadFormat, "shorter than an index header page");
+    if (page.size() < kNtxPageSize) return Status::BadFormat("shorter than an index header page");
     const char* p = page.data();
     const std::uint16_t signature = GetU16(p + kNtxSig);
     if (signature != kNtxSignature && signature != kNtxSignatureOld)
-        return Status(Errc::BadFormat, "signature " + std::to_string(signature) + " is not an NTX index");
+        return Status::BadFormat("signature " + std::to_string(signature) + " is not an NTX index");
     NtxHeader h;
     h.version = GetU16(p + kNtxVersion);
     h.root = GetU32(p + kNtxRoot);
     h.keySize = GetU16(p + kNtxKeySize);
     h.maxItems = GetU16(p + kNtxMaxItems);
     const std::uint16_t itemSize = GetU16(p + kNtxItemSize);
-    if (h.keySize == 0 || h.keySize > kNtxMaxKeySize) return Status(Errc::BadFormat, "key size " + std::to_string(h.keySize));
-    if (itemSize != h.keySize + 8) return Status(Errc::BadFormat, "item size " + std::to_string(itemSize) + " does not fit the key size");
+    if (h.keySize == 0 || h.keySize > kNtxMaxKeySize) return Status::BadFormat("key size " + std::to_string(h.keySize));
+    if (itemSize != h.keySize + 8) return Status::BadFormat("item size " + std::to_string(itemSize) + " does not fit the key size");
     if (h.maxItems < 2 || 2 + 2 * (h.maxItems + 1u) + (h.maxItems + 1u) * itemSize > kNtxPageSize)
-        return Status(Errc::BadFormat, "max items " + std::to_string(h.maxItems) + " do not fit a page");
-    if (GetU16(p + kNtxKeyDecimals) != 0) return Status(Errc::Unsupported, "numeric keys with decimals");
+        return Status::BadFormat("max items " + std::to_string(h.maxItems) + " do not fit a page");
+    if (GetU16(p + kNtxKeyDecimals) != 0) return Status::Unsupported("numeric keys with decimals");
     if (h.root < kNtxPageSize || h.root % kNtxPageSize != 0 || h.root > fileSize - std::min<std::uint64_t>(fileSize, kNtxPageSize))
-        return Status(Errc::BadFormat, "root page offset " + std::to_string(h.root) + " is outside the file");
+        return Status::BadFormat("root page offset " + std::to_string(h.root) + " is outside the file");
     std::string_view expr = page.substr(kNtxExpression, kNtxExpressionSize);
-    if (expr.find('\0') == std::string_view::npos) return Status(Errc::BadFormat, "key expression is not terminated");
+    if (expr.find('\0') == std::string_view::npos) return Status::BadFormat("key expression is not terminated");
     h.expression = CString(expr);
-    if (h.expression.empty()) return Status(Errc::BadFormat, "no key expression");
+    if (h.expression.empty()) return Status::BadFormat("no key expression");
     h.unique = p[kNtxUnique] != 0;
-    if (p[kNtxDescending] != 0) return Status(Errc::Unsupported, "descending order");
-    if (p[kNtxFor] != '\0') return Status(Errc::Unsupported, "a FOR condition");
+    if (p[kNtxDescending] != 0) return Status::Unsupported("descending order");
+    if (p[kNtxFor] != '\0') return Status::Unsupported("a FOR condition");
     h.tagName = CString(page.substr(kNtxTagName, kNtxTagNameSize));
     if (std::memcmp(p + kNtxSyncMark, kNtxSyncMagic, sizeof kNtxSyncMagic) == 0) {
         h.hasSyncMark = true;
@@ -187,7 +187,7 @@ public:
     std::uint64_t Keys() const { return m_keys; }
 
 private:
-    static Status Fail(std::string what) { return Status(Errc::BadFormat, std::move(what)); }
+    static Status Fail(std::string what) { return Status::BadFormat(std::move(what)); }
 
     std::string_view m_image;
     std::size_t m_keySize, m_itemSize, m_maxItems;

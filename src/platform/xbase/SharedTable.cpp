@@ -68,7 +68,7 @@ Status CSharedTable::OpenFiles()
     if (hasMemo) {
         std::string base = m_dbfPath.substr(0, m_dbfPath.size() - std::min<std::size_t>(4, m_dbfPath.size()));
         std::string found = FindNoCase(base + ".DBT");
-        if (found.empty()) return Status(Errc::NotFound, "no memo file " + base + ".DBT");
+        if (found.empty()) return Status::NotFound("no memo file " + base + ".DBT");
         m_memoPath = RealPath(found);
         Result<CMemoFile> memo = CMemoFile::Open(m_memoPath);
         if (!memo.ok()) return memo.status();

@@ -121,7 +121,7 @@ Status CompressMemos(CSharedTable& table)
     Status st = RewriteRecords(table.Dbf(), newDbf, [&](std::string& record) -> Result<bool> {
         for (const DbfField* f : memoFields) {
             const std::int64_t block = MemoBlockOf(std::string_view(record).substr(f->offset, f->info.width));
-            if (block < 0) return Status(Errc::BadFormat, table.DbfPath() + ": memo reference is not a number");
+            if (block < 0) return Status::BadFormat(table.DbfPath() + ": memo reference is not a number");
             std::uint32_t newBlock = 0;
             if (block > 0) {
                 if (Status read = memo->Read(static_cast<std::uint32_t>(block), text); !read.ok()) return read;
@@ -162,7 +162,7 @@ Status CompressMemos(CSharedTable& table)
     newDbf.Keep();
     if (Status renamed = RenameOver(newDbf.Path(), table.DbfPath()); !renamed.ok()) {
         if (::rename(backup.c_str(), table.MemoPath().c_str()) != 0)
-            return Status(Errc::Io, renamed.message() + "; the old memo file is kept as " + backup);
+            return Status::Io(renamed.message() + "; the old memo file is kept as " + backup);
         if (Status reopened = table.Reopen(); !reopened.ok()) return reopened;
         return renamed;
     }
