@@ -15,6 +15,7 @@
 #include "support/FakeGridPane.h"
 #include "support/FakeMainFrame.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -68,20 +69,10 @@ protected:
         m_savedCwd = fs::current_path();
         fs::create_directories(m_tmp.Path("start"));
         fs::current_path(m_tmp.Path("start"));
-        theGlobals.m_pUserInterface = &m_ui;
-        theGlobals.m_ErrorList.DeleteAll();
-        // Roads tried without a start-up read their texts from the English library too.
         int english = 0;
         ASSERT_TRUE(m_english.Load(english, nullptr));
-        theGlobals.m_pStrings = &m_english;
     }
-    void TearDown() override
-    {
-        fs::current_path(m_savedCwd);
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_pStrings = nullptr;
-        theGlobals.m_ErrorList.DeleteAll();
-    }
+    void TearDown() override { fs::current_path(m_savedCwd); }
 
     CTessaraApp::Places Places() const
     {
@@ -122,6 +113,8 @@ protected:
     TempFolder m_tmp;
     FakeUserInterface m_ui;
     CLanguageLibrary m_english{BinaryDir() + "/share/korv/"};
+    // Roads tried without a start-up read their texts from the English library too.
+    ScopedGlobals m_globals{{.strings = &m_english, .userInterface = &m_ui}};
     fs::path m_savedCwd;
 };
 
@@ -294,7 +287,7 @@ TEST_P(FileNewOnExistingFolder, AsksBeforeReplacingAndKeepsOtherFiles)
     CTessaraApp::Places places = Places();
     places.lockFolder.clear();
     CTessaraApp app(windows, places);
-    theGlobals.m_StartFolder = m_tmp.Path("start/");
+    ScopedGlobals startFolder({.startFolder = m_tmp.Path("start/")});
     windows.newDatabaseAnswers.push_back(folder);
     m_ui.answers = {c.answer};
     app.OnFileNew();
@@ -323,7 +316,7 @@ TEST_F(TessaraAppTest, FileNewProposesDataUnderTheStartFolderThenTheLastDatabase
     CTessaraApp::Places places = Places();
     places.lockFolder.clear();
     CTessaraApp app(windows, places);
-    theGlobals.m_StartFolder = m_tmp.Path("start/");
+    ScopedGlobals startFolder({.startFolder = m_tmp.Path("start/")});
     const std::string data = m_tmp.Path("start/Data");
     fs::create_directories(data);
     windows.newDatabaseAnswers = {data, std::nullopt};
@@ -378,7 +371,7 @@ TEST_F(TessaraAppTest, BackupAndRestoreNoticesBringTheDatabaseBack)
     const std::string db = MakeDatabase("backed");
     FakeAppWindows windows;
     FakeMainFrame frame;
-    theGlobals.m_pMainFrame = &frame;
+    ScopedGlobals withFrame({.mainFrame = &frame});
     CTessaraApp app(windows, Places());
     ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
     ASSERT_NE(app.OpenDocumentFile(db), nullptr);
@@ -394,7 +387,6 @@ TEST_F(TessaraAppTest, BackupAndRestoreNoticesBringTheDatabaseBack)
     EXPECT_EQ(frame.status, "<159>");
     app.OnRestoreDone(true, db);
     EXPECT_NE(app.GetDocument(), nullptr);
-    theGlobals.m_pMainFrame = nullptr;
 }
 
 TEST_F(TessaraAppTest, LanguageSwitchReloadsMenusAndTheOpenDatabasesTexts)

@@ -2,17 +2,11 @@
 
 #include <sstream>
 
-#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"
 
 void DocumentTest::SetUp()
 {
-    theGlobals.m_pStrings = &strings;
-    theGlobals.m_pUserInterface = &ui;
-    theGlobals.m_DatabaseFolder = dir.Path();
-    theGlobals.m_LogFolder = dir.Path();
-    theGlobals.m_ErrorList.DeleteAll();
     strings.texts[4] = "Length";
     ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
     doc.m_pTreePane = &tree;
@@ -41,10 +35,6 @@ void DocumentTest::SetUp()
 void DocumentTest::TearDown()
 {
     if (doc.m_bTablesOpen) doc.CloseTables();
-    theGlobals.m_pStrings = nullptr;
-    theGlobals.m_pUserInterface = nullptr;
-    theGlobals.m_DatabaseFolder.clear();
-    theGlobals.m_ErrorList.DeleteAll();
 }
 
 std::string DocumentTest::MakeJob(const std::string& name, const std::string& parentKey, const std::string& type)

@@ -13,6 +13,7 @@
 #include "support/FakeGridPane.h"
 #include "support/FakeTreePane.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 // One row of a table as korvdb dumps it: field name to text; `deleted` for a marked row.
@@ -51,6 +52,8 @@ protected:
     TempFolder dir;
     FakeStringSource strings;
     FakeUserInterface ui;
+    ScopedGlobals globals{{.databaseFolder = dir.Path(), .logFolder = dir.Path(), .strings = &strings,
+                           .userInterface = &ui}};
     FakeTreePane tree;
     FakeGridPane grid;
     FakeDocumentDialogs dialogs;

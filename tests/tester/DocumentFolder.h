@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/TessaraDoc.h"
-#include "database/ProgramGlobals.h"
 #include "support/FakeTreePane.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
 
@@ -18,7 +18,6 @@ public:
     {
         std::string out;
         EXPECT_EQ(RunCommand(std::string(KORVDB_PATH) + " create " + dir.Path() + " 2>&1", &out), 0) << out;
-        theGlobals.m_DatabaseFolder = dir.Path();
         doc.m_pTreePane = &tree;
         EXPECT_TRUE(doc.OpenTables());
         rootKey = AddJob("KORV", "0000000", "R");
@@ -82,6 +81,7 @@ public:
     }
 
     TempFolder dir;
+    ScopedGlobals globals{{.databaseFolder = dir.Path()}};
     FakeTreePane tree;
     CTessaraDoc doc;
     CDocumentUploadTarget target{doc};

@@ -4,6 +4,7 @@
 
 #include "core/SerialSettings.h"
 #include "sim/QuorvexTextSim.h"
+#include "support/ScopedGlobals.h"
 #include "tester/DocumentFolder.h"
 #include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
@@ -22,7 +23,6 @@ protected:
     void SetUp() override
     {
         TesterFixture::SetUp();
-        theGlobals.m_pStrings = &strings;
         InstallQuorvexText(sim, {{"SITE A", {SimTest("A01"), SimTest("A02"), SimTest("A03", "F")}},
                                  {"SITE B", {SimTest("B01"), SimTest("B02"), SimTest("B03")}}});
         settings.m_strBaud = "19200";
@@ -33,7 +33,6 @@ protected:
     {
         quorvex.reset();
         TesterFixture::TearDown();
-        theGlobals.m_pStrings = nullptr;
     }
     // The upload as the document runs it: identify, list, and store when there is something.
     int Upload()
@@ -64,6 +63,7 @@ protected:
     }
 
     FakeStringSource strings;
+    ScopedGlobals withStrings{{.strings = &strings}};
     SerialSettings settings;
     FakeProgress progress;
     DocumentFolder folder;

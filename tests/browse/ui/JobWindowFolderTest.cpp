@@ -15,11 +15,11 @@
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
 #include "core/TessaraDoc.h"
-#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"
 #include "seams/StringIds.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -30,11 +30,6 @@ protected:
     {
         strings.texts = {{ids::kLengthSubTest, "Length"}, {ids::kUnitFeet, "ft"}, {ids::kUnitMetres, "m"},
                          {ids::kGridNoLength, "N/A"}, {207, "Autotest"}};
-        theGlobals.m_pStrings = &strings;
-        theGlobals.m_pUserInterface = &ui;
-        theGlobals.m_DatabaseFolder = dir.Path();
-        theGlobals.m_LogFolder = dir.Path();
-        theGlobals.m_ErrorList.DeleteAll();
         ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
         ASSERT_TRUE(doc.OnNewDocument());
         root = Job("KORV", "0000000", "R");
@@ -58,10 +53,6 @@ protected:
     {
         frame.reset();
         if (doc.m_bTablesOpen) doc.CloseTables();
-        theGlobals.m_pStrings = nullptr;
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_DatabaseFolder.clear();
-        theGlobals.m_ErrorList.DeleteAll();
     }
 
     std::string Job(const std::string& name, const std::string& parent, const std::string& type = "C")
@@ -139,6 +130,8 @@ protected:
     TempFolder dir;
     FakeStringSource strings;
     FakeUserInterface ui;
+    ScopedGlobals globals{{.databaseFolder = dir.Path(), .logFolder = dir.Path(), .strings = &strings,
+                           .userInterface = &ui}};
     CTessaraDoc doc;
     CDocumentJobWindow window{doc, nullptr};
     std::unique_ptr<CMasterFrame> frame;

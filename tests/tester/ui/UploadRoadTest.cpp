@@ -26,6 +26,7 @@
 #include "sim/TesterSim.h"
 #include "support/FakeDocumentSeams.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
 #include "tester/Quorvex.h"
@@ -89,11 +90,6 @@ class UploadRoad : public testing::Test {
 protected:
     void SetUp() override
     {
-        theGlobals.m_pStrings = &strings;
-        theGlobals.m_pUserInterface = &ui;
-        theGlobals.m_DatabaseFolder = dir.Path();
-        theGlobals.m_LogFolder = dir.Path();
-        theGlobals.m_ErrorList.DeleteAll();
         for (const TableSchema& s : AllSchemas()) {
             auto table = MakeTableObject(s.id);
             ASSERT_EQ(table->RecreateAt(dir.Path()), 0u) << s.name;
@@ -112,10 +108,6 @@ protected:
         sim.Stop();
         frame.reset();
         if (doc.m_bTablesOpen) doc.CloseTables();
-        theGlobals.m_pStrings = nullptr;
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_DatabaseFolder.clear();
-        theGlobals.m_ErrorList.DeleteAll();
     }
     std::string Job(const std::string& name, const std::string& parent, const std::string& type = "C")
     {
@@ -199,6 +191,8 @@ protected:
     TempFolder dir;
     FakeStringSource strings;
     FakeUserInterface ui;
+    ScopedGlobals globals{{.databaseFolder = dir.Path(), .logFolder = dir.Path(), .strings = &strings,
+                           .userInterface = &ui}};
     FakeProfileWriter profile;
     CTessaraDoc doc;
     CDocumentJobWindow window{doc, nullptr};
