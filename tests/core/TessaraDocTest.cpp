@@ -5,7 +5,7 @@
 
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
-#include "support/DocumentFixture.h"
+#include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
 
 namespace {

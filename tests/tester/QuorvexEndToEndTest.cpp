@@ -4,8 +4,9 @@
 
 #include "core/SerialSettings.h"
 #include "sim/QuorvexTextSim.h"
+#include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
-#include "tester/DocumentFolder.h"
+#include "tester/DocumentUploadTarget.h"
 #include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterFixture.h"
@@ -27,7 +28,7 @@ protected:
                                  {"SITE B", {SimTest("B01"), SimTest("B02"), SimTest("B03")}}});
         settings.m_strBaud = "19200";
         settings.m_strPort = "COM1:";
-        building = folder.AddJob("Building", folder.rootKey);
+        building = folder.MakeJob("Building", folder.rootKey);
     }
     void TearDown() override
     {
@@ -39,7 +40,7 @@ protected:
     {
         if (!quorvex) {
             StartTester();
-            quorvex = std::make_unique<CQuorvex>(&folder.target, driver.get(), &settings,
+            quorvex = std::make_unique<CQuorvex>(&target, driver.get(), &settings,
                                                  InstrumentContext{&progress, nullptr, nullptr, nullptr});
         }
         std::string name, id, serial, version;
@@ -62,11 +63,12 @@ protected:
         return n;
     }
 
-    FakeStringSource strings;
-    ScopedGlobals withStrings{{.strings = &strings}};
     SerialSettings settings;
     FakeProgress progress;
     DocumentFolder folder;
+    // The fixture's user interface, not the folder's, hears from the driver.
+    ScopedGlobals testerUi{{.userInterface = &ui}};
+    CDocumentUploadTarget target{folder.doc};
     std::string building;
     std::unique_ptr<CQuorvex> quorvex;
 };

@@ -9,7 +9,7 @@
 #include "seams/IUploadDialogs.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
-#include "support/DocumentFixture.h"
+#include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
 #include "tester/UploadCommand.h"
 

@@ -1,9 +1,12 @@
-// A document over a fresh database folder for each test: the ten tables made through the
-// table classes, a root job and a wastebasket, a fake job tree showing them, a fake grid,
-// scripted dialogs, a settings profile in memory and a user interface that records what the
-// user saw. String ids answer "<id>".
+// A document over a fresh database folder, as File New leaves one: the ten tables made
+// through the table classes, opened by the document, the root job "KORV" and its wastebasket,
+// a fake job tree showing them, a fake grid, scripted dialogs, a settings profile in memory
+// and a user interface that records what the user saw, all installed in the program globals
+// for the folder's lifetime. String ids answer "<id>", but for the length sub-test's name,
+// which the document matches when it looks for a test's length.
 #pragma once
 #include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -22,10 +25,14 @@ struct DumpedRow {
     std::map<std::string, std::string> fields;
 };
 
-class DocumentTest : public testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+// Usable as a member or a base. A failure while making the folder fails the current test;
+// in a gtest fixture it is fatal, so that the test body does not run.
+class DocumentFolder {
+public:
+    DocumentFolder();
+    ~DocumentFolder();
+    DocumentFolder(const DocumentFolder&) = delete;
+    DocumentFolder& operator=(const DocumentFolder&) = delete;
 
     // A job written through the document and shown in the tree under the node of `parentKey`.
     std::string MakeJob(const std::string& name, const std::string& parentKey, const std::string& type = "C");
@@ -40,8 +47,19 @@ protected:
     // Makes `jobKey` the tree's current job and the job receiving stored tests.
     void Receive(const std::string& jobKey, const std::string& name = "Job");
 
+    // The tables as the document reads them back, in the first tag's order, live rows only.
+    // Each row's key field is in element 0.
+    template <typename Table, typename Record>
+    std::vector<Record> Rows(Table& table);
+    template <typename Table>
+    std::vector<std::string> Keys(Table& table);
+    // The key of a job named `name` directly under `parentKey`, "" when none.
+    std::string ChildJob(const std::string& parentKey, const std::string& name);
+    std::vector<CTestRecord> TestsOf(const std::string& jobKey);
+
     // Closes the tables (writing everything out) for a peer to look at the folder.
     void CloseForPeer();
+    // The rows of a table as korvdb, which reads the files apart from the program, finds them.
     std::vector<DumpedRow> Dump(const std::string& table);
     std::vector<DumpedRow> LiveRows(const std::string& table);
     // korvdb check of the folder; its output when it found a fault, "" when all agree.
@@ -61,4 +79,36 @@ protected:
     CTessaraDoc doc;
     std::string rootKey;
     std::string wasteKey;
+
+private:
+    void Make();
 };
+
+// The document folder as a gtest fixture.
+class DocumentTest : public testing::Test, public DocumentFolder {};
+
+template <typename Table, typename Record>
+std::vector<Record> DocumentFolder::Rows(Table& table)
+{
+    std::vector<Record> out;
+    table.SelectTag(table.Tag(0));
+    for (StringId r = table.First(); r == 0; r = table.Skip(1)) {
+        Record row{};
+        table.GetRecord(row);
+        table.GetString(row[0], table.Field(std::size_t{0}));
+        out.push_back(row);
+    }
+    return out;
+}
+
+template <typename Table>
+std::vector<std::string> DocumentFolder::Keys(Table& table)
+{
+    std::vector<std::string> out;
+    table.SelectTag(table.Tag(0));
+    for (StringId r = table.First(); r == 0; r = table.Skip(1)) {
+        out.emplace_back();
+        table.GetString(out.back(), table.Field(std::size_t{0}));
+    }
+    return out;
+}
