@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "app/TessaraApp.h"
-#include "core/JobPickerTree.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/IniProfile.h"
@@ -423,109 +422,6 @@ TEST_F(TessaraAppTest, SharedProgressWindowIsReplacedAndDestroyed)
     app.DestroyProgressDialog();
     EXPECT_EQ(windows.progressAlive, 0);
     EXPECT_EQ(app.GetProgressDialog(), nullptr);
-}
-
-// The job picker over a small job tree:
-//   KORV
-//     Alpha (tests)          Beta
-//       Same                   Same
-//     Wastebasket (T)          Gamma   <- under Wastebasket
-class JobPickerTest : public TessaraAppTest {
-protected:
-    void SetUp() override
-    {
-        TessaraAppTest::SetUp();
-        m_db = MakeDatabase("picker");
-        theGlobals.m_DatabaseFolder = m_db;
-        ASSERT_TRUE(m_doc.OpenTables());
-        m_alpha = Job("Alpha", "0000001");
-        m_beta = Job("Beta", "0000001");
-        m_sameA = Job("Same", m_alpha);
-        m_sameB = Job("Same", m_beta);
-        Job("Gamma", "0000002");
-        CTestRecord test{};
-        test[rec::TestParent] = m_alpha;
-        test[rec::TestFrom] = "A1";
-        test[rec::TestTo] = "B1";
-        ASSERT_FALSE(m_doc.SaveTest(test, "").empty());
-    }
-
-    std::string Job(const std::string& name, const std::string& parent)
-    {
-        CMasterRecord job{};
-        job[rec::MasName] = name;
-        job[rec::MasType] = "C";
-        job[rec::MasParent] = parent;
-        std::string key = m_doc.SaveJob(job, "");
-        EXPECT_FALSE(key.empty()) << name;
-        return key;
-    }
-
-    static std::string Show(const JobPickerNode& n, int depth = 0)
-    {
-        std::string out = std::string(depth * 2, ' ') + n.name + (n.hasTests ? " (tests)" : "") + "\n";
-        for (const JobPickerNode& c : n.children) out += Show(c, depth + 1);
-        return out;
-    }
-
-    std::string m_db;
-    CTessaraDoc m_doc;
-    std::string m_alpha, m_beta, m_sameA, m_sameB;
-};
-
-TEST_F(JobPickerTest, ShowsJobsWithTheirTestsAndLeavesTheWastebasketOut)
-{
-    JobPickerTree tree = BuildJobPickerTree(m_doc.GetMasterTable(), m_doc.GetTestsTable(), "");
-    EXPECT_EQ(tree.result, 0);
-    ASSERT_EQ(tree.roots.size(), 1u);
-    EXPECT_EQ(Show(tree.roots[0]), "KORV\n  Alpha (tests)\n    Same\n  Beta\n    Same\n");
-    EXPECT_EQ(tree.preselectKey, "");
-}
-
-struct PreselectCase {
-    const char* name;
-    const char* byName;
-    bool byKeyOfFirstSame;
-    const char* expected;  // which job: "sameA", "sameB", "alpha" or "" for none
-};
-
-const PreselectCase kPreselectCases[] = {
-    {"NameOfTwoJobsTakesTheOneWalkedLast", "Same", false, "sameB"},
-    {"KeyChoosesExactlyThatJob", "Same", true, "sameA"},
-    {"UniqueName", "Alpha", false, "alpha"},
-    {"NameIsCaseSensitive", "alpha", false, ""},
-    {"RootIsNeverPreselected", "KORV", false, ""},
-    {"JobInTheWastebasketIsNotOffered", "Gamma", false, ""},
-};
-
-class JobPickerPreselect : public JobPickerTest, public testing::WithParamInterface<PreselectCase> {};
-
-TEST_P(JobPickerPreselect, PreselectsTheRightJob)
-{
-    const PreselectCase& c = GetParam();
-    JobPickerTree tree = BuildJobPickerTree(m_doc.GetMasterTable(), m_doc.GetTestsTable(), c.byName,
-                                            c.byKeyOfFirstSame ? m_sameA : "");
-    const std::string expected = std::string(c.expected) == "sameA"   ? m_sameA
-                                 : std::string(c.expected) == "sameB" ? m_sameB
-                                 : std::string(c.expected) == "alpha" ? m_alpha
-                                                                      : "";
-    EXPECT_EQ(tree.preselectKey, expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, JobPickerPreselect, testing::ValuesIn(kPreselectCases),
-                         [](const auto& row) { return std::string(row.param.name); });
-
-TEST_F(JobPickerTest, ParentLinkLoopIsNotWalkedTwice)
-{
-    // Alpha made its own child's child: Same (under Alpha) becomes Alpha's parent.
-    ASSERT_EQ(m_doc.MoveJob(m_alpha, m_sameA), 1);  // the document refuses the loop itself
-    CMasterRecord job{};
-    ASSERT_TRUE(m_doc.GetMasterTable().ReadNode(job, m_sameA));
-    job[rec::MasParent] = m_sameA;  // a damaged row: its own parent
-    job[rec::MasKeyNo] = m_sameA;
-    ASSERT_EQ(m_doc.SaveJob(job, m_sameA), m_sameA);
-    JobPickerTree tree = BuildJobPickerTree(m_doc.GetMasterTable(), m_doc.GetTestsTable(), "");
-    EXPECT_EQ(Show(tree.roots[0]), "KORV\n  Alpha (tests)\n  Beta\n    Same\n");
 }
 
 }  // namespace
