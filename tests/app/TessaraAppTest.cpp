@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "app/TessaraApp.h"
-#include "core/JobPickerTree.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/IniProfile.h"
@@ -15,6 +14,7 @@
 #include "support/FakeGridPane.h"
 #include "support/FakeMainFrame.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -68,20 +68,10 @@ protected:
         m_savedCwd = fs::current_path();
         fs::create_directories(m_tmp.Path("start"));
         fs::current_path(m_tmp.Path("start"));
-        theGlobals.m_pUserInterface = &m_ui;
-        theGlobals.m_ErrorList.DeleteAll();
-        // Roads tried without a start-up read their texts from the English library too.
         int english = 0;
         ASSERT_TRUE(m_english.Load(english, nullptr));
-        theGlobals.m_pStrings = &m_english;
     }
-    void TearDown() override
-    {
-        fs::current_path(m_savedCwd);
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_pStrings = nullptr;
-        theGlobals.m_ErrorList.DeleteAll();
-    }
+    void TearDown() override { fs::current_path(m_savedCwd); }
 
     CTessaraApp::Places Places() const
     {
@@ -122,6 +112,8 @@ protected:
     TempFolder m_tmp;
     FakeUserInterface m_ui;
     CLanguageLibrary m_english{BinaryDir() + "/share/korv/"};
+    // Roads tried without a start-up read their texts from the English library too.
+    ScopedGlobals m_globals{{.strings = &m_english, .userInterface = &m_ui}};
     fs::path m_savedCwd;
 };
 
@@ -294,7 +286,7 @@ TEST_P(FileNewOnExistingFolder, AsksBeforeReplacingAndKeepsOtherFiles)
     CTessaraApp::Places places = Places();
     places.lockFolder.clear();
     CTessaraApp app(windows, places);
-    theGlobals.m_StartFolder = m_tmp.Path("start/");
+    ScopedGlobals startFolder({.startFolder = m_tmp.Path("start/")});
     windows.newDatabaseAnswers.push_back(folder);
     m_ui.answers = {c.answer};
     app.OnFileNew();
@@ -323,7 +315,7 @@ TEST_F(TessaraAppTest, FileNewProposesDataUnderTheStartFolderThenTheLastDatabase
     CTessaraApp::Places places = Places();
     places.lockFolder.clear();
     CTessaraApp app(windows, places);
-    theGlobals.m_StartFolder = m_tmp.Path("start/");
+    ScopedGlobals startFolder({.startFolder = m_tmp.Path("start/")});
     const std::string data = m_tmp.Path("start/Data");
     fs::create_directories(data);
     windows.newDatabaseAnswers = {data, std::nullopt};
@@ -378,7 +370,7 @@ TEST_F(TessaraAppTest, BackupAndRestoreNoticesBringTheDatabaseBack)
     const std::string db = MakeDatabase("backed");
     FakeAppWindows windows;
     FakeMainFrame frame;
-    theGlobals.m_pMainFrame = &frame;
+    ScopedGlobals withFrame({.mainFrame = &frame});
     CTessaraApp app(windows, Places());
     ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
     ASSERT_NE(app.OpenDocumentFile(db), nullptr);
@@ -394,7 +386,6 @@ TEST_F(TessaraAppTest, BackupAndRestoreNoticesBringTheDatabaseBack)
     EXPECT_EQ(frame.status, "<159>");
     app.OnRestoreDone(true, db);
     EXPECT_NE(app.GetDocument(), nullptr);
-    theGlobals.m_pMainFrame = nullptr;
 }
 
 TEST_F(TessaraAppTest, LanguageSwitchReloadsMenusAndTheOpenDatabasesTexts)
@@ -431,109 +422,6 @@ TEST_F(TessaraAppTest, SharedProgressWindowIsReplacedAndDestroyed)
     app.DestroyProgressDialog();
     EXPECT_EQ(windows.progressAlive, 0);
     EXPECT_EQ(app.GetProgressDialog(), nullptr);
-}
-
-// The job picker over a small job tree:
-//   KORV
-//     Alpha (tests)          Beta
-//       Same                   Same
-//     Wastebasket (T)          Gamma   <- under Wastebasket
-class JobPickerTest : public TessaraAppTest {
-protected:
-    void SetUp() override
-    {
-        TessaraAppTest::SetUp();
-        m_db = MakeDatabase("picker");
-        theGlobals.m_DatabaseFolder = m_db;
-        ASSERT_TRUE(m_doc.OpenTables());
-        m_alpha = Job("Alpha", "0000001");
-        m_beta = Job("Beta", "0000001");
-        m_sameA = Job("Same", m_alpha);
-        m_sameB = Job("Same", m_beta);
-        Job("Gamma", "0000002");
-        CTestRecord test{};
-        test[rec::TestParent] = m_alpha;
-        test[rec::TestFrom] = "A1";
-        test[rec::TestTo] = "B1";
-        ASSERT_FALSE(m_doc.SaveTest(test, "").empty());
-    }
-
-    std::string Job(const std::string& name, const std::string& parent)
-    {
-        CMasterRecord job{};
-        job[rec::MasName] = name;
-        job[rec::MasType] = "C";
-        job[rec::MasParent] = parent;
-        std::string key = m_doc.SaveJob(job, "");
-        EXPECT_FALSE(key.empty()) << name;
-        return key;
-    }
-
-    static std::string Show(const JobPickerNode& n, int depth = 0)
-    {
-        std::string out = std::string(depth * 2, ' ') + n.name + (n.hasTests ? " (tests)" : "") + "\n";
-        for (const JobPickerNode& c : n.children) out += Show(c, depth + 1);
-        return out;
-    }
-
-    std::string m_db;
-    CTessaraDoc m_doc;
-    std::string m_alpha, m_beta, m_sameA, m_sameB;
-};
-
-TEST_F(JobPickerTest, ShowsJobsWithTheirTestsAndLeavesTheWastebasketOut)
-{
-    JobPickerTree tree = BuildJobPickerTree(m_doc.GetMasterTable(), m_doc.GetTestsTable(), "");
-    EXPECT_EQ(tree.result, 0);
-    ASSERT_EQ(tree.roots.size(), 1u);
-    EXPECT_EQ(Show(tree.roots[0]), "KORV\n  Alpha (tests)\n    Same\n  Beta\n    Same\n");
-    EXPECT_EQ(tree.preselectKey, "");
-}
-
-struct PreselectCase {
-    const char* name;
-    const char* byName;
-    bool byKeyOfFirstSame;
-    const char* expected;  // which job: "sameA", "sameB", "alpha" or "" for none
-};
-
-const PreselectCase kPreselectCases[] = {
-    {"NameOfTwoJobsTakesTheOneWalkedLast", "Same", false, "sameB"},
-    {"KeyChoosesExactlyThatJob", "Same", true, "sameA"},
-    {"UniqueName", "Alpha", false, "alpha"},
-    {"NameIsCaseSensitive", "alpha", false, ""},
-    {"RootIsNeverPreselected", "KORV", false, ""},
-    {"JobInTheWastebasketIsNotOffered", "Gamma", false, ""},
-};
-
-class JobPickerPreselect : public JobPickerTest, public testing::WithParamInterface<PreselectCase> {};
-
-TEST_P(JobPickerPreselect, PreselectsTheRightJob)
-{
-    const PreselectCase& c = GetParam();
-    JobPickerTree tree = BuildJobPickerTree(m_doc.GetMasterTable(), m_doc.GetTestsTable(), c.byName,
-                                            c.byKeyOfFirstSame ? m_sameA : "");
-    const std::string expected = std::string(c.expected) == "sameA"   ? m_sameA
-                                 : std::string(c.expected) == "sameB" ? m_sameB
-                                 : std::string(c.expected) == "alpha" ? m_alpha
-                                                                      : "";
-    EXPECT_EQ(tree.preselectKey, expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, JobPickerPreselect, testing::ValuesIn(kPreselectCases),
-                         [](const auto& row) { return std::string(row.param.name); });
-
-TEST_F(JobPickerTest, ParentLinkLoopIsNotWalkedTwice)
-{
-    // Alpha made its own child's child: Same (under Alpha) becomes Alpha's parent.
-    ASSERT_EQ(m_doc.MoveJob(m_alpha, m_sameA), 1);  // the document refuses the loop itself
-    CMasterRecord job{};
-    ASSERT_TRUE(m_doc.GetMasterTable().ReadNode(job, m_sameA));
-    job[rec::MasParent] = m_sameA;  // a damaged row: its own parent
-    job[rec::MasKeyNo] = m_sameA;
-    ASSERT_EQ(m_doc.SaveJob(job, m_sameA), m_sameA);
-    JobPickerTree tree = BuildJobPickerTree(m_doc.GetMasterTable(), m_doc.GetTestsTable(), "");
-    EXPECT_EQ(Show(tree.roots[0]), "KORV\n  Alpha (tests)\n  Beta\n    Same\n");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "browse/CustomerForm.h"
-#include "support/DocumentFixture.h"
+#include "support/DocumentFolder.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "browse/GridLoader.h"
 #include "browse/GridRowSet.h"
-#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -36,10 +36,8 @@ protected:
     {
         strings.texts = {{ids::kUnitFeet, "ft"}, {ids::kUnitMetres, "m"}, {ids::kGridNoLength, "N/A"},
                          {ids::kGridNoCableName, "None"}, {ids::kGridLoadingTest, "Test"}};
-        theGlobals.m_pStrings = &strings;
         db.cables["0000001"] = "CAT 6";
     }
-    void TearDown() override { theGlobals.m_pStrings = nullptr; }
 
     ProgressFactory Progress(int cancelAt = -1)
     {
@@ -53,6 +51,7 @@ protected:
     }
 
     FakeStringSource strings;
+    ScopedGlobals globals{{.strings = &strings}};
     FakeJobWindowDocument db;
     std::vector<std::string> keys;
     CGridRowSet rows{&keys};

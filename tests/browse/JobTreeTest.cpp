@@ -9,12 +9,13 @@
 #include "seams/ITreePane.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 
 class JobTreeBuild : public testing::Test {
 protected:
-    void SetUp() override { theGlobals.m_ErrorList.DeleteAll(); }
+    ScopedGlobals globals;  // an empty error list
     FakeJobWindowDocument db;
     CJobTree tree;
 };

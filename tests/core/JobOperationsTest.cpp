@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "database/ProgramGlobals.h"
-#include "support/DocumentFixture.h"
+#include "support/DocumentFolder.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ TEST_F(DocumentTest, AddingAJobShowsItUnderTheCurrentJob)
     ASSERT_EQ(dialogs.jobShown.size(), 1u);
     EXPECT_EQ(dialogs.jobShown[0].title, "<471>");
     EXPECT_EQ(tree.Dump(),
-              "Root [0000001] kids\n"
+              "KORV [0000001] kids\n"
               "  Wastebasket [0000002]\n"
               "  Site [0000003] kids\n"
               "    Floor 2 [0000004] * +sel\n");

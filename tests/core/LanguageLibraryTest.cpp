@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "database/CableTypeCatalog.h"
-#include "database/ProgramGlobals.h"
 #include "seams/CommandIds.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -133,10 +133,11 @@ TEST(LanguageFiles, EnglishCatalogueLoadsEveryStringWithClassesByNumber)
     CLanguageLibrary library(BuiltFolder());
     int language = 0;
     ASSERT_TRUE(library.Load(language, nullptr));
-    theGlobals.m_pStrings = &library;
     CCableTypeCatalog catalog;
-    catalog.Load();
-    theGlobals.m_pStrings = nullptr;
+    {
+        ScopedGlobals english({.strings = &library});
+        catalog.Load();
+    }
     EXPECT_EQ(catalog.NameCount(), 140u);
     EXPECT_EQ(catalog.NumberCount(), 140u);
     for (StringId id = ids::kCableTypeFirst; id <= ids::kCableTypeLast; ++id) {

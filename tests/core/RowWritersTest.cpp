@@ -3,7 +3,7 @@
 
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "support/DocumentFixture.h"
+#include "support/DocumentFolder.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "core/TestCountText.h"
 #include "support/FakeMainFrame.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(TestCountText, WordFollowsTheCount)
 {
     FakeStringSource strings;
     strings.texts = {{197, "tests"}, {465, "test"}};
-    theGlobals.m_pStrings = &strings;
+    ScopedGlobals globals({.strings = &strings});
     struct Row {
         std::optional<long> count;
         const char* text;
@@ -55,7 +56,6 @@ TEST(TestCountText, WordFollowsTheCount)
                     Row{123456L, "123456 tests"}}) {
         EXPECT_EQ(TestCountText(row.count), row.text);
     }
-    theGlobals.m_pStrings = nullptr;
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
-#include "support/DocumentFixture.h"
+#include "support/DocumentFolder.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 
@@ -35,19 +36,13 @@ TEST_F(DocumentTest, OpenOfAFolderMissingOneTableTriesTheOtherNineAndFails)
 TEST_F(DocumentTest, OpenOfAnEmptyFolderSucceeds)
 {
     TempFolder empty;
-    for (const TableSchema& s : AllSchemas()) {
-        auto table = MakeTableObject(s.id);
-        ASSERT_EQ(table->RecreateAt(empty.Path()), 0u);
-        ASSERT_EQ(table->ReindexAt(empty.Path()), 0u);
-        ASSERT_EQ(table->Close(), 0);
-    }
-    theGlobals.m_DatabaseFolder = empty.Path();
+    ASSERT_EQ(CreateEmptyTables(empty.Path()), 0u);
+    ScopedGlobals emptyFolder({.databaseFolder = empty.Path()});
     CTessaraDoc other;
     EXPECT_TRUE(other.OnNewDocument());
     EXPECT_EQ(other.GetTitle(), empty.Path());
     EXPECT_FALSE(other.IsModified());
     EXPECT_TRUE(other.CloseTables());
-    theGlobals.m_DatabaseFolder = dir.Path();
 }
 
 TEST_F(DocumentTest, ReopenKeepsEveryRowAndTheIndexesAgree)

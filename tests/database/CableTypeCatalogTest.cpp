@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "database/ProgramGlobals.h"
+#include "seams/StringIds.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 
@@ -23,11 +24,10 @@ protected:
             {603, "1002;cat6 ch;Cat 6 Channel (lower);TIA-568-C.2;T;100 ohm UTP;"},
             {739, "1999;LAST;Last entry;Std;T;end;"},
         };
-        theGlobals.m_pStrings = &strings;
     }
-    void TearDown() override { theGlobals.m_pStrings = nullptr; }
 
     FakeStringSource strings;
+    ScopedGlobals globals{{.strings = &strings}};
     CCableTypeCatalog catalog;
 };
 

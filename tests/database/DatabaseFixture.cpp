@@ -2,20 +2,7 @@
 
 #include "database/TableFactory.h"
 
-void DatabaseTest::SetUp()
-{
-    theGlobals.m_pStrings = &strings;
-    theGlobals.m_DatabaseFolder = dir.Path();
-    theGlobals.m_ErrorList.DeleteAll();
-    ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
-}
-
-void DatabaseTest::TearDown()
-{
-    theGlobals.m_pStrings = nullptr;
-    theGlobals.m_DatabaseFolder.clear();
-    theGlobals.m_ErrorList.DeleteAll();
-}
+void DatabaseTest::SetUp() { ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u); }
 
 std::vector<StringId> DatabaseTest::ErrorIds() const
 {

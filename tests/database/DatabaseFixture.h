@@ -1,5 +1,6 @@
 // A fresh database folder of ten empty tables for each test, made through the table
-// classes, with a string table that answers "<id>" and an empty error list.
+// classes, with a string table that answers "<id>" and an empty error list. The database
+// layer has no document, so this stays apart from the document folder of the layers above.
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
@@ -7,12 +8,12 @@
 #include "database/ProgramGlobals.h"
 #include "database/SchemaTable.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 class DatabaseTest : public testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The ids on the error list, newest first.
     std::vector<StringId> ErrorIds() const;
@@ -24,4 +25,5 @@ protected:
 
     TempFolder dir;
     FakeStringSource strings;
+    ScopedGlobals globals{{.databaseFolder = dir.Path(), .strings = &strings}};
 };

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "database/ProgramGlobals.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -28,22 +28,14 @@ protected:
     void SetUp() override
     {
         strings.texts = {{262, "Duplicate key"}, {258, "End of file"}, {20700, "Port error"}, {192, "Unknown"}};
-        theGlobals.m_pStrings = &strings;
-        theGlobals.m_pUserInterface = &ui;
-        theGlobals.m_LogFolder = log.Path();
         list.SetClock(FixedTime);
-    }
-    void TearDown() override
-    {
-        theGlobals.m_pStrings = nullptr;
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_LogFolder.clear();
     }
     std::string LogPath() const { return log.Path("korv.err"); }
 
     FakeStringSource strings;
     FakeUserInterface ui;
     TempFolder log;
+    ScopedGlobals globals{{.logFolder = log.Path(), .strings = &strings, .userInterface = &ui}};
     CErrorList list;
 };
 

@@ -1,6 +1,7 @@
 #include "tester/Instrument.h"
 
 #include "core/SerialSettings.h"
+#include "database/ProgramGlobals.h"
 #include "seams/StringIds.h"
 #include "tester/CommCodes.h"
 #include "tester/TesterFixture.h"

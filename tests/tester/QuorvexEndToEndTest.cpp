@@ -4,7 +4,9 @@
 
 #include "core/SerialSettings.h"
 #include "sim/QuorvexTextSim.h"
-#include "tester/DocumentFolder.h"
+#include "support/DocumentFolder.h"
+#include "support/ScopedGlobals.h"
+#include "tester/DocumentUploadTarget.h"
 #include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterFixture.h"
@@ -22,25 +24,23 @@ protected:
     void SetUp() override
     {
         TesterFixture::SetUp();
-        theGlobals.m_pStrings = &strings;
         InstallQuorvexText(sim, {{"SITE A", {SimTest("A01"), SimTest("A02"), SimTest("A03", "F")}},
                                  {"SITE B", {SimTest("B01"), SimTest("B02"), SimTest("B03")}}});
         settings.m_strBaud = "19200";
         settings.m_strPort = "COM1:";
-        building = folder.AddJob("Building", folder.rootKey);
+        building = folder.MakeJob("Building", folder.rootKey);
     }
     void TearDown() override
     {
         quorvex.reset();
         TesterFixture::TearDown();
-        theGlobals.m_pStrings = nullptr;
     }
     // The upload as the document runs it: identify, list, and store when there is something.
     int Upload()
     {
         if (!quorvex) {
             StartTester();
-            quorvex = std::make_unique<CQuorvex>(&folder.target, driver.get(), &settings,
+            quorvex = std::make_unique<CQuorvex>(&target, driver.get(), &settings,
                                                  InstrumentContext{&progress, nullptr, nullptr, nullptr});
         }
         std::string name, id, serial, version;
@@ -63,10 +63,12 @@ protected:
         return n;
     }
 
-    FakeStringSource strings;
     SerialSettings settings;
     FakeProgress progress;
     DocumentFolder folder;
+    // The fixture's user interface, not the folder's, hears from the driver.
+    ScopedGlobals testerUi{{.userInterface = &ui}};
+    CDocumentUploadTarget target{folder.doc};
     std::string building;
     std::unique_ptr<CQuorvex> quorvex;
 };

@@ -2,9 +2,10 @@
 // through the writer: every row it gives is checked whole.
 #include <gtest/gtest.h>
 
-#include "support/TestSupport.h"
 #include "database/StringHelpers.h"
-#include "tester/DocumentFolder.h"
+#include "support/DocumentFolder.h"
+#include "support/TestSupport.h"
+#include "tester/DocumentUploadTarget.h"
 #include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
@@ -212,16 +213,17 @@ namespace {
 // hold them (working cable elements are never stored; the writers stamp the dates).
 TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
 {
-    ScopedTesterGlobals globals;
     DocumentFolder folder;
-    const std::string job = folder.AddJob("SITE", folder.rootKey);
+    folder.strings.texts.clear();  // every id answers "<id>", as the expected rows spell them
+    CDocumentUploadTarget target{folder.doc};
+    const std::string job = folder.MakeJob("SITE", folder.rootKey);
     folder.doc.SetUploadJob(job, "SITE");
     folder.doc.SelectJobNode(job, false);
     FakeQuorvexTester tester;
     tester.jobs = {{"SITE", {{"A01", "CAT5E", "03/05/2024", "14:22:05", "P", "A", kReply}}}};
     CCableTypeCatalog types;
-    LoadCatalogue(types, globals.strings, {"1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;"});
-    CQuorvex driver(&folder.target, nullptr, nullptr, InstrumentContext{nullptr, nullptr, &types, &tester});
+    LoadCatalogue(types, folder.strings, {"1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;"});
+    CQuorvex driver(&target, nullptr, nullptr, InstrumentContext{nullptr, nullptr, &types, &tester});
     driver.m_strTesterId = "QX0042";
     driver.m_strModelName = "QX2479";
     driver.m_TestDates = {"20240305"};

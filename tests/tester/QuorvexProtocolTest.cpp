@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "database/ProgramGlobals.h"
 #include "support/TestSupport.h"
 #include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"

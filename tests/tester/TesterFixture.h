@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "database/ProgramGlobals.h"
 #include "sim/TesterSim.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "tester/SerialDriver.h"
 
 // Waits a few times shorter than the product's, yet long enough that a loaded machine (a
@@ -40,15 +40,11 @@ protected:
         ASSERT_TRUE(sim.Ok());
         sim.m_identity = kQuorvexIdentity;
         sim.m_line = {19200, 0, 8, 'N', 1};
-        theGlobals.m_pUserInterface = &ui;
-        theGlobals.m_ErrorList.DeleteAll();
     }
     void TearDown() override
     {
         driver.reset();
         sim.Stop();
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_ErrorList.DeleteAll();
     }
     // Starts the simulator and makes a driver whose COM1 is the simulator and COM2 missing.
     void StartTester()
@@ -74,5 +70,6 @@ protected:
 
     CTesterSim sim;
     FakeUserInterface ui;
+    ScopedGlobals globals{{.userInterface = &ui}};
     std::unique_ptr<CSerialDriver> driver;
 };

@@ -6,27 +6,15 @@
 #include <utility>
 
 #include "database/CableTypeCatalog.h"
-#include "database/ProgramGlobals.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "tester/TesterRecords.h"
 
-// Installs fake texts and a fake user interface in theGlobals for the test's lifetime.
-class ScopedTesterGlobals {
-public:
-    ScopedTesterGlobals()
-    {
-        theGlobals.m_pStrings = &strings;
-        theGlobals.m_pUserInterface = &ui;
-        theGlobals.m_ErrorList.DeleteAll();
-    }
-    ~ScopedTesterGlobals()
-    {
-        theGlobals.m_pStrings = nullptr;
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_ErrorList.DeleteAll();
-    }
+// Fake texts and a fake user interface, installed in the program globals for the test's lifetime.
+struct ScopedTesterGlobals {
     FakeStringSource strings;
     FakeUserInterface ui;
+    ScopedGlobals installed{{.strings = &strings, .userInterface = &ui}};
 };
 
 // The catalogue as the language library would fill it: each entry "number;name;text2;text3;

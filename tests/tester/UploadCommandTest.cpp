@@ -9,7 +9,8 @@
 #include "seams/IUploadDialogs.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
-#include "support/DocumentFixture.h"
+#include "support/DocumentFolder.h"
+#include "support/ScopedGlobals.h"
 #include "tester/UploadCommand.h"
 
 namespace {
@@ -109,7 +110,6 @@ protected:
         siteKey = MakeJob("Site", rootKey);
         tree.SetCurrentNode(NodeOf(siteKey));
         dialogs.answer = UploadRequest{{siteKey, "Site"}, kUploadPassed};
-        theGlobals.m_pUserInterface = &ui;
     }
     // The ids of the message boxes shown, as the fake string table spells them.
     Strings Shown() const
@@ -123,6 +123,7 @@ protected:
     std::string siteKey;
     FakeUploadDialogs dialogs;
     CursorWatchingUi ui{dialogs};  // hides the fixture's own
+    ScopedGlobals cursorUi{{.userInterface = &ui}};
     ScriptedTesters testers;
     CUploadCommand command{doc, dialogs, testers};
 };

@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "database/ProgramGlobals.h"
 #include "support/QtApp.h"
 
 namespace fs = std::filesystem;
@@ -15,15 +14,12 @@ void AppUiTest::SetUp()
     m_savedCwd = fs::current_path();
     for (const char* folder : {"start", "run", "log", "config"}) fs::create_directories(m_tmp.Path(folder));
     fs::current_path(m_tmp.Path("start"));
-    theGlobals.m_pUserInterface = &m_ui;
 }
 
 void AppUiTest::TearDown()
 {
     m_app.reset();
     fs::current_path(m_savedCwd);
-    theGlobals.m_pUserInterface = nullptr;
-    theGlobals.m_ErrorList.DeleteAll();
 }
 
 CTessaraApp& AppUiTest::MakeApp()

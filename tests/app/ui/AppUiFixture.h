@@ -14,6 +14,7 @@
 #include "app/TessaraApp.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/QtUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 // Acts on the dialog of class T once it is the modal window (a dialog it opens over another
@@ -49,6 +50,7 @@ protected:
     TempFolder m_tmp;
     std::filesystem::path m_savedCwd;
     CQtUserInterface m_ui;
+    ScopedGlobals m_globals{{.userInterface = &m_ui}};
     CAppWindows m_windows{m_ui};
     std::unique_ptr<CTessaraApp> m_app;
 };

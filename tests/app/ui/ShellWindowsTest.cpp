@@ -17,6 +17,7 @@
 #include "seams/IUserInterface.h"
 #include "support/FakeUserInterface.h"
 #include "support/QtApp.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -61,13 +62,12 @@ protected:
     {
         EnsureQtApp();
         strings.texts = {{197, "tests"}, {465, "test"}, {158, "Backup done"}};
-        theGlobals.m_pStrings = &strings;
         frame = std::make_unique<CMainFrame>();
     }
-    void TearDown() override { theGlobals.m_pStrings = nullptr; }
     QString Pane(const char* name) { return frame->findChild<QLabel*>(name)->text(); }
 
     FakeStringSource strings;
+    ScopedGlobals globals{{.strings = &strings}};
     std::unique_ptr<CMainFrame> frame;  // made once the strings are in place
 };
 

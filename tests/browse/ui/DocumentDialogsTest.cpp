@@ -11,7 +11,7 @@
 #include "browse/ui/AddJobDialog.h"
 #include "browse/ui/AddTestsDialog.h"
 #include "browse/ui/CustomerDialog.h"
-#include "support/DocumentFixture.h"
+#include "support/DocumentFolder.h"
 
 namespace {
 

@@ -14,35 +14,21 @@
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
-#include "core/TessaraDoc.h"
-#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "database/TableFactory.h"
 #include "seams/StringIds.h"
-#include "support/FakeUserInterface.h"
-#include "support/TestSupport.h"
+#include "support/DocumentFolder.h"
 
 namespace {
 
-class JobWindowOnFolder : public testing::Test {
+class JobWindowOnFolder : public DocumentTest {
 protected:
     void SetUp() override
     {
         strings.texts = {{ids::kLengthSubTest, "Length"}, {ids::kUnitFeet, "ft"}, {ids::kUnitMetres, "m"},
                          {ids::kGridNoLength, "N/A"}, {207, "Autotest"}};
-        theGlobals.m_pStrings = &strings;
-        theGlobals.m_pUserInterface = &ui;
-        theGlobals.m_DatabaseFolder = dir.Path();
-        theGlobals.m_LogFolder = dir.Path();
-        theGlobals.m_ErrorList.DeleteAll();
-        ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
-        ASSERT_TRUE(doc.OnNewDocument());
-        root = Job("KORV", "0000000", "R");
-        ASSERT_EQ(root, "0000001");
-        bin = Job("Wastebasket", root, "T");
-        site = Job("Site A", root);
-        jobB = Job("Job B", site);
-        floor2 = Job("Floor 2", site);
+        site = MakeJob("Site A", rootKey);
+        jobB = MakeJob("Job B", site);
+        floor2 = MakeJob("Floor 2", site);
         CCableRecord cable{};
         cable[rec::CabName] = "CAT 6";
         cableKey = doc.SaveCable(cable, "");
@@ -51,42 +37,15 @@ protected:
         Test(jobB, "b2", "P1", "10.04");
         Test(jobB, "A1", "P9", "55");
         Test(jobB, "B1", "P2", "");
-        Test(bin, "old", "old", "1");
+        Test(wasteKey, "old", "old", "1");
         window.SetOptions({UNITS_METERS, "Arial", 8, 400});
     }
-    void TearDown() override
-    {
-        frame.reset();
-        if (doc.m_bTablesOpen) doc.CloseTables();
-        theGlobals.m_pStrings = nullptr;
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_DatabaseFolder.clear();
-        theGlobals.m_ErrorList.DeleteAll();
-    }
+    void TearDown() override { frame.reset(); }
 
-    std::string Job(const std::string& name, const std::string& parent, const std::string& type = "C")
-    {
-        CMasterRecord job{};
-        job[rec::MasParent] = parent;
-        job[rec::MasName] = name;
-        job[rec::MasType] = type;
-        std::string key = doc.SaveJob(job, "");
-        EXPECT_FALSE(key.empty()) << name;
-        return key;
-    }
     // A measured test; `metres` empty: no length sub-test.
     std::string Test(const std::string& job, const std::string& from, const std::string& to, const std::string& metres)
     {
-        CTestRecord t{};
-        t[rec::TestParent] = job;
-        t[rec::TestFrom] = from;
-        t[rec::TestTo] = to;
-        t[rec::TestType] = "AU";
-        t[rec::TestStatus] = "P";
-        t[rec::TestResult] = "P";
-        t[rec::TestDate] = "20240305";
-        t[rec::TestTime] = "10:15:00";
-        t[rec::TestOperator] = "Ann";
+        CTestRecord t = MakeTest(job, from, to);
         t[rec::TestCableKey] = cableKey;
         const std::string key = doc.SaveTest(t, "");
         EXPECT_FALSE(key.empty()) << from;
@@ -136,13 +95,9 @@ protected:
         return texts;
     }
 
-    TempFolder dir;
-    FakeStringSource strings;
-    FakeUserInterface ui;
-    CTessaraDoc doc;
     CDocumentJobWindow window{doc, nullptr};
     std::unique_ptr<CMasterFrame> frame;
-    std::string root, bin, site, jobB, floor2, cableKey;
+    std::string site, jobB, floor2, cableKey;
 };
 
 TEST_F(JobWindowOnFolder, TreeFromMasterAndTestsOfTheChosenJobInFromToOrder)
@@ -179,7 +134,7 @@ TEST_F(JobWindowOnFolder, RebuildKeepsTheCurrentJobAndShowsNewJobs)
 {
     Open();
     Click(jobB);
-    const std::string added = Job("Floor 3", site);
+    const std::string added = MakeJob("Floor 3", site);
     EXPECT_EQ(doc.RebuildTree(), 0);
     std::string key;
     ASSERT_TRUE(doc.GetCurrentJobKey(key));
@@ -194,7 +149,7 @@ TEST_F(JobWindowOnFolder, ParentLinksThatLoopBackToTheRootEndWithThePlacedJobs)
     rootRow[rec::MasParent] = jobB;  // the root now hangs below its own grandchild
     rootRow[rec::MasName] = "KORV";
     rootRow[rec::MasType] = "R";
-    ASSERT_EQ(doc.SaveJob(rootRow, root), root);
+    ASSERT_EQ(doc.SaveJob(rootRow, rootKey), rootKey);
     Open();
     EXPECT_EQ(DumpJobTree(Tree().Nodes()),
               "KORV [0000001] job +kids\n"
@@ -221,15 +176,15 @@ TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
     frame->TreePane().OnCommand(cmd::kDelete);
     CMasterRecord row{};
     ASSERT_TRUE(doc.GetMasterTable().ReadNode(row, site));
-    EXPECT_EQ(row[rec::MasParent], bin);
+    EXPECT_EQ(row[rec::MasParent], wasteKey);
     ASSERT_TRUE(doc.GetMasterTable().ReadNode(row, jobB));
     EXPECT_EQ(row[rec::MasParent], site);
     EXPECT_TRUE(frame->TreePane().IsInWastebasket(Node(jobB)));
 
     // Inside the wastebasket, with confirmation off: for good, without a question.
     window.Wastebasket().m_bConfirm = false;
-    frame->TreePane().SetCurrentNode(Node(root));
-    Tree().ExpandNode(Node(bin), true);
+    frame->TreePane().SetCurrentNode(Node(rootKey));
+    Tree().ExpandNode(Node(wasteKey), true);
     Tree().ExpandNode(Node(site), true);
     frame->TreePane().SelectNode(Node(jobB), true);
     ui.messages.clear();
@@ -245,11 +200,11 @@ TEST_F(JobWindowOnFolder, TheRefusedWastebasketJobStaysAndSaysWhy)
 {
     window.Wastebasket().m_bDeleteDirectly = true;
     Open();
-    frame->TreePane().SetCurrentNode(Node(bin));
-    EXPECT_FALSE(frame->TreePane().DeleteNode(Node(bin)));
+    frame->TreePane().SetCurrentNode(Node(wasteKey));
+    EXPECT_FALSE(frame->TreePane().DeleteNode(Node(wasteKey)));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].flags & mb::kIconMask, mb::kIconStop);
-    EXPECT_EQ(Node(bin), Tree().GetWastebasketNode());
+    EXPECT_EQ(Node(wasteKey), Tree().GetWastebasketNode());
 }
 
 TEST_F(JobWindowOnFolder, MovedTestsTakeTheNewParentAndLeaveTheGrid)

@@ -15,12 +15,12 @@
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
-#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 
@@ -37,8 +37,6 @@ protected:
     {
         strings.texts = {{ids::kDeleteJobQuestion, "Delete %1?"}, {ids::kDeleteJobsQuestion, "Delete them?"},
                          {ids::kJobMenuTitle, "&Job"}, {ids::kAnimateDeleting, "Deleting"}};
-        theGlobals.m_pStrings = &strings;
-        theGlobals.m_pUserInterface = &ui;
         db.AddJob("0000001", "0000000", "KORV", "R");
         db.AddJob("0000002", "0000001", "Wastebasket", "T");
         db.AddJob("0000003", "0000001", "Site A");
@@ -54,8 +52,6 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        theGlobals.m_pStrings = nullptr;
-        theGlobals.m_pUserInterface = nullptr;
     }
 
     void Open()
@@ -98,6 +94,7 @@ protected:
 
     FakeStringSource strings;
     FakeUserInterface ui;
+    ScopedGlobals globals{{.strings = &strings, .userInterface = &ui}};
     FakeJobWindowDocument db;
     RecordingAnimation animation;
     std::unique_ptr<CMasterFrame> frame;

@@ -13,10 +13,10 @@
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
 #include "core/TessaraDoc.h"
-#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -48,11 +48,9 @@ int main(int argc, char** argv)
                      {429, "Cable"}, {430, "Test type"}, {431, "Date"},  {435, "To"},      {441, "Time"},
                      {480, "ft"},    {519, "m"},         {528, "N/A"}};
     FakeUserInterface ui;
-    theGlobals.m_pStrings = &strings;
-    theGlobals.m_pUserInterface = &ui;
     TempFolder dir;
-    theGlobals.m_DatabaseFolder = dir.Path();
-    theGlobals.m_LogFolder = dir.Path();
+    ScopedGlobals globals({.databaseFolder = dir.Path(), .logFolder = dir.Path(), .strings = &strings,
+                           .userInterface = &ui});
     if (CreateEmptyTables(dir.Path()) != 0) return 1;
     CTessaraDoc doc;
     if (!doc.OnNewDocument()) return 1;
@@ -113,7 +111,5 @@ int main(int argc, char** argv)
     const int rc = app.exec();
     delete main.takeCentralWidget();
     doc.CloseTables();
-    theGlobals.m_pStrings = nullptr;
-    theGlobals.m_pUserInterface = nullptr;
     return rc;
 }

@@ -17,13 +17,13 @@
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
-#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeMainFrame.h"
 #include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 
@@ -43,7 +43,6 @@ protected:
     void SetUp() override
     {
         strings.texts = {{ids::kUnitFeet, "ft"}, {ids::kUnitMetres, "m"}, {ids::kGridNoLength, "N/A"}};
-        theGlobals.m_pStrings = &strings;
         db.AddJob("0000001", "0000000", "KORV", "R");
         db.AddJob("0000002", "0000001", "Wastebasket", "T");
         db.AddJob("0000003", "0000001", "Site A");
@@ -60,7 +59,6 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        theGlobals.m_pStrings = nullptr;
     }
 
     void Open(int cancelAt = -1)
@@ -103,6 +101,7 @@ protected:
     }
 
     FakeStringSource strings;
+    ScopedGlobals globals{{.strings = &strings}};
     FakeJobWindowDocument db;
     std::unique_ptr<CMasterFrame> frame;
 };
@@ -131,9 +130,10 @@ TEST_F(JobWindow, BuildShowsItsStatusTextAndPutsTheOldOneBack)
 {
     FakeMainFrame mainFrame;
     mainFrame.status = "Ready";
-    theGlobals.m_pMainFrame = &mainFrame;
-    Open();
-    theGlobals.m_pMainFrame = nullptr;
+    {
+        ScopedGlobals withMainFrame({.mainFrame = &mainFrame});
+        Open();
+    }
     EXPECT_EQ(mainFrame.shown, (std::vector<std::string>{"<223>", "Ready"}));
 }
 

@@ -8,11 +8,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
-#include "database/ProgramGlobals.h"
 #include "support/FakeUserInterface.h"
 #include "support/QtApp.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 
@@ -87,12 +89,15 @@ TEST(ProgressDialogCaption, IdZeroKeepsTheDefaultTitle)
     EnsureQtApp();
     FakeStringSource strings;
     strings.texts = {{42, "Uploading"}};
-    theGlobals.m_pStrings = &strings;
-    CProgressDialog named(nullptr, 42);
-    CProgressDialog unnamed(nullptr, 0);
-    theGlobals.m_pStrings = nullptr;
-    EXPECT_EQ(named.windowTitle(), "Uploading");
-    EXPECT_NE(unnamed.windowTitle(), "Uploading");
+    // The title is read once, when the window is made.
+    std::unique_ptr<CProgressDialog> named, unnamed;
+    {
+        ScopedGlobals globals({.strings = &strings});
+        named = std::make_unique<CProgressDialog>(nullptr, 42);
+        unnamed = std::make_unique<CProgressDialog>(nullptr, 0);
+    }
+    EXPECT_EQ(named->windowTitle(), "Uploading");
+    EXPECT_NE(unnamed->windowTitle(), "Uploading");
 }
 
 }  // namespace

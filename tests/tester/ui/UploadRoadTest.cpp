@@ -17,15 +17,12 @@
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
 #include "core/SerialSettings.h"
-#include "core/TessaraDoc.h"
 #include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
-#include "database/TableFactory.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "sim/TesterSim.h"
-#include "support/FakeDocumentSeams.h"
-#include "support/FakeUserInterface.h"
+#include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
 #include "tester/Quorvex.h"
@@ -85,45 +82,17 @@ private:
     QTimer m_timer;
 };
 
-class UploadRoad : public testing::Test {
+class UploadRoad : public DocumentTest {
 protected:
     void SetUp() override
     {
-        theGlobals.m_pStrings = &strings;
-        theGlobals.m_pUserInterface = &ui;
-        theGlobals.m_DatabaseFolder = dir.Path();
-        theGlobals.m_LogFolder = dir.Path();
-        theGlobals.m_ErrorList.DeleteAll();
-        for (const TableSchema& s : AllSchemas()) {
-            auto table = MakeTableObject(s.id);
-            ASSERT_EQ(table->RecreateAt(dir.Path()), 0u) << s.name;
-            ASSERT_EQ(table->ReindexAt(dir.Path()), 0u) << s.name;
-            ASSERT_EQ(table->Close(), 0) << s.name;
-        }
-        doc.SetProfileWriter(&profile);
-        ASSERT_TRUE(doc.OnNewDocument());
-        root = Job("KORV", "0000000", "R");
-        bin = Job("Wastebasket", root, "T");
-        building = Job("Building A", root);
+        building = MakeJob("Building A", rootKey);
         ASSERT_TRUE(sim.Ok()) << sim.LoadError();
     }
     void TearDown() override
     {
         sim.Stop();
         frame.reset();
-        if (doc.m_bTablesOpen) doc.CloseTables();
-        theGlobals.m_pStrings = nullptr;
-        theGlobals.m_pUserInterface = nullptr;
-        theGlobals.m_DatabaseFolder.clear();
-        theGlobals.m_ErrorList.DeleteAll();
-    }
-    std::string Job(const std::string& name, const std::string& parent, const std::string& type = "C")
-    {
-        CMasterRecord job{};
-        job[rec::MasParent] = parent;
-        job[rec::MasName] = name;
-        job[rec::MasType] = type;
-        return doc.SaveJob(job, "");
     }
     // The job window, the driver on COM1 (the simulator) and the command, as the program
     // puts them together for an open database.
@@ -196,11 +165,6 @@ protected:
     // Runs the command while `script` answers its dialogs.
     void Upload(ModalScript&) { command->OnUpload(); }
 
-    TempFolder dir;
-    FakeStringSource strings;
-    FakeUserInterface ui;
-    FakeProfileWriter profile;
-    CTessaraDoc doc;
     CDocumentJobWindow window{doc, nullptr};
     CDocumentUploadTarget uploadDoc{doc};
     CTesterSim sim{SourceDir() + "/tests/fixtures/sim/quorvex-upload"};
@@ -213,7 +177,7 @@ protected:
     std::unique_ptr<CQuorvex> quorvex;
     std::unique_ptr<CUploadDialogs> dialogs;
     std::unique_ptr<CUploadCommand> command;
-    std::string root, bin, building;
+    std::string building;
 };
 
 TEST_F(UploadRoad, AllTestsLandInAChildJobShownInTreeAndGrid)
@@ -249,7 +213,7 @@ TEST_F(UploadRoad, EachModeStoresItsTests)
     int n = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.mode);
-        const std::string receiving = Job("Receiving " + std::to_string(++n), root);
+        const std::string receiving = MakeJob("Receiving " + std::to_string(++n), rootKey);
         frame->TreePane().Rebuild();
         MakeCurrent(receiving);
         ModalScript script;
@@ -337,7 +301,7 @@ TEST_F(UploadRoad, SilentTesterOrLostLinkIsReportedAsAFailure)
 TEST_F(UploadRoad, WastebasketIsRefused)
 {
     Open();
-    MakeCurrent(bin);
+    MakeCurrent(wasteKey);
     ModalScript script;
     script.jobKey = building;
     Upload(script);

@@ -1,19 +1,20 @@
-#include "support/DocumentFixture.h"
+#include "support/DocumentFolder.h"
 
 #include <sstream>
 
-#include "database/ProgramGlobals.h"
-#include "database/StringHelpers.h"
 #include "database/TableFactory.h"
+#include "seams/StringIds.h"
 
-void DocumentTest::SetUp()
+DocumentFolder::DocumentFolder() { Make(); }
+
+DocumentFolder::~DocumentFolder()
 {
-    theGlobals.m_pStrings = &strings;
-    theGlobals.m_pUserInterface = &ui;
-    theGlobals.m_DatabaseFolder = dir.Path();
-    theGlobals.m_LogFolder = dir.Path();
-    theGlobals.m_ErrorList.DeleteAll();
-    strings.texts[4] = "Length";
+    if (doc.m_bTablesOpen) doc.CloseTables();
+}
+
+void DocumentFolder::Make()
+{
+    strings.texts[ids::kLengthSubTest] = "Length";
     ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
     doc.m_pTreePane = &tree;
     doc.m_pGridPane = &grid;
@@ -23,31 +24,23 @@ void DocumentTest::SetUp()
 
     CMasterRecord root{};
     root[rec::MasParent] = "0000000";
-    root[rec::MasName] = "Root";
+    root[rec::MasName] = "KORV";
     root[rec::MasType] = "R";
     rootKey = doc.SaveJob(root, "");
     ASSERT_EQ(rootKey, "0000001");
-    TreeNode rootNode = tree.Add(rootKey, "Root", nullptr);
+    TreeNode rootNode = tree.Add(rootKey, "KORV", nullptr);
     tree.SetCurrentNode(rootNode);
     CMasterRecord waste = root;
     waste[rec::MasParent] = rootKey;
     waste[rec::MasName] = "Wastebasket";
     waste[rec::MasType] = "T";
     wasteKey = doc.SaveJob(waste, "");
+    ASSERT_EQ(wasteKey, "0000002");
     tree.Add(wasteKey, "Wastebasket", rootNode, node_flags::kWastebasket);
     ASSERT_TRUE(ui.lists.empty());
 }
 
-void DocumentTest::TearDown()
-{
-    if (doc.m_bTablesOpen) doc.CloseTables();
-    theGlobals.m_pStrings = nullptr;
-    theGlobals.m_pUserInterface = nullptr;
-    theGlobals.m_DatabaseFolder.clear();
-    theGlobals.m_ErrorList.DeleteAll();
-}
-
-std::string DocumentTest::MakeJob(const std::string& name, const std::string& parentKey, const std::string& type)
+std::string DocumentFolder::MakeJob(const std::string& name, const std::string& parentKey, const std::string& type)
 {
     CMasterRecord job{};
     job[rec::MasParent] = parentKey;
@@ -59,14 +52,14 @@ std::string DocumentTest::MakeJob(const std::string& name, const std::string& pa
     return key;
 }
 
-TreeNode DocumentTest::NodeOf(const std::string& key)
+TreeNode DocumentFolder::NodeOf(const std::string& key)
 {
     TreeNode node = nullptr;
     tree.FindNodeByKey(node, key);
     return node;
 }
 
-CTestRecord DocumentTest::MakeTest(const std::string& jobKey, const std::string& from, const std::string& to,
+CTestRecord DocumentFolder::MakeTest(const std::string& jobKey, const std::string& from, const std::string& to,
                                    const std::string& date, const std::string& time, const std::string& serial,
                                    const std::string& status)
 {
@@ -86,7 +79,7 @@ CTestRecord DocumentTest::MakeTest(const std::string& jobKey, const std::string&
     return t;
 }
 
-std::string DocumentTest::StoreUpload(CTestRecord test, int subTests, int resultsEach, const std::string& tag)
+std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resultsEach, const std::string& tag)
 {
     const std::string key = doc.SaveTest(test, "");
     if (key.empty()) return key;
@@ -114,20 +107,38 @@ std::string DocumentTest::StoreUpload(CTestRecord test, int subTests, int result
     return key;
 }
 
-void DocumentTest::Receive(const std::string& jobKey, const std::string& name)
+void DocumentFolder::Receive(const std::string& jobKey, const std::string& name)
 {
     tree.SetCurrentNode(NodeOf(jobKey));
     doc.SetUploadJob(jobKey, name);
 }
 
-void DocumentTest::CloseForPeer()
+std::string DocumentFolder::ChildJob(const std::string& parentKey, const std::string& name)
+{
+    for (const std::string& key : Keys(doc.GetMasterTable())) {
+        CMasterRecord job{};
+        doc.GetMasterTable().ReadNode(job, key);
+        if (job[rec::MasParent] == parentKey && job[rec::MasName] == name) return key;
+    }
+    return {};
+}
+
+std::vector<CTestRecord> DocumentFolder::TestsOf(const std::string& jobKey)
+{
+    std::vector<CTestRecord> out;
+    for (const CTestRecord& t : Rows<UTests, CTestRecord>(doc.GetTestsTable()))
+        if (t[rec::TestParent] == jobKey) out.push_back(t);
+    return out;
+}
+
+void DocumentFolder::CloseForPeer()
 {
     if (doc.m_bTablesOpen) {
         ASSERT_TRUE(doc.CloseTables());
     }
 }
 
-std::vector<DumpedRow> DocumentTest::Dump(const std::string& table)
+std::vector<DumpedRow> DocumentFolder::Dump(const std::string& table)
 {
     CloseForPeer();
     std::string out;
@@ -154,7 +165,7 @@ std::vector<DumpedRow> DocumentTest::Dump(const std::string& table)
     return rows;
 }
 
-std::vector<DumpedRow> DocumentTest::LiveRows(const std::string& table)
+std::vector<DumpedRow> DocumentFolder::LiveRows(const std::string& table)
 {
     std::vector<DumpedRow> live;
     for (DumpedRow& row : Dump(table))
@@ -162,7 +173,7 @@ std::vector<DumpedRow> DocumentTest::LiveRows(const std::string& table)
     return live;
 }
 
-std::string DocumentTest::CheckFolder()
+std::string DocumentFolder::CheckFolder()
 {
     CloseForPeer();
     std::string out;
@@ -170,7 +181,7 @@ std::string DocumentTest::CheckFolder()
     return status == 0 ? std::string() : out;
 }
 
-std::vector<std::string> DocumentTest::Reports() const
+std::vector<std::string> DocumentFolder::Reports() const
 {
     std::vector<std::string> out;
     for (const auto& shown : ui.lists)
