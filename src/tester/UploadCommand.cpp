@@ -38,17 +38,16 @@ CUploadCommand::CUploadCommand(CTessaraDoc& doc, IUploadDialogs& dialogs, IUploa
 {
 }
 
-bool CUploadCommand::OnUpdateJobCommand(const ITreePane* tree)
+bool CUploadCommand::OnUpdateJobCommand(const IJobTreeState* tree)
 {
-    TreeNode node = nullptr;
-    return tree && tree->GetCurrentNode(node) && node && !tree->IsInWastebasket(node);
+    std::string key;
+    return tree && tree->GetCurrentJobKey(key) && !tree->IsCurrentInWastebasket();
 }
 
 void CUploadCommand::OnUpload()
 {
-    ITreePane* tree = m_doc.m_pTreePane;
     // The menu is disabled there already; a shortcut must not get round it.
-    if (!OnUpdateJobCommand(tree)) return;
+    if (!OnUpdateJobCommand(m_doc.m_pJobTree)) return;
     std::string currentKey;
     if (m_doc.GetCurrentJobKey(currentKey) && m_doc.GetJobType(currentKey) == "T") return;
 
@@ -144,7 +143,7 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, int model, Uplo
         }
     }
 
-    if (ITreePane* tree = m_doc.m_pTreePane) {
+    if (IJobTreeState* tree = m_doc.m_pJobTree) {
         tree->SelectAll(false);
         tree->SelectUploadNode();
     }
@@ -166,7 +165,7 @@ void CUploadCommand::ShowOutcome(int count)
 {
     std::string currentKey;
     if (m_doc.GetCurrentJobKey(currentKey) && m_doc.JobHasTests(currentKey))
-        m_doc.m_pTreePane->UpdateCurrentNodePicture(true);
+        m_doc.UpdateCurrentNodePicture(true);
     m_doc.RefreshGrid();
     m_doc.StampLastModified();
     // Qt keeps a wait cursor over message boxes too: take it off before telling the outcome.

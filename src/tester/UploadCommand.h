@@ -8,7 +8,7 @@
 #include "tester/IUploadTesters.h"
 
 class CTessaraDoc;
-class ITreePane;
+class IJobTreeState;
 class IUploadDialogs;
 
 class CUploadCommand {
@@ -17,7 +17,7 @@ public:
 
     // Upload, export and import are enabled while the tree has a current node that is not
     // the wastebasket or inside it.
-    static bool OnUpdateJobCommand(const ITreePane* tree);
+    static bool OnUpdateJobCommand(const IJobTreeState* tree);
 
     void OnUpload();
 

@@ -13,6 +13,7 @@
 #include "support/FakeAppWindows.h"
 #include "support/FakeGridPane.h"
 #include "support/FakeMainFrame.h"
+#include "support/TreeStateDump.h"
 #include "support/FakeUserInterface.h"
 #include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
@@ -132,7 +133,7 @@ TEST_F(TessaraAppTest, FirstStartWithoutSettingsCreatesTheDatabaseWithRootAndWas
         ASSERT_EQ(windows.newDatabasePresets.size(), 1u);
         EXPECT_EQ(windows.newDatabasePresets[0], m_tmp.Path("start/Data"));
         ASSERT_NE(app.GetDocument(), nullptr);
-        EXPECT_EQ(windows.tree->Dump(), "KORV [0000001] * +sel kids\n  Wastebasket [0000002]\n");
+        EXPECT_EQ(DumpTreeState(*windows.tree), "KORV [0000001] * +sel kids\n  Wastebasket [0000002]\n");
         EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{data});
         EXPECT_EQ(windows.waitDepth, 0);
     }

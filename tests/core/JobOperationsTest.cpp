@@ -9,6 +9,7 @@
 
 #include "database/ProgramGlobals.h"
 #include "support/DocumentFolder.h"
+#include "support/TreeStateDump.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(DocumentTest, DeletingATestRemovesItsContentsOnly)
 TEST_F(DocumentTest, AddingAJobShowsItUnderTheCurrentJob)
 {
     const std::string site = MakeJob("Site", rootKey);
-    tree.SetCurrentNode(NodeOf(site));
+    tree.SetCurrent(NodeOf(site));
     dialogs.onJob = [](JobDialogData& d, CTessaraDoc&) {
         d.name = "  Floor 2  ";
         d.notes = " north wing ";
@@ -173,7 +174,7 @@ TEST_F(DocumentTest, AddingAJobShowsItUnderTheCurrentJob)
     doc.OnAddJob();
     ASSERT_EQ(dialogs.jobShown.size(), 1u);
     EXPECT_EQ(dialogs.jobShown[0].title, "<471>");
-    EXPECT_EQ(tree.Dump(),
+    EXPECT_EQ(DumpTreeState(tree),
               "KORV [0000001] kids\n"
               "  Wastebasket [0000002]\n"
               "  Site [0000003] kids\n"
@@ -189,7 +190,7 @@ TEST_F(DocumentTest, AddingAJobShowsItUnderTheCurrentJob)
 
 TEST_F(DocumentTest, AddingAJobWithoutACurrentJobIsReported)
 {
-    tree.SetCurrentNode(nullptr);
+    tree.SetCurrent(nullptr);
     doc.OnAddJob();
     EXPECT_EQ(Reports(), std::vector<std::string>{"<203> : <294>"});
     EXPECT_TRUE(dialogs.jobShown.empty());
@@ -198,20 +199,26 @@ TEST_F(DocumentTest, AddingAJobWithoutACurrentJobIsReported)
 TEST_F(DocumentTest, EditingAJobRenamesItsNodeOnlyWhenTheNameChanged)
 {
     const std::string job = MakeJob("Site", rootKey);
-    tree.SetCurrentNode(NodeOf(job));
+    tree.SetCurrent(NodeOf(job));
     for (const char* name : {"Site", "Campus"}) {
         SCOPED_TRACE(name);
-        tree.N(NodeOf(job))->text = "shown";
+        NodeOf(job)->text = "shown";
+        treePane.expansions.clear();
         dialogs.onJob = [name](JobDialogData& d, CTessaraDoc&) {
             d.name = name;
             return true;
         };
         doc.OnEditJob();
         EXPECT_EQ(dialogs.jobShown.back().title, "<445>");
-        EXPECT_EQ(tree.N(NodeOf(job))->text, std::string(name) == "Site" ? "shown" : "Campus");
+        const bool renamed = std::string(name) != "Site";
+        EXPECT_EQ(NodeOf(job)->text, renamed ? "Campus" : "shown");
+        if (renamed) {
+            EXPECT_EQ(treePane.expansions, (std::vector<std::pair<std::string, bool>>{{job, false}}))
+                << "the renamed job's branch is closed";
+        }
         EXPECT_EQ(doc.GetJobType(job), "C");
     }
-    tree.SetCurrentNode(NodeOf(rootKey));
+    tree.SetCurrent(NodeOf(rootKey));
     doc.OnEditJob();
     EXPECT_EQ(dialogs.jobShown.size(), 2u) << "the root is not edited";
 }
@@ -221,8 +228,7 @@ TEST_F(DocumentTest, EditingATestsLabelsKeepsItsCreatedDate)
     const std::string job = MakeJob("Floor", rootKey);
     Receive(job);
     const std::string test = StoreUpload(MakeTest(job, "A1", "B1"));
-    grid.rows = {test};
-    grid.current = 0;
+    ShowInGrid({test});
     dialogs.onTest = [](TestDialogData& d) {
         d.from = " A7 ";
         d.to = "B7";
@@ -263,22 +269,27 @@ TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
     child[rec::MasType] = "C";
     const std::string added = doc.SaveJob(child, "");
     doc.InsertJobNode(siteA, "Floor 2", added);
-    EXPECT_EQ(tree.GetNodeText(tree.GetParentNode(tree.Current())), "Site");
-    EXPECT_EQ(tree.GetParentNode(tree.Current()), NodeOf(siteA));
+    ASSERT_NE(tree.Current(), nullptr);
+    EXPECT_EQ(tree.Current()->parent->text, "Site");
+    EXPECT_EQ(tree.Current()->parent, NodeOf(siteA));
     EXPECT_EQ(tree.UploadNode(), NodeOf(added));
+    EXPECT_EQ(tree.FirstSelected(), tree.Current());
+    EXPECT_EQ(tree.NextSelected(tree.Current()), nullptr) << "the new job is the only one selected";
+    EXPECT_EQ(treePane.expansions.back(), (std::pair<std::string, bool>{siteA, false}));
 }
 
 TEST_F(DocumentTest, AJobAddedUnderTheCurrentJobKeepsItsPictureFlags)
 {
     const std::string site = MakeJob("Site", rootKey);
-    tree.SetCurrentNode(NodeOf(site));
+    tree.SetCurrent(NodeOf(site));
     doc.AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
-    TreeNode added = tree.Current();
-    EXPECT_EQ(tree.GetParentNode(added), NodeOf(site));
+    JobNode* added = tree.Current();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->parent, NodeOf(site));
     EXPECT_TRUE(tree.IsInWastebasket(added));
-    EXPECT_EQ(doc.GetJobType(tree.GetNodeKey(added)), "T");
+    EXPECT_EQ(doc.GetJobType(added->key), "T");
 
-    tree.SetCurrentNode(nullptr);
+    tree.SetCurrent(nullptr);
     doc.AddJobUnderCurrent("Nowhere", "C", 0);
     EXPECT_EQ(LiveRows("Master").size(), 4u) << "without a current job nothing is added";
 }

@@ -108,7 +108,7 @@ protected:
     {
         DocumentTest::SetUp();
         siteKey = MakeJob("Site", rootKey);
-        tree.SetCurrentNode(NodeOf(siteKey));
+        tree.SetCurrent(NodeOf(siteKey));
         dialogs.answer = UploadRequest{{siteKey, "Site"}, kUploadPassed};
     }
     // The ids of the message boxes shown, as the fake string table spells them.
@@ -153,17 +153,17 @@ TEST_F(UploadCommandTest, EnabledOnlyOnAJobOutsideTheWastebasket)
     EXPECT_TRUE(CUploadCommand::OnUpdateJobCommand(&tree));
     const std::string trashed = MakeJob("Old", wasteKey);
     for (const std::string& key : {wasteKey, trashed}) {
-        tree.SetCurrentNode(NodeOf(key));
+        tree.SetCurrent(NodeOf(key));
         EXPECT_FALSE(CUploadCommand::OnUpdateJobCommand(&tree)) << key;
     }
-    tree.SetCurrentNode(nullptr);
+    tree.SetCurrent(nullptr);
     EXPECT_FALSE(CUploadCommand::OnUpdateJobCommand(&tree));
     EXPECT_FALSE(CUploadCommand::OnUpdateJobCommand(nullptr));
 }
 
 TEST_F(UploadCommandTest, WastebasketIsRefusedWithoutADialog)
 {
-    tree.SetCurrentNode(NodeOf(wasteKey));
+    tree.SetCurrent(NodeOf(wasteKey));
     command.OnUpload();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(testers.log.empty());
@@ -254,16 +254,16 @@ TEST_F(UploadCommandTest, TextRoadRunsTheDriverAndTellsTheOutcome)
 
 TEST_F(UploadCommandTest, TailShowsTheUploadNodeWithItsTests)
 {
-    tree.SetCurrentNode(NodeOf(rootKey));
+    tree.SetCurrent(NodeOf(rootKey));
     dialogs.answer = UploadRequest{{siteKey, "Site"}, kUploadAll};
     tree.SetUploadNode(NodeOf(siteKey));
     Receive(siteKey, "Site");
     ASSERT_FALSE(StoreUpload(MakeTest(siteKey, "A01", "B01")).empty());
-    tree.SetCurrentNode(NodeOf(rootKey));
+    tree.SetCurrent(NodeOf(rootKey));
     const int refreshes = grid.refreshCalls;
     command.OnUpload();
     EXPECT_EQ(tree.Current(), NodeOf(siteKey)) << "the upload node is current again";
-    EXPECT_TRUE(FakeTreePane::N(NodeOf(siteKey))->hasTests);
+    EXPECT_EQ(NodeOf(siteKey)->picture, JobPicture::JobWithTests);
     EXPECT_GT(grid.refreshCalls, refreshes);
 }
 

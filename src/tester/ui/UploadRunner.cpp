@@ -50,7 +50,7 @@ CUploadRunner::~CUploadRunner() = default;
 
 bool CUploadRunner::IsEnabled() const
 {
-    return CUploadCommand::OnUpdateJobCommand(m_doc.m_pTreePane);
+    return CUploadCommand::OnUpdateJobCommand(m_doc.m_pJobTree);
 }
 
 void CUploadRunner::OnUpload()
