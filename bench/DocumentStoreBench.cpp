@@ -167,7 +167,7 @@ int main(int argc, char** argv)
         job[rec::MasName] = name;
         job[rec::MasType] = "C";
         const std::string key = doc->SaveJob(job, "");
-        tree.SetCurrent(tree.InsertNode(key, name, 0, rootNode));
+        tree.SetCurrentNode(tree.InsertNode(key, name, 0, rootNode));
         doc->SetUploadJob(key, name);
         return key;
     };

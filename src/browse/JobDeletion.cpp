@@ -32,11 +32,11 @@ bool AskYesNo(const std::string& text)
 void MakeWastebasket(CJobTreeState& tree, IJobWindowDocument& doc)
 {
     std::vector<JobNode*> selected;
-    for (JobNode* n = tree.FirstSelected(); n; n = tree.NextSelected(n)) selected.push_back(n);
-    tree.SetCurrent(tree.Root());
+    for (JobNode* n = tree.GetFirstSelected(); n; n = tree.GetNextSelected(n)) selected.push_back(n);
+    tree.SetCurrentNode(tree.GetRootNode());
     doc.AddJobUnderCurrent(kWastebasketName, kWastebasketType, node_flags::kWastebasket);
     tree.SelectAll(false);
-    for (JobNode* n : selected) tree.Select(n, true);
+    for (JobNode* n : selected) tree.SelectNode(n, true);
 }
 
 }  // namespace
@@ -78,9 +78,9 @@ void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobWindowDocu
     if (animation) animation->Start(kDeleteAnimation, theGlobals.String(ids::kAnimateDeleting));
     // Each deletion or move takes its node out of the tree, so the first selected node is
     // then the next one; a node that stays is deselected instead.
-    for (JobNode* node = tree.FirstSelected(); node; node = tree.FirstSelected()) {
+    for (JobNode* node = tree.GetFirstSelected(); node; node = tree.GetFirstSelected()) {
         const JobDeleteOutcome outcome = DeleteJobNode(tree, doc, node);
-        if (outcome == JobDeleteOutcome::Refused || outcome == JobDeleteOutcome::Kept) tree.Select(node, false);
+        if (outcome == JobDeleteOutcome::Refused || outcome == JobDeleteOutcome::Kept) tree.SelectNode(node, false);
         if (animation) animation->Tick();
     }
     if (animation) animation->Stop();
@@ -93,8 +93,8 @@ void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobWind
 {
     doc.ClearRecallLists();
     // A selected root comes first in tree order.
-    JobNode* first = tree.FirstSelected();
-    if (!first || first == tree.Root()) return;
+    JobNode* first = tree.GetFirstSelected();
+    if (!first || first == tree.GetRootNode()) return;
     const bool ask = !tree.IsInWastebasket(first) || doc.Wastebasket().m_bConfirm;
     if (ask && !AskYesNo(theGlobals.String(ids::kDeleteJobsQuestion))) return;
     DeleteSelectedJobNodes(tree, pane, doc, animation);
@@ -102,12 +102,12 @@ void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobWind
 
 void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
 {
-    if (tree.SelectedCount() > 0) {
+    if (tree.GetSelectedCount() > 0) {
         ConfirmAndDeleteJobSelection(tree, pane, doc, animation);
         return;
     }
-    JobNode* node = tree.Current();
-    if (!node || node == tree.Root()) return;
+    JobNode* node = tree.GetCurrentNode();
+    if (!node || node == tree.GetRootNode()) return;
     const bool ask = !tree.IsInWastebasket(node) || doc.Wastebasket().m_bConfirm;
     if (ask && !AskYesNo(FormatInserts(theGlobals.String(ids::kDeleteJobQuestion), {node->text}))) return;
     DeleteJobNode(tree, doc, node);

@@ -78,7 +78,7 @@ void CJobTreeState::BeginRemove(JobNode* parent, int first, int last)
             next = siblings[static_cast<std::size_t>(first - 1)].get();
         else if (static_cast<std::size_t>(last) + 1 < siblings.size())
             next = siblings[static_cast<std::size_t>(last) + 1].get();
-        SetCurrent(next);
+        SetCurrentNode(next);
     }
     if (m_upload && removed(m_upload)) m_upload = nullptr;
     Tell([&](IJobTreeStateObserver& o) { o.BeginRemove(parent, first, last); });
@@ -117,10 +117,10 @@ int CJobTreeState::Rebuild()
     }
     // The job current before stays current; a new window takes the one that was current when
     // the last window closed.
-    JobNode* node = keep.empty() ? nullptr : FindByKey(keep);
-    if (!node) node = FindByText(nullptr, m_doc.GetLastJob(), false);
-    if (!node) node = Root();
-    SetCurrent(node);
+    JobNode* node = keep.empty() ? nullptr : FindNodeByKey(keep);
+    if (!node) node = FindNodeByText(nullptr, m_doc.GetLastJob(), false);
+    if (!node) node = GetRootNode();
+    SetCurrentNode(node);
     Tell([](IJobTreeStateObserver& o) { o.BuildFinished(); });
     return result;
 }
@@ -153,7 +153,7 @@ int CJobTreeState::MoveSubtree(JobNode*& moved, JobNode* node, JobNode* newParen
     int result = 0;
     if (reparent && m_doc.MoveJob(node->key, newParent->key) != 0) result = 1;
     for (const auto& child : node->children) {
-        Select(child.get(), false);
+        SelectNode(child.get(), false);
         JobNode* copy = nullptr;
         if (MoveSubtree(copy, child.get(), moved, false) != 0) result = 1;
     }
@@ -161,7 +161,7 @@ int CJobTreeState::MoveSubtree(JobNode*& moved, JobNode* node, JobNode* newParen
     return result;
 }
 
-void CJobTreeState::SetText(JobNode* node, const std::string& text) { m_tree.SetText(node, text); }
+void CJobTreeState::SetNodeText(JobNode* node, const std::string& text) { m_tree.SetText(node, text); }
 
 void CJobTreeState::MarkNode(JobNode* node, int hasChildren)
 {
@@ -183,14 +183,14 @@ void CJobTreeState::UpdateNodePicture(JobNode* node, int hasTests)
 
 void CJobTreeState::UpdateCurrentNodePicture(int hasTests) { UpdateNodePicture(m_current, hasTests); }
 
-void CJobTreeState::SetCurrent(JobNode* node)
+void CJobTreeState::SetCurrentNode(JobNode* node)
 {
     if (node == m_current) return;
     m_current = node;
     Tell([&](IJobTreeStateObserver& o) { o.CurrentChanged(node); });
 }
 
-void CJobTreeState::Select(JobNode* node, bool select)
+void CJobTreeState::SelectNode(JobNode* node, bool select)
 {
     if (!node || node->selected == select) return;
     node->selected = select;
@@ -199,24 +199,24 @@ void CJobTreeState::Select(JobNode* node, bool select)
 
 void CJobTreeState::SelectAll(bool select)
 {
-    for (JobNode* n = Root(); n; n = CJobTree::NextInOrder(n)) Select(n, select);
+    for (JobNode* n = GetRootNode(); n; n = CJobTree::NextInOrder(n)) SelectNode(n, select);
 }
 
-int CJobTreeState::SelectedCount() const
+int CJobTreeState::GetSelectedCount() const
 {
     int count = 0;
-    for (const JobNode* n = Root(); n; n = CJobTree::NextInOrder(n)) count += n->selected ? 1 : 0;
+    for (const JobNode* n = GetRootNode(); n; n = CJobTree::NextInOrder(n)) count += n->selected ? 1 : 0;
     return count;
 }
 
-JobNode* CJobTreeState::FirstSelected() const
+JobNode* CJobTreeState::GetFirstSelected() const
 {
-    for (JobNode* n = Root(); n; n = CJobTree::NextInOrder(n))
+    for (JobNode* n = GetRootNode(); n; n = CJobTree::NextInOrder(n))
         if (n->selected) return n;
     return nullptr;
 }
 
-JobNode* CJobTreeState::NextSelected(const JobNode* after) const
+JobNode* CJobTreeState::GetNextSelected(const JobNode* after) const
 {
     if (!after) return nullptr;
     for (JobNode* n = CJobTree::NextInOrder(after); n; n = CJobTree::NextInOrder(n))
@@ -228,20 +228,20 @@ void CJobTreeState::DeselectSubtree(JobNode* node)
 {
     if (!node) return;
     for (const auto& child : node->children) {
-        Select(child.get(), false);
+        SelectNode(child.get(), false);
         DeselectSubtree(child.get());
     }
 }
 
-JobNode* CJobTreeState::FindByKey(const std::string& key, JobNode* start) const
+JobNode* CJobTreeState::FindNodeByKey(const std::string& key, JobNode* start) const
 {
-    return CJobTree::FindByKey(start ? start : Root(), key);
+    return CJobTree::FindByKey(start ? start : GetRootNode(), key);
 }
 
-JobNode* CJobTreeState::FindByText(JobNode* start, const std::string& text, bool matchCase,
+JobNode* CJobTreeState::FindNodeByText(JobNode* start, const std::string& text, bool matchCase,
                                    const std::function<bool(const JobNode*)>& eligible) const
 {
-    for (JobNode* n = start ? start : Root(); n; n = CJobTree::NextInOrder(n)) {
+    for (JobNode* n = start ? start : GetRootNode(); n; n = CJobTree::NextInOrder(n)) {
         if (eligible && !eligible(n)) continue;
         if (JobNameBeginsWith(n->text, text, matchCase)) return n;
     }
@@ -263,37 +263,37 @@ bool CJobTreeState::IsCurrentInWastebasket() const { return m_current && IsInWas
 
 std::string CJobTreeState::FindJobByName(const std::string& text) const
 {
-    const JobNode* node = FindByText(nullptr, text, false);
+    const JobNode* node = FindNodeByText(nullptr, text, false);
     return node ? node->key : std::string();
 }
 
 bool CJobTreeState::InsertJob(const std::string& parentKey, const std::string& key, const std::string& name, int flags)
 {
-    JobNode* parent = FindByKey(parentKey);
+    JobNode* parent = FindNodeByKey(parentKey);
     JobNode* node = parent ? InsertNode(key, name, flags, parent) : nullptr;
     if (!node) return false;
     SelectAll(false);
-    SetCurrent(node);
-    Select(node, true);
+    SetCurrentNode(node);
+    SelectNode(node, true);
     return true;
 }
 
 bool CJobTreeState::SelectJob(const std::string& key)
 {
-    JobNode* node = FindByKey(key);
+    JobNode* node = FindNodeByKey(key);
     if (!node) return false;
     SelectAll(false);
-    SetCurrent(node);
-    Select(node, true);
+    SetCurrentNode(node);
+    SelectNode(node, true);
     return true;
 }
 
 void CJobTreeState::SelectUploadNode()
 {
-    if (m_upload) SetCurrent(m_upload);
+    if (m_upload) SetCurrentNode(m_upload);
 }
 
 void CJobTreeState::RenameCurrentJob(const std::string& name)
 {
-    if (m_current) SetText(m_current, name);
+    if (m_current) SetNodeText(m_current, name);
 }

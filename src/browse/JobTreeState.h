@@ -49,9 +49,9 @@ public:
     void RemoveObserver(IJobTreeStateObserver* observer);
 
     const CJobTree& Nodes() const { return m_tree; }
-    JobNode* Root() const { return m_tree.Root(); }
+    JobNode* GetRootNode() const { return m_tree.Root(); }
     // The node last inserted with the wastebasket flag; nullptr when there is none.
-    JobNode* WastebasketNode() const { return m_tree.Wastebasket(); }
+    JobNode* GetWastebasketNode() const { return m_tree.Wastebasket(); }
 
     // --- building and changing the tree (0 success, 1 failure, as the insertions) ------------
     // Deletes every node; the current job is remembered for the next Rebuild. Answers 1.
@@ -66,7 +66,7 @@ public:
     // caller removes it. Refused (1, nothing copied) for a new parent inside the node's own
     // branch; a failure further down leaves what was copied and answers 1.
     int MoveSubtree(JobNode*& moved, JobNode* node, JobNode* newParent, bool reparent);
-    void SetText(JobNode* node, const std::string& text);
+    void SetNodeText(JobNode* node, const std::string& text);
     // 1 the has-children mark, any other value the no-children mark.
     void MarkNode(JobNode* node, int hasChildren);
     // The same for the current node, unless the current job's Type is "T".
@@ -77,18 +77,18 @@ public:
     void UpdateCurrentNodePicture(int hasTests);
 
     // --- current node and upload node --------------------------------------------------------
-    JobNode* Current() const { return m_current; }
-    void SetCurrent(JobNode* node);
+    JobNode* GetCurrentNode() const { return m_current; }
+    void SetCurrentNode(JobNode* node);
     JobNode* UploadNode() const { return m_upload; }
     void SetUploadNode(JobNode* node) { m_upload = node; }
 
     // --- selection, enumerated in tree order from the top -------------------------------------
     bool IsSelected(const JobNode* node) const { return node && node->selected; }
-    void Select(JobNode* node, bool select);
+    void SelectNode(JobNode* node, bool select);
     void SelectAll(bool select) override;
-    int SelectedCount() const;
-    JobNode* FirstSelected() const;
-    JobNode* NextSelected(const JobNode* after) const;
+    int GetSelectedCount() const;
+    JobNode* GetFirstSelected() const;
+    JobNode* GetNextSelected(const JobNode* after) const;
     // Deselects every node below `node`, at any depth.
     void DeselectSubtree(JobNode* node);
 
@@ -96,11 +96,11 @@ public:
     // True for the wastebasket node and every node below it.
     bool IsInWastebasket(const JobNode* node) const { return m_tree.IsInWastebasket(node); }
     // Depth first from `start` (nullptr: the root), `start` compared too; exact KeyNo.
-    JobNode* FindByKey(const std::string& key, JobNode* start = nullptr) const;
+    JobNode* FindNodeByKey(const std::string& key, JobNode* start = nullptr) const;
     // In tree order from `start` (nullptr: the root) to the end of the tree, the first node
     // that `eligible` (when given) accepts and whose name begins with `text` as
     // JobNameBeginsWith compares them.
-    JobNode* FindByText(JobNode* start, const std::string& text, bool matchCase,
+    JobNode* FindNodeByText(JobNode* start, const std::string& text, bool matchCase,
                         const std::function<bool(const JobNode*)>& eligible = {}) const;
     // True when the node has a KeyNo and the document finds a test of that job.
     bool NodeJobHasTests(const JobNode* node) const;
@@ -112,7 +112,7 @@ public:
     bool InsertJob(const std::string& parentKey, const std::string& key, const std::string& name,
                    int flags) override;
     bool SelectJob(const std::string& key) override;
-    void SetUploadJob(const std::string& key) override { m_upload = FindByKey(key); }
+    void SetUploadJob(const std::string& key) override { m_upload = FindNodeByKey(key); }
     void SelectUploadNode() override;
     void RenameCurrentJob(const std::string& name) override;
     void UpdateCurrentJobPicture(bool hasTests) override { UpdateCurrentNodePicture(hasTests ? 1 : 0); }

@@ -8,7 +8,7 @@ namespace {
 // Add and edit act on the current job, and never inside the wastebasket.
 bool CurrentOutsideWastebasket(const CJobTreeState& tree)
 {
-    return tree.Current() && !tree.IsInWastebasket(tree.Current());
+    return tree.GetCurrentNode() && !tree.IsInWastebasket(tree.GetCurrentNode());
 }
 }  // namespace
 
@@ -43,7 +43,7 @@ bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJo
         tree.SelectAll(true);
         return true;
     case cmd::kSelectCurrentJob:
-        tree.Select(tree.Current(), true);
+        tree.SelectNode(tree.GetCurrentNode(), true);
         return true;
     case cmd::kDelete:
         DeleteJobCommand(tree, pane, doc, animation);

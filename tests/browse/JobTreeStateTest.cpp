@@ -60,15 +60,15 @@ protected:
 
     JobNode* Node(const std::string& key)
     {
-        JobNode* node = state.FindByKey(key);
+        JobNode* node = state.FindNodeByKey(key);
         EXPECT_NE(node, nullptr) << key;
         return node;
     }
-    std::string CurrentKey() const { return state.Current() ? state.Current()->key : "-"; }
+    std::string CurrentKey() const { return state.GetCurrentNode() ? state.GetCurrentNode()->key : "-"; }
     Strings SelectedKeys() const
     {
         Strings keys;
-        for (const JobNode* n = state.FirstSelected(); n; n = state.NextSelected(n)) keys.push_back(n->key);
+        for (const JobNode* n = state.GetFirstSelected(); n; n = state.GetNextSelected(n)) keys.push_back(n->key);
         return keys;
     }
 
@@ -99,11 +99,11 @@ TEST_F(JobTreeStateTest, CurrentPassesToANeighbourWhenItsNodeLeaves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(state.Rebuild(), 0);
-        state.SetCurrent(Node(c.current));
+        state.SetCurrentNode(Node(c.current));
         notices.log.clear();
         state.DeleteNode(Node(c.removed));
         EXPECT_EQ(CurrentKey(), c.after);
-        EXPECT_EQ(state.FindByKey(c.removed), nullptr);
+        EXPECT_EQ(state.FindNodeByKey(c.removed), nullptr);
         if (std::string(c.after) != c.current) {
             // A view moves its focus while the leaving row still stands.
             EXPECT_EQ(notices.log, (Strings{std::string("current ") + c.after, "remove"}));
@@ -113,18 +113,18 @@ TEST_F(JobTreeStateTest, CurrentPassesToANeighbourWhenItsNodeLeaves)
 
 TEST_F(JobTreeStateTest, SelectionRunsInTreeOrderAndLeavesWithItsNodes)
 {
-    for (const char* key : {"0000005", "0000001", "0000006", "0000004"}) state.Select(Node(key), true);
+    for (const char* key : {"0000005", "0000001", "0000006", "0000004"}) state.SelectNode(Node(key), true);
     EXPECT_EQ(SelectedKeys(), (Strings{"0000001", "0000006", "0000004", "0000005"}));
-    EXPECT_EQ(state.SelectedCount(), 4);
+    EXPECT_EQ(state.GetSelectedCount(), 4);
 
     state.DeleteNode(Node("0000003"));
     EXPECT_EQ(SelectedKeys(), (Strings{"0000001", "0000006"}));
     state.DeselectSubtree(Node("0000001"));
     EXPECT_EQ(SelectedKeys(), Strings{"0000001"}) << "the node itself stays selected";
     state.SelectAll(true);
-    EXPECT_EQ(state.SelectedCount(), 3);
+    EXPECT_EQ(state.GetSelectedCount(), 3);
     state.SelectAll(false);
-    EXPECT_EQ(state.FirstSelected(), nullptr);
+    EXPECT_EQ(state.GetFirstSelected(), nullptr);
 }
 
 TEST_F(JobTreeStateTest, UploadNodeIsForgottenWithItsNode)
@@ -134,7 +134,7 @@ TEST_F(JobTreeStateTest, UploadNodeIsForgottenWithItsNode)
     EXPECT_EQ(CurrentKey(), "0000004");
     state.DeleteNode(Node("0000003"));
     EXPECT_EQ(state.UploadNode(), nullptr);
-    state.SetCurrent(Node("0000006"));
+    state.SetCurrentNode(Node("0000006"));
     state.SelectUploadNode();
     EXPECT_EQ(CurrentKey(), "0000006");
     state.SetUploadJob("0000099");
@@ -163,20 +163,20 @@ TEST_F(JobTreeStateTest, RebuildKeepsTheCurrentJobElseTheLastJobElseTheRoot)
         rows.lastJob = c.lastJob;
         CJobTreeState tree(rows);
         ASSERT_EQ(tree.Rebuild(), 0);
-        tree.SetCurrent(c.current ? tree.FindByKey(c.current) : nullptr);
+        tree.SetCurrentNode(c.current ? tree.FindNodeByKey(c.current) : nullptr);
         tree.SetUploadJob("0000003");
-        tree.Select(tree.FindByKey("0000003"), true);
+        tree.SelectNode(tree.FindNodeByKey("0000003"), true);
         EXPECT_EQ(tree.Rebuild(), 0);
-        ASSERT_NE(tree.Current(), nullptr);
-        EXPECT_EQ(tree.Current()->key, c.after);
+        ASSERT_NE(tree.GetCurrentNode(), nullptr);
+        EXPECT_EQ(tree.GetCurrentNode()->key, c.after);
         EXPECT_EQ(tree.UploadNode(), nullptr);
-        EXPECT_EQ(tree.SelectedCount(), 0);
-        EXPECT_EQ(rows.wastebasket.m_hWastebasketNode, HandleOf(tree.FindByKey("0000002")));
+        EXPECT_EQ(tree.GetSelectedCount(), 0);
+        EXPECT_EQ(rows.wastebasket.m_hWastebasketNode, HandleOf(tree.FindNodeByKey("0000002")));
     }
     // The job current when the tree was cleared is the one kept.
-    state.SetCurrent(Node("0000004"));
+    state.SetCurrentNode(Node("0000004"));
     state.ClearTree();
-    EXPECT_EQ(state.Current(), nullptr);
+    EXPECT_EQ(state.GetCurrentNode(), nullptr);
     EXPECT_EQ(db.wastebasket.m_hWastebasketNode, nullptr);
     notices.log.clear();
     EXPECT_EQ(state.Rebuild(), 0);
@@ -223,7 +223,7 @@ TEST_F(JobTreeStateTest, KeyedChangesOfTheDocument)
 
 TEST_F(JobTreeStateTest, MoveCopiesTheBranchReparentsItsTopAndDeselectsItsChildren)
 {
-    state.Select(Node("0000004"), true);
+    state.SelectNode(Node("0000004"), true);
     JobNode* moved = nullptr;
     JobNode* old = Node("0000003");
     ASSERT_EQ(state.MoveSubtree(moved, old, Node("0000002"), true), 0);
@@ -238,7 +238,7 @@ TEST_F(JobTreeStateTest, MoveCopiesTheBranchReparentsItsTopAndDeselectsItsChildr
               "      Floor 2 [0000005] job\n");
     EXPECT_EQ(db.jobs[2].parent, "0000002");  // Site A
     EXPECT_EQ(db.jobs[3].parent, "0000003");  // Job B keeps its Parent
-    EXPECT_EQ(state.SelectedCount(), 0);
+    EXPECT_EQ(state.GetSelectedCount(), 0);
     // Each level shows the branch it was copied into.
     Strings reveals;
     for (const std::string& n : notices.log)
@@ -281,7 +281,7 @@ TEST_F(JobTreeStateTest, DeletingTheCurrentJobMovesItIntoTheWastebasketOrDeletes
         rows.jobTree = &tree;
         rows.wastebasket.m_bDeleteDirectly = c.direct;
         ASSERT_EQ(tree.Rebuild(), 0);
-        tree.SetCurrent(tree.FindByKey("0000003"));
+        tree.SetCurrentNode(tree.FindNodeByKey("0000003"));
         ui.messages.clear();
         ui.answers = {mb::kIdYes};
         DeleteJobCommand(tree, view, rows, nullptr);
@@ -290,8 +290,8 @@ TEST_F(JobTreeStateTest, DeletingTheCurrentJobMovesItIntoTheWastebasketOrDeletes
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Delete Site A?");
         EXPECT_EQ(view.currentNotices, 1) << "the menu and the grid follow the new current job";
-        ASSERT_NE(tree.Current(), nullptr);
-        EXPECT_EQ(tree.Current()->key, "0000002");
+        ASSERT_NE(tree.GetCurrentNode(), nullptr);
+        EXPECT_EQ(tree.GetCurrentNode()->key, "0000002");
     }
 }
 
@@ -302,8 +302,8 @@ TEST_F(JobTreeStateTest, SelectedJobsPassOverARefusalAndTheFirstMoveMakesTheWast
     std::erase_if(db.jobs, [](const MasterRow& r) { return r.key == "0000002" || r.key == "0000006"; });
     ASSERT_EQ(state.Rebuild(), 0);
     EXPECT_EQ(db.wastebasket.m_hWastebasketNode, nullptr);
-    state.Select(Node("0000004"), true);
-    state.Select(Node("0000005"), true);
+    state.SelectNode(Node("0000004"), true);
+    state.SelectNode(Node("0000005"), true);
     ui.answers = {mb::kIdYes};
     DeleteJobCommand(state, pane, db, nullptr);
     ASSERT_EQ(db.jobs.back().name, "Wastebasket");
@@ -314,19 +314,19 @@ TEST_F(JobTreeStateTest, SelectedJobsPassOverARefusalAndTheFirstMoveMakesTheWast
               "  Wastebasket [" + bin + "] bin +kids\n"
               "    Job B [0000004] job+tests\n"
               "    Floor 2 [0000005] job\n");
-    EXPECT_EQ(db.wastebasket.m_hWastebasketNode, HandleOf(state.WastebasketNode()));
-    EXPECT_EQ(state.SelectedCount(), 0);
+    EXPECT_EQ(db.wastebasket.m_hWastebasketNode, HandleOf(state.GetWastebasketNode()));
+    EXPECT_EQ(state.GetSelectedCount(), 0);
     EXPECT_TRUE(db.deleteCalls.empty());
 
     db.wastebasket.m_bDeleteDirectly = true;
     state.SelectAll(false);
-    state.Select(Node(bin), true);
-    state.Select(Node("0000004"), true);
+    state.SelectNode(Node(bin), true);
+    state.SelectNode(Node("0000004"), true);
     DeleteSelectedJobNodes(state, pane, db, nullptr);
     EXPECT_EQ(db.deleteCalls, (Strings{bin, "0000004"})) << "the refused wastebasket is passed over";
-    EXPECT_NE(state.FindByKey(bin), nullptr);
-    EXPECT_EQ(state.FindByKey("0000004"), nullptr);
-    EXPECT_EQ(state.SelectedCount(), 0);
+    EXPECT_NE(state.FindNodeByKey(bin), nullptr);
+    EXPECT_EQ(state.FindNodeByKey("0000004"), nullptr);
+    EXPECT_EQ(state.GetSelectedCount(), 0);
 }
 
 TEST_F(JobTreeStateTest, TheWastebasketPolicyForgetsTheNodeWithTheState)
@@ -335,7 +335,7 @@ TEST_F(JobTreeStateTest, TheWastebasketPolicyForgetsTheNodeWithTheState)
     {
         CJobTreeState tree(rows);
         ASSERT_EQ(tree.Rebuild(), 0);
-        EXPECT_EQ(rows.wastebasket.m_hWastebasketNode, HandleOf(tree.FindByKey("0000002")));
+        EXPECT_EQ(rows.wastebasket.m_hWastebasketNode, HandleOf(tree.FindNodeByKey("0000002")));
     }
     EXPECT_EQ(rows.wastebasket.m_hWastebasketNode, nullptr);
 }

@@ -164,7 +164,7 @@ TEST_F(DocumentTest, DeletingATestRemovesItsContentsOnly)
 TEST_F(DocumentTest, AddingAJobShowsItUnderTheCurrentJob)
 {
     const std::string site = MakeJob("Site", rootKey);
-    tree.SetCurrent(NodeOf(site));
+    tree.SetCurrentNode(NodeOf(site));
     dialogs.onJob = [](JobDialogData& d, CTessaraDoc&) {
         d.name = "  Floor 2  ";
         d.notes = " north wing ";
@@ -190,7 +190,7 @@ TEST_F(DocumentTest, AddingAJobShowsItUnderTheCurrentJob)
 
 TEST_F(DocumentTest, AddingAJobWithoutACurrentJobIsReported)
 {
-    tree.SetCurrent(nullptr);
+    tree.SetCurrentNode(nullptr);
     doc.OnAddJob();
     EXPECT_EQ(Reports(), std::vector<std::string>{"<203> : <294>"});
     EXPECT_TRUE(dialogs.jobShown.empty());
@@ -199,7 +199,7 @@ TEST_F(DocumentTest, AddingAJobWithoutACurrentJobIsReported)
 TEST_F(DocumentTest, EditingAJobRenamesItsNodeOnlyWhenTheNameChanged)
 {
     const std::string job = MakeJob("Site", rootKey);
-    tree.SetCurrent(NodeOf(job));
+    tree.SetCurrentNode(NodeOf(job));
     for (const char* name : {"Site", "Campus"}) {
         SCOPED_TRACE(name);
         NodeOf(job)->text = "shown";
@@ -218,7 +218,7 @@ TEST_F(DocumentTest, EditingAJobRenamesItsNodeOnlyWhenTheNameChanged)
         }
         EXPECT_EQ(doc.GetJobType(job), "C");
     }
-    tree.SetCurrent(NodeOf(rootKey));
+    tree.SetCurrentNode(NodeOf(rootKey));
     doc.OnEditJob();
     EXPECT_EQ(dialogs.jobShown.size(), 2u) << "the root is not edited";
 }
@@ -259,7 +259,7 @@ TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
     EXPECT_FALSE(doc.FindChildJob("Floor", key));
 
     doc.SelectJobNode(floorB, true);
-    EXPECT_EQ(tree.Current(), NodeOf(floorB));
+    EXPECT_EQ(tree.GetCurrentNode(), NodeOf(floorB));
     EXPECT_EQ(tree.UploadNode(), NodeOf(floorB));
     EXPECT_EQ(grid.refreshCalls, 1);
 
@@ -269,27 +269,27 @@ TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
     child[rec::MasType] = "C";
     const std::string added = doc.SaveJob(child, "");
     doc.InsertJobNode(siteA, "Floor 2", added);
-    ASSERT_NE(tree.Current(), nullptr);
-    EXPECT_EQ(tree.Current()->parent->text, "Site");
-    EXPECT_EQ(tree.Current()->parent, NodeOf(siteA));
+    ASSERT_NE(tree.GetCurrentNode(), nullptr);
+    EXPECT_EQ(tree.GetCurrentNode()->parent->text, "Site");
+    EXPECT_EQ(tree.GetCurrentNode()->parent, NodeOf(siteA));
     EXPECT_EQ(tree.UploadNode(), NodeOf(added));
-    EXPECT_EQ(tree.FirstSelected(), tree.Current());
-    EXPECT_EQ(tree.NextSelected(tree.Current()), nullptr) << "the new job is the only one selected";
+    EXPECT_EQ(tree.GetFirstSelected(), tree.GetCurrentNode());
+    EXPECT_EQ(tree.GetNextSelected(tree.GetCurrentNode()), nullptr) << "the new job is the only one selected";
     EXPECT_EQ(treePane.expansions.back(), (std::pair<std::string, bool>{siteA, false}));
 }
 
 TEST_F(DocumentTest, AJobAddedUnderTheCurrentJobKeepsItsPictureFlags)
 {
     const std::string site = MakeJob("Site", rootKey);
-    tree.SetCurrent(NodeOf(site));
+    tree.SetCurrentNode(NodeOf(site));
     doc.AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
-    JobNode* added = tree.Current();
+    JobNode* added = tree.GetCurrentNode();
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->parent, NodeOf(site));
     EXPECT_TRUE(tree.IsInWastebasket(added));
     EXPECT_EQ(doc.GetJobType(added->key), "T");
 
-    tree.SetCurrent(nullptr);
+    tree.SetCurrentNode(nullptr);
     doc.AddJobUnderCurrent("Nowhere", "C", 0);
     EXPECT_EQ(LiveRows("Master").size(), 4u) << "without a current job nothing is added";
 }

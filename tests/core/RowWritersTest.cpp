@@ -191,7 +191,7 @@ TEST_P(DuplicateCheck, StoresAppendsOrOverwrites)
     const DuplicateCase& c = GetParam();
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(c.receiveKnownJob ? job : std::string("0000099"));
-    tree.SetCurrent(NodeOf(job));
+    tree.SetCurrentNode(NodeOf(job));
     const std::string first = StoreUpload(MakeTest(job, "A1", "B1", "20240305", "10:15:00", "NE1234", c.firstStatus));
     ASSERT_FALSE(first.empty());
     CTestRecord again = MakeTest(job, "A1", "B1");

@@ -88,11 +88,11 @@ TEST_F(DocumentTest, ForwardersReachThePanes)
     later[rec::MasName] = "Later";
     later[rec::MasType] = "C";
     const std::string laterKey = doc.SaveJob(later, "");
-    tree.SetCurrent(NodeOf(wasteKey));
+    tree.SetCurrentNode(NodeOf(wasteKey));
     ASSERT_EQ(NodeOf(laterKey), nullptr);
     EXPECT_EQ(doc.RebuildTree(), 0);
     EXPECT_NE(NodeOf(laterKey), nullptr);
-    EXPECT_EQ(tree.Current(), NodeOf(wasteKey));
+    EXPECT_EQ(tree.GetCurrentNode(), NodeOf(wasteKey));
     doc.OnFontChanged();
     EXPECT_EQ(treePane.fontCalls, 1);
     EXPECT_EQ(grid.fontCalls, 1);

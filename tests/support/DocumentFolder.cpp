@@ -38,7 +38,7 @@ void DocumentFolder::Make()
     ASSERT_EQ(wasteKey, "0000002");
     // The tree as a job window opening the folder builds it: the root current.
     ASSERT_EQ(tree.Rebuild(), 0);
-    ASSERT_EQ(tree.Current(), tree.Root());
+    ASSERT_EQ(tree.GetCurrentNode(), tree.GetRootNode());
     ASSERT_TRUE(ui.lists.empty());
 }
 
@@ -55,7 +55,7 @@ std::string DocumentFolder::MakeJob(const std::string& name, const std::string& 
     return key;
 }
 
-JobNode* DocumentFolder::NodeOf(const std::string& key) { return tree.FindByKey(key); }
+JobNode* DocumentFolder::NodeOf(const std::string& key) { return tree.FindNodeByKey(key); }
 
 void DocumentFolder::ShowInGrid(const std::vector<std::string>& testKeys)
 {
@@ -115,7 +115,7 @@ std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resu
 
 void DocumentFolder::Receive(const std::string& jobKey, const std::string& name)
 {
-    tree.SetCurrent(NodeOf(jobKey));
+    tree.SetCurrentNode(NodeOf(jobKey));
     doc.SetUploadJob(jobKey, name);
 }
 

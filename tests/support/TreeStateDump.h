@@ -9,7 +9,7 @@
 inline std::string DumpTreeNode(const CJobTreeState& tree, const JobNode& node, int depth)
 {
     std::string out = std::string(2 * depth, ' ') + node.text + " [" + node.key + "]";
-    if (&node == tree.Current()) out += " *";
+    if (&node == tree.GetCurrentNode()) out += " *";
     if (node.selected) out += " +sel";
     if (node.picture == JobPicture::JobWithTests || node.picture == JobPicture::WastebasketWithTests) out += " tests";
     if (node.mark == JobMark::HasChildren) out += " kids";

@@ -134,7 +134,7 @@ protected:
     {
         DocumentTest::SetUp();
         siteKey = MakeJob("Site", rootKey);
-        tree.SetCurrent(NodeOf(siteKey));
+        tree.SetCurrentNode(NodeOf(siteKey));
         dialogs.answer = UploadRequest{{siteKey, "Site"}, kUploadPassed};
     }
     // The ids of the message boxes shown, as the fake string table spells them.
@@ -159,17 +159,17 @@ TEST_F(UploadCommandTest, EnabledOnlyOnAJobOutsideTheWastebasket)
     EXPECT_TRUE(CUploadCommand::OnUpdateJobCommand(&tree));
     const std::string trashed = MakeJob("Old", wasteKey);
     for (const std::string& key : {wasteKey, trashed}) {
-        tree.SetCurrent(NodeOf(key));
+        tree.SetCurrentNode(NodeOf(key));
         EXPECT_FALSE(CUploadCommand::OnUpdateJobCommand(&tree)) << key;
     }
-    tree.SetCurrent(nullptr);
+    tree.SetCurrentNode(nullptr);
     EXPECT_FALSE(CUploadCommand::OnUpdateJobCommand(&tree));
     EXPECT_FALSE(CUploadCommand::OnUpdateJobCommand(nullptr));
 }
 
 TEST_F(UploadCommandTest, WastebasketIsRefusedWithoutADialog)
 {
-    tree.SetCurrent(NodeOf(wasteKey));
+    tree.SetCurrentNode(NodeOf(wasteKey));
     command.OnUpload();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(testers.log.empty());
@@ -260,15 +260,15 @@ TEST_F(UploadCommandTest, TextRoadRunsTheDriverAndTellsTheOutcome)
 
 TEST_F(UploadCommandTest, TailShowsTheUploadNodeWithItsTests)
 {
-    tree.SetCurrent(NodeOf(rootKey));
+    tree.SetCurrentNode(NodeOf(rootKey));
     dialogs.answer = UploadRequest{{siteKey, "Site"}, kUploadAll};
     tree.SetUploadNode(NodeOf(siteKey));
     Receive(siteKey, "Site");
     ASSERT_FALSE(StoreUpload(MakeTest(siteKey, "A01", "B01")).empty());
-    tree.SetCurrent(NodeOf(rootKey));
+    tree.SetCurrentNode(NodeOf(rootKey));
     const int refreshes = grid.refreshCalls;
     command.OnUpload();
-    EXPECT_EQ(tree.Current(), NodeOf(siteKey)) << "the upload node is current again";
+    EXPECT_EQ(tree.GetCurrentNode(), NodeOf(siteKey)) << "the upload node is current again";
     EXPECT_EQ(NodeOf(siteKey)->picture, JobPicture::JobWithTests);
     EXPECT_GT(grid.refreshCalls, refreshes);
 }

@@ -3,7 +3,7 @@
 #include "browse/ui/JobPictures.h"
 
 CJobTreeModel::CJobTreeModel(CJobTreeState& state, QObject* parent)
-    : QAbstractItemModel(parent), m_state(state), m_current(state.Current())
+    : QAbstractItemModel(parent), m_state(state), m_current(state.GetCurrentNode())
 {
     m_state.AddObserver(this);
 }

@@ -34,9 +34,9 @@ CNodeCtrl::CNodeCtrl(CJobTreeState& state, QWidget* parent) : QTreeView(parent),
     connect(this, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { m_model->SetExpanded(CJobTreeModel::NodeOf(index), false); });
     // A state that holds nodes already is shown as it stands.
-    for (JobNode* n = m_state.Root(); n; n = CJobTree::NextInOrder(n))
+    for (JobNode* n = m_state.GetRootNode(); n; n = CJobTree::NextInOrder(n))
         if (n->selected) SelectionChanged(n);
-    CurrentChanged(m_state.Current());
+    CurrentChanged(m_state.GetCurrentNode());
 }
 
 CNodeCtrl::~CNodeCtrl()
@@ -80,7 +80,7 @@ bool CNodeCtrl::IsNodeHidden(const JobNode* node) const
 int CNodeCtrl::GetItemCount() const
 {
     int count = 0;
-    for (const JobNode* n = m_state.Root(); n; n = CJobTree::NextInOrder(n))
+    for (const JobNode* n = m_state.GetRootNode(); n; n = CJobTree::NextInOrder(n))
         if (!IsNodeHidden(n)) ++count;
     return count;
 }
@@ -114,7 +114,7 @@ void CNodeCtrl::currentChanged(const QModelIndex& current, const QModelIndex& pr
     QTreeView::currentChanged(current, previous);
     if (m_following > 0) return;
     m_handing = true;
-    m_state.SetCurrent(NodeAt(current));
+    m_state.SetCurrentNode(NodeAt(current));
     m_handing = false;
     OnSelectionChanged();
 }
@@ -124,8 +124,8 @@ void CNodeCtrl::selectionChanged(const QItemSelection& selected, const QItemSele
     QTreeView::selectionChanged(selected, deselected);
     if (m_following > 0) return;
     m_handing = true;
-    for (const QModelIndex& index : deselected.indexes()) m_state.Select(NodeAt(index), false);
-    for (const QModelIndex& index : selected.indexes()) m_state.Select(NodeAt(index), true);
+    for (const QModelIndex& index : deselected.indexes()) m_state.SelectNode(NodeAt(index), false);
+    for (const QModelIndex& index : selected.indexes()) m_state.SelectNode(NodeAt(index), true);
     m_handing = false;
 }
 

@@ -11,7 +11,7 @@
 #include "database/ProgramGlobals.h"
 
 CTree::CTree(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent)
-    : CNodeCtrl(state, parent), m_doc(doc), m_lastRefreshed(state.Current())
+    : CNodeCtrl(state, parent), m_doc(doc), m_lastRefreshed(state.GetCurrentNode())
 {
 }
 
@@ -48,19 +48,19 @@ void CTree::BuildStarted()
 
 void CTree::BuildFinished()
 {
-    ExpandNode(State().Root(), true);
+    ExpandNode(State().GetRootNode(), true);
     QApplication::restoreOverrideCursor();
 }
 
 void CTree::TellPane()
 {
-    m_lastRefreshed = State().Current();
+    m_lastRefreshed = State().GetCurrentNode();
     if (m_pane) m_pane->OnCurrentNodeChanged();
 }
 
 int CTree::OnSelectionChanged()
 {
-    if (State().Current() == m_lastRefreshed) return 0;
+    if (State().GetCurrentNode() == m_lastRefreshed) return 0;
     if (!m_pane || m_arrowHeld) return 0;
     if (LastModifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) return 0;
     TellPane();
@@ -73,12 +73,12 @@ int CTree::OnRightClick(const QPoint& globalPos)
     QMenu menu(this);
     menu.setObjectName("jobContextMenu");
     std::string key;
-    const JobNode* current = State().Current();
+    const JobNode* current = State().GetCurrentNode();
     if (m_doc.GetCurrentJobKey(key) && current) {
         JobMenuState state;
         state.jobType = m_doc.GetJobType(key).front();
         state.inWastebasket = State().IsInWastebasket(current);
-        const JobNode* bin = State().WastebasketNode();
+        const JobNode* bin = State().GetWastebasketNode();
         state.wastebasketHasContent = bin && (State().NodeJobHasTests(bin) || !bin->children.empty());
         state.clipboardHasTests = m_doc.ClipboardHasTests();
         state.testCount = m_doc.GetTestCount();
@@ -108,6 +108,6 @@ void CTree::keyReleaseEvent(QKeyEvent* event)
     CNodeCtrl::keyReleaseEvent(event);
     if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && !event->isAutoRepeat()) {
         m_arrowHeld = false;
-        if (State().Current() != m_lastRefreshed && m_pane) TellPane();
+        if (State().GetCurrentNode() != m_lastRefreshed && m_pane) TellPane();
     }
 }

@@ -30,7 +30,7 @@ CTreePane::CTreePane(IJobWindowDocument& doc, CJobTreeState& state, QWidget* par
 
 CTreePane::~CTreePane()
 {
-    if (const JobNode* current = m_state.Current()) m_doc.SetLastJob(current->text);
+    if (const JobNode* current = m_state.GetCurrentNode()) m_doc.SetLastJob(current->text);
     m_tree->SetPane(nullptr);
     m_doc.SetTreePane(nullptr);
 }
@@ -48,8 +48,8 @@ bool CTreePane::OnCommand(CommandId command) { return RunTreeCommand(command, m_
 std::optional<bool> CTreePane::CommandEnabled(CommandId command) const
 {
     TreeCommandState state;
-    state.hasCurrentNode = m_state.Current() != nullptr;
-    state.currentInWastebasket = state.hasCurrentNode && m_state.IsInWastebasket(m_state.Current());
+    state.hasCurrentNode = m_state.GetCurrentNode() != nullptr;
+    state.currentInWastebasket = state.hasCurrentNode && m_state.IsInWastebasket(m_state.GetCurrentNode());
     std::string key;
     if (m_doc.GetCurrentJobKey(key))
         if (const std::string type = m_doc.GetJobType(key); !type.empty()) state.jobType = type.front();
@@ -73,7 +73,7 @@ void CTreePane::SwapMenu()
     auto* main = qobject_cast<QMainWindow*>(window());
     QMenuBar* bar = main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
     if (!bar) return;
-    const bool inWastebasket = m_state.Current() && m_state.IsInWastebasket(m_state.Current());
+    const bool inWastebasket = m_state.GetCurrentNode() && m_state.IsInWastebasket(m_state.GetCurrentNode());
     const Menu* menu = m_doc.GetMenu(JobPopupMenuId(inWastebasket));
     if (!menu || menu->items.empty()) return;
 
@@ -131,13 +131,13 @@ bool CTreePane::DeleteNode(JobNode* node) { return DeleteJobNode(m_state, m_doc,
 
 JobNode* CTreePane::FindNodeByText(JobNode* start, const std::string& text, bool matchCase, bool hiddenOnly) const
 {
-    if (!hiddenOnly) return m_state.FindByText(start, text, matchCase);
-    return m_state.FindByText(start, text, matchCase, [this](const JobNode* n) { return m_tree->IsNodeHidden(n); });
+    if (!hiddenOnly) return m_state.FindNodeByText(start, text, matchCase);
+    return m_state.FindNodeByText(start, text, matchCase, [this](const JobNode* n) { return m_tree->IsNodeHidden(n); });
 }
 
-void CTreePane::ExpandJob(const std::string& key, bool expand) { m_tree->ExpandNode(m_state.FindByKey(key), expand); }
+void CTreePane::ExpandJob(const std::string& key, bool expand) { m_tree->ExpandNode(m_state.FindNodeByKey(key), expand); }
 
-void CTreePane::ExpandRoot() { m_tree->ExpandNode(m_state.Root(), true); }
+void CTreePane::ExpandRoot() { m_tree->ExpandNode(m_state.GetRootNode(), true); }
 
 void CTreePane::RefreshFonts() { m_tree->ApplyFonts(); }
 

@@ -206,9 +206,9 @@ TEST_F(JobCommandsTest, JobPopupAndEnablingFollowTheCurrentJob)
     ASSERT_NE(deleteAction, nullptr);
     EXPECT_TRUE(deleteAction->isEnabled());
 
-    JobNode* bin = Tree().FindByKey("0000002");
+    JobNode* bin = Tree().FindNodeByKey("0000002");
     ASSERT_NE(bin, nullptr);
-    Tree().SetCurrent(bin);
+    Tree().SetCurrentNode(bin);
     Pane().OnCurrentNodeChanged();
     for (const char* when : {"after the change", "after the menu bar was rebuilt"}) {
         SCOPED_TRACE(when);
@@ -268,8 +268,8 @@ TEST_F(JobCommandsTest, AddAndEditJobThroughTheProgramsDialogs)
     Choose(cmd::kEditJob);
     master = Master();
     EXPECT_NE(master.find("\t0000003\t0000001\t0000001\tSite R\tC\t"), std::string::npos) << master;
-    ASSERT_NE(Tree().Current(), nullptr);
-    EXPECT_EQ(Tree().Current()->text, "Site R");
+    ASSERT_NE(Tree().GetCurrentNode(), nullptr);
+    EXPECT_EQ(Tree().GetCurrentNode()->text, "Site R");
 }
 
 // A test's labels edited in the program's test dialog: the Tests row and the grid row take the

@@ -71,7 +71,7 @@ protected:
     CJobTreeState& State() { return frame->TreeState(); }
     JobNode* Node(const std::string& key)
     {
-        JobNode* node = State().FindByKey(key);
+        JobNode* node = State().FindNodeByKey(key);
         EXPECT_NE(node, nullptr) << key;
         return node;
     }
@@ -173,7 +173,7 @@ TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
         test = keys.front();
     }
     State().SelectAll(false);
-    State().SetCurrent(Node(site));
+    State().SetCurrentNode(Node(site));
     ui.answers = {mb::kIdYes};
     frame->TreePane().OnCommand(cmd::kDelete);
     CMasterRecord row{};
@@ -185,10 +185,10 @@ TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
 
     // Inside the wastebasket, with confirmation off: for good, without a question.
     window.Wastebasket().m_bConfirm = false;
-    State().SetCurrent(Node(rootKey));
+    State().SetCurrentNode(Node(rootKey));
     frame->TreePane().ExpandJob(wasteKey, true);
     frame->TreePane().ExpandJob(site, true);
-    State().Select(Node(jobB), true);
+    State().SelectNode(Node(jobB), true);
     ui.messages.clear();
     frame->TreePane().OnCommand(cmd::kDelete);
     EXPECT_TRUE(ui.messages.empty());
@@ -202,11 +202,11 @@ TEST_F(JobWindowOnFolder, TheRefusedWastebasketJobStaysAndSaysWhy)
 {
     window.Wastebasket().m_bDeleteDirectly = true;
     Open();
-    State().SetCurrent(Node(wasteKey));
+    State().SetCurrentNode(Node(wasteKey));
     EXPECT_FALSE(frame->TreePane().DeleteNode(Node(wasteKey)));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].flags & mb::kIconMask, mb::kIconStop);
-    EXPECT_EQ(Node(wasteKey), State().WastebasketNode());
+    EXPECT_EQ(Node(wasteKey), State().GetWastebasketNode());
 }
 
 TEST_F(JobWindowOnFolder, MovedTestsTakeTheNewParentAndLeaveTheGrid)

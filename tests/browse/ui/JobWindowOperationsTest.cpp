@@ -64,19 +64,19 @@ protected:
     CJobTreeState& State() { return frame->TreeState(); }
     JobNode* Node(const std::string& key)
     {
-        JobNode* node = State().FindByKey(key);
+        JobNode* node = State().FindNodeByKey(key);
         EXPECT_NE(node, nullptr) << key;
         return node;
     }
     // Makes the job current without selecting it, as the keyboard would.
     void MakeCurrent(const std::string& key)
     {
-        State().SetCurrent(Node(key));
+        State().SetCurrentNode(Node(key));
         Pane().OnCurrentNodeChanged();
     }
     void Select(std::initializer_list<const char*> keys)
     {
-        for (const char* key : keys) State().Select(Node(key), true);
+        for (const char* key : keys) State().SelectNode(Node(key), true);
     }
     std::string ParentOf(const std::string& key)
     {
@@ -177,7 +177,7 @@ TEST_F(JobWindowOperations, SelectedJobsAreHandledEachByItsOwnPlace)
         EXPECT_EQ(animation.shown, (std::vector<std::string>{"FILEDELR.AVI Deleting", "stop"}));
         EXPECT_EQ(db.deleteCalls, std::vector<std::string>{"0000006"});  // inside: for good
         EXPECT_EQ(ParentOf("0000004"), "0000002");                       // outside: moved
-        EXPECT_EQ(State().SelectedCount(), 0);
+        EXPECT_EQ(State().GetSelectedCount(), 0);
         // The question follows the first selected job: Old job, inside the wastebasket.
         EXPECT_EQ(Questions(), c.confirm ? c.questions : std::vector<std::string>{});
     }
@@ -190,7 +190,7 @@ TEST_F(JobWindowOperations, ASelectionWithTheRootDeletesNothingAndAsksNothing)
     Pane().OnCommand(cmd::kDelete);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ParentOf("0000003"), "0000001");
-    EXPECT_EQ(State().SelectedCount(), 2);
+    EXPECT_EQ(State().GetSelectedCount(), 2);
 }
 
 TEST_F(JobWindowOperations, ARefusedJobInTheSelectionIsPassedOverAndTheRestDeleted)
@@ -205,7 +205,7 @@ TEST_F(JobWindowOperations, ARefusedJobInTheSelectionIsPassedOverAndTheRestDelet
     EXPECT_EQ(db.deleteCalls, (std::vector<std::string>{"0000002", "0000004"}));
     EXPECT_EQ(ParentOf("0000002"), "0000001");
     EXPECT_EQ(ParentOf("0000004"), "(gone)");
-    EXPECT_EQ(State().SelectedCount(), 0);
+    EXPECT_EQ(State().GetSelectedCount(), 0);
 }
 
 TEST_F(JobWindowOperations, TheFirstMoveMakesTheWastebasketAndKeepsTheOtherSelectedJobs)
@@ -224,7 +224,7 @@ TEST_F(JobWindowOperations, TheFirstMoveMakesTheWastebasketAndKeepsTheOtherSelec
     EXPECT_EQ(ParentOf("0000004"), bin);
     EXPECT_EQ(ParentOf("0000005"), bin);
     EXPECT_TRUE(db.deleteCalls.empty());
-    EXPECT_EQ(db.wastebasket.m_hWastebasketNode, HandleOf(State().WastebasketNode()));
+    EXPECT_EQ(db.wastebasket.m_hWastebasketNode, HandleOf(State().GetWastebasketNode()));
     EXPECT_TRUE(Node("0000003")->children.empty());
 }
 
@@ -291,9 +291,9 @@ TEST_F(JobWindowOperations, AddAndEditActOnlyOutsideTheWastebasket)
     EXPECT_EQ(Pane().CommandEnabled(cmd::kEditJob), false);
     EXPECT_EQ(Pane().CommandEnabled(cmd::kDelete), true);
     Pane().OnCommand(cmd::kSelectCurrentJob);
-    EXPECT_EQ(State().SelectedCount(), 1);
+    EXPECT_EQ(State().GetSelectedCount(), 1);
     Pane().OnCommand(cmd::ID_EDIT_SELECT_ALL);
-    EXPECT_EQ(State().SelectedCount(), 6);
+    EXPECT_EQ(State().GetSelectedCount(), 6);
     EXPECT_FALSE(Pane().OnCommand(cmd::kUpload));  // the document's
 }
 

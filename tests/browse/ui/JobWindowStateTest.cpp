@@ -47,9 +47,9 @@ std::string HeldTree(const CJobTreeState& state, const JobNode* node = nullptr, 
     const auto& nodes = node ? node->children : state.Nodes().TopLevel();
     for (const auto& n : nodes) {
         out += std::string(2 * depth, ' ') + n->text + " [" + n->key + "]";
-        if (n.get() == state.Current()) out += " *";
+        if (n.get() == state.GetCurrentNode()) out += " *";
         if (n->selected) out += " +sel";
-        if (n.get() == state.Current()) out += " bold";
+        if (n.get() == state.GetCurrentNode()) out += " bold";
         out += "\n";
         out += HeldTree(state, n.get(), depth + 1);
     }
@@ -78,7 +78,7 @@ protected:
     CJobTreeState& State() { return frame->TreeState(); }
     QTreeView* View() { return JobTreeView(frame.get()); }
     QTableView* Table() { return frame->findChild<QTableView*>("testGrid"); }
-    JobNode* Node(const std::string& key) { return State().FindByKey(key); }
+    JobNode* Node(const std::string& key) { return State().FindNodeByKey(key); }
     // The grid as shown and as held: the current row, then the selected rows.
     std::string ShownGrid()
     {
@@ -110,9 +110,9 @@ TEST_F(JobWindowState, TheTreeShowsWhatItsStateHoldsAfterEachChange)
         std::function<void()> change;
     };
     const Step steps[] = {
-        {"Current", [&] { State().SetCurrent(Node("0000005")); }},
-        {"Selected", [&] { for (const char* k : {"0000001", "0000006", "0000004"}) State().Select(Node(k), true); }},
-        {"Deselected", [&] { State().Select(Node("0000006"), false); }},
+        {"Current", [&] { State().SetCurrentNode(Node("0000005")); }},
+        {"Selected", [&] { for (const char* k : {"0000001", "0000006", "0000004"}) State().SelectNode(Node(k), true); }},
+        {"Deselected", [&] { State().SelectNode(Node("0000006"), false); }},
         {"AllSelected", [&] { State().SelectAll(true); }},
         {"NoneSelected", [&] { State().SelectAll(false); }},
         {"InsertedByKey", [&] { State().InsertJob("0000003", "0000009", "Floor 3", 0); }},
@@ -124,7 +124,7 @@ TEST_F(JobWindowState, TheTreeShowsWhatItsStateHoldsAfterEachChange)
         {"Renamed", [&] { State().RenameCurrentJob("Bin"); }},
         {"Rebuilt", [&] { State().Rebuild(); }},
         {"MovedIntoTheWastebasket", [&] {
-             State().Select(Node("0000004"), true);
+             State().SelectNode(Node("0000004"), true);
              JobNode* moved = nullptr;
              JobNode* old = Node("0000003");
              State().MoveSubtree(moved, old, Node("0000002"), true);
@@ -143,23 +143,23 @@ TEST_F(JobWindowState, TheTreeShowsWhatItsStateHoldsAfterEachChange)
         step.change();
         EXPECT_EQ(ShownTree(View()), HeldTree(State()));
     }
-    EXPECT_EQ(State().Current(), Node("0000005")) << "the job current before the clear came back";
+    EXPECT_EQ(State().GetCurrentNode(), Node("0000005")) << "the job current before the clear came back";
 }
 
 TEST_F(JobWindowState, WhatTheUserDoesInTheTreeReachesItsState)
 {
     frame->TreePane().ExpandJob("0000003", true);
     ClickJob(View(), "0000004");
-    EXPECT_EQ(State().Current(), Node("0000004"));
-    EXPECT_EQ(State().SelectedCount(), 1);
+    EXPECT_EQ(State().GetCurrentNode(), Node("0000004"));
+    EXPECT_EQ(State().GetSelectedCount(), 1);
     ClickJob(View(), "0000005", Qt::ControlModifier);
-    EXPECT_EQ(State().Current(), Node("0000005"));
+    EXPECT_EQ(State().GetCurrentNode(), Node("0000005"));
     EXPECT_TRUE(Node("0000004")->selected && Node("0000005")->selected);
     ClickJob(View(), "0000003");
-    EXPECT_EQ(State().SelectedCount(), 1) << "a plain click selects the one job";
+    EXPECT_EQ(State().GetSelectedCount(), 1) << "a plain click selects the one job";
     View()->setFocus();
     QTest::keyClick(View(), Qt::Key_Down);
-    EXPECT_EQ(State().Current(), Node("0000004"));
+    EXPECT_EQ(State().GetCurrentNode(), Node("0000004"));
     EXPECT_EQ(ShownTree(View()), HeldTree(State()));
 }
 
@@ -168,8 +168,8 @@ TEST_F(JobWindowState, ANewFontKeepsTheCurrentJobTheSelectionAndTheOpenBranches)
     // Changing the display font once dropped all three from the view while the tree still
     // held them.
     frame->TreePane().ExpandJob("0000003", true);
-    State().SetCurrent(Node("0000004"));
-    State().Select(Node("0000005"), true);
+    State().SetCurrentNode(Node("0000004"));
+    State().SelectNode(Node("0000005"), true);
     db.options.fontPoints = 12;
     frame->TreePane().RefreshFonts();
     EXPECT_EQ(ShownTree(View()), HeldTree(State()));
@@ -179,7 +179,7 @@ TEST_F(JobWindowState, ANewFontKeepsTheCurrentJobTheSelectionAndTheOpenBranches)
 
 TEST_F(JobWindowState, TheGridShowsWhatItsStateHoldsAndTakesTheUsersClicks)
 {
-    State().SetCurrent(Node("0000004"));
+    State().SetCurrentNode(Node("0000004"));
     ASSERT_EQ(db.RefreshGrid(), 3);
     CTestGridState& grid = frame->GridState();
     struct Step {

@@ -72,7 +72,7 @@ protected:
     CGridPane& Grid() { return frame->GridPane(); }
     JobNode* Node(const std::string& key)
     {
-        JobNode* node = State().FindByKey(key);
+        JobNode* node = State().FindNodeByKey(key);
         EXPECT_NE(node, nullptr) << key;
         return node;
     }
@@ -116,7 +116,7 @@ TEST_F(JobWindow, TreeShowsNestedJobsWithPicturesMarksAndTheWastebasket)
               "  Site A [0000003] job +kids\n"
               "    Job B [0000004] job+tests\n"
               "    Floor 2 [0000005] job+tests\n");
-    EXPECT_EQ(State().WastebasketNode(), Node("0000002"));
+    EXPECT_EQ(State().GetWastebasketNode(), Node("0000002"));
     EXPECT_TRUE(State().IsInWastebasket(Node("0000002")));
     EXPECT_FALSE(State().IsInWastebasket(Node("0000004")));
     // The root is expanded; the jobs below Site A wait in its collapsed branch.
@@ -170,7 +170,7 @@ TEST_F(JobWindow, CurrentJobIsKeptAcrossARebuild)
     State().ClearTree();
     EXPECT_EQ(State().Rebuild(), 0);
     EXPECT_EQ(CurrentKey(), "0000004");
-    EXPECT_NE(State().Root()->children[1]->children.size(), 0u);
+    EXPECT_NE(State().GetRootNode()->children[1]->children.size(), 0u);
     EXPECT_EQ(db.RefreshGrid(), 3);
 }
 
@@ -241,7 +241,7 @@ TEST_F(JobWindow, CtrlClickAddsToTheSelectionWithoutChangingTheGrid)
     Click("0000005", Qt::ControlModifier);
     EXPECT_EQ(db.refreshCalls, before);
     EXPECT_EQ(GridKeys().size(), 3u);
-    EXPECT_EQ(State().SelectedCount(), 2);
+    EXPECT_EQ(State().GetSelectedCount(), 2);
 }
 
 TEST_F(JobWindow, CancelledRefreshLeavesKeysAndCountInStepWithTheRows)

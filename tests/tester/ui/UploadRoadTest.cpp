@@ -121,15 +121,15 @@ protected:
     }
     void MakeCurrent(const std::string& key)
     {
-        JobNode* node = frame->TreeState().FindByKey(key);
+        JobNode* node = frame->TreeState().FindNodeByKey(key);
         ASSERT_NE(node, nullptr) << key;
-        frame->TreeState().SetCurrent(node);
+        frame->TreeState().SetCurrentNode(node);
     }
     // The names of the jobs directly under `parent` in the tree, and the key of one.
     Strings TreeChildren(const std::string& parent)
     {
         Strings out;
-        const JobNode* node = frame->TreeState().FindByKey(parent);
+        const JobNode* node = frame->TreeState().FindNodeByKey(parent);
         EXPECT_NE(node, nullptr);
         if (node)
             for (const auto& c : node->children) out.push_back(c->text);
@@ -137,7 +137,7 @@ protected:
     }
     std::string ChildKey(const std::string& parent, const std::string& name)
     {
-        const JobNode* node = frame->TreeState().FindByKey(parent);
+        const JobNode* node = frame->TreeState().FindNodeByKey(parent);
         EXPECT_NE(node, nullptr);
         if (node)
             for (const auto& c : node->children)
