@@ -2,7 +2,7 @@
 
 #include "core/SerialSettings.h"
 #include "tester/DriverTable.h"
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 
 void CSharedProgress::SetRange(long long lower, long long upper)
 {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "database/StringHelpers.h"
-#include "tester/Quorvex.h"
-#include "tester/QuorvexParse.h"
+#include "tester/quorvex/Quorvex.h"
+#include "tester/quorvex/QuorvexParse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,13 +2,13 @@
 // "not yet available" driver of a road not built, and a refusal for a tester no road serves.
 #include <gtest/gtest.h>
 
+#include "core/SerialSettings.h"
 #include "seams/StringIds.h"
 #include "tester/DriverTable.h"
-#include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
 #include "tester/UploadTesters.h"
-#include "core/SerialSettings.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The QUORVEX text protocol: what the driver asks the tester, and how it stores the answers.
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 
 #include <algorithm>
 #include <cctype>

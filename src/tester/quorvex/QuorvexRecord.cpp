@@ -6,7 +6,7 @@
 
 #include "database/StringHelpers.h"
 #include "tester/IUploadDocument.h"
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 
 int CQuorvex::ParseRecordLine(const std::string& line, int n)
 {

@@ -1,4 +1,4 @@
-#include "tester/QuorvexParse.h"
+#include "tester/quorvex/QuorvexParse.h"
 
 #include <algorithm>
 #include <array>

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "support/TestSupport.h"
-#include "tester/Quorvex.h"
-#include "tester/QuorvexParse.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
+#include "tester/quorvex/Quorvex.h"
+#include "tester/quorvex/QuorvexParse.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "database/ProgramGlobals.h"
 #include "support/TestSupport.h"
-#include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 

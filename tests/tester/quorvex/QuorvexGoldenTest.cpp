@@ -6,9 +6,9 @@
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
-#include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 

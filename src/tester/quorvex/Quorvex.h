@@ -8,8 +8,8 @@
 
 #include "seams/IPickers.h"
 #include "tester/Instrument.h"
-#include "tester/QuorvexParse.h"
 #include "tester/UploadDriver.h"
+#include "tester/quorvex/QuorvexParse.h"
 
 // One test the tester listed for transfer.
 struct ListedTest {
