@@ -125,11 +125,13 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
             if (m_pApp) m_pApp->OpenDocumentFile(folder.toStdString());
         if (m_pFrame) m_pFrame->UpdateCommandStates();
     });
-    connect(frame, &CMainFrame::BackupDone, this, [this] {
-        if (m_pApp) m_pApp->OnBackupDone();
+    connect(frame, &CMainFrame::BackupDone, this, [this](bool succeeded) {
+        if (m_pApp) m_pApp->OnBackupDone(succeeded);
+        if (m_pFrame) m_pFrame->UpdateCommandStates();
     });
-    connect(frame, &CMainFrame::RestoreDone, this, [this](bool reopen, const QString& folder) {
-        if (m_pApp) m_pApp->OnRestoreDone(reopen, folder.toStdString());
+    connect(frame, &CMainFrame::RestoreDone, this, [this](bool succeeded, bool reopen, const QString& folder) {
+        if (m_pApp) m_pApp->OnRestoreDone(succeeded, reopen, folder.toStdString());
+        if (m_pFrame) m_pFrame->UpdateCommandStates();
     });
     // A rebuilt menu bar holds the job window's menu as loaded: the job popup follows the
     // current job again.
