@@ -11,6 +11,7 @@
 #include "app/ui/NewDatabase.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
+#include "backup/ui/BackupRunner.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
 #include "browse/ui/MasterFrame.h"
@@ -117,6 +118,14 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     theGlobals.m_pMainFrame = m_pFrame.get();
     m_UserInterface.SetParent(m_pFrame.get());
     m_Pickers = CQtPickers([this] { return m_pApp ? m_pApp->GetDocument() : nullptr; }, m_pFrame.get());
+    BackupServices backup{[this] { return m_pApp ? m_pApp->GetBackup() : nullptr; },
+                          [this] { return m_pApp ? m_pApp->GetDocument() : nullptr; },
+                          [this] {
+                              if (m_pApp) m_pApp->CloseAllDocuments();
+                          },
+                          [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, &m_Pickers};
+    m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
+    m_pBackup->AddCommands(m_Commands);
 
     CMainFrame* frame = m_pFrame.get();
     connect(frame, &CMainFrame::CommandChosen, this, [this](std::uint32_t command) { OnCommand(command); });
