@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <strings.h>
+#include <system_error>
 #include <utility>
 
 #include "core/TessaraDoc.h"
@@ -61,6 +64,18 @@ StringId MessageOf(const FailureMessage (&table)[N], ZipFailure failure)
     return it != std::end(table) ? it->message : ids::kBackupFailed;
 }
 
+// The folder's archive under the spelling it has there (a folder copied from Windows may hold
+// "BACKUP.ZIP"), so that a backup replaces it rather than writing a second one beside it.
+std::string ArchivePath(const std::string& folder)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (strcasecmp(name.c_str(), CBackup::kArchiveName) == 0) return folder + name;
+    }
+    return folder + CBackup::kArchiveName;
+}
+
 }  // namespace
 
 CBackup::CBackup(CIniProfile& options, IProfileWriter& stamps) : m_options(options), m_stamps(stamps)
@@ -93,13 +108,13 @@ StringId CBackup::RestoreMessage(ZipFailure failure) { return MessageOf(kRestore
 ZipJob CBackup::FillZipRecord() const
 {
     const std::string& folder = theGlobals.m_DatabaseFolder;
-    return {folder + kArchiveName, folder, {"*.DBF", "*.NTX", "*.DBT"}, "*.cln", ""};
+    return {ArchivePath(folder), folder, {"*.DBF", "*.NTX", "*.DBT"}, "*.cln", ""};
 }
 
 ZipJob CBackup::FillUnzipRecord() const
 {
     const std::string& folder = theGlobals.m_DatabaseFolder;
-    return {folder + kArchiveName, "", {"*"}, "", folder};  // every entry
+    return {ArchivePath(folder), "", {"*"}, "", folder};  // every entry
 }
 
 int CBackup::DoBackup(CTessaraDoc& doc)

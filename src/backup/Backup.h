@@ -42,7 +42,7 @@ public:
     // Stamps now as "Last Backup" ("%m/%d/%Y %H:%M:%S") into the current folder's section.
     bool RecordBackupTime();
 
-    // The two jobs, for theGlobals.m_DatabaseFolder.
+    // The two jobs, for theGlobals.m_DatabaseFolder; its archive is found in any letter case.
     ZipJob FillZipRecord() const;
     ZipJob FillUnzipRecord() const;
 

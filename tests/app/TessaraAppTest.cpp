@@ -498,8 +498,9 @@ TEST_F(BackupRoadTest, AnInfoZipArchiveWithUpperCaseNamesRestoresOneFilePerTable
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         fs::copy_file(entry.path(), source + upper);
     }
-    ASSERT_EQ(RunCommand("cd " + source + " && zip -qX " + db + "Backup.zip *"), 0);
-    names.push_back("Backup.zip");
+    // Named as Windows would have it too.
+    ASSERT_EQ(RunCommand("cd " + source + " && zip -qX " + db + "BACKUP.ZIP *"), 0);
+    names.push_back("BACKUP.ZIP");
     std::sort(names.begin(), names.end());
 
     app = std::make_unique<CTessaraApp>(windows, Places());

@@ -65,6 +65,16 @@ TEST_F(BackupTest, ArchiveHoldsExactlyTheTableFilesInTheirOwnSpelling)
     EXPECT_EQ(Shell("unzip -p " + archive + " TESTS.DBF"), ReadFileText(dir.Path("TESTS.DBF")));
 }
 
+TEST_F(BackupTest, AnArchiveSpelledOtherwiseIsReplacedNotDoubled)
+{
+    WriteFileText(dir.Path("BACKUP.ZIP"), "an old archive copied from Windows");
+    backup.DoBackup(doc);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(fs::exists(dir.Path("Backup.zip")));
+    Shell("unzip -tq " + dir.Path("BACKUP.ZIP"));
+    EXPECT_EQ(backup.FillUnzipRecord().archive, dir.Path("BACKUP.ZIP"));
+}
+
 // Each archive holds a good "Master.dbf" beside the entry that must be refused, so that a
 // restore taking anything at all would show.
 struct HostileArchive {
