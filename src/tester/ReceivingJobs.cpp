@@ -49,7 +49,7 @@ bool CReceivingJobs::Enter(std::string& name)
         CMasterRecord job{};
         job[master_el::kParent] = m_receiving.key;
         job[master_el::kName] = trimmed;
-        job[master_el::kType] = "C";
+        job[master_el::kType] = std::string("C");  // not the literal: GCC 12 warns falsely (-Wrestrict)
         key = m_doc.SaveJob(job, "");
         // Storing into another job instead would put the tests where nobody looks for them.
         if (key.empty()) return false;

@@ -17,7 +17,11 @@ protected:
     int Load(const Strings& keys)
     {
         return grid.Reload([&](CGridRowSet& rows) {
-            for (const std::string& key : keys) rows.Append(GridRow{.key = key});
+            for (const std::string& key : keys) {
+                GridRow row;
+                row.key = key;
+                rows.Append(row);
+            }
             return static_cast<int>(keys.size());
         });
     }

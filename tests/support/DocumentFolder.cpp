@@ -60,7 +60,11 @@ JobNode* DocumentFolder::NodeOf(const std::string& key) { return tree.FindNodeBy
 void DocumentFolder::ShowInGrid(const std::vector<std::string>& testKeys)
 {
     gridState.Reload([&](CGridRowSet& rows) {
-        for (const std::string& key : testKeys) rows.Append(GridRow{.key = key});
+        for (const std::string& key : testKeys) {
+            GridRow row;
+            row.key = key;
+            rows.Append(row);
+        }
         return static_cast<int>(testKeys.size());
     });
 }
