@@ -14,6 +14,7 @@
 #include "seams/IPickers.h"
 #include "tester/Instrument.h"
 #include "tester/QuorvexImageFormat.h"
+#include "tester/QuorvexLimitTables.h"
 
 struct MemoryFile;
 
@@ -80,7 +81,7 @@ public:
     // The bound on "ERASE"/"PACK" answers that are not yet "Done".
     static constexpr int kMaxMemoryAnswers = 30;
 
-    // ---- Memory images (QuorvexImage.cpp) ----
+    // ---- Memory images (QuorvexImage.cpp) and cable limits (QuorvexLimits.cpp) ----
     // A record of the test image is named by the offset of its body in m_pTestImage; nullopt
     // is none. The walks read the image as RectifyImages leaves it, stop at the end mark and
     // at the end of the received bytes, and end the chain at a body that would reach past it.
@@ -116,6 +117,33 @@ public:
     bool FillTestCable();
     static qimage::ImageTime SplitImageTime(std::uint32_t seconds);
 
+    void BuildFrequencyPlan();  // for m_strModelName
+    // kHz; none for an index outside the plan (the index is a word of the image).
+    std::optional<std::int32_t> FrequencyAt(int index) const;
+    static int Interpolate13(std::int32_t kHz, const std::array<std::int16_t, 13>& values);
+    static std::int32_t FixedLog(std::int32_t x, std::int32_t k);
+    static std::int32_t FixedExp(std::int32_t a, std::int32_t& exponent);  // the mantissa
+    static std::int32_t Pow10(std::int32_t a);
+    static std::int32_t ToTenths(std::int32_t x);
+    static std::int32_t ToTenthsB(std::int32_t x);
+    LimitVariants PairSum(std::int32_t p, std::int32_t q, std::int32_t cap) const;    // reads G1, G2
+    LimitVariants TripleSum(std::int32_t p, std::int32_t q, std::int32_t cap) const;  // reads G1
+    static LimitVariants ScaledAttenuation(std::int32_t a, std::int32_t b);
+    void LimitsSet1(std::int32_t kHz, FormulaLimits& out);
+    void LimitsSet2(std::int32_t kHz, FormulaLimits& out);
+    void LimitsSet3(std::int32_t kHz, FormulaLimits& out);
+    void LimitsSet4(std::int32_t kHz, FormulaLimits& out);
+    void LimitsSet5(std::int32_t kHz, FormulaLimits& out);
+    // The five limits at the index's frequency for `cable`; false, with all five 0, when the
+    // index is outside the plan.
+    bool LimitAt(int index, CableLimits& limits, qimage::CableRecord cable);
+    std::int16_t NextLimitAt(int index);  // these five read m_TestCable
+    std::int16_t AttenuationLimitAt(int index);
+    std::int16_t AcrLimitAt(int index);
+    std::int16_t ReturnLossLimitAt(int index);
+    std::int16_t ElfextLimitAt(int index);
+    bool IsExemptFrequency(int index) const;
+
     std::vector<std::uint8_t> m_pTestImage;  // the received test image, its size the received length
     std::vector<std::uint8_t> m_pCableImage;
     int m_nCableRecords = 0;
@@ -123,7 +151,10 @@ public:
     std::array<std::uint8_t, qimage::kWorkRecordBytes> m_WorkRecord{};
     std::array<std::uint8_t, qimage::kCableRecordBytes> m_TestCable{};
     int m_nSetCount = 1;
-    // ---- end of memory images ----
+    std::vector<std::int32_t> m_FrequencyPlan;
+    std::int32_t m_G1 = 0;  // frequency terms, set by a formula set for its sums
+    std::int32_t m_G2 = 0;
+    // ---- end of memory images and cable limits ----
 
 private:
     int TransferOnce(const std::string& command);
