@@ -13,9 +13,9 @@
 
 #include "seams/IPickers.h"
 #include "tester/Instrument.h"
-#include "tester/QuorvexImageFormat.h"
-#include "tester/QuorvexLimitTables.h"
 #include "tester/UploadDriver.h"
+#include "tester/quorvex/QuorvexImageFormat.h"
+#include "tester/quorvex/QuorvexLimitTables.h"
 #include "tester/quorvex/QuorvexParse.h"
 
 // One test the tester listed for transfer.
