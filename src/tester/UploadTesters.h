@@ -56,7 +56,6 @@ public:
     void Wait(int ms) override;
 
 private:
-
     SerialSettings& m_settings;
     ProgressCreator m_createProgress;
     ProgressDestroyer m_destroyProgress;

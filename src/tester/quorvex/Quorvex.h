@@ -1,7 +1,7 @@
-// The driver of the QUORVEX testers on the text protocol: the memory query, the job list, the
+// The driver of the QUORVEX testers. On the text protocol: the memory query, the job list, the
 // test list of each job, one transfer per test parsed into the working test and stored in the
 // receiving job of its tester job, and the memory commands. It also reads the older program's
-// QUORVEX record files.
+// QUORVEX record files, and decodes the memory images with their cable limits.
 #pragma once
 #include <array>
 #include <cstddef>
