@@ -9,6 +9,7 @@
 // theGlobals.m_ErrorList with the source tag "TessaraDoc"; the writers report their own.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,9 @@ public:
     // Each appends a new row (empty key) or rewrites the row with that key, stamps the dates
     // its table keeps, commits, and answers the row's KeyNo; "" or false after a failure,
     // which it reports at once (string 401 and its own message). A writer whose commit fails
-    // after the append deletes the appended row, so no blank row is left behind.
+    // after the append deletes the appended row, so no blank row is left behind. A record
+    // holding a character the table's code page cannot hold is refused before anything is
+    // written.
     //
     // SaveTest with an empty key first runs the duplicate check: a stored test answers ""
     // without a message; an unfinished row of the same cable run is rewritten in place, its
@@ -201,6 +204,9 @@ private:
     std::vector<CSchemaTable*> TablesInOpenOrder();
     // Releases the engine's hold on the current row (commits it); false after pushing.
     bool Unlock(CTable& table, int line);
+    // True, after reporting the writer's failure, when a text of the record holds a character
+    // the table's code page cannot hold: the writer then writes nothing.
+    bool RefuseUnstorable(const CTable& table, std::span<const std::string> record, StringId failureId);
     // Reports a writer's failure: string 401, a blank and the writer's message.
     void ReportWriteFailure(StringId messageId);
     // Shared by the keyed writers: append or seek, assign, commit; the KeyNo or "".

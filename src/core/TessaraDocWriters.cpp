@@ -4,6 +4,7 @@
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "database/StorableText.h"
 #include "database/StringHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/xbase/KeyExpression.h"
@@ -41,6 +42,18 @@ std::string TrimRight(std::string s)
 }
 
 }  // namespace
+
+bool CTessaraDoc::RefuseUnstorable(const CTable& table, std::span<const std::string> record, StringId failureId)
+{
+    // Checked before anything is written: a row the table layer refused a field of halfway
+    // would be left half-written.
+    const std::vector<std::string> refused = UnstorableCharactersOf(record, table.GetCodePage());
+    if (refused.empty()) return false;
+    theGlobals.m_ErrorList.Push(ids::kTextNotStorable, UnstorableTextMessage(refused) + " - " + kSource);
+    theGlobals.m_ErrorList.Add(failureId, "%s %d", kSource, __LINE__);
+    ReportWriteFailure(failureId);
+    return true;
+}
 
 template <typename Assign>
 std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign)
@@ -92,6 +105,7 @@ void CTessaraDoc::DiscardAppended(CSchemaTable& table)
 
 std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key)
 {
+    if (RefuseUnstorable(m_SubTests, rec, ids::kSubTestWriteFailed)) return {};
     return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed, [&](bool) {
         m_SubTests.SetString(m_SubTests.Field("Parent"), rec[rec::SubParent]);
         m_SubTests.SetString(m_SubTests.Field("Name"), rec[rec::SubName]);
@@ -102,6 +116,7 @@ std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key
 
 std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 {
+    if (RefuseUnstorable(m_Cable, rec, ids::kCableWriteFailed)) return {};
     return WriteKeyed(m_Cable, key, ids::kCableWriteFailed, [&](bool isNew) {
         std::string today;
         TodayDate(today);
@@ -113,6 +128,7 @@ std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 
 std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& key)
 {
+    if (RefuseUnstorable(m_Customer, rec, ids::kCustomerWriteFailed)) return {};
     static constexpr const char* kFields[] = {"Name",     "Address0", "Address1", "Address2",
                                               "Address3", "Address4", "Address5", "Phone",
                                               "Fax",      "Contact",  "Email"};
@@ -128,6 +144,7 @@ std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& k
 
 std::string CTessaraDoc::SaveJob(CMasterRecord& rec, const std::string& key)
 {
+    if (RefuseUnstorable(m_Master, rec, ids::kJobWriteFailed)) return {};
     return WriteKeyed(m_Master, key, ids::kJobWriteFailed, [&](bool isNew) {
         m_Master.SetString(m_Master.Field("Parent"), rec[rec::MasParent]);
         m_Master.SetString(m_Master.Field("Customer"), rec[rec::MasCustomer]);
@@ -143,6 +160,7 @@ std::string CTessaraDoc::SaveJob(CMasterRecord& rec, const std::string& key)
 
 bool CTessaraDoc::AddWiremap(CWiremapRecord& rec)
 {
+    if (RefuseUnstorable(m_Wiremap, rec, ids::kWiremapWriteFailed)) return false;
     bool ok = m_Wiremap.AppendRecord() == 0;
     if (ok) {
         m_Wiremap.SetString(m_Wiremap.Field("Parent"), rec[rec::WireParent]);
@@ -160,6 +178,7 @@ bool CTessaraDoc::AddWiremap(CWiremapRecord& rec)
 
 bool CTessaraDoc::AddResults(CResultRecord& rec)
 {
+    if (RefuseUnstorable(m_Results, rec, ids::kResultsWriteFailed)) return false;
     // Columns 0 to 5 travel name first, columns 6 to 10 data first: each element goes to the
     // field of its own name.
     static constexpr const char* kFields[rec::kResultElements] = {
@@ -182,6 +201,7 @@ bool CTessaraDoc::AddResults(CResultRecord& rec)
 
 std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
 {
+    if (RefuseUnstorable(m_Tests, rec, ids::kTestWriteFailed)) return {};
     const TagHandle saved = m_Tests.GetSelectedTag();
     m_Tests.SelectTag(m_Tests.Tag(kTestsKeyNo));
     const FieldHandle keyField = m_Tests.Field("KeyNo");
