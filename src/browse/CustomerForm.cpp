@@ -2,6 +2,7 @@
 
 #include "core/DocTags.h"
 #include "core/TessaraDoc.h"
+#include "database/StorableText.h"
 #include "database/StringHelpers.h"
 
 namespace {
@@ -85,6 +86,7 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
     // Blanks around the name would not find the stored customer, and its copy would then be
     // refused by the unique Name tag.
     const std::string wanted = Trimmed(name);
+    if (wanted.empty()) return {};
     const bool exists = SeekName(wanted);
     std::string key;
     if (exists) m_doc.GetCustomerTable().GetString(key, m_doc.GetCustomerTable().Field("KeyNo"));
@@ -94,6 +96,13 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
     record[rec::CusName] = wanted;
     for (std::size_t i = kShownFirst; i <= kShownLast; ++i) record[i] = shown[i];
     return m_doc.SaveCustomer(record, key);
+}
+
+std::string CCustomerForm::CheckTexts(const std::string& name, const CCustomerRecord& shown) const
+{
+    std::vector<std::string> texts = {name};
+    for (std::size_t i = kShownFirst; i <= kShownLast; ++i) texts.push_back(shown[i]);
+    return CheckStorableTexts(texts, m_doc.GetCustomerTable().GetCodePage());
 }
 
 void CCustomerForm::ShowCustomer()

@@ -9,6 +9,7 @@
 // theGlobals.m_ErrorList with the source tag "TessaraDoc"; the writers report their own.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -156,7 +157,9 @@ public:
     std::string AddJob(const std::string& name, const std::string& notes, const std::string& type,
                        const std::string& parentKey, const std::string& customerKey, int pictureFlags);
     void AddJobUnderCurrent(const std::string& name, const std::string& type, int pictureFlags);
-    std::string ChooseCustomer(const std::string& customerKey);
+    // The customer dialog preset with that customer: the chosen or stored customer's KeyNo, ""
+    // for none (OK with an empty name), nullopt when it was cancelled.
+    std::optional<std::string> ChooseCustomer(const std::string& customerKey);
     // 0 moved, 1 not: a missing job, a failed write, or a new parent inside the job's own
     // subtree (the job itself included) leave everything unchanged.
     int MoveJob(const std::string& key, const std::string& newParentKey);

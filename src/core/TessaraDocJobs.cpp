@@ -73,6 +73,7 @@ void CTessaraDoc::OnAddJob()
     if (!m_pDialogs) return;
     JobDialogData dialog;
     dialog.title = theGlobals.String(ids::kAddJobTitle);
+    dialog.codePage = m_Master.GetCodePage();
     if (!m_pDialogs->RunJobDialog(dialog, *this)) return;
     const std::string customer = dialog.hideCustomer ? std::string() : dialog.customerKey;
     AddJob(Trimmed(dialog.name), Trimmed(dialog.notes), "C", parentKey, customer, 0);
@@ -129,6 +130,7 @@ void CTessaraDoc::OnEditJob()
 
     JobDialogData dialog;
     dialog.title = theGlobals.String(ids::kEditJobTitle);
+    dialog.codePage = m_Master.GetCodePage();
     dialog.name = Trimmed(job[rec::MasName]);
     dialog.notes = Trimmed(job[rec::MasNotes]);
     if (parentExists) dialog.customerKey = job[rec::MasCustomer];
@@ -138,19 +140,21 @@ void CTessaraDoc::OnEditJob()
     if (!dialog.hideCustomer) job[rec::MasCustomer] = dialog.customerKey;
     job[rec::MasName] = Trimmed(dialog.name);
     job[rec::MasNotes] = Trimmed(dialog.notes);
-    SaveJob(job, key);
+    // A job that was not written keeps its old name in the tree too.
+    if (SaveJob(job, key).empty()) return;
     if (job[rec::MasName] != oldName && m_pJobTree) {
         m_pJobTree->RenameCurrentJob(job[rec::MasName]);
         if (m_pTreePane) m_pTreePane->ExpandJob(key, false);
     }
 }
 
-std::string CTessaraDoc::ChooseCustomer(const std::string& customerKey)
+std::optional<std::string> CTessaraDoc::ChooseCustomer(const std::string& customerKey)
 {
     CustomerDialogData dialog;
     dialog.customerKey = Trimmed(customerKey);
     dialog.title = theGlobals.String(dialog.customerKey.empty() ? ids::kNewCustomerTitle : ids::kEditCustomerTitle);
-    if (!m_pDialogs || !m_pDialogs->RunCustomerDialog(dialog, *this)) return {};
+    // Cancel is told apart from "no customer": the job keeps the customer it had.
+    if (!m_pDialogs || !m_pDialogs->RunCustomerDialog(dialog, *this)) return std::nullopt;
     return dialog.customerKey;
 }
 
@@ -309,6 +313,7 @@ void CTessaraDoc::EditCurrentTest()
     if (!m_pDialogs) return;
     TestDialogData dialog;
     dialog.title = theGlobals.String(ids::kEditTestTitle);
+    dialog.codePage = m_Tests.GetCodePage();
     dialog.from = Trimmed(test[rec::TestFrom]);
     dialog.to = Trimmed(test[rec::TestTo]);
     dialog.notes = Trimmed(test[rec::TestNotes]);
@@ -316,7 +321,8 @@ void CTessaraDoc::EditCurrentTest()
     test[rec::TestFrom] = Trimmed(dialog.from);
     test[rec::TestTo] = Trimmed(dialog.to);
     test[rec::TestNotes] = Trimmed(dialog.notes);
-    SaveTest(test, test[rec::TestKeyNo]);
+    // The grid shows the new labels only once they are stored.
+    if (SaveTest(test, test[rec::TestKeyNo]).empty()) return;
     if (m_pGridPane) m_pGridPane->SetCurrentRowLabels(test[rec::TestFrom], test[rec::TestTo]);
 }
 

@@ -4,6 +4,7 @@
 
 #include "database/ProgramGlobals.h"
 #include "platform/TextFormat.h"
+#include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
 std::string UnstorableTextMessage(const std::vector<std::string>& characters)
@@ -24,4 +25,16 @@ std::string CheckStorableTexts(std::span<const std::string> texts, CodePage cp)
 {
     const std::vector<std::string> refused = UnstorableCharactersOf(texts, cp);
     return refused.empty() ? std::string() : UnstorableTextMessage(refused);
+}
+
+bool RefuseUnstorableTexts(const std::string& message)
+{
+    if (message.empty()) return false;
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(message, "", mb::kOk | mb::kIconExclamation);
+    return true;
+}
+
+bool RefuseUnstorableTexts(std::span<const std::string> texts, CodePage cp)
+{
+    return RefuseUnstorableTexts(CheckStorableTexts(texts, cp));
 }

@@ -17,3 +17,9 @@ std::vector<std::string> UnstorableCharactersOf(std::span<const std::string> tex
 
 // The message naming every character of `texts` that `cp` cannot hold; "" when all can be stored.
 std::string CheckStorableTexts(std::span<const std::string> texts, CodePage cp);
+
+// Tells the user the message of CheckStorableTexts, if there is one; true when the texts are
+// refused. A dialog then stays open for them to be corrected.
+bool RefuseUnstorableTexts(std::span<const std::string> texts, CodePage cp);
+// The same with the message already made ("" for none).
+bool RefuseUnstorableTexts(const std::string& message);
