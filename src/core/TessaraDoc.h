@@ -9,6 +9,7 @@
 // theGlobals.m_ErrorList with the source tag "TessaraDoc"; the writers report their own.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,8 +28,10 @@
 #include "database/Wiremap.h"
 #include "seams/IJobTreeState.h"
 
-class IGridPane;
 class IDocumentDialogs;
+class IDocumentHost;
+class IGridPane;
+class IProgress;
 class ITestGridState;
 class ITreePane;
 class IProfileWriter;
@@ -46,9 +49,11 @@ public:
     CTessaraDoc& operator=(const CTessaraDoc&) = delete;
 
     // The seams the application hands in; none is owned. Without a profile the stamp fails,
-    // without dialogs the dialog commands do nothing.
+    // without dialogs the dialog commands do nothing, without a host the long commands show no
+    // progress window nor wait cursor and File Close does nothing.
     void SetProfileWriter(IProfileWriter* profile) { m_pProfile = profile; }
     void SetDialogs(IDocumentDialogs* dialogs) { m_pDialogs = dialogs; }
+    void SetHost(IDocumentHost* host) { m_pHost = host; }
 
     // --- tables (usable while m_bTablesOpen) ----------------------------------------------------
     UMaster& GetMasterTable() { return m_Master; }
@@ -88,6 +93,24 @@ public:
     void UpdateTitle(bool sorted, const std::string& text);
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified) { m_bModified = modified; }
+
+    // --- commands on the whole database ------------------------------------------------------
+    // File Save: closes and reopens the ten tables, which writes everything to disk, then shows
+    // string 71 with the folder in the first status pane until the command ends.
+    void OnFileSave();
+    // File Close: closes the job window and the document through the host; the document is
+    // destroyed when it returns.
+    void OnFileClose();
+    // Packs and reindexes the ten tables in order under a progress window and the wait cursor.
+    // The first failure stops the run with the built-in failure text: the tables before it stay
+    // packed and reindexed, those after it are untouched, and the views are not rebuilt. On
+    // success the tree is rebuilt and the grid refreshed.
+    bool PackAndReindex();
+    // Command 32835: PackAndReindex, then string 412 after a failure.
+    void OnPackAndReindex();
+    // Packs the ten tables in order under a progress window of its own, as the wastebasket's
+    // compression does; the first failure stops the run with its own built-in text.
+    bool PackAll();
 
     // --- drag mode ------------------------------------------------------------------------------
     void SetTreeDrag(bool dragging) { m_nDragMode = dragging ? DRAG_JOBS : DRAG_NONE; }
@@ -181,6 +204,9 @@ public:
 
     // --- print and export scope --------------------------------------------------------------------
     void ClearReportSelection() { m_arrSelectedRows.clear(); }
+    // The first step of print and export: m_arrSelectedRows from the grid's selected rows (the
+    // current row alone is no selection), and m_bAllTests when none is selected.
+    void FillReportSelection();
     int GetReportTestCount() const;
     bool IsTestInReport(const std::string& testKey) const;
 
@@ -227,9 +253,13 @@ private:
     // True when `key` is `ancestorKey` or lies below it by Parent links (a cycle ends the walk).
     bool IsInSubtree(const std::string& key, const std::string& ancestorKey);
     void ShowStop(const std::string& text);
+    // The host's progress window; null without a host, or, after reporting string 251 with
+    // `source` and `line` on the error list, when the host cannot make one.
+    std::unique_ptr<IProgress> MakeProgress(StringId captionId, const char* source, int line);
 
     IProfileWriter* m_pProfile = nullptr;
     IDocumentDialogs* m_pDialogs = nullptr;
+    IDocumentHost* m_pHost = nullptr;
     std::string m_strTitle;
     bool m_bModified = false;
     int m_nDragMode = DRAG_NONE;

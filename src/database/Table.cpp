@@ -254,6 +254,14 @@ bool CTable::Pack()
     return packed == 0 && compressed == 0 && (first == 0 || first == ids::IDS_R4EOF);
 }
 
+StringId CTable::ReindexOpen()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    if (StringId rc = PushEngine(m_pData->Reindex(), __LINE__); rc != 0) return rc;
+    const StringId first = First();
+    return first == ids::IDS_R4EOF ? 0 : first;
+}
+
 bool CTable::RecallListed()
 {
     bool all = true;

@@ -75,6 +75,9 @@ public:
     StringId Unlock();
     // Removes deleted rows, compresses the memo file, then goes to the first valid row.
     bool Pack();
+    // Rebuilds the open table's index files from it, each written anew and renamed into place,
+    // then goes to the first valid row. 0, or the failure's id (pushed).
+    StringId ReindexOpen();
     void ClearRecallList() { m_recallList.clear(); }
     bool RecallListed();
 

@@ -21,6 +21,7 @@ void DocumentFolder::Make(CodePage cp)
     doc.m_pJobTree = &tree;
     doc.m_pTestGrid = &gridState;
     doc.SetDialogs(&dialogs);
+    doc.SetHost(&host);
     doc.SetProfileWriter(&profile);
     ASSERT_TRUE(doc.OnNewDocument());
 

@@ -82,6 +82,7 @@ public:
     FakeTreePane treePane;
     FakeGridPane grid;
     FakeDocumentDialogs dialogs;
+    FakeDocumentHost host;
     FakeProfileWriter profile;
     CTessaraDoc doc;
     CDocumentJobWindow window{doc, nullptr};  // the document as the job window reads it

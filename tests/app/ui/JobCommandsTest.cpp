@@ -142,11 +142,10 @@ TEST_F(JobCommandsTest, DeleteFollowsTheWastebasketPolicyOfTheSettings)
 {
     struct Case {
         const char* settings;
-        const char* rowAfterDelete;  // the job's row; "*" marks a deleted row
+        const char* rowAfterDelete;  // the job's row; "" when the table was packed without it
     };
     for (const Case& c : {Case{"", "\n\t0000003\t0000002\t\tSite Q\tC\t"},
-                          Case{"[Wastebasket]\nDelete=1\nConfirm=1\nAge=12\n",
-                               "\n*\t0000003\t0000001\t\tSite Q\tC\t"}}) {
+                          Case{"[Wastebasket]\nDelete=1\nConfirm=1\nAge=12\n", ""}}) {
         SCOPED_TRACE(c.settings);
         fs::current_path(m_tmp.Path("start"));  // File New made the last database folder current
         fs::remove_all(m_tmp.Path("start/Data"));
@@ -167,7 +166,8 @@ TEST_F(JobCommandsTest, DeleteFollowsTheWastebasketPolicyOfTheSettings)
         EXPECT_TRUE(watcher.shown.contains(animation)) << watcher.shown.join(", ").toStdString();
         const std::string master = Master();
         EXPECT_EQ(master.find("\n\t0000003\t0000001\t"), std::string::npos) << master;
-        EXPECT_NE(master.find(c.rowAfterDelete), std::string::npos) << master;
+        if (*c.rowAfterDelete) EXPECT_NE(master.find(c.rowAfterDelete), std::string::npos) << master;
+        else EXPECT_EQ(master.find("Site Q"), std::string::npos) << "deleted for good and packed\n" << master;
 
         m_app.reset();
         m_dialogs.jobShown.clear();
