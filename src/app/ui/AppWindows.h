@@ -45,6 +45,9 @@ public:
     std::optional<std::string> PickFolder() override;
     bool OpenJobWindow(CTessaraDoc& doc) override;
     void CloseJobWindow() override;
+    void DisplayOptionsChanged() override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
+    void ShowAboutBox() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
