@@ -40,6 +40,10 @@ public:
     // The loaded file, or null.
     const CLanguageFile* File() const { return m_file ? &*m_file : nullptr; }
     std::string String(std::uint32_t id) const override;
+    // The path of a help page (a file name such as "index.html") shipped with the language in
+    // use, in help/<language>/ of the data folder; English's when the language lacks it; ""
+    // when neither has it.
+    std::string HelpPage(const std::string& page) const;
 
 private:
     std::string m_dataFolder;

@@ -12,6 +12,7 @@
 
 #include "app/TessaraApp.h"
 #include "app/ui/AboutDlg.h"
+#include "app/ui/HelpController.h"
 #include "app/ui/NewDatabase.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
@@ -140,6 +141,9 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                           [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, &m_Pickers};
     m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
     m_pBackup->AddCommands(m_Commands);
+    m_pHelp = std::make_unique<CHelpController>(
+        [this](const std::string& page) { return m_pApp ? m_pApp->Language().HelpPage(page) : std::string(); },
+        [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, m_pFrame.get());
 
     CMainFrame* frame = m_pFrame.get();
     connect(frame, &CMainFrame::CommandChosen, this, [this](std::uint32_t command) { OnCommand(command); });
@@ -344,6 +348,19 @@ void CAppWindows::AddShellCommands()
             unit.command, [this, unit] { return CommandState{true, m_pApp->Settings().m_nUnits == unit.units}; },
             [this, unit] { (m_pApp->*unit.choose)(); }));
     m_shellCommands.push_back(m_Commands.Add(cmd::kChooseFont, always, [this] { m_pApp->OnChooseFont(); }));
+    // Help: all open the one help window, once the frame (and with it the help) is made.
+    struct Help {
+        CommandId command;
+        void (CHelpController::*show)();
+    };
+    for (const Help& h : {Help{cmd::ID_HELP_FINDER, &CHelpController::ShowContents},
+                          Help{cmd_sent::ID_DEFAULT_HELP, &CHelpController::ShowContents},
+                          Help{cmd::ID_HELP_USING, &CHelpController::ShowUsingHelp},
+                          Help{cmd::ID_HELP, &CHelpController::ShowContextPage},
+                          Help{cmd::ID_CONTEXT_HELP, &CHelpController::EnterHelpMode}})
+        m_shellCommands.push_back(m_Commands.Add(h.command, always, [this, h] {
+            if (m_pHelp) (m_pHelp.get()->*h.show)();
+        }));
     m_shellCommands.push_back(m_Commands.Add(
         cmd::kSaveSettings, [this] { return CommandState{true, m_bSaveChecked}; },
         [this] { m_pApp->OnSaveSettings(m_bSaveChecked); }));
