@@ -201,6 +201,24 @@ TEST_F(DocumentTest, AWriterRefusesTextTheCodePageCannotHoldAndWritesNothing)
     EXPECT_EQ(CheckFolder(), "");
 }
 
+// A cp932 folder stores a name and labels of sixteen kanji, 32 bytes, whole: another xBase
+// reader (korvdb) reads them back as typed.
+TEST(Cp932Folder, SixteenKanjiFillA32ByteFieldAndReadBackWhole)
+{
+    DocumentFolder folder(CodePage::Cp932);
+    std::string kanji;
+    for (int i = 0; i < 16; ++i) kanji += "\xE6\x97\xA5";
+    const std::string job = folder.MakeJob(kanji, folder.rootKey);
+    folder.Receive(job);
+    ASSERT_FALSE(folder.StoreUpload(DocumentFolder::MakeTest(job, kanji, kanji)).empty());
+    EXPECT_EQ(folder.LiveRows("Master")[2].fields["Name"], kanji);
+    const auto tests = folder.LiveRows("Tests");
+    ASSERT_EQ(tests.size(), 1u);
+    EXPECT_EQ(tests[0].fields.at("From"), kanji);
+    EXPECT_EQ(tests[0].fields.at("To"), kanji);
+    EXPECT_EQ(folder.CheckFolder(), "");
+}
+
 TEST_F(DocumentTest, ARefusedCustomerLeavesNoBlankRowBehind)
 {
     CCustomerRecord acme{};
