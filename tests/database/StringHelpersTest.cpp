@@ -114,11 +114,12 @@ TEST_P(StringHelpers, DateTextBothWays)
     EXPECT_EQ(TextToDate("30-Feb-2024"), "");
     EXPECT_EQ(TextToDate("05-Xyz-2024"), "");
 
+    const TodaySpan span;
     std::string today, todayText;
     TodayDate(today);
     TodayText(todayText);
-    EXPECT_TRUE(IsValidDate(today));
-    EXPECT_EQ(TextToDate(todayText), today);
+    EXPECT_TRUE(span.Holds(today)) << today;
+    EXPECT_TRUE(span.HoldsText(todayText)) << todayText;
 }
 
 TEST_P(StringHelpers, ShortDateOfInvalidDateIsEmpty)
