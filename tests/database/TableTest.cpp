@@ -325,7 +325,7 @@ TEST_F(TableTest, ReindexLeavesExactlyTheIndexSetAndRebuildsAMissingIndex)
     std::vector<std::string> indexFiles;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("Tests", 0) == 0 && name != "Tests.dbf" && name != "Tests.DBT") indexFiles.push_back(name);
+        if (name.rfind("Tests", 0) == 0 && name != "Tests.dbf" && name != "Tests.dbt") indexFiles.push_back(name);
         EXPECT_NE(entry.path().extension(), ".CGP");
     }
     std::sort(indexFiles.begin(), indexFiles.end());
