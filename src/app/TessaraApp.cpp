@@ -142,10 +142,10 @@ void CTessaraApp::LoadLanguageLibrary(bool reload)
 {
     const bool loaded = m_Language.Load(m_Settings.m_nLanguage, theGlobals.m_pUserInterface);
     theGlobals.m_pStrings = &m_Language;
-    if (!loaded || !reload) return;
+    if (!reload) return;
     // Cable-type names follow the language of the open database's grid; without one the
     // catalogue keeps the language it was loaded in.
-    if (m_pDocument) {
+    if (loaded && m_pDocument) {
         m_CableTypes.Load();
         if (m_pDocument->m_pGridPane) {
             m_pDocument->m_pGridPane->SetColumnHeaders();
@@ -153,6 +153,8 @@ void CTessaraApp::LoadLanguageLibrary(bool reload)
         }
         if (m_pDocument->m_pTreePane) m_pDocument->m_pTreePane->OnLanguageChanged();
     }
+    // Also after a failed switch: the menus then come from the English fallback, or from the
+    // file that stayed in use.
     m_Windows.ResetMenus();
 }
 

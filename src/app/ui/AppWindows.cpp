@@ -103,13 +103,13 @@ CAppWindows::~CAppWindows()
 bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
 {
     m_pFrame = std::make_unique<CMainFrame>();
-    const CLanguageFile* file = m_pApp ? m_pApp->Language().File() : nullptr;
+    m_pFrame->SetLanguageSource(LanguageSource());
     m_pFrame->SetStateQuery([this](CommandId command) { return StateOf(command); });
-    if (!m_pFrame->LoadMenus(file, res::kMenuMain, res::kAccelMain)) {
+    if (!m_pFrame->LoadMenus(res::kMenuMain, res::kAccelMain)) {
         m_pFrame.reset();
         return false;
     }
-    if (const std::vector<std::uint8_t>* icon = file->GetIcon(res::kIconMain)) {
+    if (const std::vector<std::uint8_t>* icon = m_pApp->Language().File()->GetIcon(res::kIconMain)) {
         QPixmap pixmap;
         if (pixmap.loadFromData(icon->data(), static_cast<uint>(icon->size()))) m_pFrame->setWindowIcon(QIcon(pixmap));
     }
@@ -152,6 +152,11 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     return true;
 }
 
+LanguageFileSource CAppWindows::LanguageSource() const
+{
+    return [this]() -> const CLanguageFile* { return m_pApp ? m_pApp->Language().File() : nullptr; };
+}
+
 void CAppWindows::ShowSplash()
 {
     auto* splash = new CSplashWnd(m_pFrame.get(), kSplashBitmap, kSplashMs);
@@ -176,8 +181,7 @@ void CAppWindows::ResetMenus()
 {
     if (!m_pFrame || !m_pApp) return;
     const bool job = !m_pJobWindow.isNull();
-    m_pFrame->LoadMenus(m_pApp->Language().File(), job ? res::kMenuJob : res::kMenuMain,
-                        job ? res::kAccelDocument : res::kAccelMain);
+    m_pFrame->LoadMenus(job ? res::kMenuJob : res::kMenuMain, job ? res::kAccelDocument : res::kAccelMain);
 }
 
 void CAppWindows::SetRecentFiles(const std::vector<std::string>& folders)
@@ -219,7 +223,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
             Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
     CTessaraApp& app = *m_pApp;
-    UploadServices services{app.Language().File(), &app.Settings().m_Serial, &app.CableTypes(),
+    UploadServices services{LanguageSource(), &app.Settings().m_Serial, &app.CableTypes(),
                             [&app](std::uint32_t caption) {
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },

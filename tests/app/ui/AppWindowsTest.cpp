@@ -145,6 +145,51 @@ TEST_F(AppWindowsTest, SaveSettingsToggleFlipsTheMarkAndWritesAtOnce)
     EXPECT_EQ(Setting("Settings", "Save"), "Off");
 }
 
+// A switch to a language whose file is gone, with English gone too: the file in use stays, so
+// the windows that draw from it (the menus rebuilt for a new recent list, the upload dialog)
+// still find it after the two notices.
+TEST_F(AppWindowsTest, FailedSwitchWithoutEnglishKeepsTheFileTheWindowsUse)
+{
+    const std::string data = m_tmp.Path("data/");
+    fs::copy(BinaryDir() + "/share/korv", data, fs::copy_options::recursive);
+    CTessaraApp& app = OpenedApp(data);
+    ASSERT_NE(app.GetDocument(), nullptr);
+    fs::remove(data + "drvnenu.lng");
+    fs::remove(data + "drvndeu.lng");
+
+    std::vector<std::string> notices;
+    std::function<void(QWidget*)> answer = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box) << modal->metaObject()->className();
+        notices.push_back(box->text().toStdString());
+        if (notices.size() < 2) {
+            // The second notice opens once this one has closed.
+            QTimer::singleShot(0, [&] { OnNextModal(answer); });
+        }
+        box->button(QMessageBox::Ok)->click();
+    };
+    OnNextModal(answer);
+    app.OnLanguage(2);
+    EXPECT_EQ(notices, (std::vector<std::string>{"Unable to access Language Resource File (drvndeu.lng).",
+                                                 "Attempt to switch to Language Resource File (drvnenu.lng)."}));
+    EXPECT_EQ(app.Settings().m_nLanguage, 0) << "the English file stays in use";
+
+    m_windows.SetRecentFiles({m_tmp.Path("elsewhere"), app.RecentFiles().front()});
+    QAction* recent = m_windows.Frame()->MenuAction(cmd::ID_FILE_MRU_FILE1);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), QString::fromStdString("&1 " + m_tmp.Path("elsewhere")));
+    ASSERT_NE(m_windows.Frame()->MenuAction(cmd::kUpload), nullptr);
+    EXPECT_TRUE(m_windows.Frame()->MenuAction(cmd::kLanguageEnglish)->isChecked());
+
+    QString uploadTitle;
+    OnNextModal([&](QWidget* modal) {
+        uploadTitle = modal->windowTitle();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    m_windows.Frame()->MenuAction(cmd::kUpload)->trigger();
+    EXPECT_EQ(uploadTitle.toStdString(), "Upload from Tester");
+}
+
 TEST_F(AppWindowsTest, DroppedFolderIsOpenedAsADatabase)
 {
     CTessaraApp& app = StartedApp();
