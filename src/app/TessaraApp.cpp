@@ -37,10 +37,11 @@ CTessaraApp::~CTessaraApp()
 {
     if (!m_bExited) ExitInstance();
     // Only a start that reached the lock writes back; a refused second start writes back the
-    // settings it loaded, as the first one will at its own exit.
+    // settings it loaded, as the first one will at its own exit. With "Save Settings on Exit"
+    // unticked nothing more is written: the file keeps what was written at once.
     if (m_bTriedLock) {
         m_Lock.reset();
-        SaveSettings();
+        if (AppSettings::ReadSaveToggle(m_Profile)) SaveSettings();
     }
     if (theGlobals.m_pStrings == &m_Language) theGlobals.m_pStrings = nullptr;
 }
@@ -72,6 +73,7 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
 
     if (!m_Windows.CreateMainFrame(m_Settings.m_rcWindow)) return StartResult::Fail;
     m_Windows.SetRecentFiles(m_Settings.m_RecentFiles);
+    m_Windows.SetSaveSettingsCheck(AppSettings::ReadSaveToggle(m_Profile));
     m_Windows.ShowSplash();
 
     // A start for embedding or automation has nothing to serve on this system.
@@ -101,7 +103,11 @@ void CTessaraApp::ExitInstance()
 {
     m_bExited = true;
     CloseAllDocuments();
-    if (m_bRecentLoaded) m_Settings.SaveRecentFiles(m_Profile);
+    // The recent list is written whether or not the other settings are saved.
+    if (m_bRecentLoaded) {
+        m_Settings.SaveRecentFiles(m_Profile);
+        WriteProfileFile();
+    }
 }
 
 void CTessaraApp::LoadSettings()

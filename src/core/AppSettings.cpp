@@ -203,7 +203,7 @@ void AppSettings::SaveRecentFiles(CIniProfile& profile) const
 
 bool AppSettings::ReadSaveToggle(const CIniProfile& profile)
 {
-    return profile.GetString(kSettings, "Save", "") == "On";
+    return profile.GetString(kSettings, "Save", "On") == "On";
 }
 
 void AppSettings::WriteSaveToggle(CIniProfile& profile, bool on)

@@ -50,7 +50,8 @@ struct AppSettings {
     void LoadRecentFiles(const CIniProfile& profile);
     void SaveRecentFiles(CIniProfile& profile) const;
 
-    // "Settings", "Save": the check mark of the save-settings menu item.
+    // "Settings", "Save": the check mark of the save-settings menu item, which decides
+    // whether the settings are written at exit. Ticked when "On", and when never written.
     static bool ReadSaveToggle(const CIniProfile& profile);
     static void WriteSaveToggle(CIniProfile& profile, bool on);
 

@@ -193,14 +193,19 @@ TEST(Settings, RecentFilesKeepFourAndDropStaleEntries)
     EXPECT_EQ(profile.ToText(), "[Recent File List]\nFile1=/x\n");
 }
 
-TEST(Settings, SaveToggleReadsOnlyOnAsSet)
+// The settings are saved at exit while the toggle is ticked, so a profile that never held the
+// toggle (a first start) reads as ticked; any value but "On" is unticked.
+TEST(Settings, SaveToggleIsTickedWhenOnOrNeverSet)
 {
     CIniProfile profile;
-    EXPECT_FALSE(AppSettings::ReadSaveToggle(profile));
-    AppSettings::WriteSaveToggle(profile, true);
     EXPECT_TRUE(AppSettings::ReadSaveToggle(profile));
     AppSettings::WriteSaveToggle(profile, false);
     EXPECT_EQ(profile.Get("Settings", "Save"), "Off");
+    EXPECT_FALSE(AppSettings::ReadSaveToggle(profile));
+    AppSettings::WriteSaveToggle(profile, true);
+    EXPECT_TRUE(AppSettings::ReadSaveToggle(profile));
+    profile.Set("Settings", "Save", "1");
+    EXPECT_FALSE(AppSettings::ReadSaveToggle(profile));
 }
 
 }  // namespace
