@@ -33,7 +33,7 @@ public:
     CJobWindowHost(CTessaraDoc& doc, CTessaraApp& app, QWidget* parent)
         : QWidget(parent),
           m_document(doc, app.Operators()),
-          m_lastJob(app.Settings().m_strLastJob),
+          m_settings(app.Settings()),
           m_animation(parent),
           m_doc(doc),
           m_dialogs([&app] { return app.Language().File(); }, parent)
@@ -42,7 +42,7 @@ public:
         doc.SetDialogs(&m_dialogs);
         const AppSettings& settings = app.Settings();
         m_document.SetOptions({settings.m_nUnits, settings.m_strFontFace, settings.m_nFontSize, settings.m_nFontWeight});
-        m_document.SetLastJob(settings.m_strLastJob);
+        m_document.SetLastJob({settings.m_strLastJobKey, settings.m_strLastJob});
         m_document.SetWastebasket(&app.Wastebasket());
         // Asked anew each time: a language switch replaces the file.
         m_document.SetMenuSource([&app](ResourceId id) -> const Menu* {
@@ -67,13 +67,15 @@ public:
     ~CJobWindowHost() override
     {
         delete m_pFrame;
-        m_lastJob = m_document.GetLastJob();
+        const JobChoice last = m_document.GetLastJob();
+        m_settings.m_strLastJobKey = last.key;
+        m_settings.m_strLastJob = last.name;
         m_doc.SetDialogs(nullptr);
     }
 
 private:
     CDocumentJobWindow m_document;
-    std::string& m_lastJob;  // the application's "Last Folder" setting
+    AppSettings& m_settings;  // the application's: "Last Folder" and its key
     CBusyAnimation m_animation;
     CTessaraDoc& m_doc;
     CDocumentDialogs m_dialogs;  // the document's job, test and customer dialogs

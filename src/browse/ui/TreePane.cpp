@@ -33,8 +33,8 @@ CTreePane::CTreePane(IJobWindowDocument& doc, QWidget* parent) : QWidget(parent)
 
 CTreePane::~CTreePane()
 {
-    std::string name;
-    if (GetCurrentJobName(name)) m_doc.SetLastJob(name);
+    JobChoice job;
+    if (m_tree->GetCurrentNodeKey(job.key) && GetCurrentJobName(job.name)) m_doc.SetLastJob(job);
     m_tree->SetPane(nullptr);
     m_doc.SetTreePane(nullptr);
 }
@@ -224,10 +224,20 @@ int CTreePane::Rebuild()
     TreeNode node = nullptr;
     const bool kept = !m_keepKey.empty() && FindNodeByKey(node, m_keepKey);
     m_keepKey.clear();
-    if (!kept && !FindNodeByText(node, nullptr, m_doc.GetLastJob(), false, false)) node = m_tree->GetRootNode();
+    if (!kept && !FindLastJob(node)) node = m_tree->GetRootNode();
     m_tree->SetCurrentNode(node);
     ExpandRoot();
     return result;
+}
+
+bool CTreePane::FindLastJob(TreeNode& node) const
+{
+    // By its key first: jobs of one name (one of them in the wastebasket, say) are told apart.
+    // The name must still be its own, so that a key remembered from another database does not
+    // pick an unrelated job there.
+    const JobChoice last = m_doc.GetLastJob();
+    if (!last.key.empty() && FindNodeByKey(node, last.key) && GetNodeText(node) == last.name) return true;
+    return FindNodeByText(node, nullptr, last.name, false, false);
 }
 
 void CTreePane::SelectAll(bool select) { m_tree->SelectAll(select); }

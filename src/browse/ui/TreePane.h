@@ -103,6 +103,8 @@ private:
     void Dispatch(CommandId command);
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     void UpdateMenuStates(QMenu* menu);
+    // The node of the job that was current when the last job window closed.
+    bool FindLastJob(TreeNode& node) const;
 
     IJobWindowDocument& m_doc;
     CTree* m_tree;
