@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "core/StatusBarText.h"
+#include "database/CablePairs.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
@@ -132,14 +133,6 @@ int CInstrument::SaveTest()
         }
     }
     return 0;
-}
-
-int CInstrument::CountCablePairs(const CCableRecord& cable)
-{
-    int n = 0;
-    for (std::size_t i = cable_el::kPairA; i <= cable_el::kPairD; ++i)
-        if (!cable[i].empty()) ++n;
-    return n;
 }
 
 int CInstrument::CombinationCount() const
