@@ -52,31 +52,51 @@ std::vector<const CTestRecord*> FakeUploadDocument::TestsOf(const std::string& j
 
 std::string FakeUploadDocument::SaveTest(CTestRecord& rec, const std::string& key)
 {
-    if (!key.empty() || failTests) return {};
-    if (CheckDuplicateTest(rec[test_el::kNESerialNo], FromToKey(rec), rec[test_el::kTestDate], rec[test_el::kTestTime]) != 1)
-        return {};
+    if (failTests) return {};
+    CTestRecord* row = nullptr;
+    if (!key.empty()) {
+        for (CTestRecord& t : tests)
+            if (t[test_el::kKeyNo] == key) row = &t;
+        if (!row) return {};
+    } else {
+        switch (CheckDuplicateTest(rec[test_el::kNESerialNo], FromToKey(rec), rec[test_el::kTestDate],
+                                   rec[test_el::kTestTime])) {
+        case 0: return {};
+        case -1: row = &tests[m_unfinished]; break;  // overwritten in place, as the document does
+        default:
+            tests.emplace_back();
+            row = &tests.back();
+            (*row)[test_el::kKeyNo] = NextKey("Tests");
+        }
+    }
     rec[test_el::kTestDateText] = DateToText(rec[test_el::kTestDate]);
-    tests.push_back(rec);
-    tests.back()[test_el::kKeyNo] = NextKey("Tests");
-    return tests.back()[test_el::kKeyNo];
+    const std::string rowKey = (*row)[test_el::kKeyNo];
+    *row = rec;
+    (*row)[test_el::kKeyNo] = rowKey;
+    writes.push_back("Tests " + rec[test_el::kStatus]);
+    return rowKey;
 }
 
 std::string FakeUploadDocument::SaveSubTest(CSubTestRecord& rec, const std::string&)
 {
+    if (failSubTests) return {};
     subTests.push_back(rec);
     subTests.back()[subtest_el::kKeyNo] = NextKey("SubTests");
+    writes.push_back("SubTests");
     return subTests.back()[subtest_el::kKeyNo];
 }
 
 bool FakeUploadDocument::AddWiremap(CWiremapRecord& rec)
 {
     wiremaps.push_back(rec);
+    writes.push_back("Wiremap");
     return true;
 }
 
 bool FakeUploadDocument::AddResults(CResultRecord& rec)
 {
     results.push_back(rec);
+    writes.push_back("Results");
     return true;
 }
 
@@ -95,11 +115,14 @@ std::string FakeUploadDocument::SaveJob(CMasterRecord& rec, const std::string&)
 int FakeUploadDocument::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                            const std::string& testDate, const std::string& testTime)
 {
-    for (const CTestRecord* t : TestsOf(current)) {
-        if (FromToKey(*t) != Upper(fromTo)) continue;
-        if ((*t)[test_el::kStatus].empty() || (*t)[test_el::kStatus] == "E") return -1;
-        if ((*t)[test_el::kTestTime] == testTime && (*t)[test_el::kTestDate] == testDate &&
-            (*t)[test_el::kNESerialNo] == neSerial)
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        const CTestRecord& t = tests[i];
+        if (t[test_el::kParent] != current || FromToKey(t) != Upper(fromTo)) continue;
+        if (t[test_el::kStatus].empty() || t[test_el::kStatus] == "E") {
+            m_unfinished = i;
+            return -1;
+        }
+        if (t[test_el::kTestTime] == testTime && t[test_el::kTestDate] == testDate && t[test_el::kNESerialNo] == neSerial)
             return 0;
     }
     return 1;

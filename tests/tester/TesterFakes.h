@@ -52,10 +52,14 @@ public:
     std::string current;
     std::string uploadKey, uploadName;
     int hasTestsMarks = 0;
-    bool failTests = false;  // the test writer refuses every row
+    bool failTests = false;     // the test writer refuses every row
+    bool failSubTests = false;  // the sub-test writer refuses every row
+    // Each row written, in order: "Tests <Status>", "Wiremap", "SubTests", "Results".
+    std::vector<std::string> writes;
 
 private:
     std::map<std::string, int> m_nextKey;
+    std::size_t m_unfinished = 0;  // the row the last check answered -1 for
     std::string NextKey(const std::string& table);
 };
 
