@@ -57,10 +57,14 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-// Leading decimal number of a "%d,%d,%d MAV" answer; 0 when it begins with none.
-int LeadingCount(const std::string& text)
+// A count the tester announces, read as a whole number at the start of the text (0 when it
+// begins with none); nullopt when it lies outside 0 to CQuorvex::kMaxCount, which no tester
+// reaches: such a line is malformed, not a number to compute with.
+std::optional<int> ParseCount(const std::string& text)
 {
-    return static_cast<int>(ParseIntLoose(text));
+    const long long n = ParseIntLoose(text);
+    if (n < 0 || n > CQuorvex::kMaxCount) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 }  // namespace
@@ -104,10 +108,14 @@ int CQuorvex::ReadMemory(UploadMode mode)
         std::string answer;
         result = m_pLink->ReadReply(answer, status);
         if (result > 0) {
-            answered = true;
-            count = LeadingCount(answer);
-            progress.SetCaption(progress.GetCaption() + " (" + FormatInt(count) + " " +
-                                theGlobals.String(ids::kUploadTestsWord) + ")");
+            // A count below 0 means nothing to upload, as 0 does; one past any tester's
+            // memory is no answer to trust.
+            const long long announced = ParseIntLoose(answer);
+            answered = announced <= kMaxCount;
+            count = static_cast<int>(std::clamp<long long>(announced, 0, kMaxCount));
+            if (answered)
+                progress.SetCaption(progress.GetCaption() + " (" + FormatInt(count) + " " +
+                                    theGlobals.String(ids::kUploadTestsWord) + ")");
         }
     }
     // The tester identified a moment ago: a memory query that cannot be sent or gets no
@@ -146,15 +154,20 @@ int CQuorvex::ReadJobList(UploadMode)
     for (const std::string& line : ReplyLines(reply)) {
         const std::vector<std::string> f = Fields(line);
         if (f.size() < 5) continue;
-        const long long tests = ParseIntLoose(f[1]);
-        const long long offered = tests - ParseIntLoose(f[3]);
-        if (f[0].empty() || tests <= 0 || offered <= 0) continue;
+        const std::optional<int> tests = ParseCount(f[1]);
+        const std::optional<int> deleted = ParseCount(f[3]);
+        if (!tests || !deleted) {
+            theGlobals.m_ErrorList.Add(ids::kBadTesterCount, "%s (%s %d)", f[0].c_str(), "Quorvex", __LINE__);
+            continue;
+        }
+        const int offered = *tests - *deleted;
+        if (f[0].empty() || *tests <= 0 || offered <= 0) continue;
         if (!IsFitForCommand(f[0])) {
             theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
             continue;
         }
         m_JobNames.push_back(f[0]);
-        m_JobCounts.push_back(static_cast<int>(offered));
+        m_JobCounts.push_back(offered);
     }
     return sent;
 }

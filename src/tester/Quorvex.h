@@ -28,6 +28,8 @@ public:
     static constexpr const char* kTransferFormat = "FTX, %s, %s, 8";
     static constexpr int kMaxAttempts = 5;          // per test
     static constexpr int kListSettleMs = 75;
+    // No tester holds anywhere near this many tests: a larger count is a malformed answer.
+    static constexpr int kMaxCount = 1'000'000;
     static constexpr int kTransferSettleMs = 15;
 
     // Without a serial driver the protocols need the context's link.

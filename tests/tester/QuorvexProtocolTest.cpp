@@ -110,6 +110,29 @@ TEST_F(QuorvexUpload, JobListOffersTestsNotDeleted)
     EXPECT_TRUE(ErrorListHolds(ids::kBadTesterName)) << "a name unfit for a command is skipped, with an entry";
 }
 
+// Counts past any integer once overflowed the job list's arithmetic (undefined behaviour,
+// which the sanitizer build aborts on): a count out of range makes its line malformed.
+TEST_F(QuorvexUpload, CountOutOfRangeIsAMalformedLine)
+{
+    const char* lines[] = {"SITE A,99999999999999999999,0,0,A\r", "SITE A,3,0,-99999999999999999999,A\r",
+                           "SITE A,1000001,0,0,A\r", "SITE A,3,0,-1,A\r"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        theGlobals.m_ErrorList.DeleteAll();
+        tester.sent.clear();
+        tester.fixedAnswers["JOB,ALL"] = std::string(line) + "SITE B,3,0,0,A\r";
+        Upload();
+        EXPECT_EQ(CountSent("JFL,SITE A"), 0);
+        EXPECT_EQ(CountSent("FTX, SITE A"), 0);
+        EXPECT_TRUE(ErrorListHolds(ids::kBadTesterCount));
+    }
+    tester.fixedAnswers.clear();
+    tester.sent.clear();
+    tester.mavAnswer = "99999999999999999999,0,0 MAV\r";
+    EXPECT_LT(Upload(), 0) << "a memory count past any tester is no answer";
+    EXPECT_EQ(CountSent("JOB"), 0);
+}
+
 TEST_F(QuorvexUpload, TestListKeepsWhatTheModeAsks)
 {
     FakeQuorvexTester::Test blankLetter = MakeTest("A05"), badDate = MakeTest("A06"), noCable = MakeTest("A07", "p");

@@ -198,6 +198,7 @@ int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
 
 std::string FakeQuorvexTester::Answer(const std::string& command)
 {
+    if (auto fixed = fixedAnswers.find(command); fixed != fixedAnswers.end()) return fixed->second;
     std::vector<std::string> f;
     SplitString(f, command, ',');
     if (f.empty()) return {};

@@ -90,6 +90,7 @@ public:
     std::vector<Job> jobs;
     int model = 3;
     std::string mavAnswer;              // overrides the computed "N,0,0 MAV"
+    std::map<std::string, std::string> fixedAnswers;  // by command as sent: overrides the computed answer
     std::deque<std::string> memoryAnswers = {"Done\r"};
     std::vector<std::string> sent;      // commands as sent, without the line end
     std::vector<int> pauses;
