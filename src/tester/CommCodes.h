@@ -24,4 +24,11 @@ inline constexpr int kCancelled = -1;
 
 // The code for a failed status of the port or the receiver.
 int CodeFor(const Status& status, bool fileTransfer = false);
+
+// A result after which no resend or retry can do better: the user stopped, the tester hung
+// up, or it keeps sending.
+inline bool EndsExchange(int code)
+{
+    return code == kCancelled || code == kHungUp || code == kEndlessReply;
+}
 }  // namespace comm

@@ -3,6 +3,7 @@
 // receiving job per tester job, and the memory commands. The reply parsers also read the
 // older program's QUORVEX record files.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     static constexpr int kListSettleMs = 75;
     // No tester holds anywhere near this many tests: a larger count is a malformed answer.
     static constexpr int kMaxCount = 1'000'000;
+    // A listing's byte bound grows with the count announced for it, this much a line (a few
+    // times a real line's length), from the ordinary reply's bound up to kMaxListingBytes.
+    static constexpr std::size_t kListLineBytes = 128;
+    static constexpr std::size_t kMaxListingBytes = 16 * 1024 * 1024;
     static constexpr int kTransferSettleMs = 15;
 
     // Without a serial driver the protocols need the context's link.
@@ -62,6 +67,11 @@ public:
 
     std::vector<std::string> m_JobNames;
     std::vector<int> m_JobCounts;
+    // One entry per job of m_JobNames: the tests the job list announced for it, deleted ones
+    // included, which its test list must hold.
+    std::vector<int> m_JobAnnounced;
+    // The stored-test count of the last "MAV" answer, which the job list must account for.
+    int m_nAnnounced = 0;
     std::vector<std::string> m_TestJobs;
     std::vector<std::string> m_TestNames;
     std::vector<std::string> m_TestCables;
@@ -77,8 +87,13 @@ public:
     // The bound on "ERASE"/"PACK" answers that are not yet "Done".
     static constexpr int kMaxMemoryAnswers = 30;
 
+    // The byte bound of a listing that announces `count` lines.
+    static std::size_t ListingBound(int count);
+
 private:
     int TransferOnce(const std::string& command);
+    // Logs a listing that does not hold what was announced; -1.
+    int ListingShort(const std::string& what, int announced, int received, bool cut);
     // Fills the rest of the working test from the listing and the identity before storing.
     void CompleteTest(bool fromListing);
     void ClearUploadLists();

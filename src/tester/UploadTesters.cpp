@@ -98,6 +98,12 @@ IUploadDriver* CUploadTesters::GetQuorvex()
     return m_quorvex.get();
 }
 
+bool CUploadTesters::PumpForLine()
+{
+    if (m_shared.Target()) return m_shared.CheckCancel();
+    return m_idlePump && m_idlePump();
+}
+
 void CUploadTesters::Wait(int ms)
 {
     if (m_wait) m_wait(ms);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "database/StringHelpers.h"
+#include "tester/CommCodes.h"
 
 namespace {
 
@@ -177,6 +179,7 @@ int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
     const std::string bare = command.substr(0, command.size() - 2);
     sent.push_back(bare);
     m_pending.clear();
+    m_readFailure = 0;
     std::optional<Fault> fault;
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it)
         if (bare.rfind(it->first, 0) == 0) {
@@ -185,6 +188,9 @@ int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
             break;
         }
     if (fault == Fault::SendFails) return -801;
+    if (fault == Fault::HangUp) return comm::kHungUp;
+    if (fault == Fault::Endless) m_readFailure = comm::kEndlessReply;
+    if (fault == Fault::Stopped) m_readFailure = comm::kCancelled;
     if (fault == Fault::Silence) return static_cast<int>(command.size());
     if (fault == Fault::ErrorReply) {
         m_pending = "ERR = 5\r";
@@ -258,12 +264,15 @@ int FakeQuorvexTester::ReadReply(std::string& text, int& lineStatus)
     return static_cast<int>(text.size());
 }
 
-int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int)
+int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int, std::size_t maxBytes)
 {
     lineStatus = 0;
-    file.data = m_pending;
+    bounds.push_back(maxBytes);
+    if (const int failure = std::exchange(m_readFailure, 0); failure != 0) return failure;
+    // As the driver reads: at most the bound, the rest left waiting.
+    file.data = m_pending.substr(0, maxBytes);
     file.pos = 0;
-    m_pending.clear();
+    m_pending.erase(0, file.data.size());
     return static_cast<int>(file.data.size());
 }
 

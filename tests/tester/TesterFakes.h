@@ -75,12 +75,14 @@ public:
         std::string name;
         std::vector<Test> tests;
     };
-    // Cut: the reply stops halfway through; DropLastLine: it stops after a complete line.
-    enum class Fault { Silence, ErrorReply, Cut, DropLastLine, SendFails };
+    // Cut: the reply stops halfway through; DropLastLine: it stops after a complete line;
+    // HangUp: the send finds the line hung up; Endless: the block read finds a reply that
+    // never ends; Stopped: the block read is stopped by the user.
+    enum class Fault { Silence, ErrorReply, Cut, DropLastLine, SendFails, HangUp, Endless, Stopped };
 
     int SendCommand(std::string& command, int& lineStatus) override;
     int ReadReply(std::string& text, int& lineStatus) override;
-    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs) override;
+    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs, std::size_t maxBytes) override;
     int IdentifiedModel() const override { return model; }
     void Pause(int ms) override { pauses.push_back(ms); }
 
@@ -94,11 +96,13 @@ public:
     std::deque<std::string> memoryAnswers = {"Done\r"};
     std::vector<std::string> sent;      // commands as sent, without the line end
     std::vector<int> pauses;
+    std::vector<std::size_t> bounds;    // the byte bound of each block read
 
 private:
     std::string Answer(const std::string& command);
     std::deque<std::pair<std::string, Fault>> m_faults;
     std::string m_pending;
+    int m_readFailure = 0;  // the next block read's result, when not 0
 };
 
 class FakeProgress : public CNoProgress {

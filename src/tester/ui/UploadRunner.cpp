@@ -1,6 +1,10 @@
 #include "tester/ui/UploadRunner.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QWidget>
+
+#include <memory>
 
 #include "core/TessaraDoc.h"
 #include "platform/IniProfile.h"
@@ -37,6 +41,15 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
             timer.start();
             while (timer.elapsed() < ms) pump();
         });
+    // Every wait on the line lets the windows run, and a request to close the program ends it.
+    auto quitting = std::make_shared<bool>(false);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, owner ? static_cast<QObject*>(owner) : qApp,
+                     [quitting] { *quitting = true; });
+    m_testers->SetIdlePump([pump = services.pumpWaitingMessages, quitting] {
+        if (pump) pump();
+        return *quitting;
+    });
+    m_serial->SetMessagePump([testers = m_testers.get()] { return testers->PumpForLine(); });
     m_picker = std::make_unique<CUploadPicker>(texts, owner);
     m_quorvex = std::make_unique<CQuorvex>(m_uploadDoc.get(), m_serial.get(), services.serial,
                                            InstrumentContext{m_testers->Progress(), m_picker.get(),
