@@ -267,7 +267,6 @@ int FakeQuorvexTester::ReadReply(std::string& text, int& lineStatus)
 int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int, std::size_t maxBytes)
 {
     lineStatus = 0;
-    bounds.push_back(maxBytes);
     if (const int failure = std::exchange(m_readFailure, 0); failure != 0) return failure;
     // As the driver reads: at most the bound, the rest left waiting.
     file.data = m_pending.substr(0, maxBytes);

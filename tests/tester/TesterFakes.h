@@ -96,7 +96,6 @@ public:
     std::deque<std::string> memoryAnswers = {"Done\r"};
     std::vector<std::string> sent;      // commands as sent, without the line end
     std::vector<int> pauses;
-    std::vector<std::size_t> bounds;    // the byte bound of each block read
 
 private:
     std::string Answer(const std::string& command);
