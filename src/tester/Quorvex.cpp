@@ -209,9 +209,10 @@ int CQuorvex::ReadCatalog(UploadMode mode)
 {
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
-    // The job list's counts, read before the lists are emptied; the offered counts replace them.
+    // The tests each job offers after its list; they replace the job list's counts.
     std::vector<int> offered;
-    // Without the job list's totals, each list must hold at least the tests it offered.
+    // Without the job list's totals (no job list read), each list must hold at least the
+    // tests its job offered.
     if (m_JobAnnounced.size() != m_JobNames.size()) m_JobAnnounced = m_JobCounts;
     m_JobAnnounced.resize(m_JobNames.size(), 0);
     ClearUploadLists();
