@@ -19,6 +19,9 @@
 
 #include "FolderDump.h"
 #include "StoreRoutines.h"
+#include "browse/DocumentJobWindow.h"
+#include "browse/JobTreeState.h"
+#include "browse/TestGridState.h"
 #include "core/TessaraDoc.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
@@ -32,8 +35,9 @@
 
 namespace {
 
-// The document over a folder, with the seams of the tests in place of the windows. The tree
-// shows the jobs of the Master table, as the job window would build it.
+// The document over a folder, with the job window's real tree and grid states and the seams
+// of the tests in place of the windows. The tree is built from the Master table, as the job
+// window builds it when the folder opens.
 class CSession {
 public:
     explicit CSession(const std::string& folder)
@@ -41,8 +45,10 @@ public:
           m_globals({.databaseFolder = m_folder, .logFolder = m_folder, .strings = &m_strings, .userInterface = &m_ui})
     {
         m_strings.texts[ids::kLengthSubTest] = "Length";
-        doc.m_pTreePane = &m_tree;
+        doc.m_pTreePane = &m_treePane;
         doc.m_pGridPane = &m_grid;
+        doc.m_pJobTree = &m_tree;
+        doc.m_pTestGrid = &m_gridState;
         doc.SetDialogs(&m_dialogs);
         doc.SetProfileWriter(&m_profile);
     }
@@ -51,7 +57,8 @@ public:
     bool Open()
     {
         if (!doc.OnNewDocument()) return false;
-        ShowJobs();
+        m_tree.Rebuild();
+        if (JobNode* root = m_tree.GetRootNode()) rootKey = root->key;
         return true;
     }
     // A job written through the document and shown under its parent.
@@ -61,9 +68,7 @@ public:
         job[rec::MasParent] = parentKey;
         job[rec::MasName] = name;
         job[rec::MasType] = type;
-        const std::string key = doc.SaveJob(job, "");
-        if (!key.empty()) ShowJob(key, name, parentKey);
-        return key;
+        return doc.SaveJob(job, "");
     }
     // True when no write failed in a way the user was told of.
     bool Quiet() const { return m_ui.lists.empty(); }
@@ -73,43 +78,6 @@ public:
     std::string rootKey;
 
 private:
-    void ShowJobs()
-    {
-        UMaster& master = doc.GetMasterTable();
-        struct Job {
-            std::string key, parent, name;
-        };
-        std::vector<Job> jobs;
-        master.SelectTag(master.Tag(0));
-        for (StringId r = master.First(); r == 0; r = master.Skip(1)) {
-            Job job;
-            master.GetString(job.key, master.Field("KeyNo"));
-            master.GetString(job.parent, master.Field("Parent"));
-            master.GetString(job.name, master.Field("Name"));
-            if (job.parent == "0000000") rootKey = job.key;
-            jobs.push_back(job);
-        }
-        // Parents before children: a pass adds every job whose parent shows already.
-        for (bool added = true; added;) {
-            added = false;
-            for (const Job& job : jobs) {
-                TreeNode node = nullptr;
-                if (m_tree.FindNodeByKey(node, job.key)) continue;
-                if (job.parent == "0000000" || m_tree.FindNodeByKey(node, job.parent)) {
-                    ShowJob(job.key, job.name, job.parent);
-                    added = true;
-                }
-            }
-        }
-        TreeNode root = nullptr;
-        if (m_tree.FindNodeByKey(root, rootKey)) m_tree.SetCurrentNode(root);
-    }
-    void ShowJob(const std::string& key, const std::string& name, const std::string& parentKey)
-    {
-        TreeNode parent = nullptr;
-        m_tree.FindNodeByKey(parent, parentKey);
-        m_tree.Add(key, name, parent);
-    }
     void Report() const
     {
         for (const CError& e : theGlobals.m_ErrorList.Entries()) std::fprintf(stderr, "error list: %s\n", e.GetText().c_str());
@@ -121,10 +89,13 @@ private:
     FakeStringSource m_strings;
     FakeUserInterface m_ui;
     ScopedGlobals m_globals;
-    FakeTreePane m_tree;
+    FakeTreePane m_treePane;
     FakeGridPane m_grid;
     FakeDocumentDialogs m_dialogs;
     FakeProfileWriter m_profile;
+    CDocumentJobWindow m_window{doc, nullptr};
+    CJobTreeState m_tree{m_window};
+    CTestGridState m_gridState{&doc.m_arrRowKeys};
 };
 
 int Create(const std::string& folder)

@@ -6,7 +6,7 @@
 #include "core/TessaraDoc.h"
 #include "seams/IProgress.h"
 #include "tester/DocumentUploadTarget.h"
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 #include "tester/TesterFakes.h"
 
 namespace {
@@ -33,8 +33,8 @@ public:
     {
         if (!m_driver) return;
         const std::size_t done = static_cast<std::size_t>(m_driver->m_nTestCursor) - 1;
-        if (done < m_driver->m_TestNames.size())
-            m_finished(m_driver->m_TestJobs[done] + "/" + m_driver->m_TestNames[done]);
+        if (done < m_driver->m_ListedTests.size())
+            m_finished(m_driver->m_ListedTests[done].job + "/" + m_driver->m_ListedTests[done].name);
     }
 
 private:

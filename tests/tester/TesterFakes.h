@@ -54,6 +54,7 @@ public:
     int hasTestsMarks = 0;
     bool failTests = false;     // the test writer refuses every row
     bool failSubTests = false;  // the sub-test writer refuses every row
+    bool failJobs = false;      // the job writer refuses every row
     // Each row written, in order: "Tests <Status>", "Wiremap", "SubTests", "Results".
     std::vector<std::string> writes;
 
