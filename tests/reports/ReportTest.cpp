@@ -12,7 +12,7 @@
 #include "support/RecordingCanvas.h"
 #include "support/ReportFolder.h"
 #include "tester/DocumentUploadTarget.h"
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 #include "tester/TesterFixture.h"  // QuickTiming
 
 namespace {
@@ -359,7 +359,7 @@ TEST_F(ReportTest, PercentInLabelsAndStoredTextsPrintsAsItStands)
     job[rec::MasName] = "100% fibre %d";
     job[rec::MasType] = "C";
     const std::string key = doc.SaveJob(job, "");
-    tree.Add(key, job[rec::MasName], NodeOf(rootKey));
+    tree.InsertNode(key, job[rec::MasName], 0, NodeOf(rootKey));
     MakeCurrent(key);
     auto report = Printed(UNITS_FEET);
     report->DrawJobBlock(canvas);

@@ -41,7 +41,7 @@ ReportFolder::ReportFolder()
     job[rec::MasName] = "Riverside";
     job[rec::MasType] = "C";
     jobKey = doc.SaveJob(job, "");
-    tree.Add(jobKey, "Riverside", NodeOf(rootKey));
+    tree.InsertNode(jobKey, "Riverside", 0, NodeOf(rootKey));
     otherJobKey = MakeJob("Annex", rootKey);
 
     copperCable = AddCable("CAT6 CH", "TIA CAT6 CH UTP", "T", {"12", "36", "45", "78"}, "10", "1000");
@@ -240,7 +240,7 @@ void ReportFolder::ScopeAll()
 void ReportFolder::ScopeTests(const std::vector<std::string>& testKeys)
 {
     doc.m_bAllTests = false;
-    grid.rows = testKeys;
+    ShowInGrid(testKeys);
     doc.m_arrSelectedRows.clear();
     for (std::size_t i = 0; i < testKeys.size(); ++i) doc.m_arrSelectedRows.push_back(static_cast<std::uint32_t>(i));
 }
