@@ -32,6 +32,7 @@ std::vector<CSchemaTable*> CTessaraDoc::TablesInOpenOrder()
 
 bool CTessaraDoc::OpenTables()
 {
+    const int files = RemoveCutWriteFiles();
     bool allOpen = true;
     for (CSchemaTable* table : TablesInOpenOrder()) {
         if (table->IsOpen()) continue;  // a failed earlier open may have left some open
@@ -42,6 +43,10 @@ bool CTessaraDoc::OpenTables()
         }
     }
     if (!allOpen) return false;
+    const std::string rows = DeleteCutAppends();
+    if (files > 0 || !rows.empty())
+        theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%d temporary files; rows: %s (%s %d)", files,
+                                   rows.empty() ? "none" : rows.c_str(), kSource, __LINE__);
 
     m_Master.SelectTag(m_Master.Tag(kMasterName));
     m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
@@ -107,20 +112,12 @@ void CTessaraDoc::SyncChildTables()
     (void)m_CableGraph.Seek(cableKey);
 }
 
-bool CTessaraDoc::ReadJob(const std::string& key, CMasterRecord& job)
-{
-    if (key.empty() || !m_Master.ReadNode(job, key)) return false;
-    std::string found;
-    m_Master.GetString(found, m_Master.Field("KeyNo"));
-    return found == key;
-}
-
 std::string CTessaraDoc::GetJobType(const std::string& key)
 {
     m_Master.PushPosition();
     CMasterRecord job{};
     std::string type;
-    if (ReadJob(key, job)) type = job[rec::MasType];
+    if (m_Master.ReadNode(job, key)) type = job[rec::MasType];
     m_Master.PopPosition(true);
     return type.empty() ? " " : type;
 }

@@ -69,6 +69,7 @@ public:
 
     // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), selects the
     // working tags and positions the child tables on the first job. False when any failed.
+    // What a killed write left is removed first, with one error-list line saying how much.
     bool OpenTables();
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();
@@ -76,6 +77,11 @@ public:
     bool ReopenTables();
     // Positions the child tables on the rows of the current Master row.
     void SyncChildTables();
+    // What a killed write left: the engine's temporary files, removed before the tables open
+    // (their number), and the rows of cut appends, deleted once they are open ("Tests 1, ...",
+    // "" for none).
+    int RemoveCutWriteFiles();
+    std::string DeleteCutAppends();
     // The Type letter of the job with that key; " " when it is blank or there is no such job.
     std::string GetJobType(const std::string& key);
 
@@ -243,8 +249,6 @@ private:
     std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
     // Deletes a row whose commit failed right after its append.
     void DiscardAppended(CSchemaTable& table);
-    // The job with exactly that KeyNo (never a row found by a part of it).
-    bool ReadJob(const std::string& key, CMasterRecord& job);
     // Deletes the test's wiremap and sub-tests with their results; the Tests row stays.
     bool DeleteTestContents(const std::string& testKey, std::string& failure);
     // Deletes the results of the sub-test the SubTests table stands on, then that row.
