@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/TessaraApp.h"
 #include "app/ui/AboutDlg.h"
@@ -352,7 +353,7 @@ void CAppWindows::AddShellCommands()
                              Unit{cmd::kUnitsMeters, UNITS_METERS, &CTessaraApp::OnUnitsMeters}})
         m_shellCommands.push_back(m_Commands.Add(
             unit.command, [this, unit] { return CommandState{true, m_pApp->Settings().m_nUnits == unit.units}; },
-            [this, unit] { (m_pApp->*unit.choose)(); }));
+            [this, unit] { std::invoke(unit.choose, *m_pApp); }));
     m_shellCommands.push_back(m_Commands.Add(cmd::kChooseFont, always, [this] { m_pApp->OnChooseFont(); }));
     // Help: all open the one help window, once the frame (and with it the help) is made.
     struct Help {
@@ -365,7 +366,7 @@ void CAppWindows::AddShellCommands()
                           Help{cmd::ID_HELP, &CHelpController::ShowContextPage},
                           Help{cmd::ID_CONTEXT_HELP, &CHelpController::EnterHelpMode}})
         m_shellCommands.push_back(m_Commands.Add(h.command, always, [this, h] {
-            if (m_pHelp) (m_pHelp.get()->*h.show)();
+            if (m_pHelp) std::invoke(h.show, *m_pHelp);
         }));
     m_shellCommands.push_back(m_Commands.Add(
         cmd::kSaveSettings, [this] { return CommandState{true, m_bSaveChecked}; },
