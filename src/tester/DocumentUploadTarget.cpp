@@ -86,12 +86,13 @@ void CDocumentUploadTarget::SelectJobNode(const std::string& key, bool refresh)
 
 void CDocumentUploadTarget::SelectJobNodeByName(const std::string& name)
 {
+    // Only the job of that very name under the receiving job, which would take this tester
+    // job's tests: a job elsewhere whose name begins alike (one in the wastebasket, say) is
+    // never made current, so a cancelled listing cannot leave the tree standing there.
+    std::string key;
     ITreePane* tree = m_doc.m_pTreePane;
     TreeNode node = nullptr;
-    if (tree && tree->FindNodeByText(node, nullptr, name, false, false)) {
-        const std::string key = tree->GetNodeKey(node);
-        if (!key.empty()) m_doc.SelectJobNode(key, false);
-    }
+    if (tree && m_doc.FindChildJob(name, key) && tree->FindNodeByKey(node, key)) tree->SetCurrentNode(node);
 }
 
 std::string CDocumentUploadTarget::GetCurrentJobKey()

@@ -37,7 +37,8 @@ public:
     // Makes the job's node current (and remembers it as the upload node); refreshes the grid
     // when asked.
     virtual void SelectJobNode(const std::string& key, bool refresh) = 0;
-    // Selects a tree node by its shown name when there is one (cosmetic, while listing).
+    // Makes current the node of the job named exactly `name` directly under the upload job,
+    // when there is one (cosmetic, while listing); the upload node stays as it was.
     virtual void SelectJobNodeByName(const std::string& name) = 0;
     // KeyNo of the tree's current job, "" when none.
     virtual std::string GetCurrentJobKey() = 0;
