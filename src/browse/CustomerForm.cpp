@@ -8,12 +8,6 @@ namespace {
 
 constexpr std::size_t kCustomerName = 1;  // the Name tag, after KeyNo
 
-std::string Trimmed(std::string s)
-{
-    TrimString(s);
-    return s;
-}
-
 // The fields the dialog shows besides the name.
 constexpr std::size_t kShownFirst = rec::CusAddress0;
 constexpr std::size_t kShownLast = rec::CusEmail;
@@ -37,7 +31,7 @@ std::vector<std::string> CCustomerForm::Open(const std::string& presetKey, int& 
             presetIndex = static_cast<int>(names.size());
             ShowCustomer();
         }
-        names.push_back(Trimmed(name));
+        names.emplace_back(Trim(name));
     }
     table.SelectTag(saved);
     return names;
@@ -56,7 +50,7 @@ bool CCustomerForm::SeekName(const std::string& name)
     while (more) {
         std::string stored;
         table.GetString(stored, nameField);
-        if (Trimmed(stored) == name) {
+        if (Trim(stored) == name) {
             found = true;
             break;
         }
@@ -69,7 +63,7 @@ bool CCustomerForm::SeekName(const std::string& name)
 
 bool CCustomerForm::FindCustomer(const std::string& name)
 {
-    const bool found = SeekName(Trimmed(name));
+    const bool found = SeekName(std::string(Trim(name)));
     if (found) {
         ShowCustomer();
         m_bChanged = false;
@@ -84,7 +78,7 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
 {
     // Blanks around the name would not find the stored customer, and its copy would then be
     // refused by the unique Name tag.
-    const std::string wanted = Trimmed(name);
+    const std::string wanted(Trim(name));
     const bool exists = SeekName(wanted);
     std::string key;
     if (exists) m_doc.GetCustomerTable().GetString(key, m_doc.GetCustomerTable().Field("KeyNo"));
@@ -103,7 +97,7 @@ void CCustomerForm::ShowCustomer()
     CCustomerRecord row{};
     table.ReadElements(row, UCustomer::WriterPlaces());
     m_fields = {};
-    for (std::size_t i = kShownFirst; i <= kShownLast; ++i) m_fields[i] = Trimmed(row[i]);
+    for (std::size_t i = kShownFirst; i <= kShownLast; ++i) m_fields[i] = Trim(row[i]);
     m_bChanged = true;
 }
 

@@ -21,12 +21,6 @@ using namespace doc_tags;
 
 namespace {
 
-std::string Trimmed(std::string s)
-{
-    TrimString(s);
-    return s;
-}
-
 // Every row of `table` whose key in the selected tag is exactly `key`, as the values of
 // `field`, collected before anything is changed so that each is visited once.
 std::vector<std::string> CollectByKey(CSchemaTable& table, const std::string& key, FieldHandle keyField,
@@ -74,7 +68,7 @@ void CTessaraDoc::OnAddJob()
     dialog.title = theGlobals.String(ids::kAddJobTitle);
     if (!m_pDialogs->RunJobDialog(dialog, *this)) return;
     const std::string customer = dialog.hideCustomer ? std::string() : dialog.customerKey;
-    AddJob(Trimmed(dialog.name), Trimmed(dialog.notes), "C", parentKey, customer, 0);
+    AddJob(std::string(Trim(dialog.name)), std::string(Trim(dialog.notes)), "C", parentKey, customer, 0);
 }
 
 std::string CTessaraDoc::AddJob(const std::string& name, const std::string& notes, const std::string& type,
@@ -126,20 +120,20 @@ void CTessaraDoc::OnEditJob()
     const bool found = m_Master.ReadNode(job, key);
     const bool parentExists = found && m_Master.ReadNode(parent, job[rec::MasParent]);
     m_Master.PopPosition(true);
-    const std::string type = Trimmed(job[rec::MasType]);
+    const std::string type(Trim(job[rec::MasType]));
     if (!found || type.empty() || type == "R" || type == "T" || !m_pDialogs) return;
 
     JobDialogData dialog;
     dialog.title = theGlobals.String(ids::kEditJobTitle);
-    dialog.name = Trimmed(job[rec::MasName]);
-    dialog.notes = Trimmed(job[rec::MasNotes]);
+    dialog.name = Trim(job[rec::MasName]);
+    dialog.notes = Trim(job[rec::MasNotes]);
     if (parentExists) dialog.customerKey = job[rec::MasCustomer];
     if (!m_pDialogs->RunJobDialog(dialog, *this)) return;
 
-    const std::string oldName = Trimmed(job[rec::MasName]);
+    const std::string oldName(Trim(job[rec::MasName]));
     if (!dialog.hideCustomer) job[rec::MasCustomer] = dialog.customerKey;
-    job[rec::MasName] = Trimmed(dialog.name);
-    job[rec::MasNotes] = Trimmed(dialog.notes);
+    job[rec::MasName] = Trim(dialog.name);
+    job[rec::MasNotes] = Trim(dialog.notes);
     SaveJob(job, key);
     if (job[rec::MasName] != oldName && m_pTreePane) {
         m_pTreePane->RenameCurrentNode(job[rec::MasName]);
@@ -150,7 +144,7 @@ void CTessaraDoc::OnEditJob()
 std::string CTessaraDoc::ChooseCustomer(const std::string& customerKey)
 {
     CustomerDialogData dialog;
-    dialog.customerKey = Trimmed(customerKey);
+    dialog.customerKey = Trim(customerKey);
     dialog.title = theGlobals.String(dialog.customerKey.empty() ? ids::kNewCustomerTitle : ids::kEditCustomerTitle);
     if (!m_pDialogs || !m_pDialogs->RunCustomerDialog(dialog, *this)) return {};
     return dialog.customerKey;
@@ -305,13 +299,13 @@ void CTessaraDoc::EditCurrentTest()
     if (!m_pDialogs) return;
     TestDialogData dialog;
     dialog.title = theGlobals.String(ids::kEditTestTitle);
-    dialog.from = Trimmed(test[rec::TestFrom]);
-    dialog.to = Trimmed(test[rec::TestTo]);
-    dialog.notes = Trimmed(test[rec::TestNotes]);
+    dialog.from = Trim(test[rec::TestFrom]);
+    dialog.to = Trim(test[rec::TestTo]);
+    dialog.notes = Trim(test[rec::TestNotes]);
     if (!m_pDialogs->RunTestDialog(dialog)) return;
-    test[rec::TestFrom] = Trimmed(dialog.from);
-    test[rec::TestTo] = Trimmed(dialog.to);
-    test[rec::TestNotes] = Trimmed(dialog.notes);
+    test[rec::TestFrom] = Trim(dialog.from);
+    test[rec::TestTo] = Trim(dialog.to);
+    test[rec::TestNotes] = Trim(dialog.notes);
     SaveTest(test, test[rec::TestKeyNo]);
     if (m_pGridPane) m_pGridPane->SetCurrentRowLabels(test[rec::TestFrom], test[rec::TestTo]);
 }
@@ -407,7 +401,7 @@ bool CTessaraDoc::DeleteSubTest(const std::string& subTestKey)
 std::string CTessaraDoc::GetTestTypeName(const std::string& code)
 {
     auto it = kCodeNames.find(code);
-    if (it != kCodeNames.end()) return Trimmed(theGlobals.String(it->second.typeName));
+    if (it != kCodeNames.end()) return std::string(Trim(theGlobals.String(it->second.typeName)));
     // Any other code: the name of the first sub-test of the test the Tests table stands on.
     std::string testKey, name;
     m_Tests.GetString(testKey, m_Tests.Field("KeyNo"));

@@ -34,12 +34,6 @@ std::string FromToKey(const CTable& table, const std::string& from, const std::s
     return key;
 }
 
-std::string TrimRight(std::string s)
-{
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 }  // namespace
 
 template <typename Assign>
@@ -276,7 +270,7 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
             std::string from, to;
             m_Tests.GetString(from, fFrom);
             m_Tests.GetString(to, fTo);
-            if (TrimRight(UpperAsStored(m_Tests, FromToKey(m_Tests, from, to))) != wanted) break;  // another cable run
+            if (Trim(UpperAsStored(m_Tests, FromToKey(m_Tests, from, to)), TrimEnd::Right) != wanted) break;  // another cable run
 
             std::string status, time, date, serial;
             m_Tests.GetString(status, fStatus);

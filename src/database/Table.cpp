@@ -10,6 +10,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/CodePage.h"
+#include "platform/TextTrim.h"
 #include "platform/TextFormat.h"
 
 namespace fs = std::filesystem;
@@ -40,12 +41,6 @@ void RemoveAnyCase(const std::string& folder, std::string_view name)
 {
     std::error_code ec;
     for (const fs::path& p : FilesAnyCase(folder, name)) fs::remove(p, ec);
-}
-
-void RightTrim(std::string& text)
-{
-    std::size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
 bool IsEightDigits(std::string_view text)
@@ -140,7 +135,7 @@ bool CTable::SeekExact(std::string_view key)
 {
     if (!m_pData) return false;
     std::string stored = FromUtf8(key, Cp());
-    RightTrim(stored);
+    stored.resize(Trim(stored, TrimEnd::Right).size());
     if (stored.empty()) {
         (void)GoEof();
         return false;
@@ -156,7 +151,7 @@ bool CTable::SeekStored(const std::string& stored, bool whole, std::string_view 
         if (!IsValidRow()) return false;
         if (!whole) return true;
         std::string rowKey = m_pData->KeyText();
-        RightTrim(rowKey);
+        rowKey.resize(Trim(rowKey, TrimEnd::Right).size());
         return rowKey == stored;
     };
     int rc = m_pData->Seek(stored);
@@ -333,7 +328,7 @@ void CTable::GetString(std::string& out, FieldHandle field) const
     out.clear();
     if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
     std::string stored(m_pData->FieldBytes(field));
-    RightTrim(stored);
+    stored.resize(Trim(stored, TrimEnd::Right).size());
     out = ToUtf8(stored, Cp());
 }
 
