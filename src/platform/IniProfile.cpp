@@ -7,6 +7,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/TextTrim.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -94,20 +95,9 @@ CIniProfile CIniProfile::Parse(std::string_view text)
 
 Result<CIniProfile> CIniProfile::ReadFile(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        int err = errno;
-        if (err == ENOENT) return Status::NotFound(path);
-        return IoError("open " + path, err);
-    }
-    std::string text;
-    char buffer[8192];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return IoError("read " + path, EIO);
-    return Parse(text);
+    Result<std::string> text = ReadWholeFile(path, kMaxFileBytes);
+    if (!text.ok()) return text.status();
+    return Parse(*text);
 }
 
 std::string CIniProfile::ToText() const
