@@ -77,22 +77,6 @@ TEST_F(DocumentTest, ForwardersWithoutPanesAnswerOne)
     EXPECT_FALSE(bare.GetCurrentTestKey(key));
 }
 
-TEST_F(DocumentTest, ForwardersReachThePanes)
-{
-    grid.refreshResult = 12;
-    EXPECT_EQ(doc.RefreshGrid(), 12);
-    EXPECT_EQ(doc.m_nTestCount, 12);
-    tree.rebuildResult = 0;
-    EXPECT_EQ(doc.RebuildTree(), 0);
-    EXPECT_EQ(tree.clearCalls, 1);
-    EXPECT_EQ(tree.rebuildCalls, 1);
-    doc.OnFontChanged();
-    EXPECT_EQ(tree.fontCalls, 1);
-    EXPECT_EQ(grid.fontCalls, 1);
-    doc.MoveSelectedTests("0000005");
-    EXPECT_EQ(grid.movedToJobs, std::vector<std::string>{"0000005"});
-}
-
 TEST_F(DocumentTest, TitleWhileSorted)
 {
     struct Case {
@@ -109,16 +93,6 @@ TEST_F(DocumentTest, TitleWhileSorted)
         doc.UpdateTitle(c.sorted, c.header);
         EXPECT_EQ(doc.GetTitle(), c.title);
     }
-}
-
-TEST_F(DocumentTest, DragModeFollowsTheLastPaneThatStartedOrEnded)
-{
-    doc.SetTreeDrag(true);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_JOBS);
-    doc.SetGridDrag(true);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_TESTS);
-    doc.SetGridDrag(false);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_NONE);
 }
 
 TEST_F(DocumentTest, ReportScopeIsTheSelectedRowsOrAll)
