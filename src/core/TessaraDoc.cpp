@@ -253,8 +253,9 @@ bool CTessaraDoc::Unlock(CTable& table, int line)
     return false;
 }
 
-void CTessaraDoc::ReportWriteFailure(StringId messageId)
+void CTessaraDoc::ReportWriteFailure(StringId messageId, int line)
 {
+    theGlobals.m_ErrorList.Add(messageId, "%s %d", kSource, line);
     theGlobals.m_ErrorList.Report(mb::kIconStop,
                                   theGlobals.String(ids::kWriteFailed) + " " + theGlobals.String(messageId));
 }
