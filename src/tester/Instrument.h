@@ -103,9 +103,6 @@ public:
     std::string StatusText(const std::string& letter) const;
     // The label of a measurement string id (1 to 22, or 528).
     const std::string& Label(StringId id) const;
-    // Cable rows are equal when every compared element agrees (name, dates, info, adaptors
-    // and module code take no part), exactly and case-sensitively.
-    static bool SameCableType(const CCableRecord& a, const CCableRecord& b);
 
     IUploadDocument* m_pDocument;
     std::string m_strTesterId;
