@@ -16,11 +16,12 @@
 
 #include "SqliteStore.h"
 #include "UploadShape.h"
+#include "browse/DocumentJobWindow.h"
+#include "browse/JobTreeState.h"
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
 #include "seams/IStringSource.h"
-#include "support/FakeTreePane.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -147,16 +148,18 @@ int main(int argc, char** argv)
     }
 
     // --- our tables -----------------------------------------------------------------------------
-    FakeTreePane tree;
+    // The job tree's state makes each job current, as the duplicate check examines that job.
     auto doc = std::make_unique<CTessaraDoc>();
-    doc->m_pTreePane = &tree;
+    CDocumentJobWindow window(*doc, nullptr);
+    CJobTreeState tree(window);
+    doc->m_pJobTree = &tree;
     if (!doc->OnNewDocument()) return 1;
     CMasterRecord root{};
     root[rec::MasParent] = "0000000";
     root[rec::MasName] = "Root";
     root[rec::MasType] = "R";
     const std::string rootKey = doc->SaveJob(root, "");
-    TreeNode rootNode = tree.Add(rootKey, "Root", nullptr);
+    JobNode* rootNode = tree.InsertNode(rootKey, "Root", node_flags::kHasChildren, nullptr);
 
     auto addJob = [&](const std::string& name) {
         CMasterRecord job{};
@@ -164,7 +167,7 @@ int main(int argc, char** argv)
         job[rec::MasName] = name;
         job[rec::MasType] = "C";
         const std::string key = doc->SaveJob(job, "");
-        tree.SetCurrentNode(tree.Add(key, name, rootNode));
+        tree.SetCurrentNode(tree.InsertNode(key, name, 0, rootNode));
         doc->SetUploadJob(key, name);
         return key;
     };

@@ -90,9 +90,7 @@ void CDocumentUploadTarget::SelectJobNodeByName(const std::string& name)
     // job's tests: a job elsewhere whose name begins alike (one in the wastebasket, say) is
     // never made current, so a cancelled listing cannot leave the tree standing there.
     std::string key;
-    ITreePane* tree = m_doc.m_pTreePane;
-    TreeNode node = nullptr;
-    if (tree && m_doc.FindChildJob(name, key) && tree->FindNodeByKey(node, key)) tree->SetCurrentNode(node);
+    if (m_doc.m_pJobTree && m_doc.FindChildJob(name, key)) m_doc.m_pJobTree->SelectJob(key);
 }
 
 std::string CDocumentUploadTarget::GetCurrentJobKey()
@@ -103,8 +101,8 @@ std::string CDocumentUploadTarget::GetCurrentJobKey()
 
 void CDocumentUploadTarget::MarkUploadNodeHasTests()
 {
-    if (ITreePane* tree = m_doc.m_pTreePane) {
+    if (IJobTreeState* tree = m_doc.m_pJobTree) {
         tree->SelectUploadNode();
-        tree->UpdateCurrentNodePicture(true);
+        tree->UpdateCurrentJobPicture(true);
     }
 }

@@ -195,7 +195,7 @@ std::string CInstrument::StatusText(const std::string& letter) const
     return theGlobals.String(ids::kNotAvailable);
 }
 
-char CInstrument::ClassifyCable(const std::vector<std::string>& pairs) const
+char CInstrument::ClassifyCable(const std::vector<std::string>& pairs)
 {
     const std::string coax = theGlobals.String(ids::kCoaxPair);
     if (std::all_of(pairs.begin(), pairs.end(), [](const std::string& p) { return p.empty(); })) return 'F';

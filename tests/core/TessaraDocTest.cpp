@@ -77,6 +77,21 @@ TEST_F(DocumentTest, ForwardersWithoutPanesAnswerOne)
     EXPECT_FALSE(bare.GetCurrentTestKey(key));
 }
 
+// A job written behind the tree's back is shown after a rebuild; the current job stays.
+TEST_F(DocumentTest, RebuildTreeShowsJobsWrittenSinceAndKeepsTheCurrentJob)
+{
+    CMasterRecord later{};
+    later[rec::MasParent] = rootKey;
+    later[rec::MasName] = "Later";
+    later[rec::MasType] = "C";
+    const std::string laterKey = doc.SaveJob(later, "");
+    tree.SetCurrentNode(NodeOf(wasteKey));
+    ASSERT_EQ(NodeOf(laterKey), nullptr);
+    EXPECT_EQ(doc.RebuildTree(), 0);
+    EXPECT_NE(NodeOf(laterKey), nullptr);
+    EXPECT_EQ(tree.GetCurrentNode(), NodeOf(wasteKey));
+}
+
 TEST_F(DocumentTest, TitleWhileSorted)
 {
     struct Case {
@@ -97,7 +112,7 @@ TEST_F(DocumentTest, TitleWhileSorted)
 
 TEST_F(DocumentTest, ReportScopeIsTheSelectedRowsOrAll)
 {
-    grid.rows = {"0000004", "0000007", "0000009"};
+    ShowInGrid({"0000004", "0000007", "0000009"});
     EXPECT_FALSE(doc.IsTestInReport("0000007")) << "nothing selected and not all tests";
     EXPECT_EQ(doc.GetReportTestCount(), 0);
     doc.m_arrSelectedRows = {0, 2};

@@ -12,23 +12,22 @@ TEST_F(DocumentTest, ListingShowsOnlyTheReceivingJobsChildOfThatName)
 {
     CDocumentUploadTarget target{doc};
     const std::string building = MakeJob("Building", rootKey);
-    const std::string binned = MakeJob("SITE A", wasteKey);
+    MakeJob("SITE A", wasteKey);
+    MakeJob("SITE A1", building);
     doc.SetUploadJob(building, "Building");
     doc.SelectJobNode(building, false);
 
-    target.SelectJobNodeByName("SITE A");
-    EXPECT_EQ(tree.Current(), NodeOf(building)) << "the namesake in the wastebasket is not made current";
-
-    const std::string child = MakeJob("SITE A1", building);
-    target.SelectJobNodeByName("SITE A");
-    EXPECT_EQ(tree.Current(), NodeOf(building)) << "a name that only begins alike";
+    for (const char* name : {"SITE A", "site a", "SITE"}) {
+        SCOPED_TRACE(name);
+        target.SelectJobNodeByName(name);
+        EXPECT_EQ(tree.GetCurrentNode(), NodeOf(building)) << "a namesake elsewhere, or a name that only begins alike";
+    }
 
     const std::string site = MakeJob("SITE A", building);
+    doc.SelectJobNode(building, false);
     target.SelectJobNodeByName("SITE A");
-    EXPECT_EQ(tree.Current(), NodeOf(site));
+    EXPECT_EQ(tree.GetCurrentNode(), NodeOf(site));
     EXPECT_EQ(tree.UploadNode(), NodeOf(building)) << "the receiving job stays the upload node";
-    EXPECT_NE(binned, site);
-    EXPECT_NE(child, site);
 }
 
 }  // namespace

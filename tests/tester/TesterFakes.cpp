@@ -89,6 +89,7 @@ std::string FakeUploadDocument::SaveCable(CCableRecord& rec, const std::string&)
 
 std::string FakeUploadDocument::SaveJob(CMasterRecord& rec, const std::string&)
 {
+    if (failJobs) return {};
     return AddJob(rec[master_el::kParent], rec[master_el::kName], rec[master_el::kType]);
 }
 

@@ -53,6 +53,7 @@ public:
     std::string uploadKey, uploadName;
     int hasTestsMarks = 0;
     bool failTests = false;  // the test writer refuses every row
+    bool failJobs = false;   // the job writer refuses every row
 
 private:
     std::map<std::string, int> m_nextKey;

@@ -5,10 +5,10 @@
 #include "core/TessaraDoc.h"
 #include "platform/IniProfile.h"
 #include "tester/DocumentUploadTarget.h"
-#include "tester/Quorvex.h"
 #include "tester/SerialDriver.h"
 #include "tester/UploadCommand.h"
 #include "tester/UploadTesters.h"
+#include "tester/quorvex/Quorvex.h"
 #include "tester/ui/UploadDialogs.h"
 #include "tester/ui/UploadPicker.h"
 
@@ -49,7 +49,7 @@ CUploadRunner::~CUploadRunner() = default;
 
 bool CUploadRunner::IsEnabled() const
 {
-    return CUploadCommand::OnUpdateJobCommand(m_doc.m_pTreePane);
+    return CUploadCommand::OnUpdateJobCommand(m_doc.m_pJobTree);
 }
 
 void CUploadRunner::OnUpload()

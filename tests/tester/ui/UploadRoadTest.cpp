@@ -25,11 +25,11 @@
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
-#include "tester/Quorvex.h"
 #include "tester/SerialDriver.h"
 #include "tester/TesterFixture.h"
 #include "tester/UploadCommand.h"
 #include "tester/UploadTesters.h"
+#include "tester/quorvex/Quorvex.h"
 #include "tester/ui/UploadDialog.h"
 #include "tester/ui/UploadDialogs.h"
 #include "tester/ui/UploadList.h"
@@ -121,26 +121,27 @@ protected:
     }
     void MakeCurrent(const std::string& key)
     {
-        TreeNode node = nullptr;
-        ASSERT_TRUE(frame->TreePane().FindNodeByKey(node, key)) << key;
-        frame->TreePane().SetCurrentNode(node);
+        JobNode* node = frame->TreeState().FindNodeByKey(key);
+        ASSERT_NE(node, nullptr) << key;
+        frame->TreeState().SetCurrentNode(node);
     }
     // The names of the jobs directly under `parent` in the tree, and the key of one.
     Strings TreeChildren(const std::string& parent)
     {
         Strings out;
-        TreeNode node = nullptr;
-        EXPECT_TRUE(frame->TreePane().FindNodeByKey(node, parent));
-        for (TreeNode c = frame->TreePane().GetFirstChild(node); c; c = frame->TreePane().GetNextSibling(c))
-            out.push_back(frame->TreePane().GetNodeText(c));
+        const JobNode* node = frame->TreeState().FindNodeByKey(parent);
+        EXPECT_NE(node, nullptr);
+        if (node)
+            for (const auto& c : node->children) out.push_back(c->text);
         return out;
     }
     std::string ChildKey(const std::string& parent, const std::string& name)
     {
-        TreeNode node = nullptr;
-        EXPECT_TRUE(frame->TreePane().FindNodeByKey(node, parent));
-        for (TreeNode c = frame->TreePane().GetFirstChild(node); c; c = frame->TreePane().GetNextSibling(c))
-            if (frame->TreePane().GetNodeText(c) == name) return frame->TreePane().GetNodeKey(c);
+        const JobNode* node = frame->TreeState().FindNodeByKey(parent);
+        EXPECT_NE(node, nullptr);
+        if (node)
+            for (const auto& c : node->children)
+                if (c->text == name) return c->key;
         return {};
     }
     // The From labels the grid shows for a job, after making it current as a click would.
@@ -149,9 +150,9 @@ protected:
         MakeCurrent(jobKey);
         doc.RefreshGrid();
         Strings out;
-        for (int r = 0; r < frame->GridPane().GetRowCount(); ++r) {
+        for (int r = 0; r < frame->GridState().GetRowCount(); ++r) {
             CTestRecord t{};
-            doc.GetTestsTable().ReadRecord(t, frame->GridPane().GetRowKey(r));
+            doc.GetTestsTable().ReadRecord(t, frame->GridState().GetRowKey(r));
             out.push_back(t[rec::TestFrom]);
         }
         return out;
@@ -214,7 +215,7 @@ TEST_F(UploadRoad, EachModeStoresItsTests)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.mode);
         const std::string receiving = MakeJob("Receiving " + std::to_string(++n), rootKey);
-        frame->TreePane().Rebuild();
+        frame->TreeState().Rebuild();
         MakeCurrent(receiving);
         ModalScript script;
         script.jobKey = receiving;

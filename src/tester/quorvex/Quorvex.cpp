@@ -1,5 +1,5 @@
 // The QUORVEX text protocol: what the driver asks the tester, and how it stores the answers.
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,14 +16,11 @@
 #include "tester/ITesterLink.h"
 #include "tester/IUploadDocument.h"
 #include "tester/IUploadPicker.h"
+#include "tester/ReceivingJobs.h"
+
+using quorvex::IsErrorReply;
 
 namespace {
-
-bool IsErrorReply(const std::string& line)
-{
-    return line.find("ERR = ") != std::string::npos || line.find("Huh?") != std::string::npos ||
-           line.find("Bad ") != std::string::npos;
-}
 
 std::string FillFormat(const std::string& format, const std::string& first, const std::string& second)
 {
@@ -57,6 +54,12 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
+std::string ToUpperLetter(const std::string& letter)
+{
+    if (letter.size() != 1) return letter;
+    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))));
+}
+
 // Leading decimal number of a "%d,%d,%d MAV" answer; 0 when it begins with none.
 int LeadingCount(const std::string& text)
 {
@@ -82,11 +85,21 @@ bool CQuorvex::IsFitForCommand(const std::string& name) const
 void CQuorvex::ClearUploadLists()
 {
     m_JobCounts.clear();
-    m_TestJobs.clear();
-    m_TestNames.clear();
-    m_TestCables.clear();
-    m_TestTimes.clear();
-    m_TestDates.clear();
+    m_ListedTests.clear();
+}
+
+int CQuorvex::CurvePoints() const
+{
+    return quorvex::CurvePointsOf(IdentifiedModel());
+}
+
+quorvex::ParseContext CQuorvex::NewParseContext() const
+{
+    quorvex::ParseContext ctx;
+    ctx.curvePoints = CurvePoints();
+    ctx.catalogue = m_ctx.cableTypes;
+    ctx.labels = &Labels();
+    return ctx;
 }
 
 int CQuorvex::ReadMemory(UploadMode mode)
@@ -167,10 +180,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
     CStatusBarText statusText(ids::kReadingTestList);
     if (mode == kUploadPicked && m_ctx.picker) m_ctx.picker->Reset();
 
-    struct PickRow {
-        std::string job, name, cable, date, time;
-    };
-    std::vector<PickRow> pickRows;
+    std::vector<ListedTest> pickRows;
     int result = 0;
     bool cancelled = false;
     int lastSend = 0;
@@ -231,9 +241,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
                 theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
                 continue;
             }
-            const std::string upper = letter.size() == 1
-                                          ? std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))))
-                                          : letter;
+            const std::string upper = ToUpperLetter(letter);
             const bool kept = mode == kUploadPassed ? upper == "P" : mode == kUploadFailed ? upper == "F" : true;
             if (kept) {
                 if (f[5] == "D") {
@@ -247,11 +255,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
                                              StatusText(letter));
                     pickRows.push_back({job, name, cable, date, time});
                 } else {
-                    m_TestJobs.push_back(job);
-                    m_TestNames.push_back(name);
-                    m_TestCables.push_back(cable);
-                    m_TestDates.push_back(date);
-                    m_TestTimes.push_back(time);
+                    m_ListedTests.push_back({job, name, cable, date, time});
                 }
                 ++result;
                 ++jobCount;
@@ -273,12 +277,8 @@ int CQuorvex::ReadCatalog(UploadMode mode)
             m_JobCounts.assign(m_JobNames.size(), 0);
             for (int row : *picked) {
                 if (row < 0 || row >= static_cast<int>(pickRows.size())) continue;
-                const PickRow& r = pickRows[row];
-                m_TestJobs.push_back(r.job);
-                m_TestNames.push_back(r.name);
-                m_TestCables.push_back(r.cable);
-                m_TestDates.push_back(r.date);
-                m_TestTimes.push_back(r.time);
+                const ListedTest& r = pickRows[static_cast<std::size_t>(row)];
+                m_ListedTests.push_back(r);
                 const auto job = std::find(m_JobNames.begin(), m_JobNames.end(), r.job);
                 if (job != m_JobNames.end()) ++m_JobCounts[job - m_JobNames.begin()];
             }
@@ -301,67 +301,26 @@ int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
     std::string serial;
     IdentifyWithSettings(m_strModelName, m_strTesterId, serial, m_strVersion);
     m_nStored = m_nJobIndex = m_nTestCursor = 0;
-
-    auto ask = [](const std::string& text) {
-        IUserInterface* ui = theGlobals.m_pUserInterface;
-        return ui ? ui->MessageBox(text, "", mb::kYesNoCancel | mb::kIconQuestion) : mb::kIdCancel;
-    };
+    CReceivingJobs jobs(*m_pDocument, receiving);
 
     for (std::size_t i = 0; i < m_JobNames.size() && i < m_JobCounts.size() && !progress.CheckCancel(); ++i) {
         if (m_JobCounts[i] > 0) {
-            progress.SetRange(0, static_cast<long long>(m_TestNames.size()));
+            progress.SetRange(0, static_cast<long long>(m_ListedTests.size()));
             progress.SetStep(1);
-            m_strTargetJob = receiving.name;
-            m_pDocument->SetUploadJob(receiving.key, receiving.name);
-            m_pDocument->SelectJobNode(receiving.key, true);
-
-            if (!m_pDocument->FindChildJob(receiving.key, m_JobNames[i]).empty()) {
-                std::string next = m_JobNames[i];
-                do {
-                    std::string raised;
-                    NextNumberedName(next, raised);
-                    next = raised;
-                } while (!m_pDocument->FindChildJob(receiving.key, next).empty());
-                const int answer = ask(FormatInserts(theGlobals.String(ids::kJobExistsQuestion),
-                                                     {m_JobNames[i], m_JobNames[i], next}));
-                if (answer == mb::kIdCancel) return -1;
-                if (answer == mb::kIdNo) m_JobNames[i] = next;
-            }
-
-            if (m_pDocument->JobExists(receiving.key)) {
-                m_Test[test_el::kParent] = receiving.key;
-                std::string name = m_JobNames[i];
-                TrimString(name);
-                std::string childKey = m_pDocument->FindChildJob(receiving.key, m_JobNames[i]);
-                if (childKey.empty()) {
-                    CMasterRecord job;
-                    job[master_el::kParent] = receiving.key;
-                    job[master_el::kName] = name;
-                    job[master_el::kType] = "C";
-                    childKey = m_pDocument->SaveJob(job, "");
-                    // The writer has reported the failure; storing into another job instead
-                    // would put the tests where nobody looks for them.
-                    if (childKey.empty()) return -1;
-                    m_pDocument->InsertJobNode(receiving.key, name, childKey);
-                } else {
-                    m_strTargetJob = m_JobNames[i];
-                    m_pDocument->SelectJobNode(childKey, false);
-                }
-                m_pDocument->SetUploadJob(childKey, name);
-            }
+            if (!jobs.Enter(m_JobNames[i])) return -1;
+            m_strTargetJob = jobs.TargetName();
 
             int stored = 0;
             for (int t = 0; t < m_JobCounts[i] && !progress.CheckCancel(); ++t) {
                 const std::size_t k = static_cast<std::size_t>(m_nTestCursor);
-                if (k >= m_TestNames.size()) break;
-                const std::string& job = m_TestJobs[k];
-                const std::string& test = m_TestNames[k];
-                if (m_pDocument->CheckDuplicateTest(m_strTesterId, test, m_TestDates[k], m_TestTimes[k]) == 0) {
+                if (k >= m_ListedTests.size()) break;
+                const ListedTest& listed = m_ListedTests[k];
+                if (m_pDocument->CheckDuplicateTest(m_strTesterId, listed.name, listed.date, listed.time) == 0) {
                     progress.SetMessage(FormatInserts(theGlobals.String(ids::kSkippedStoredTest), {m_Test[test_el::kFrom]}));
                 } else {
                     progress.SetMessage(FormatInserts(theGlobals.String(ids::kTransferringTest),
-                                                      {job, test, FormatInt(t + 1), FormatInt(m_JobCounts[i])}));
-                    const int r = TransferTest(kTransferFormat, job, test);
+                                                      {listed.job, listed.name, FormatInt(t + 1), FormatInt(m_JobCounts[i])}));
+                    const int r = TransferTest(kTransferFormat, listed.job, listed.name);
                     if (r < 0) {
                         if (IUserInterface* ui = theGlobals.m_pUserInterface)
                             ui->MessageBox(theGlobals.String(ids::kTransferFailed), "", mb::kOk | mb::kIconExclamation);
@@ -378,9 +337,8 @@ int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
         ++m_nJobIndex;
     }
 
-    m_strTargetJob = receiving.name;
-    m_pDocument->SetUploadJob(receiving.key, receiving.name);
-    m_pDocument->SelectJobNode(receiving.key, true);
+    jobs.Finish();
+    m_strTargetJob = jobs.TargetName();
     ClearUploadLists();
     return m_nStored;
 }
@@ -424,23 +382,9 @@ int CQuorvex::TransferOnce(const std::string& command0)
         received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs);
     }
 
-    m_MeasurementLines.clear();
-    const std::vector<std::string> lines = ReplyLines(reply);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        // Only the first line can be the tester's refusal; later lines are data.
-        if (n == 0 && IsErrorReply(line)) return 1;
-        if (line.empty()) continue;
-        const int ln = static_cast<int>(n);
-        int r = 0;
-        if (n <= 3) r = ParseHeaderLine(Fields(line), ln);
-        else if (n <= 8) r = ParseCableLine(line, ln);
-        else r = ParseMeasurementLine(line, ln);
-        if (r != 0) return 1;
-    }
-    // A reply cut short is no test: the fixed lines and every announced measurement line
-    // must have arrived.
-    if (lines.size() < 9 + m_MeasurementLines.size()) return 1;
+    std::optional<ParsedTest> parsed = quorvex::ParseReply(reply.data, NewParseContext());
+    if (!parsed) return 1;
+    m_Parsed = std::move(*parsed);
 
     CompleteTest(true);
     // Only a test whose row was written counts: a test found stored at write time is no upload.
@@ -456,8 +400,8 @@ void CQuorvex::CompleteTest(bool fromListing)
     m_Test[test_el::kNESerialNo] = m_strTesterId;
     if (fromListing) {
         const std::size_t k = static_cast<std::size_t>(m_nTestCursor);
-        m_Test[test_el::kTestTime] = k < m_TestTimes.size() ? m_TestTimes[k] : std::string();
-        m_Test[test_el::kTestDate] = k < m_TestDates.size() ? m_TestDates[k] : std::string();
+        m_Test[test_el::kTestTime] = k < m_ListedTests.size() ? m_ListedTests[k].time : std::string();
+        m_Test[test_el::kTestDate] = k < m_ListedTests.size() ? m_ListedTests[k].date : std::string();
     }
     m_Test[test_el::kTesterType] = "C";
     m_Test[test_el::kModel] = m_strModelName;
@@ -468,23 +412,6 @@ void CQuorvex::CompleteTest(bool fromListing)
         qx != std::string::npos ? model.substr(qx, 4) : theGlobals.String(ids::kNotAvailable).substr(0, 4);
     for (int i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
     m_Test[test_el::kParent] = m_pDocument->GetCurrentJobKey();
-}
-
-int CQuorvex::SaveRecord()
-{
-    CompleteTest(false);
-    std::string from = m_Test[test_el::kFrom];
-    PadRight(from, 32);
-    std::string to = m_Test[test_el::kTo];
-    PadRight(to, 32);
-    std::string key = from + to;
-    TrimString(key);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    if (m_pDocument->CheckDuplicateTest(m_Test[test_el::kNESerialNo], key, m_Test[test_el::kTestDate],
-                                        m_Test[test_el::kTestTime]) == 0)
-        return 1;
-    return SaveTest() < 0 ? -1 : 0;
 }
 
 bool CQuorvex::MemoryCommand(bool erase)

@@ -1,14 +1,15 @@
 // The QUORVEX text protocol against an in-memory tester: listing, filtering, picking, one
-// receiving job per tester job, skipping stored tests, retries and faults.
+// receiving job per tester job, skipping stored tests, retries and faults. How a receiving job
+// that exists already is answered is CReceivingJobs' and tested there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "database/ProgramGlobals.h"
 #include "support/TestSupport.h"
-#include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ protected:
     {
         return static_cast<int>(std::count_if(tester.sent.begin(), tester.sent.end(),
                                               [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+    }
+    Strings ListedNames() const
+    {
+        Strings names;
+        for (const ListedTest& t : driver.m_ListedTests) names.push_back(t.name);
+        return names;
     }
     Strings FromsOf(const std::string& jobName)
     {
@@ -129,11 +136,11 @@ TEST_F(QuorvexUpload, TestListKeepsWhatTheModeAsks)
         SCOPED_TRACE(r.mode);
         driver.m_JobNames = {"J"};
         EXPECT_EQ(driver.ReadCatalog(r.mode), static_cast<int>(r.names.size()));
-        EXPECT_EQ(driver.m_TestNames, r.names);
+        EXPECT_EQ(ListedNames(), r.names);
         EXPECT_EQ(driver.m_JobCounts, std::vector<int>{static_cast<int>(r.names.size())});
     }
-    EXPECT_EQ(driver.m_TestCables.back(), "CUSTOM");
-    EXPECT_EQ(driver.m_TestDates.back(), "20240305");
+    EXPECT_EQ(driver.m_ListedTests.back().cable, "CUSTOM");
+    EXPECT_EQ(driver.m_ListedTests.back().date, "20240305");
 }
 
 TEST_F(QuorvexUpload, PickedTestsOnly)
@@ -152,36 +159,6 @@ TEST_F(QuorvexUpload, PickedTestsOnly)
     EXPECT_EQ(driver.TransferAll(receiving, kUploadPicked), 0);
     picker.answer.reset();
     EXPECT_EQ(driver.ReadMemory(kUploadPicked), -1) << "the pick list was cancelled";
-}
-
-TEST_F(QuorvexUpload, ExistingJobAsksForANumberedName)
-{
-    tester.jobs = {{"SITE", {MakeTest("A01")}}};
-    doc.AddJob(receiving.key, "SITE");
-    doc.AddJob(receiving.key, "SITE1");
-    struct Row {
-        int answer;
-        int result;
-        const char* storedIn;
-    };
-    const Row rows[] = {{mb::kIdCancel, -1, nullptr}, {mb::kIdNo, 1, "SITE2"}, {mb::kIdYes, 1, "SITE"}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.answer);
-        globals.ui.messages.clear();
-        globals.ui.answers = {r.answer};
-        ASSERT_EQ(driver.ReadMemory(kUploadAll), 1);
-        EXPECT_EQ(driver.TransferAll(receiving, kUploadAll), r.result);
-        ASSERT_EQ(globals.ui.messages.size(), 1u);
-        EXPECT_EQ(globals.ui.messages[0].flags, mb::kYesNoCancel | mb::kIconQuestion);
-        if (r.storedIn) {
-            EXPECT_EQ(FromsOf(r.storedIn), Strings{"A01"});
-        }
-    }
-    // Once SITE2 exists the question offers SITE3.
-    EXPECT_EQ(globals.ui.messages[0].text, "SITE|SITE|SITE3");
-    const auto site2 = std::find_if(doc.jobs.begin(), doc.jobs.end(), [](const auto& j) { return j.name == "SITE2"; });
-    ASSERT_NE(site2, doc.jobs.end());
-    EXPECT_EQ(site2->type, "C");
 }
 
 TEST_F(QuorvexUpload, CutReplyIsRetriedAndStoredWhole)
