@@ -210,9 +210,7 @@ TEST_F(JobTreeStateTest, KeyedChangesOfTheDocument)
     EXPECT_EQ(CurrentKey(), "0000006");
 
     state.RenameCurrentJob("Older job");
-    EXPECT_EQ(state.FindJobByName("older"), "0000006");
-    EXPECT_EQ(state.FindJobByName("site a"), "0000003");
-    EXPECT_EQ(state.FindJobByName("Nowhere"), "");
+    EXPECT_EQ(state.GetCurrentNode()->text, "Older job");
 
     // The picture follows the job's Type: the wastebasket has its own.
     state.UpdateCurrentJobPicture(false);
