@@ -18,6 +18,9 @@ class UCable : public CSchemaTable {
 public:
     UCable() : CSchemaTable(TableId::Cable, s_aliasMask) {}
 
+    TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
+    TagHandle NameTag() const { return TagOf("NAME"); }
+
     // The 40 fields other than KeyNo into their elements (dates as CCYYMMDD); working
     // elements and element 0 are left as they were.
     void GetRecord(CCableRecord& record) const;

@@ -143,17 +143,24 @@ bool CTable::SeekExact(std::string_view key)
     return SeekStored(stored, true, key);
 }
 
+bool CTable::CurrentKeyIs(std::string_view key) const
+{
+    if (!m_pData || m_pData->Eof()) return false;
+    const std::string stored = FromUtf8(key, Cp());
+    return StoredKeyIs(Trim(stored, TrimEnd::Right));
+}
+
+bool CTable::StoredKeyIs(std::string_view stored) const
+{
+    const std::string rowKey = m_pData->KeyText();
+    return Trim(rowKey, TrimEnd::Right) == stored;
+}
+
 bool CTable::SeekStored(const std::string& stored, bool whole, std::string_view shownKey)
 {
     // Keys are blank-padded to the tag's width, so the rows carrying the whole key lie among
     // those that begin with it; the walk ends at the first row that does not.
-    auto wanted = [&] {
-        if (!IsValidRow()) return false;
-        if (!whole) return true;
-        std::string rowKey = m_pData->KeyText();
-        rowKey.resize(Trim(rowKey, TrimEnd::Right).size());
-        return rowKey == stored;
-    };
+    auto wanted = [&] { return IsValidRow() && (!whole || StoredKeyIs(stored)); };
     int rc = m_pData->Seek(stored);
     bool found = false;
     while (rc == 0 && !m_pData->Eof()) {
