@@ -5,6 +5,7 @@
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/TableWalk.h"
 #include "platform/CodePage.h"
 #include "platform/xbase/KeyExpression.h"
 #include "seams/StringIds.h"
@@ -39,16 +40,18 @@ std::string FromToKey(const CTable& table, const std::string& from, const std::s
 template <typename Assign>
 bool CTessaraDoc::WriteRow(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign)
 {
-    const TagHandle saved = table.GetSelectedTag();
-    table.SelectTag(table.FirstTag());
     const bool isNew = key.empty();
-    bool ok = isNew ? table.AppendRecord() == 0 : table.SeekExact(key);
-    if (ok) {
-        assign(isNew);
-        ok = Unlock(table, __LINE__);
-        if (!ok && isNew) DiscardAppended(table);
+    bool ok = false;
+    {
+        // An empty key finds no row; the append then takes the next key in the same tag.
+        CTableWalk row(table, table.FirstTag(), key);
+        ok = isNew ? table.AppendRecord() == 0 : row.Valid();
+        if (ok) {
+            assign(isNew);
+            ok = Unlock(table, __LINE__);
+            if (!ok && isNew) DiscardAppended(table);
+        }
     }
-    table.SelectTag(saved);
     if (!ok) ReportWriteFailure(failureId, __LINE__);
     return ok;
 }
@@ -181,49 +184,34 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
     // The receiving job must exist, found by its key: a name prefix could name another job.
     CMasterRecord unusedJob;
     const bool jobExists = m_Master.ReadNode(unusedJob, m_strUploadJobKey);
-    m_Master.SelectTag(m_Master.Tag(kMasterName));
+    m_Master.SelectTag(m_Master.NameTag());
     if (!jobExists) return 1;
 
     std::string jobKey;
     if (!GetCurrentJobKey(jobKey)) return 1;
 
-    const std::string wanted = UpperAsStored(m_Tests, fromTo);
-    const TagHandle saved = m_Tests.GetSelectedTag();
-    m_Tests.SelectTag(m_Tests.Tag(kTestsFromTo));
+    // The job's rows of this cable run: the From/To tag's key is the upper-cased From, padded
+    // to its width, and To; a longer To is another cable run.
+    if (m_Tests.SetFilter("Parent", jobKey) != 0) return 1;
     int answer = 1;
-    bool found = m_Tests.SetFilter("Parent", jobKey) == 0;
-    if (found) {
-        (void)m_Tests.First();
-        found = m_Tests.Seek(wanted);
-    }
-    if (found) {
-        const FieldHandle fFrom = m_Tests.Field("From"), fTo = m_Tests.Field("To"), fStatus = m_Tests.Field("Status"),
-                          fTime = m_Tests.Field("TestTime"), fDate = m_Tests.Field("TestDate"),
-                          fSerial = m_Tests.Field("NESerialNo");
-        for (;;) {
-            std::string from, to;
-            m_Tests.GetString(from, fFrom);
-            m_Tests.GetString(to, fTo);
-            if (Trim(UpperAsStored(m_Tests, FromToKey(m_Tests, from, to)), TrimEnd::Right) != wanted) break;  // another cable run
-
-            std::string status, time, date, serial;
-            m_Tests.GetString(status, fStatus);
-            std::erase(status, ' ');
-            if (status.empty() || status == "E") {
-                answer = -1;  // the table stays on this row for the writer
-                break;
-            }
-            m_Tests.GetString(time, fTime);
-            m_Tests.GetDate(date, fDate);
-            m_Tests.GetString(serial, fSerial);
-            if (time == testTime && date == testDate && serial == neSerial) {
-                answer = 0;
-                break;
-            }
-            if (m_Tests.Skip(1) != 0) break;
+    const FieldHandle fStatus = m_Tests.Field("Status"), fTime = m_Tests.Field("TestTime"),
+                      fDate = m_Tests.Field("TestDate"), fSerial = m_Tests.Field("NESerialNo");
+    for (CTableWalk row(m_Tests, m_Tests.FromToTag(), UpperAsStored(m_Tests, fromTo)); row.Valid(); row.Next()) {
+        std::string status, time, date, serial;
+        m_Tests.GetString(status, fStatus);
+        std::erase(status, ' ');
+        if (status.empty() || status == "E") {
+            answer = -1;  // the table stays on this row for the writer
+            break;
+        }
+        m_Tests.GetString(time, fTime);
+        m_Tests.GetDate(date, fDate);
+        m_Tests.GetString(serial, fSerial);
+        if (time == testTime && date == testDate && serial == neSerial) {
+            answer = 0;
+            break;
         }
     }
     m_Tests.ClearFilter();
-    m_Tests.SelectTag(saved);
     return answer;
 }

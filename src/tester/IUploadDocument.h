@@ -23,9 +23,9 @@ public:
     virtual int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                    const std::string& testDate, const std::string& testTime) = 0;
 
-    // Cable rows in Name order from the first whose Name begins with `name`, each read whole
-    // with its KeyNo in element 0, until `visit` answers false or the table ends.
-    virtual void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) = 0;
+    // The Cable rows named exactly `name`, in the Name tag's order, each read whole with its
+    // KeyNo in element 0, until `visit` answers false or there is none left.
+    virtual void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) = 0;
 
     // The job that receives the tests (the duplicate check examines it).
     virtual void SetUploadJob(const std::string& key, const std::string& name) = 0;

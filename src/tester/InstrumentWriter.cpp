@@ -67,17 +67,14 @@ void CInstrument::ClearRecord()
 
 std::string CInstrument::FindOrAddCable()
 {
-    std::string name = m_Cable[cable_el::kName];
-    while (!name.empty() && IsTextSpace(name.back())) name.pop_back();
+    // Only a row of exactly this name may lend its key ("Cat5" is no "Cat5e").
     std::string key;
-    // Only rows of exactly this name may lend their key: the prefix seek also lands on longer
-    // names ("Cat5" finds "Cat5e"), so the walk ends at the first row named otherwise.
-    m_pDocument->WalkCablesFrom(name, [&](const CCableRecord& row) {
-        if (row[cable_el::kName] != name) return false;
-        if (!SameCableType(row, m_Cable)) return true;
-        key = row[cable_el::kKeyNo];
-        return false;
-    });
+    m_pDocument->WalkCablesNamed(std::string(Trim(m_Cable[cable_el::kName], TrimEnd::Right)),
+                                 [&](const CCableRecord& row) {
+                                     if (!SameCableType(row, m_Cable)) return true;
+                                     key = row[cable_el::kKeyNo];
+                                     return false;
+                                 });
     if (key.empty()) key = m_pDocument->SaveCable(m_Cable, "");
     return key;
 }

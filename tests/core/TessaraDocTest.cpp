@@ -202,3 +202,45 @@ TEST_F(DocumentTest, CountAndPresenceOfAJobsTests)
     EXPECT_TRUE(doc.JobHasTests(job));
     EXPECT_FALSE(doc.JobHasTests(rootKey));
 }
+
+// The lookups and walks leave each table's selected tag as they found it, whatever tag that
+// was: the job count, the grid's rows and the test-type name once put back a tag of their own.
+TEST_F(DocumentTest, LookupsLeaveTheTablesSelectedTagsAsTheyFoundThem)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    const std::string test = StoreUpload(MakeTest(job, "A1", "B1"));
+    UMaster& master = doc.GetMasterTable();
+    UTests& tests = doc.GetTestsTable();
+    USubTests& subTests = doc.GetSubTestsTable();
+    UResults& results = doc.GetResultsTable();
+    UCable& cable = doc.GetCableTable();
+    master.SelectTag(master.KeyNoTag());
+    tests.SelectTag(tests.FromToTag());
+    subTests.SelectTag(subTests.KeyNoTag());
+    results.SelectTag(nullptr);
+    cable.SelectTag(cable.NameTag());
+    const TagHandle before[] = {master.GetSelectedTag(), tests.GetSelectedTag(), subTests.GetSelectedTag(),
+                                results.GetSelectedTag(), cable.GetSelectedTag()};
+    struct Lookup {
+        const char* name;
+        std::function<void()> run;
+    } lookups[] = {
+        {"CountJobTests", [&] { EXPECT_EQ(doc.CountJobTests(job), 1); }},
+        {"JobHasTests", [&] { EXPECT_TRUE(doc.JobHasTests(job)); }},
+        {"GetTestLength", [&] { doc.GetTestLength(test); }},
+        {"GridRows", [&] { EXPECT_EQ(window.ReadJobTests(job).size(), 1u); }},
+        {"CableName", [&] { std::string name; window.ReadCableName("0000001", name); }},
+        {"TestTypeName", [&] { window.GetTestTypeName("ZZ", test); }},
+        {"ChildJobs", [&] { EXPECT_EQ(window.ReadChildJobs(rootKey).size(), 2u); }},
+        {"FindChildJob", [&] { std::string key; doc.FindChildJob("Floor 1", key); }},
+        {"DeleteTest", [&] { EXPECT_TRUE(doc.DeleteTest(test)); }},
+    };
+    for (const Lookup& lookup : lookups) {
+        SCOPED_TRACE(lookup.name);
+        lookup.run();
+        const TagHandle after[] = {master.GetSelectedTag(), tests.GetSelectedTag(), subTests.GetSelectedTag(),
+                                   results.GetSelectedTag(), cable.GetSelectedTag()};
+        EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
+    }
+}
