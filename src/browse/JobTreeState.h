@@ -117,8 +117,6 @@ public:
     void UpdateCurrentJobPicture(bool hasTests) override { UpdateCurrentNodePicture(hasTests ? 1 : 0); }
 
 private:
-    // The node of the job that was current when the last job window closed.
-    JobNode* FindLastJob() const;
     // CJobTree's notices: fix the current and upload node before a removal, then pass on.
     void BeginInsert(JobNode* parent, int first, int last) override;
     void EndInsert() override;
@@ -132,6 +130,8 @@ private:
     void TellInReverse(Notice notice);
     // Hands the tree's wastebasket node (or none) to the application's wastebasket policy.
     void HandWastebasket();
+    // The node of the job that was current when the last job window closed, or none.
+    JobNode* FindLastJob() const;
 
     IJobWindowDocument& m_doc;
     CJobTree m_tree;

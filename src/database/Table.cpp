@@ -115,6 +115,26 @@ void CTable::ClearFilter()
     m_filter = {};
 }
 
+CTable::Place CTable::SavePlace() const
+{
+    Place place;
+    place.tag = m_selectedTag;
+    place.hasFilter = m_hasFilter;
+    place.filter = m_filter;
+    place.atEof = m_pData == nullptr || m_pData->Eof() || m_pData->RecNo() == 0;
+    place.recno = m_pData ? m_pData->RecNo() : 0;
+    return place;
+}
+
+void CTable::RestorePlace(const Place& place)
+{
+    if (!m_pData) return;
+    SelectTag(place.tag);
+    m_hasFilter = place.hasFilter;
+    m_filter = place.filter;
+    if (place.atEof || m_pData->Go(place.recno) != 0) (void)m_pData->GoEof();
+}
+
 bool CTable::FilterMatches() const
 {
     return !m_hasFilter || (m_pData && m_pData->Matches(m_filter));

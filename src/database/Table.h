@@ -83,6 +83,20 @@ public:
     void ClearRecallList() { m_recallList.clear(); }
     bool RecallListed();
 
+    // --- the whole place ------------------------------------------------------------------------
+    // The selected tag, the filter and the current row (by record number), for a reader that
+    // must leave the table as it found it. A row is put back even when the filter now in force
+    // would pass over it; a tag no longer open falls back to record order.
+    struct Place {
+        TagHandle tag = nullptr;
+        bool hasFilter = false;
+        xbase::FieldEquals filter;
+        bool atEof = true;
+        std::uint32_t recno = 0;
+    };
+    Place SavePlace() const;
+    void RestorePlace(const Place& place);
+
     // --- saved positions -----------------------------------------------------------------------
     bool PushPosition(std::string key);
     // With `restore`, returns to end of file or repositions on the saved key; the saved tag is

@@ -6,6 +6,7 @@
 
 #include "DatabaseFixture.h"
 #include "database/Master.h"
+#include "database/TablePlace.h"
 #include "database/Tests.h"
 
 namespace {
@@ -224,6 +225,42 @@ TEST_F(TableTest, PopOfAPositionAtEndOfFileReturnsThere)
     ASSERT_EQ(tests.First(), 0u);
     EXPECT_EQ(tests.PopPosition(true), 0u);
     EXPECT_TRUE(tests.Data()->Eof());
+}
+
+// Two rows share the Parent key, so only the row itself (not its key) tells them apart.
+TEST_F(TableTest, PlaceGuardPutsBackTagFilterAndTheVeryRow)
+{
+    AddTest("0000001", "first");
+    AddTest("0000002", "other");
+    AddTest("0000001", "second");
+    tests.SelectTag(tests.Tag(1));  // PARENT
+    ASSERT_EQ(tests.SetFilter("Parent", "0000001"), 0u);
+    ASSERT_EQ(tests.First(), 0u);
+    ASSERT_EQ(tests.Skip(1), 0u);
+    ASSERT_EQ(From(), "second");
+    {
+        CTablePlace keep(tests);
+        tests.ClearFilter();
+        tests.SelectTag(tests.Tag(0));
+        ASSERT_EQ(tests.First(), 0u);
+        ASSERT_EQ(From(), "first");
+    }
+    EXPECT_EQ(From(), "second");
+    EXPECT_EQ(tests.GetSelectedTag(), tests.Tag(1));
+    EXPECT_TRUE(tests.HasFilter());
+    EXPECT_NE(tests.Skip(1), 0u) << "the filter still passes over the other job's row";
+    EXPECT_EQ(From(), "second");
+
+    // A table at end of file, without filter, is left there.
+    tests.ClearFilter();
+    ASSERT_EQ(tests.GoEof(), 0u);
+    {
+        CTablePlace keep(tests);
+        ASSERT_EQ(tests.SetFilter("Parent", "0000002"), 0u);
+        ASSERT_EQ(tests.First(), 0u);
+    }
+    EXPECT_TRUE(tests.Data()->Eof());
+    EXPECT_FALSE(tests.HasFilter());
 }
 
 TEST_F(TableTest, FieldsKeepTheirWidthsDatesAndCodePage)
