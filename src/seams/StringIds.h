@@ -88,6 +88,7 @@ inline constexpr StringId kColFiberLimit = 550;
 inline constexpr StringId kColCopperType = 552;
 inline constexpr StringId kSkippedDeletedTest = 107; // %1 test name
 inline constexpr StringId kBadTesterName = 31001;    // a tester's name unfit for a command
+inline constexpr StringId kImageTestWithoutCable = 31002;  // logged: a test's cable code names no cable record
 // Application shell: main window, busy animation, exit.
 inline constexpr StringId kLogAtExit = 147;         // heading of errors written at exit
 inline constexpr StringId kTestCountMany = 197;     // word after the test count: "tests"
