@@ -32,6 +32,7 @@ std::vector<CSchemaTable*> CTessaraDoc::TablesInOpenOrder()
 
 bool CTessaraDoc::OpenTables()
 {
+    const int files = RemoveCutWriteFiles();
     bool allOpen = true;
     for (CSchemaTable* table : TablesInOpenOrder()) {
         if (table->IsOpen()) continue;  // a failed earlier open may have left some open
@@ -42,6 +43,10 @@ bool CTessaraDoc::OpenTables()
         }
     }
     if (!allOpen) return false;
+    const std::string rows = DeleteCutAppends();
+    if (files > 0 || !rows.empty())
+        theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%d temporary files; rows: %s (%s %d)", files,
+                                   rows.empty() ? "none" : rows.c_str(), kSource, __LINE__);
 
     m_Master.SelectTag(m_Master.Tag(kMasterName));
     m_Tests.SelectTag(m_Tests.Tag(kTestsParent));

@@ -62,6 +62,7 @@ public:
 
     // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), selects the
     // working tags and positions the child tables on the first job. False when any failed.
+    // What a killed write left is removed first, with one error-list line saying how much.
     bool OpenTables();
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();
@@ -69,6 +70,11 @@ public:
     bool ReopenTables();
     // Positions the child tables on the rows of the current Master row.
     void SyncChildTables();
+    // What a killed write left: the engine's temporary files, removed before the tables open
+    // (their number), and the rows of cut appends, deleted once they are open ("Tests 1, ...",
+    // "" for none).
+    int RemoveCutWriteFiles();
+    std::string DeleteCutAppends();
     // The Type letter of the job with that key; " " when it is blank or there is no such job.
     std::string GetJobType(const std::string& key);
 

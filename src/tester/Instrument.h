@@ -102,9 +102,13 @@ public:
     int IdentifiedModel() const;
 
     void ClearRecord();
-    // Stores the working test: 0 when its row was written, 1 when it was not (a test already
-    // stored, or a failed row the writer has reported); neither stops an upload.
+    // Stores the working test: 0 when its rows were written, 1 when they were not (a test
+    // already stored, or a failed row the writer has reported); neither stops an upload. The
+    // Tests row carries kUnfinishedStatus until its last row is written.
     int SaveTest();
+    // The Status of a Tests row whose rows are not all written; the duplicate check lets the
+    // next test of that cable run overwrite such a row.
+    static constexpr const char* kUnfinishedStatus = "E";
     void BuildResultsRow(CResultRecord& row, const std::string& label, const std::string& text, int n);
     // KeyNo of the Cable row equal to the working cable; added when there is none.
     std::string FindOrAddCable();
