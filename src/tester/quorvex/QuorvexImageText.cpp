@@ -240,10 +240,12 @@ char CQuorvex::MarginMark(std::uint16_t flag, int item, int set, const quorvex::
     const std::span<const std::uint8_t> cable(m_TestCable);
     auto limitWord = [&](std::size_t word) -> std::int64_t { return Word(cable, 2 * word); };
     auto within = [](std::int64_t margin, int t) { return std::llabs(margin) <= t; };
-    // A limit word of 0 (a custom cable may hold one) sets no margin.
+    // A limit word of 0 (a custom cable may hold one) is no limit: it sets no margin, and so
+    // divides nothing.
     auto percent = [&](std::int64_t limit, std::int64_t value, int t) {
         return limit != 0 && within((limit - value) * 100 / limit, t);
     };
+    auto absolute = [&](std::int64_t limit, std::int64_t value, int t) { return limit != 0 && within(limit - value, t); };
 
     bool marked = false;
     switch (m->value) {
@@ -263,8 +265,8 @@ char CQuorvex::MarginMark(std::uint16_t flag, int item, int set, const quorvex::
         break;
     case Value::Impedance: {
         const std::int64_t value = Word(work, At(*m, m->values, set, item));
-        marked = within(limitWord(kCableImpedanceUpper) - value, tolerance) ||
-                 within(limitWord(kCableImpedanceLower) - value, tolerance);
+        marked = absolute(limitWord(kCableImpedanceUpper), value, tolerance) ||
+                 absolute(limitWord(kCableImpedanceLower), value, tolerance);
         break;
     }
     case Value::Delay: {
@@ -272,7 +274,7 @@ char CQuorvex::MarginMark(std::uint16_t flag, int item, int set, const quorvex::
         const std::int64_t skew = Word(work, At(*m, kDelaySkews, set, item));
         const int skewTolerance = kSkewTolerance[m_strModelName == kModelQX2731 ? 1 : 0];
         marked = percent(limitWord(kCableDelayLimit), delay, tolerance) ||
-                 within(limitWord(kCableSkewLimit) - skew, skewTolerance);
+                 absolute(limitWord(kCableSkewLimit), skew, skewTolerance);
         break;
     }
     case Value::Swept: {

@@ -665,6 +665,9 @@ const MarginCase kMargins[] = {
     {"ZeroCapacitanceLimit", 0x0008, "QX2479", 0, ' ', 202, {{52, 0}}},
     {"ZeroDelayLimitLeavesTheSkew", 0x0200, "QX2479", 0, ' ', 202, {{53, 0}}, 0},
     {"ZeroDelayLimitSkewAtTolerance", 0x0200, "QX2479", 0, '*', 202, {{53, 0}}, 43},
+    {"ZeroSkewLimit", 0x0200, "QX2479", 0, ' ', 202, {{54, 0}}, 0},
+    {"ZeroImpedanceLimit", 0x0100, "QX2479", 0, ' ', 202, {{55, 0}, {56, 0}}},
+    {"ZeroUpperImpedanceLimitLeavesTheLower", 0x0100, "QX2479", 900, '*', 202, {{55, 0}}},
 };
 INSTANTIATE_TEST_SUITE_P(Tolerances, ImageTextMargin, testing::ValuesIn(kMargins),
                          [](const auto& row) { return std::string(row.param.name); });
