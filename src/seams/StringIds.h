@@ -88,6 +88,7 @@ inline constexpr StringId kColFiberLimit = 550;
 inline constexpr StringId kColCopperType = 552;
 inline constexpr StringId kSkippedDeletedTest = 107; // %1 test name
 inline constexpr StringId kBadTesterName = 31001;    // a tester's name unfit for a command
+inline constexpr StringId kImageTestWithoutCable = 31002;  // logged: a test's cable code names no cable record
 inline constexpr StringId kListingShort = 31013;     // logged: fewer tests listed than announced
 inline constexpr StringId kBadTesterCount = 31014;   // logged: a count out of range in a job line
 // Application shell: main window, busy animation, exit.
