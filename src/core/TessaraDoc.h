@@ -62,6 +62,7 @@ public:
 
     // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), selects the
     // working tags and positions the child tables on the first job. False when any failed.
+    // What a killed write left is removed first, with one error-list line saying how much.
     bool OpenTables();
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();
@@ -69,6 +70,11 @@ public:
     bool ReopenTables();
     // Positions the child tables on the rows of the current Master row.
     void SyncChildTables();
+    // What a killed write left: the engine's temporary files, removed before the tables open
+    // (their number), and the rows of cut appends, deleted once they are open ("Tests 1, ...",
+    // "" for none).
+    int RemoveCutWriteFiles();
+    std::string DeleteCutAppends();
     // The Type letter of the job with that key; " " when it is blank or there is no such job.
     std::string GetJobType(const std::string& key);
 
@@ -201,15 +207,22 @@ private:
     std::vector<CSchemaTable*> TablesInOpenOrder();
     // Releases the engine's hold on the current row (commits it); false after pushing.
     bool Unlock(CTable& table, int line);
-    // Reports a writer's failure: string 401, a blank and the writer's message.
-    void ReportWriteFailure(StringId messageId);
-    // Shared by the keyed writers: append or seek, assign, commit; the KeyNo or "".
+    // Reports a writer's failure: pushes its message with the document's source tag, then shows
+    // string 401, a blank and the message.
+    void ReportWriteFailure(StringId messageId, int line);
+    // The one shape of every row writer: selects the KeyNo tag, appends a new row (empty key)
+    // or finds the row by its whole key, assigns the fields (`assign(isNew)`), commits, and
+    // selects the caller's tag again. A commit refused after an append takes the appended
+    // row out again; any failure is reported at once. True when the row was written.
+    template <typename Assign>
+    bool WriteRow(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
+    // WriteRow answering the row's KeyNo, "" when nothing was written.
     template <typename Assign>
     std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
     // Deletes a row whose commit failed right after its append.
     void DiscardAppended(CSchemaTable& table);
-    // The job with exactly that KeyNo (never a row found by a part of it).
-    bool ReadJob(const std::string& key, CMasterRecord& job);
+    // Sets DateMod, and Created for a new row, to today (CCYYMMDD).
+    static void StampDates(CSchemaTable& table, bool isNew);
     // Deletes the test's wiremap and sub-tests with their results; the Tests row stays.
     bool DeleteTestContents(const std::string& testKey, std::string& failure);
     // Deletes the results of the sub-test the SubTests table stands on, then that row.

@@ -90,7 +90,9 @@ inline constexpr StringId kColFiberLimit = 550;
 inline constexpr StringId kColCopperType = 552;
 inline constexpr StringId kSkippedDeletedTest = 107; // %1 test name
 inline constexpr StringId kBadTesterName = 31001;    // a tester's name unfit for a command
-inline constexpr StringId kNoReceivingJob = 31012;   // the receiving job is not in the tables
+inline constexpr StringId kListingShort = 31013;     // logged: fewer tests listed than announced
+inline constexpr StringId kBadTesterCount = 31014;   // logged: a count out of range in a job line
+inline constexpr StringId kNoReceivingJob = 31015;   // the receiving job is not in the tables
 // Application shell: main window, busy animation, exit.
 inline constexpr StringId kLogAtExit = 147;         // heading of errors written at exit
 inline constexpr StringId kTestCountMany = 197;     // word after the test count: "tests"
@@ -196,6 +198,7 @@ inline constexpr StringId kEditTestTitle = 442;
 inline constexpr StringId kEditJobTitle = 445;
 inline constexpr StringId kAddJobTitle = 471;
 inline constexpr StringId kJobTypeBlank = 553;       // after 354: a job without a Type
+inline constexpr StringId kCutWritesCleaned = 31012;  // logged at open: what a killed write left
 }  // namespace ids
 
 // The upload command.
@@ -232,4 +235,53 @@ inline constexpr StringId kFileCreateFailed = 277;
 inline constexpr StringId kArchiveMissing = 285;     // the restore's archive is not there
 inline constexpr StringId kFileReadFailed = 287;
 inline constexpr StringId kBackupFailed = 20625;     // any other failure
+}  // namespace ids
+
+// Reports: titles, the job and test blocks, units, the job summary.
+namespace ids {
+inline constexpr StringId kReportJob = 170;             // before the job's name
+inline constexpr StringId kReportPrinted = 171;         // before the report's date
+inline constexpr StringId kReportTitleSingleLine = 178;  // after the certification text
+inline constexpr StringId kReportTitleBrief = 179;
+inline constexpr StringId kReportTitleDetailed = 180;
+inline constexpr StringId kReportCompany = 181;          // before the job's company
+inline constexpr StringId kReportOperator = 182;         // followed directly by the operator
+inline constexpr StringId kReportContractor = 183;
+inline constexpr StringId kReportEnd = 184;              // "<184> 1: From", "<184> 2: To"
+inline constexpr StringId kReportResult = 185;
+inline constexpr StringId kReportDate = 186;
+inline constexpr StringId kReportCable = 187;
+inline constexpr StringId kReportStandard = 188;
+inline constexpr StringId kUnitMhz = 422;
+inline constexpr StringId kUnitOhm = 425;
+inline constexpr StringId kReportAt = 450;               // value "at" frequency
+inline constexpr StringId kUnitDbm = 451;
+inline constexpr StringId kReportTitleExport = 461;
+inline constexpr StringId kReportDelay = 479;
+inline constexpr StringId kUnitDb = 481;
+inline constexpr StringId kUnitNs = 482;
+inline constexpr StringId kUnitPf = 483;
+inline constexpr StringId kReportFrequencyRange = 490;
+inline constexpr StringId kReportNvp = 491;
+inline constexpr StringId kSummaryAllTests = 504;       // job summary column headings
+inline constexpr StringId kSummaryTwistedPair = 505;
+inline constexpr StringId kSummaryCoax = 506;
+inline constexpr StringId kSummaryFiber = 507;          // also the fibre table's verdict line
+inline constexpr StringId kSummaryOther = 508;
+inline constexpr StringId kSummaryTests = 509;
+inline constexpr StringId kSummaryLength = 510;
+inline constexpr StringId kSummaryTitle = 511;
+inline constexpr StringId kSummaryNoLength = 512;       // some tests have no length
+inline constexpr StringId kUnitNm = 527;
+inline constexpr StringId kFiberModeLoss = 32884;       // fibre modes 0 to 3
+inline constexpr StringId kFiberModeTwoWay = 32803;
+inline constexpr StringId kFiberModeReference = 32804;
+inline constexpr StringId kFiberModePower = 32782;
+// Display names of the measurements (the test types of the grid) that label report lines.
+inline constexpr StringId kTypeLength = 208;
+inline constexpr StringId kTypeResistance = 209;
+inline constexpr StringId kTypeCapacitance = 210;
+inline constexpr StringId kTypeH = 217;
+inline constexpr StringId kTypeNoise = 228;
+inline constexpr StringId kTypeImpedance = 486;
 }  // namespace ids

@@ -104,15 +104,18 @@ public:
     int IdentifiedModel() const;
 
     void ClearRecord();
-    // Stores the working test: 0 when its row was written, 1 when it was not (a test already
-    // stored, or a failed row the writer has reported); neither stops an upload.
+    // Stores the working test: 0 when its rows were written, 1 when they were not (a test
+    // already stored, or a failed row the writer has reported); neither stops an upload. The
+    // Tests row carries kUnfinishedStatus until its last row is written.
     int SaveTest();
+    // The Status of a Tests row whose rows are not all written; the duplicate check lets the
+    // next test of that cable run overwrite such a row.
+    static constexpr const char* kUnfinishedStatus = "E";
     void BuildResultsRow(CResultRecord& row, const std::string& label, const std::string& text, int n);
     // KeyNo of the Cable row equal to the working cable; added when there is none.
     std::string FindOrAddCable();
     // The class letter of a cable the catalogue does not know, from its four pair texts.
     static char ClassifyCable(const std::vector<std::string>& pairs);
-    static int CountCablePairs(const CCableRecord& cable);
     int CombinationCount() const;
     std::string PairLabel(int n) const;
     std::string PairCombinationLabel(int n, const std::string& value) const;
@@ -121,9 +124,6 @@ public:
     // The label of a measurement string id (1 to 22, or 528).
     const std::string& Label(StringId id) const;
     const MeasurementLabels& Labels() const { return m_Labels; }
-    // Cable rows are equal when every compared element agrees (name, dates, info, adaptors
-    // and module code take no part), exactly and case-sensitively.
-    static bool SameCableType(const CCableRecord& a, const CCableRecord& b);
 
     IUploadDocument* m_pDocument;
     std::string m_strTesterId;

@@ -114,6 +114,12 @@ std::unique_ptr<IUploadDriver> CUploadTesters::DriverFor(const TesterIdentity& i
     return ::DriverFor(identity, makers);
 }
 
+bool CUploadTesters::PumpForLine()
+{
+    if (m_shared.Target()) return m_shared.CheckCancel();
+    return m_idlePump && m_idlePump();
+}
+
 void CUploadTesters::Wait(int ms)
 {
     if (m_wait) m_wait(ms);

@@ -48,6 +48,12 @@ public:
     void SetQuorvex(CQuorvex* quorvex) { m_quorvex = quorvex; }
     // Hand this to the drivers as their progress window.
     IProgress* Progress() { return &m_shared; }
+    // What runs while no progress window is up: lets the waiting window events run and
+    // answers true when the program is asked to close. May stay unset.
+    void SetIdlePump(std::function<bool()> pump) { m_idlePump = std::move(pump); }
+    // The serial driver's message pump: the progress window's check while it is up (Cancel,
+    // a command chosen elsewhere, a close request), else the idle pump. True: stop waiting.
+    bool PumpForLine();
 
     int IdentifyTester(TesterIdentity& identity) override;
     IProgress* CreateProgressDialog(std::uint32_t captionId) override;
@@ -60,6 +66,7 @@ private:
     ProgressCreator m_createProgress;
     ProgressDestroyer m_destroyProgress;
     Waiter m_wait;
+    std::function<bool()> m_idlePump;
     CSharedProgress m_shared;
     CQuorvex* m_quorvex = nullptr;
 };

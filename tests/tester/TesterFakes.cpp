@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "database/StringHelpers.h"
+#include "tester/CommCodes.h"
 
 namespace {
 
@@ -52,31 +54,51 @@ std::vector<const CTestRecord*> FakeUploadDocument::TestsOf(const std::string& j
 
 std::string FakeUploadDocument::SaveTest(CTestRecord& rec, const std::string& key)
 {
-    if (!key.empty() || failTests) return {};
-    if (CheckDuplicateTest(rec[test_el::kNESerialNo], FromToKey(rec), rec[test_el::kTestDate], rec[test_el::kTestTime]) != 1)
-        return {};
+    if (failTests) return {};
+    CTestRecord* row = nullptr;
+    if (!key.empty()) {
+        for (CTestRecord& t : tests)
+            if (t[test_el::kKeyNo] == key) row = &t;
+        if (!row) return {};
+    } else {
+        switch (CheckDuplicateTest(rec[test_el::kNESerialNo], FromToKey(rec), rec[test_el::kTestDate],
+                                   rec[test_el::kTestTime])) {
+        case 0: return {};
+        case -1: row = &tests[m_unfinished]; break;  // overwritten in place, as the document does
+        default:
+            tests.emplace_back();
+            row = &tests.back();
+            (*row)[test_el::kKeyNo] = NextKey("Tests");
+        }
+    }
     rec[test_el::kTestDateText] = DateToText(rec[test_el::kTestDate]);
-    tests.push_back(rec);
-    tests.back()[test_el::kKeyNo] = NextKey("Tests");
-    return tests.back()[test_el::kKeyNo];
+    const std::string rowKey = (*row)[test_el::kKeyNo];
+    *row = rec;
+    (*row)[test_el::kKeyNo] = rowKey;
+    writes.push_back("Tests " + rec[test_el::kStatus]);
+    return rowKey;
 }
 
 std::string FakeUploadDocument::SaveSubTest(CSubTestRecord& rec, const std::string&)
 {
+    if (failSubTests) return {};
     subTests.push_back(rec);
     subTests.back()[subtest_el::kKeyNo] = NextKey("SubTests");
+    writes.push_back("SubTests");
     return subTests.back()[subtest_el::kKeyNo];
 }
 
 bool FakeUploadDocument::AddWiremap(CWiremapRecord& rec)
 {
     wiremaps.push_back(rec);
+    writes.push_back("Wiremap");
     return true;
 }
 
 bool FakeUploadDocument::AddResults(CResultRecord& rec)
 {
     results.push_back(rec);
+    writes.push_back("Results");
     return true;
 }
 
@@ -96,27 +118,24 @@ std::string FakeUploadDocument::SaveJob(CMasterRecord& rec, const std::string&)
 int FakeUploadDocument::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                            const std::string& testDate, const std::string& testTime)
 {
-    for (const CTestRecord* t : TestsOf(current)) {
-        if (FromToKey(*t) != Upper(fromTo)) continue;
-        if ((*t)[test_el::kStatus].empty() || (*t)[test_el::kStatus] == "E") return -1;
-        if ((*t)[test_el::kTestTime] == testTime && (*t)[test_el::kTestDate] == testDate &&
-            (*t)[test_el::kNESerialNo] == neSerial)
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        const CTestRecord& t = tests[i];
+        if (t[test_el::kParent] != current || FromToKey(t) != Upper(fromTo)) continue;
+        if (t[test_el::kStatus].empty() || t[test_el::kStatus] == "E") {
+            m_unfinished = i;
+            return -1;
+        }
+        if (t[test_el::kTestTime] == testTime && t[test_el::kTestDate] == testDate && t[test_el::kNESerialNo] == neSerial)
             return 0;
     }
     return 1;
 }
 
-void FakeUploadDocument::WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit)
+void FakeUploadDocument::WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit)
 {
-    // The Name tag's order, equal names in key order; the seek is a prefix seek.
-    std::vector<const CCableRecord*> order;
-    for (const auto& c : cables) order.push_back(&c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const CCableRecord* a, const CCableRecord* b) { return (*a)[cable_el::kName] < (*b)[cable_el::kName]; });
-    auto it = std::find_if(order.begin(), order.end(), [&](const CCableRecord* c) { return (*c)[cable_el::kName] >= name; });
-    if (it == order.end() || (**it)[cable_el::kName].compare(0, name.size(), name) != 0) return;
-    for (; it != order.end(); ++it)
-        if (!visit(**it)) return;
+    // The rows of that name in key order, as the Name tag holds them.
+    for (const CCableRecord& c : cables)
+        if (!name.empty() && c[cable_el::kName] == name && !visit(c)) return;
 }
 
 void FakeUploadDocument::SetUploadJob(const std::string& key, const std::string& name)
@@ -155,6 +174,7 @@ int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
     const std::string bare = command.substr(0, command.size() - 2);
     sent.push_back(bare);
     m_pending.clear();
+    m_readFailure = 0;
     std::optional<Fault> fault;
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it)
         if (bare.rfind(it->first, 0) == 0) {
@@ -163,6 +183,9 @@ int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
             break;
         }
     if (fault == Fault::SendFails) return -801;
+    if (fault == Fault::HangUp) return comm::kHungUp;
+    if (fault == Fault::Endless) m_readFailure = comm::kEndlessReply;
+    if (fault == Fault::Stopped) m_readFailure = comm::kCancelled;
     if (fault == Fault::Silence) return static_cast<int>(command.size());
     if (fault == Fault::ErrorReply) {
         m_pending = "ERR = 5\r";
@@ -176,6 +199,7 @@ int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
 
 std::string FakeQuorvexTester::Answer(const std::string& command)
 {
+    if (auto fixed = fixedAnswers.find(command); fixed != fixedAnswers.end()) return fixed->second;
     std::vector<std::string> f;
     SplitString(f, command, ',');
     if (f.empty()) return {};
@@ -235,12 +259,14 @@ int FakeQuorvexTester::ReadReply(std::string& text, int& lineStatus)
     return static_cast<int>(text.size());
 }
 
-int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int)
+int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int, std::size_t maxBytes)
 {
     lineStatus = 0;
-    file.data = m_pending;
+    if (const int failure = std::exchange(m_readFailure, 0); failure != 0) return failure;
+    // As the driver reads: at most the bound, the rest left waiting.
+    file.data = m_pending.substr(0, maxBytes);
     file.pos = 0;
-    m_pending.clear();
+    m_pending.erase(0, file.data.size());
     return static_cast<int>(file.data.size());
 }
 
@@ -311,10 +337,10 @@ int FakeTorVikProTester::ReadReply(std::string& text, int& lineStatus)
     return static_cast<int>(text.size());
 }
 
-int FakeTorVikProTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int)
+int FakeTorVikProTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int, std::size_t maxBytes)
 {
     lineStatus = 0;
-    file.data = m_pending;
+    file.data = m_pending.substr(0, maxBytes);
     file.pos = 0;
     m_pending.clear();
     return static_cast<int>(file.data.size());

@@ -29,7 +29,7 @@ public:
     std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
-    void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
+    void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
     // "<code>": the name of a test type, as a fake string table spells it.
     std::string GetSubTestName(const std::string& code) override { return "<" + code + ">"; }
     void SetUploadJob(const std::string& key, const std::string& name) override;
@@ -55,11 +55,15 @@ public:
     std::string current;
     std::string uploadKey, uploadName;
     int hasTestsMarks = 0;
-    bool failTests = false;  // the test writer refuses every row
-    bool failJobs = false;   // the job writer refuses every row
+    bool failTests = false;     // the test writer refuses every row
+    bool failSubTests = false;  // the sub-test writer refuses every row
+    bool failJobs = false;      // the job writer refuses every row
+    // Each row written, in order: "Tests <Status>", "Wiremap", "SubTests", "Results".
+    std::vector<std::string> writes;
 
 private:
     std::map<std::string, int> m_nextKey;
+    std::size_t m_unfinished = 0;  // the row the last check answered -1 for
     std::string NextKey(const std::string& table);
 };
 
@@ -75,12 +79,14 @@ public:
         std::string name;
         std::vector<Test> tests;
     };
-    // Cut: the reply stops halfway through; DropLastLine: it stops after a complete line.
-    enum class Fault { Silence, ErrorReply, Cut, DropLastLine, SendFails };
+    // Cut: the reply stops halfway through; DropLastLine: it stops after a complete line;
+    // HangUp: the send finds the line hung up; Endless: the block read finds a reply that
+    // never ends; Stopped: the block read is stopped by the user.
+    enum class Fault { Silence, ErrorReply, Cut, DropLastLine, SendFails, HangUp, Endless, Stopped };
 
     int SendCommand(std::string& command, int& lineStatus) override;
     int ReadReply(std::string& text, int& lineStatus) override;
-    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs) override;
+    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs, std::size_t maxBytes) override;
     int IdentifiedModel() const override { return model; }
     void Pause(int ms) override { pauses.push_back(ms); }
 
@@ -90,6 +96,7 @@ public:
     std::vector<Job> jobs;
     int model = 3;
     std::string mavAnswer;              // overrides the computed "N,0,0 MAV"
+    std::map<std::string, std::string> fixedAnswers;  // by command as sent: overrides the computed answer
     std::deque<std::string> memoryAnswers = {"Done\r"};
     std::vector<std::string> sent;      // commands as sent, without the line end
     std::vector<int> pauses;
@@ -98,6 +105,7 @@ private:
     std::string Answer(const std::string& command);
     std::deque<std::pair<std::string, Fault>> m_faults;
     std::string m_pending;
+    int m_readFailure = 0;  // the next block read's result, when not 0
 };
 
 // A TORVIK PRO on its line protocol. Every send replaces the pending answer; reads take it.
@@ -113,7 +121,8 @@ public:
 
     int SendCommand(std::string& command, int& lineStatus) override;
     int ReadReply(std::string& text, int& lineStatus) override;
-    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs) override;
+    // At most `maxBytes` of the pending answer, as the serial driver bounds a reply.
+    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs, std::size_t maxBytes) override;
     int IdentifiedModel() const override { return 5; }
     void Pause(int ms) override { pauses.push_back(ms); }
 

@@ -13,6 +13,7 @@
 #include "platform/TextFormat.h"
 #include "seams/IProgress.h"
 #include "seams/IUserInterface.h"
+#include "tester/CommCodes.h"
 #include "tester/ITesterLink.h"
 #include "tester/IUploadDocument.h"
 #include "tester/IUploadPicker.h"
@@ -60,10 +61,14 @@ std::string ToUpperLetter(const std::string& letter)
     return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))));
 }
 
-// Leading decimal number of a "%d,%d,%d MAV" answer; 0 when it begins with none.
-int LeadingCount(const std::string& text)
+// A count the tester announces, read as a whole number at the start of the text (0 when it
+// begins with none); nullopt when it lies outside 0 to CQuorvex::kMaxCount, which no tester
+// reaches: such a line is malformed, not a number to compute with.
+std::optional<int> ParseCount(const std::string& text)
 {
-    return static_cast<int>(ParseIntLoose(text));
+    const long long n = ParseIntLoose(text);
+    if (n < 0 || n > CQuorvex::kMaxCount) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 }  // namespace
@@ -80,6 +85,19 @@ bool CQuorvex::IsFitForCommand(const std::string& name) const
         const auto u = static_cast<unsigned char>(ch);
         return ch == ',' || u < 0x20 || u == 0x7F;
     });
+}
+
+std::size_t CQuorvex::ListingBound(int count)
+{
+    const std::size_t wanted = static_cast<std::size_t>(std::max(count, 0)) * kListLineBytes;
+    return std::clamp(wanted, ITesterLink::kReplyBound, kMaxListingBytes);
+}
+
+int CQuorvex::ListingShort(const std::string& what, int announced, int received, bool cut)
+{
+    theGlobals.m_ErrorList.Add(ids::kListingShort, "%s: %d announced, %d received%s (%s %d)", what.c_str(), announced,
+                               received, cut ? ", the reply cut at its bound" : "", "Quorvex", __LINE__);
+    return -1;
 }
 
 void CQuorvex::ClearUploadLists()
@@ -117,25 +135,31 @@ int CQuorvex::ReadMemory(UploadMode mode)
         std::string answer;
         result = m_pLink->ReadReply(answer, status);
         if (result > 0) {
-            answered = true;
-            count = LeadingCount(answer);
-            progress.SetCaption(progress.GetCaption() + " (" + FormatInt(count) + " " +
-                                theGlobals.String(ids::kUploadTestsWord) + ")");
+            // A count below 0 means nothing to upload, as 0 does; one past any tester's
+            // memory is no answer to trust.
+            const long long announced = ParseIntLoose(answer);
+            answered = announced <= kMaxCount;
+            count = static_cast<int>(std::clamp<long long>(announced, 0, kMaxCount));
+            if (answered)
+                progress.SetCaption(progress.GetCaption() + " (" + FormatInt(count) + " " +
+                                    theGlobals.String(ids::kUploadTestsWord) + ")");
         }
     }
     // The tester identified a moment ago: a memory query that cannot be sent or gets no
     // answer is a broken link, and the upload must say it failed rather than that the
     // tester held nothing.
     if (!answered) {
+        if (result == comm::kCancelled) return -1;
         const int failure = result < 0 ? result : kDriverFailure;
         theGlobals.m_ErrorList.AddCommError(failure, status, "%s %d", "Quorvex", 458);
         return failure;
     }
+    m_nAnnounced = count;
     if (count <= 0) return 0;
 
     result = ReadJobList(mode);
     if (result < 0) {
-        theGlobals.m_ErrorList.AddCommError(result, 0, "%s %d", "Quorvex", 440);
+        if (result != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(result, 0, "%s %d", "Quorvex", 440);
         return result;
     }
     result = ReadCatalog(mode);
@@ -148,26 +172,48 @@ int CQuorvex::ReadJobList(UploadMode)
     CStatusBarText statusText(ids::kReadingTestList);
     m_JobNames.clear();
     m_JobCounts.clear();
+    m_JobAnnounced.clear();
 
     std::string command = "JOB,ALL";
     int status = 0;
     const int sent = m_pLink->SendCommand(command, status);
-    if (sent != static_cast<int>(command.size())) return -1;
+    if (sent != static_cast<int>(command.size())) return comm::EndsExchange(sent) ? sent : -1;
 
     MemoryFile reply;
-    if (m_pLink->ReceiveBlock(reply, status, kListSettleMs) <= 0) return sent;
+    // A job line holds fewer bytes than a test line, and no job is listed without a test.
+    const std::size_t bound = ListingBound(m_nAnnounced);
+    const int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
+    if (comm::EndsExchange(received)) return received;
+    if (received <= 0) return sent;
+    int listed = 0;  // the tests of every well-formed line, deleted ones included
     for (const std::string& line : ReplyLines(reply)) {
         const std::vector<std::string> f = Fields(line);
         if (f.size() < 5) continue;
-        const long long tests = ParseIntLoose(f[1]);
-        const long long offered = tests - ParseIntLoose(f[3]);
-        if (f[0].empty() || tests <= 0 || offered <= 0) continue;
+        const std::optional<int> tests = ParseCount(f[1]);
+        const std::optional<int> deleted = ParseCount(f[3]);
+        if (!tests || !deleted) {
+            theGlobals.m_ErrorList.Add(ids::kBadTesterCount, "%s (%s %d)", f[0].c_str(), "Quorvex", __LINE__);
+            continue;
+        }
+        listed = std::min(listed + *tests, kMaxCount);
+        const int offered = *tests - *deleted;
+        if (f[0].empty() || *tests <= 0 || offered <= 0) continue;
         if (!IsFitForCommand(f[0])) {
             theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
             continue;
         }
         m_JobNames.push_back(f[0]);
-        m_JobCounts.push_back(static_cast<int>(offered));
+        m_JobCounts.push_back(offered);
+        m_JobAnnounced.push_back(*tests);
+    }
+    // A job list cut at its bound, or one that leaves tests of the memory count unaccounted
+    // for, would upload part of the tester without a word.
+    const bool cut = static_cast<std::size_t>(received) >= bound;
+    if (cut || listed < m_nAnnounced) {
+        m_JobNames.clear();
+        m_JobCounts.clear();
+        m_JobAnnounced.clear();
+        return ListingShort("JOB,ALL", m_nAnnounced, listed, cut);
     }
     return sent;
 }
@@ -176,6 +222,12 @@ int CQuorvex::ReadCatalog(UploadMode mode)
 {
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
+    // The tests each job offers after its list; they replace the job list's counts.
+    std::vector<int> offered;
+    // Without the job list's totals (no job list read), each list must hold at least the
+    // tests its job offered.
+    if (m_JobAnnounced.size() != m_JobNames.size()) m_JobAnnounced = m_JobCounts;
+    m_JobAnnounced.resize(m_JobNames.size(), 0);
     ClearUploadLists();
     CStatusBarText statusText(ids::kReadingTestList);
     if (mode == kUploadPicked && m_ctx.picker) m_ctx.picker->Reset();
@@ -183,21 +235,27 @@ int CQuorvex::ReadCatalog(UploadMode mode)
     std::vector<ListedTest> pickRows;
     int result = 0;
     bool cancelled = false;
+    int stopped = 0;  // the code that ended an exchange: a cancel, a hang-up, a flood
     int lastSend = 0;
     int status = 0;
     StringId lastMessage = ids::kListedTest;
 
-    for (const std::string& job : m_JobNames) {
+    for (std::size_t j = 0; j < m_JobNames.size(); ++j) {
+        const std::string& job = m_JobNames[j];
         m_pDocument->SelectJobNodeByName(job);
         const std::string command0 = "JFL," + job + ",ALL";
         std::string command = command0;
         int attempts = 0;
         lastSend = m_pLink->SendCommand(command, status);
-        while (lastSend < 0 && attempts < 4) {
+        while (lastSend < 0 && !comm::EndsExchange(lastSend) && attempts < 4) {
             m_pLink->Pause(50);
             command = command0;
             lastSend = m_pLink->SendCommand(command, status);
             ++attempts;
+        }
+        if (comm::EndsExchange(lastSend)) {
+            stopped = lastSend;
+            break;
         }
         if (lastSend != static_cast<int>(command.size())) {
             result = -1;
@@ -205,20 +263,26 @@ int CQuorvex::ReadCatalog(UploadMode mode)
         }
 
         MemoryFile reply;
-        int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs);
+        const int announced = m_JobAnnounced[j];
+        const std::size_t bound = ListingBound(announced);
+        int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
         auto taken = [&] {
             if (received <= 1) return false;
             const std::vector<std::string> lines = ReplyLines(reply);
             return lines.empty() || !IsErrorReply(lines.front());
         };
-        while (!taken()) {
+        while (!comm::EndsExchange(received) && !taken()) {
             // The last resend's answer is left unread; the next command's send flushes it.
             command = command0;
             m_pLink->SendCommand(command, status);
             m_pLink->Pause(750);
             attempts += 2;
             if (attempts >= 4) break;
-            received = m_pLink->ReceiveBlock(reply, status, kListSettleMs);
+            received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
+        }
+        if (comm::EndsExchange(received)) {
+            stopped = received;
+            break;
         }
         if (received <= 1) {
             result = -1;
@@ -226,9 +290,11 @@ int CQuorvex::ReadCatalog(UploadMode mode)
         }
 
         int jobCount = 0;
+        int listed = 0;  // every test line, deleted ones and those the mode drops included
         for (const std::string& line : ReplyLines(reply)) {
             const std::vector<std::string> f = Fields(line);
             if (f.size() < 6) continue;
+            ++listed;
             const std::string& name = f[0];
             const std::string cable = f[1].empty() ? "CUSTOM" : f[1];
             std::vector<std::string> parts;
@@ -267,9 +333,21 @@ int CQuorvex::ReadCatalog(UploadMode mode)
             }
             progress.SetMessage(FormatInserts(theGlobals.String(lastMessage), {name}));
         }
-        m_JobCounts.push_back(jobCount);
+        offered.push_back(jobCount);
+        // A test list cut at its bound, or shorter than its job's count, leaves tests of the
+        // tester behind without a word: the upload stops instead, keeping what was stored.
+        const bool cut = static_cast<std::size_t>(received) >= bound;
+        if (!cancelled && (cut || listed < announced)) {
+            result = ListingShort("JFL," + job, announced, listed, cut);
+            break;
+        }
     }
+    m_JobCounts = std::move(offered);
     if (cancelled) result = -1;
+    if (stopped != 0) {
+        if (stopped != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(stopped, status, "%s %d", "Quorvex", 1132);
+        result = -1;
+    }
 
     if (mode == kUploadPicked && result > 0) {
         std::optional<std::vector<int>> picked = m_ctx.picker ? m_ctx.picker->Show() : std::nullopt;
@@ -287,7 +365,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
         }
     }
     // A test list that could not be sent leaves the listing incomplete: a failure, logged.
-    if (lastSend < 0) {
+    if (lastSend < 0 && !comm::EndsExchange(lastSend)) {
         theGlobals.m_ErrorList.AddCommError(lastSend, status, "%s %d", "Quorvex", 1132);
         result = -1;
     }
@@ -303,6 +381,7 @@ int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
     m_nStored = m_nJobIndex = m_nTestCursor = 0;
     CReceivingJobs jobs(*m_pDocument, receiving);
 
+    bool cancelled = false;
     for (std::size_t i = 0; i < m_JobNames.size() && i < m_JobCounts.size() && !progress.CheckCancel(); ++i) {
         if (m_JobCounts[i] > 0) {
             progress.SetRange(0, static_cast<long long>(m_ListedTests.size()));
@@ -321,6 +400,11 @@ int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
                     progress.SetMessage(FormatInserts(theGlobals.String(ids::kTransferringTest),
                                                       {listed.job, listed.name, FormatInt(t + 1), FormatInt(m_JobCounts[i])}));
                     const int r = TransferTest(kTransferFormat, listed.job, listed.name);
+                    // Stopped while waiting on the line: as a cancel between tests.
+                    if (r == comm::kCancelled) {
+                        cancelled = true;
+                        break;
+                    }
                     if (r < 0) {
                         if (IUserInterface* ui = theGlobals.m_pUserInterface)
                             ui->MessageBox(theGlobals.String(ids::kTransferFailed), "", mb::kOk | mb::kIconExclamation);
@@ -335,6 +419,7 @@ int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
             if (stored > 0) m_pDocument->MarkUploadNodeHasTests();
         }
         ++m_nJobIndex;
+        if (cancelled) break;
     }
 
     jobs.Finish();
@@ -351,7 +436,7 @@ int CQuorvex::TransferTest(const std::string& format, const std::string& job, co
     for (;;) {
         ClearRecord();
         const int r = TransferOnce(command);
-        if (r <= 0) return r;  // stored (0) or the writer's failure
+        if (r <= 0) return r;  // stored (0), or an exchange no retry can mend
         if (m_nRetry >= kMaxAttempts - 1) {
             ++m_nRetry;
             theGlobals.m_ErrorList.AddCommError(kDriverFailure, 0, "%s %d", "Quorvex", 1483);
@@ -361,25 +446,37 @@ int CQuorvex::TransferTest(const std::string& format, const std::string& job, co
     }
 }
 
-// One attempt: 1 when it failed and may be repeated, else the store's result.
+// One attempt: 1 when it failed and may be repeated, 0 when the test was stored, or the code
+// of an exchange no retry can mend (comm::EndsExchange).
 int CQuorvex::TransferOnce(const std::string& command0)
 {
     int status = 0;
     auto send = [&] {
         std::string command = command0;
         const int r = m_pLink->SendCommand(command, status);
-        if (r < 0) theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Quorvex", 1483);
-        return r == static_cast<int>(command.size());
+        if (r < 0 && r != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Quorvex", 1483);
+        return r == static_cast<int>(command.size()) ? 0 : comm::EndsExchange(r) ? r : 1;
     };
-    if (!send()) return 1;
+    if (const int sent = send(); sent != 0) return sent;
 
     MemoryFile reply;
-    int received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs);
+    int received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs, ITesterLink::kReplyBound);
     for (int resends = 0; received <= 0;) {
+        if (comm::EndsExchange(received)) {
+            if (received != comm::kCancelled)
+                theGlobals.m_ErrorList.AddCommError(received, status, "%s %d", "Quorvex", 1483);
+            return received;
+        }
         if (received < 0) theGlobals.m_ErrorList.AddCommError(received, status, "%s %d", "Quorvex", 1483);
-        send();
+        if (const int sent = send(); sent < 0) return sent;
         if (++resends >= 2) return 1;
-        received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs);
+        received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs, ITesterLink::kReplyBound);
+    }
+    // A test's reply is a few kilobytes: one that fills the whole bound is a tester that keeps
+    // sending, which another attempt would only wait out again.
+    if (static_cast<std::size_t>(received) >= ITesterLink::kReplyBound) {
+        theGlobals.m_ErrorList.AddCommError(comm::kEndlessReply, status, "%s %d", "Quorvex", 1483);
+        return comm::kEndlessReply;
     }
 
     std::optional<ParsedTest> parsed = quorvex::ParseReply(reply.data, NewParseContext());

@@ -32,6 +32,12 @@ public:
     static constexpr const char* kTransferFormat = "FTX, %s, %s, 8";
     static constexpr int kMaxAttempts = 5;          // per test
     static constexpr int kListSettleMs = 75;
+    // No tester holds anywhere near this many tests: a larger count is a malformed answer.
+    static constexpr int kMaxCount = 1'000'000;
+    // A listing's byte bound grows with the count announced for it, this much a line (a few
+    // times a real line's length), from the ordinary reply's bound up to kMaxListingBytes.
+    static constexpr std::size_t kListLineBytes = 128;
+    static constexpr std::size_t kMaxListingBytes = 16 * 1024 * 1024;
     static constexpr int kTransferSettleMs = 15;
     // The bound on "ERASE"/"PACK" answers that are not yet "Done".
     static constexpr int kMaxMemoryAnswers = 30;
@@ -65,11 +71,19 @@ public:
     // The tests on offer, job by job in the order of m_JobNames, each job's in the tester's
     // order: the tests of job i are the m_JobCounts[i] that follow those of the jobs before it.
     std::vector<ListedTest> m_ListedTests;
+    // One entry per job of m_JobNames: the tests the job list announced for it, deleted ones
+    // included, which its test list must hold.
+    std::vector<int> m_JobAnnounced;
+    // The stored-test count of the last "MAV" answer, which the job list must account for.
+    int m_nAnnounced = 0;
     int m_nStored = 0;
     int m_nJobIndex = 0;
     int m_nTestCursor = 0;  // position in m_ListedTests during TransferAll
     std::string m_strTargetJob;
     int m_nTestType = 8;
+
+    // The byte bound of a listing that announces `count` lines.
+    static std::size_t ListingBound(int count);
 
     // ---- Memory images (QuorvexImage.cpp) and cable limits (QuorvexLimits.cpp) ----
     // A record of the test image is named by the offset of its body in m_pTestImage; nullopt
@@ -148,6 +162,8 @@ public:
 
 private:
     int TransferOnce(const std::string& command);
+    // Logs a listing that does not hold what was announced; -1.
+    int ListingShort(const std::string& what, int announced, int received, bool cut);
     // Fills the rest of the working test from the listing and the identity before storing.
     void CompleteTest(bool fromListing);
     void ClearUploadLists();

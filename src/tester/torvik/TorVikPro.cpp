@@ -13,6 +13,7 @@
 #include "platform/TextFormat.h"
 #include "seams/IMainFrame.h"
 #include "seams/IProgress.h"
+#include "tester/CommCodes.h"
 #include "tester/ITesterLink.h"
 #include "tester/IUploadDocument.h"
 #include "tester/IUploadPicker.h"
@@ -128,6 +129,7 @@ int CTorVikPro::ReadMemory(UploadMode mode)
     int result = m_pLink->SendCommand(command, status);
     std::string reply;
     result = IsSent(result, command) ? m_pLink->ReadReply(reply, status) : SendFailure(result);
+    if (result == comm::kCancelled) return -1;
     // The tester answered its identification a moment ago: a query that cannot be sent or
     // read is a broken link, and the upload must say it failed, not that nothing was there.
     if (result < 0) {
@@ -137,6 +139,7 @@ int CTorVikPro::ReadMemory(UploadMode mode)
     if (result == 0) return 0;
 
     const torvik::MemoryAnswer answer = torvik::ReadMemoryAnswer(reply);
+    m_nAnnounced = answer.count;
     // The id the identification found stays.
     if (m_strTesterId.empty()) m_strTesterId = answer.testerId;
     if (answer.count <= 0 || m_strTesterId.empty()) return 0;
@@ -158,13 +161,19 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
     std::string command = "CATALOG?";
     int status = 0;
     MemoryFile reply;
+    // The reply's bound grows with the count "MEMORY?" announced, so that a long catalogue is
+    // read whole; one that fills its bound may have been cut there and is refused.
+    const std::size_t bound = std::clamp(static_cast<std::size_t>(std::max(m_nAnnounced, 0LL)) * kCatalogLineBytes,
+                                         ITesterLink::kReplyBound, kMaxCatalogBytes);
     int result = m_pLink->SendCommand(command, status);
     if (IsSent(result, command)) {
         m_pLink->Pause(kCatalogWaitMs);
-        result = m_pLink->ReceiveBlock(reply, status, kSettleMs);
+        result = m_pLink->ReceiveBlock(reply, status, kSettleMs, bound);
+        if (result > 0 && static_cast<std::size_t>(result) >= bound) result = comm::kEndlessReply;
     } else {
         result = SendFailure(result);
     }
+    if (result == comm::kCancelled) return -1;
     if (result < 0) {
         theGlobals.m_ErrorList.AddCommError(result, status, "%s %d", kTag, __LINE__);
         return result;
@@ -339,8 +348,11 @@ std::optional<int> CTorVikPro::TransferOnce(const std::string& command0, const s
                                        FormatInt(static_cast<long long>(m_arrCatalogNames.size()))}));
 
     MemoryFile reply;
-    const int received = m_pLink->ReceiveBlock(reply, status, kSettleMs);
+    const int received = m_pLink->ReceiveBlock(reply, status, kSettleMs, ITesterLink::kReplyBound);
     if (received <= 0) return received;
+    // A test's reply is a few hundred bytes: one that fills the whole bound is a tester that
+    // keeps sending, which another send would only wait out again.
+    if (static_cast<std::size_t>(received) >= ITesterLink::kReplyBound) return comm::kEndlessReply;
 
     // The reply's lines by their index: an autotest's run from line 0 in order; a single
     // measurement's line is followed by the cable line (12), and nothing after that is read.

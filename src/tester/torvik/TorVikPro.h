@@ -3,6 +3,7 @@
 // list of stored tests, one "TRANSFER?" per test for its measurement lines, and "LOCAL" to hand
 // the tester back to its keypad. Every test is stored directly in the receiving job, by key.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ public:
     static constexpr int kSessionSettleMs = 2500;  // the tester wants a quiet moment after identification
     static constexpr int kCatalogWaitMs = 500;     // after "CATALOG?", before its reply is read
     static constexpr int kLocalWaitMs = 2000;      // before "LOCAL"
+    // The catalogue's bound: this many bytes a listed test (several times a real line), from
+    // the ordinary reply's bound up to kMaxCatalogBytes.
+    static constexpr std::size_t kCatalogLineBytes = 128;
+    static constexpr std::size_t kMaxCatalogBytes = 16 * 1024 * 1024;
 
     // Without a serial driver the protocol needs the context's link.
     CTorVikPro(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context = {});
@@ -81,6 +86,7 @@ public:
     std::vector<std::string> m_arrCatalogTimes;   // as listed
     std::vector<std::string> m_arrCatalogStatus;  // the result letter, trimmed
     int m_nTransferred = 0;  // tests stored by the running TransferAll
+    long long m_nAnnounced = 0;  // the count of stored tests "MEMORY?" answered
     std::string m_strJobName;
     std::string m_strJobKey;  // the receiving job, which every stored test names as its Parent
     std::map<std::string, CTestTypeInfo> m_TestTypes;  // by upper-case keyword

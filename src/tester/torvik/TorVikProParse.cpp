@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "database/CableTypeCatalog.h"
-#include "database/PairLabel.h"
+#include "database/CablePairs.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"

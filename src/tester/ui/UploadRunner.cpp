@@ -1,6 +1,10 @@
 #include "tester/ui/UploadRunner.h"
 
+#include <QEvent>
 #include <QElapsedTimer>
+#include <QWidget>
+
+#include <memory>
 
 #include "core/TessaraDoc.h"
 #include "platform/IniProfile.h"
@@ -11,6 +15,26 @@
 #include "tester/quorvex/Quorvex.h"
 #include "tester/ui/UploadDialogs.h"
 #include "tester/ui/UploadPicker.h"
+
+namespace {
+
+// Notes that a window was asked to close, for the waits of an upload to end on.
+class CCloseWatch : public QObject {
+public:
+    CCloseWatch(std::shared_ptr<bool> closing, QObject* parent) : QObject(parent), m_closing(std::move(closing)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) *m_closing = true;
+        return false;
+    }
+
+private:
+    std::shared_ptr<bool> m_closing;
+};
+
+}  // namespace
 
 SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile)
 {
@@ -26,7 +50,6 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
                              const SerialDevicePaths& devices, QWidget* owner)
     : m_doc(doc)
 {
-    const CLanguageFile* texts = services.texts;
     m_serial = std::make_unique<CSerialDriver>(devices);
     m_uploadDoc = std::make_unique<CDocumentUploadTarget>(doc);
     m_testers = std::make_unique<CUploadTesters>(
@@ -37,16 +60,28 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
             timer.start();
             while (timer.elapsed() < ms) pump();
         });
-    m_picker = std::make_unique<CUploadPicker>(texts, owner);
+    // Every wait on the line lets the windows run, and a request to close the main window
+    // (the user's, or SIGTERM's) ends it; the progress window, while up, watches for it itself.
+    auto closing = std::make_shared<bool>(false);
+    if (owner) {
+        m_closeWatch = new CCloseWatch(closing, owner);
+        owner->installEventFilter(m_closeWatch);
+    }
+    m_testers->SetIdlePump([pump = services.pumpWaitingMessages, closing] {
+        if (pump) pump();
+        return *closing;
+    });
+    m_serial->SetMessagePump([testers = m_testers.get()] { return testers->PumpForLine(); });
+    m_picker = std::make_unique<CUploadPicker>(services.texts, owner);
     m_quorvex = std::make_unique<CQuorvex>(m_uploadDoc.get(), m_serial.get(), services.serial,
                                            InstrumentContext{m_testers->Progress(), m_picker.get(),
                                                              services.cableTypes, nullptr});
     m_testers->SetQuorvex(m_quorvex.get());
-    m_dialogs = std::make_unique<CUploadDialogs>(jobs, texts, owner);
+    m_dialogs = std::make_unique<CUploadDialogs>(jobs, services.texts, owner);
     m_command = std::make_unique<CUploadCommand>(doc, *m_dialogs, *m_testers);
 }
 
-CUploadRunner::~CUploadRunner() = default;
+CUploadRunner::~CUploadRunner() { delete m_closeWatch.data(); }
 
 bool CUploadRunner::IsEnabled() const
 {

@@ -3,16 +3,18 @@
 // document with the application's serial settings and shared progress window, the upload
 // dialogs and the pick list, and the command itself.
 #pragma once
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "core/CommandTable.h"
+#include "core/LanguageFileSource.h"
 #include "core/SerialSettings.h"
 
 class CCableTypeCatalog;
 class CIniProfile;
-class CLanguageFile;
 class IProgress;
 class CQuorvex;
 class CSerialDriver;
@@ -31,7 +33,7 @@ SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile);
 
 // What the upload takes from the application, which owns all of it and outlives the runner.
 struct UploadServices {
-    const CLanguageFile* texts = nullptr;
+    LanguageFileSource texts;  // asked each time a window of the upload opens
     SerialSettings* serial = nullptr;
     CCableTypeCatalog* cableTypes = nullptr;
     // The application's shared progress window: shown with a caption (null when it could not
@@ -58,6 +60,7 @@ public:
 
 private:
     CCommandTable::Registration m_uploadCommand;
+    QPointer<QObject> m_closeWatch;  // notes a close of the owner for the waits on the line
     CTessaraDoc& m_doc;
     std::unique_ptr<CSerialDriver> m_serial;
     std::unique_ptr<CDocumentUploadTarget> m_uploadDoc;
