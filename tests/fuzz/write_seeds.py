@@ -2,13 +2,15 @@
 """Writes the committed seed inputs of the fuzz targets into corpus/<target>/, from the
 hand-written fixtures of the tests (simulator replies, language sources), from archives made
 by Info-ZIP zip and Python's zipfile (hostile ones included) and from tables written by
-python3-dbf. Run from anywhere; it replaces the files it writes and leaves others alone.
+python3-dbf, and (given the path of korvdb as its argument) an index file of a new database.
+Run from anywhere; it replaces the files it writes and leaves others alone.
 fuzz_quorvex_image has its own writer, quorvex_image_seeds."""
 import io
 import os
 import pathlib
 import struct
 import subprocess
+import sys
 import tempfile
 import zipfile
 
@@ -130,6 +132,12 @@ def table_seeds():
         table.append(("LAB", 0, "", None))
         table.close()
         write("xbase_header_fuzzer", "python-dbf-table", pathlib.Path(tmp, "jobs.dbf").read_bytes())
+        if len(sys.argv) > 1:
+            subprocess.run([sys.argv[1], "create", os.path.join(tmp, "db")], check=True, stdout=subprocess.DEVNULL)
+            for path in sorted(pathlib.Path(tmp, "db").iterdir()):
+                if path.suffix.lower() == ".ntx":
+                    write("xbase_header_fuzzer", "korvdb-" + path.name.lower().replace(".", "-"), path.read_bytes())
+                    break
 
 
 def archive_seeds():
