@@ -62,6 +62,25 @@ bool CTessaraDoc::OpenTables()
     return true;
 }
 
+bool CTessaraDoc::FlushTables()
+{
+    bool allFlushed = true;
+    // The child rows before the Tests rows that own them, and those before the jobs: stopped
+    // part way, the folder shows no test without its rows.
+    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&m_Results), static_cast<CSchemaTable*>(&m_SubTests),
+                                static_cast<CSchemaTable*>(&m_Wiremap), static_cast<CSchemaTable*>(&m_Graph),
+                                static_cast<CSchemaTable*>(&m_Cable), static_cast<CSchemaTable*>(&m_CableLimit),
+                                static_cast<CSchemaTable*>(&m_CableGraph), static_cast<CSchemaTable*>(&m_Tests),
+                                static_cast<CSchemaTable*>(&m_Customer), static_cast<CSchemaTable*>(&m_Master)}) {
+        if (!table->IsOpen()) continue;
+        if (StringId rc = table->Flush(); rc != 0) {
+            theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            allFlushed = false;
+        }
+    }
+    return allFlushed;
+}
+
 bool CTessaraDoc::CloseTables()
 {
     bool allClosed = true;

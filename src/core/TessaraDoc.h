@@ -61,6 +61,10 @@ public:
     // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), selects the
     // working tags and positions the child tables on the first job. False when any failed.
     bool OpenTables();
+    // Writes every table's pending rows, header, index pages and sync marks; called after
+    // each stored test (and by the job and customer writers after their row). False after
+    // pushing a failure.
+    bool FlushTables();
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();
     // Close, then open: closing writes everything to disk.
@@ -116,6 +120,8 @@ public:
     // SaveTest with an empty key first runs the duplicate check: a stored test answers ""
     // without a message; an unfinished row of the same cable run is rewritten in place, its
     // old wiremap, sub-tests and results removed first (it keeps its KeyNo and Created date).
+    // A new test's rows reach the disk when its writer calls FlushTables(); SaveTest with a
+    // key, SaveJob and SaveCustomer flush by themselves.
     std::string SaveTest(CTestRecord& rec, const std::string& key);
     std::string SaveSubTest(CSubTestRecord& rec, const std::string& key);
     bool AddWiremap(CWiremapRecord& rec);
@@ -198,9 +204,10 @@ private:
     bool Unlock(CTable& table, int line);
     // Reports a writer's failure: string 401, a blank and the writer's message.
     void ReportWriteFailure(StringId messageId);
-    // Shared by the keyed writers: append or seek, assign, commit; the KeyNo or "".
+    // Shared by the keyed writers: append or seek, assign, commit (and with `flush`, write the
+    // tables out); the KeyNo or "".
     template <typename Assign>
-    std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
+    std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, bool flush, Assign assign);
     // Deletes a row whose commit failed right after its append.
     void DiscardAppended(CSchemaTable& table);
     // The job with exactly that KeyNo (never a row found by a part of it).

@@ -43,7 +43,8 @@ std::string TrimRight(std::string s)
 }  // namespace
 
 template <typename Assign>
-std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign)
+std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, bool flush,
+                                    Assign assign)
 {
     const TagHandle saved = table.GetSelectedTag();
     table.SelectTag(table.FirstTag());
@@ -65,6 +66,7 @@ std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key,
         ok = Unlock(table, __LINE__);
         if (!ok && appended) DiscardAppended(table);
         if (ok) table.GetString(result, keyField);
+        if (ok && flush) ok = FlushTables();
     }
     table.SelectTag(saved);
     if (!ok) {
@@ -92,7 +94,7 @@ void CTessaraDoc::DiscardAppended(CSchemaTable& table)
 
 std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key)
 {
-    return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed, [&](bool) {
+    return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed, false, [&](bool) {
         m_SubTests.SetString(m_SubTests.Field("Parent"), rec[rec::SubParent]);
         m_SubTests.SetString(m_SubTests.Field("Name"), rec[rec::SubName]);
         m_SubTests.SetString(m_SubTests.Field("Type"), rec[rec::SubType]);
@@ -102,7 +104,7 @@ std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key
 
 std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 {
-    return WriteKeyed(m_Cable, key, ids::kCableWriteFailed, [&](bool isNew) {
+    return WriteKeyed(m_Cable, key, ids::kCableWriteFailed, false, [&](bool isNew) {
         std::string today;
         TodayDate(today);
         rec[rec::CabDateMod] = today;
@@ -116,7 +118,8 @@ std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& k
     static constexpr const char* kFields[] = {"Name",     "Address0", "Address1", "Address2",
                                               "Address3", "Address4", "Address5", "Phone",
                                               "Fax",      "Contact",  "Email"};
-    return WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, [&](bool isNew) {
+    // A customer or a job is stored whole with its one row: it goes to disk at once.
+    return WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, true, [&](bool isNew) {
         for (std::size_t i = 0; i < std::size(kFields); ++i)
             m_Customer.SetString(m_Customer.Field(kFields[i]), rec[rec::CusName + i]);
         std::string today;
@@ -128,7 +131,7 @@ std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& k
 
 std::string CTessaraDoc::SaveJob(CMasterRecord& rec, const std::string& key)
 {
-    return WriteKeyed(m_Master, key, ids::kJobWriteFailed, [&](bool isNew) {
+    return WriteKeyed(m_Master, key, ids::kJobWriteFailed, true, [&](bool isNew) {
         m_Master.SetString(m_Master.Field("Parent"), rec[rec::MasParent]);
         m_Master.SetString(m_Master.Field("Customer"), rec[rec::MasCustomer]);
         m_Master.SetString(m_Master.Field("Name"), rec[rec::MasName]);
@@ -238,6 +241,9 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
         ok = Unlock(m_Tests, __LINE__);
         if (!ok && isNew) DiscardAppended(m_Tests);
         if (ok) m_Tests.GetString(result, keyField);
+        // A test rewritten by its key is a whole change of its own (an edit, a move): to disk
+        // at once. A new test is flushed by its writer once its rows are stored too.
+        if (ok && !key.empty()) ok = FlushTables();
     }
     m_Tests.SelectTag(saved);
     if (!ok) {

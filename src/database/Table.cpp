@@ -244,6 +244,20 @@ StringId CTable::Unlock()
     return PushEngine(m_pData->Unlock(), __LINE__);
 }
 
+StringId CTable::Flush()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    return PushEngine(m_pData->Flush(), __LINE__);
+}
+
+bool CTable::IndexesNeedBuilding() const { return m_pData && m_pData->IndexesNeedBuilding(); }
+
+StringId CTable::BuildIndexes(const std::function<void(std::uint32_t done, std::uint32_t total)>& progress)
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    return PushEngine(m_pData->BuildIndexes(progress), __LINE__);
+}
+
 bool CTable::Pack()
 {
     if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__) == 0;

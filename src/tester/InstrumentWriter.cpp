@@ -131,7 +131,9 @@ int CInstrument::SaveTest()
             it = m_ResultItems.erase(it);
         }
     }
-    return 0;
+    // The test is stored whole: to disk with it, so that it outlives the program from here on.
+    // A disk that refuses is a failure of the upload, not a test quietly kept in memory.
+    return m_pDocument->FlushTables() ? 0 : -1;
 }
 
 int CInstrument::CountCablePairs(const CCableRecord& cable)

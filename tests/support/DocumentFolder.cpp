@@ -104,6 +104,7 @@ std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resu
             EXPECT_TRUE(doc.AddResults(res));
         }
     }
+    EXPECT_TRUE(doc.FlushTables());
     return key;
 }
 

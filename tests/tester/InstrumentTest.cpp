@@ -212,6 +212,20 @@ TEST_F(InstrumentSave, DuplicateWritesNothingButItsCable)
     EXPECT_EQ(doc.cables.size(), 2u) << "the new cable type stays";
 }
 
+TEST_F(InstrumentSave, AStoredTestGoesToDiskBeforeTheWriterAnswers)
+{
+    Prepare("A01");
+    instrument.m_SubTestItems = {"<12>:P"};
+    EXPECT_EQ(instrument.SaveTest(), 0);
+    EXPECT_EQ(doc.flushes, 1);
+    Prepare("A01");
+    EXPECT_EQ(instrument.SaveTest(), 1);
+    EXPECT_EQ(doc.flushes, 1) << "a duplicate writes nothing to flush";
+    Prepare("A02");
+    doc.flushSucceeds = false;
+    EXPECT_EQ(instrument.SaveTest(), -1) << "a test the disk refused is no stored test";
+}
+
 TEST_F(InstrumentSave, CableRowsSharedOnlyByTheSameNameAndType)
 {
     struct Step {

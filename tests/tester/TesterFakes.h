@@ -27,6 +27,7 @@ public:
     bool AddResults(CResultRecord& rec) override;
     std::string SaveCable(CCableRecord& rec, const std::string& key) override;
     std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
+    bool FlushTables() override { return ++flushes, flushSucceeds; }
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
     void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
@@ -53,6 +54,8 @@ public:
     std::string uploadKey, uploadName;
     int hasTestsMarks = 0;
     bool failTests = false;  // the test writer refuses every row
+    int flushes = 0;
+    bool flushSucceeds = true;
 
 private:
     std::map<std::string, int> m_nextKey;

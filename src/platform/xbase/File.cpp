@@ -41,6 +41,7 @@ void SyncFolderOf(const std::string& path)
 }
 
 int g_failAt = 0;  // the engine runs on one thread (see DataFile.h)
+std::uint64_t g_bytesWritten = 0;
 
 bool InjectedFailure()
 {
@@ -53,6 +54,8 @@ bool InjectedFailure()
 }  // namespace
 
 void InjectIoFailure(int failAt) { g_failAt = failAt; }
+
+std::uint64_t BytesWritten() { return g_bytesWritten; }
 
 CFile::~CFile() { Close(); }
 
@@ -136,6 +139,7 @@ Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
         }
         done += static_cast<std::size_t>(n);
     }
+    g_bytesWritten += bytes.size();
     return {};
 }
 
@@ -169,6 +173,16 @@ Result<std::pair<std::uint64_t, std::uint64_t>> CFile::Identity() const
 {
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) return IoError("stat " + m_path, errno);
+    return std::pair<std::uint64_t, std::uint64_t>{st.st_dev, st.st_ino};
+}
+
+Result<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        return err == ENOENT ? Status::NotFound("no file " + path) : IoError("stat " + path, err);
+    }
     return std::pair<std::uint64_t, std::uint64_t>{st.st_dev, st.st_ino};
 }
 
