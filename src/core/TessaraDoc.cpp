@@ -39,7 +39,7 @@ bool CTessaraDoc::OpenTables()
             allOpen = false;
         }
     }
-    if (!allOpen) return false;
+    if (!allOpen || !BuildStaleIndexes()) return false;
 
     m_Master.SelectTag(m_Master.Tag(kMasterName));
     m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
@@ -60,6 +60,30 @@ bool CTessaraDoc::OpenTables()
     }
     m_bTablesOpen = true;
     return true;
+}
+
+bool CTessaraDoc::BuildStaleIndexes()
+{
+    std::vector<CSchemaTable*> stale;
+    for (CSchemaTable* table : TablesInOpenOrder())
+        if (table->IndexesNeedBuilding()) stale.push_back(table);
+    if (stale.empty()) return true;
+    std::unique_ptr<IProgress> progress = m_makeProgress ? m_makeProgress() : nullptr;
+    bool allBuilt = true;
+    for (CSchemaTable* table : stale) {
+        if (progress) progress->SetMessage(table->Name());
+        const StringId rc = table->BuildIndexes([&progress](std::uint32_t done, std::uint32_t total) {
+            if (!progress) return;
+            progress->SetRange(0, total);
+            progress->SetPos(done);
+            (void)progress->CheckCancel();  // lets the window draw; the build runs to its end
+        });
+        if (rc != 0) {
+            theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            allBuilt = false;
+        }
+    }
+    return allBuilt;
 }
 
 bool CTessaraDoc::FlushTables()

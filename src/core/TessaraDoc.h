@@ -9,6 +9,8 @@
 // theGlobals.m_ErrorList with the source tag "TessaraDoc"; the writers report their own.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "database/SubTests.h"
 #include "database/Tests.h"
 #include "database/Wiremap.h"
+#include "seams/IProgress.h"
 #include "seams/ITreePane.h"
 
 class IGridPane;
@@ -45,6 +48,9 @@ public:
     // without dialogs the dialog commands do nothing.
     void SetProfileWriter(IProfileWriter* profile) { m_pProfile = profile; }
     void SetDialogs(IDocumentDialogs* dialogs) { m_pDialogs = dialogs; }
+    // Makes the progress window shown while index files are rebuilt at open; without one
+    // they are rebuilt without a window.
+    void SetProgressFactory(std::function<std::unique_ptr<IProgress>()> make) { m_makeProgress = std::move(make); }
 
     // --- tables (usable while m_bTablesOpen) ----------------------------------------------------
     UMaster& GetMasterTable() { return m_Master; }
@@ -58,8 +64,10 @@ public:
     UCableLimit& GetCableLimitTable() { return m_CableLimit; }
     UCableGraph& GetCableGraphTable() { return m_CableGraph; }
 
-    // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), selects the
-    // working tags and positions the child tables on the first job. False when any failed.
+    // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), rebuilds the
+    // index files that were not written in step with their tables (under a progress window),
+    // selects the working tags and positions the child tables on the first job. False when
+    // any failed.
     bool OpenTables();
     // Writes every table's pending rows, header, index pages and sync marks; called after
     // each stored test (and by the job and customer writers after their row). False after
@@ -221,8 +229,12 @@ private:
     bool IsInSubtree(const std::string& key, const std::string& ancestorKey);
     void ShowStop(const std::string& text);
 
+    // Builds the index files that need it after the tables opened; false after pushing.
+    bool BuildStaleIndexes();
+
     IProfileWriter* m_pProfile = nullptr;
     IDocumentDialogs* m_pDialogs = nullptr;
+    std::function<std::unique_ptr<IProgress>()> m_makeProgress;
     std::string m_strTitle;
     bool m_bModified = false;
     int m_nDragMode = DRAG_NONE;

@@ -56,6 +56,45 @@ TEST_F(DocumentTest, ReopenKeepsEveryRowAndTheIndexesAgree)
     EXPECT_EQ(CheckFolder(), "");
 }
 
+namespace {
+class RecordedProgress : public CNoProgress {
+public:
+    explicit RecordedProgress(std::vector<std::string>& messages) : m_messages(messages) {}
+    void SetMessage(const std::string& text) override { m_messages.push_back(text); }
+
+private:
+    std::vector<std::string>& m_messages;
+};
+}  // namespace
+
+// An index file whose sync mark does not match its table (as a process stopped before its flush
+// leaves it) is rebuilt at open, under a progress window that names the table; a folder closed
+// cleanly opens without one.
+TEST_F(DocumentTest, IndexFilesNotInStepAreRebuiltAtOpenUnderAProgressWindow)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    for (const char* from : {"A1", "A2", "A3"}) ASSERT_FALSE(StoreUpload(MakeTest(job, from, "B1")).empty());
+    ASSERT_TRUE(doc.CloseTables());
+    std::string ntx = ReadFileText(dir.Path("Tests1.NTX"));
+    ntx[992] = '\0';  // the sync mark, wiped as before a change
+    WriteFileText(dir.Path("Tests1.NTX"), ntx);
+
+    int windows = 0;
+    std::vector<std::string> messages;
+    doc.SetProgressFactory([&]() -> std::unique_ptr<IProgress> {
+        ++windows;
+        return std::make_unique<RecordedProgress>(messages);
+    });
+    ASSERT_TRUE(doc.OpenTables());
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(messages, std::vector<std::string>{"Tests"});
+    EXPECT_EQ(doc.CountJobTests(job), 3);
+    ASSERT_TRUE(doc.ReopenTables());
+    EXPECT_EQ(windows, 1) << "rebuilt once, trusted from then on";
+    EXPECT_EQ(CheckFolder(), "");
+}
+
 TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)
 {
     EXPECT_EQ(doc.GetJobType(rootKey), "R");
