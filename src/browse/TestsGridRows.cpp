@@ -5,7 +5,6 @@
 
 namespace {
 constexpr std::size_t kTestsParentTag = 1;
-constexpr std::size_t kTestsFromToTag = 2;
 constexpr std::size_t kCableKeyNoTag = 0;
 }  // namespace
 
@@ -13,8 +12,11 @@ std::vector<TestRow> CTestsGridRows::ReadJobTests(const std::string& jobKey)
 {
     std::vector<TestRow> rows;
     if (jobKey.empty()) return rows;
-    m_tests.SelectTag(m_tests.Tag(kTestsFromToTag));
-    if (m_tests.SetFilter("Parent", jobKey) == 0 && m_tests.First() == 0) {
+    // The job's rows stand together in the Parent tag, in record order: a seek finds them in
+    // a table of any size. The grid puts them in From/To order itself.
+    m_tests.SelectTag(m_tests.Tag(kTestsParentTag));
+    m_tests.ClearFilter();
+    if (m_tests.Seek(jobKey)) {
         struct Place {
             const char* field;
             std::string TestRow::*member;
@@ -26,15 +28,17 @@ std::vector<TestRow> CTestsGridRows::ReadJobTests(const std::string& jobKey)
             {"TestTime", &TestRow::testTime},   {"Operator", &TestRow::operatorName},
             {"CableKey", &TestRow::cableKey},
         };
+        const FieldHandle fParent = m_tests.Field("Parent");
+        std::string parent;
         do {
+            m_tests.GetString(parent, fParent);
+            if (parent != jobKey) break;
             TestRow row;
             for (const Place& p : kPlaces) m_tests.GetString(row.*p.member, m_tests.Field(p.field));
             m_tests.GetDate(row.testDate, m_tests.Field("TestDate"));
             rows.push_back(std::move(row));
         } while (m_tests.Skip(1) == 0);
     }
-    m_tests.ClearFilter();
-    m_tests.SelectTag(m_tests.Tag(kTestsParentTag));
     return rows;
 }
 

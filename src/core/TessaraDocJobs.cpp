@@ -283,16 +283,18 @@ bool CTessaraDoc::DeleteJobGuarded(const std::string& key, std::vector<std::stri
 
 int CTessaraDoc::CountJobTests(const std::string& jobKey)
 {
+    // The job's rows stand together in the Parent tag: counted from the seek, not by a
+    // filtered walk of the whole table.
     m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
     if (jobKey.empty() || !m_Tests.Seek(jobKey)) return 0;
-    m_Tests.SelectTag(m_Tests.Tag(kTestsFromTo));
+    const FieldHandle fParent = m_Tests.Field("Parent");
     int count = 0;
-    if (m_Tests.SetFilter("Parent", jobKey) == 0 && m_Tests.First() == 0) {
-        count = 1;
-        while (m_Tests.Skip(1) == 0) ++count;
-    }
-    m_Tests.ClearFilter();
-    m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
+    std::string parent;
+    do {
+        m_Tests.GetString(parent, fParent);
+        if (parent != jobKey) break;
+        ++count;
+    } while (m_Tests.Skip(1) == 0);
     return count;
 }
 

@@ -274,40 +274,40 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
     const std::string wanted = UpperAsStored(m_Tests, fromTo);
     const TagHandle saved = m_Tests.GetSelectedTag();
     m_Tests.SelectTag(m_Tests.Tag(kTestsFromTo));
+    m_Tests.ClearFilter();  // the check ends without a filter, whatever was set before
     int answer = 1;
-    bool found = m_Tests.SetFilter("Parent", jobKey) == 0;
-    if (found) {
-        (void)m_Tests.First();
-        found = m_Tests.Seek(wanted);
-    }
-    if (found) {
+    // The rows of one cable run stand together in the From/To tag, those of every job: the
+    // seek lands on the first, and the walk passes over the other jobs' rows, as a filter on
+    // the job would, without a walk from the top of the tag.
+    if (m_Tests.Seek(wanted)) {
         const FieldHandle fFrom = m_Tests.Field("From"), fTo = m_Tests.Field("To"), fStatus = m_Tests.Field("Status"),
                           fTime = m_Tests.Field("TestTime"), fDate = m_Tests.Field("TestDate"),
-                          fSerial = m_Tests.Field("NESerialNo");
+                          fSerial = m_Tests.Field("NESerialNo"), fParent = m_Tests.Field("Parent");
         for (;;) {
-            std::string from, to;
+            std::string from, to, parent;
             m_Tests.GetString(from, fFrom);
             m_Tests.GetString(to, fTo);
             if (TrimRight(UpperAsStored(m_Tests, FromToKey(m_Tests, from, to))) != wanted) break;  // another cable run
-
-            std::string status, time, date, serial;
-            m_Tests.GetString(status, fStatus);
-            std::erase(status, ' ');
-            if (status.empty() || status == "E") {
-                answer = -1;  // the table stays on this row for the writer
-                break;
-            }
-            m_Tests.GetString(time, fTime);
-            m_Tests.GetDate(date, fDate);
-            m_Tests.GetString(serial, fSerial);
-            if (time == testTime && date == testDate && serial == neSerial) {
-                answer = 0;
-                break;
+            m_Tests.GetString(parent, fParent);
+            if (parent == jobKey) {
+                std::string status, time, date, serial;
+                m_Tests.GetString(status, fStatus);
+                std::erase(status, ' ');
+                if (status.empty() || status == "E") {
+                    answer = -1;  // the table stays on this row for the writer
+                    break;
+                }
+                m_Tests.GetString(time, fTime);
+                m_Tests.GetDate(date, fDate);
+                m_Tests.GetString(serial, fSerial);
+                if (time == testTime && date == testDate && serial == neSerial) {
+                    answer = 0;
+                    break;
+                }
             }
             if (m_Tests.Skip(1) != 0) break;
         }
     }
-    m_Tests.ClearFilter();
     m_Tests.SelectTag(saved);
     return answer;
 }
