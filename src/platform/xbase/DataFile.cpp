@@ -1,6 +1,5 @@
 #include "platform/xbase/DataFile.h"
 
-#include <climits>
 #include <cstdlib>
 #include <strings.h>
 
@@ -114,8 +113,7 @@ int CDataFile::OpenIndex(const std::string& path, CTag** tag)
     std::string name = EndsWithNoCase(path, ".ntx") ? path : path + ".NTX";
     std::string found = FindNoCase(name);
     if (found.empty()) return Fail(e4::kOpen, "no index " + name);
-    char buf[PATH_MAX];
-    std::string real = ::realpath(found.c_str(), buf) ? std::string(buf) : found;
+    const std::string real = RealPathOf(found);
     if (CNtxTag* open = m_table->TagByPath(real)) {
         if (tag) *tag = open;
         return 0;
@@ -141,7 +139,7 @@ int CDataFile::OpenIndex(const std::string& path, CTag** tag)
     // this session changed already has moved on from every file not opened before the change.
     Result<NtxSyncMark> mark = m_table->CurrentMark();
     if (!m_table->Changed() && mark.ok() && header->hasSyncMark && header->sync == *mark) {
-        Result<std::unique_ptr<CNtxTree>> tree = CNtxTree::Open(real);
+        Result<std::unique_ptr<CNtxTree>> tree = CNtxTree::Adopt(std::move(file), std::move(header.value()), std::move(page), *size);
         if (tree.ok()) made->SetTree(std::move(tree.value()));
         else m_errorText = tree.status().message() + "; it is rebuilt from the table";
     }
@@ -173,8 +171,7 @@ int CDataFile::CreateIndexes(const std::string& folder, const std::vector<TagInf
     m_table->Tags() = std::move(kept);
     if (!st.ok()) return Fail(st.code() == Errc::Io ? e4::kCreate : e4::kData, st.message());
     for (auto& t : made) {
-        char buf[PATH_MAX];
-        std::string real = ::realpath(t->FilePath().c_str(), buf) ? std::string(buf) : t->FilePath();
+        const std::string real = RealPathOf(t->FilePath());
         auto reopened = std::make_unique<CNtxTag>(real, t->Name(), t->KeyExpr(), t->Unique(), t->Tree()->Header().version);
         Result<std::unique_ptr<CNtxTree>> tree = CNtxTree::Open(real);
         if (!tree.ok()) return Fail(CodeFor(tree.status(), e4::kOpen, e4::kIndex), tree.status().message());

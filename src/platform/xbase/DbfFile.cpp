@@ -141,12 +141,19 @@ Result<CDbfFile> CDbfFile::Open(const std::string& path)
     if (Status st = t.m_file.Open(path); !st.ok()) return st;
     Result<std::uint64_t> size = t.m_file.Size();
     if (!size.ok()) return size.status();
-    char fixed[kHdrSize];
-    if (Status st = t.m_file.ReadExact(0, fixed, kHdrSize); !st.ok()) return Status::BadFormat(path + ": " + st.message());
-    const std::uint16_t headerLength = GetU16(fixed + kHdrHeaderLength);
-    std::string bytes(std::max<std::size_t>(headerLength, kHdrSize), '\0');
-    if (Status st = t.m_file.ReadExact(0, bytes.data(), bytes.size()); !st.ok())
-        return Status::BadFormat(path + ": " + st.message());
+    // One read brings the header of any table of a few dozen fields; a longer one is read again.
+    std::string bytes(4096, '\0');
+    std::size_t got = 0;
+    if (Status st = t.m_file.ReadAt(0, bytes.data(), bytes.size(), got); !st.ok()) return st;
+    if (got < kHdrSize) return Status::BadFormat(path + ": shorter than a table header");
+    const std::uint16_t headerLength = GetU16(bytes.data() + kHdrHeaderLength);
+    if (headerLength > got) {
+        bytes.resize(headerLength);
+        if (Status st = t.m_file.ReadExact(0, bytes.data(), bytes.size()); !st.ok())
+            return Status::BadFormat(path + ": " + st.message());
+    } else {
+        bytes.resize(std::max<std::size_t>(headerLength, kHdrSize));
+    }
     Result<DbfHeader> h = ParseDbfHeader(bytes);
     if (!h.ok()) return h.status().Within(path);
     t.m_header = std::move(h.value());
@@ -182,7 +189,11 @@ Status CDbfFile::ReadRecord(std::uint32_t recno, std::string& out) const
         return {};
     }
     if (recno < m_blockFirst || recno >= m_blockFirst + m_blockRows || m_blockFirst == 0) {
-        const std::uint32_t rows = std::min<std::uint32_t>(m_onDisk - recno + 1, std::max<std::size_t>(1, kBlockBytes / length));
+        // A row read right after the last one read starts a walk through neighbours: read
+        // ahead. Any other row is read alone.
+        const bool walking = recno == m_lastRead + 1;
+        const std::uint32_t ahead = walking ? static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / length)) : 1;
+        const std::uint32_t rows = std::min<std::uint32_t>(m_onDisk - recno + 1, ahead);
         m_block.resize(std::size_t{rows} * length);
         m_blockFirst = 0;
         if (Status st = m_file.ReadExact(OffsetOf(recno), m_block.data(), m_block.size()); !st.ok()) return st;
@@ -190,6 +201,7 @@ Status CDbfFile::ReadRecord(std::uint32_t recno, std::string& out) const
         m_blockRows = rows;
     }
     out.assign(m_block, std::size_t{recno - m_blockFirst} * length, length);
+    m_lastRead = recno;
     return {};
 }
 

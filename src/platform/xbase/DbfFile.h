@@ -87,10 +87,11 @@ private:
     bool m_dirty = false;             // the file changed since the header was written
     bool m_countWasCut = false;
     // The last block of rows read, so that a walk through neighbouring rows reads the file
-    // once per block rather than once per row.
+    // once per block rather than once per row; a row read on its own is read alone.
     mutable std::string m_block;
     mutable std::uint32_t m_blockFirst = 0;  // its first row; 0 when empty
     mutable std::uint32_t m_blockRows = 0;
+    mutable std::uint32_t m_lastRead = 0;
 };
 
 }  // namespace xbase

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <map>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -174,6 +176,19 @@ Result<std::pair<std::uint64_t, std::uint64_t>> CFile::Identity() const
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) return IoError("stat " + m_path, errno);
     return std::pair<std::uint64_t, std::uint64_t>{st.st_dev, st.st_ino};
+}
+
+std::string RealPathOf(const std::string& path)
+{
+    static std::map<std::string, std::string> realFolders;  // the engine runs on one thread
+    auto [folder, name] = SplitPath(path);
+    auto it = realFolders.find(folder);
+    if (it == realFolders.end()) {
+        char buf[PATH_MAX];
+        const char* real = ::realpath(folder.c_str(), buf);
+        it = realFolders.emplace(folder, real ? std::string(real) + "/" : folder).first;
+    }
+    return it->second + name;
 }
 
 Result<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::string& path)

@@ -45,6 +45,10 @@ private:
     std::string m_path;
 };
 
+// `path` with its folder resolved to the real one (the folder's answer is kept, as the folders
+// of a database do not move while it is open): one name for a file, however it was reached.
+std::string RealPathOf(const std::string& path);
+
 // Identity (device and inode) of the file at `path`; NotFound when there is none.
 [[nodiscard]] Result<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::string& path);
 

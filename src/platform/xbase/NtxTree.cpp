@@ -24,25 +24,32 @@ struct CNtxTree::Trail {
 
 Result<std::unique_ptr<CNtxTree>> CNtxTree::Open(const std::string& path)
 {
-    std::unique_ptr<CNtxTree> tree(new CNtxTree);
-    if (Status st = tree->m_file.Open(path); !st.ok()) return st;
-    Result<std::uint64_t> size = tree->m_file.Size();
+    CFile file;
+    if (Status st = file.Open(path); !st.ok()) return st;
+    Result<std::uint64_t> size = file.Size();
     if (!size.ok()) return size.status();
     std::string page(kNtxPageSize, '\0');
     std::size_t got = 0;
-    if (Status st = tree->m_file.ReadAt(0, page.data(), page.size(), got); !st.ok()) return st;
+    if (Status st = file.ReadAt(0, page.data(), page.size(), got); !st.ok()) return st;
     page.resize(got);
     Result<NtxHeader> header = ParseNtxHeader(page, *size);
     if (!header.ok()) return header.status().Within(path);
-    if (header->maxItems != NtxMaxItems(header->keySize))
-        return Status::BadFormat(path + ": " + std::to_string(header->maxItems) + " keys a page, not the format's " +
-                                 std::to_string(NtxMaxItems(header->keySize)));
-    tree->m_header = std::move(header.value());
+    return Adopt(std::move(file), std::move(header.value()), std::move(page), *size);
+}
+
+Result<std::unique_ptr<CNtxTree>> CNtxTree::Adopt(CFile file, NtxHeader header, std::string headerPage, std::uint64_t fileSize)
+{
+    if (header.maxItems != NtxMaxItems(header.keySize))
+        return Status::BadFormat(file.Path() + ": " + std::to_string(header.maxItems) + " keys a page, not the format's " +
+                                 std::to_string(NtxMaxItems(header.keySize)));
+    std::unique_ptr<CNtxTree> tree(new CNtxTree);
+    tree->m_file = std::move(file);
+    tree->m_header = std::move(header);
     tree->m_geometry = NtxGeometry::ForKeySize(tree->m_header.keySize);
-    tree->m_headerPage = std::move(page);
+    tree->m_headerPage = std::move(headerPage);
     tree->m_root = tree->m_header.root;
     tree->m_freePage = tree->m_header.freePage;
-    tree->m_fileEnd = *size / kNtxPageSize * kNtxPageSize;
+    tree->m_fileEnd = fileSize / kNtxPageSize * kNtxPageSize;
     tree->m_markOnDisk = tree->m_header.hasSyncMark;
     tree->m_serial = NextSerial();
     tree->m_fileId = CPageCache::Instance().Register(tree->m_file);

@@ -49,6 +49,9 @@ class CNtxTree {
 public:
     // Reads and checks the header page: the geometry must be the format's for the key size.
     [[nodiscard]] static Result<std::unique_ptr<CNtxTree>> Open(const std::string& path);
+    // The same for a file already open whose header page was read and parsed.
+    [[nodiscard]] static Result<std::unique_ptr<CNtxTree>> Adopt(CFile file, NtxHeader header, std::string headerPage,
+                                                                 std::uint64_t fileSize);
     ~CNtxTree();  // drops the cached pages: Flush first to keep them
     CNtxTree(const CNtxTree&) = delete;
     CNtxTree& operator=(const CNtxTree&) = delete;

@@ -1,7 +1,6 @@
 #include "platform/xbase/SharedTable.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 
 #include "platform/xbase/DataFile.h"
@@ -18,12 +17,6 @@ std::map<std::string, std::weak_ptr<CSharedTable>>& Registry()
     return registry;
 }
 
-std::string RealPath(const std::string& path)
-{
-    char buf[PATH_MAX];
-    return ::realpath(path.c_str(), buf) ? std::string(buf) : path;
-}
-
 // Rows read per pass while building tags: large enough to stream, small enough to hold.
 constexpr std::uint32_t kBuildChunkBytes = 1 << 20;
 
@@ -31,7 +24,7 @@ constexpr std::uint32_t kBuildChunkBytes = 1 << 20;
 
 Result<std::shared_ptr<CSharedTable>> CSharedTable::Acquire(const std::string& dbfPath)
 {
-    const std::string real = RealPath(dbfPath);
+    const std::string real = RealPathOf(dbfPath);
     auto& registry = Registry();
     if (auto it = registry.find(real); it != registry.end()) {
         if (std::shared_ptr<CSharedTable> shared = it->second.lock()) {
@@ -71,7 +64,7 @@ Status CSharedTable::OpenFiles()
         std::string base = m_dbfPath.substr(0, m_dbfPath.size() - std::min<std::size_t>(4, m_dbfPath.size()));
         std::string found = FindNoCase(base + ".DBT");
         if (found.empty()) return Status::NotFound("no memo file " + base + ".DBT");
-        m_memoPath = RealPath(found);
+        m_memoPath = RealPathOf(found);
         Result<CMemoFile> memo = CMemoFile::Open(m_memoPath);
         if (!memo.ok()) return memo.status();
         m_memo.emplace(std::move(memo.value()));
@@ -79,7 +72,11 @@ Status CSharedTable::OpenFiles()
     return {};
 }
 
-Status CSharedTable::Reopen() { return OpenFiles(); }
+Status CSharedTable::Reopen()
+{
+    m_mark.reset();
+    return OpenFiles();
+}
 
 CNtxTag* CSharedTable::TagByPath(const std::string& realPath) const
 {
@@ -176,11 +173,13 @@ Status CSharedTable::BeforeChange()
         if (CNtxTree* tree = t->Tree())
             if (Status st = tree->WipeSyncMark(); !st.ok()) return st;
     m_changed = true;
+    m_mark.reset();
     return {};
 }
 
 Result<NtxSyncMark> CSharedTable::CurrentMark() const
 {
+    if (m_mark && !m_changed) return *m_mark;
     NtxSyncMark mark;
     mark.recordCount = m_dbf->RecordCount();
     Result<std::uint64_t> size = m_dbf->File().Size();
@@ -189,6 +188,7 @@ Result<NtxSyncMark> CSharedTable::CurrentMark() const
     if (!time.ok()) return time.status();
     mark.tableSize = *size;
     mark.tableModifiedNs = *time;
+    if (!m_changed) m_mark = mark;
     return mark;
 }
 

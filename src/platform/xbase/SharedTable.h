@@ -122,6 +122,7 @@ private:
     CodePage m_cp = CodePage::Cp1252;
     std::vector<std::unique_ptr<CNtxTag>> m_tags;
     bool m_changed = false;  // changed since the last flush (the marks are wiped)
+    mutable std::optional<NtxSyncMark> m_mark;  // CurrentMark() while nothing changes
     struct Appended {
         std::uint32_t recno;
         CDataFile* owner;
