@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/IAppWindows.h"
+#include "backup/Backup.h"
 #include "core/AppFolders.h"
 #include "database/ProgramGlobals.h"
 #include "seams/IGridPane.h"
@@ -77,8 +78,8 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
     // A start for embedding or automation has nothing to serve on this system.
     if (IsEmbeddingStart(args)) return StartResult::EndSuccess;
 
-    // The engine keeps no program-wide state and the backup manager keeps its own options,
-    // so neither needs setting up here.
+    // The engine keeps no program-wide state: nothing to set up for it.
+    m_pBackup = std::make_unique<CBackup>(m_Profile, *this);
     m_pOperators = std::make_unique<COperatorList>(m_Profile);
     m_CableTypes.Load();
     m_bLanguageExists = m_Language.CheckLanguageLibraries();
@@ -123,6 +124,7 @@ void CTessaraApp::SaveSettings()
     m_Settings.m_Wastebasket = {m_Wastebasket.m_bDeleteDirectly, m_Wastebasket.m_bConfirm, m_Wastebasket.m_nAge};
     m_Settings.Save(m_Profile);
     m_pOperators.reset();  // saves the names into the profile
+    m_pBackup.reset();     // and the backup options
     WriteProfileFile();
 }
 
@@ -171,17 +173,23 @@ bool CTessaraApp::OnSaveSettings(bool wasChecked)
     return checked;
 }
 
-void CTessaraApp::OnBackupDone()
+void CTessaraApp::OnBackupDone(bool succeeded)
 {
-    // The zip result is not looked at: the tables come back whatever it was.
-    if (m_pDocument) m_pDocument->OpenTables();
+    // A failed backup has shown its warning; the tables come back all the same. Tables that
+    // do not must not stay behind a job window that would read them.
+    if (m_pDocument && !m_pDocument->OpenTables()) {
+        theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kOpenFailed));
+        CloseAllDocuments();
+    }
+    if (!succeeded) return;
+    if (m_pBackup) m_pBackup->RecordBackupTime();
     if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusTextId(ids::kBackupDone);
 }
 
-void CTessaraApp::OnRestoreDone(bool reopen, const std::string& folder)
+void CTessaraApp::OnRestoreDone(bool succeeded, bool reopen, const std::string& folder)
 {
-    if (reopen) OpenDocumentFile(folder);
-    if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusTextId(ids::kRestoreDone);
+    if (reopen) OpenDatabaseFolder(folder);
+    if (succeeded && theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusTextId(ids::kRestoreDone);
 }
 
 bool CTessaraApp::CreateProgressDialog(StringId captionId)

@@ -20,6 +20,7 @@
 #include "seams/IProfileWriter.h"
 #include "seams/IProgress.h"
 
+class CBackup;
 class IAppWindows;
 
 class CTessaraApp : public IProfileWriter {
@@ -89,9 +90,11 @@ public:
     bool OnSaveSettings(bool wasChecked);
     // The language commands: index 0..5.
     void OnLanguage(int index);
-    // A backup or restore finished (the backup's messages to the main frame).
-    void OnBackupDone();
-    void OnRestoreDone(bool reopen, const std::string& folder);
+    // A backup or restore finished (the backup manager's notices to the main frame). The
+    // tables or the folder are opened again whatever the result; the time is recorded and
+    // the status text shown only when the archive's work succeeded.
+    void OnBackupDone(bool succeeded);
+    void OnRestoreDone(bool succeeded, bool reopen, const std::string& folder);
 
     // The shared progress window of the tester search and the uploads: making one destroys
     // the one before; true when it was made.
@@ -111,6 +114,8 @@ public:
     // The wastebasket policy: from the settings at start, back into them at exit.
     CWastebasket& Wastebasket() { return m_Wastebasket; }
     COperatorList* Operators() const { return m_pOperators.get(); }
+    // The backup manager, from start-up on; null before.
+    CBackup* GetBackup() const { return m_pBackup.get(); }
     const std::array<bool, CLanguageLibrary::kLanguageCount>& LanguageExists() const { return m_bLanguageExists; }
     const std::vector<std::string>& RecentFiles() const { return m_Settings.m_RecentFiles; }
     const std::string& StartFolder() const { return m_strStartFolder; }
@@ -146,6 +151,7 @@ private:
     bool m_bTriedLock = false;     // start-up reached the lock: the settings are written back
     bool m_bRecentLoaded = false;  // the recent list was read, so it is written at exit
     std::unique_ptr<COperatorList> m_pOperators;
+    std::unique_ptr<CBackup> m_pBackup;  // saves its options into the profile when it goes
     std::unique_ptr<CTessaraDoc> m_pDocument;
     std::unique_ptr<IProgress> m_pProgressDlg;
     bool m_bExited = false;

@@ -8,6 +8,7 @@
 
 #include "app/IAppWindows.h"
 #include "app/TessaraApp.h"
+#include "backup/Backup.h"
 #include "core/AppFolders.h"
 #include "core/StatusBarText.h"
 #include "database/Master.h"
@@ -95,6 +96,8 @@ CTessaraDoc* CTessaraApp::OpenDocumentFile(const std::string& path)
         return m_pDocument.get();
     }
     MakeCurrent(folder);
+    // A restore that a kill cut short is finished first: never open a half-restored folder.
+    if (!CBackup::FinishInterruptedRestore(folder)) return nullptr;
     if (!HasDatabase(folder)) {
         if (!AskYesNo(theGlobals.String(ids::kNotADatabase))) return nullptr;
         OnFileOpen();
@@ -194,7 +197,7 @@ void CTessaraApp::OnFileNew()
         if (!AskYesNo(theGlobals.String(ids::kFolderIsDatabase))) return;
         theGlobals.m_DatabaseFolder = folder;
         MakeCurrent(folder);
-        if (!OpenDatabase()) ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
+        if (!CBackup::FinishInterruptedRestore(folder) || !OpenDatabase()) ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
         return;
     }
     if (IsFolder(folder)) {

@@ -13,6 +13,7 @@ public:
     virtual void ResetMenus() = 0;
     // The backup's two notices, handled once the event loop is back: after a backup the
     // tables are opened again; after a restore, with `reopen`, the database `folder` is.
-    virtual void PostBackupDone() {}
-    virtual void PostRestoreDone(bool /*reopen*/, const std::string& /*folder*/) {}
+    // `succeeded` says whether the archive's work was done.
+    virtual void PostBackupDone(bool /*succeeded*/) {}
+    virtual void PostRestoreDone(bool /*succeeded*/, bool /*reopen*/, const std::string& /*folder*/) {}
 };

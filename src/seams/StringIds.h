@@ -223,3 +223,12 @@ inline constexpr StringId kCreateFolder = 426;      // after the path and a line
 inline constexpr StringId kReplaceTableFiles = 23720;  // File New over table files of another database
 inline constexpr StringId kRebuildingIndexes = 23721;  // caption while index files are rebuilt at open
 }  // namespace ids
+
+// Backup and restore: the messages of the archive's failures.
+namespace ids {
+inline constexpr StringId kBackupNoMemory = 155;     // also pushes kGridOutOfMemory (251)
+inline constexpr StringId kFileCreateFailed = 277;
+inline constexpr StringId kArchiveMissing = 285;     // the restore's archive is not there
+inline constexpr StringId kFileReadFailed = 287;
+inline constexpr StringId kBackupFailed = 20625;     // any other failure
+}  // namespace ids

@@ -3,12 +3,18 @@
 // receiving job per tester job, and the memory commands. The reply parsers also read the
 // older program's QUORVEX record files.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "seams/IPickers.h"
 #include "tester/Instrument.h"
+#include "tester/QuorvexImageFormat.h"
+#include "tester/QuorvexLimitTables.h"
 
 struct MemoryFile;
 
@@ -74,6 +80,81 @@ public:
 
     // The bound on "ERASE"/"PACK" answers that are not yet "Done".
     static constexpr int kMaxMemoryAnswers = 30;
+
+    // ---- Memory images (QuorvexImage.cpp) and cable limits (QuorvexLimits.cpp) ----
+    // A record of the test image is named by the offset of its body in m_pTestImage; nullopt
+    // is none. The walks read the image as RectifyImages leaves it, stop at the end mark and
+    // at the end of the received bytes, and end the chain at a body that would reach past it.
+    using ImagePos = std::optional<std::size_t>;
+
+    // Turns the test image, the first cableLength / 240 cable records and the ten custom
+    // records into the PC's byte order, once per receive; the number of active test records.
+    int RectifyImages(int cableLength);
+    void RectifyCableRecords(int cableLength);
+    ImagePos FirstImageRecord() const;
+    ImagePos NextImageRecord(std::size_t body) const;
+    int RecordKind(std::size_t body) const;  // 3 active, 2 deleted, 0 and 1 other kinds
+    bool IsDeletedRecord(std::size_t body) const;
+    // The record's body; empty for a position the walk did not give.
+    std::span<const std::uint8_t> ImageBody(std::size_t body) const;
+    std::string ImageJobName(std::size_t job) const;
+    // From the start of the chain when `position` is none.
+    ImagePos NextJobRecord(ImagePos position) const;
+    ImagePos NextActiveJobRecord(ImagePos position) const;
+    ImagePos NextTestOfJob(std::size_t job, ImagePos position) const;
+    // The job's test records (deleted ones too unless `activeOnly`) and how many passed.
+    int CountJobTests(std::size_t job, bool activeOnly, int& tests, int& passed) const;
+    bool HasTwoSets(std::size_t test) const;
+    // Fills m_WorkRecord and m_nSetCount; false (and a zeroed working record) when the fixed
+    // part or a section would reach past the record's body, which ends the chain.
+    bool UnpackTestRecord(std::size_t test);
+    // The section decoders: each turns its numbers in m_WorkRecord around, once per unpack.
+    void DecodeSection(std::uint16_t flag);
+    void DecodeSections();  // those whose flag is set, in ascending flag order
+    std::optional<qimage::CableRecord> FindCableRecord(std::uint16_t code) const;
+    // m_TestCable from the test's cable record patched from m_WorkRecord; false when the
+    // cable code selects no record (the copy is then all zeros before the patches).
+    bool FillTestCable();
+    static qimage::ImageTime SplitImageTime(std::uint32_t seconds);
+
+    void BuildFrequencyPlan();  // for m_strModelName
+    // kHz; none for an index outside the plan (the index is a word of the image).
+    std::optional<std::int32_t> FrequencyAt(int index) const;
+    static int Interpolate13(std::int32_t kHz, const std::array<std::int16_t, 13>& values);
+    static std::int32_t FixedLog(std::int32_t x, std::int32_t k);
+    static std::int32_t FixedExp(std::int32_t a, std::int32_t& exponent);  // the mantissa
+    static std::int32_t Pow10(std::int32_t a);
+    static std::int32_t ToTenths(std::int32_t x);
+    static std::int32_t ToTenthsB(std::int32_t x);
+    LimitVariants PairSum(std::int32_t p, std::int32_t q, std::int32_t cap) const;    // reads G1, G2
+    LimitVariants TripleSum(std::int32_t p, std::int32_t q, std::int32_t cap) const;  // reads G1
+    static LimitVariants ScaledAttenuation(std::int32_t a, std::int32_t b);
+    void LimitsSet1(std::int32_t kHz, FormulaLimits& out);
+    void LimitsSet2(std::int32_t kHz, FormulaLimits& out);
+    void LimitsSet3(std::int32_t kHz, FormulaLimits& out);
+    void LimitsSet4(std::int32_t kHz, FormulaLimits& out);
+    void LimitsSet5(std::int32_t kHz, FormulaLimits& out);
+    // The five limits at the index's frequency for `cable`; false, with all five 0, when the
+    // index is outside the plan.
+    bool LimitAt(int index, CableLimits& limits, qimage::CableRecord cable);
+    std::int16_t NextLimitAt(int index);  // these five read m_TestCable
+    std::int16_t AttenuationLimitAt(int index);
+    std::int16_t AcrLimitAt(int index);
+    std::int16_t ReturnLossLimitAt(int index);
+    std::int16_t ElfextLimitAt(int index);
+    bool IsExemptFrequency(int index) const;
+
+    std::vector<std::uint8_t> m_pTestImage;  // the received test image, its size the received length
+    std::vector<std::uint8_t> m_pCableImage;
+    int m_nCableRecords = 0;
+    std::array<std::uint8_t, qimage::kCustomImageBytes> m_CustomCables{};
+    std::array<std::uint8_t, qimage::kWorkRecordBytes> m_WorkRecord{};
+    std::array<std::uint8_t, qimage::kCableRecordBytes> m_TestCable{};
+    int m_nSetCount = 1;
+    std::vector<std::int32_t> m_FrequencyPlan;
+    std::int32_t m_G1 = 0;  // frequency terms, set by a formula set for its sums
+    std::int32_t m_G2 = 0;
+    // ---- end of memory images and cable limits ----
 
 private:
     int TransferOnce(const std::string& command);

@@ -3,13 +3,19 @@
 // from the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <unistd.h>
 
 #include "app/TessaraApp.h"
+#include "backup/Backup.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/IniProfile.h"
+#include "platform/StagedRestore.h"
 #include "support/FakeAppWindows.h"
 #include "support/FakeGridPane.h"
 #include "support/FakeMainFrame.h"
@@ -387,27 +393,188 @@ TEST_F(TessaraAppTest, SaveSettingsToggleWritesAtOnceAndOpeningSetsTheMark)
     EXPECT_EQ(CIniProfile::ReadFile(m_tmp.Path("config/korv.ini")).value().GetString("Settings", "Save", ""), "Off");
 }
 
-TEST_F(TessaraAppTest, BackupAndRestoreNoticesBringTheDatabaseBack)
-{
-    const std::string db = MakeDatabase("backed");
+// The backup and restore roads as their commands run them, with the main frame's notices
+// delivered as the event loop would deliver them.
+class BackupRoadTest : public TessaraAppTest {
+protected:
+    void StartOn(const std::string& name)
+    {
+        db = MakeDatabase(name);
+        app = std::make_unique<CTessaraApp>(windows, Places());
+        ASSERT_EQ(Start(*app), CTessaraApp::StartResult::Run);
+        ASSERT_NE(app->OpenDocumentFile(db), nullptr);
+        ASSERT_NE(app->GetBackup(), nullptr);
+        frame.shown.clear();
+    }
+    void Backup()
+    {
+        app->GetBackup()->DoBackup(*app->GetDocument());
+        ASSERT_FALSE(frame.backupNotices.empty());
+        app->OnBackupDone(frame.backupNotices.back());
+    }
+    void Restore()
+    {
+        app->CloseAllDocuments();
+        app->GetBackup()->DoRestore();
+        ASSERT_FALSE(frame.restoreNotices.empty());
+        const FakeMainFrame::RestoreNotice notice = frame.restoreNotices.back();
+        app->OnRestoreDone(notice.succeeded, notice.reopen, notice.folder);
+    }
+    // Renames the root job, as an edit of the job would.
+    void RenameRoot(const std::string& name)
+    {
+        CMasterRecord root{};
+        root[rec::MasParent] = "0000000";
+        root[rec::MasName] = name;
+        root[rec::MasType] = "R";
+        ASSERT_EQ(app->GetDocument()->SaveJob(root, "0000001"), "0000001");
+    }
+    // The folder's "Last Backup" as Python's configparser reads it from the settings file.
+    std::string LastBackup()
+    {
+        std::string out;
+        EXPECT_EQ(RunCommand("python3 -c 'import configparser, sys\n"
+                             "c = configparser.ConfigParser(interpolation=None)\n"
+                             "c.read(sys.argv[1])\n"
+                             "print(c.get(sys.argv[2], \"Last Backup\", fallback=\"\"), end=\"\")' " +
+                                 m_tmp.Path("config/korv.ini") + " " + db,
+                             &out),
+                  0);
+        return out;
+    }
+
     FakeAppWindows windows;
     FakeMainFrame frame;
-    ScopedGlobals withFrame({.mainFrame = &frame});
-    CTessaraApp app(windows, Places());
-    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
-    ASSERT_NE(app.OpenDocumentFile(db), nullptr);
+    ScopedGlobals withFrame{{.mainFrame = &frame}};
+    std::unique_ptr<CTessaraApp> app;
+    std::string db;
+};
 
-    app.GetDocument()->CloseTables();  // as the backup leaves them
-    app.OnBackupDone();
-    EXPECT_TRUE(app.GetDocument()->m_bTablesOpen);
+TEST_F(BackupRoadTest, RoundTripBringsTheChangedRowBackAndReopens)
+{
+    StartOn("round");
+    const std::vector<std::string> rows = MasterRows(db);
+    Backup();
+    EXPECT_TRUE(app->GetDocument()->m_bTablesOpen);
     EXPECT_EQ(frame.status, "<158>");
+    EXPECT_TRUE(MessageTexts().empty());
 
-    app.CloseAllDocuments();  // as the restore leaves it
-    app.OnRestoreDone(false, db);
-    EXPECT_EQ(app.GetDocument(), nullptr);
-    EXPECT_EQ(frame.status, "<159>");
-    app.OnRestoreDone(true, db);
-    EXPECT_NE(app.GetDocument(), nullptr);
+    RenameRoot("Changed");
+    ASSERT_NE(MasterRows(db), rows);
+    Restore();
+    ASSERT_NE(app->GetDocument(), nullptr);
+    EXPECT_TRUE(app->GetDocument()->m_bTablesOpen);
+    EXPECT_EQ(frame.shown, (std::vector<std::string>{"<158>", "<159>"}));
+    EXPECT_TRUE(MessageTexts().empty());
+    app->CloseAllDocuments();
+    EXPECT_EQ(MasterRows(db), rows);
+    EXPECT_EQ(Korvdb("check " + db), "ok\n");
+}
+
+TEST_F(BackupRoadTest, LastBackupIsStampedOnlyAfterABackupThatSucceeded)
+{
+    StartOn("stamped");
+    fs::create_directory(db + "Backup.zip");  // in the way of the archive
+    Backup();
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text.substr(0, m_ui.messages[0].text.find('\n')), "A database file could not be created");
+    EXPECT_EQ(m_ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
+    EXPECT_TRUE(app->GetDocument()->m_bTablesOpen) << "the tables come back whatever the result";
+    EXPECT_TRUE(frame.shown.empty()) << "no status text claims it finished";
+    EXPECT_EQ(LastBackup(), "");
+
+    fs::remove(db + "Backup.zip");
+    const std::time_t before = std::time(nullptr);
+    Backup();
+    const std::string stamp = LastBackup();
+    std::tm tm{};
+    const char* end = strptime(stamp.c_str(), "%m/%d/%Y %H:%M:%S", &tm);
+    ASSERT_TRUE(end && *end == '\0') << stamp;
+    tm.tm_isdst = -1;
+    EXPECT_LE(std::abs(std::difftime(std::mktime(&tm), before)), 5.0) << stamp;
+    EXPECT_EQ(stamp.size(), 19u) << "two-digit month, day, hour, minute and second";
+}
+
+TEST_F(BackupRoadTest, AReopenThatFailsAfterTheBackupIsReportedAndClosesTheDocument)
+{
+    StartOn("reopen");
+    app->GetBackup()->DoBackup(*app->GetDocument());
+    fs::resize_file(db + "Tests.dbf", 10);  // no table can be opened from that
+    app->OnBackupDone(frame.backupNotices.back());
+    ASSERT_EQ(m_ui.lists.size(), 1u);
+    EXPECT_EQ(m_ui.lists[0].second.front().substr(0, m_ui.lists[0].second.front().find('\n')),
+              "The database could not be opened.");
+    EXPECT_EQ(app->GetDocument(), nullptr);
+    EXPECT_EQ(windows.tree, nullptr) << "no job window is left over closed tables";
+}
+
+TEST_F(BackupRoadTest, AnInfoZipArchiveWithUpperCaseNamesRestoresOneFilePerTable)
+{
+    db = MakeDatabase("upper");
+    const std::string source = m_tmp.Path("upper-source/");
+    fs::create_directories(source);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(db)) {
+        std::string upper = entry.path().filename().string();
+        names.push_back(upper);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        fs::copy_file(entry.path(), source + upper);
+    }
+    // Named as Windows would have it too.
+    ASSERT_EQ(RunCommand("cd " + source + " && zip -qX " + db + "BACKUP.ZIP *"), 0);
+    names.push_back("BACKUP.ZIP");
+    std::sort(names.begin(), names.end());
+
+    app = std::make_unique<CTessaraApp>(windows, Places());
+    ASSERT_EQ(Start(*app), CTessaraApp::StartResult::Run);
+    ASSERT_NE(app->OpenDocumentFile(db), nullptr);
+    const std::vector<std::string> rows = MasterRows(db);
+    RenameRoot("Changed");
+    Restore();
+    EXPECT_TRUE(MessageTexts().empty());
+    ASSERT_NE(app->GetDocument(), nullptr);
+    app->CloseAllDocuments();
+    std::vector<std::string> after;
+    for (const auto& entry : fs::directory_iterator(db)) after.push_back(entry.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, names) << "each table file replaced under its own spelling";
+    EXPECT_EQ(MasterRows(db), rows);
+    EXPECT_EQ(Korvdb("check " + db), "ok\n");
+}
+
+TEST_F(BackupRoadTest, OpeningFinishesARestoreThatAKillCutShortAndRefusesADamagedOne)
+{
+    StartOn("killed");
+    app->CloseAllDocuments();
+    const std::vector<std::string> rows = MasterRows(db);
+    // What a kill between two renames leaves: every table staged and the plan written.
+    const std::string work = db + CStagedRestore::kFolderName + "/";
+    fs::create_directories(work + "files");
+    std::string plan = "korv-restore-plan 1\n";
+    for (const auto& entry : fs::directory_iterator(db)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        fs::copy_file(entry.path(), work + "files/" + name);
+        plan += name + "\t" + name + "\n";
+    }
+    WriteFileText(work + "plan", plan);
+    ASSERT_NE(app->OpenDocumentFile(db), nullptr);
+    RenameRoot("Changed");  // written after the backup was staged: the finished restore undoes it
+    app->CloseAllDocuments();
+    ASSERT_NE(MasterRows(db), rows);
+
+    fs::create_directories(work + "files");
+    for (const auto& entry : fs::directory_iterator(db))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), work + "files/" + entry.path().filename().string());
+    WriteFileText(work + "plan", "korv-restore-plan 1\nMaster.dbf\n");
+    EXPECT_EQ(app->OpenDocumentFile(db), nullptr) << "a half-restored folder is never opened";
+    ASSERT_EQ(m_ui.lists.size(), 1u);
+    EXPECT_EQ(m_ui.lists[0].second.front().substr(0, m_ui.lists[0].second.front().find('\n')),
+              "The backup or restore could not be completed.");
+    fs::remove_all(work);
+    ASSERT_NE(app->OpenDocumentFile(db), nullptr);
+    app->CloseAllDocuments();
+    EXPECT_NE(MasterRows(db), rows);
 }
 
 TEST_F(TessaraAppTest, LanguageSwitchReloadsMenusAndTheOpenDatabasesTexts)

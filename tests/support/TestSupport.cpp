@@ -63,6 +63,21 @@ std::string BinaryDir()
     return dir ? dir : ".";
 }
 
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = fs::relative(it->path(), folder, ec).generic_string();
+        if (it->is_symlink()) files[name] = "<link to " + fs::read_symlink(it->path(), ec).string() + ">";
+        else if (it->is_directory()) files[name] = "<folder>";
+        else files[name] = ReadFileText(it->path().string());
+    }
+    if (ec) ADD_FAILURE() << folder << ": " << ec.message();
+    return files;
+}
+
 int RunCommand(const std::string& command, std::string* out)
 {
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -1,5 +1,6 @@
 // Small helpers for tests: temporary folders, a scoped C locale switch, files as text.
 #pragma once
+#include <map>
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed with its contents at the end.
@@ -38,6 +39,9 @@ void WriteFileText(const std::string& path, const std::string& text);
 // The source tree (for fixtures) and the build tree (for built language files).
 std::string SourceDir();
 std::string BinaryDir();
+// Everything under a folder, for comparing it before and after: each path inside it (relative,
+// "/"-separated) to a regular file's bytes, "<folder>", or "<link to TARGET>".
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder);
 // Runs a shell command; returns its exit status and puts its standard output in `out`.
 int RunCommand(const std::string& command, std::string* out = nullptr);
 

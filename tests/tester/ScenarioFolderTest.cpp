@@ -1,5 +1,6 @@
 // The simulator played from a scenario folder, as later upload tests and korvsim use it.
 #include "core/SerialSettings.h"
+#include "sim/QuorvexImageBuilder.h"
 #include "database/StringHelpers.h"
 #include "support/TestSupport.h"
 #include "tester/Instrument.h"
@@ -47,4 +48,20 @@ TEST(ScenarioFolder, MissingOrBrokenScenarioIsReported)
     CTesterSim sim(dir.Path());
     EXPECT_FALSE(sim.Ok());
     EXPECT_NE(sim.LoadError().find("speed"), std::string::npos);
+}
+
+TEST(ScenarioFolder, BuiltImagesAreServedFromTheFolder)
+{
+    CQuorvexImageBuilder images;
+    SimFields cable;
+    cable.Set("code", 310);
+    images.Job(1, "SITE").Cable(cable).Custom(9, cable);
+    TempFolder dir;
+    WriteFileText(dir.Path("scenario.txt"), "baud = 9600\n");
+    ASSERT_TRUE(images.WriteScenarioImages(dir.Path()));
+    CTesterSim sim(dir.Path());
+    ASSERT_TRUE(sim.Ok()) << sim.LoadError();
+    EXPECT_EQ(sim.m_images, (std::map<std::string, std::string>{
+                                {"SYM", images.TestImage()}, {"SYC", images.CableImage()}, {"SYCC", images.CustomImage()}}));
+    EXPECT_EQ(sim.m_images["SYCC"].size(), 2400u);
 }

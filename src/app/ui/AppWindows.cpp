@@ -11,6 +11,7 @@
 #include "app/ui/NewDatabase.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
+#include "backup/ui/BackupRunner.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
 #include "browse/ui/MasterFrame.h"
@@ -117,6 +118,14 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     theGlobals.m_pMainFrame = m_pFrame.get();
     m_UserInterface.SetParent(m_pFrame.get());
     m_Pickers = CQtPickers([this] { return m_pApp ? m_pApp->GetDocument() : nullptr; }, m_pFrame.get());
+    BackupServices backup{[this] { return m_pApp ? m_pApp->GetBackup() : nullptr; },
+                          [this] { return m_pApp ? m_pApp->GetDocument() : nullptr; },
+                          [this] {
+                              if (m_pApp) m_pApp->CloseAllDocuments();
+                          },
+                          [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, &m_Pickers};
+    m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
+    m_pBackup->AddCommands(m_Commands);
 
     CMainFrame* frame = m_pFrame.get();
     connect(frame, &CMainFrame::CommandChosen, this, [this](std::uint32_t command) { OnCommand(command); });
@@ -125,11 +134,13 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
             if (m_pApp) m_pApp->OpenDocumentFile(folder.toStdString());
         if (m_pFrame) m_pFrame->UpdateCommandStates();
     });
-    connect(frame, &CMainFrame::BackupDone, this, [this] {
-        if (m_pApp) m_pApp->OnBackupDone();
+    connect(frame, &CMainFrame::BackupDone, this, [this](bool succeeded) {
+        if (m_pApp) m_pApp->OnBackupDone(succeeded);
+        if (m_pFrame) m_pFrame->UpdateCommandStates();
     });
-    connect(frame, &CMainFrame::RestoreDone, this, [this](bool reopen, const QString& folder) {
-        if (m_pApp) m_pApp->OnRestoreDone(reopen, folder.toStdString());
+    connect(frame, &CMainFrame::RestoreDone, this, [this](bool succeeded, bool reopen, const QString& folder) {
+        if (m_pApp) m_pApp->OnRestoreDone(succeeded, reopen, folder.toStdString());
+        if (m_pFrame) m_pFrame->UpdateCommandStates();
     });
     // A rebuilt menu bar holds the job window's menu as loaded: the job popup follows the
     // current job again.

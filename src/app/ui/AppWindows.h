@@ -12,6 +12,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtPickers.h"
 
+class CBackupRunner;
 class CQtUserInterface;
 class CUploadRunner;
 class CTessaraApp;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     QPointer<QWidget> m_pJobWindow;
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
+    std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;
     QTimer* m_pIdleTimer = nullptr;

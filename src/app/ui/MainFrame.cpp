@@ -79,16 +79,17 @@ void CMainFrame::SetStatusTextId(std::uint32_t stringId) { SetStatusText(theGlob
 
 void CMainFrame::ResetMenus() { LoadMenus(m_pFile, m_menuId, m_accelId); }
 
-void CMainFrame::PostBackupDone()
+void CMainFrame::PostBackupDone(bool succeeded)
 {
     // Handled from the event loop, as the posted message was: the backup has returned first.
-    QMetaObject::invokeMethod(this, [this] { emit BackupDone(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, succeeded] { emit BackupDone(succeeded); }, Qt::QueuedConnection);
 }
 
-void CMainFrame::PostRestoreDone(bool reopen, const std::string& folder)
+void CMainFrame::PostRestoreDone(bool succeeded, bool reopen, const std::string& folder)
 {
     const QString path = QString::fromStdString(folder);
-    QMetaObject::invokeMethod(this, [this, reopen, path] { emit RestoreDone(reopen, path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, succeeded, reopen, path] { emit RestoreDone(succeeded, reopen, path); }, Qt::QueuedConnection);
 }
 
 QAction* CMainFrame::NewAction(CommandId command, const QString& text)

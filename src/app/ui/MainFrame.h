@@ -46,8 +46,8 @@ public:
     void SetStatusTextId(std::uint32_t stringId) override;
     // Builds the menu bar, toolbar and shortcuts again from the last LoadMenus arguments.
     void ResetMenus() override;
-    void PostBackupDone() override;
-    void PostRestoreDone(bool reopen, const std::string& folder) override;
+    void PostBackupDone(bool succeeded) override;
+    void PostRestoreDone(bool succeeded, bool reopen, const std::string& folder) override;
 
     // Takes menu `menuId`, toolbar kToolbarMain with its pictures and the shortcuts of
     // `accelId` from `file`; false when the file lacks the menu or the toolbar, and the bars
@@ -69,8 +69,8 @@ public:
 signals:
     void CommandChosen(std::uint32_t command);
     void FoldersDropped(const QStringList& folders);
-    void BackupDone();
-    void RestoreDone(bool reopen, const QString& folder);
+    void BackupDone(bool succeeded);
+    void RestoreDone(bool succeeded, bool reopen, const QString& folder);
     // The window is about to close: the last moment its rectangle is known.
     void Closing();
     // The menu bar was built anew (a language switch, a new recent list, a window change):

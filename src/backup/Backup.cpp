@@ -1,0 +1,187 @@
+#include "backup/Backup.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <strings.h>
+#include <system_error>
+#include <utility>
+
+#include "core/TessaraDoc.h"
+#include "database/ProgramGlobals.h"
+#include "platform/IniProfile.h"
+#include "platform/StagedRestore.h"
+#include "seams/IMainFrame.h"
+#include "seams/IProfileWriter.h"
+#include "seams/IUserInterface.h"
+
+namespace {
+
+constexpr const char* kSource = "Backup";
+
+// The integer options in the order they are saved, each with its range and the value that
+// replaces one outside it.
+struct IntOption {
+    const char* name;
+    int CBackup::*member;
+    int low;
+    int high;
+    int fallback;
+};
+constexpr IntOption kIntOptions[] = {
+    {"Type", &CBackup::m_nType, 0, 1, 0},
+    {"Frequency", &CBackup::m_nFrequency, 0, 3, 0},
+    {"Reminder Time", &CBackup::m_nReminderTime, 0, 1, 1},
+    {"Reminder Type", &CBackup::m_nReminderType, 0, 1, 1},
+};
+constexpr const char* kFolderOption = "Backup Folder";
+
+struct FailureMessage {
+    ZipFailure failure;
+    StringId message;
+};
+// Any failure missing from a table gets ids::kBackupFailed.
+constexpr FailureMessage kBackupMessages[] = {
+    {ZipFailure::Memory, ids::kBackupNoMemory},
+    {ZipFailure::Read, ids::kFileReadFailed},
+    {ZipFailure::Write, ids::kWriteFailed},
+    {ZipFailure::Create, ids::kFileCreateFailed},
+};
+constexpr FailureMessage kRestoreMessages[] = {
+    {ZipFailure::Memory, ids::kBackupNoMemory},
+    {ZipFailure::MissingArchive, ids::kArchiveMissing},
+    {ZipFailure::Read, ids::kFileReadFailed},
+    {ZipFailure::Create, ids::kFileCreateFailed},
+    {ZipFailure::Write, ids::kWriteFailed},
+};
+
+template <std::size_t N>
+StringId MessageOf(const FailureMessage (&table)[N], ZipFailure failure)
+{
+    if (failure == ZipFailure::None) return 0;
+    auto it = std::find_if(std::begin(table), std::end(table),
+                           [&](const FailureMessage& row) { return row.failure == failure; });
+    return it != std::end(table) ? it->message : ids::kBackupFailed;
+}
+
+// The folder's archive under the spelling it has there (a folder copied from Windows may hold
+// "BACKUP.ZIP"), so that a backup replaces it rather than writing a second one beside it.
+std::string ArchivePath(const std::string& folder)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (strcasecmp(name.c_str(), CBackup::kArchiveName) == 0) return folder + name;
+    }
+    return folder + CBackup::kArchiveName;
+}
+
+}  // namespace
+
+CBackup::CBackup(CIniProfile& options, IProfileWriter& stamps) : m_options(options), m_stamps(stamps)
+{
+    LoadSettings();
+}
+
+CBackup::~CBackup() { SaveSettings(); }
+
+void CBackup::LoadSettings()
+{
+    m_strBackupFolder = m_options.GetString(kSection, kFolderOption, m_strBackupFolder);
+    for (const IntOption& option : kIntOptions) {
+        const long long value = m_options.GetInt(kSection, option.name, this->*option.member);
+        this->*option.member = value >= option.low && value <= option.high ? static_cast<int>(value) : option.fallback;
+    }
+}
+
+bool CBackup::SaveSettings()
+{
+    m_options.Set(kSection, kFolderOption, m_strBackupFolder);
+    for (const IntOption& option : kIntOptions) m_options.SetInt(kSection, option.name, this->*option.member);
+    return true;  // in memory; the owner writes the file
+}
+
+StringId CBackup::BackupMessage(ZipFailure failure) { return MessageOf(kBackupMessages, failure); }
+
+StringId CBackup::RestoreMessage(ZipFailure failure) { return MessageOf(kRestoreMessages, failure); }
+
+ZipJob CBackup::FillZipRecord() const
+{
+    const std::string& folder = theGlobals.m_DatabaseFolder;
+    return {ArchivePath(folder), folder, {"*.DBF", "*.NTX", "*.DBT"}, "*.cln", ""};
+}
+
+ZipJob CBackup::FillUnzipRecord() const
+{
+    const std::string& folder = theGlobals.m_DatabaseFolder;
+    return {ArchivePath(folder), "", {"*"}, "", folder};  // every entry
+}
+
+int CBackup::DoBackup(CTessaraDoc& doc)
+{
+    doc.CloseTables();
+    const ZipStatus st = m_zip(FillZipRecord());
+    if (st.failure() == ZipFailure::Memory) theGlobals.m_ErrorList.Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
+    ShowFailure(BackupMessage(st.failure()), st);
+    if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->PostBackupDone(st.ok());
+    return 1;
+}
+
+int CBackup::DoRestore()
+{
+    m_strRestoreFolder = theGlobals.m_DatabaseFolder;
+    const ZipStatus st = m_unzip(FillUnzipRecord());
+    if (st.failure() == ZipFailure::Memory) theGlobals.m_ErrorList.Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
+    ShowFailure(RestoreMessage(st.failure()), st);
+    if (theGlobals.m_pMainFrame)
+        theGlobals.m_pMainFrame->PostRestoreDone(st.ok(), m_bReopenAfterRestore != 0, m_strRestoreFolder);
+    return 1;
+}
+
+void CBackup::ShowFailure(StringId message, const ZipStatus& status)
+{
+    if (message == 0 || !theGlobals.m_pUserInterface) return;
+    // The mapped message alone would not say which file or entry failed, nor why.
+    theGlobals.m_pUserInterface->MessageBox(theGlobals.String(message) + "\n\n" + status.message(), "",
+                                            mb::kOk | mb::kIconExclamation);
+}
+
+bool CBackup::RecordBackupTime()
+{
+    m_LastBackup = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&m_LastBackup, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%m/%d/%Y %H:%M:%S", &local);
+    return m_stamps.WriteProfileString(theGlobals.m_DatabaseFolder, "Last Backup", stamp);
+}
+
+bool CBackup::FinishInterruptedRestore(const std::string& folder)
+{
+    const Status st = CStagedRestore::Recover(folder);
+    if (st.ok()) return true;
+    theGlobals.m_ErrorList.AddDetail(ids::kWriteFailed, std::string(kSource) + " " + std::to_string(__LINE__) + ": " +
+                                                            st.message());
+    theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kBackupFailed));
+    return false;
+}
+
+BackupOptions CBackup::GetOptions() const
+{
+    return {m_strBackupFolder, m_nType, m_nFrequency, m_nReminderTime, m_nReminderType};
+}
+
+void CBackup::SetOptions(const BackupOptions& options)
+{
+    m_strBackupFolder = options.folder;
+    m_nReminderType = options.reminderType;
+    m_nFrequency = options.frequency;
+    m_nType = options.type;
+    m_nReminderTime = options.reminderTime;
+}
+
+void CBackup::SetArchiveCalls(ArchiveCall zip, ArchiveCall unzip)
+{
+    m_zip = std::move(zip);
+    m_unzip = std::move(unzip);
+}

@@ -1,0 +1,231 @@
+#include "platform/ZipArchive.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <zip.h>
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr zip_uint8_t kOpsysOsx = 19;    // Unix attributes, as ZIP_OPSYS_UNIX
+constexpr zip_uint32_t kDosFolder = 0x10;  // the DOS attribute byte's folder bit
+
+std::string LibzipText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// libzip's kinds of failure, sorted into the caller's: memory apart, the rest into `otherwise`.
+ZipStatus FromLibzip(int code, const std::string& detail, ZipStatus (*otherwise)(std::string))
+{
+    if (code == ZIP_ER_MEMORY) return ZipStatus::Memory(detail);
+    return otherwise(detail);
+}
+
+// What a failed zip_close was doing: reading a file to add, making or renaming the new archive.
+ZipStatus CloseFailure(int code, const std::string& detail)
+{
+    switch (code) {
+    case ZIP_ER_MEMORY:
+        return ZipStatus::Memory(detail);
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_NOENT:
+    case ZIP_ER_CHANGED:
+        return ZipStatus::Read(detail);
+    case ZIP_ER_TMPOPEN:
+        return ZipStatus::Create(detail);
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_REMOVE:
+        return ZipStatus::Write(detail);
+    default:
+        return ZipStatus::Other(detail);
+    }
+}
+
+ZipEntry::Kind KindOf(const std::string& name, zip_uint8_t opsys, zip_uint32_t attributes)
+{
+    if (!name.empty() && name.back() == '/') return ZipEntry::Kind::Directory;
+    if (opsys == ZIP_OPSYS_UNIX || opsys == kOpsysOsx) {
+        // The high half holds st_mode; a type of 0 is what writers leave for a plain file.
+        switch ((attributes >> 16) & S_IFMT) {
+        case 0:
+        case S_IFREG:
+            return ZipEntry::Kind::File;
+        case S_IFDIR:
+            return ZipEntry::Kind::Directory;
+        case S_IFLNK:
+            return ZipEntry::Kind::Link;
+        default:
+            return ZipEntry::Kind::Other;
+        }
+    }
+    return (attributes & kDosFolder) ? ZipEntry::Kind::Directory : ZipEntry::Kind::File;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& folder,
+                             const std::vector<std::string>& names)
+{
+    if (names.empty()) return ZipStatus::Other(archivePath + ": no file to put into the archive");
+    int code = 0;
+    zip_t* archive = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) return FromLibzip(code, archivePath + ": " + LibzipText(code), &ZipStatus::Create);
+
+    auto failed = [&](ZipStatus (*kind)(std::string), const std::string& what) {
+        zip_error_t* error = zip_get_error(archive);
+        ZipStatus st = FromLibzip(zip_error_code_zip(error), what + ": " + zip_error_strerror(error), kind);
+        zip_discard(archive);
+        return st;
+    };
+    for (const std::string& name : names) {
+        const std::string path = folder + name;
+        zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
+        if (!source) return failed(&ZipStatus::Read, path);
+        if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
+            zip_source_free(source);
+            return failed(&ZipStatus::Other, path);
+        }
+    }
+    if (zip_close(archive) < 0) {
+        zip_error_t* error = zip_get_error(archive);
+        ZipStatus st = CloseFailure(zip_error_code_zip(error), archivePath + ": " + zip_error_strerror(error));
+        zip_discard(archive);
+        return st;
+    }
+    return ZipStatus::Ok();
+}
+
+CZipArchive::~CZipArchive() { Close(); }
+
+CZipArchive::CZipArchive(CZipArchive&& other) noexcept
+    : m_zip(std::exchange(other.m_zip, nullptr)), m_path(std::move(other.m_path))
+{
+}
+
+CZipArchive& CZipArchive::operator=(CZipArchive&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_zip = std::exchange(other.m_zip, nullptr);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+void CZipArchive::Close()
+{
+    // Read-only: nothing to write back.
+    if (m_zip) zip_discard(m_zip);
+    m_zip = nullptr;
+}
+
+ZipStatus CZipArchive::Open(const std::string& path)
+{
+    Close();
+    m_path = path;
+    int code = 0;
+    m_zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (m_zip) return ZipStatus::Ok();
+    const std::string detail = path + ": " + LibzipText(code);
+    if (code == ZIP_ER_NOENT) return ZipStatus::MissingArchive(detail);
+    return FromLibzip(code, detail, &ZipStatus::Read);
+}
+
+ZipStatus CZipArchive::ListEntries(std::vector<ZipEntry>& entries) const
+{
+    entries.clear();
+    if (!m_zip) return ZipStatus::Other("no archive is open");
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t st;
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_stat_index(m_zip, index, 0, &st) < 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE) ||
+            zip_file_get_external_attributes(m_zip, index, 0, &opsys, &attributes) < 0) {
+            zip_error_t* error = zip_get_error(m_zip);
+            return FromLibzip(zip_error_code_zip(error), m_path + ": entry " + std::to_string(i) + ": " +
+                                                             zip_error_strerror(error),
+                              &ZipStatus::Read);
+        }
+        ZipEntry entry;
+        entry.index = index;
+        entry.name = st.name;
+        entry.size = st.size;
+        entry.kind = KindOf(entry.name, opsys, attributes);
+        entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        entries.push_back(std::move(entry));
+    }
+    return ZipStatus::Ok();
+}
+
+ZipStatus CZipArchive::Extract(const ZipEntry& entry, const std::string& path) const
+{
+    if (!m_zip) return ZipStatus::Other("no archive is open");
+    const std::string what = m_path + ": " + entry.name;
+    zip_file_t* file = zip_fopen_index(m_zip, entry.index, 0);
+    if (!file) {
+        zip_error_t* error = zip_get_error(m_zip);
+        return FromLibzip(zip_error_code_zip(error), what + ": " + zip_error_strerror(error), &ZipStatus::Read);
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        zip_fclose(file);
+        return ZipStatus::Create(path + ": " + std::strerror(err));
+    }
+
+    ZipStatus st;
+    std::vector<char> buffer(kChunkBytes);
+    std::uint64_t written = 0;
+    while (st.ok()) {
+        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+        if (got < 0) {
+            st = ZipStatus::Read(what + ": " + zip_error_strerror(zip_file_get_error(file)));
+        } else if (got == 0) {
+            break;
+        } else if (written + static_cast<std::uint64_t>(got) > entry.size) {
+            // The directory's size is what was checked against the space on the disk.
+            st = ZipStatus::Read(what + ": more data than its declared size of " + std::to_string(entry.size));
+        } else if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
+            st = ZipStatus::Write(path + ": " + std::strerror(errno));
+        } else {
+            written += static_cast<std::uint64_t>(got);
+        }
+    }
+    // Closing checks the data's CRC.
+    const int closeCode = zip_fclose(file);
+    if (st.ok() && closeCode != 0) st = ZipStatus::Read(what + ": " + LibzipText(closeCode));
+    if (st.ok() && written != entry.size)
+        st = ZipStatus::Read(what + ": " + std::to_string(written) + " bytes where " + std::to_string(entry.size) +
+                             " were declared");
+    if (st.ok() && ::fsync(fd) != 0) st = ZipStatus::Write(path + ": " + std::strerror(errno));
+    if (::close(fd) != 0 && st.ok()) st = ZipStatus::Write(path + ": " + std::strerror(errno));
+    if (!st.ok()) ::unlink(path.c_str());
+    return st;
+}

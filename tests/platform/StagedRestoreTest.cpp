@@ -1,0 +1,108 @@
+// The staged replacement of a folder's files: whatever change a kill stops at, the next
+// Recover leaves the folder wholly as it was or wholly replaced, never a mix.
+#include "platform/StagedRestore.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// The folder before: three files, one of them to be replaced under another spelling.
+const Files kOld = {{"Master.dbf", "old master"}, {"Tests.dbf", "old tests"}, {"keep.txt", "kept"}};
+// The staged files under the names they came with, and the folder once they are in place.
+const Files kStaged = {{"MASTER.DBF", "new master"}, {"Tests.dbf", "new tests"}, {"Cable.dbf", "new cable"}};
+const Files kNew = {{"Master.dbf", "new master"}, {"Tests.dbf", "new tests"}, {"Cable.dbf", "new cable"},
+                    {"keep.txt", "kept"}};
+
+void Fill(const TempFolder& dir, const Files& files)
+{
+    for (const auto& [name, text] : files) WriteFileText(dir.Path(name), text);
+}
+
+TEST(StagedRestore, AKillAtAnyChangeLeavesTheOldFilesOrTheNewOnesAfterRecover)
+{
+    bool completed = false;
+    for (int stopAt = 1; !completed && stopAt < 100; ++stopAt) {
+        SCOPED_TRACE("stopped at change " + std::to_string(stopAt));
+        TempFolder dir;
+        Fill(dir, kOld);
+        CStagedRestore::InjectStop(stopAt);
+        Result<CStagedRestore> work = CStagedRestore::Begin(dir.Path());
+        std::vector<std::string> names;
+        if (work.ok()) {
+            for (const auto& [name, text] : kStaged) {
+                WriteFileText(work->StagedPath(name), text);
+                names.push_back(name);
+            }
+            completed = work->Commit(names).ok();
+        }
+        CStagedRestore::InjectStop(0);  // the process is gone; the next one starts
+
+        Status recovered = CStagedRestore::Recover(dir.Path());
+        ASSERT_TRUE(recovered.ok()) << recovered.message();
+        const Files after = FolderSnapshot(dir.Path());
+        EXPECT_TRUE(after == kOld || after == kNew) << "a mix of old and new files, or the working folder left";
+        if (completed) {
+            EXPECT_EQ(after, kNew);
+        }
+    }
+    EXPECT_TRUE(completed) << "the commit never completed";
+}
+
+struct LeftBehind {
+    const char* name;
+    Files work;  // inside the working folder
+    Files after;
+    Errc recovered;
+};
+const LeftBehind kLeftBehind[] = {
+    // Killed while staging: nothing in the folder was touched yet.
+    {"NoPlan", {{"files/Master.dbf", "half"}}, kOld, Errc::Ok},
+    {"PlanStillBeingWritten", {{"files/Master.dbf", "new"}, {"plan.new", "korv-restore-plan 1\nMast"}}, kOld,
+     Errc::Ok},
+    // A plan is complete or absent; one that does not parse is not guessed at.
+    {"DamagedPlan", {{"files/Master.dbf", "new"}, {"plan", "korv-restore-plan 1\nMaster.dbf Master.dbf\n"}}, {},
+     Errc::BadFormat},
+    {"PlanNamingAFileOutside",
+     {{"files/Master.dbf", "new"}, {"plan", "korv-restore-plan 1\nMaster.dbf\t../Master.dbf\n"}}, {},
+     Errc::BadFormat},
+};
+
+void PrintTo(const LeftBehind& row, std::ostream* os) { *os << row.name; }
+
+class StagedRestoreLeftBehind : public testing::TestWithParam<LeftBehind> {};
+
+TEST_P(StagedRestoreLeftBehind, RecoverRollsBackOrRefuses)
+{
+    TempFolder dir;
+    Fill(dir, kOld);
+    const std::string work = dir.Path(CStagedRestore::kFolderName) + "/";
+    fs::create_directories(work + "files");
+    for (const auto& [name, text] : GetParam().work) WriteFileText(work + name, text);
+    const Files before = FolderSnapshot(dir.Path());
+
+    Status st = CStagedRestore::Recover(dir.Path());
+    EXPECT_EQ(st.code(), GetParam().recovered) << st.message();
+    EXPECT_EQ(FolderSnapshot(dir.Path()), st.ok() ? GetParam().after : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StagedRestoreLeftBehind, testing::ValuesIn(kLeftBehind),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(StagedRestore, AFileInPlaceOfTheWorkingFolderIsNotTakenForOne)
+{
+    TempFolder dir;
+    WriteFileText(dir.Path(CStagedRestore::kFolderName), "a file of the user's");
+    EXPECT_EQ(CStagedRestore::Recover(dir.Path()).code(), Errc::Exists);
+    EXPECT_EQ(CStagedRestore::Begin(dir.Path()).status().code(), Errc::Exists);
+    EXPECT_EQ(ReadFileText(dir.Path(CStagedRestore::kFolderName)), "a file of the user's");
+}
+
+}  // namespace
