@@ -75,7 +75,11 @@ public:
         }
         view.SetChild(static_cast<int>(separators.size()), children.back());
         view.SetCount(static_cast<std::uint16_t>(separators.size()));
-        const std::uint32_t offset = m_next;
+        if (m_next > 0xFFFFFFFFull - kNtxPageSize) {  // page offsets are four bytes in the format
+            m_status = Status::Range("the index file would pass 4 GB");
+            return 0;
+        }
+        const std::uint32_t offset = static_cast<std::uint32_t>(m_next);
         m_next += kNtxPageSize;
         m_status = m_sink(offset, page);
         return offset;
@@ -87,7 +91,7 @@ private:
     const CNtxKeyList& m_keys;
     NtxGeometry m_geometry;
     const NtxSink& m_sink;
-    std::uint32_t m_next = kNtxPageSize;
+    std::uint64_t m_next = kNtxPageSize;
     Status m_status;
 };
 

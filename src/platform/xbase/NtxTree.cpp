@@ -104,6 +104,8 @@ Result<CPageRef> CNtxTree::NewPage()
             return Damage("free page " + std::to_string(m_freePage) + " chains to " + std::to_string(next));
         m_freePage = next;
     } else {
+        // Page offsets are four bytes in the format.
+        if (m_fileEnd + kNtxPageSize > 0xFFFFFFFFull) return Status::Range(Path() + ": the index file is full");
         ref = cache.Fresh(m_fileId, static_cast<std::uint32_t>(m_fileEnd));
         if (!ref.ok()) return ref.status();
         m_fileEnd += kNtxPageSize;
