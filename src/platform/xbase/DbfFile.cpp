@@ -176,7 +176,8 @@ Status CDbfFile::CreateEmpty(const std::string& path, const std::vector<FieldInf
 }
 
 namespace {
-constexpr std::size_t kBlockBytes = 64 * 1024;  // rows read ahead for a walk
+constexpr std::size_t kBlockBytes = 64 * 1024;     // rows read ahead for a long walk
+constexpr std::size_t kFirstAheadBytes = 4 * 1024;  // and for the first step of one
 constexpr std::size_t kTailBytes = 256 * 1024;  // appended rows held before they are written
 }  // namespace
 
@@ -189,10 +190,11 @@ Status CDbfFile::ReadRecord(std::uint32_t recno, std::string& out) const
         return {};
     }
     if (recno < m_blockFirst || recno >= m_blockFirst + m_blockRows || m_blockFirst == 0) {
-        // A row read right after the last one read starts a walk through neighbours: read
-        // ahead. Any other row is read alone.
-        const bool walking = recno == m_lastRead + 1;
-        const std::uint32_t ahead = walking ? static_cast<std::uint32_t>(std::max<std::size_t>(1, kBlockBytes / length)) : 1;
+        // A row read right after the last one read is a walk through neighbours: read ahead,
+        // twice as far each time the walk goes on (short walks, the sub-tests of one test,
+        // read little). Any other row is read alone.
+        m_aheadBytes = recno == m_lastRead + 1 ? std::min(kBlockBytes, std::max(kFirstAheadBytes, 2 * m_aheadBytes)) : 0;
+        const std::uint32_t ahead = static_cast<std::uint32_t>(std::max<std::size_t>(1, m_aheadBytes / length));
         const std::uint32_t rows = std::min<std::uint32_t>(m_onDisk - recno + 1, ahead);
         m_block.resize(std::size_t{rows} * length);
         m_blockFirst = 0;

@@ -92,6 +92,7 @@ private:
     mutable std::uint32_t m_blockFirst = 0;  // its first row; 0 when empty
     mutable std::uint32_t m_blockRows = 0;
     mutable std::uint32_t m_lastRead = 0;
+    mutable std::size_t m_aheadBytes = 0;  // how far the walk under way reads ahead
 };
 
 }  // namespace xbase

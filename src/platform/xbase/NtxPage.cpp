@@ -1,7 +1,7 @@
 #include "platform/xbase/NtxPage.h"
 
 #include <algorithm>
-#include <array>
+#include <bitset>
 #include <cstring>
 #include <string>
 
@@ -101,16 +101,18 @@ Status CNtxPage::Check(std::uint32_t offset, std::uint64_t fileEnd) const
     };
     const int n = Count();
     if (n > m_g.maxItems) return fail("holds " + std::to_string(n) + " keys, more than " + std::to_string(m_g.maxItems));
-    // Every slot, the free ones too (an insert takes them): inside the page and apart.
-    std::array<std::uint16_t, kNtxPageSize / 10> slots{};
+    // Every slot, the free ones too (an insert takes them), is one of the item places that an
+    // empty page lays out, each taken once: then no two items overlap.
+    std::bitset<kNtxPageSize / 10> taken;
     for (int i = 0; i <= m_g.maxItems; ++i) {
-        slots[i] = Slot(i);
-        if (slots[i] < m_g.ItemsStart() || slots[i] + std::size_t{m_g.itemSize} > kNtxPageSize)
-            return fail("item offset " + std::to_string(slots[i]) + " lies outside the page");
+        const std::uint16_t slot = Slot(i);
+        if (slot < m_g.ItemsStart() || slot + std::size_t{m_g.itemSize} > kNtxPageSize)
+            return fail("item offset " + std::to_string(slot) + " lies outside the page");
+        const std::size_t place = (slot - m_g.ItemsStart()) / m_g.itemSize;
+        if ((slot - m_g.ItemsStart()) % m_g.itemSize != 0 || place > m_g.maxItems || taken[place])
+            return fail("item offset " + std::to_string(slot) + " is not an item place of its own");
+        taken[place] = true;
     }
-    std::sort(slots.begin(), slots.begin() + m_g.maxItems + 1);
-    for (int i = 1; i <= m_g.maxItems; ++i)
-        if (slots[i] - slots[i - 1] < m_g.itemSize) return fail("items overlap");
     const bool leaf = IsLeaf();
     for (int i = 0; i <= n; ++i) {
         const std::uint32_t child = Child(i);
