@@ -42,12 +42,6 @@ void RemoveAnyCase(const std::string& folder, std::string_view name)
     for (const fs::path& p : FilesAnyCase(folder, name)) fs::remove(p, ec);
 }
 
-void RightTrim(std::string& text)
-{
-    std::size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
-}
-
 bool IsEightDigits(std::string_view text)
 {
     return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -321,9 +315,9 @@ void CTable::GetString(std::string& out, FieldHandle field) const
 {
     out.clear();
     if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
-    std::string stored(m_pData->FieldBytes(field));
-    RightTrim(stored);
-    out = ToUtf8(stored, Cp());
+    std::string_view stored = m_pData->FieldBytes(field);
+    const std::size_t end = stored.find_last_not_of(' ');
+    out = ToUtf8(stored.substr(0, end == std::string_view::npos ? 0 : end + 1), Cp());
 }
 
 void CTable::GetMemo(std::string& out, FieldHandle field) const
