@@ -88,21 +88,22 @@ bool CTessaraDoc::BuildStaleIndexes()
 
 bool CTessaraDoc::FlushTables()
 {
-    bool allFlushed = true;
-    // The child rows before the Tests rows that own them, and those before the jobs: stopped
-    // part way, the folder shows no test without its rows.
-    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&m_Results), static_cast<CSchemaTable*>(&m_SubTests),
-                                static_cast<CSchemaTable*>(&m_Wiremap), static_cast<CSchemaTable*>(&m_Graph),
+    // Owners before the rows that name them, stopping at the first table that fails: cut off
+    // anywhere, the folder holds no row whose owner is missing. (Such a row would not stay
+    // hidden: the owner's key is given again to the next new owner, who would take the row
+    // for its own.)
+    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&m_Master), static_cast<CSchemaTable*>(&m_Customer),
                                 static_cast<CSchemaTable*>(&m_Cable), static_cast<CSchemaTable*>(&m_CableLimit),
                                 static_cast<CSchemaTable*>(&m_CableGraph), static_cast<CSchemaTable*>(&m_Tests),
-                                static_cast<CSchemaTable*>(&m_Customer), static_cast<CSchemaTable*>(&m_Master)}) {
+                                static_cast<CSchemaTable*>(&m_Wiremap), static_cast<CSchemaTable*>(&m_Graph),
+                                static_cast<CSchemaTable*>(&m_SubTests), static_cast<CSchemaTable*>(&m_Results)}) {
         if (!table->IsOpen()) continue;
         if (StringId rc = table->Flush(); rc != 0) {
             theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
-            allFlushed = false;
+            return false;
         }
     }
-    return allFlushed;
+    return true;
 }
 
 bool CTessaraDoc::CloseTables()

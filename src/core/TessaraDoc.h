@@ -69,9 +69,10 @@ public:
     // selects the working tags and positions the child tables on the first job. False when
     // any failed.
     bool OpenTables();
-    // Writes every table's pending rows, header, index pages and sync marks; called after
-    // each stored test (and by the job and customer writers after their row). False after
-    // pushing a failure.
+    // Writes every table's pending rows, header, index pages and sync marks, owners before the
+    // rows that name them (jobs, cables, tests, then their rows); called after each stored
+    // test, and by the job and customer writers after their row. False after pushing the
+    // first failure; the tables after it are not written then.
     bool FlushTables();
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();

@@ -2,9 +2,13 @@
 // the print scope, the stamp, and the lookups the grid and the reports share.
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
+#include "platform/xbase/File.h"
 #include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
 
@@ -93,6 +97,43 @@ TEST_F(DocumentTest, IndexFilesNotInStepAreRebuiltAtOpenUnderAProgressWindow)
     ASSERT_TRUE(doc.ReopenTables());
     EXPECT_EQ(windows, 1) << "rebuilt once, trusted from then on";
     EXPECT_EQ(CheckFolder(), "");
+}
+
+// The process dies at one write of a flush after another (the first failed write ends the
+// flush, and the child ends there): whatever the flush had written, no sub-test, wiremap or
+// result shows without its test, which the next test, given the same key, would take for its own.
+TEST(FlushCutShort, NoRowIsLeftWithoutItsOwner)
+{
+    bool completed = false;
+    for (int cut = 1; !completed && cut < 200; ++cut) {
+        SCOPED_TRACE("the flush dies at its write " + std::to_string(cut));
+        DocumentFolder f;
+        const std::string job = f.MakeJob("Floor 1", f.rootKey);
+        f.Receive(job);
+        ASSERT_FALSE(f.StoreUpload(DocumentFolder::MakeTest(job, "A1", "B1")).empty());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool stored = !f.StoreUpload(DocumentFolder::MakeTest(job, "A2", "B2"), 3, 2, "new", false).empty();
+            xbase::InjectIoFailure(cut);
+            ::_exit(stored && f.doc.FlushTables() ? 0 : 9);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        completed = WEXITSTATUS(status) == 0;
+        std::set<std::string> tests, subTests;
+        for (const DumpedRow& row : f.LiveRows("Tests")) tests.insert(row.fields.at("KeyNo"));
+        for (const DumpedRow& row : f.LiveRows("SubTests")) {
+            subTests.insert(row.fields.at("KeyNo"));
+            EXPECT_TRUE(tests.count(row.fields.at("Parent"))) << "sub-test " << row.fields.at("KeyNo");
+        }
+        for (const DumpedRow& row : f.LiveRows("Wiremap")) EXPECT_TRUE(tests.count(row.fields.at("Parent")));
+        for (const DumpedRow& row : f.LiveRows("Results")) EXPECT_TRUE(subTests.count(row.fields.at("Parent")));
+        EXPECT_EQ(tests.size(), completed ? 2u : tests.size());
+        EXPECT_EQ(f.CheckFolder(), "");
+    }
+    EXPECT_TRUE(completed) << "the flush never completed";
 }
 
 TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)

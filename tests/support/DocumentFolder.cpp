@@ -79,7 +79,8 @@ CTestRecord DocumentFolder::MakeTest(const std::string& jobKey, const std::strin
     return t;
 }
 
-std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resultsEach, const std::string& tag)
+std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resultsEach, const std::string& tag,
+                                        bool flush)
 {
     const std::string key = doc.SaveTest(test, "");
     if (key.empty()) return key;
@@ -104,7 +105,9 @@ std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resu
             EXPECT_TRUE(doc.AddResults(res));
         }
     }
-    EXPECT_TRUE(doc.FlushTables());
+    if (flush) {
+        EXPECT_TRUE(doc.FlushTables());
+    }
     return key;
 }
 
