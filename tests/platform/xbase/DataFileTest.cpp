@@ -169,6 +169,27 @@ TEST_F(CSmallTable, ChangesAreWrittenOnUnlockMoveAndClose)
     EXPECT_EQ(dump.keys, want);
 }
 
+// An appended row waits in memory until its fields are committed and the table flushed: then
+// it reaches the file once, whole, and only then does the header count it.
+TEST_F(CSmallTable, AnAppendedRowReachesTheFileOnceWithItsFields)
+{
+    ASSERT_EQ(m_t.Flush(), 0);
+    const std::string empty = ReadFileText(m_dir.Path("Small.dbf"));
+    ASSERT_EQ(m_t.AppendStart(), 0);
+    m_t.Blank();
+    ASSERT_EQ(m_t.AssignField(0, "0000001"), 0);
+    ASSERT_EQ(m_t.Append(), 0);
+    ASSERT_EQ(m_t.AssignField(1, "named"), 0);
+    ASSERT_EQ(m_t.Unlock(), 0);
+    EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbf")), empty) << "nothing is written before the flush";
+    ASSERT_EQ(m_t.Flush(), 0);
+    const std::string file = ReadFileText(m_dir.Path("Small.dbf"));
+    const std::size_t firstRow = 32 + 3 * 32 + 1;  // after the header of three fields
+    EXPECT_EQ(file.substr(firstRow), " 0000001" + std::string("named     ") + std::string(10, ' ') + "\x1A");
+    EXPECT_EQ(file[4], 1) << "the header counts the row";
+    EXPECT_EQ(xbase_test::RunPeer("perl_dbf_read.pl", m_dir.Path("Small.dbf")).size(), 1u);
+}
+
 TEST_F(CSmallTable, DeleteAndRecallMarkTheRowAndKeepItInTheTags)
 {
     Add("0000001", "a");
