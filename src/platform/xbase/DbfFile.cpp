@@ -177,7 +177,8 @@ Status CDbfFile::CreateEmpty(const std::string& path, const std::vector<FieldInf
 
 namespace {
 constexpr std::size_t kBlockBytes = 64 * 1024;     // rows read ahead for a long walk
-constexpr std::size_t kFirstAheadBytes = 4 * 1024;  // and for the first step of one
+constexpr std::size_t kFirstAheadBytes = 8 * 1024;  // and for the first step of one
+constexpr std::size_t kSeekAheadBytes = 8 * 1024;   // and after a row reached by a seek
 constexpr std::size_t kTailBytes = 256 * 1024;  // appended rows held before they are written
 }  // namespace
 
@@ -189,20 +190,26 @@ Status CDbfFile::ReadRecord(std::uint32_t recno, std::string& out) const
         out.assign(m_tail, std::size_t{recno - m_onDisk - 1} * length, length);
         return {};
     }
-    if (recno < m_blockFirst || recno >= m_blockFirst + m_blockRows || m_blockFirst == 0) {
+    int b = m_blocks[m_lastBlock].Holds(recno) ? m_lastBlock : m_blocks[1 - m_lastBlock].Holds(recno) ? 1 - m_lastBlock : -1;
+    if (b < 0) {
         // A row read right after the last one read is a walk through neighbours: read ahead,
-        // twice as far each time the walk goes on (short walks, the sub-tests of one test,
-        // read little). Any other row is read alone.
-        m_aheadBytes = recno == m_lastRead + 1 ? std::min(kBlockBytes, std::max(kFirstAheadBytes, 2 * m_aheadBytes)) : 0;
+        // twice as far each time the walk goes on. Any other row comes with the few after it,
+        // which a seek's short walk (a test's sub-tests, a sub-test's results) reads next.
+        m_aheadBytes = recno == m_lastRead + 1 ? std::min(kBlockBytes, std::max(kFirstAheadBytes, 2 * m_aheadBytes))
+                                               : kSeekAheadBytes;
         const std::uint32_t ahead = static_cast<std::uint32_t>(std::max<std::size_t>(1, m_aheadBytes / length));
         const std::uint32_t rows = std::min<std::uint32_t>(m_onDisk - recno + 1, ahead);
-        m_block.resize(std::size_t{rows} * length);
-        m_blockFirst = 0;
-        if (Status st = m_file.ReadExact(OffsetOf(recno), m_block.data(), m_block.size()); !st.ok()) return st;
-        m_blockFirst = recno;
-        m_blockRows = rows;
+        b = 1 - m_lastBlock;  // the one used longer ago
+        Block& block = m_blocks[b];
+        block.rows.resize(std::size_t{rows} * length);
+        block.first = 0;
+        if (Status st = m_file.ReadExact(OffsetOf(recno), block.rows.data(), block.rows.size()); !st.ok()) return st;
+        block.first = recno;
+        block.count = rows;
     }
-    out.assign(m_block, std::size_t{recno - m_blockFirst} * length, length);
+    m_lastBlock = b;
+    const Block& block = m_blocks[b];
+    out.assign(block.rows, std::size_t{recno - block.first} * length, length);
     m_lastRead = recno;
     return {};
 }
@@ -232,7 +239,8 @@ Status CDbfFile::WriteRecord(std::uint32_t recno, std::string_view record)
         m_tail.replace(std::size_t{recno - m_onDisk - 1} * record.size(), record.size(), record);
         return {};
     }
-    if (recno >= m_blockFirst && recno < m_blockFirst + m_blockRows) m_blockFirst = 0;
+    for (Block& block : m_blocks)
+        if (block.Holds(recno)) block.first = 0;
     if (Status st = m_file.WriteAt(OffsetOf(recno), record); !st.ok()) return st;
     m_dirty = true;
     return {};

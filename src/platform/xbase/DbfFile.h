@@ -86,11 +86,16 @@ private:
     std::string m_tail;               // rows m_onDisk + 1 .. m_count
     bool m_dirty = false;             // the file changed since the header was written
     bool m_countWasCut = false;
-    // The last block of rows read, so that a walk through neighbouring rows reads the file
-    // once per block rather than once per row; a row read on its own is read alone.
-    mutable std::string m_block;
-    mutable std::uint32_t m_blockFirst = 0;  // its first row; 0 when empty
-    mutable std::uint32_t m_blockRows = 0;
+    // The last two blocks of rows read, so that a walk through neighbouring rows reads the file
+    // once per block rather than once per row, even while seeks elsewhere come between.
+    struct Block {
+        std::string rows;
+        std::uint32_t first = 0;  // its first row; 0 when empty
+        std::uint32_t count = 0;
+        bool Holds(std::uint32_t recno) const { return first != 0 && recno >= first && recno < first + count; }
+    };
+    mutable Block m_blocks[2];
+    mutable int m_lastBlock = 0;  // the block used last
     mutable std::uint32_t m_lastRead = 0;
     mutable std::size_t m_aheadBytes = 0;  // how far the walk under way reads ahead
 };

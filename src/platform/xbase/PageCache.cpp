@@ -167,20 +167,32 @@ Result<CPageRef> CPageCache::Read(FileId file, std::uint32_t offset)
         Touch(it->second);
         return CPageRef(it->second);
     }
+    FileEntry& entry = m_files.at(file);
+    // A miss a few pages after the file's last one is a walk through pages laid out in order
+    // (a tree grown at its right edge, or written whole): the next pages come in the same read.
+    const bool walking = entry.lastMiss != 0 && offset > entry.lastMiss && offset - entry.lastMiss <= kWalkGap;
+    entry.lastMiss = offset;
+    const std::size_t wanted = walking ? std::min(kReadAheadPages, std::max<std::size_t>(1, m_capacity / 2)) : 1;
+    m_readBuffer.resize(wanted * kNtxPageSize);
+    std::size_t got = 0;
+    Status st = entry.file->ReadAt(offset, m_readBuffer.data(), m_readBuffer.size(), got);
+    if (st.ok() && got < kNtxPageSize)
+        st = Status::BadFormat(entry.file->Path() + ": page " + std::to_string(offset) + " lies past the end of the file");
+    if (!st.ok()) return st;
     Result<Frame*> made = Acquire(file, offset);
     if (!made.ok()) return made.status();
-    Frame* frame = *made;
-    const CFile& source = *m_files.at(file).file;
-    std::size_t got = 0;
-    Status st = source.ReadAt(offset, frame->data, kNtxPageSize, got);
-    if (st.ok() && got != kNtxPageSize)
-        st = Status::BadFormat(source.Path() + ": page " + std::to_string(offset) + " lies past the end of the file");
-    if (!st.ok()) {
-        Forget(frame);
-        return st;
-    }
+    std::memcpy((*made)->data, m_readBuffer.data(), kNtxPageSize);
     ++m_pagesRead;
-    return CPageRef(frame);
+    CPageRef page(*made);  // held while the pages read ahead find room
+    for (std::size_t i = 1; i < got / kNtxPageSize; ++i) {
+        const std::uint32_t next = offset + static_cast<std::uint32_t>(i * kNtxPageSize);
+        if (m_map.count(KeyOf(file, next)) != 0) continue;  // the cached page is the newer
+        Result<Frame*> ahead = Acquire(file, next);
+        if (!ahead.ok()) break;  // the page asked for is read; those ahead may wait
+        std::memcpy((*ahead)->data, m_readBuffer.data() + i * kNtxPageSize, kNtxPageSize);
+        ++m_pagesRead;
+    }
+    return page;
 }
 
 Result<CPageRef> CPageCache::Fresh(FileId file, std::uint32_t offset)

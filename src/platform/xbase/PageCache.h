@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -98,7 +99,10 @@ private:
     struct FileEntry {
         CFile* file;
         std::set<std::uint32_t> dirty;  // offsets of changed pages
+        std::uint32_t lastMiss = 0;     // the last page read from disk
     };
+    static constexpr std::size_t kReadAheadPages = 8;
+    static constexpr std::uint32_t kWalkGap = 4 * kNtxPageSize;
 
     CPageCache() = default;
     static std::uint64_t KeyOf(FileId file, std::uint32_t offset) { return (std::uint64_t{file} << 32) | offset; }
@@ -119,6 +123,7 @@ private:
     Frame* m_oldest = nullptr;
     std::unordered_map<FileId, FileEntry> m_files;
     FileId m_nextFile = 1;
+    std::string m_readBuffer;
     std::uint64_t m_pagesRead = 0;
     std::uint64_t m_pagesWritten = 0;
 };

@@ -76,6 +76,25 @@ TEST_F(CPageCacheTest, HeldPagesOutgrowTheCapacityAndNeverShareAFrame)
     EXPECT_LE(m_cache.PagesHeld(), 1u);
 }
 
+// Misses in file order read the next pages in the same read; a page read ahead never takes the
+// place of the cached one, which may hold changes the file does not have yet.
+TEST_F(CPageCacheTest, PagesReadAheadNeverReplaceTheCachedOnes)
+{
+    m_cache.SetCapacity(8);
+    {
+        CPageRef changed = Read(3);
+        changed.Data()[0] = 'X';
+        changed.MarkDirty();
+    }
+    (void)Read(1);
+    const std::uint64_t readBefore = m_cache.PagesRead();
+    (void)Read(2);  // after a miss at page 1: a walk, pages 2 and on come together
+    EXPECT_GT(m_cache.PagesRead() - readBefore, 1u);
+    EXPECT_EQ(Read(3).Data()[0], 'X');
+    EXPECT_EQ(Read(4).Data()[0], 'e');
+    EXPECT_EQ(OnDisk(3), 'd');
+}
+
 TEST_F(CPageCacheTest, APagePastTheEndOfTheFileIsBadFormat)
 {
     Result<CPageRef> ref = m_cache.Read(m_id, 6 * kNtxPageSize);
