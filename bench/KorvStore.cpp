@@ -1,6 +1,5 @@
 #include "KorvStore.h"
 
-#include "browse/DocumentJobWindow.h"
 #include "browse/GridLoader.h"
 #include "browse/GridRowSet.h"
 #include "database/ProgramGlobals.h"
@@ -15,7 +14,7 @@ std::string CKorvStore::CStrings::String(std::uint32_t id) const
 CKorvStore::CKorvStore()
 {
     theGlobals.m_pStrings = &m_strings;
-    m_doc.m_pTreePane = &m_tree;
+    m_doc.m_pJobTree = &m_tree;
 }
 
 CKorvStore::~CKorvStore()
@@ -29,22 +28,7 @@ bool CKorvStore::Create(const std::string& folder) { return CreateEmptyTables(fo
 bool CKorvStore::Open(const std::string& folder)
 {
     theGlobals.m_DatabaseFolder = folder;
-    if (!m_doc.OpenTables()) return false;
-    // The tree the upload works in: the jobs as the job window shows them.
-    UMaster& master = m_doc.GetMasterTable();
-    const TagHandle saved = master.GetSelectedTag();
-    master.SelectTag(master.Tag(std::size_t{0}));
-    for (StringId rc = master.First(); rc == 0; rc = master.Skip(1)) {
-        std::string key, parent, name;
-        master.GetString(key, master.Field("KeyNo"));
-        master.GetString(parent, master.Field("Parent"));
-        master.GetString(name, master.Field("Name"));
-        TreeNode parentNode = nullptr;
-        m_tree.FindNodeByKey(parentNode, parent);
-        m_tree.Add(key, name, parentNode);
-    }
-    master.SelectTag(saved);
-    return true;
+    return m_doc.OpenTables() && m_tree.Rebuild() == 0;
 }
 
 bool CKorvStore::Close() { return m_doc.CloseTables(); }
@@ -60,16 +44,13 @@ std::string CKorvStore::AddJob(const std::string& name, const std::string& paren
     }
     job[rec::MasName] = name;
     const std::string key = m_doc.SaveJob(job, "");
-    TreeNode parentNode = nullptr;
-    if (!parentKey.empty()) m_tree.FindNodeByKey(parentNode, parentKey);
-    m_tree.Add(key, name, parentNode);
+    m_tree.InsertNode(key, name, 0, parentKey.empty() ? nullptr : m_tree.FindNodeByKey(parentKey));
     return key;
 }
 
 void CKorvStore::Receive(const std::string& jobKey)
 {
-    TreeNode node = nullptr;
-    if (m_tree.FindNodeByKey(node, jobKey)) m_tree.SetCurrentNode(node);
+    m_tree.SetCurrentNode(m_tree.FindNodeByKey(jobKey));
     m_doc.SetUploadJob(jobKey, "Job");
 }
 
@@ -117,8 +98,7 @@ std::string CKorvStore::Store(UploadTest& u, bool flush)
 int CKorvStore::ListJob(const std::string& jobKey)
 {
     const int count = m_doc.CountJobTests(jobKey);
-    CDocumentJobWindow window(m_doc, nullptr);
     CGridRowSet rows;
-    const int loaded = LoadGridRows(window, jobKey, 2, rows, nullptr);
+    const int loaded = LoadGridRows(m_window, jobKey, 2, rows, nullptr);
     return loaded == count ? loaded : -loaded;
 }

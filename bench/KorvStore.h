@@ -4,9 +4,10 @@
 #include <string>
 
 #include "UploadShape.h"
+#include "browse/DocumentJobWindow.h"
+#include "browse/JobTreeState.h"
 #include "core/TessaraDoc.h"
 #include "seams/IStringSource.h"
-#include "support/FakeTreePane.h"
 
 class CKorvStore {
 public:
@@ -37,6 +38,7 @@ private:
     std::string CableKey(CCableRecord& cable);
 
     CStrings m_strings;
-    FakeTreePane m_tree;
     CTessaraDoc m_doc;
+    CDocumentJobWindow m_window{m_doc, nullptr};
+    CJobTreeState m_tree{m_window};  // the job tree the upload makes each job current in
 };

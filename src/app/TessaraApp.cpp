@@ -9,6 +9,7 @@
 #include "database/ProgramGlobals.h"
 #include "seams/IGridPane.h"
 #include "seams/IMainFrame.h"
+#include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
 
 namespace {

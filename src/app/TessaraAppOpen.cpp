@@ -10,6 +10,7 @@
 #include "app/TessaraApp.h"
 #include "backup/Backup.h"
 #include "core/AppFolders.h"
+#include "core/JobRowSource.h"
 #include "core/StatusBarText.h"
 #include "database/Master.h"
 #include "database/ProgramGlobals.h"
@@ -226,12 +227,7 @@ void CTessaraApp::CreateAndOpen(const std::string& folder)
         return;
     }
     doc->AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
-    if (ITreePane* tree = doc->m_pTreePane) {
-        tree->SelectAll(false);
-        TreeNode root = tree->GetRootNode();
-        tree->SetCurrentNode(root);
-        tree->SelectNode(root, true);
-    }
+    if (IJobTreeState* tree = doc->m_pJobTree) tree->SelectJob(kRootJobKey);
     // File Save: closing and reopening writes everything to disk.
     CStatusBarText status(0);
     status.SetText(FormatInserts(theGlobals.String(ids::kSavingDatabase), {theGlobals.m_DatabaseFolder}));

@@ -56,6 +56,10 @@ void CDocumentJobWindow::SetTreePane(ITreePane* pane) { m_doc.m_pTreePane = pane
 
 void CDocumentJobWindow::SetGridPane(IGridPane* pane) { m_doc.m_pGridPane = pane; }
 
+void CDocumentJobWindow::SetJobTree(IJobTreeState* tree) { m_doc.m_pJobTree = tree; }
+
+void CDocumentJobWindow::SetTestGrid(ITestGridState* grid) { m_doc.m_pTestGrid = grid; }
+
 bool CDocumentJobWindow::GetCurrentJobKey(std::string& key) { return m_doc.GetCurrentJobKey(key); }
 
 std::string CDocumentJobWindow::GetJobType(const std::string& key) { return m_doc.GetJobType(key); }

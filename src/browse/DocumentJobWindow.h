@@ -40,6 +40,8 @@ public:
 
     void SetTreePane(ITreePane* pane) override;
     void SetGridPane(IGridPane* pane) override;
+    void SetJobTree(IJobTreeState* tree) override;
+    void SetTestGrid(ITestGridState* grid) override;
     bool GetCurrentJobKey(std::string& key) override;
     std::string GetJobType(const std::string& key) override;
     int MoveJob(const std::string& key, const std::string& newParentKey) override;

@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "browse/JobTreeState.h"
 #include "browse/JobWindowDocument.h"
 #include "database/ProgramGlobals.h"
 #include "database/Wastebasket.h"
 #include "platform/TextFormat.h"
 #include "seams/IProgress.h"
+#include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
@@ -27,85 +29,87 @@ bool AskYesNo(const std::string& text)
 // Makes the wastebasket job below the root. Adding a job selects it alone; the jobs the user
 // selected for deletion are selected again afterwards, so none is lost from the run and the
 // new wastebasket is not taken for one of them.
-void MakeWastebasket(ITreePane& pane, IJobWindowDocument& doc)
+void MakeWastebasket(CJobTreeState& tree, IJobWindowDocument& doc)
 {
-    std::vector<TreeNode> selected;
-    for (TreeNode n = pane.GetFirstSelected(); n; n = pane.GetNextSelected(n)) selected.push_back(n);
-    pane.SetCurrentNode(pane.GetRootNode());
+    std::vector<JobNode*> selected;
+    for (JobNode* n = tree.GetFirstSelected(); n; n = tree.GetNextSelected(n)) selected.push_back(n);
+    tree.SetCurrentNode(tree.GetRootNode());
     doc.AddJobUnderCurrent(kWastebasketName, kWastebasketType, node_flags::kWastebasket);
-    pane.SelectAll(false);
-    for (TreeNode n : selected) pane.SelectNode(n, true);
+    tree.SelectAll(false);
+    for (JobNode* n : selected) tree.SelectNode(n, true);
 }
 
 }  // namespace
 
-JobDeleteOutcome DeleteJobNode(ITreePane& pane, IJobWindowDocument& doc, TreeNode node)
+JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, JobNode* node)
 {
+    if (!node) return JobDeleteOutcome::Refused;
     CWastebasket& policy = doc.Wastebasket();
-    const bool permanent = pane.IsInWastebasket(node) || policy.m_bDeleteDirectly;
-    const std::string key = pane.GetNodeKey(node);
-    TreeNode parent = pane.GetParentNode(node);
+    const bool permanent = tree.IsInWastebasket(node) || policy.m_bDeleteDirectly;
+    const std::string key = node->key;
+    JobNode* parent = node->parent;
 
     if (permanent) {
         if (!doc.DeleteJob(key)) return JobDeleteOutcome::Refused;
-        pane.DeselectSubtree(node);
-        pane.DeleteTreeNode(node);
-        if (parent && pane.GetChildCount(parent) == 0) pane.MarkNode(parent, 0);
+        tree.DeselectSubtree(node);
+        tree.DeleteNode(node);
+        if (parent && parent->children.empty()) tree.MarkNode(parent, 0);
         return JobDeleteOutcome::Deleted;
     }
 
-    if (!policy.m_hWastebasketNode) MakeWastebasket(pane, doc);
-    TreeNode bin = policy.m_hWastebasketNode;
-    TreeNode moved = nullptr;
-    if (!bin || pane.MoveSubtree(moved, node, bin, true) != 0) {
+    if (!policy.m_hWastebasketNode) MakeWastebasket(tree, doc);
+    JobNode* bin = JobNodeOf(policy.m_hWastebasketNode);
+    JobNode* moved = nullptr;
+    if (!bin || tree.MoveSubtree(moved, node, bin, true) != 0) {
         // Whatever was copied goes again: the job is shown once, where it was.
-        if (moved) pane.DeleteTreeNode(moved);
+        if (moved) tree.DeleteNode(moved);
         return JobDeleteOutcome::Kept;
     }
-    pane.MarkNode(bin, 1);
-    pane.DeselectSubtree(node);
-    pane.DeleteTreeNode(node);
-    if (parent && pane.GetChildCount(parent) == 0) pane.MarkNode(parent, 0);
+    tree.MarkNode(bin, 1);
+    tree.DeselectSubtree(node);
+    tree.DeleteNode(node);
+    if (parent && parent->children.empty()) tree.MarkNode(parent, 0);
     return JobDeleteOutcome::Moved;
 }
 
-void DeleteSelectedJobNodes(ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
+void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
 {
     doc.ClearRecallLists();
     if (animation) animation->Start(kDeleteAnimation, theGlobals.String(ids::kAnimateDeleting));
     // Each deletion or move takes its node out of the tree, so the first selected node is
     // then the next one; a node that stays is deselected instead.
-    for (TreeNode node = pane.GetFirstSelected(); node; node = pane.GetFirstSelected()) {
-        const JobDeleteOutcome outcome = DeleteJobNode(pane, doc, node);
-        if (outcome == JobDeleteOutcome::Refused || outcome == JobDeleteOutcome::Kept) pane.SelectNode(node, false);
+    for (JobNode* node = tree.GetFirstSelected(); node; node = tree.GetFirstSelected()) {
+        const JobDeleteOutcome outcome = DeleteJobNode(tree, doc, node);
+        if (outcome == JobDeleteOutcome::Refused || outcome == JobDeleteOutcome::Kept) tree.SelectNode(node, false);
         if (animation) animation->Tick();
     }
     if (animation) animation->Stop();
-    pane.SelectAll(false);
+    tree.SelectAll(false);
     pane.OnCurrentNodeChanged();
 }
 
-void ConfirmAndDeleteJobSelection(ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
+void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
+                                  IBusyAnimation* animation)
 {
     doc.ClearRecallLists();
     // A selected root comes first in tree order.
-    TreeNode first = pane.GetFirstSelected();
-    if (!first || first == pane.GetRootNode()) return;
-    const bool ask = !pane.IsInWastebasket(first) || doc.Wastebasket().m_bConfirm;
+    JobNode* first = tree.GetFirstSelected();
+    if (!first || first == tree.GetRootNode()) return;
+    const bool ask = !tree.IsInWastebasket(first) || doc.Wastebasket().m_bConfirm;
     if (ask && !AskYesNo(theGlobals.String(ids::kDeleteJobsQuestion))) return;
-    DeleteSelectedJobNodes(pane, doc, animation);
+    DeleteSelectedJobNodes(tree, pane, doc, animation);
 }
 
-void DeleteJobCommand(ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
+void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
 {
-    if (pane.GetSelectedCount() > 0) {
-        ConfirmAndDeleteJobSelection(pane, doc, animation);
+    if (tree.GetSelectedCount() > 0) {
+        ConfirmAndDeleteJobSelection(tree, pane, doc, animation);
         return;
     }
-    TreeNode node = nullptr;
-    if (!pane.GetCurrentNode(node) || node == pane.GetRootNode()) return;
-    const bool ask = !pane.IsInWastebasket(node) || doc.Wastebasket().m_bConfirm;
-    if (ask && !AskYesNo(FormatInserts(theGlobals.String(ids::kDeleteJobQuestion), {pane.GetNodeText(node)}))) return;
-    DeleteJobNode(pane, doc, node);
+    JobNode* node = tree.GetCurrentNode();
+    if (!node || node == tree.GetRootNode()) return;
+    const bool ask = !tree.IsInWastebasket(node) || doc.Wastebasket().m_bConfirm;
+    if (ask && !AskYesNo(FormatInserts(theGlobals.String(ids::kDeleteJobQuestion), {node->text}))) return;
+    DeleteJobNode(tree, doc, node);
     pane.OnCurrentNodeChanged();
 }

@@ -1,12 +1,14 @@
 // Deleting jobs from the job tree: one node for good (inside the wastebasket, or with the
 // wastebasket policy's direct deletion) or into the wastebasket job, the selected nodes under
-// the deletion animation, and the delete command with its questions. The tree is reached
-// through its pane, the tables through the document.
+// the deletion animation, and the delete command with its questions. The tree's state holds
+// the nodes, the document the tables; the pane's view follows the current job afterwards.
 #pragma once
-#include "seams/ITreePane.h"
 
+class CJobTreeState;
 class IBusyAnimation;
 class IJobWindowDocument;
+class ITreePane;
+struct JobNode;
 
 // What became of one node.
 enum class JobDeleteOutcome {
@@ -18,17 +20,18 @@ enum class JobDeleteOutcome {
 
 // Deletes or moves one job node with its subtree. The wastebasket job is made below the root
 // when the tree has none; the selection is kept across its making.
-JobDeleteOutcome DeleteJobNode(ITreePane& pane, IJobWindowDocument& doc, TreeNode node);
+JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, JobNode* node);
 
 // Deletes or moves every selected job, each by its own place, under the animation (may be
 // null); then deselects every node and lets the grid follow the current job. A node that is
 // refused or kept is deselected, so the loop ends.
-void DeleteSelectedJobNodes(ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation);
+void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation);
 
 // The selection branch of the delete command: nothing when the root is selected; asks string
 // 395 (inside the wastebasket only when the policy asks to confirm), then deletes.
-void ConfirmAndDeleteJobSelection(ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation);
+void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
+                                  IBusyAnimation* animation);
 
 // The delete command: the selected jobs, or else the current job other than the root after
 // string 498 with its name (inside the wastebasket only when the policy asks to confirm).
-void DeleteJobCommand(ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation);
+void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "seams/ITreePane.h"
+#include "seams/IJobTreeState.h"
 
 int JobNode::Row(const std::vector<std::unique_ptr<JobNode>>& topLevel) const
 {

@@ -8,7 +8,7 @@
 #include "browse/JobTree.h"
 #include "core/JobRowSource.h"
 #include "database/ProgramGlobals.h"
-#include "seams/ITreePane.h"
+#include "seams/IJobTreeState.h"
 #include "seams/StringIds.h"
 
 namespace {

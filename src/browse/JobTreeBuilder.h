@@ -2,12 +2,9 @@
 // node with the picture of a job with or without tests (or of the wastebasket) and the
 // children mark on every job that received children.
 #pragma once
+#include "core/JobRowSource.h"
 
 class CJobTree;
-class IJobRowSource;
-
-// Root KeyNo of every database.
-inline constexpr const char* kRootJobKey = "0000001";
 
 // Clears the tree and builds it. 0 on success; 1 when the table is empty, has no root row or
 // an insertion failed (message 391 is then on the error list and the tree keeps what was

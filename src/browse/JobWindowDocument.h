@@ -11,6 +11,8 @@
 class CWastebasket;
 struct Menu;
 class IGridPane;
+class IJobTreeState;
+class ITestGridState;
 class ITreePane;
 
 // The application's display options that the panes read.
@@ -23,9 +25,12 @@ struct JobWindowOptions {
 
 class IJobWindowDocument : public IJobRowSource, public ITestRowSource {
 public:
-    // Each pane registers itself when it starts (nullptr when it goes).
+    // Each pane registers itself when it starts, and the job window the tree's state (nullptr
+    // when they go).
     virtual void SetTreePane(ITreePane* pane) = 0;
     virtual void SetGridPane(IGridPane* pane) = 0;
+    virtual void SetJobTree(IJobTreeState* tree) = 0;
+    virtual void SetTestGrid(ITestGridState* grid) = 0;
     // The KeyNo of the tree's current job; false when there is none.
     virtual bool GetCurrentJobKey(std::string& key) = 0;
     // The Type letter of the job with that key; " " when blank or missing.

@@ -1,14 +1,14 @@
 #include "browse/TreeCommands.h"
 
 #include "browse/JobDeletion.h"
+#include "browse/JobTreeState.h"
 #include "browse/JobWindowDocument.h"
 
 namespace {
 // Add and edit act on the current job, and never inside the wastebasket.
-bool CurrentOutsideWastebasket(ITreePane& pane)
+bool CurrentOutsideWastebasket(const CJobTreeState& tree)
 {
-    TreeNode node = nullptr;
-    return pane.GetCurrentNode(node) && !pane.IsInWastebasket(node);
+    return tree.GetCurrentNode() && !tree.IsInWastebasket(tree.GetCurrentNode());
 }
 }  // namespace
 
@@ -29,25 +29,24 @@ std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState
     }
 }
 
-bool RunTreeCommand(CommandId command, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
+bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
+                    IBusyAnimation* animation)
 {
     switch (command) {
     case cmd::kAddJob:
-        if (CurrentOutsideWastebasket(pane)) doc.OnAddJob();
+        if (CurrentOutsideWastebasket(tree)) doc.OnAddJob();
         return true;
     case cmd::kEditJob:
-        if (CurrentOutsideWastebasket(pane)) doc.OnEditJob();
+        if (CurrentOutsideWastebasket(tree)) doc.OnEditJob();
         return true;
     case cmd::ID_EDIT_SELECT_ALL:
-        pane.SelectAll(true);
+        tree.SelectAll(true);
         return true;
-    case cmd::kSelectCurrentJob: {
-        TreeNode node = nullptr;
-        if (pane.GetCurrentNode(node)) pane.SelectNode(node, true);
+    case cmd::kSelectCurrentJob:
+        tree.SelectNode(tree.GetCurrentNode(), true);
         return true;
-    }
     case cmd::kDelete:
-        DeleteJobCommand(pane, doc, animation);
+        DeleteJobCommand(tree, pane, doc, animation);
         return true;
     default:
         return false;

@@ -4,10 +4,11 @@
 #include <optional>
 
 #include "seams/CommandIds.h"
-#include "seams/ITreePane.h"
 
+class CJobTreeState;
 class IBusyAnimation;
 class IJobWindowDocument;
+class ITreePane;
 
 // What the enabling depends on.
 struct TreeCommandState {
@@ -22,4 +23,5 @@ std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState
 
 // Carries out one of the pane's commands; false for a command it does not carry out.
 // `animation` (may be null) plays while selected jobs are deleted.
-bool RunTreeCommand(CommandId command, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation);
+bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
+                    IBusyAnimation* animation);

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+// KeyNo of every database's root job.
+inline constexpr const char* kRootJobKey = "0000001";
+
 // One Master row, its fields trimmed at the right.
 struct MasterRow {
     std::string key;

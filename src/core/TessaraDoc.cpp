@@ -8,6 +8,8 @@
 #include "database/ProgramGlobals.h"
 #include "seams/IGridPane.h"
 #include "seams/IProfileWriter.h"
+#include "seams/ITestGridState.h"
+#include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
@@ -30,6 +32,7 @@ std::vector<CSchemaTable*> CTessaraDoc::TablesInOpenOrder()
 
 bool CTessaraDoc::OpenTables()
 {
+    const int files = RemoveCutWriteFiles();
     bool allOpen = true;
     for (CSchemaTable* table : TablesInOpenOrder()) {
         if (table->IsOpen()) continue;  // a failed earlier open may have left some open
@@ -39,7 +42,12 @@ bool CTessaraDoc::OpenTables()
             allOpen = false;
         }
     }
+    // The index files first: removing what a killed write left changes rows through them.
     if (!allOpen || !BuildStaleIndexes()) return false;
+    const std::string rows = DeleteCutAppends();
+    if (files > 0 || !rows.empty())
+        theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%d temporary files; rows: %s (%s %d)", files,
+                                   rows.empty() ? "none" : rows.c_str(), kSource, __LINE__);
 
     m_Master.SelectTag(m_Master.Tag(kMasterName));
     m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
@@ -202,13 +210,13 @@ void CTessaraDoc::UpdateTitle(bool sorted, const std::string& text)
 bool CTessaraDoc::GetCurrentJobKey(std::string& key) const
 {
     key.clear();
-    return m_pTreePane && m_pTreePane->GetCurrentJobKey(key);
+    return m_pJobTree && m_pJobTree->GetCurrentJobKey(key);
 }
 
 bool CTessaraDoc::GetCurrentTestKey(std::string& key) const
 {
     key.clear();
-    return m_pGridPane && m_pGridPane->GetCurrentTestKey(key);
+    return m_pTestGrid && m_pTestGrid->GetCurrentTestKey(key);
 }
 
 int CTessaraDoc::RefreshGrid()
@@ -220,16 +228,12 @@ int CTessaraDoc::RefreshGrid()
 
 int CTessaraDoc::RebuildTree()
 {
-    if (!m_pTreePane) return 1;
-    m_pTreePane->ClearTree();
-    return m_pTreePane->Rebuild();
+    return m_pJobTree ? m_pJobTree->Rebuild() : 1;
 }
 
 int CTessaraDoc::RefreshViews()
 {
     RebuildTree();
-    TreeNode node = nullptr;
-    if (m_pTreePane && m_pTreePane->GetCurrentNode(node)) m_pTreePane->SetCurrentNode(node);
     return RefreshGrid();
 }
 
@@ -240,7 +244,7 @@ void CTessaraDoc::MoveSelectedTests(const std::string& jobKey)
 
 void CTessaraDoc::UpdateCurrentNodePicture(bool hasTests)
 {
-    if (m_pTreePane) m_pTreePane->UpdateCurrentNodePicture(hasTests);
+    if (m_pJobTree) m_pJobTree->UpdateCurrentJobPicture(hasTests);
 }
 
 void CTessaraDoc::OnFontChanged()
@@ -266,9 +270,9 @@ int CTessaraDoc::GetReportTestCount() const
 bool CTessaraDoc::IsTestInReport(const std::string& testKey) const
 {
     if (m_bAllTests) return true;
-    if (!m_pGridPane) return false;
+    if (!m_pTestGrid) return false;
     for (std::uint32_t row : m_arrSelectedRows)
-        if (m_pGridPane->GetRowKey(static_cast<int>(row)) == testKey) return true;
+        if (m_pTestGrid->GetRowKey(static_cast<int>(row)) == testKey) return true;
     return false;
 }
 

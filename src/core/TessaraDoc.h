@@ -25,11 +25,13 @@
 #include "database/SubTests.h"
 #include "database/Tests.h"
 #include "database/Wiremap.h"
+#include "seams/IJobTreeState.h"
 #include "seams/IProgress.h"
-#include "seams/ITreePane.h"
 
 class IGridPane;
 class IDocumentDialogs;
+class ITestGridState;
+class ITreePane;
 class IProfileWriter;
 
 // What is being dragged in the job window.
@@ -67,7 +69,8 @@ public:
     // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), rebuilds the
     // index files that were not written in step with their tables (under a progress window),
     // selects the working tags and positions the child tables on the first job. False when
-    // any failed.
+    // any failed. What a killed write left is removed after the rebuild, with one error-list
+    // line saying how much.
     bool OpenTables();
     // Writes every table's pending rows, header, index pages and sync marks, owners before the
     // rows that name them (jobs, cables, tests, then their rows); called after each stored
@@ -80,6 +83,11 @@ public:
     bool ReopenTables();
     // Positions the child tables on the rows of the current Master row.
     void SyncChildTables();
+    // What a killed write left: the engine's temporary files, removed before the tables open
+    // (their number), and the rows of cut appends, deleted once they are open ("Tests 1, ...",
+    // "" for none).
+    int RemoveCutWriteFiles();
+    std::string DeleteCutAppends();
     // The Type letter of the job with that key; " " when it is blank or there is no such job.
     std::string GetJobType(const std::string& key);
 
@@ -103,16 +111,16 @@ public:
     void SetGridDrag(bool dragging) { m_nDragMode = dragging ? DRAG_TESTS : DRAG_NONE; }
     int GetDragMode() const { return m_nDragMode; }
 
-    // --- forwarders to the panes -----------------------------------------------------------------
-    // False without a tree pane or a current job with a key.
+    // --- forwarders to the panes and the tree's state --------------------------------------------
+    // False without the tree's state or a current job.
     bool GetCurrentJobKey(std::string& key) const;
-    // False without a grid pane or a current row.
+    // False without the grid's state or a current row.
     bool GetCurrentTestKey(std::string& key) const;
     // The grid's row count, also kept in m_nTestCount; 1 without a grid pane.
     int RefreshGrid();
-    // Clear and rebuild the tree; the rebuild's result, 1 without a tree pane.
+    // Clear and rebuild the tree; the rebuild's result, 1 without the tree's state.
     int RebuildTree();
-    // Rebuild the tree, make its current node current again, refresh the grid.
+    // Rebuild the tree (its current job stays current), refresh the grid.
     int RefreshViews();
     void MoveSelectedTests(const std::string& jobKey);
     void UpdateCurrentNodePicture(bool hasTests);
@@ -153,7 +161,8 @@ public:
     // The KeyNo of the job named exactly `name` directly under the upload job.
     bool FindChildJob(const std::string& name, std::string& key);
     // Inserts a tree node for a new job under the node of `parentKey`, makes it current and
-    // the upload node, and refreshes the grid. Nothing when the parent has no node.
+    // the upload node, closes the parent's branch and refreshes the grid. Nothing when the
+    // parent has no node.
     void InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key);
     // Makes the node of the job current and the upload node; with `refresh`, refreshes the grid.
     void SelectJobNode(const std::string& key, bool refresh);
@@ -198,6 +207,8 @@ public:
     // --- members shared with the panes and the commands ------------------------------------------
     IGridPane* m_pGridPane = nullptr;   // set by the grid pane when it starts; not owned
     ITreePane* m_pTreePane = nullptr;   // set by the tree pane when it starts; not owned
+    IJobTreeState* m_pJobTree = nullptr;    // the job tree's state, set by the job window; not owned
+    ITestGridState* m_pTestGrid = nullptr;  // the grid's rows and selection, set by the job window
     std::vector<std::string> m_arrRowKeys;  // KeyNo of each grid row, kept by the grid
     std::string m_strTitleBase;         // the folder path, set when the tables opened
     bool m_bTablesOpen = false;

@@ -14,6 +14,7 @@
 #include "platform/Numbers.h"
 #include "seams/IDocumentDialogs.h"
 #include "seams/IGridPane.h"
+#include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
@@ -89,14 +90,11 @@ std::string CTessaraDoc::AddJob(const std::string& name, const std::string& note
     const std::string key = SaveJob(job, "");
 
     // A job that was not written gets no node: a node without a key would stand for nothing.
-    TreeNode current = nullptr;
-    if (!key.empty() && m_pTreePane && m_pTreePane->GetCurrentNode(current)) {
-        TreeNode node = m_pTreePane->InsertNode(key, name, pictureFlags, current);
-        m_pTreePane->SelectAll(false);
-        m_pTreePane->MarkCurrentNode(1);
-        m_pTreePane->SetCurrentNode(node);
-        m_pTreePane->SelectNode(node, true);
-        m_pTreePane->ExpandRoot();
+    // The new node is the current node's last child, which takes the has-children mark.
+    std::string currentKey;
+    if (!key.empty() && m_pJobTree && m_pJobTree->GetCurrentJobKey(currentKey) &&
+        m_pJobTree->InsertJob(currentKey, key, name, pictureFlags)) {
+        if (m_pTreePane) m_pTreePane->ExpandRoot();
         RefreshGrid();
     }
     return key;
@@ -141,9 +139,9 @@ void CTessaraDoc::OnEditJob()
     job[rec::MasName] = Trimmed(dialog.name);
     job[rec::MasNotes] = Trimmed(dialog.notes);
     SaveJob(job, key);
-    if (job[rec::MasName] != oldName && m_pTreePane) {
-        m_pTreePane->RenameCurrentNode(job[rec::MasName]);
-        m_pTreePane->ExpandCurrentNode(false);
+    if (job[rec::MasName] != oldName && m_pJobTree) {
+        m_pJobTree->RenameCurrentJob(job[rec::MasName]);
+        if (m_pTreePane) m_pTreePane->ExpandJob(key, false);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/TessaraDoc.h"
 
 #include "core/DocTags.h"
+#include "seams/ITreePane.h"
 
 using namespace doc_tags;
 
@@ -36,25 +37,16 @@ bool CTessaraDoc::FindChildJob(const std::string& name, std::string& key)
 
 void CTessaraDoc::InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key)
 {
-    TreeNode parent = nullptr;
-    if (!m_pTreePane || !m_pTreePane->FindNodeByKey(parent, parentKey)) return;
-    TreeNode node = m_pTreePane->InsertNode(key, name, 0, parent);
-    m_pTreePane->SelectAll(false);
-    m_pTreePane->MarkNode(parent, 1);
-    m_pTreePane->SetCurrentNode(node);
-    m_pTreePane->SelectNode(node, true);
-    m_pTreePane->SetUploadNode(node);
-    m_pTreePane->ExpandNode(parent, false);
+    // The parent takes the has-children mark with its new last child.
+    if (!m_pJobTree || !m_pJobTree->InsertJob(parentKey, key, name, 0)) return;
+    m_pJobTree->SetUploadJob(key);
+    if (m_pTreePane) m_pTreePane->ExpandJob(parentKey, false);
     RefreshGrid();
 }
 
 void CTessaraDoc::SelectJobNode(const std::string& key, bool refresh)
 {
-    TreeNode node = nullptr;
-    if (!m_pTreePane || !m_pTreePane->FindNodeByKey(node, key)) return;
-    m_pTreePane->SelectAll(false);
-    m_pTreePane->SetCurrentNode(node);
-    m_pTreePane->SelectNode(node, true);
-    m_pTreePane->SetUploadNode(node);
+    if (!m_pJobTree || !m_pJobTree->SelectJob(key)) return;
+    m_pJobTree->SetUploadJob(key);
     if (refresh) RefreshGrid();
 }

@@ -18,6 +18,7 @@ enum class Errc {
     Cancelled,    // the user or the caller stopped it
     Range,        // a value outside what the format or the call allows
     Unsupported,  // a valid input that this build does not handle
+    Disconnected, // the other end of a line went away (a serial line hung up)
 };
 
 // A broad code and a message naming the context (file, record, offset). Ok carries no text.
@@ -35,6 +36,7 @@ public:
     static Status Cancelled(std::string message) { return {Errc::Cancelled, std::move(message)}; }
     static Status Range(std::string message) { return {Errc::Range, std::move(message)}; }
     static Status Unsupported(std::string message) { return {Errc::Unsupported, std::move(message)}; }
+    static Status Disconnected(std::string message) { return {Errc::Disconnected, std::move(message)}; }
 
     bool ok() const { return m_code == Errc::Ok; }
     Errc code() const { return m_code; }

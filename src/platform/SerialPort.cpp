@@ -213,6 +213,18 @@ Result<std::pair<int, int>> SerialPort::GetHandshake() const
     return std::pair{mode, mode};
 }
 
+bool SerialPort::HungUp() const
+{
+    pollfd p{m_fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP);
+}
+
+Status SerialPort::Failure(const std::string& what, int err) const
+{
+    if (HungUp()) return Status::Disconnected(m_path + " hung up while " + what);
+    return IoError(what + " " + m_path, err);
+}
+
 Result<std::size_t> SerialPort::Write(std::span<const char> bytes, int timeoutMs)
 {
     std::size_t done = 0;
@@ -223,7 +235,7 @@ Result<std::size_t> SerialPort::Write(std::span<const char> bytes, int timeoutMs
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) return IoError("writing to " + m_path, errno);
+        if (n < 0 && errno != EAGAIN) return Failure("writing to", errno);
         pollfd p{m_fd, POLLOUT, 0};
         int r = ::poll(&p, 1, timeoutMs);
         if (r < 0 && errno != EINTR) return IoError("waiting to write to " + m_path, errno);
@@ -235,7 +247,7 @@ Result<std::size_t> SerialPort::Write(std::span<const char> bytes, int timeoutMs
 Result<std::size_t> SerialPort::BytesWaiting() const
 {
     int n = 0;
-    if (::ioctl(m_fd, FIONREAD, &n) != 0) return IoError("counting the bytes waiting on " + m_path, errno);
+    if (::ioctl(m_fd, FIONREAD, &n) != 0) return Failure("counting the bytes waiting on", errno);
     return static_cast<std::size_t>(n);
 }
 
@@ -243,10 +255,13 @@ Result<std::size_t> SerialPort::Read(char* buffer, std::size_t max)
 {
     for (;;) {
         ssize_t n = ::read(m_fd, buffer, max);
+        // In raw mode without a minimum count, an empty read is no data, or the end of the
+        // line after a hang-up: only the device can tell which.
+        if (n == 0 && max > 0 && HungUp()) return Status::Disconnected(m_path + " hung up");
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno == EINTR) continue;
         if (errno == EAGAIN) return std::size_t{0};
-        return IoError("reading from " + m_path, errno);
+        return Failure("reading from", errno);
     }
 }
 
@@ -258,9 +273,10 @@ Result<bool> SerialPort::WaitReadable(int timeoutMs)
         pollfd p{m_fd, POLLIN, 0};
         int r = ::poll(&p, 1, left < 0 ? 0 : left);
         if (r > 0) {
+            // Bytes that came before a hang-up are still read; then the hang-up is the answer.
             if (p.revents & POLLIN) return true;
+            if (p.revents & POLLHUP) return Status::Disconnected(m_path + " hung up");
             if (p.revents & (POLLERR | POLLNVAL)) return Status::Io(m_path + " failed while waiting");
-            // A hang-up with nothing to read: the other end is gone, which reads as silence.
             ::usleep(1000);
         } else if (r < 0 && errno != EINTR) {
             return IoError("waiting for " + m_path, errno);

@@ -48,6 +48,9 @@ public:
     // Both modes, 0 or 1.
     [[nodiscard]] Result<std::pair<int, int>> GetHandshake() const;
 
+    // A line whose other end hung up (a tester unplugged, a pseudo-terminal's master closed)
+    // fails every call below with Errc::Disconnected; it never reads as silence, nor as a
+    // byte that is always ready and never comes.
     // Writes every byte unless `timeoutMs` passes without progress; returns the count written.
     [[nodiscard]] Result<std::size_t> Write(std::span<const char> bytes, int timeoutMs);
     // Bytes waiting in the receive queue.
@@ -65,6 +68,10 @@ public:
 private:
     SerialPort(int fd, std::string path);
     void Close();
+    // Whether the other end hung up: the device reports a hang-up right now.
+    bool HungUp() const;
+    // The error for a failed call: Disconnected after a hang-up, else the system's error.
+    Status Failure(const std::string& what, int err) const;
 
     int m_fd = -1;
     std::string m_path;

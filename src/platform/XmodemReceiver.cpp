@@ -1,5 +1,6 @@
 #include "platform/XmodemReceiver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,20 +23,97 @@ constexpr unsigned char kCrcStart = 'C';  // asks for CRC-16 blocks
 
 constexpr std::size_t kBigBlock = 1024;
 
-// Reads exactly `size` bytes unless a byte takes longer than `timeoutMs`; returns the count.
-Result<std::size_t> ReadExact(SerialPort& port, unsigned char* out, std::size_t size, int timeoutMs)
+using Clock = std::chrono::steady_clock;
+
+int MsSince(Clock::time_point t)
 {
-    std::size_t got = 0;
-    while (got < size) {
-        Result<bool> ready = port.WaitReadable(timeoutMs);
-        if (!ready.ok()) return ready.status();
-        if (!*ready) break;
-        Result<std::size_t> n = port.Read(reinterpret_cast<char*>(out + got), size - got);
-        if (!n.ok()) return n.status();
-        got += *n;
-    }
-    return got;
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
+
+// The waits of one transfer: each in slices of at most kSliceMs that ask whether to stop and
+// keep the pace the options demand once the first block came.
+class CTransferClock {
+public:
+    static constexpr int kSliceMs = 100;
+
+    CTransferClock(SerialPort& port, const XmodemOptions& options) : m_port(port), m_options(options) {}
+
+    void Started() { m_start = Clock::now(); m_started = true; }
+    void Received(std::size_t bytes) { m_received = bytes; }
+
+    // True once a byte waits, false after `ms` without one.
+    Result<bool> WaitByte(int ms)
+    {
+        const Clock::time_point from = Clock::now();
+        for (;;) {
+            if (m_options.stopRequested && m_options.stopRequested()) return Status::Cancelled("the transfer was stopped");
+            if (Status st = CheckPace(); !st.ok()) return st;
+            const int left = ms - MsSince(from);
+            if (left <= 0) return false;
+            Result<bool> ready = m_port.WaitReadable(std::min(left, kSliceMs));
+            if (!ready.ok() || *ready) return ready;
+        }
+    }
+
+    // Reads exactly `size` bytes unless `timeoutMs` passes without one; returns the count.
+    Result<std::size_t> ReadExact(unsigned char* out, std::size_t size, int timeoutMs)
+    {
+        std::size_t got = 0;
+        Clock::time_point progress = Clock::now();
+        while (got < size) {
+            Result<bool> ready = WaitByte(timeoutMs - MsSince(progress));
+            if (!ready.ok()) return ready.status();
+            if (!*ready) break;
+            Result<std::size_t> n = m_port.Read(reinterpret_cast<char*>(out + got), size - got);
+            if (!n.ok()) return n.status();
+            if (*n == 0) {
+                ::usleep(1000);  // ready yet empty: the wait above still ends it in time
+                continue;
+            }
+            got += *n;
+            progress = Clock::now();
+        }
+        return got;
+    }
+
+    // Discards what arrives until the line stayed quiet for `quietMs`, so that the NAK that
+    // follows meets a sender waiting for it, not one still sending; a line that never goes
+    // quiet is given the NAK after two blocks' worth of bytes.
+    Status Purge(int quietMs)
+    {
+        char sink[256];
+        std::size_t dropped = 0;
+        while (dropped < 2 * (kBigBlock + 5)) {
+            Result<bool> ready = WaitByte(quietMs);
+            if (!ready.ok()) return ready.status();
+            if (!*ready) return Status::Ok();
+            Result<std::size_t> n = m_port.Read(sink, sizeof sink);
+            if (!n.ok()) return n.status();
+            dropped += *n;
+        }
+        return Status::Ok();
+    }
+
+private:
+    // A sender may take blockTimeoutMs for its first block and must then keep an average of
+    // minBytesPerSecond: the deadline moves on with every block received.
+    Status CheckPace() const
+    {
+        if (!m_started || m_options.minBytesPerSecond == 0) return Status::Ok();
+        const std::uint64_t allowedMs =
+            static_cast<std::uint64_t>(m_options.blockTimeoutMs) +
+            (m_received + kBigBlock + 5) * std::uint64_t{1000} / m_options.minBytesPerSecond;
+        if (static_cast<std::uint64_t>(MsSince(m_start)) <= allowedMs) return Status::Ok();
+        return Status::Timeout("the sender fell below " + std::to_string(m_options.minBytesPerSecond) +
+                               " bytes a second after " + std::to_string(m_received) + " bytes");
+    }
+
+    SerialPort& m_port;
+    const XmodemOptions& m_options;
+    Clock::time_point m_start;
+    bool m_started = false;
+    std::size_t m_received = 0;
+};
 
 Status SendByte(SerialPort& port, unsigned char byte)
 {
@@ -44,22 +122,6 @@ Status SendByte(SerialPort& port, unsigned char byte)
     if (!n.ok()) return n.status();
     if (*n != 1) return Status::Timeout("the port took no byte");
     return Status::Ok();
-}
-
-// Discards what arrives until the line stayed quiet for `quietMs`, so that the NAK that
-// follows meets a sender waiting for it, not one still sending; a line that never goes quiet
-// is given the NAK after two blocks' worth of bytes.
-void Purge(SerialPort& port, int quietMs)
-{
-    char sink[256];
-    std::size_t dropped = 0;
-    while (dropped < 2 * (kBigBlock + 5)) {
-        Result<bool> ready = port.WaitReadable(quietMs);
-        if (!ready.ok() || !*ready) return;
-        Result<std::size_t> n = port.Read(sink, sizeof sink);
-        if (!n.ok()) return;
-        dropped += *n;
-    }
 }
 
 void Cancel(SerialPort& port)
@@ -147,25 +209,37 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
     if (Status st = file.OpenStatus(); !st.ok()) return st;
     if (Status st = m_port.FlushInput(); !st.ok()) return st;
 
+    CTransferClock clock(m_port, m_options);
     unsigned char expected = 1;  // block numbers start at 1 and wrap at 256
     std::size_t received = 0;
     bool started = false;
-    int errors = 0;        // bad, missing or repeated blocks since the last good one
+    int errors = 0;         // bad, missing or repeated blocks since the last good one
     std::size_t noise = 0;  // bytes since the last block that started no block
     std::vector<unsigned char> block(kBigBlock + 4);
+    int tries = 0;           // start requests sent
+    bool askStart = true;    // before the first block: send (another) 'C'
+    Clock::time_point asked;  // when the last 'C' went out
 
-    for (int tries = 0;; ++tries) {
+    for (;;) {
         // Before the first block, each 'C' asks the sender to start; later, the wait is for
         // the next block after our ACK or NAK.
-        if (!started) {
+        if (!started && askStart) {
             if (tries >= m_options.startTries) return Status::Timeout("the sender never started");
             if (Status st = SendByte(m_port, kCrcStart); !st.ok()) return st;
+            ++tries;
+            askStart = false;
+            noise = 0;
+            asked = Clock::now();
         }
+        const int wait = started ? m_options.blockTimeoutMs : std::max(0, m_options.startTimeoutMs - MsSince(asked));
         unsigned char head = 0;
-        Result<std::size_t> got = ReadExact(m_port, &head, 1, started ? m_options.blockTimeoutMs : m_options.startTimeoutMs);
+        Result<std::size_t> got = clock.ReadExact(&head, 1, wait);
         if (!got.ok()) return got.status();
         if (*got == 0) {
-            if (!started) continue;
+            if (!started) {
+                askStart = true;
+                continue;
+            }
             ++m_refused;
             if (++errors > m_options.maxErrors) {
                 Cancel(m_port);
@@ -185,30 +259,38 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
         }
         if (head == kCan) {
             unsigned char second = 0;
-            Result<std::size_t> more = ReadExact(m_port, &second, 1, m_options.byteTimeoutMs);
-            if (more.ok() && *more == 1 && second == kCan) return Status::Cancelled("the sender cancelled");
+            Result<std::size_t> more = clock.ReadExact(&second, 1, m_options.byteTimeoutMs);
+            if (!more.ok()) return more.status();
+            if (*more == 1 && second == kCan) return Status::Cancelled("the sender cancelled");
             continue;
         }
         if (head != kSoh && head != kStx) {
+            if (!started) {
+                // Line noise before the first block (the tester's echo, a stray byte) is
+                // passed over within the same start request; a line full of it costs one.
+                if (++noise > kBigBlock + 5) askStart = true;
+                continue;
+            }
             // Line noise between blocks; a line that never stops with it ends the transfer.
-            if (started && ++noise > kBigBlock + 5) {
+            if (++noise > kBigBlock + 5) {
                 noise = 0;
                 ++m_refused;
                 if (++errors > m_options.maxErrors) {
                     Cancel(m_port);
                     return Status::BadFormat("no block header in the data after " + std::to_string(received) + " bytes");
                 }
-                Purge(m_port, m_options.purgeQuietMs);
+                if (Status st = clock.Purge(m_options.purgeQuietMs); !st.ok()) return st;
                 if (Status st = SendByte(m_port, kNak); !st.ok()) return st;
             }
             continue;
         }
         noise = 0;
 
+        if (!started) clock.Started();
         started = true;
         std::size_t dataSize = head == kStx ? kBigBlock : 128;
         std::size_t frame = 2 + dataSize + 2;  // number, its complement, data, CRC
-        got = ReadExact(m_port, block.data(), frame, m_options.byteTimeoutMs);
+        got = clock.ReadExact(block.data(), frame, m_options.byteTimeoutMs);
         if (!got.ok()) return got.status();
 
         bool good = *got == frame && static_cast<unsigned char>(block[0] + block[1]) == 0xFF;
@@ -222,7 +304,7 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
                 Cancel(m_port);
                 return Status::BadFormat("too many damaged blocks after " + std::to_string(received) + " bytes");
             }
-            Purge(m_port, m_options.purgeQuietMs);
+            if (Status st = clock.Purge(m_options.purgeQuietMs); !st.ok()) return st;
             if (Status st = SendByte(m_port, kNak); !st.ok()) return st;
             continue;
         }
@@ -252,6 +334,7 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
             return st;
         }
         received += dataSize;
+        clock.Received(received);
         ++expected;
         errors = 0;
         if (Status st = SendByte(m_port, kAck); !st.ok()) return st;

@@ -3,6 +3,7 @@
 // or cut transfer leaves no file behind and any earlier file of that name untouched.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/Result.h"
@@ -28,6 +29,13 @@ struct XmodemOptions {
     int purgeQuietMs = 1000;
     // Bad or missing blocks in a row before the transfer is given up.
     int maxErrors = 10;
+    // The slowest average the transfer may fall to from its first block, in bytes per second
+    // (0: no bound): after a grace of blockTimeoutMs, a sender that drips its bytes more
+    // slowly than this is given up, however steadily each byte comes.
+    std::size_t minBytesPerSecond = 0;
+    // Asked at least every tenth of a second while waiting; true ends the transfer as
+    // cancelled (the user's Cancel, a request to close the program). May stay empty.
+    std::function<bool()> stopRequested;
 };
 
 class XmodemReceiver {
@@ -35,8 +43,9 @@ public:
     XmodemReceiver(SerialPort& port, XmodemOptions options) : m_port(port), m_options(options) {}
 
     // Receives into `path` and returns the file's length in bytes. Errors: Timeout (sender
-    // silent), BadFormat (too many bad blocks, blocks out of order), Range (more than
-    // announced or allowed), Cancelled (the sender cancelled), Io (port or file).
+    // silent or too slow), BadFormat (too many bad blocks, blocks out of order), Range (more
+    // than announced or allowed), Cancelled (the sender cancelled, or stopRequested answered
+    // true), Disconnected (the line hung up), Io (port or file).
     [[nodiscard]] Result<std::size_t> ReceiveFile(const std::string& path);
 
     // Blocks refused (damaged, cut or timed out) during the last transfer.

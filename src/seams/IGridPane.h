@@ -1,8 +1,8 @@
-// The test grid as the document sees it: one row per test of the current job, each carrying
-// the test's KeyNo in a hidden column.
+// The test grid's view as the document asks it for what a view does: reload the rows for the
+// tree's current job, move the selected tests away, show new labels and headers, take the
+// display font. Its rows and selection are read from the grid's state (ITestGridState).
 #pragma once
 #include <string>
-#include <vector>
 
 namespace grid_hint {
 inline constexpr int kNoRedraw = 39;   // remove a row without redrawing: more follow
@@ -14,14 +14,7 @@ public:
     virtual ~IGridPane() = default;
     // Reloads the rows for the tree's current job; returns the number of rows.
     virtual int Refresh() = 0;
-    virtual int GetRowCount() const = 0;
     virtual void SetColumnHeaders() = 0;
-    // KeyNo of the current row; false when there is no current cell.
-    virtual bool GetCurrentTestKey(std::string& key) const = 0;
-    // KeyNos of the selected rows in row order; the current row counts when none is selected.
-    virtual std::vector<std::string> GetSelectedTestKeys() const = 0;
-    // KeyNo in the hidden key column of a row (0-based); empty for a row that is not there.
-    virtual std::string GetRowKey(int row) const = 0;
     virtual void SetCurrentRowLabels(const std::string& from, const std::string& to) = 0;
     // Moves the tests of the selected rows (the current row when none is selected) to the job,
     // and their rows leave the grid; answers the number of rows handled.

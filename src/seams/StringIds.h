@@ -88,6 +88,8 @@ inline constexpr StringId kColFiberLimit = 550;
 inline constexpr StringId kColCopperType = 552;
 inline constexpr StringId kSkippedDeletedTest = 107; // %1 test name
 inline constexpr StringId kBadTesterName = 31001;    // a tester's name unfit for a command
+inline constexpr StringId kListingShort = 31013;     // logged: fewer tests listed than announced
+inline constexpr StringId kBadTesterCount = 31014;   // logged: a count out of range in a job line
 // Application shell: main window, busy animation, exit.
 inline constexpr StringId kLogAtExit = 147;         // heading of errors written at exit
 inline constexpr StringId kTestCountMany = 197;     // word after the test count: "tests"
@@ -193,6 +195,7 @@ inline constexpr StringId kEditTestTitle = 442;
 inline constexpr StringId kEditJobTitle = 445;
 inline constexpr StringId kAddJobTitle = 471;
 inline constexpr StringId kJobTypeBlank = 553;       // after 354: a job without a Type
+inline constexpr StringId kCutWritesCleaned = 31012;  // logged at open: what a killed write left
 }  // namespace ids
 
 // The upload command.

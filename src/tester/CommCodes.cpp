@@ -15,6 +15,7 @@ int CodeFor(const Status& status, bool fileTransfer)
     case Errc::Unsupported: return kUnsupported;
     case Errc::Io: return fileTransfer ? kFileError : kIoError;
     case Errc::Exists: return kIoError;
+    case Errc::Disconnected: return kHungUp;
     }
     return kDriverFailure;
 }

@@ -17,7 +17,18 @@ inline constexpr int kTransferCancelled = -829;
 inline constexpr int kBadLength = -830;       // an announced image length of 0, below or above the bounds
 inline constexpr int kFileError = -831;       // the received file could not be written
 inline constexpr int kUnsupported = -832;     // a line setting the device does not take
+inline constexpr int kHungUp = -833;          // the tester hung up the line
+inline constexpr int kEndlessReply = -834;    // a reply still coming past its bound or deadline
+// The tester code's "cancelled": the user pressed Cancel or the program was asked to close.
+inline constexpr int kCancelled = -1;
 
 // The code for a failed status of the port or the receiver.
 int CodeFor(const Status& status, bool fileTransfer = false);
+
+// A result after which no resend or retry can do better: the user stopped, the tester hung
+// up, or it keeps sending.
+inline bool EndsExchange(int code)
+{
+    return code == kCancelled || code == kHungUp || code == kEndlessReply;
+}
 }  // namespace comm

@@ -88,12 +88,9 @@ void CDocumentUploadTarget::SelectJobNode(const std::string& key, bool refresh)
 
 void CDocumentUploadTarget::SelectJobNodeByName(const std::string& name)
 {
-    ITreePane* tree = m_doc.m_pTreePane;
-    TreeNode node = nullptr;
-    if (tree && tree->FindNodeByText(node, nullptr, name, false, false)) {
-        const std::string key = tree->GetNodeKey(node);
-        if (!key.empty()) m_doc.SelectJobNode(key, false);
-    }
+    if (!m_doc.m_pJobTree) return;
+    const std::string key = m_doc.m_pJobTree->FindJobByName(name);
+    if (!key.empty()) m_doc.SelectJobNode(key, false);
 }
 
 std::string CDocumentUploadTarget::GetCurrentJobKey()
@@ -104,8 +101,8 @@ std::string CDocumentUploadTarget::GetCurrentJobKey()
 
 void CDocumentUploadTarget::MarkUploadNodeHasTests()
 {
-    if (ITreePane* tree = m_doc.m_pTreePane) {
+    if (IJobTreeState* tree = m_doc.m_pJobTree) {
         tree->SelectUploadNode();
-        tree->UpdateCurrentNodePicture(true);
+        tree->UpdateCurrentJobPicture(true);
     }
 }

@@ -40,6 +40,21 @@ inline constexpr int kDriverQuorvex = 2;
 // The drivers' own failure code (a failed exchange after its retries, out of memory).
 inline constexpr int kDriverFailure = -801;
 
+// The test being parsed, as the row images the writer stores: the test, its wiremap, its
+// sub-tests as "label:letter" items, its results as "label:value text:letter" items, and its
+// cable type.
+struct ParsedTest {
+    CTestRecord test{};
+    CWiremapRecord wiremap{};
+    std::vector<std::string> subTestItems;
+    std::vector<std::string> resultItems;
+    CCableRecord cable{};
+};
+
+// The measurement labels by string id (1 to 22, and 528), in the language of the moment they
+// were loaded: the parsers name the sub-tests with them and the writer reads them back.
+using MeasurementLabels = std::map<StringId, std::string>;
+
 // What a driver reaches besides the document and the serial driver; any may be null.
 struct InstrumentContext {
     IProgress* progress = nullptr;    // the application's shared progress window
@@ -87,14 +102,18 @@ public:
     int IdentifiedModel() const;
 
     void ClearRecord();
-    // Stores the working test: 0 when its row was written, 1 when it was not (a test already
-    // stored, or a failed row the writer has reported); neither stops an upload.
+    // Stores the working test: 0 when its rows were written, 1 when they were not (a test
+    // already stored, or a failed row the writer has reported); neither stops an upload. The
+    // Tests row carries kUnfinishedStatus until its last row is written.
     int SaveTest();
+    // The Status of a Tests row whose rows are not all written; the duplicate check lets the
+    // next test of that cable run overwrite such a row.
+    static constexpr const char* kUnfinishedStatus = "E";
     void BuildResultsRow(CResultRecord& row, const std::string& label, const std::string& text, int n);
     // KeyNo of the Cable row equal to the working cable; added when there is none.
     std::string FindOrAddCable();
     // The class letter of a cable the catalogue does not know, from its four pair texts.
-    char ClassifyCable(const std::vector<std::string>& pairs) const;
+    static char ClassifyCable(const std::vector<std::string>& pairs);
     static int CountCablePairs(const CCableRecord& cable);
     int CombinationCount() const;
     std::string PairLabel(int n) const;
@@ -103,6 +122,7 @@ public:
     std::string StatusText(const std::string& letter) const;
     // The label of a measurement string id (1 to 22, or 528).
     const std::string& Label(StringId id) const;
+    const MeasurementLabels& Labels() const { return m_Labels; }
     // Cable rows are equal when every compared element agrees (name, dates, info, adaptors
     // and module code take no part), exactly and case-sensitively.
     static bool SameCableType(const CCableRecord& a, const CCableRecord& b);
@@ -118,12 +138,13 @@ public:
     int m_nIdentifyRetries = 4;  // further "IDN?" queries after unusable replies
     int m_nDriverKind;           // 1 TORVIK PRO, 2 QUORVEX
 
-    // The working test.
-    CTestRecord m_Test;
-    CWiremapRecord m_Wiremap;
-    std::vector<std::string> m_SubTestItems;  // "label:letter"
-    std::vector<std::string> m_ResultItems;   // "label:value text:letter"
-    CCableRecord m_Cable;
+    // The working test, whole as a parser gives it, and its parts by their own names.
+    ParsedTest m_Parsed;
+    CTestRecord& m_Test = m_Parsed.test;
+    CWiremapRecord& m_Wiremap = m_Parsed.wiremap;
+    std::vector<std::string>& m_SubTestItems = m_Parsed.subTestItems;  // "label:letter"
+    std::vector<std::string>& m_ResultItems = m_Parsed.resultItems;    // "label:value text:letter"
+    CCableRecord& m_Cable = m_Parsed.cable;
     bool m_bUnrecognisedType = false;
     const std::string m_strSeparator = "\t";
 
@@ -136,5 +157,5 @@ private:
     std::string PairText(int first, int second) const;
 
     std::unique_ptr<ITesterLink> m_ownLink;
-    std::map<StringId, std::string> m_Labels;
+    MeasurementLabels m_Labels;
 };

@@ -97,12 +97,19 @@ int CInstrument::SaveTest()
 {
     CStatusBarText status(ids::kStoringTest);
     m_Test[test_el::kCableKey] = FindOrAddCable();
+    // The row goes in as unfinished and takes the tester's Status only after its last row:
+    // cut off in between (a kill, a full disk), it is overwritten in place by the next upload
+    // instead of passing for a stored test without its measurements.
+    const std::string finalStatus = m_Test[test_el::kStatus];
+    m_Test[test_el::kStatus] = kUnfinishedStatus;
     const std::string testKey = m_pDocument->SaveTest(m_Test, "");
+    m_Test[test_el::kStatus] = finalStatus;
     if (testKey.empty()) return 1;
 
+    bool complete = true;  // every row written; the writers report their own failures
     if (!m_Wiremap[wiremap_el::kData].empty()) {
         m_Wiremap[wiremap_el::kParent] = testKey;
-        m_pDocument->AddWiremap(m_Wiremap);
+        complete = m_pDocument->AddWiremap(m_Wiremap) && complete;
     }
 
     for (const std::string& item : m_SubTestItems) {
@@ -114,7 +121,10 @@ int CInstrument::SaveTest()
         sub[subtest_el::kType] = "K";
         sub[subtest_el::kResult] = item.substr(colon + 1);
         const std::string subKey = m_pDocument->SaveSubTest(sub, "");
-        if (subKey.empty()) continue;
+        if (subKey.empty()) {
+            complete = false;
+            continue;
+        }
 
         const std::string& label = sub[subtest_el::kName];
         auto labelOf = [](const std::string& r) { return r.substr(0, r.find(':')); };
@@ -126,14 +136,20 @@ int CInstrument::SaveTest()
             BuildResultsRow(row, label, c == std::string::npos ? std::string() : it->substr(c + 1), n);
             if (!row[result_el::kName].empty()) {
                 row[result_el::kParent] = subKey;
-                m_pDocument->AddResults(row);
+                complete = m_pDocument->AddResults(row) && complete;
             }
             it = m_ResultItems.erase(it);
         }
     }
-    // The test is stored whole: to disk with it, so that it outlives the program from here on.
-    // A disk that refuses is a failure of the upload, not a test quietly kept in memory.
-    return m_pDocument->FlushTables() ? 0 : -1;
+    // A test that lost a row stays unfinished, so that the next upload stores it again whole.
+    if (!complete) return 1;
+    // Its rows reach the disk while its row still says unfinished; only then does the row
+    // take the tester's Status (that rewrite flushes again). Cut off between the two, the test
+    // is stored again whole by the next upload. A disk that refuses is a failure of the upload,
+    // not a test quietly kept in memory.
+    if (!m_pDocument->FlushTables()) return -1;
+    if (finalStatus != kUnfinishedStatus && m_pDocument->SaveTest(m_Test, testKey).empty()) return 1;
+    return 0;
 }
 
 int CInstrument::CountCablePairs(const CCableRecord& cable)
@@ -208,7 +224,7 @@ std::string CInstrument::StatusText(const std::string& letter) const
     return theGlobals.String(ids::kNotAvailable);
 }
 
-char CInstrument::ClassifyCable(const std::vector<std::string>& pairs) const
+char CInstrument::ClassifyCable(const std::vector<std::string>& pairs)
 {
     const std::string coax = theGlobals.String(ids::kCoaxPair);
     if (std::all_of(pairs.begin(), pairs.end(), [](const std::string& p) { return p.empty(); })) return 'F';

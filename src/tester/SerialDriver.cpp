@@ -26,6 +26,15 @@ constexpr std::size_t kNoCount = SIZE_MAX;
 // Cable records are 240 bytes; a cache file counts only whole records.
 constexpr std::uintmax_t kCableRecordBytes = 240;
 
+// A sender of memory images must keep at least this share of the line's rate.
+constexpr long kXmodemMinRateDivisor = 4;
+
+int MsUntil(std::chrono::steady_clock::time_point until)
+{
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+}
+
 // Shows the busy animation for the life of the scope.
 class AnimationScope {
 public:
@@ -59,9 +68,41 @@ CSerialDriver::CSerialDriver(SerialDevicePaths paths, SerialTiming timing)
 
 CSerialDriver::~CSerialDriver() { (void)ClosePort(); }
 
-void CSerialDriver::Sleep(int ms) const
+bool CSerialDriver::Pump()
 {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (m_pump && m_pump()) m_bStopped = true;
+    return m_bStopped;
+}
+
+bool CSerialDriver::Sleep(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (Pump()) return false;
+        const int left = MsUntil(until);
+        if (left <= 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, kPumpSliceMs)));
+    }
+}
+
+int CSerialDriver::WaitForByte(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (Pump()) return comm::kCancelled;
+        const int left = MsUntil(until);
+        if (left <= 0) return 0;
+        Result<bool> ready = m_port->WaitReadable(std::min(left, kPumpSliceMs));
+        if (!ready.ok()) return Fail(ready.status());
+        if (*ready) return 1;
+    }
+}
+
+int CSerialDriver::TimeAtLineRateMs(std::size_t bytes) const
+{
+    // An unknown rate is taken as the slowest a tester offers.
+    const long baud = std::max<long>(GetBaudRate(), kSerialBaudRates.front());
+    return static_cast<int>(std::min<std::uint64_t>(bytes * std::uint64_t{10000} / static_cast<std::uint64_t>(baud), INT_MAX));
 }
 
 int CSerialDriver::Fail(const Status& status, bool fileTransfer)
@@ -199,21 +240,25 @@ int CSerialDriver::CommError(std::uint16_t& lineStatus)
 int CSerialDriver::SendCommand(std::string& command, std::uint16_t& lineStatus)
 {
     lineStatus = 0;
+    m_bStopped = false;
     if (!m_bOpen) return comm::kDriverFailure;
     TrimString(command);
     if (command.size() < 2 || command.compare(command.size() - 2, 2, "\r\n") != 0) command += "\r\n";
-    if (command.rfind("IDN?", 0) != 0 && CheckIdentity() != 0) return comm::kDriverFailure;
+    if (command.rfind("IDN?", 0) != 0) {
+        if (int id = CheckIdentity(); id != 0) return m_bStopped ? comm::kCancelled : id < -1 ? id : comm::kDriverFailure;
+    }
 
     (void)m_port->FlushInput();
     (void)m_port->FlushOutput();
     Result<std::size_t> written = m_port->Write(command, m_timing.writeTimeoutMs);
-    Sleep(m_timing.afterWriteMs);
+    const bool slept = Sleep(m_timing.afterWriteMs);
     m_pendingStatus = static_cast<std::uint16_t>(m_port->TakeLineErrors());
     if (!written.ok()) {
         Fail(written.status());
         int error = CommError(lineStatus);
         return error != 0 ? error : comm::kDriverFailure;
     }
+    if (!slept) return comm::kCancelled;
     if (*written == command.size()) return static_cast<int>(*written);
     return comm::kDriverFailure;
 }
@@ -223,44 +268,58 @@ int CSerialDriver::CheckIdentity()
     static const std::string kQuery = "IDN?\r\n";
     for (int attempt = 0; attempt < 3; ++attempt) {
         Result<std::size_t> written = m_port->Write(kQuery, m_timing.writeTimeoutMs);
+        if (!written.ok() && written.status().code() == Errc::Disconnected) return comm::kHungUp;
         if (!written.ok() || *written != kQuery.size()) continue;  // a refused write ends the try at once
         std::string reply;
         std::uint16_t status = 0;
-        (void)ReadRaw(reply, status, m_timing.replySettleMs);
+        const int r = ReadRaw(reply, status, m_timing.replySettleMs);
+        if (r == comm::kCancelled) return -1;
+        // Neither a flood nor a dead line answers a second query any better.
+        if (r == comm::kHungUp || r == comm::kEndlessReply) return r;
+        if (r >= static_cast<int>(kMaxReplyBytes)) return comm::kEndlessReply;
         if (reply.find(kMaker) != std::string::npos) return 0;
-        Sleep(m_timing.identityPauseMs);
+        if (!Sleep(m_timing.identityPauseMs)) return -1;
     }
     return -1;
 }
 
-int CSerialDriver::ReadRaw(std::string& text, std::uint16_t& lineStatus, int settleMs)
+int CSerialDriver::ReadRaw(std::string& text, std::uint16_t& lineStatus, int settleMs, std::size_t maxBytes)
 {
     lineStatus = 0;
     text.clear();
+    m_bStopped = false;
     if (!m_bOpen) return comm::kDriverFailure;
+    const auto start = std::chrono::steady_clock::now();
+    const int deadlineMs = maxBytes <= kMaxReplyBytes
+                               ? m_timing.replyDeadlineMs
+                               : std::max(m_timing.replyDeadlineMs, m_timing.firstByteMs + TimeAtLineRateMs(maxBytes));
+    const auto deadline = start + std::chrono::milliseconds(deadlineMs);
 
-    Result<bool> first = m_port->WaitReadable(m_timing.firstByteMs);
-    if (!first.ok()) return Finish(Fail(first.status()));
-    if (!*first) return 0;
+    const int first = WaitForByte(m_timing.firstByteMs);
+    if (first == comm::kCancelled) return first;
+    if (first < 0) return Finish(first);
+    if (first == 0) return 0;
 
     std::vector<char> chunk(kChunkBytes);
     std::size_t taken = 0;   // bytes read by this call: the bound counts these
     bool textEnded = false;  // an overrun or an empty chunk ended the text
     std::size_t previous = kNoCount;
-    while (taken < kMaxReplyBytes) {
+    while (taken < maxBytes) {
         // Wait until the queue stops growing over a settle period, or a full chunk waits.
         std::size_t count = 0;
         for (;;) {
-            Sleep(settleMs);
+            if (!Sleep(settleMs)) return comm::kCancelled;
             Result<std::size_t> waiting = m_port->BytesWaiting();
             if (!waiting.ok()) return Finish(Fail(waiting.status()));
             count = *waiting;
             if (count == previous || count > kChunkBytes) break;
+            // Still coming after the deadline: a reply that never ends.
+            if (std::chrono::steady_clock::now() > deadline) return comm::kEndlessReply;
             previous = count;
         }
         if (count == 0) break;
 
-        std::size_t want = std::min({count, kChunkBytes, kMaxReplyBytes - taken});
+        std::size_t want = std::min({count, kChunkBytes, maxBytes - taken});
         Result<std::size_t> got = m_port->Read(chunk.data(), want);
         if (!got.ok()) return Finish(Fail(got.status()));
         if (*got == 0) break;
@@ -278,6 +337,7 @@ int CSerialDriver::ReadRaw(std::string& text, std::uint16_t& lineStatus, int set
             while (len < *got && chunk[len] != '\0') ++len;
             text.append(chunk.data(), len);
         }
+        if (std::chrono::steady_clock::now() > deadline && taken < maxBytes) return comm::kEndlessReply;
     }
     return Finish(static_cast<int>(text.size()));
 }
@@ -298,19 +358,18 @@ int CSerialDriver::ReadLine(std::string& text, std::uint16_t& lineStatus)
 {
     text.clear();
     lineStatus = 0;
+    m_bStopped = false;
     if (!m_bOpen) return comm::kDriverFailure;
-    auto start = std::chrono::steady_clock::now();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timing.lineTimeoutMs);
     std::string line;
     // Byte by byte, so that nothing after the line feed is taken from the queue.
     while (line.size() < kMaxLineBytes) {
-        int left = m_timing.lineTimeoutMs -
-                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - start)
-                                        .count());
+        const int left = MsUntil(until);
         if (left <= 0) return Finish(0);
-        Result<bool> ready = m_port->WaitReadable(left);
-        if (!ready.ok()) return Finish(Fail(ready.status()));
-        if (!*ready) return Finish(0);
+        const int ready = WaitForByte(left);
+        if (ready == comm::kCancelled) return ready;
+        if (ready < 0) return Finish(ready);
+        if (ready == 0) return Finish(0);
         char c = 0;
         Result<std::size_t> got = m_port->Read(&c, 1);
         if (!got.ok()) return Finish(Fail(got.status()));
@@ -324,13 +383,14 @@ int CSerialDriver::ReadLine(std::string& text, std::uint16_t& lineStatus)
     return Finish(static_cast<int>(count));
 }
 
-int CSerialDriver::ReceiveBlock(MemoryFile& file, std::uint16_t& lineStatus, int settleMs)
+int CSerialDriver::ReceiveBlock(MemoryFile& file, std::uint16_t& lineStatus, int settleMs, std::size_t maxBytes)
 {
     lineStatus = 0;
+    m_bStopped = false;
     if (!m_bOpen) return comm::kDriverFailure;
-    if (m_pump) m_pump();
+    if (Pump()) return comm::kCancelled;
     std::string text;
-    int r = ReadRaw(text, lineStatus, settleMs);
+    int r = ReadRaw(text, lineStatus, settleMs, maxBytes);
     if (r > 0) {
         // The file holds this reply only: a shorter reply must not leave the tail of an
         // earlier, longer one behind to be read as lines of this one.
@@ -379,8 +439,8 @@ int CSerialDriver::SendWithRetries(const char* command, int tries)
         std::string text = command;
         std::uint16_t status = 0;
         result = SendCommand(text, status);
-        if (result >= 0) return result;
-        Sleep(m_timing.imageRetryMs);
+        if (result >= 0 || comm::EndsExchange(result)) return result;
+        if (!Sleep(m_timing.imageRetryMs)) return comm::kCancelled;
     }
     return result;
 }
@@ -391,13 +451,14 @@ int CSerialDriver::QueryLength(const char* command, int& length)
     int result = comm::kDriverFailure;
     std::string line;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        Sleep(m_timing.imageRetryMs);
+        if (!Sleep(m_timing.imageRetryMs)) return comm::kCancelled;
         std::string text = command;
         std::uint16_t status = 0;
         result = SendCommand(text, status);
+        if (comm::EndsExchange(result)) return result;
         if (result < 0) continue;
         result = ReadLine(line, status);
-        if (result >= 0) break;
+        if (result >= 0 || comm::EndsExchange(result)) break;
     }
     if (result < 0) return result;
     long long number = ParseIntLoose(line);  // 0 for an empty line
@@ -414,9 +475,11 @@ int CSerialDriver::ReceiveFile(const std::string& path, std::size_t expectedByte
     options.byteTimeoutMs = m_timing.xmodemByteMs;
     options.blockTimeoutMs = m_timing.xmodemBlockMs;
     options.purgeQuietMs = m_timing.xmodemPurgeMs;
+    options.minBytesPerSecond = static_cast<std::size_t>(std::max(GetBaudRate(), 0L) / 10 / kXmodemMinRateDivisor);
+    options.stopRequested = [this] { return Pump(); };
     XmodemReceiver receiver(*m_port, options);
     Result<std::size_t> got = receiver.ReceiveFile(path);
-    if (!got.ok()) return comm::CodeFor(got.status(), true);
+    if (!got.ok()) return m_bStopped ? comm::kCancelled : comm::CodeFor(got.status(), true);
     return 0;
 }
 
@@ -426,6 +489,7 @@ int CSerialDriver::ReceiveImages(const std::string& testPath, const std::string&
     AnimationScope animation(m_pAnimation, theGlobals.String(ids::kImageReceiveTitle));
     testLength = 0;
     cableLength = 0;
+    m_bStopped = false;
     if (!m_bOpen) return comm::kDriverFailure;
 
     auto failed = [](const char* what, int code) {
@@ -451,23 +515,24 @@ int CSerialDriver::ReceiveImages(const std::string& testPath, const std::string&
         if (!lengthOk(cableLength)) return failed("Cable data image upload failed...", comm::kBadLength);
     }
 
-    Sleep(m_timing.imagePauseMs);
+    if (!Sleep(m_timing.imagePauseMs)) return comm::kCancelled;
     if (int r = SendWithRetries("SYM", 4); r < 0) return r;
-    Sleep(m_timing.imagePauseMs);
+    if (!Sleep(m_timing.imagePauseMs)) return comm::kCancelled;
     if (int r = ReceiveFile(testPath, static_cast<std::size_t>(testLength)); r < 0)
-        return failed("Test image upload failed...", r);
+        return r == comm::kCancelled ? r : failed("Test image upload failed...", r);
 
     if (!haveCable || cableSize == 0) {
         if (int r = SendWithRetries("SYC", 1); r < 0) return r;
         // The tester announced the length only when no cache file existed at all.
         std::size_t expected = haveCable ? 0 : static_cast<std::size_t>(cableLength);
-        if (int r = ReceiveFile(cablePath, expected); r < 0) return failed("Cable data image upload failed...", r);
+        if (int r = ReceiveFile(cablePath, expected); r < 0)
+            return r == comm::kCancelled ? r : failed("Cable data image upload failed...", r);
     }
 
-    Sleep(m_timing.imagePauseMs);
+    if (!Sleep(m_timing.imagePauseMs)) return comm::kCancelled;
     if (int r = SendWithRetries("SYCC", 1); r < 0) return r;
-    Sleep(m_timing.customPauseMs);
+    if (!Sleep(m_timing.customPauseMs)) return comm::kCancelled;
     int r = ReceiveFile(customPath, 0);
-    if (r < 0) return failed("Custom Cable image upload failed...", r);
+    if (r < 0) return r == comm::kCancelled ? r : failed("Custom Cable image upload failed...", r);
     return r;
 }

@@ -19,9 +19,16 @@ struct MemoryFile;
 class IBusyAnimation;
 
 // Waits of the driver in milliseconds. The defaults are the product's; tests shorten them.
+// Every wait runs in slices of at most kPumpSliceMs, each letting the window events run
+// through the message pump, so the windows paint and a stop request is seen within a second.
 struct SerialTiming {
     int firstByteMs = 4000;      // longest wait for the first byte of a reply
     int replySettleMs = 75;      // quiet period that ends an ordinary reply
+    // An ordinary reply must be whole within this, from the start of its read: a tester still
+    // sending then (garbage, a reply that never ends) is given up. A longer bound asked by
+    // the caller (a listing sized from its count) also gets the time its bytes take at the
+    // line's rate.
+    int replyDeadlineMs = 30000;
     int lineTimeoutMs = 1500;    // longest wait for a whole line
     int afterWriteMs = 100;      // pause after each command, before its reply is awaited
     int identityPauseMs = 10;    // pause between identity queries
@@ -43,6 +50,7 @@ public:
     static constexpr std::size_t kChunkBytes = 8192;
     static constexpr std::size_t kMaxReplyBytes = 11 * kChunkBytes;
     static constexpr std::size_t kMaxLineBytes = 8192;
+    static constexpr int kPumpSliceMs = 100;
 
     explicit CSerialDriver(SerialDevicePaths paths = DefaultSerialDevicePaths(), SerialTiming timing = {});
     ~CSerialDriver();
@@ -68,18 +76,26 @@ public:
     int GetHandshakeOut() const;
 
     // Trims the command, ends it with "\r\n" and, unless it is "IDN?", first checks that a
-    // tester of ours answers. Returns the bytes written, equal to the command's new length.
+    // tester of ours answers. Returns the bytes written, equal to the command's new length;
+    // after a failed check, comm::kCancelled, kHungUp or kEndlessReply when one of those
+    // ended it, else -801.
     int SendCommand(std::string& command, std::uint16_t& lineStatus);
-    // 0 when one of up to three "IDN?" queries got a reply naming the maker, else -1.
+    // 0 when one of up to three "IDN?" queries got a reply naming the maker, else -1. A query
+    // that met a hung-up line or a flood (a reply still coming at its deadline, or filling
+    // the whole bound, is no identification) ends the check at once with comm::kHungUp or
+    // comm::kEndlessReply; one the pump stopped, with -1.
     int CheckIdentity();
     // Collects a reply until the line stays quiet for `settleMs` after a chunk, or until
-    // kMaxReplyBytes were read; 0 when no byte came within the first-byte wait.
-    int ReadRaw(std::string& text, std::uint16_t& lineStatus, int settleMs);
+    // `maxBytes` were read (the rest stays waiting for the next read); 0 when no byte came
+    // within the first-byte wait. comm::kEndlessReply when the tester was still sending at
+    // the deadline (SerialTiming::replyDeadlineMs), comm::kCancelled when the message pump
+    // asked to stop.
+    int ReadRaw(std::string& text, std::uint16_t& lineStatus, int settleMs, std::size_t maxBytes = kMaxReplyBytes);
     int ReadReply(std::string& text, std::uint16_t& lineStatus);
     // One line up to and including its line feed, 0 when none came in time.
     int ReadLine(std::string& text, std::uint16_t& lineStatus);
     // A reply read with ReadRaw into `file`, which then holds exactly that reply.
-    int ReceiveBlock(MemoryFile& file, std::uint16_t& lineStatus, int settleMs);
+    int ReceiveBlock(MemoryFile& file, std::uint16_t& lineStatus, int settleMs, std::size_t maxBytes = kMaxReplyBytes);
     // The pending error (0 for none) and its line status; -801 with status 0 when closed.
     int CommError(std::uint16_t& lineStatus);
     // Tries the handshake and format candidates from `cursors` on at the current baud until
@@ -90,10 +106,11 @@ public:
     int ReceiveImages(const std::string& testPath, const std::string& cablePath, const std::string& customPath,
                       int& testLength, int& cableLength);
 
-    // Where the windows hook in: the busy animation of the image receive and the pump of
-    // waiting window events before a block read. Both may stay unset.
+    // Where the windows hook in: the busy animation of the image receive and the pump that
+    // lets waiting window events run during every wait and answers true when the user asked
+    // to stop (Cancel, a request to close the program). Both may stay unset.
     void SetBusyAnimation(IBusyAnimation* animation) { m_pAnimation = animation; }
-    void SetMessagePump(std::function<void()> pump) { m_pump = std::move(pump); }
+    void SetMessagePump(std::function<bool()> pump) { m_pump = std::move(pump); }
 
     // Candidate lists; fixed by the constructor.
     const std::vector<long> m_BaudRates{kSerialBaudRates.begin(), kSerialBaudRates.end()};
@@ -111,7 +128,15 @@ private:
     int SendWithRetries(const char* command, int tries);
     int QueryLength(const char* command, int& length);
     int ReceiveFile(const std::string& path, std::size_t expectedBytes);
-    void Sleep(int ms) const;
+    // Runs the message pump; true (and remembered in m_bStopped) when it asked to stop.
+    bool Pump();
+    // Waits `ms` in pumped slices; false when the pump asked to stop.
+    bool Sleep(int ms);
+    // 1 once a byte waits, 0 after `ms` without one, or a negative code (kCancelled, a port
+    // failure).
+    int WaitForByte(int ms);
+    // How long `bytes` take at the line's rate (ten bits a byte).
+    int TimeAtLineRateMs(std::size_t bytes) const;
 
     SerialDevicePaths m_paths;
     SerialTiming m_timing;
@@ -122,5 +147,6 @@ private:
     int m_pendingError = 0;  // the last failure of the port, taken by CommError
     std::uint16_t m_pendingStatus = 0;
     IBusyAnimation* m_pAnimation = nullptr;
-    std::function<void()> m_pump;
+    std::function<bool()> m_pump;
+    bool m_bStopped = false;  // the pump asked to stop during the running operation
 };

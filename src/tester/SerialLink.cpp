@@ -22,10 +22,12 @@ int CSerialLink::ReadReply(std::string& text, int& lineStatus)
     return r;
 }
 
-int CSerialLink::ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs)
+static_assert(ITesterLink::kReplyBound == CSerialDriver::kMaxReplyBytes);
+
+int CSerialLink::ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs, std::size_t maxBytes)
 {
     std::uint16_t status = 0;
-    const int r = m_driver.ReceiveBlock(file, status, settleMs);
+    const int r = m_driver.ReceiveBlock(file, status, settleMs, maxBytes);
     lineStatus = status;
     return r;
 }

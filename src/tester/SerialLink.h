@@ -9,7 +9,7 @@ public:
     explicit CSerialLink(CSerialDriver& driver) : m_driver(driver) {}
     int SendCommand(std::string& command, int& lineStatus) override;
     int ReadReply(std::string& text, int& lineStatus) override;
-    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs) override;
+    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs, std::size_t maxBytes) override;
     int IdentifiedModel() const override;
     void Pause(int ms) override;
 

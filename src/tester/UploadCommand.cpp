@@ -4,7 +4,6 @@
 
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
-#include "platform/TextFormat.h"
 #include "seams/IUploadDialogs.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
@@ -12,13 +11,6 @@
 namespace {
 
 constexpr const char* kSource = "TessaraDoc";
-// A TORVIK PRO tester wants a moment after its session opens before it answers.
-constexpr int kTorVikProSettleMs = 2500;
-
-bool IsUploadable(int model)
-{
-    return model >= model::kQX2426 && model <= model::kTorVikPro;
-}
 
 // Runs one driver operation; an exception that escapes it is logged and the road goes on.
 template <typename Op>
@@ -38,17 +30,16 @@ CUploadCommand::CUploadCommand(CTessaraDoc& doc, IUploadDialogs& dialogs, IUploa
 {
 }
 
-bool CUploadCommand::OnUpdateJobCommand(const ITreePane* tree)
+bool CUploadCommand::OnUpdateJobCommand(const IJobTreeState* tree)
 {
-    TreeNode node = nullptr;
-    return tree && tree->GetCurrentNode(node) && node && !tree->IsInWastebasket(node);
+    std::string key;
+    return tree && tree->GetCurrentJobKey(key) && !tree->IsCurrentInWastebasket();
 }
 
 void CUploadCommand::OnUpload()
 {
-    ITreePane* tree = m_doc.m_pTreePane;
     // The menu is disabled there already; a shortcut must not get round it.
-    if (!OnUpdateJobCommand(tree)) return;
+    if (!OnUpdateJobCommand(m_doc.m_pJobTree)) return;
     std::string currentKey;
     if (m_doc.GetCurrentJobKey(currentKey) && m_doc.GetJobType(currentKey) == "T") return;
 
@@ -61,21 +52,19 @@ void CUploadCommand::OnUpload()
     const UploadMode mode = static_cast<UploadMode>(request->mode);
     if (m_doc.GetJobType(receiving.key) != "T") {
         TesterIdentity identity;
-        const int model = m_testers.IdentifyTester(identity);
-        if (!IsUploadable(model)) {
+        identity.model = m_testers.IdentifyTester(identity);
+        const std::unique_ptr<IUploadDriver> driver = m_testers.DriverFor(identity);
+        if (!driver) {
             m_dialogs.SetWaitCursor(false);
             if (IUserInterface* ui = theGlobals.m_pUserInterface)
                 ui->MessageBox(theGlobals.String(ids::kNoUploadableTester), theGlobals.String(ids::kNoUploadableTesterTitle),
                                mb::kOk);
-        } else if (IsImageUploadFirmware(identity.version, model)) {
-            if (m_testers.HasImageUpload())
-                UploadByImage(receiving, identity.testerId, mode);
-            else
-                Inform(ids::kImageUploadUnavailable, identity.version);
-        } else if (model == model::kTorVikPro && !m_testers.HasTorVikProUpload()) {
-            Inform(ids::kTorVikProUploadUnavailable, identity.modelName);
+        } else if (const std::optional<std::string> why = driver->Unavailable()) {
+            Inform(*why);
+        } else if (driver->Session().byImage) {
+            UploadByImage(receiving, *driver, mode);
         } else {
-            UploadByCommands(receiving, model, mode);
+            UploadByCommands(receiving, *driver, mode);
         }
     }
 
@@ -83,68 +72,33 @@ void CUploadCommand::OnUpload()
     m_dialogs.SetWaitCursor(false);
 }
 
-bool CUploadCommand::IsImageUploadFirmware(const std::string& version, int model)
-{
-    const char* needed = nullptr;
-    if (model == model::kQX2426 || model == model::kQX2479)
-        needed = "1.300";
-    else if (model == model::kQX2731)
-        needed = "2.100";
-    else
-        return false;
-    // The firmware number runs from the version text's first digit to the first blank; a
-    // text without a blank carries no number.
-    const std::size_t blank = version.find(' ');
-    const std::size_t digit = version.find_first_of("0123456789");
-    std::string number;
-    if (blank != std::string::npos && digit != std::string::npos && digit < blank)
-        number = version.substr(digit, blank - digit);
-    return number.compare(needed) >= 0;
-}
-
-int CUploadCommand::UploadByCommands(const JobChoice& receiving, int model, UploadMode mode)
+int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode)
 {
     m_doc.SetUploadJob(receiving.key, receiving.name);
     m_testers.CreateProgressDialog(ids::kUploadProgressTitle);
+    const UploadSession session = driver.Session();
     int count = 0;
     bool unrecognised = false;
+    auto end = [&] {
+        m_dialogs.SetWaitCursor(true);
+        driver.EndSession();
+        unrecognised = driver.UnrecognisedType();
+    };
 
-    if (model >= model::kQX2426 && model <= model::kQX2731) {
-        IUploadDriver* driver = m_testers.GetQuorvex();
-        if (driver) {
-            Guarded([&] {
-                driver->BeginSession();
-                count = driver->ReadMemory(mode);
-                if (count > 0) {
-                    m_dialogs.SetWaitCursor(false);
-                    count = driver->TransferAll(receiving, mode);
-                    m_dialogs.SetWaitCursor(true);
-                    driver->EndSession();
-                    unrecognised = driver->UnrecognisedType();
-                }
-            });
+    Guarded([&] {
+        driver.BeginSession();
+        if (session.settleMs > 0) m_testers.Wait(session.settleMs);
+        count = driver.ReadMemory(mode);
+        if (count > 0) {
+            m_dialogs.SetWaitCursor(false);
+            count = driver.TransferAll(receiving, mode);
+            // A session that ends only after a listing ends with the transfer that completed.
+            if (!session.endsEverySession) end();
         }
-    } else if (model == model::kTorVikPro) {
-        std::unique_ptr<IUploadDriver> driver = m_testers.MakeTorVikPro();
-        if (driver) {
-            Guarded([&] {
-                driver->BeginSession();
-                m_testers.Wait(kTorVikProSettleMs);
-                count = driver->ReadMemory(mode);
-                if (count > 0) {
-                    m_dialogs.SetWaitCursor(false);
-                    count = driver->TransferAll(receiving, mode);
-                }
-            });
-            Guarded([&] {
-                m_dialogs.SetWaitCursor(true);
-                driver->EndSession();
-                unrecognised = driver->UnrecognisedType();
-            });
-        }
-    }
+    });
+    if (session.endsEverySession) Guarded(end);
 
-    if (ITreePane* tree = m_doc.m_pTreePane) {
+    if (IJobTreeState* tree = m_doc.m_pJobTree) {
         tree->SelectAll(false);
         tree->SelectUploadNode();
     }
@@ -154,10 +108,10 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, int model, Uplo
     return count;
 }
 
-int CUploadCommand::UploadByImage(const JobChoice& receiving, const std::string& testerId, UploadMode mode)
+int CUploadCommand::UploadByImage(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode)
 {
     int count = 0;
-    Guarded([&] { count = m_testers.UploadImage(receiving, testerId, mode); });
+    Guarded([&] { count = driver.TransferAll(receiving, mode); });
     ShowOutcome(count);
     return count;
 }
@@ -166,7 +120,7 @@ void CUploadCommand::ShowOutcome(int count)
 {
     std::string currentKey;
     if (m_doc.GetCurrentJobKey(currentKey) && m_doc.JobHasTests(currentKey))
-        m_doc.m_pTreePane->UpdateCurrentNodePicture(true);
+        m_doc.UpdateCurrentNodePicture(true);
     m_doc.RefreshGrid();
     m_doc.StampLastModified();
     // Qt keeps a wait cursor over message boxes too: take it off before telling the outcome.
@@ -182,9 +136,13 @@ void CUploadCommand::ReportCount(int count)
         Inform(ids::kNothingUploaded);
 }
 
-void CUploadCommand::Inform(std::uint32_t stringId, const std::string& insert)
+void CUploadCommand::Inform(const std::string& text)
 {
     m_dialogs.SetWaitCursor(false);
-    if (IUserInterface* ui = theGlobals.m_pUserInterface)
-        ui->MessageBox(FormatInserts(theGlobals.String(stringId), {insert}), "", mb::kOk | mb::kIconInformation);
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconInformation);
+}
+
+void CUploadCommand::Inform(std::uint32_t stringId)
+{
+    Inform(theGlobals.String(stringId));
 }

@@ -1,5 +1,5 @@
 // The document's upload command: the receiving job and the mode from the upload dialog, the
-// tester identified on the saved port and baud, the road chosen by model and firmware, and
+// tester identified on the saved port and baud, the driver the driver table gives for it, and
 // afterwards the refreshed tree and grid, the modified stamp, the outcome told to the user
 // and the tables closed and reopened (which writes everything to disk).
 #pragma once
@@ -8,7 +8,7 @@
 #include "tester/IUploadTesters.h"
 
 class CTessaraDoc;
-class ITreePane;
+class IJobTreeState;
 class IUploadDialogs;
 
 class CUploadCommand {
@@ -17,21 +17,19 @@ public:
 
     // Upload, export and import are enabled while the tree has a current node that is not
     // the wastebasket or inside it.
-    static bool OnUpdateJobCommand(const ITreePane* tree);
+    static bool OnUpdateJobCommand(const IJobTreeState* tree);
 
     void OnUpload();
 
-    // Models 2 and 3 take the memory images from firmware "1.300" on, model 4 from "2.100";
-    // other models never.
-    static bool IsImageUploadFirmware(const std::string& version, int model);
-
-    // The text-protocol road; the number of tests stored, negative after a failure.
-    int UploadByCommands(const JobChoice& receiving, int model, UploadMode mode);
-    // The memory-image road.
-    int UploadByImage(const JobChoice& receiving, const std::string& testerId, UploadMode mode);
+    // A text road: the driver lists, then transfers, under the shared progress window; the
+    // number of tests stored, negative after a failure.
+    int UploadByCommands(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode);
+    // The memory-image road: the driver does the whole upload.
+    int UploadByImage(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode);
 
 private:
-    void Inform(std::uint32_t stringId, const std::string& insert = {});
+    void Inform(const std::string& text);
+    void Inform(std::uint32_t stringId);
     // The job's picture, the grid and the stamp after an upload, then its closing message.
     void ShowOutcome(int count);
     void ReportCount(int count);

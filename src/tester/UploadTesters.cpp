@@ -1,7 +1,8 @@
 #include "tester/UploadTesters.h"
 
 #include "core/SerialSettings.h"
-#include "tester/Quorvex.h"
+#include "tester/DriverTable.h"
+#include "tester/quorvex/Quorvex.h"
 
 void CSharedProgress::SetRange(long long lower, long long upper)
 {
@@ -40,20 +41,25 @@ void CSharedProgress::SetCaption(const std::string& text)
     if (m_pTarget) m_pTarget->SetCaption(text);
 }
 
-// The QUORVEX driver's text road as the upload command runs it.
-class CUploadTesters::QuorvexRoad : public IUploadDriver {
+namespace {
+
+// The application's driver lent to one upload: it stays the application's.
+class CLentDriver : public IUploadDriver {
 public:
-    explicit QuorvexRoad(CQuorvex& driver) : m_driver(driver) {}
+    explicit CLentDriver(IUploadDriver& driver) : m_driver(driver) {}
+    std::optional<std::string> Unavailable() const override { return m_driver.Unavailable(); }
+    UploadSession Session() const override { return m_driver.Session(); }
     void BeginSession() override { m_driver.BeginSession(); }
     int ReadMemory(UploadMode mode) override { return m_driver.ReadMemory(mode); }
     int TransferAll(const JobChoice& receiving, UploadMode mode) override { return m_driver.TransferAll(receiving, mode); }
     void EndSession() override { m_driver.EndSession(); }
-    bool UnrecognisedType() const override { return m_driver.m_bUnrecognisedType; }
-    CQuorvex& Driver() { return m_driver; }
+    bool UnrecognisedType() const override { return m_driver.UnrecognisedType(); }
 
 private:
-    CQuorvex& m_driver;
+    IUploadDriver& m_driver;
 };
+
+}  // namespace
 
 CUploadTesters::CUploadTesters(SerialSettings& settings, ProgressCreator createProgress,
                                ProgressDestroyer destroyProgress, Waiter wait)
@@ -66,19 +72,15 @@ CUploadTesters::CUploadTesters(SerialSettings& settings, ProgressCreator createP
 
 CUploadTesters::~CUploadTesters() = default;
 
-void CUploadTesters::SetQuorvex(CQuorvex* quorvex)
-{
-    m_quorvex = quorvex ? std::make_unique<QuorvexRoad>(*quorvex) : nullptr;
-}
-
 int CUploadTesters::IdentifyTester(TesterIdentity& identity)
 {
     if (!m_quorvex) return model::kNone;
     // With nothing saved yet the tester is looked for where it usually sits.
     if (m_settings.m_strPort.empty()) m_settings.m_strPort = "COM1:";
     if (m_settings.m_strBaud.empty()) m_settings.m_strBaud = "57600";
-    return m_quorvex->Driver().IdentifyWithSettings(identity.modelName, identity.testerId, identity.serialNumber,
-                                                    identity.version);
+    identity.model = m_quorvex->IdentifyWithSettings(identity.modelName, identity.testerId, identity.serialNumber,
+                                                     identity.version);
+    return identity.model;
 }
 
 IProgress* CUploadTesters::CreateProgressDialog(std::uint32_t captionId)
@@ -93,9 +95,17 @@ void CUploadTesters::DestroyProgressDialog()
     if (m_destroyProgress) m_destroyProgress();
 }
 
-IUploadDriver* CUploadTesters::GetQuorvex()
+std::unique_ptr<IUploadDriver> CUploadTesters::DriverFor(const TesterIdentity& identity)
 {
-    return m_quorvex.get();
+    DriverMakers makers;
+    if (m_quorvex) makers.quorvexText = [this](const TesterIdentity&) { return std::make_unique<CLentDriver>(*m_quorvex); };
+    return ::DriverFor(identity, makers);
+}
+
+bool CUploadTesters::PumpForLine()
+{
+    if (m_shared.Target()) return m_shared.CheckCancel();
+    return m_idlePump && m_idlePump();
 }
 
 void CUploadTesters::Wait(int ms)

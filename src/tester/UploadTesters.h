@@ -1,6 +1,6 @@
 // The upload command's tester side over the real parts: identification through the
 // application's QUORVEX driver on the saved port and baud, the shared progress window, and
-// the QUORVEX text road. The TORVIK PRO road and the memory-image road are not built yet.
+// the driver table with the roads that are built (the QUORVEX text road).
 #pragma once
 #include <functional>
 #include <memory>
@@ -43,28 +43,30 @@ public:
                    Waiter wait);
     ~CUploadTesters() override;
 
-    // The application's QUORVEX driver for the open database (made with Progress()).
-    void SetQuorvex(CQuorvex* quorvex);
+    // The application's QUORVEX driver for the open database (made with Progress()); null:
+    // no tester can be identified.
+    void SetQuorvex(CQuorvex* quorvex) { m_quorvex = quorvex; }
     // Hand this to the drivers as their progress window.
     IProgress* Progress() { return &m_shared; }
+    // What runs while no progress window is up: lets the waiting window events run and
+    // answers true when the program is asked to close. May stay unset.
+    void SetIdlePump(std::function<bool()> pump) { m_idlePump = std::move(pump); }
+    // The serial driver's message pump: the progress window's check while it is up (Cancel,
+    // a command chosen elsewhere, a close request), else the idle pump. True: stop waiting.
+    bool PumpForLine();
 
     int IdentifyTester(TesterIdentity& identity) override;
     IProgress* CreateProgressDialog(std::uint32_t captionId) override;
     void DestroyProgressDialog() override;
-    IUploadDriver* GetQuorvex() override;
-    bool HasTorVikProUpload() const override { return false; }
-    std::unique_ptr<IUploadDriver> MakeTorVikPro() override { return nullptr; }
-    bool HasImageUpload() const override { return false; }
-    int UploadImage(const JobChoice&, const std::string&, UploadMode) override { return -1; }
+    std::unique_ptr<IUploadDriver> DriverFor(const TesterIdentity& identity) override;
     void Wait(int ms) override;
 
 private:
-    class QuorvexRoad;
-
     SerialSettings& m_settings;
     ProgressCreator m_createProgress;
     ProgressDestroyer m_destroyProgress;
     Waiter m_wait;
+    std::function<bool()> m_idlePump;
     CSharedProgress m_shared;
-    std::unique_ptr<QuorvexRoad> m_quorvex;
+    CQuorvex* m_quorvex = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "support/FakeAppWindows.h"
 #include "support/FakeGridPane.h"
 #include "support/FakeMainFrame.h"
+#include "support/TreeStateDump.h"
 #include "support/FakeUserInterface.h"
 #include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
@@ -138,7 +139,7 @@ TEST_F(TessaraAppTest, FirstStartWithoutSettingsCreatesTheDatabaseWithRootAndWas
         ASSERT_EQ(windows.newDatabasePresets.size(), 1u);
         EXPECT_EQ(windows.newDatabasePresets[0], m_tmp.Path("start/Data"));
         ASSERT_NE(app.GetDocument(), nullptr);
-        EXPECT_EQ(windows.tree->Dump(), "KORV [0000001] * +sel kids\n  Wastebasket [0000002]\n");
+        EXPECT_EQ(DumpTreeState(*windows.tree), "KORV [0000001] * +sel kids\n  Wastebasket [0000002]\n");
         EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{data});
         EXPECT_EQ(windows.waitDepth, 0);
     }
@@ -464,7 +465,9 @@ TEST_F(BackupRoadTest, RoundTripBringsTheChangedRowBackAndReopens)
     Restore();
     ASSERT_NE(app->GetDocument(), nullptr);
     EXPECT_TRUE(app->GetDocument()->m_bTablesOpen);
-    EXPECT_EQ(frame.shown, (std::vector<std::string>{"<158>", "<159>"}));
+    // The reopened job window builds its tree under the tree's own text (223) and puts the
+    // backup's back.
+    EXPECT_EQ(frame.shown, (std::vector<std::string>{"<158>", "<223>", "<158>", "<159>"}));
     EXPECT_TRUE(MessageTexts().empty());
     app->CloseAllDocuments();
     EXPECT_EQ(MasterRows(db), rows);

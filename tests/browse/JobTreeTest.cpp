@@ -6,7 +6,7 @@
 #include "browse/JobTreeBuilder.h"
 #include "browse/JobTreeDump.h"
 #include "database/ProgramGlobals.h"
-#include "seams/ITreePane.h"
+#include "seams/IJobTreeState.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/ScopedGlobals.h"

@@ -9,6 +9,7 @@
 
 #include "database/ProgramGlobals.h"
 #include "support/DocumentFolder.h"
+#include "support/TreeStateDump.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(DocumentTest, AddingAJobShowsItUnderTheCurrentJob)
     doc.OnAddJob();
     ASSERT_EQ(dialogs.jobShown.size(), 1u);
     EXPECT_EQ(dialogs.jobShown[0].title, "<471>");
-    EXPECT_EQ(tree.Dump(),
+    EXPECT_EQ(DumpTreeState(tree),
               "KORV [0000001] kids\n"
               "  Wastebasket [0000002]\n"
               "  Site [0000003] kids\n"
@@ -201,14 +202,20 @@ TEST_F(DocumentTest, EditingAJobRenamesItsNodeOnlyWhenTheNameChanged)
     tree.SetCurrentNode(NodeOf(job));
     for (const char* name : {"Site", "Campus"}) {
         SCOPED_TRACE(name);
-        tree.N(NodeOf(job))->text = "shown";
+        NodeOf(job)->text = "shown";
+        treePane.expansions.clear();
         dialogs.onJob = [name](JobDialogData& d, CTessaraDoc&) {
             d.name = name;
             return true;
         };
         doc.OnEditJob();
         EXPECT_EQ(dialogs.jobShown.back().title, "<445>");
-        EXPECT_EQ(tree.N(NodeOf(job))->text, std::string(name) == "Site" ? "shown" : "Campus");
+        const bool renamed = std::string(name) != "Site";
+        EXPECT_EQ(NodeOf(job)->text, renamed ? "Campus" : "shown");
+        if (renamed) {
+            EXPECT_EQ(treePane.expansions, (std::vector<std::pair<std::string, bool>>{{job, false}}))
+                << "the renamed job's branch is closed";
+        }
         EXPECT_EQ(doc.GetJobType(job), "C");
     }
     tree.SetCurrentNode(NodeOf(rootKey));
@@ -221,8 +228,7 @@ TEST_F(DocumentTest, EditingATestsLabelsKeepsItsCreatedDate)
     const std::string job = MakeJob("Floor", rootKey);
     Receive(job);
     const std::string test = StoreUpload(MakeTest(job, "A1", "B1"));
-    grid.rows = {test};
-    grid.current = 0;
+    ShowInGrid({test});
     dialogs.onTest = [](TestDialogData& d) {
         d.from = " A7 ";
         d.to = "B7";
@@ -253,7 +259,7 @@ TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
     EXPECT_FALSE(doc.FindChildJob("Floor", key));
 
     doc.SelectJobNode(floorB, true);
-    EXPECT_EQ(tree.Current(), NodeOf(floorB));
+    EXPECT_EQ(tree.GetCurrentNode(), NodeOf(floorB));
     EXPECT_EQ(tree.UploadNode(), NodeOf(floorB));
     EXPECT_EQ(grid.refreshCalls, 1);
 
@@ -263,9 +269,13 @@ TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
     child[rec::MasType] = "C";
     const std::string added = doc.SaveJob(child, "");
     doc.InsertJobNode(siteA, "Floor 2", added);
-    EXPECT_EQ(tree.GetNodeText(tree.GetParentNode(tree.Current())), "Site");
-    EXPECT_EQ(tree.GetParentNode(tree.Current()), NodeOf(siteA));
+    ASSERT_NE(tree.GetCurrentNode(), nullptr);
+    EXPECT_EQ(tree.GetCurrentNode()->parent->text, "Site");
+    EXPECT_EQ(tree.GetCurrentNode()->parent, NodeOf(siteA));
     EXPECT_EQ(tree.UploadNode(), NodeOf(added));
+    EXPECT_EQ(tree.GetFirstSelected(), tree.GetCurrentNode());
+    EXPECT_EQ(tree.GetNextSelected(tree.GetCurrentNode()), nullptr) << "the new job is the only one selected";
+    EXPECT_EQ(treePane.expansions.back(), (std::pair<std::string, bool>{siteA, false}));
 }
 
 TEST_F(DocumentTest, AJobAddedUnderTheCurrentJobKeepsItsPictureFlags)
@@ -273,10 +283,11 @@ TEST_F(DocumentTest, AJobAddedUnderTheCurrentJobKeepsItsPictureFlags)
     const std::string site = MakeJob("Site", rootKey);
     tree.SetCurrentNode(NodeOf(site));
     doc.AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
-    TreeNode added = tree.Current();
-    EXPECT_EQ(tree.GetParentNode(added), NodeOf(site));
+    JobNode* added = tree.GetCurrentNode();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->parent, NodeOf(site));
     EXPECT_TRUE(tree.IsInWastebasket(added));
-    EXPECT_EQ(doc.GetJobType(tree.GetNodeKey(added)), "T");
+    EXPECT_EQ(doc.GetJobType(added->key), "T");
 
     tree.SetCurrentNode(nullptr);
     doc.AddJobUnderCurrent("Nowhere", "C", 0);

@@ -162,12 +162,19 @@ TEST_F(DocumentTest, ForwardersReachThePanes)
     grid.refreshResult = 12;
     EXPECT_EQ(doc.RefreshGrid(), 12);
     EXPECT_EQ(doc.m_nTestCount, 12);
-    tree.rebuildResult = 0;
+    // A job written behind the tree's back is shown after a rebuild; the current job stays.
+    CMasterRecord later{};
+    later[rec::MasParent] = rootKey;
+    later[rec::MasName] = "Later";
+    later[rec::MasType] = "C";
+    const std::string laterKey = doc.SaveJob(later, "");
+    tree.SetCurrentNode(NodeOf(wasteKey));
+    ASSERT_EQ(NodeOf(laterKey), nullptr);
     EXPECT_EQ(doc.RebuildTree(), 0);
-    EXPECT_EQ(tree.clearCalls, 1);
-    EXPECT_EQ(tree.rebuildCalls, 1);
+    EXPECT_NE(NodeOf(laterKey), nullptr);
+    EXPECT_EQ(tree.GetCurrentNode(), NodeOf(wasteKey));
     doc.OnFontChanged();
-    EXPECT_EQ(tree.fontCalls, 1);
+    EXPECT_EQ(treePane.fontCalls, 1);
     EXPECT_EQ(grid.fontCalls, 1);
     doc.MoveSelectedTests("0000005");
     EXPECT_EQ(grid.movedToJobs, std::vector<std::string>{"0000005"});
@@ -203,7 +210,7 @@ TEST_F(DocumentTest, DragModeFollowsTheLastPaneThatStartedOrEnded)
 
 TEST_F(DocumentTest, ReportScopeIsTheSelectedRowsOrAll)
 {
-    grid.rows = {"0000004", "0000007", "0000009"};
+    ShowInGrid({"0000004", "0000007", "0000009"});
     EXPECT_FALSE(doc.IsTestInReport("0000007")) << "nothing selected and not all tests";
     EXPECT_EQ(doc.GetReportTestCount(), 0);
     doc.m_arrSelectedRows = {0, 2};

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "QuorvexImageInput.h"
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 

@@ -128,3 +128,29 @@ TEST(SerialPort, CountsWaitingBytesAndWritesWhole)
     EXPECT_EQ(::read(pty.Master(), buf, sizeof buf), 6);
     EXPECT_EQ(std::string(buf, 6), "IDN?\r\n");
 }
+
+// A line whose other end went away once read as silence, or as a byte that is always ready and
+// never comes: the receive loops spun for ever.
+TEST(SerialPort, HangUpIsAnErrorNotSilence)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    Result<SerialPort> port = SerialPort::Open(pty.SlavePath());
+    ASSERT_TRUE(port.ok());
+    ASSERT_EQ(::write(pty.Master(), "ab", 2), 2);
+    ASSERT_TRUE(*port->WaitReadable(500));
+    pty.HangUp();
+    char buf[8] = {};
+    Result<std::size_t> first = port->Read(buf, sizeof buf);
+    if (first.ok()) EXPECT_LE(*first, 2u) << "what came before the hang-up, if the line kept it";
+
+    Result<bool> ready = port->WaitReadable(2000);
+    const bool readyOrGone = !ready.ok() || *ready;
+    EXPECT_TRUE(readyOrGone) << "a hang-up is no silence to wait out";
+    Result<std::size_t> read = port->Read(buf, sizeof buf);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.status().code(), Errc::Disconnected) << read.status().message();
+    Result<std::size_t> written = port->Write(std::string("IDN?\r\n"), 200);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.status().code(), Errc::Disconnected) << written.status().message();
+}

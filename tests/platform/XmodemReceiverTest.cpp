@@ -1,6 +1,7 @@
 #include "platform/XmodemReceiver.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -187,6 +188,69 @@ TEST_F(XmodemFromSim, TransferCutMidwayLeavesNoFile)
     Result<std::size_t> r = Receive(receiver);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.status().code(), Errc::Timeout);
+    EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
+}
+
+// A tester that hangs up mid-transfer once left the receiver spinning at full CPU (the line
+// reads ready, every read gives nothing): the hang-up ends the transfer at once.
+TEST_F(XmodemFromSim, HangUpFailsTheTransferAtOnceAndLeavesNoFile)
+{
+    sim.AddFault({SimFault::Kind::HangUp, "SYM", 1, 0, 0, 2, {}});
+    XmodemOptions options = QuickOptions(data.size());
+    options.blockTimeoutMs = 20000;  // far longer than the test waits
+    options.byteTimeoutMs = 20000;
+    XmodemReceiver receiver(*port, options);
+    const auto start = std::chrono::steady_clock::now();
+    Result<std::size_t> r = Receive(receiver);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.status().code(), Errc::Disconnected) << r.status().message();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
+}
+
+// Each byte of a dripping sender comes well inside the byte time-out; only the pace it must
+// keep from its first block ends it.
+TEST_F(XmodemFromSim, DrippingSenderIsGivenUpByTheDeadline)
+{
+    SimFault drip{SimFault::Kind::Drip, "SYM", 1, 0, 5, 0, {}};  // 200 bytes a second
+    sim.AddFault(drip);
+    XmodemOptions options = QuickOptions(data.size());
+    options.byteTimeoutMs = 2000;
+    options.blockTimeoutMs = 500;
+    options.minBytesPerSecond = 2000;
+    XmodemReceiver receiver(*port, options);
+    const auto start = std::chrono::steady_clock::now();
+    Result<std::size_t> r = Receive(receiver);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.status().code(), Errc::Timeout) << r.status().message();
+    // The grace of blockTimeoutMs, then a block's worth at the demanded pace.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
+}
+
+TEST_F(XmodemFromSim, NoiseBeforeTheFirstBlockIsPassedOver)
+{
+    sim.AddFault({SimFault::Kind::Noise, "SYM", 1, 0, 0, 0, "SYM\r\nOK\r\n"});
+    XmodemOptions options = QuickOptions(data.size());
+    options.startTries = 1;  // a noise byte taken for a failed start would end the transfer
+    XmodemReceiver receiver(*port, options);
+    Result<std::size_t> r = Receive(receiver);
+    ASSERT_TRUE(r.ok()) << r.status().message() << "\n" << sim.Transcript();
+    EXPECT_TRUE(ReadFileText(dir.Path("image.bin")) == data);
+}
+
+TEST_F(XmodemFromSim, StopRequestEndsTheTransferWithinASlice)
+{
+    SimFault drip{SimFault::Kind::Drip, "SYM", 1, 0, 5, 0, {}};
+    sim.AddFault(drip);
+    XmodemOptions options = QuickOptions(data.size());
+    const auto start = std::chrono::steady_clock::now();
+    options.stopRequested = [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300); };
+    XmodemReceiver receiver(*port, options);
+    Result<std::size_t> r = Receive(receiver);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.status().code(), Errc::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
     EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
 }
 

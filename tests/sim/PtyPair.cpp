@@ -45,6 +45,12 @@ PtyPair::~PtyPair()
     if (m_master >= 0) ::close(m_master);
 }
 
+void PtyPair::HangUp()
+{
+    if (m_master >= 0) ::close(m_master);
+    m_master = -1;
+}
+
 SimLineFormat PtyPair::SlaveFormat() const
 {
     SimLineFormat f;

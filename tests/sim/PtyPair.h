@@ -23,6 +23,8 @@ public:
     const std::string& SlavePath() const { return m_slavePath; }
     // The slave's line settings as the master sees them (what the program last set).
     SimLineFormat SlaveFormat() const;
+    // Closes the master: the program's end of the line sees the tester hang up.
+    void HangUp();
 
 private:
     int m_master = -1;

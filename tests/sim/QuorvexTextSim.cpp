@@ -13,16 +13,19 @@ void InstallQuorvexText(CTesterSim& sim, std::vector<SimQuorvexJob> jobsIn)
             if (j.name == name) return &j;
         return nullptr;
     };
-    sim.SetHandler("MAV", [jobs](CTesterSim& s, const SimCommand& c) {
+    auto announced = [](const SimQuorvexJob& j) {
+        return j.announced >= 0 ? static_cast<std::size_t>(j.announced) : j.tests.size();
+    };
+    sim.SetHandler("MAV", [jobs, announced](CTesterSim& s, const SimCommand& c) {
         std::size_t total = 0;
-        for (const SimQuorvexJob& j : *jobs) total += j.tests.size();
+        for (const SimQuorvexJob& j : *jobs) total += announced(j);
         s.Reply(c, std::to_string(total) + ",0,0 MAV\r");
     });
-    sim.SetHandler("JOB", [jobs](CTesterSim& s, const SimCommand& c) {
+    sim.SetHandler("JOB", [jobs, announced](CTesterSim& s, const SimCommand& c) {
         std::string out;
         for (const SimQuorvexJob& j : *jobs) {
             auto count = [&](auto pred) { return std::count_if(j.tests.begin(), j.tests.end(), pred); };
-            out += j.name + "," + std::to_string(j.tests.size()) + "," +
+            out += j.name + "," + std::to_string(announced(j)) + "," +
                    std::to_string(count([](const SimQuorvexTest& t) { return t.letter == "P"; })) + "," +
                    std::to_string(count([](const SimQuorvexTest& t) { return t.state == "D"; })) + ",A\r";
         }

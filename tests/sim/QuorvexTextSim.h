@@ -20,6 +20,9 @@ struct SimQuorvexTest {
 struct SimQuorvexJob {
     std::string name;
     std::vector<SimQuorvexTest> tests;
+    // The test count the memory query and the job list announce for this job; -1 for the
+    // tests it holds. Another number makes its test list longer or shorter than announced.
+    int announced = -1;
 };
 
 // Call before Start. Lines end with a carriage return, as the tester sends them.

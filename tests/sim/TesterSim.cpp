@@ -1,5 +1,6 @@
 #include "sim/TesterSim.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -212,7 +213,7 @@ bool CTesterSim::TakeFault(SimFault::Kind kind, const std::string& key, SimFault
         if (f.kind != kind || f.times <= 0) continue;
         if (!f.command.empty() && SimCommandKey(f.command) != key && Upper(f.command) != Upper(key.substr(0, key.find(','))))
             continue;
-        if (kind == SimFault::Kind::BadBlock || kind == SimFault::Kind::CutTransfer) {
+        if (kind == SimFault::Kind::BadBlock || kind == SimFault::Kind::CutTransfer || kind == SimFault::Kind::HangUp) {
             if (f.block != out.block) continue;
         }
         --f.times;
@@ -253,10 +254,44 @@ void CTesterSim::SendRaw(const std::string& bytes)
     Record(true, bytes.substr(0, done));
 }
 
+void CTesterSim::Send(const std::string& bytes, int dripMs)
+{
+    if (dripMs <= 0) return SendRaw(bytes);
+    for (char c : bytes) {
+        if (m_stop) return;
+        SendRaw(std::string(1, c));
+        std::this_thread::sleep_for(std::chrono::milliseconds(dripMs));
+    }
+}
+
+void CTesterSim::Stream(const std::string& pattern, long rate, int ms)
+{
+    if (pattern.empty()) return;
+    if (rate <= 0) {
+        const long baud = m_line.baud > 0 ? m_line.baud : m_pty.SlaveFormat().baud;
+        rate = std::max(1L, baud / 10);  // 8N1: ten bits a byte
+    }
+    constexpr int kTickMs = 10;
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t sent = 0;
+    while (!m_stop) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        if (ms > 0 && elapsed.count() >= ms) return;
+        // What the rate allows by the end of this tick, less what went already.
+        const std::size_t due = static_cast<std::size_t>((elapsed.count() + kTickMs) * rate / 1000);
+        std::string chunk;
+        for (; sent < due; ++sent) chunk += pattern[sent % pattern.size()];
+        if (!chunk.empty()) SendRaw(chunk);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+    }
+}
+
 void CTesterSim::Reply(const SimCommand& command, std::string text)
 {
     SimFault fault;
     if (TakeFault(SimFault::Kind::Silence, command.key, fault)) return;
+    if (TakeFault(SimFault::Kind::HangUp, command.key, fault)) return m_pty.HangUp();
+    if (TakeFault(SimFault::Kind::Flood, command.key, fault)) return Stream("#~%&*+=?@^_|<>", fault.rate, fault.ms);
     if (TakeFault(SimFault::Kind::ErrorReply, command.key, fault)) text = fault.text;
     if (TakeFault(SimFault::Kind::CutReply, command.key, fault)) text = text.substr(0, fault.at);
     if (TakeFault(SimFault::Kind::Pause, command.key, fault) && fault.at < text.size()) {
@@ -264,13 +299,22 @@ void CTesterSim::Reply(const SimCommand& command, std::string text)
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.ms));
         text = text.substr(fault.at);
     }
-    SendRaw(text);
+    SimFault drip;
+    Send(text, TakeFault(SimFault::Kind::Drip, command.key, drip) ? drip.ms : 0);
+    if (TakeFault(SimFault::Kind::Endless, command.key, fault)) {
+        // The reply's last line, again and again: a tester whose reply never ends.
+        const std::size_t end = text.find_last_not_of("\r\n");
+        const std::size_t begin = end == std::string::npos ? std::string::npos : text.find_last_of("\r\n", end);
+        Stream(begin == std::string::npos ? text : text.substr(begin + 1), fault.rate, 0);
+    }
 }
 
 void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
 {
     SimFault fault;
     if (TakeFault(SimFault::Kind::Silence, command.key, fault)) return;
+    SimFault drip;
+    const int dripMs = TakeFault(SimFault::Kind::Drip, command.key, drip) ? drip.ms : 0;
     // Wait for the receiver's 'C'; anything else before it is ignored.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_xmodemTimeoutMs);
     for (;;) {
@@ -278,6 +322,8 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
         int c = ReadByte(100);
         if (c == 'C') break;
     }
+    SimFault noise;
+    if (TakeFault(SimFault::Kind::Noise, command.key, noise)) SendRaw(noise.text);
     std::size_t offset = 0;
     int number = 1;
     while (offset < data.size()) {
@@ -298,10 +344,11 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
             SimFault bad;
             bad.block = number;
             if (TakeFault(SimFault::Kind::BadBlock, command.key, bad)) block[block.size() - 1] ^= 0x5A;
-            SendRaw(block);
+            Send(block, dripMs);
             SimFault cut;
             cut.block = number;
             if (TakeFault(SimFault::Kind::CutTransfer, command.key, cut)) return;
+            if (TakeFault(SimFault::Kind::HangUp, command.key, cut)) return m_pty.HangUp();
             int answer = AwaitAnswer();
             if (answer == kAck) break;
             if (answer == kCan || answer < 0) return;

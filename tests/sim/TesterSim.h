@@ -31,6 +31,12 @@ struct SimFault {
         Pause,        // the first `at` bytes, a pause of `ms`, then the rest
         BadBlock,     // XMODEM block number `block` goes out with a wrong CRC once
         CutTransfer,  // the XMODEM transfer stops for good after block `block`
+        HangUp,       // the tester hangs up the line: instead of the answer, or after XMODEM
+                      // block `block`; it answers nothing more
+        Drip,         // the answer (or the XMODEM transfer) a byte at a time, `ms` apart
+        Flood,        // instead of the answer, garbage at `rate` for `ms` (0: until stopped)
+        Endless,      // the answer, then its last line again and again at `rate`, until stopped
+        Noise,        // XMODEM: `text` before the first block
     };
     Kind kind = Kind::Silence;
     std::string command;  // the command key it applies to; empty for any
@@ -39,6 +45,7 @@ struct SimFault {
     int ms = 0;
     int block = 0;
     std::string text;
+    long rate = 0;        // bytes per second of Flood and Endless; 0: the line's own rate
 };
 
 // One command as the simulator heard it.
@@ -96,6 +103,10 @@ public:
 
 private:
     void Run();
+    // Sends for `ms` (0: until stopped) at `rate` bytes per second, repeating `pattern`.
+    void Stream(const std::string& pattern, long rate, int ms);
+    // SendRaw, a byte at a time `dripMs` apart when positive.
+    void Send(const std::string& bytes, int dripMs);
     // The receiver's ACK, NAK or CAN; -1 after the time-out.
     int AwaitAnswer();
     void Dispatch(const std::string& line);

@@ -16,8 +16,10 @@ void DocumentFolder::Make()
 {
     strings.texts[ids::kLengthSubTest] = "Length";
     ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
-    doc.m_pTreePane = &tree;
+    doc.m_pTreePane = &treePane;
     doc.m_pGridPane = &grid;
+    doc.m_pJobTree = &tree;
+    doc.m_pTestGrid = &gridState;
     doc.SetDialogs(&dialogs);
     doc.SetProfileWriter(&profile);
     ASSERT_TRUE(doc.OnNewDocument());
@@ -28,15 +30,15 @@ void DocumentFolder::Make()
     root[rec::MasType] = "R";
     rootKey = doc.SaveJob(root, "");
     ASSERT_EQ(rootKey, "0000001");
-    TreeNode rootNode = tree.Add(rootKey, "KORV", nullptr);
-    tree.SetCurrentNode(rootNode);
     CMasterRecord waste = root;
     waste[rec::MasParent] = rootKey;
     waste[rec::MasName] = "Wastebasket";
     waste[rec::MasType] = "T";
     wasteKey = doc.SaveJob(waste, "");
     ASSERT_EQ(wasteKey, "0000002");
-    tree.Add(wasteKey, "Wastebasket", rootNode, node_flags::kWastebasket);
+    // The tree as a job window opening the folder builds it: the root current.
+    ASSERT_EQ(tree.Rebuild(), 0);
+    ASSERT_EQ(tree.GetCurrentNode(), tree.GetRootNode());
     ASSERT_TRUE(ui.lists.empty());
 }
 
@@ -48,15 +50,23 @@ std::string DocumentFolder::MakeJob(const std::string& name, const std::string& 
     job[rec::MasType] = type;
     const std::string key = doc.SaveJob(job, "");
     EXPECT_FALSE(key.empty()) << name;
-    tree.Add(key, name, NodeOf(parentKey));
+    const int flags = type == "T" ? node_flags::kWastebasket : 0;
+    EXPECT_NE(tree.InsertNode(key, name, flags, NodeOf(parentKey)), nullptr) << name;
     return key;
 }
 
-TreeNode DocumentFolder::NodeOf(const std::string& key)
+JobNode* DocumentFolder::NodeOf(const std::string& key) { return tree.FindNodeByKey(key); }
+
+void DocumentFolder::ShowInGrid(const std::vector<std::string>& testKeys)
 {
-    TreeNode node = nullptr;
-    tree.FindNodeByKey(node, key);
-    return node;
+    gridState.Reload([&](CGridRowSet& rows) {
+        for (const std::string& key : testKeys) {
+            GridRow row;
+            row.key = key;
+            rows.Append(row);
+        }
+        return static_cast<int>(testKeys.size());
+    });
 }
 
 CTestRecord DocumentFolder::MakeTest(const std::string& jobKey, const std::string& from, const std::string& to,

@@ -1,8 +1,9 @@
 // A document over a fresh database folder, as File New leaves one: the ten tables made
 // through the table classes, opened by the document, the root job "KORV" and its wastebasket,
-// a fake job tree showing them, a fake grid, scripted dialogs, a settings profile in memory
-// and a user interface that records what the user saw, all installed in the program globals
-// for the folder's lifetime. String ids answer "<id>", but for the length sub-test's name,
+// the job window's real tree state built from them and its real grid state, views of both
+// that record what they were asked, scripted dialogs, a settings profile in memory and a user
+// interface that records what the user saw, all installed in the program globals for the
+// folder's lifetime. String ids answer "<id>", but for the length sub-test's name,
 // which the document matches when it looks for a test's length.
 #pragma once
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "browse/DocumentJobWindow.h"
+#include "browse/JobTreeState.h"
+#include "browse/TestGridState.h"
 #include "core/TessaraDoc.h"
 #include "support/FakeDocumentSeams.h"
 #include "support/FakeGridPane.h"
@@ -36,7 +40,9 @@ public:
 
     // A job written through the document and shown in the tree under the node of `parentKey`.
     std::string MakeJob(const std::string& name, const std::string& parentKey, const std::string& type = "C");
-    TreeNode NodeOf(const std::string& key);
+    JobNode* NodeOf(const std::string& key);
+    // The grid shows one row per key, the first current.
+    void ShowInGrid(const std::vector<std::string>& testKeys);
     // A finished test from a tester of job `jobKey`, with the fields the duplicate check reads.
     static CTestRecord MakeTest(const std::string& jobKey, const std::string& from, const std::string& to,
                                 const std::string& date = "20240305", const std::string& time = "10:15:00",
@@ -74,11 +80,14 @@ public:
     FakeUserInterface ui;
     ScopedGlobals globals{{.databaseFolder = dir.Path(), .logFolder = dir.Path(), .strings = &strings,
                            .userInterface = &ui}};
-    FakeTreePane tree;
+    FakeTreePane treePane;
     FakeGridPane grid;
     FakeDocumentDialogs dialogs;
     FakeProfileWriter profile;
     CTessaraDoc doc;
+    CDocumentJobWindow window{doc, nullptr};  // the document as the job window reads it
+    CJobTreeState tree{window};
+    CTestGridState gridState{&doc.m_arrRowKeys};
     std::string rootKey;
     std::string wasteKey;
 

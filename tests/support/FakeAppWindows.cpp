@@ -31,20 +31,25 @@ std::optional<std::string> FakeAppWindows::PickFolder()
 
 bool FakeAppWindows::OpenJobWindow(CTessaraDoc& doc)
 {
-    tree = std::make_unique<FakeTreePane>();
-    CMasterRecord root{};
-    UMaster& master = doc.GetMasterTable();
-    master.PushPosition();
-    if (master.ReadNode(root, "0000001")) tree->SetCurrentNode(tree->Add("0000001", root[rec::MasName], nullptr));
-    master.PopPosition(true);
-    doc.m_pTreePane = tree.get();
+    jobWindow = std::make_unique<CDocumentJobWindow>(doc, nullptr);
+    tree = std::make_unique<CJobTreeState>(*jobWindow);
+    treePane = std::make_unique<FakeTreePane>();
+    jobWindow->SetJobTree(tree.get());
+    jobWindow->SetTreePane(treePane.get());
+    tree->Rebuild();
     ++jobWindowsOpened;
     return true;
 }
 
 void FakeAppWindows::CloseJobWindow()
 {
+    if (jobWindow) {
+        jobWindow->SetJobTree(nullptr);
+        jobWindow->SetTreePane(nullptr);
+    }
+    treePane.reset();
     tree.reset();
+    jobWindow.reset();
 }
 
 namespace {

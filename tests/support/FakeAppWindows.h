@@ -1,6 +1,6 @@
 // The application's windows in memory: records what the user would have seen (main frame,
 // splash, menus, recent list, check mark) and answers the pickers as told. Its job window is
-// a FakeTreePane showing the root job, current, as the real tree shows a database it opened.
+// the real tree state built from the document, as the job window builds it when it opens.
 #pragma once
 #include <deque>
 #include <memory>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/IAppWindows.h"
+#include "browse/DocumentJobWindow.h"
+#include "browse/JobTreeState.h"
 #include "support/FakeTreePane.h"
 
 class FakeAppWindows : public IAppWindows {
@@ -47,5 +49,9 @@ public:
     int pumps = 0;
     std::vector<StringId> progressCaptions;  // one per progress window made
     int progressAlive = 0;                   // progress windows not yet destroyed
-    std::unique_ptr<FakeTreePane> tree;     // the open job window's tree, or null
+    // The open job window: the document as it reads it, its tree and the tree's view; null
+    // while none is open.
+    std::unique_ptr<CDocumentJobWindow> jobWindow;
+    std::unique_ptr<CJobTreeState> tree;
+    std::unique_ptr<FakeTreePane> treePane;
 };

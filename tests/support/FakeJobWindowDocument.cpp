@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "seams/IGridPane.h"
+#include "seams/IJobTreeState.h"
 #include "seams/ITreePane.h"
 
 void FakeJobWindowDocument::AddJob(const std::string& key, const std::string& parent, const std::string& name,
@@ -87,7 +88,7 @@ void FakeJobWindowDocument::AddOperator(const std::string& name)
 bool FakeJobWindowDocument::GetCurrentJobKey(std::string& key)
 {
     key.clear();
-    return tree && tree->GetCurrentJobKey(key);
+    return jobTree && jobTree->GetCurrentJobKey(key);
 }
 
 std::string FakeJobWindowDocument::GetJobType(const std::string& key)
@@ -147,14 +148,8 @@ void FakeJobWindowDocument::AddJobUnderCurrent(const std::string& name, const st
     char key[8];
     std::snprintf(key, sizeof key, "%07zu", jobs.size() + 100);
     jobs.push_back({key, parent, name, type});
-    TreeNode current = nullptr;
-    tree->GetCurrentNode(current);
-    TreeNode node = tree->InsertNode(key, name, pictureFlags, current);
-    tree->SelectAll(false);
-    tree->MarkCurrentNode(1);
-    tree->SetCurrentNode(node);
-    tree->SelectNode(node, true);
-    tree->ExpandRoot();
+    jobTree->InsertJob(parent, key, name, pictureFlags);
+    if (tree) tree->ExpandRoot();
     RefreshGrid();
 }
 
@@ -167,5 +162,5 @@ bool FakeJobWindowDocument::MoveTest(const std::string& testKey, const std::stri
 
 void FakeJobWindowDocument::UpdateCurrentNodePicture(bool hasTests)
 {
-    if (tree) tree->UpdateCurrentNodePicture(hasTests);
+    if (jobTree) jobTree->UpdateCurrentJobPicture(hasTests);
 }

@@ -26,6 +26,8 @@ public:
     JobWindowOptions options;
     ITreePane* tree = nullptr;
     IGridPane* grid = nullptr;
+    IJobTreeState* jobTree = nullptr;
+    ITestGridState* testGrid = nullptr;
     CWastebasket wastebasket;
     std::map<ResourceId, Menu> menus;
     int addJobDialogs = 0;   // OnAddJob calls
@@ -54,6 +56,8 @@ public:
 
     void SetTreePane(ITreePane* pane) override { tree = pane; }
     void SetGridPane(IGridPane* pane) override { grid = pane; }
+    void SetJobTree(IJobTreeState* state) override { jobTree = state; }
+    void SetTestGrid(ITestGridState* state) override { testGrid = state; }
     bool GetCurrentJobKey(std::string& key) override;
     std::string GetJobType(const std::string& key) override;
     int MoveJob(const std::string& key, const std::string& newParentKey) override;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -130,6 +131,21 @@ TEST_F(ReceiveImagesTest, CableImageCutMidwayLeavesNoCacheFile)
     EXPECT_EQ(ui.messages[0].text, "Cable data image upload failed... " + std::to_string(comm::kTimeout));
     EXPECT_EQ(ui.messages[0].flags & mb::kIconMask, mb::kIconExclamation);
     EXPECT_EQ(CommandsBut("IDN?").back(), "SYC");
+}
+
+// A tester that hangs up during a memory image once left the receive spinning at full CPU;
+// it now fails at once, and no image file is left to be read as one.
+TEST_F(ReceiveImagesTest, HangUpDuringAnImageFailsAtOnceAndLeavesNoFile)
+{
+    sim.AddFault({SimFault::Kind::HangUp, "SYM", 1, 0, 0, 2, {}});
+    timing.xmodemBlockMs = 20000;
+    timing.xmodemByteMs = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Receive(), comm::kHungUp);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_TRUE(FolderNames(dir.Path()).empty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Test image upload failed... " + std::to_string(comm::kHungUp));
 }
 
 struct LengthCase {

@@ -214,13 +214,10 @@ TEST_F(SerialDriverTest, ReceiveBlockReplacesTheWholeFile)
     }
     EXPECT_EQ(file.data, "U1,CAT6,03/04/2024,11:00,F,A\r");
     EXPECT_EQ(file.pos, 5u);
-    int pumped = 0;
-    driver->SetMessagePump([&pumped] { ++pumped; });
     std::string text = "JFL,A,ALL";
     ASSERT_GT(driver->SendCommand(text, status), 0);
     ASSERT_GT(driver->ReceiveBlock(file, status, 25), 0);
     EXPECT_EQ(file.pos, 0u);
-    EXPECT_EQ(pumped, 1);
 }
 
 struct DetectCase {
@@ -293,3 +290,103 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"ErrorReply", {SimFault::Kind::ErrorReply, "MAV", 1, 0, 0, 0, "ERR = 5\r\n"}, "ERR = 5\r\n"},
                     FaultCase{"CutReply", {SimFault::Kind::CutReply, "MAV", 1, 4, 0, 0, {}}, "12,0"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A line that keeps sending once held the window for the whole byte bound (about 95 s a read at
+// 9,600 baud) without letting a single window event run. Each wait now runs the pump in slices,
+// ends within one when the pump asks to stop, and gives a reply still coming up at its deadline.
+struct KeepsSendingCase {
+    const char* name;
+    SimFault fault;
+};
+void PrintTo(const KeepsSendingCase& row, std::ostream* os) { *os << row.name; }
+
+const KeepsSendingCase kKeepsSending[] = {
+    {"Flood", {SimFault::Kind::Flood, "JOB", 1, 0, 0, 0, {}, 4000}},
+    {"EndlessReply", {SimFault::Kind::Endless, "JOB", 1, 0, 0, 0, {}, 4000}},
+    {"Drip", {SimFault::Kind::Drip, "JOB", 1, 0, 40, 0, {}, 0}},  // a byte inside each settle period
+};
+
+class KeepsSendingTest : public TesterFixture, public testing::WithParamInterface<KeepsSendingCase> {
+protected:
+    void SetUp() override
+    {
+        TesterFixture::SetUp();
+        // Long enough that the drip outlasts the deadline.
+        std::string jobs;
+        for (int i = 0; i < 100; ++i) jobs += "SITE" + std::to_string(i) + ",3,0,0,0\r";
+        sim.m_replies["JOB,ALL"] = jobs;
+        sim.AddFault(GetParam().fault);
+        timing.replyDeadlineMs = 1200;
+        OpenAtTesterFormat();
+        std::string command = "JOB,ALL";
+        ASSERT_EQ(driver->SendCommand(command, status), 9);
+    }
+    std::uint16_t status = 0;
+    std::string text;
+};
+
+TEST_P(KeepsSendingTest, IsGivenUpAtTheDeadline)
+{
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(driver->ReadRaw(text, status, 60), comm::kEndlessReply);
+    EXPECT_GE(ElapsedMs(start), 1000);
+    EXPECT_LT(ElapsedMs(start), 2500);
+}
+
+TEST_P(KeepsSendingTest, AStopFromThePumpEndsItWithinASlice)
+{
+    int pumps = 0;
+    const auto start = std::chrono::steady_clock::now();
+    driver->SetMessagePump([&] {
+        ++pumps;
+        return ElapsedMs(start) >= 300;
+    });
+    EXPECT_EQ(driver->ReadRaw(text, status, 60), comm::kCancelled);
+    EXPECT_LT(ElapsedMs(start), 300 + 2 * CSerialDriver::kPumpSliceMs);
+    EXPECT_GE(pumps, 3) << "the windows run throughout the wait";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, KeepsSendingTest, testing::ValuesIn(kKeepsSending),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SerialDriverTest, SilenceRunsThePumpAndAStopEndsTheWait)
+{
+    timing.firstByteMs = 5000;
+    OpenAtTesterFormat();
+    int pumps = 0;
+    const auto start = std::chrono::steady_clock::now();
+    driver->SetMessagePump([&] { return ++pumps > 3; });
+    std::string text;
+    std::uint16_t status = 0;
+    EXPECT_EQ(driver->ReadRaw(text, status, 60), comm::kCancelled);
+    EXPECT_LT(ElapsedMs(start), 1000);
+}
+
+// A flooded identity check once read the whole bound three times before giving up, and the
+// command after it did the same again.
+TEST_F(SerialDriverTest, FloodedIdentityCheckEndsTheCommandAtOnce)
+{
+    sim.AddFault({SimFault::Kind::Flood, "IDN?", 1, 0, 0, 0, {}, 4000});
+    timing.replyDeadlineMs = 800;
+    OpenAtTesterFormat();
+    std::string command = "MAV";
+    std::uint16_t status = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(driver->SendCommand(command, status), comm::kEndlessReply);
+    EXPECT_LT(ElapsedMs(start), 1800);
+}
+
+TEST_F(SerialDriverTest, HangUpEndsReadsAndCommandsAtOnce)
+{
+    sim.AddFault({SimFault::Kind::HangUp, "MAV", 1, 0, 0, 0, {}});
+    timing.firstByteMs = 5000;
+    OpenAtTesterFormat();
+    std::string command = "MAV", text;
+    std::uint16_t status = 0;
+    ASSERT_EQ(driver->SendCommand(command, status), 5);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(driver->ReadRaw(text, status, 60), comm::kHungUp);
+    command = "MAV";
+    EXPECT_EQ(driver->SendCommand(command, status), comm::kHungUp);
+    EXPECT_LT(ElapsedMs(start), 1000);
+}

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "database/StringHelpers.h"
+#include "tester/CommCodes.h"
 
 namespace {
 
@@ -52,31 +54,51 @@ std::vector<const CTestRecord*> FakeUploadDocument::TestsOf(const std::string& j
 
 std::string FakeUploadDocument::SaveTest(CTestRecord& rec, const std::string& key)
 {
-    if (!key.empty() || failTests) return {};
-    if (CheckDuplicateTest(rec[test_el::kNESerialNo], FromToKey(rec), rec[test_el::kTestDate], rec[test_el::kTestTime]) != 1)
-        return {};
+    if (failTests) return {};
+    CTestRecord* row = nullptr;
+    if (!key.empty()) {
+        for (CTestRecord& t : tests)
+            if (t[test_el::kKeyNo] == key) row = &t;
+        if (!row) return {};
+    } else {
+        switch (CheckDuplicateTest(rec[test_el::kNESerialNo], FromToKey(rec), rec[test_el::kTestDate],
+                                   rec[test_el::kTestTime])) {
+        case 0: return {};
+        case -1: row = &tests[m_unfinished]; break;  // overwritten in place, as the document does
+        default:
+            tests.emplace_back();
+            row = &tests.back();
+            (*row)[test_el::kKeyNo] = NextKey("Tests");
+        }
+    }
     rec[test_el::kTestDateText] = DateToText(rec[test_el::kTestDate]);
-    tests.push_back(rec);
-    tests.back()[test_el::kKeyNo] = NextKey("Tests");
-    return tests.back()[test_el::kKeyNo];
+    const std::string rowKey = (*row)[test_el::kKeyNo];
+    *row = rec;
+    (*row)[test_el::kKeyNo] = rowKey;
+    writes.push_back("Tests " + rec[test_el::kStatus]);
+    return rowKey;
 }
 
 std::string FakeUploadDocument::SaveSubTest(CSubTestRecord& rec, const std::string&)
 {
+    if (failSubTests) return {};
     subTests.push_back(rec);
     subTests.back()[subtest_el::kKeyNo] = NextKey("SubTests");
+    writes.push_back("SubTests");
     return subTests.back()[subtest_el::kKeyNo];
 }
 
 bool FakeUploadDocument::AddWiremap(CWiremapRecord& rec)
 {
     wiremaps.push_back(rec);
+    writes.push_back("Wiremap");
     return true;
 }
 
 bool FakeUploadDocument::AddResults(CResultRecord& rec)
 {
     results.push_back(rec);
+    writes.push_back("Results");
     return true;
 }
 
@@ -89,17 +111,21 @@ std::string FakeUploadDocument::SaveCable(CCableRecord& rec, const std::string&)
 
 std::string FakeUploadDocument::SaveJob(CMasterRecord& rec, const std::string&)
 {
+    if (failJobs) return {};
     return AddJob(rec[master_el::kParent], rec[master_el::kName], rec[master_el::kType]);
 }
 
 int FakeUploadDocument::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                            const std::string& testDate, const std::string& testTime)
 {
-    for (const CTestRecord* t : TestsOf(current)) {
-        if (FromToKey(*t) != Upper(fromTo)) continue;
-        if ((*t)[test_el::kStatus].empty() || (*t)[test_el::kStatus] == "E") return -1;
-        if ((*t)[test_el::kTestTime] == testTime && (*t)[test_el::kTestDate] == testDate &&
-            (*t)[test_el::kNESerialNo] == neSerial)
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        const CTestRecord& t = tests[i];
+        if (t[test_el::kParent] != current || FromToKey(t) != Upper(fromTo)) continue;
+        if (t[test_el::kStatus].empty() || t[test_el::kStatus] == "E") {
+            m_unfinished = i;
+            return -1;
+        }
+        if (t[test_el::kTestTime] == testTime && t[test_el::kTestDate] == testDate && t[test_el::kNESerialNo] == neSerial)
             return 0;
     }
     return 1;
@@ -154,6 +180,7 @@ int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
     const std::string bare = command.substr(0, command.size() - 2);
     sent.push_back(bare);
     m_pending.clear();
+    m_readFailure = 0;
     std::optional<Fault> fault;
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it)
         if (bare.rfind(it->first, 0) == 0) {
@@ -162,6 +189,9 @@ int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
             break;
         }
     if (fault == Fault::SendFails) return -801;
+    if (fault == Fault::HangUp) return comm::kHungUp;
+    if (fault == Fault::Endless) m_readFailure = comm::kEndlessReply;
+    if (fault == Fault::Stopped) m_readFailure = comm::kCancelled;
     if (fault == Fault::Silence) return static_cast<int>(command.size());
     if (fault == Fault::ErrorReply) {
         m_pending = "ERR = 5\r";
@@ -175,6 +205,7 @@ int FakeQuorvexTester::SendCommand(std::string& command, int& lineStatus)
 
 std::string FakeQuorvexTester::Answer(const std::string& command)
 {
+    if (auto fixed = fixedAnswers.find(command); fixed != fixedAnswers.end()) return fixed->second;
     std::vector<std::string> f;
     SplitString(f, command, ',');
     if (f.empty()) return {};
@@ -234,12 +265,14 @@ int FakeQuorvexTester::ReadReply(std::string& text, int& lineStatus)
     return static_cast<int>(text.size());
 }
 
-int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int)
+int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int, std::size_t maxBytes)
 {
     lineStatus = 0;
-    file.data = m_pending;
+    if (const int failure = std::exchange(m_readFailure, 0); failure != 0) return failure;
+    // As the driver reads: at most the bound, the rest left waiting.
+    file.data = m_pending.substr(0, maxBytes);
     file.pos = 0;
-    m_pending.clear();
+    m_pending.erase(0, file.data.size());
     return static_cast<int>(file.data.size());
 }
 

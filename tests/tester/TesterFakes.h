@@ -27,7 +27,12 @@ public:
     bool AddResults(CResultRecord& rec) override;
     std::string SaveCable(CCableRecord& rec, const std::string& key) override;
     std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
-    bool FlushTables() override { return ++flushes, flushSucceeds; }
+    bool FlushTables() override
+    {
+        writes.push_back("flush");
+        ++flushes;
+        return flushSucceeds;
+    }
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
     void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
@@ -53,12 +58,18 @@ public:
     std::string current;
     std::string uploadKey, uploadName;
     int hasTestsMarks = 0;
-    bool failTests = false;  // the test writer refuses every row
+    bool failTests = false;     // the test writer refuses every row
+    bool failSubTests = false;  // the sub-test writer refuses every row
+    bool failJobs = false;      // the job writer refuses every row
+    // Each row written, in order: "Tests <Status>", "Wiremap", "SubTests", "Results"; and
+    // "flush" for each flush.
+    std::vector<std::string> writes;
     int flushes = 0;
     bool flushSucceeds = true;
 
 private:
     std::map<std::string, int> m_nextKey;
+    std::size_t m_unfinished = 0;  // the row the last check answered -1 for
     std::string NextKey(const std::string& table);
 };
 
@@ -74,12 +85,14 @@ public:
         std::string name;
         std::vector<Test> tests;
     };
-    // Cut: the reply stops halfway through; DropLastLine: it stops after a complete line.
-    enum class Fault { Silence, ErrorReply, Cut, DropLastLine, SendFails };
+    // Cut: the reply stops halfway through; DropLastLine: it stops after a complete line;
+    // HangUp: the send finds the line hung up; Endless: the block read finds a reply that
+    // never ends; Stopped: the block read is stopped by the user.
+    enum class Fault { Silence, ErrorReply, Cut, DropLastLine, SendFails, HangUp, Endless, Stopped };
 
     int SendCommand(std::string& command, int& lineStatus) override;
     int ReadReply(std::string& text, int& lineStatus) override;
-    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs) override;
+    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs, std::size_t maxBytes) override;
     int IdentifiedModel() const override { return model; }
     void Pause(int ms) override { pauses.push_back(ms); }
 
@@ -89,6 +102,7 @@ public:
     std::vector<Job> jobs;
     int model = 3;
     std::string mavAnswer;              // overrides the computed "N,0,0 MAV"
+    std::map<std::string, std::string> fixedAnswers;  // by command as sent: overrides the computed answer
     std::deque<std::string> memoryAnswers = {"Done\r"};
     std::vector<std::string> sent;      // commands as sent, without the line end
     std::vector<int> pauses;
@@ -97,6 +111,7 @@ private:
     std::string Answer(const std::string& command);
     std::deque<std::pair<std::string, Fault>> m_faults;
     std::string m_pending;
+    int m_readFailure = 0;  // the next block read's result, when not 0
 };
 
 class FakeProgress : public CNoProgress {

@@ -51,7 +51,7 @@ protected:
     {
         sim.Start();
         driver = std::make_unique<CSerialDriver>(
-            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, QuickTiming());
+            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing);
     }
     // Opens COM1 at the simulator's line format.
     void OpenAtTesterFormat()
@@ -69,6 +69,7 @@ protected:
     }
 
     CTesterSim sim;
+    SerialTiming timing = QuickTiming();  // the driver's, as StartTester makes it
     FakeUserInterface ui;
     ScopedGlobals globals{{.userInterface = &ui}};
     std::unique_ptr<CSerialDriver> driver;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "database/CableTypeCatalog.h"
+#include "seams/StringIds.h"
 #include "support/FakeUserInterface.h"
 #include "support/ScopedGlobals.h"
 #include "tester/TesterRecords.h"

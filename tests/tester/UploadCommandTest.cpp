@@ -11,6 +11,7 @@
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
+#include "tester/DriverTable.h"
 #include "tester/UploadCommand.h"
 
 namespace {
@@ -51,13 +52,15 @@ private:
     const FakeUploadDialogs& m_dialogs;
 };
 
-// Records every call in `log`, and answers as scripted.
-class ScriptedTesters : public IUploadTesters, public IUploadDriver {
+// Records every call in `log`, and answers as scripted; its drivers come from the real driver
+// table, each road's driver scripted alike.
+class ScriptedTesters : public IUploadTesters {
 public:
     int IdentifyTester(TesterIdentity& identity) override
     {
         log.push_back("identify");
         identity = this->identity;
+        identity.model = model;
         return model;
     }
     IProgress* CreateProgressDialog(std::uint32_t captionId) override
@@ -66,41 +69,64 @@ public:
         return nullptr;
     }
     void DestroyProgressDialog() override { log.push_back("progress gone"); }
-    IUploadDriver* GetQuorvex() override { return this; }
-    bool HasTorVikProUpload() const override { return false; }
-    std::unique_ptr<IUploadDriver> MakeTorVikPro() override { return nullptr; }
-    bool HasImageUpload() const override { return imageRoad; }
-    int UploadImage(const JobChoice& receiving, const std::string& testerId, UploadMode) override
-    {
-        log.push_back("image " + receiving.name + " " + testerId);
-        return transferred;
-    }
+    std::unique_ptr<IUploadDriver> DriverFor(const TesterIdentity& identity) override;
     void Wait(int ms) override { log.push_back("wait " + std::to_string(ms)); }
 
-    void BeginSession() override { log.push_back("begin"); }
-    int ReadMemory(UploadMode mode) override
-    {
-        log.push_back("read " + std::to_string(mode));
-        return listed;
-    }
-    int TransferAll(const JobChoice& receiving, UploadMode mode) override
-    {
-        log.push_back("transfer " + receiving.name + " " + std::to_string(mode));
-        if (throws) throw std::runtime_error("driver");
-        return transferred;
-    }
-    void EndSession() override { log.push_back("end"); }
-    bool UnrecognisedType() const override { return unrecognised; }
-
     int model = model::kQX2426;
-    TesterIdentity identity{"QX2426", "SIM-7", "S-1001", "1.200 A) [S-1001]"};
+    TesterIdentity identity{0, "QX2426", "SIM-7", "S-1001", "1.200 A) [S-1001]"};
     int listed = 3;
     int transferred = 3;
     bool unrecognised = false;
-    bool imageRoad = false;
+    bool imageRoad = false;     // the memory-image road is built
+    bool torVikProRoad = false; // the TORVIK PRO road is built
     bool throws = false;
     Strings log;
 };
+
+class ScriptedDriver : public IUploadDriver {
+public:
+    ScriptedDriver(ScriptedTesters& script, UploadSession session, std::string testerId)
+        : m_script(script), m_session(session), m_testerId(std::move(testerId))
+    {
+    }
+    UploadSession Session() const override { return m_session; }
+    void BeginSession() override { m_script.log.push_back("begin"); }
+    int ReadMemory(UploadMode mode) override
+    {
+        m_script.log.push_back("read " + std::to_string(mode));
+        return m_script.listed;
+    }
+    int TransferAll(const JobChoice& receiving, UploadMode mode) override
+    {
+        if (m_session.byImage)
+            m_script.log.push_back("image " + receiving.name + " " + m_testerId);
+        else
+            m_script.log.push_back("transfer " + receiving.name + " " + std::to_string(mode));
+        if (m_script.throws) throw std::runtime_error("driver");
+        return m_script.transferred;
+    }
+    void EndSession() override { m_script.log.push_back("end"); }
+    bool UnrecognisedType() const override { return m_script.unrecognised; }
+
+private:
+    ScriptedTesters& m_script;
+    UploadSession m_session;
+    std::string m_testerId;
+};
+
+std::unique_ptr<IUploadDriver> ScriptedTesters::DriverFor(const TesterIdentity& id)
+{
+    DriverMakers makers;
+    auto maker = [this](UploadSession session) {
+        return [this, session](const TesterIdentity& tester) {
+            return std::make_unique<ScriptedDriver>(*this, session, tester.testerId);
+        };
+    };
+    makers.quorvexText = maker({});
+    if (imageRoad) makers.quorvexImage = maker({.byImage = true});
+    if (torVikProRoad) makers.torVikPro = maker({.settleMs = 2500, .endsEverySession = true});
+    return ::DriverFor(id, makers);
+}
 
 class UploadCommandTest : public DocumentTest {
 protected:
@@ -127,26 +153,6 @@ protected:
     ScriptedTesters testers;
     CUploadCommand command{doc, dialogs, testers};
 };
-
-TEST(UploadFirmware, ImageRoadFromTheModelsThreshold)
-{
-    struct Row {
-        const char* version;
-        int model;
-        bool image;
-    };
-    const Row rows[] = {
-        {"1.300 A", model::kQX2426, true},   {"1.300 A", model::kQX2479, true},
-        {"1.309 A", model::kQX2479, true},   {"1.299 Z", model::kQX2479, false},
-        {"1.310 B2) [SN1]", model::kQX2479, true}, {"V1.300 A", model::kQX2426, true},
-        {"2.099 A", model::kQX2731, false},  {"2.100 A", model::kQX2731, true},
-        {"1.900 A", model::kQX2731, false},  {"9.999 A", model::kTorVikPro, false},
-        {"9.999 A", model::kQX2314, false},  {"1.300", model::kQX2479, false},  // no blank: no number
-        {"", model::kQX2479, false},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(CUploadCommand::IsImageUploadFirmware(r.version, r.model), r.image) << r.version << " " << r.model;
-}
 
 TEST_F(UploadCommandTest, EnabledOnlyOnAJobOutsideTheWastebasket)
 {
@@ -262,8 +268,8 @@ TEST_F(UploadCommandTest, TailShowsTheUploadNodeWithItsTests)
     tree.SetCurrentNode(NodeOf(rootKey));
     const int refreshes = grid.refreshCalls;
     command.OnUpload();
-    EXPECT_EQ(tree.Current(), NodeOf(siteKey)) << "the upload node is current again";
-    EXPECT_TRUE(FakeTreePane::N(NodeOf(siteKey))->hasTests);
+    EXPECT_EQ(tree.GetCurrentNode(), NodeOf(siteKey)) << "the upload node is current again";
+    EXPECT_EQ(NodeOf(siteKey)->picture, JobPicture::JobWithTests);
     EXPECT_GT(grid.refreshCalls, refreshes);
 }
 
@@ -286,6 +292,39 @@ TEST_F(UploadCommandTest, RoadsNotBuiltSayWhyInsteadOfUploading)
         EXPECT_EQ(testers.log, Strings{"identify"}) << r.version;
         EXPECT_EQ(Shown(), Strings{"<" + std::to_string(r.message) + ">"});
         EXPECT_TRUE(doc.m_bTablesOpen);
+    }
+}
+
+TEST_F(UploadCommandTest, ASessionThatEndsEveryTimeWaitsThenEndsAlsoAfterNothingOrABreak)
+{
+    testers.torVikProRoad = true;
+    testers.model = model::kTorVikPro;
+    testers.identity.version = "3.10, X";
+    struct Row {
+        const char* what;
+        int listed;
+        bool throws;
+        Strings calls;  // after identify and the progress window
+        Strings shown;
+    };
+    const Row rows[] = {
+        {"nothing on offer", 0, false, {"begin", "wait 2500", "read 1", "end"}, {"<241>"}},
+        {"transfer broke off", 3, true, {"begin", "wait 2500", "read 1", "transfer Site 1", "end"}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ui.messages.clear();
+        testers.log.clear();
+        profile.values.clear();
+        testers.listed = r.listed;
+        testers.throws = r.throws;
+        command.OnUpload();
+        Strings expected = {"identify", "progress 230"};
+        expected.insert(expected.end(), r.calls.begin(), r.calls.end());
+        expected.push_back("progress gone");
+        EXPECT_EQ(testers.log, expected);
+        EXPECT_EQ(Shown(), r.shown);
+        EXPECT_TRUE(Stamped());
     }
 }
 

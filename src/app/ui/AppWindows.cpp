@@ -1,7 +1,6 @@
 #include "app/ui/AppWindows.h"
 
 #include <QApplication>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -15,8 +14,6 @@
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
 #include "browse/ui/MasterFrame.h"
-#include "browse/ui/Tree.h"
-#include "browse/ui/TreePane.h"
 #include "core/LanguageFile.h"
 #include "core/ui/BusyAnimation.h"
 #include "core/ui/ProgressDialog.h"
@@ -58,7 +55,7 @@ public:
             return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption);
         };
         m_pFrame = new CMasterFrame(m_document, std::move(makeProgress), this);
-        m_pFrame->TreePane().SetBusyAnimation(&m_animation);
+        m_pFrame->SetBusyAnimation(&m_animation);
         layout->addWidget(m_pFrame);
     }
     CMasterFrame* Frame() const { return m_pFrame; }
@@ -219,11 +216,11 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     auto* window = new CJobWindowHost(doc, *m_pApp, m_pFrame.get());
     m_pJobWindow = window;
     // The tree's context menu and job popup hand on what the tree does not carry out itself.
-    CTreePane& pane = window->Frame()->TreePane();
-    connect(&pane, &CTreePane::commandRequested, this,
+    CMasterFrame* jobWindow = window->Frame();
+    connect(jobWindow, &CMasterFrame::commandRequested, this,
             [this](int command) { OnCommand(static_cast<CommandId>(command)); });
     // The tree's commands (and their shortcuts) follow the current job, once the change is done.
-    connect(pane.GetTree().selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(jobWindow, &CMasterFrame::currentJobChanged, this,
             [this] {
                 if (m_pFrame) m_pFrame->UpdateCommandStates();
             },

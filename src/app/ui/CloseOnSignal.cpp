@@ -25,5 +25,11 @@ CCloseOnSignal::CCloseOnSignal(QWidget* window) : QObject(window), m_pWindow(win
             modal->close();
         }
         if (m_pWindow) m_pWindow->close();
+        // Closing the last window only asks the application to quit, and a command running
+        // under a dialog (an upload telling its outcome) went on to open the next one, which
+        // nothing closed: the process stayed with no window and the instance lock held. Exit
+        // ends every event loop now running, and any modal one opened afterwards returns at
+        // once, so the command unwinds and the main loop returns with status 0.
+        QCoreApplication::exit(0);
     });
 }

@@ -1,5 +1,6 @@
 // Closes a window when the program receives SIGTERM or SIGHUP, the way the Exit command does,
-// so that settings and the error log are written as at any exit.
+// so that settings and the error log are written as at any exit, and ends every event loop,
+// also those of dialogs a running command opens afterwards.
 #pragma once
 #include <QObject>
 #include <QPointer>

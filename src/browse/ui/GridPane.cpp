@@ -29,13 +29,14 @@ constexpr int kPictureWidth = 23;  // pixels
 constexpr int kRowHeight = 24;     // pixels
 }  // namespace
 
-CGridPane::CGridPane(IJobWindowDocument& doc, ProgressFactory makeProgress, QWidget* parent)
+CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, ProgressFactory makeProgress, QWidget* parent)
     : QTableView(parent),
       m_doc(doc),
+      m_state(state),
       m_makeProgress(std::move(makeProgress)),
-      m_rows(&doc.RowKeys()),
-      m_model(new CGridTableModel(m_rows, this))
+      m_model(new CGridTableModel(state.Rows(), this))
 {
+    m_state.AddObserver(this);
     setObjectName("testGrid");
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -57,7 +58,7 @@ CGridPane::CGridPane(IJobWindowDocument& doc, ProgressFactory makeProgress, QWid
 
 CGridPane::~CGridPane()
 {
-    m_rows.SetRowKeys(nullptr);
+    m_state.RemoveObserver(this);
     m_doc.SetGridPane(nullptr);
 }
 
@@ -95,61 +96,27 @@ int CGridPane::Refresh()
 {
     m_jobKey.clear();
     m_doc.GetCurrentJobKey(m_jobKey);
-    clearSelection();
-    m_model->BeginReload();
-    const int loaded = LoadGridRows(m_doc, m_jobKey, m_doc.Options().units, m_rows, m_makeProgress);
-    m_model->EndReload();
+    const int loaded = m_state.Reload([&](CGridRowSet& rows) {
+        return LoadGridRows(m_doc, m_jobKey, m_doc.Options().units, rows, m_makeProgress);
+    });
     UpdateTestCount();
-    if (loaded > 0) setCurrentIndex(m_model->index(0, grid_col::kFrom));
     return loaded;
 }
 
-void CGridPane::UpdateTestCount() { m_doc.SetTestCount(static_cast<int>(m_rows.Size())); }
-
-int CGridPane::GetRowCount() const { return static_cast<int>(m_rows.Size()); }
-
-bool CGridPane::GetCurrentTestKey(std::string& key) const
-{
-    const QModelIndex current = currentIndex();
-    if (!current.isValid()) return false;
-    key = GetRowKey(current.row());
-    return true;
-}
-
-std::vector<int> CGridPane::SelectedRows() const
-{
-    std::set<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.insert(index.row());
-    if (rows.empty() && currentIndex().isValid()) rows.insert(currentIndex().row());
-    return {rows.begin(), rows.end()};
-}
-
-std::vector<std::string> CGridPane::GetSelectedTestKeys() const
-{
-    std::vector<std::string> keys;
-    for (int row : SelectedRows()) keys.push_back(GetRowKey(row));
-    return keys;
-}
-
-std::string CGridPane::GetRowKey(int row) const
-{
-    if (row < 0 || row >= GetRowCount()) return {};
-    return m_rows.At(static_cast<std::size_t>(row)).key;
-}
+void CGridPane::UpdateTestCount() { m_doc.SetTestCount(m_state.GetRowCount()); }
 
 void CGridPane::SetCurrentRowLabels(const std::string& from, const std::string& to)
 {
-    const QModelIndex current = currentIndex();
-    if (current.isValid()) m_model->SetLabels(current.row(), QString::fromStdString(from), QString::fromStdString(to));
+    m_state.SetLabels(m_state.CurrentRow(), from, to);
 }
 
 int CGridPane::MoveSelectedTestsToJob(const std::string& jobKey)
 {
-    const std::vector<int> rows = SelectedRows();
+    const std::vector<int> rows = m_state.GetSelectedRows();
     if (rows.empty()) return 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setUpdatesEnabled(false);
-    clearSelection();
+    m_state.ClearSelection();
     // From the last row up: removing a row never shifts one still to be moved.
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) MoveTestToJob(*row, jobKey);
     if (!m_jobKey.empty() && !m_doc.JobHasTests(m_jobKey)) m_doc.UpdateCurrentNodePicture(false);
@@ -160,7 +127,7 @@ int CGridPane::MoveSelectedTestsToJob(const std::string& jobKey)
 
 void CGridPane::MoveTestToJob(int row, const std::string& jobKey)
 {
-    const std::string key = GetRowKey(row);
+    const std::string key = m_state.GetRowKey(row);
     if (key.empty()) return;
     // A test whose write failed is still in this job, so its row stays.
     if (m_doc.MoveTest(key, jobKey)) RemoveRow(row, grid_hint::kMovedTest);
@@ -168,29 +135,81 @@ void CGridPane::MoveTestToJob(int row, const std::string& jobKey)
 
 bool CGridPane::RemoveRow(int row, int hint)
 {
-    if (row < 0 || row >= GetRowCount()) return false;
-    const bool last = row == GetRowCount() - 1;
     if (hint == grid_hint::kNoRedraw) setUpdatesEnabled(false);
-    m_model->RemoveRow(row);
-    UpdateTestCount();
-    const int target = last ? row - 1 : row;
-    if (target >= 0) setCurrentIndex(m_model->index(target, grid_col::kFrom));
+    const bool removed = m_state.RemoveRow(row);
+    if (removed) UpdateTestCount();
     if (hint == grid_hint::kNoRedraw) setUpdatesEnabled(true);
-    return true;
+    return removed;
 }
 
 void CGridPane::RemoveRowByKey(const std::string& key, int hint)
 {
-    const int row = m_rows.FindKey(key);
+    const int row = m_state.FindKey(key);
     if (row >= 0) RemoveRow(row, hint);
 }
 
-bool CGridPane::ClearRows()
+void CGridPane::BeginReload()
 {
-    clearSelection();
+    ++m_following;
     m_model->BeginReload();
-    m_rows.Clear();
+}
+
+void CGridPane::EndReload()
+{
     m_model->EndReload();
-    UpdateTestCount();
-    return true;
+    --m_following;
+}
+
+void CGridPane::BeginRemoveRow(int row)
+{
+    ++m_following;
+    m_model->BeginRemoveRow(row);
+}
+
+void CGridPane::EndRemoveRow()
+{
+    m_model->EndRemoveRow();
+    --m_following;
+}
+
+void CGridPane::RowChanged(int row) { m_model->RowChanged(row); }
+
+void CGridPane::CurrentRowChanged(int row)
+{
+    if (m_handing) return;
+    ++m_following;
+    const QModelIndex index = row >= 0 ? m_model->index(row, grid_col::kFrom) : QModelIndex();
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    --m_following;
+}
+
+void CGridPane::SelectionChanged(int row)
+{
+    if (m_handing) return;
+    ++m_following;
+    const auto command = m_state.IsRowSelected(row) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+    selectionModel()->select(m_model->index(row, 0), command | QItemSelectionModel::Rows);
+    --m_following;
+}
+
+void CGridPane::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_following > 0) return;
+    m_handing = true;
+    m_state.SetCurrentRow(current.isValid() ? current.row() : -1);
+    m_handing = false;
+}
+
+void CGridPane::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (m_following > 0) return;
+    // A row counts as selected while any of its cells is.
+    std::set<int> rows;
+    for (const QModelIndex& index : deselected.indexes()) rows.insert(index.row());
+    for (const QModelIndex& index : selected.indexes()) rows.insert(index.row());
+    m_handing = true;
+    for (int row : rows) m_state.SelectRow(row, selectionModel()->isRowSelected(row, {}));
+    m_handing = false;
 }

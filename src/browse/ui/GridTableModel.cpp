@@ -5,7 +5,7 @@
 #include "browse/GridRowSet.h"
 #include "browse/ui/JobPictures.h"
 
-CGridTableModel::CGridTableModel(CGridRowSet& rows, QObject* parent) : QAbstractTableModel(parent), m_rows(rows) {}
+CGridTableModel::CGridTableModel(const CGridRowSet& rows, QObject* parent) : QAbstractTableModel(parent), m_rows(rows) {}
 
 void CGridTableModel::SetHeaders(const std::array<QString, grid_col::kCount>& headers)
 {
@@ -13,20 +13,10 @@ void CGridTableModel::SetHeaders(const std::array<QString, grid_col::kCount>& he
     emit headerDataChanged(Qt::Horizontal, 0, grid_col::kCount - 1);
 }
 
-bool CGridTableModel::RemoveRow(int row)
-{
-    if (row < 0 || row >= rowCount()) return false;
-    beginRemoveRows({}, row, row);
-    m_rows.RemoveAt(static_cast<std::size_t>(row));
-    endRemoveRows();
-    return true;
-}
-
-void CGridTableModel::SetLabels(int row, const QString& from, const QString& to)
+void CGridTableModel::RowChanged(int row)
 {
     if (row < 0 || row >= rowCount()) return;
-    m_rows.SetLabels(static_cast<std::size_t>(row), from.toStdString(), to.toStdString());
-    emit dataChanged(index(row, grid_col::kFrom), index(row, grid_col::kTo));
+    emit dataChanged(index(row, 0), index(row, grid_col::kCount - 1));
 }
 
 int CGridTableModel::rowCount(const QModelIndex& parent) const

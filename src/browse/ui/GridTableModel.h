@@ -1,4 +1,4 @@
-// The test grid as a Qt model over the grid's row set: column 0 the result picture, then
+// The test grid as a Qt model over the grid state's rows: column 0 the result picture, then
 // From, To, length, cable, test type, date, time, and the KeyNo in the last column, which the
 // view hides. Texts are plain display texts; nothing is rendered as markup.
 #pragma once
@@ -25,15 +25,17 @@ inline constexpr int kCount = 9;
 class CGridTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit CGridTableModel(CGridRowSet& rows, QObject* parent = nullptr);
+    // The rows change only inside the brackets below, which the grid's view calls as the grid's
+    // state tells it of each change.
+    explicit CGridTableModel(const CGridRowSet& rows, QObject* parent = nullptr);
 
     // Header texts by column; column 0 and the key column have none.
     void SetHeaders(const std::array<QString, grid_col::kCount>& headers);
-    // Brackets a change of the row set made outside the model.
     void BeginReload() { beginResetModel(); }
     void EndReload() { endResetModel(); }
-    bool RemoveRow(int row);
-    void SetLabels(int row, const QString& from, const QString& to);
+    void BeginRemoveRow(int row) { beginRemoveRows({}, row, row); }
+    void EndRemoveRow() { endRemoveRows(); }
+    void RowChanged(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -42,6 +44,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    CGridRowSet& m_rows;
+    const CGridRowSet& m_rows;
     std::array<QString, grid_col::kCount> m_headers;
 };

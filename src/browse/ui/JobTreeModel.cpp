@@ -2,22 +2,23 @@
 
 #include "browse/ui/JobPictures.h"
 
-CJobTreeModel::CJobTreeModel(CJobTree& tree, QObject* parent) : QAbstractItemModel(parent), m_tree(tree)
+CJobTreeModel::CJobTreeModel(CJobTreeState& state, QObject* parent)
+    : QAbstractItemModel(parent), m_state(state), m_current(state.GetCurrentNode())
 {
-    m_tree.SetObserver(this);
+    m_state.AddObserver(this);
 }
 
-CJobTreeModel::~CJobTreeModel() { m_tree.SetObserver(nullptr); }
+CJobTreeModel::~CJobTreeModel() { m_state.RemoveObserver(this); }
 
 const std::vector<std::unique_ptr<JobNode>>& CJobTreeModel::Children(const JobNode* parent) const
 {
-    return parent ? parent->children : m_tree.TopLevel();
+    return parent ? parent->children : m_state.Nodes().TopLevel();
 }
 
 QModelIndex CJobTreeModel::IndexOf(const JobNode* node) const
 {
     if (!node) return {};
-    const int row = node->Row(m_tree.TopLevel());
+    const int row = node->Row(m_state.Nodes().TopLevel());
     return row < 0 ? QModelIndex{} : createIndex(row, 0, const_cast<JobNode*>(node));
 }
 
@@ -60,11 +61,11 @@ QVariant CJobTreeModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void CJobTreeModel::SetCurrent(const JobNode* node)
+void CJobTreeModel::CurrentChanged(JobNode* node)
 {
     const JobNode* old = m_current;
     m_current = node;
-    for (const JobNode* n : {old, node}) {
+    for (const JobNode* n : {old, static_cast<const JobNode*>(node)}) {
         const QModelIndex index = IndexOf(n);
         if (index.isValid()) emit dataChanged(index, index, {Qt::FontRole});
     }
@@ -82,10 +83,12 @@ void CJobTreeModel::SetExpanded(const JobNode* node, bool expanded)
 
 void CJobTreeModel::SetFonts(const QFont& normal, const QFont& bold)
 {
-    beginResetModel();
+    // A layout change, not a reset: a reset would drop the view's current row, selection and
+    // open branches, which the state still holds.
+    emit layoutAboutToBeChanged();
     m_normal = normal;
     m_bold = bold;
-    endResetModel();
+    emit layoutChanged();
 }
 
 void CJobTreeModel::BeginInsert(JobNode* parent, int first, int last)

@@ -1,24 +1,24 @@
-// The job tree as a Qt model: rows are the CJobTree's nodes (the model points at them), the
-// display text is the job's name as plain text, the decoration its picture and mark.
+// The job tree as a Qt model: rows are the nodes of the tree's state (the model points at
+// them and follows every change the state tells), the display text is the job's name as plain
+// text, the decoration its picture and mark, the font bold for the current job.
 #pragma once
 #include <set>
 
 #include <QAbstractItemModel>
 #include <QFont>
 
-#include "browse/JobTree.h"
+#include "browse/JobTreeState.h"
 
-class CJobTreeModel : public QAbstractItemModel, public IJobTreeObserver {
+class CJobTreeModel : public QAbstractItemModel, public IJobTreeStateObserver {
     Q_OBJECT
 public:
     static constexpr int KeyRole = Qt::UserRole + 1;
 
-    explicit CJobTreeModel(CJobTree& tree, QObject* parent = nullptr);
+    explicit CJobTreeModel(CJobTreeState& state, QObject* parent = nullptr);
     ~CJobTreeModel() override;
 
     QModelIndex IndexOf(const JobNode* node) const;
-    // The current job is shown in the bold font; an expanded job's mark points down.
-    void SetCurrent(const JobNode* node);
+    // An expanded job's mark points down.
     void SetExpanded(const JobNode* node, bool expanded);
     void SetFonts(const QFont& normal, const QFont& bold);
     static JobNode* NodeOf(const QModelIndex& index);
@@ -34,11 +34,12 @@ public:
     void BeginRemove(JobNode* parent, int first, int last) override;
     void EndRemove() override;
     void NodeChanged(JobNode* node) override;
+    void CurrentChanged(JobNode* current) override;
 
 private:
     const std::vector<std::unique_ptr<JobNode>>& Children(const JobNode* parent) const;
     void Forget(const JobNode* node);
-    CJobTree& m_tree;
+    CJobTreeState& m_state;
     const JobNode* m_current = nullptr;
     std::set<const JobNode*> m_expanded;
     QFont m_normal;

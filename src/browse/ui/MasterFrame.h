@@ -1,32 +1,53 @@
 // The job window of an open database: a splitter with the job tree on the left and the test
-// grid on the right. The tree column starts 200 pixels wide and never shrinks below 10.
+// grid on the right. It owns the states of both, which it hands to the document and to the
+// panes that show them. The tree column starts 200 pixels wide and never shrinks below 10.
 #pragma once
 #include <QWidget>
 #include <vector>
 
 #include "browse/GridLoader.h"
+#include "browse/JobTreeState.h"
+#include "browse/TestGridState.h"
 #include "core/CommandTable.h"
 
 class CGridPane;
 class CTreePane;
+class IBusyAnimation;
 class IJobWindowDocument;
 class QSplitter;
 
-class CMasterFrame : public QWidget {
+class CMasterFrame : public QWidget, private IJobTreeStateObserver {
     Q_OBJECT
 public:
     // Builds both panes, builds the tree and loads the grid for the current job.
     CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress, QWidget* parent = nullptr);
+    // The panes go first, while the state they show still exists; the document forgets both.
+    ~CMasterFrame() override;
 
+    CJobTreeState& TreeState() { return m_treeState; }
+    CTestGridState& GridState() { return m_gridState; }
     CTreePane& TreePane() { return *m_treePane; }
     CGridPane& GridPane() { return *m_gridPane; }
+    // The animation that plays while selected jobs are deleted (not owned; null: none).
+    void SetBusyAnimation(IBusyAnimation* animation);
     // After the main window rebuilt its menu bar from the job window's menu (a language
     // switch): the job popup follows the current job again.
     void ResetMenu();
     // Puts the job window's commands in the program's table for as long as the window lives.
     void AddCommands(CCommandTable& table);
 
+signals:
+    // A command of the tree's context menu or job popup that the job window does not carry out.
+    void commandRequested(int command);
+    // The tree's current job changed, by the user or by a command.
+    void currentJobChanged();
+
 private:
+    void CurrentChanged(JobNode*) override { emit currentJobChanged(); }
+
+    IJobWindowDocument& m_doc;
+    CJobTreeState m_treeState;
+    CTestGridState m_gridState;
     std::vector<CCommandTable::Registration> m_commands;
     QSplitter* m_splitter;
     CTreePane* m_treePane;

@@ -11,8 +11,12 @@ namespace {
 constexpr int kMarkClickWidth = 16;  // pixels from the row's left edge: the mark and its margin
 }
 
-CNodeCtrl::CNodeCtrl(QWidget* parent) : QTreeView(parent), m_model(new CJobTreeModel(m_nodes, this))
+CNodeCtrl::CNodeCtrl(CJobTreeState& state, QWidget* parent) : QTreeView(parent), m_state(state)
 {
+    // The view hears of a change before the model and last after it, so that what Qt reports
+    // while the model changes shape is known not to be the user's.
+    m_state.AddObserver(this);
+    m_model = new CJobTreeModel(m_state, this);
     setModel(m_model);
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -29,6 +33,18 @@ CNodeCtrl::CNodeCtrl(QWidget* parent) : QTreeView(parent), m_model(new CJobTreeM
             [this](const QModelIndex& index) { m_model->SetExpanded(CJobTreeModel::NodeOf(index), true); });
     connect(this, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { m_model->SetExpanded(CJobTreeModel::NodeOf(index), false); });
+    // A state that holds nodes already is shown as it stands.
+    for (JobNode* n = m_state.GetRootNode(); n; n = CJobTree::NextInOrder(n))
+        if (n->selected) SelectionChanged(n);
+    CurrentChanged(m_state.GetCurrentNode());
+}
+
+CNodeCtrl::~CNodeCtrl()
+{
+    m_state.RemoveObserver(this);
+    // The model goes before the view that shows it.
+    setModel(nullptr);
+    delete m_model;
 }
 
 void CNodeCtrl::SetFonts(const QFont& normal, const QFont& bold)
@@ -37,128 +53,80 @@ void CNodeCtrl::SetFonts(const QFont& normal, const QFont& bold)
     m_model->SetFonts(normal, bold);
 }
 
-CNodeCtrl::~CNodeCtrl()
-{
-    // The model goes before the nodes it points at.
-    setModel(nullptr);
-    delete m_model;
-}
+QModelIndex CNodeCtrl::IndexOf(const JobNode* node) const { return m_model->IndexOf(node); }
 
-QModelIndex CNodeCtrl::IndexOf(TreeNode node) const { return m_model->IndexOf(N(node)); }
+JobNode* CNodeCtrl::NodeAt(const QModelIndex& index) { return CJobTreeModel::NodeOf(index); }
 
-TreeNode CNodeCtrl::NodeAt(const QModelIndex& index) const { return H(CJobTreeModel::NodeOf(index)); }
-
-TreeNode CNodeCtrl::GetParentNode(TreeNode node) const { return node ? H(N(node)->parent) : nullptr; }
-
-TreeNode CNodeCtrl::GetFirstChild(TreeNode node) const
-{
-    if (!node || N(node)->children.empty()) return nullptr;
-    return H(N(node)->children.front().get());
-}
-
-TreeNode CNodeCtrl::GetNextSibling(TreeNode node) const
-{
-    if (!node) return nullptr;
-    const JobNode* n = N(node);
-    const auto& siblings = n->parent ? n->parent->children : m_nodes.TopLevel();
-    const int row = n->Row(m_nodes.TopLevel());
-    if (row < 0 || row + 1 >= static_cast<int>(siblings.size())) return nullptr;
-    return H(siblings[static_cast<std::size_t>(row + 1)].get());
-}
-
-int CNodeCtrl::GetChildCount(TreeNode node) const { return node ? static_cast<int>(N(node)->children.size()) : 0; }
-
-std::string CNodeCtrl::GetNodeText(TreeNode node) const { return node ? N(node)->text : std::string(); }
-
-std::string CNodeCtrl::GetNodeData(TreeNode node) const { return node ? N(node)->key : std::string(); }
-
-void CNodeCtrl::SetNodeText(TreeNode node, const std::string& text) { m_nodes.SetText(N(node), text); }
-
-TreeNode CNodeCtrl::GetCurrentNode() const { return NodeAt(currentIndex()); }
-
-void CNodeCtrl::SetCurrentNode(TreeNode node)
-{
-    selectionModel()->setCurrentIndex(IndexOf(node), QItemSelectionModel::NoUpdate);
-}
-
-int CNodeCtrl::GetSelectedCount() const { return static_cast<int>(selectionModel()->selectedIndexes().size()); }
-
-bool CNodeCtrl::IsNodeSelected(TreeNode node) const
-{
-    return node && selectionModel()->isSelected(IndexOf(node));
-}
-
-void CNodeCtrl::SelectNode(TreeNode node, bool select)
-{
-    if (!node) return;
-    selectionModel()->select(IndexOf(node), select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
-}
-
-void CNodeCtrl::SelectAll(bool select)
-{
-    if (!select) {
-        selectionModel()->clearSelection();
-        return;
-    }
-    for (JobNode* n = m_nodes.Root(); n; n = CJobTree::NextInOrder(n)) SelectNode(H(n), true);
-}
-
-TreeNode CNodeCtrl::GetFirstSelected() const
-{
-    for (JobNode* n = m_nodes.Root(); n; n = CJobTree::NextInOrder(n))
-        if (IsNodeSelected(H(n))) return H(n);
-    return nullptr;
-}
-
-TreeNode CNodeCtrl::GetNextSelected(TreeNode after) const
-{
-    if (!after) return nullptr;
-    for (JobNode* n = CJobTree::NextInOrder(N(after)); n; n = CJobTree::NextInOrder(n))
-        if (IsNodeSelected(H(n))) return H(n);
-    return nullptr;
-}
-
-void CNodeCtrl::ExpandNode(TreeNode node, bool expand)
+void CNodeCtrl::ExpandNode(const JobNode* node, bool expand)
 {
     if (node) setExpanded(IndexOf(node), expand);
 }
 
-void CNodeCtrl::RevealNode(TreeNode node)
+void CNodeCtrl::RevealNode(const JobNode* node)
 {
     if (!node) return;
-    for (JobNode* p = N(node)->parent; p; p = p->parent) setExpanded(m_model->IndexOf(p), true);
+    for (const JobNode* p = node->parent; p; p = p->parent) setExpanded(IndexOf(p), true);
     scrollTo(IndexOf(node));
 }
 
-bool CNodeCtrl::IsNodeHidden(TreeNode node) const
+bool CNodeCtrl::IsNodeHidden(const JobNode* node) const
 {
     if (!node) return false;
-    for (JobNode* p = N(node)->parent; p; p = p->parent)
-        if (!isExpanded(m_model->IndexOf(p))) return true;
+    for (const JobNode* p = node->parent; p; p = p->parent)
+        if (!isExpanded(IndexOf(p))) return true;
     return false;
 }
 
 int CNodeCtrl::GetItemCount() const
 {
     int count = 0;
-    for (JobNode* n = m_nodes.Root(); n; n = CJobTree::NextInOrder(n))
-        if (!IsNodeHidden(H(n))) ++count;
+    for (const JobNode* n = m_state.GetRootNode(); n; n = CJobTree::NextInOrder(n))
+        if (!IsNodeHidden(n)) ++count;
     return count;
 }
 
-void CNodeCtrl::DeleteNode(TreeNode node) { m_nodes.Remove(N(node)); }
+void CNodeCtrl::BeginInsert(JobNode*, int, int) { ++m_following; }
 
-void CNodeCtrl::DeleteAllNodes()
+void CNodeCtrl::EndInsert() { --m_following; }
+
+void CNodeCtrl::BeginRemove(JobNode*, int, int) { ++m_following; }
+
+void CNodeCtrl::EndRemove() { --m_following; }
+
+void CNodeCtrl::CurrentChanged(JobNode* current)
 {
-    selectionModel()->clearSelection();
-    m_nodes.Clear();
+    if (m_handing) return;
+    ++m_following;
+    selectionModel()->setCurrentIndex(IndexOf(current), QItemSelectionModel::NoUpdate);
+    --m_following;
+}
+
+void CNodeCtrl::SelectionChanged(JobNode* node)
+{
+    if (m_handing) return;
+    ++m_following;
+    selectionModel()->select(IndexOf(node), node->selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    --m_following;
 }
 
 void CNodeCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTreeView::currentChanged(current, previous);
-    m_model->SetCurrent(CJobTreeModel::NodeOf(current));
+    if (m_following > 0) return;
+    m_handing = true;
+    m_state.SetCurrentNode(NodeAt(current));
+    m_handing = false;
     OnSelectionChanged();
+}
+
+void CNodeCtrl::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    if (m_following > 0) return;
+    m_handing = true;
+    for (const QModelIndex& index : deselected.indexes()) m_state.SelectNode(NodeAt(index), false);
+    for (const QModelIndex& index : selected.indexes()) m_state.SelectNode(NodeAt(index), true);
+    m_handing = false;
 }
 
 void CNodeCtrl::contextMenuEvent(QContextMenuEvent* event)

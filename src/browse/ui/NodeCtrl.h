@@ -1,82 +1,73 @@
-// The tree control under the job tree: a Qt tree view over a CJobTree, offering the node
-// operations the job tree and its callers use, with node handles that point at JobNodes, and
-// turning the view's events into the virtual handlers the job tree overrides.
+// The tree control under the job tree: a Qt tree view over the tree's state. It shows the
+// state's nodes through a model, follows the state's current node and selection, hands the
+// user's clicks and keys back to the state, and turns the view's events into the virtual
+// handlers the job tree overrides. Branches open and closed are the view's own.
 #pragma once
 #include <string>
 
 #include <QTreeView>
 
-#include "browse/JobTree.h"
-#include "seams/ITreePane.h"
+#include "browse/JobTreeState.h"
 
 class CJobTreeModel;
 
-class CNodeCtrl : public QTreeView {
+class CNodeCtrl : public QTreeView, public IJobTreeStateObserver {
     Q_OBJECT
 public:
-    explicit CNodeCtrl(QWidget* parent = nullptr);
+    // The state outlives the view.
+    explicit CNodeCtrl(CJobTreeState& state, QWidget* parent = nullptr);
     ~CNodeCtrl() override;
 
-    static JobNode* N(TreeNode node) { return reinterpret_cast<JobNode*>(node); }
-    static TreeNode H(JobNode* node) { return reinterpret_cast<TreeNode>(node); }
+    CJobTreeState& State() { return m_state; }
+    const CJobTreeState& State() const { return m_state; }
+    QModelIndex IndexOf(const JobNode* node) const;
+    static JobNode* NodeAt(const QModelIndex& index);
 
-    CJobTree& Nodes() { return m_nodes; }
-    const CJobTree& Nodes() const { return m_nodes; }
-    QModelIndex IndexOf(TreeNode node) const;
-    TreeNode NodeAt(const QModelIndex& index) const;
-
-    // Navigation.
-    TreeNode GetRootNode() const { return H(m_nodes.Root()); }
-    TreeNode GetParentNode(TreeNode node) const;
-    TreeNode GetFirstChild(TreeNode node) const;
-    TreeNode GetNextSibling(TreeNode node) const;
-    int GetChildCount(TreeNode node) const;
-    std::string GetNodeText(TreeNode node) const;
-    std::string GetNodeData(TreeNode node) const;  // the KeyNo; empty for no node
-    void SetNodeText(TreeNode node, const std::string& text);
-
-    // The current node (the focused row).
-    TreeNode GetCurrentNode() const;
-    void SetCurrentNode(TreeNode node);
-
-    // Multiple selection, enumerated in tree order from the top.
-    int GetSelectedCount() const;
-    bool IsNodeSelected(TreeNode node) const;
-    void SelectNode(TreeNode node, bool select);
-    void SelectAll(bool select);
-    TreeNode GetFirstSelected() const;
-    TreeNode GetNextSelected(TreeNode after) const;
-
-    void ExpandNode(TreeNode node, bool expand);
-    // Expands every collapsed branch above the node so that it is displayed.
-    void RevealNode(TreeNode node);
+    void ExpandNode(const JobNode* node, bool expand);
+    // Expands every collapsed branch above the node so that it is displayed, and scrolls to it.
+    void RevealNode(const JobNode* node);
     // True when the node lies inside a collapsed branch.
-    bool IsNodeHidden(TreeNode node) const;
+    bool IsNodeHidden(const JobNode* node) const;
     // Number of displayed rows.
     int GetItemCount() const;
-
-    void DeleteNode(TreeNode node);
-    void DeleteAllNodes();
 
     // The control's font for every job, and the bold one for the current job.
     void SetFonts(const QFont& normal, const QFont& bold);
 
 protected:
-    // The job tree's handlers; each answers 0.
+    // The job tree's handlers; each answers 0. OnSelectionChanged runs when the user moved
+    // the current node, not when the state did.
     virtual int OnSelectionChanged() { return 0; }
     virtual int OnRightClick(const QPoint& /*globalPos*/) { return 0; }
 
     // Modifier keys of the last mouse or key event that reached the view.
     Qt::KeyboardModifiers LastModifiers() const { return m_modifiers; }
+    // True while the view hands the user's change to the state.
+    bool IsHanding() const { return m_handing; }
+
+    // The state's notices: the view follows them, except those it caused itself.
+    void BeginInsert(JobNode* parent, int first, int last) override;
+    void EndInsert() override;
+    void BeginRemove(JobNode* parent, int first, int last) override;
+    void EndRemove() override;
+    void CurrentChanged(JobNode* current) override;
+    void SelectionChanged(JobNode* node) override;
+    void RevealRequested(JobNode* node) override { RevealNode(node); }
 
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    CJobTree m_nodes;
-    CJobTreeModel* m_model;
+    CJobTreeState& m_state;
+    CJobTreeModel* m_model = nullptr;
     Qt::KeyboardModifiers m_modifiers = Qt::NoModifier;
+    // Above 0 while the view copies the state (or the model changes shape): what Qt reports
+    // then is not the user's doing.
+    int m_following = 0;
+    // While the view hands the user's change to the state, whose notice it then ignores.
+    bool m_handing = false;
 };

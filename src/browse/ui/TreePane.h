@@ -1,30 +1,33 @@
-// The left pane of the job window: the job tree, registered with the document so that the
-// document, the grid and the wastebasket code reach the tree through it. It builds the tree
-// when it starts and on request, makes current again the job that was current when the last
-// job window closed, and has the grid follow the current job.
+// The left pane of the job window: the job tree over the tree's state, registered with the
+// document as the tree's view. It builds the tree when it starts, swaps the job popup of the
+// main menu for the current job, carries out the job commands of the menus and of the tree's
+// context menu, and has the grid follow the current job.
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
 #include "seams/CommandIds.h"
 #include "seams/ITreePane.h"
 
+class CJobTreeState;
 class CTree;
 class IBusyAnimation;
 class IJobWindowDocument;
 class QMenu;
+struct JobNode;
 struct MenuItem;
 
 class CTreePane : public QWidget, public ITreePane {
     Q_OBJECT
 public:
-    explicit CTreePane(IJobWindowDocument& doc, QWidget* parent = nullptr);
+    // The state outlives the pane.
+    CTreePane(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent = nullptr);
     // Stores the current job's name for the next job window and leaves the document.
     ~CTreePane() override;
 
-    CTree& GetTree() { return *m_tree; }
     // Registers with the document and builds the tree.
     void OnInitialUpdate();
     // The animation that plays while selected jobs are deleted (not owned; null: none).
@@ -40,50 +43,13 @@ public:
     // window's menu bar.
     void SwapMenu();
 
-    bool GetCurrentNode(TreeNode& node) const override;
-    bool GetCurrentJobKey(std::string& key) const override;
-    bool GetCurrentJobName(std::string& name) const override;
-    std::string GetNodeKey(TreeNode node) const override;
-    std::string GetNodeText(TreeNode node) const override;
-    void SetCurrentNode(TreeNode node) override;
-    void SelectUploadNode() override;
-    void SetUploadNode(TreeNode node) override;
-    bool FindNodeByText(TreeNode& found, TreeNode start, const std::string& text, bool matchCase,
-                        bool hiddenOnly) const override;
-    bool FindNodeByKey(TreeNode& found, const std::string& key) const override;
-    bool FindNodeByKey(TreeNode start, TreeNode& found, const std::string& key) const;
+    // Deletes the job for good or moves it into the wastebasket; false when the tables refused.
+    bool DeleteNode(JobNode* node);
+    // The state's search by text, over the nodes inside collapsed branches only when asked.
+    JobNode* FindNodeByText(JobNode* start, const std::string& text, bool matchCase, bool hiddenOnly) const;
 
-    TreeNode InsertNode(const std::string& key, const std::string& name, int pictureFlags, TreeNode parent) override;
-    bool DeleteNode(TreeNode node) override;
-    void DeleteTreeNode(TreeNode node) override;
-    int MoveSubtree(TreeNode& moved, TreeNode node, TreeNode target, bool reparent) override;
-    void RenameCurrentNode(const std::string& name) override;
-    int ClearTree() override;
-    int Rebuild() override;
-
-    void SelectAll(bool select) override;
-    void SelectNode(TreeNode node, bool select) override;
-    int GetSelectedCount() const override;
-    TreeNode GetFirstSelected() const override;
-    TreeNode GetNextSelected(TreeNode after) const override;
-    void DeselectSubtree(TreeNode node) override;
-
-    void MarkNode(TreeNode node, int hasChildren) override;
-    void MarkCurrentNode(int hasChildren) override;
-    void UpdateNodePicture(TreeNode node, bool hasTests) override;
-    void UpdateCurrentNodePicture(bool hasTests) override;
-    void UpdateJobPictureByKey(const std::string& key, bool hasTests) override;
+    void ExpandJob(const std::string& key, bool expand) override;
     void ExpandRoot() override;
-    void ExpandNode(TreeNode node, bool expand) override;
-    void ExpandCurrentNode(bool expand) override;
-
-    bool IsInWastebasket(TreeNode node) const override;
-    TreeNode GetRootNode() const override;
-    int GetChildCount(TreeNode node) const override;
-    TreeNode GetFirstChild(TreeNode node) const override;
-    TreeNode GetNextSibling(TreeNode node) const override;
-    TreeNode GetParentNode(TreeNode node) const override;
-
     void RefreshFonts() override;
     // The menu follows the new current job, and so does the grid.
     void OnCurrentNodeChanged() override;
@@ -105,7 +71,7 @@ private:
     void UpdateMenuStates(QMenu* menu);
 
     IJobWindowDocument& m_doc;
+    CJobTreeState& m_state;
     CTree* m_tree;
     IBusyAnimation* m_animation = nullptr;
-    std::string m_keepKey;  // KeyNo of the job current when the tree was last cleared
 };

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <map>
 #include <cstring>
+#include <vector>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -225,6 +228,54 @@ std::string TempNameBeside(const std::string& path)
 {
     static std::atomic<unsigned> counter{0};
     return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+namespace {
+
+// The process id of a name TempNameBeside made beside a table, memo or index file; 0 for any
+// other name.
+pid_t TempOwner(std::string_view name)
+{
+    const std::size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp < 4) return 0;
+    const std::string_view base = name.substr(tmp - 4, 4);
+    if (::strncasecmp(base.data(), ".dbf", 4) != 0 && ::strncasecmp(base.data(), ".dbt", 4) != 0 &&
+        ::strncasecmp(base.data(), ".ntx", 4) != 0)
+        return 0;
+    const std::string_view tail = name.substr(tmp + 4);
+    const std::size_t dash = tail.find('-');
+    auto digits = [](std::string_view t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) return 0;
+    long long pid = 0;
+    for (char c : tail.substr(0, dash)) {
+        pid = pid * 10 + (c - '0');
+        if (pid > 0x7FFFFFFF) return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+Result<int> RemoveLeftoverTemps(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return IoError("read folder " + folder, errno);
+    std::vector<std::string> gone;
+    while (dirent* e = ::readdir(dir)) {
+        const pid_t owner = TempOwner(e->d_name);
+        // A file of a process still running is its work in progress, not a leftover.
+        if (owner > 0 && (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH)))
+            gone.push_back(folder + e->d_name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& path : gone) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return IoError("delete " + path, errno);
+        ++removed;
+    }
+    return removed;
 }
 
 Status RenameOver(const std::string& from, const std::string& to)

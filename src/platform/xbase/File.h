@@ -62,8 +62,12 @@ std::string FindNoCase(const std::string& path);
 // stays whole until the new one is complete. Files of the same name in another letter case are
 // removed afterwards, so one spelling remains.
 [[nodiscard]] Status ReplaceFile(const std::string& path, std::string_view bytes);
-// A fresh name beside `path` for a file that will be renamed over it.
+// A fresh name beside `path` for a file that will be renamed over it: `path` + ".tmp" + the
+// process id + "-" + a counter.
 std::string TempNameBeside(const std::string& path);
+// Deletes the files of `folder` (ends in "/") that TempNameBeside named beside a table, memo or
+// index file for a process that is gone: a killed rename's leftovers. The number deleted.
+[[nodiscard]] Result<int> RemoveLeftoverTemps(const std::string& folder);
 // Renames `from` over `to`, then removes other spellings of `to`, then syncs the folder.
 [[nodiscard]] Status RenameOver(const std::string& from, const std::string& to);
 

@@ -1,16 +1,40 @@
 #include "tester/ui/UploadRunner.h"
 
+#include <QEvent>
 #include <QElapsedTimer>
+#include <QWidget>
+
+#include <memory>
 
 #include "core/TessaraDoc.h"
 #include "platform/IniProfile.h"
 #include "tester/DocumentUploadTarget.h"
-#include "tester/Quorvex.h"
 #include "tester/SerialDriver.h"
 #include "tester/UploadCommand.h"
 #include "tester/UploadTesters.h"
+#include "tester/quorvex/Quorvex.h"
 #include "tester/ui/UploadDialogs.h"
 #include "tester/ui/UploadPicker.h"
+
+namespace {
+
+// Notes that a window was asked to close, for the waits of an upload to end on.
+class CCloseWatch : public QObject {
+public:
+    CCloseWatch(std::shared_ptr<bool> closing, QObject* parent) : QObject(parent), m_closing(std::move(closing)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) *m_closing = true;
+        return false;
+    }
+
+private:
+    std::shared_ptr<bool> m_closing;
+};
+
+}  // namespace
 
 SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile)
 {
@@ -37,6 +61,18 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
             timer.start();
             while (timer.elapsed() < ms) pump();
         });
+    // Every wait on the line lets the windows run, and a request to close the main window
+    // (the user's, or SIGTERM's) ends it; the progress window, while up, watches for it itself.
+    auto closing = std::make_shared<bool>(false);
+    if (owner) {
+        m_closeWatch = new CCloseWatch(closing, owner);
+        owner->installEventFilter(m_closeWatch);
+    }
+    m_testers->SetIdlePump([pump = services.pumpWaitingMessages, closing] {
+        if (pump) pump();
+        return *closing;
+    });
+    m_serial->SetMessagePump([testers = m_testers.get()] { return testers->PumpForLine(); });
     m_picker = std::make_unique<CUploadPicker>(texts, owner);
     m_quorvex = std::make_unique<CQuorvex>(m_uploadDoc.get(), m_serial.get(), services.serial,
                                            InstrumentContext{m_testers->Progress(), m_picker.get(),
@@ -46,11 +82,11 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
     m_command = std::make_unique<CUploadCommand>(doc, *m_dialogs, *m_testers);
 }
 
-CUploadRunner::~CUploadRunner() = default;
+CUploadRunner::~CUploadRunner() { delete m_closeWatch.data(); }
 
 bool CUploadRunner::IsEnabled() const
 {
-    return CUploadCommand::OnUpdateJobCommand(m_doc.m_pTreePane);
+    return CUploadCommand::OnUpdateJobCommand(m_doc.m_pJobTree);
 }
 
 void CUploadRunner::OnUpload()

@@ -3,6 +3,8 @@
 // document with the application's serial settings and shared progress window, the upload
 // dialogs and the pick list, and the command itself.
 #pragma once
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +60,7 @@ public:
 
 private:
     CCommandTable::Registration m_uploadCommand;
+    QPointer<QObject> m_closeWatch;  // notes a close of the owner for the waits on the line
     CTessaraDoc& m_doc;
     std::unique_ptr<CSerialDriver> m_serial;
     std::unique_ptr<CDocumentUploadTarget> m_uploadDoc;

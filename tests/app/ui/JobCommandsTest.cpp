@@ -31,13 +31,14 @@
 #include "browse/ui/CustomerDialog.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/GridTableModel.h"
-#include "browse/ui/Tree.h"
+#include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
 #include "core/ui/AnimateRemove.h"
 #include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
 #include "platform/IniProfile.h"
 #include "support/FakeDocumentSeams.h"
+#include "support/JobTreeView.h"
 #include "support/QtApp.h"
 #include "support/TestSupport.h"
 
@@ -104,6 +105,7 @@ protected:
     }
 
     CTreePane& Pane() { return *m_windows.Frame()->findChild<CTreePane*>(); }
+    CJobTreeState& Tree() { return m_windows.Frame()->findChild<CMasterFrame*>()->TreeState(); }
 
     // The Master rows as korvdb dumps them.
     std::string Master()
@@ -160,7 +162,7 @@ TEST_F(JobCommandsTest, DeleteFollowsTheWastebasketPolicyOfTheSettings)
         // The Del key of the job window's shortcuts, whose menu entry the job popup replaced.
         m_windows.Frame()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame()));
-        QTest::keyClick(&Pane().GetTree(), Qt::Key_Delete);
+        QTest::keyClick(JobTreeView(m_windows.Frame()), Qt::Key_Delete);
         const QString animation = QString::fromStdString("CAnimateRemove: " + theGlobals.String(ids::kAnimateDeleting));
         EXPECT_TRUE(watcher.shown.contains(animation)) << watcher.shown.join(", ").toStdString();
         const std::string master = Master();
@@ -204,9 +206,9 @@ TEST_F(JobCommandsTest, JobPopupAndEnablingFollowTheCurrentJob)
     ASSERT_NE(deleteAction, nullptr);
     EXPECT_TRUE(deleteAction->isEnabled());
 
-    TreeNode bin = nullptr;
-    ASSERT_TRUE(Pane().FindNodeByKey(bin, "0000002"));
-    Pane().SetCurrentNode(bin);
+    JobNode* bin = Tree().FindNodeByKey("0000002");
+    ASSERT_NE(bin, nullptr);
+    Tree().SetCurrentNode(bin);
     Pane().OnCurrentNodeChanged();
     for (const char* when : {"after the change", "after the menu bar was rebuilt"}) {
         SCOPED_TRACE(when);
@@ -266,9 +268,8 @@ TEST_F(JobCommandsTest, AddAndEditJobThroughTheProgramsDialogs)
     Choose(cmd::kEditJob);
     master = Master();
     EXPECT_NE(master.find("\t0000003\t0000001\t0000001\tSite R\tC\t"), std::string::npos) << master;
-    TreeNode node = nullptr;
-    ASSERT_TRUE(Pane().GetCurrentNode(node));
-    EXPECT_EQ(Pane().GetNodeText(node), "Site R");
+    ASSERT_NE(Tree().GetCurrentNode(), nullptr);
+    EXPECT_EQ(Tree().GetCurrentNode()->text, "Site R");
 }
 
 // A test's labels edited in the program's test dialog: the Tests row and the grid row take the

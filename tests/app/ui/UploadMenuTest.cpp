@@ -21,7 +21,7 @@
 #include "app/ui/QtUserInterface.h"
 #include "database/ProgramGlobals.h"
 #include "seams/CommandIds.h"
-#include "seams/ITreePane.h"
+#include "seams/IJobTreeState.h"
 #include "support/QtApp.h"
 #include "support/TestSupport.h"
 #include "tester/ui/UploadDialog.h"
@@ -66,10 +66,9 @@ TEST_F(UploadMenuTest, MenuShortcutAndToolbarOpenTheUploadDialog)
     }
 
     // With the wastebasket current there is nothing to upload into.
-    ITreePane* tree = app.GetDocument()->m_pTreePane;
-    TreeNode bin = nullptr;
-    ASSERT_TRUE(tree->FindNodeByKey(bin, "0000002"));
-    tree->SetCurrentNode(bin);
+    IJobTreeState* tree = app.GetDocument()->m_pJobTree;
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->SelectJob("0000002"));
     m_windows.Frame()->UpdateCommandStates();
     EXPECT_FALSE(menu->isEnabled());
     EXPECT_FALSE(button->isEnabled());

@@ -12,11 +12,11 @@
 #include "browse/ui/GridPane.h"
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
-#include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
 #include "database/StringHelpers.h"
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
+#include "support/JobTreeView.h"
 
 namespace {
 
@@ -68,29 +68,29 @@ protected:
         frame->resize(900, 400);
         frame->show();
     }
-    CTree& Tree() { return frame->TreePane().GetTree(); }
-    TreeNode Node(const std::string& key)
+    CJobTreeState& State() { return frame->TreeState(); }
+    JobNode* Node(const std::string& key)
     {
-        TreeNode node = nullptr;
-        EXPECT_TRUE(frame->TreePane().FindNodeByKey(node, key)) << key;
+        JobNode* node = State().FindNodeByKey(key);
+        EXPECT_NE(node, nullptr) << key;
         return node;
     }
     void Click(const std::string& key)
     {
-        Tree().ExpandNode(Tree().GetParentNode(Node(key)), true);
-        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier,
-                          Tree().visualRect(Tree().IndexOf(Node(key))).center());
+        frame->TreePane().ExpandJob(Node(key)->parent->key, true);
+        ClickJob(JobTreeView(frame.get()), key);
     }
     std::vector<std::string> GridKeys()
     {
         std::vector<std::string> keys;
-        for (int r = 0; r < frame->GridPane().GetRowCount(); ++r) keys.push_back(frame->GridPane().GetRowKey(r));
+        const CTestGridState& grid = frame->GridState();
+        for (int r = 0; r < grid.GetRowCount(); ++r) keys.push_back(grid.GetRowKey(r));
         return keys;
     }
     std::vector<std::string> Column(int column)
     {
         std::vector<std::string> texts;
-        for (int r = 0; r < frame->GridPane().GetRowCount(); ++r)
+        for (int r = 0; r < frame->GridState().GetRowCount(); ++r)
             texts.push_back(frame->GridPane().model()->index(r, column).data().toString().toStdString());
         return texts;
     }
@@ -103,7 +103,7 @@ protected:
 TEST_F(JobWindowOnFolder, TreeFromMasterAndTestsOfTheChosenJobInFromToOrder)
 {
     Open();
-    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+    EXPECT_EQ(DumpJobTree(State().Nodes()),
               "KORV [0000001] job +kids\n"
               "  Wastebasket [0000002] bin+tests\n"
               "  Site A [0000003] job +kids\n"
@@ -111,6 +111,8 @@ TEST_F(JobWindowOnFolder, TreeFromMasterAndTestsOfTheChosenJobInFromToOrder)
               "    Floor 2 [0000005] job\n");
     EXPECT_EQ(doc.m_pTreePane, &frame->TreePane());
     EXPECT_EQ(doc.m_pGridPane, &frame->GridPane());
+    EXPECT_EQ(doc.m_pJobTree, &State());
+    EXPECT_EQ(doc.m_pTestGrid, &frame->GridState());
 
     Click(jobB);
     EXPECT_EQ(Column(grid_col::kFrom), (std::vector<std::string>{"A1", "B1", "b2"}));
@@ -151,7 +153,7 @@ TEST_F(JobWindowOnFolder, ParentLinksThatLoopBackToTheRootEndWithThePlacedJobs)
     rootRow[rec::MasType] = "R";
     ASSERT_EQ(doc.SaveJob(rootRow, rootKey), rootKey);
     Open();
-    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+    EXPECT_EQ(DumpJobTree(State().Nodes()),
               "KORV [0000001] job +kids\n"
               "  Wastebasket [0000002] bin+tests\n"
               "  Site A [0000003] job +kids\n"
@@ -170,8 +172,8 @@ TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
         ASSERT_EQ(keys.size(), 3u);
         test = keys.front();
     }
-    frame->TreePane().SelectAll(false);
-    frame->TreePane().SetCurrentNode(Node(site));
+    State().SelectAll(false);
+    State().SetCurrentNode(Node(site));
     ui.answers = {mb::kIdYes};
     frame->TreePane().OnCommand(cmd::kDelete);
     CMasterRecord row{};
@@ -179,32 +181,32 @@ TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
     EXPECT_EQ(row[rec::MasParent], wasteKey);
     ASSERT_TRUE(doc.GetMasterTable().ReadNode(row, jobB));
     EXPECT_EQ(row[rec::MasParent], site);
-    EXPECT_TRUE(frame->TreePane().IsInWastebasket(Node(jobB)));
+    EXPECT_TRUE(State().IsInWastebasket(Node(jobB)));
 
     // Inside the wastebasket, with confirmation off: for good, without a question.
     window.Wastebasket().m_bConfirm = false;
-    frame->TreePane().SetCurrentNode(Node(rootKey));
-    Tree().ExpandNode(Node(wasteKey), true);
-    Tree().ExpandNode(Node(site), true);
-    frame->TreePane().SelectNode(Node(jobB), true);
+    State().SetCurrentNode(Node(rootKey));
+    frame->TreePane().ExpandJob(wasteKey, true);
+    frame->TreePane().ExpandJob(site, true);
+    State().SelectNode(Node(jobB), true);
     ui.messages.clear();
     frame->TreePane().OnCommand(cmd::kDelete);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(doc.GetMasterTable().ReadNode(row, jobB));
     CTestRecord gone{};
     EXPECT_FALSE(doc.GetTestsTable().ReadRecord(gone, test));
-    EXPECT_EQ(Tree().GetChildCount(Node(site)), 1);  // Floor 2 stays
+    EXPECT_EQ(Node(site)->children.size(), 1u);  // Floor 2 stays
 }
 
 TEST_F(JobWindowOnFolder, TheRefusedWastebasketJobStaysAndSaysWhy)
 {
     window.Wastebasket().m_bDeleteDirectly = true;
     Open();
-    frame->TreePane().SetCurrentNode(Node(wasteKey));
+    State().SetCurrentNode(Node(wasteKey));
     EXPECT_FALSE(frame->TreePane().DeleteNode(Node(wasteKey)));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].flags & mb::kIconMask, mb::kIconStop);
-    EXPECT_EQ(Node(wasteKey), Tree().GetWastebasketNode());
+    EXPECT_EQ(Node(wasteKey), State().GetWastebasketNode());
 }
 
 TEST_F(JobWindowOnFolder, MovedTestsTakeTheNewParentAndLeaveTheGrid)
@@ -220,7 +222,7 @@ TEST_F(JobWindowOnFolder, MovedTestsTakeTheNewParentAndLeaveTheGrid)
         ASSERT_TRUE(doc.GetTestsTable().ReadRecord(t, key));
         EXPECT_EQ(t[rec::TestParent], floor2);
     }
-    EXPECT_EQ(CNodeCtrl::N(Node(jobB))->picture, JobPicture::JobWithoutTests);
+    EXPECT_EQ(Node(jobB)->picture, JobPicture::JobWithoutTests);
     Click(floor2);
     EXPECT_EQ(GridKeys().size(), 3u);
 }

@@ -13,7 +13,6 @@
 #include "JobTreeDump.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/MasterFrame.h"
-#include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
 #include "database/StringHelpers.h"
 #include "seams/IProgress.h"
@@ -62,22 +61,22 @@ protected:
         frame->show();
     }
     CTreePane& Pane() { return frame->TreePane(); }
-    CTree& Tree() { return Pane().GetTree(); }
-    TreeNode Node(const std::string& key)
+    CJobTreeState& State() { return frame->TreeState(); }
+    JobNode* Node(const std::string& key)
     {
-        TreeNode node = nullptr;
-        EXPECT_TRUE(Pane().FindNodeByKey(node, key)) << key;
+        JobNode* node = State().FindNodeByKey(key);
+        EXPECT_NE(node, nullptr) << key;
         return node;
     }
     // Makes the job current without selecting it, as the keyboard would.
     void MakeCurrent(const std::string& key)
     {
-        Pane().SetCurrentNode(Node(key));
+        State().SetCurrentNode(Node(key));
         Pane().OnCurrentNodeChanged();
     }
     void Select(std::initializer_list<const char*> keys)
     {
-        for (const char* key : keys) Pane().SelectNode(Node(key), true);
+        for (const char* key : keys) State().SelectNode(Node(key), true);
     }
     std::string ParentOf(const std::string& key)
     {
@@ -108,7 +107,7 @@ TEST_F(JobWindowOperations, DeletingTheCurrentJobAsksAndMovesItsBranchIntoTheWas
     EXPECT_TRUE(Pane().OnCommand(cmd::kDelete));
     EXPECT_EQ(Questions(), std::vector<std::string>{"Delete Site A?"});
     EXPECT_EQ(ui.messages[0].flags, mb::kYesNo | mb::kIconQuestion);
-    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+    EXPECT_EQ(DumpJobTree(State().Nodes()),
               "KORV [0000001] job +kids\n"
               "  Wastebasket [0000002] bin +kids\n"
               "    Old job [0000006] job+tests\n"
@@ -142,7 +141,7 @@ TEST_F(JobWindowOperations, DirectDeletionDeletesForGoodAndMarksAParentLeftWitho
         Pane().OnCommand(cmd::kDelete);
     }
     EXPECT_EQ(db.deleteCalls, (std::vector<std::string>{"0000004", "0000005"}));
-    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+    EXPECT_EQ(DumpJobTree(State().Nodes()),
               "KORV [0000001] job +kids\n"
               "  Wastebasket [0000002] bin +kids\n"
               "    Old job [0000006] job+tests\n"
@@ -170,7 +169,7 @@ TEST_F(JobWindowOperations, SelectedJobsAreHandledEachByItsOwnPlace)
         db.wastebasket.m_bConfirm = c.confirm;
         Open();
         MakeCurrent("0000003");
-        Tree().ExpandNode(Node("0000003"), true);
+        Pane().ExpandJob("0000003", true);
         Select({"0000004", "0000006"});  // Job B comes after the wastebasket's job in tree order
         ui.answers = {mb::kIdYes};
         Pane().OnCommand(cmd::kDelete);
@@ -178,7 +177,7 @@ TEST_F(JobWindowOperations, SelectedJobsAreHandledEachByItsOwnPlace)
         EXPECT_EQ(animation.shown, (std::vector<std::string>{"FILEDELR.AVI Deleting", "stop"}));
         EXPECT_EQ(db.deleteCalls, std::vector<std::string>{"0000006"});  // inside: for good
         EXPECT_EQ(ParentOf("0000004"), "0000002");                       // outside: moved
-        EXPECT_EQ(Pane().GetSelectedCount(), 0);
+        EXPECT_EQ(State().GetSelectedCount(), 0);
         // The question follows the first selected job: Old job, inside the wastebasket.
         EXPECT_EQ(Questions(), c.confirm ? c.questions : std::vector<std::string>{});
     }
@@ -191,14 +190,14 @@ TEST_F(JobWindowOperations, ASelectionWithTheRootDeletesNothingAndAsksNothing)
     Pane().OnCommand(cmd::kDelete);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ParentOf("0000003"), "0000001");
-    EXPECT_EQ(Pane().GetSelectedCount(), 2);
+    EXPECT_EQ(State().GetSelectedCount(), 2);
 }
 
 TEST_F(JobWindowOperations, ARefusedJobInTheSelectionIsPassedOverAndTheRestDeleted)
 {
     db.wastebasket.m_bDeleteDirectly = true;
     Open();
-    Tree().ExpandNode(Node("0000003"), true);
+    Pane().ExpandJob("0000003", true);
     MakeCurrent("0000003");
     Select({"0000002", "0000004"});  // the wastebasket job itself cannot be deleted
     ui.answers = {mb::kIdYes};
@@ -206,7 +205,7 @@ TEST_F(JobWindowOperations, ARefusedJobInTheSelectionIsPassedOverAndTheRestDelet
     EXPECT_EQ(db.deleteCalls, (std::vector<std::string>{"0000002", "0000004"}));
     EXPECT_EQ(ParentOf("0000002"), "0000001");
     EXPECT_EQ(ParentOf("0000004"), "(gone)");
-    EXPECT_EQ(Pane().GetSelectedCount(), 0);
+    EXPECT_EQ(State().GetSelectedCount(), 0);
 }
 
 TEST_F(JobWindowOperations, TheFirstMoveMakesTheWastebasketAndKeepsTheOtherSelectedJobs)
@@ -214,7 +213,7 @@ TEST_F(JobWindowOperations, TheFirstMoveMakesTheWastebasketAndKeepsTheOtherSelec
     std::erase_if(db.jobs, [](const MasterRow& r) { return r.key == "0000002" || r.key == "0000006"; });
     Open();
     EXPECT_EQ(db.wastebasket.m_hWastebasketNode, nullptr);
-    Tree().ExpandNode(Node("0000003"), true);
+    Pane().ExpandJob("0000003", true);
     Select({"0000004", "0000005"});
     ui.answers = {mb::kIdYes};
     Pane().OnCommand(cmd::kDelete);
@@ -225,18 +224,18 @@ TEST_F(JobWindowOperations, TheFirstMoveMakesTheWastebasketAndKeepsTheOtherSelec
     EXPECT_EQ(ParentOf("0000004"), bin);
     EXPECT_EQ(ParentOf("0000005"), bin);
     EXPECT_TRUE(db.deleteCalls.empty());
-    EXPECT_EQ(db.wastebasket.m_hWastebasketNode, Tree().GetWastebasketNode());
-    EXPECT_EQ(Tree().GetChildCount(Node("0000003")), 0);
+    EXPECT_EQ(db.wastebasket.m_hWastebasketNode, HandleOf(State().GetWastebasketNode()));
+    EXPECT_TRUE(Node("0000003")->children.empty());
 }
 
 TEST_F(JobWindowOperations, TheWastebasketPolicyKnowsTheTreesNodeOnlyWhileItExists)
 {
     Open();
-    EXPECT_EQ(db.wastebasket.m_hWastebasketNode, Node("0000002"));
-    Pane().ClearTree();
+    EXPECT_EQ(db.wastebasket.m_hWastebasketNode, HandleOf(Node("0000002")));
+    State().ClearTree();
     EXPECT_EQ(db.wastebasket.m_hWastebasketNode, nullptr);
-    Pane().Rebuild();
-    EXPECT_EQ(db.wastebasket.m_hWastebasketNode, Node("0000002"));
+    State().Rebuild();
+    EXPECT_EQ(db.wastebasket.m_hWastebasketNode, HandleOf(Node("0000002")));
     frame.reset();
     EXPECT_EQ(db.wastebasket.m_hWastebasketNode, nullptr);
 }
@@ -244,10 +243,10 @@ TEST_F(JobWindowOperations, TheWastebasketPolicyKnowsTheTreesNodeOnlyWhileItExis
 TEST_F(JobWindowOperations, MovingSelectedTestsTakesTheirRowsAndLeavesTheOthers)
 {
     Open();
-    Tree().ExpandNode(Node("0000003"), true);
+    Pane().ExpandJob("0000003", true);
     MakeCurrent("0000004");
     CGridPane& grid = frame->GridPane();
-    ASSERT_EQ(grid.GetRowCount(), 3);
+    ASSERT_EQ(frame->GridState().GetRowCount(), 3);
     grid.selectRow(0);
     grid.selectionModel()->select(grid.model()->index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(grid.MoveSelectedTestsToJob("0000005"), 2);
@@ -266,8 +265,8 @@ TEST_F(JobWindowOperations, MovingSelectedTestsTakesTheirRowsAndLeavesTheOthers)
     // The job's last test gone, its node shows a job without tests.
     db.moveWriteFails = false;
     EXPECT_EQ(grid.MoveSelectedTestsToJob("0000005"), 1);
-    EXPECT_EQ(grid.GetRowCount(), 0);
-    EXPECT_EQ(CNodeCtrl::N(Node("0000004"))->picture, JobPicture::JobWithoutTests);
+    EXPECT_EQ(frame->GridState().GetRowCount(), 0);
+    EXPECT_EQ(Node("0000004")->picture, JobPicture::JobWithoutTests);
     EXPECT_EQ(grid.MoveSelectedTestsToJob("0000005"), 0);  // no current row: nothing
 }
 
@@ -292,9 +291,9 @@ TEST_F(JobWindowOperations, AddAndEditActOnlyOutsideTheWastebasket)
     EXPECT_EQ(Pane().CommandEnabled(cmd::kEditJob), false);
     EXPECT_EQ(Pane().CommandEnabled(cmd::kDelete), true);
     Pane().OnCommand(cmd::kSelectCurrentJob);
-    EXPECT_EQ(Pane().GetSelectedCount(), 1);
+    EXPECT_EQ(State().GetSelectedCount(), 1);
     Pane().OnCommand(cmd::ID_EDIT_SELECT_ALL);
-    EXPECT_EQ(Pane().GetSelectedCount(), 6);
+    EXPECT_EQ(State().GetSelectedCount(), 6);
     EXPECT_FALSE(Pane().OnCommand(cmd::kUpload));  // the document's
 }
 

@@ -15,7 +15,6 @@
 #include "browse/ui/GridPane.h"
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
-#include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
 #include "database/StringHelpers.h"
 #include "seams/IProgress.h"
@@ -23,6 +22,7 @@
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeMainFrame.h"
 #include "support/FakeUserInterface.h"
+#include "support/JobTreeView.h"
 #include "support/ScopedGlobals.h"
 
 namespace {
@@ -67,37 +67,38 @@ protected:
         frame->resize(900, 400);
         frame->show();
     }
-    CTree& Tree() { return frame->TreePane().GetTree(); }
+    CJobTreeState& State() { return frame->TreeState(); }
+    QTreeView* View() { return JobTreeView(frame.get()); }
     CGridPane& Grid() { return frame->GridPane(); }
-    TreeNode Node(const std::string& key)
+    JobNode* Node(const std::string& key)
     {
-        TreeNode node = nullptr;
-        EXPECT_TRUE(frame->TreePane().FindNodeByKey(node, key)) << key;
+        JobNode* node = State().FindNodeByKey(key);
+        EXPECT_NE(node, nullptr) << key;
         return node;
     }
+    void Expand(const std::string& key) { frame->TreePane().ExpandJob(key, true); }
     // Clicks a job as the user would, with the given modifier keys.
     void Click(const std::string& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        const QRect rect = Tree().visualRect(Tree().IndexOf(Node(key)));
-        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, modifiers, rect.center());
+        ClickJob(View(), key, modifiers);
     }
     std::string CurrentKey()
     {
         std::string key;
-        frame->TreePane().GetCurrentJobKey(key);
+        State().GetCurrentJobKey(key);
         return key;
     }
     std::vector<std::string> GridKeys()
     {
         std::vector<std::string> keys;
-        for (int r = 0; r < Grid().GetRowCount(); ++r) keys.push_back(Grid().GetRowKey(r));
+        for (int r = 0; r < frame->GridState().GetRowCount(); ++r) keys.push_back(frame->GridState().GetRowKey(r));
         return keys;
     }
     QString Cell(int row, int column) { return Grid().model()->index(row, column).data().toString(); }
     void Key(int key, bool press, bool autoRepeat)
     {
         QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
-        QApplication::sendEvent(&Tree(), &event);
+        QApplication::sendEvent(View(), &event);
     }
 
     FakeStringSource strings;
@@ -109,21 +110,23 @@ protected:
 TEST_F(JobWindow, TreeShowsNestedJobsWithPicturesMarksAndTheWastebasket)
 {
     Open();
-    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+    EXPECT_EQ(DumpJobTree(State().Nodes()),
               "KORV [0000001] job +kids\n"
               "  Wastebasket [0000002] bin+tests\n"
               "  Site A [0000003] job +kids\n"
               "    Job B [0000004] job+tests\n"
               "    Floor 2 [0000005] job+tests\n");
-    EXPECT_EQ(Tree().GetWastebasketNode(), Node("0000002"));
-    EXPECT_TRUE(frame->TreePane().IsInWastebasket(Node("0000002")));
-    EXPECT_FALSE(frame->TreePane().IsInWastebasket(Node("0000004")));
+    EXPECT_EQ(State().GetWastebasketNode(), Node("0000002"));
+    EXPECT_TRUE(State().IsInWastebasket(Node("0000002")));
+    EXPECT_FALSE(State().IsInWastebasket(Node("0000004")));
     // The root is expanded; the jobs below Site A wait in its collapsed branch.
-    EXPECT_FALSE(Tree().IsNodeHidden(Node("0000003")));
-    EXPECT_TRUE(Tree().IsNodeHidden(Node("0000004")));
+    EXPECT_FALSE(IsJobHidden(View(), "0000003"));
+    EXPECT_TRUE(IsJobHidden(View(), "0000004"));
     EXPECT_EQ(CurrentKey(), "0000001");
     EXPECT_EQ(db.tree, &frame->TreePane());
+    EXPECT_EQ(db.jobTree, &State());
     EXPECT_EQ(db.grid, &Grid());
+    EXPECT_EQ(db.testGrid, &frame->GridState());
 }
 
 TEST_F(JobWindow, BuildShowsItsStatusTextAndPutsTheOldOneBack)
@@ -140,7 +143,7 @@ TEST_F(JobWindow, BuildShowsItsStatusTextAndPutsTheOldOneBack)
 TEST_F(JobWindow, ChoosingAJobListsItsTestsInFromToOrderWithLengthsAndCount)
 {
     Open();
-    Tree().ExpandNode(Node("0000003"), true);
+    Expand("0000003");
     Click("0000004");
     EXPECT_EQ(CurrentKey(), "0000004");
     EXPECT_EQ(GridKeys(), (std::vector<std::string>{"0000002", "0000003", "0000001"}));
@@ -161,13 +164,13 @@ TEST_F(JobWindow, ChoosingAJobListsItsTestsInFromToOrderWithLengthsAndCount)
 TEST_F(JobWindow, CurrentJobIsKeptAcrossARebuild)
 {
     Open();
-    Tree().ExpandNode(Node("0000003"), true);
+    Expand("0000003");
     Click("0000004");
     db.AddJob("0000006", "0000003", "New job");
-    frame->TreePane().ClearTree();
-    EXPECT_EQ(frame->TreePane().Rebuild(), 0);
+    State().ClearTree();
+    EXPECT_EQ(State().Rebuild(), 0);
     EXPECT_EQ(CurrentKey(), "0000004");
-    EXPECT_NE(Tree().Nodes().Root()->children[1]->children.size(), 0u);
+    EXPECT_NE(State().GetRootNode()->children[1]->children.size(), 0u);
     EXPECT_EQ(db.RefreshGrid(), 3);
 }
 
@@ -182,7 +185,7 @@ TEST_F(JobWindow, ANewWindowReselectsTheJobCurrentWhenTheLastOneClosed)
         SCOPED_TRACE(c.name);
         SetUp();
         Open();
-        Tree().ExpandNode(Node("0000003"), true);
+        Expand("0000003");
         Click("0000004");
         frame.reset();
         EXPECT_EQ(db.lastJob, "Job B");
@@ -200,13 +203,13 @@ TEST_F(JobWindow, JobsWhoseParentLinksLoopStillOpenWithThePlacedJobs)
     db.AddJob("0000007", "0000008", "Loop 1");             // two jobs that own each other
     db.AddJob("0000008", "0000007", "Loop 2");
     Open();
-    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+    EXPECT_EQ(DumpJobTree(State().Nodes()),
               "KORV [0000001] job +kids\n"
               "  Wastebasket [0000002] bin+tests\n"
               "  Site A [0000003] job +kids\n"
               "    Job B [0000004] job+tests\n"
               "    Floor 2 [0000005] job+tests\n");
-    Tree().ExpandNode(Node("0000003"), true);
+    Expand("0000003");
     Click("0000005");
     EXPECT_EQ(GridKeys(), std::vector<std::string>{"0000005"});
 }
@@ -214,8 +217,8 @@ TEST_F(JobWindow, JobsWhoseParentLinksLoopStillOpenWithThePlacedJobs)
 TEST_F(JobWindow, HeldArrowKeyRefreshesTheGridOnceOnRelease)
 {
     Open();
-    Tree().ExpandNode(Node("0000003"), true);
-    Tree().setFocus();
+    Expand("0000003");
+    View()->setFocus();
     const int before = db.refreshCalls;
     Key(Qt::Key_Down, true, false);
     for (int i = 0; i < 3; ++i) {
@@ -232,21 +235,21 @@ TEST_F(JobWindow, HeldArrowKeyRefreshesTheGridOnceOnRelease)
 TEST_F(JobWindow, CtrlClickAddsToTheSelectionWithoutChangingTheGrid)
 {
     Open();
-    Tree().ExpandNode(Node("0000003"), true);
+    Expand("0000003");
     Click("0000004");
     const int before = db.refreshCalls;
     Click("0000005", Qt::ControlModifier);
     EXPECT_EQ(db.refreshCalls, before);
     EXPECT_EQ(GridKeys().size(), 3u);
-    EXPECT_EQ(frame->TreePane().GetSelectedCount(), 2);
+    EXPECT_EQ(State().GetSelectedCount(), 2);
 }
 
 TEST_F(JobWindow, CancelledRefreshLeavesKeysAndCountInStepWithTheRows)
 {
     Open(1);
-    Tree().ExpandNode(Node("0000003"), true);
+    Expand("0000003");
     Click("0000004");
-    EXPECT_EQ(Grid().GetRowCount(), 1);
+    EXPECT_EQ(frame->GridState().GetRowCount(), 1);
     EXPECT_EQ(db.rowKeys, std::vector<std::string>{"0000002"});
     EXPECT_EQ(db.testCount, 1);
 }
@@ -254,7 +257,7 @@ TEST_F(JobWindow, CancelledRefreshLeavesKeysAndCountInStepWithTheRows)
 TEST_F(JobWindow, RemovingRowsKeepsKeysCountAndCurrentRow)
 {
     Open();
-    Tree().ExpandNode(Node("0000003"), true);
+    Expand("0000003");
     Click("0000004");
     auto currentRow = [this] { return Grid().currentIndex().row(); };
 
@@ -271,20 +274,20 @@ TEST_F(JobWindow, RemovingRowsKeepsKeysCountAndCurrentRow)
     EXPECT_EQ(db.testCount, 1);
 
     std::string key;
-    ASSERT_TRUE(Grid().GetCurrentTestKey(key));
+    ASSERT_TRUE(frame->GridState().GetCurrentTestKey(key));
     EXPECT_EQ(key, "0000003");
 }
 
 TEST_F(JobWindow, ClickingTheChildrenMarkOpensAndClosesTheBranch)
 {
     Open();
-    const QRect rect = Tree().visualRect(Tree().IndexOf(Node("0000003")));
+    const QRect rect = View()->visualRect(JobIndex(View(), "0000003"));
     const QPoint mark(rect.left() + 5, rect.center().y());
-    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier, mark);
-    EXPECT_FALSE(Tree().IsNodeHidden(Node("0000004")));
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+    EXPECT_FALSE(IsJobHidden(View(), "0000004"));
     EXPECT_EQ(CurrentKey(), "0000001");  // opening a branch does not choose the job
-    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier, mark);
-    EXPECT_TRUE(Tree().IsNodeHidden(Node("0000004")));
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+    EXPECT_TRUE(IsJobHidden(View(), "0000004"));
 }
 
 TEST_F(JobWindow, FindByTextComparesThePaddedNameAsAPrefix)
@@ -310,11 +313,10 @@ TEST_F(JobWindow, FindByTextComparesThePaddedNameAsAPrefix)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.sought << "\" " << c.matchCase << c.hiddenOnly);
-        TreeNode found = nullptr;
-        const bool hit = frame->TreePane().FindNodeByText(found, nullptr, c.sought, c.matchCase, c.hiddenOnly);
-        EXPECT_EQ(hit, c.found != nullptr);
-        if (c.found) {
-            EXPECT_EQ(frame->TreePane().GetNodeKey(found), c.found);
+        const JobNode* found = frame->TreePane().FindNodeByText(nullptr, c.sought, c.matchCase, c.hiddenOnly);
+        EXPECT_EQ(found != nullptr, c.found != nullptr);
+        if (c.found && found) {
+            EXPECT_EQ(found->key, c.found);
         }
     }
 }
@@ -323,22 +325,22 @@ TEST_F(JobWindow, MoveSubtreeCopiesTheBranchAndReparentsOnlyItsTop)
 {
     db.AddJob("0000006", "0000004", "Room");
     Open();
-    TreeNode moved = nullptr;
-    TreeNode old = Node("0000003");
-    ASSERT_EQ(frame->TreePane().MoveSubtree(moved, old, Node("0000002"), true), 0);
-    frame->TreePane().DeleteTreeNode(old);
-    EXPECT_EQ(DumpJobTree(Tree().Nodes()),
+    JobNode* moved = nullptr;
+    JobNode* old = Node("0000003");
+    ASSERT_EQ(State().MoveSubtree(moved, old, Node("0000002"), true), 0);
+    State().DeleteNode(old);
+    EXPECT_EQ(DumpJobTree(State().Nodes()),
               "KORV [0000001] job +kids\n"
               "  Wastebasket [0000002] bin+tests +kids\n"
               "    Site A [0000003] job +kids\n"
               "      Job B [0000004] job+tests +kids\n"
               "        Room [0000006] job\n"
               "      Floor 2 [0000005] job+tests\n");
-    EXPECT_TRUE(frame->TreePane().IsInWastebasket(Node("0000006")));
+    EXPECT_TRUE(State().IsInWastebasket(Node("0000006")));
     EXPECT_EQ(db.jobs[2].parent, "0000002");  // Site A
     EXPECT_EQ(db.jobs[3].parent, "0000003");  // Job B keeps its Parent
     // A branch cannot be moved below itself.
-    EXPECT_NE(frame->TreePane().MoveSubtree(moved, Node("0000003"), Node("0000006"), true), 0);
+    EXPECT_NE(State().MoveSubtree(moved, Node("0000003"), Node("0000006"), true), 0);
 }
 
 TEST_F(JobWindow, TreeColumnStartsAt200PixelsAndNeverBelow10)

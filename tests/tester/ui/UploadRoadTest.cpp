@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "browse/ui/TreePane.h"
 #include "core/SerialSettings.h"
 #include "core/ui/ProgressDialog.h"
+#include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
@@ -25,11 +27,11 @@
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
-#include "tester/Quorvex.h"
 #include "tester/SerialDriver.h"
 #include "tester/TesterFixture.h"
 #include "tester/UploadCommand.h"
 #include "tester/UploadTesters.h"
+#include "tester/quorvex/Quorvex.h"
 #include "tester/ui/UploadDialog.h"
 #include "tester/ui/UploadDialogs.h"
 #include "tester/ui/UploadList.h"
@@ -116,31 +118,33 @@ protected:
         quorvex = std::make_unique<CQuorvex>(&uploadDoc, serial.get(), &settings,
                                              InstrumentContext{testers->Progress(), &picker, nullptr, nullptr});
         testers->SetQuorvex(quorvex.get());
+        serial->SetMessagePump([this] { return testers->PumpForLine(); });
         dialogs = std::make_unique<CUploadDialogs>(window, nullptr, frame.get());
         command = std::make_unique<CUploadCommand>(doc, *dialogs, *testers);
     }
     void MakeCurrent(const std::string& key)
     {
-        TreeNode node = nullptr;
-        ASSERT_TRUE(frame->TreePane().FindNodeByKey(node, key)) << key;
-        frame->TreePane().SetCurrentNode(node);
+        JobNode* node = frame->TreeState().FindNodeByKey(key);
+        ASSERT_NE(node, nullptr) << key;
+        frame->TreeState().SetCurrentNode(node);
     }
     // The names of the jobs directly under `parent` in the tree, and the key of one.
     Strings TreeChildren(const std::string& parent)
     {
         Strings out;
-        TreeNode node = nullptr;
-        EXPECT_TRUE(frame->TreePane().FindNodeByKey(node, parent));
-        for (TreeNode c = frame->TreePane().GetFirstChild(node); c; c = frame->TreePane().GetNextSibling(c))
-            out.push_back(frame->TreePane().GetNodeText(c));
+        const JobNode* node = frame->TreeState().FindNodeByKey(parent);
+        EXPECT_NE(node, nullptr);
+        if (node)
+            for (const auto& c : node->children) out.push_back(c->text);
         return out;
     }
     std::string ChildKey(const std::string& parent, const std::string& name)
     {
-        TreeNode node = nullptr;
-        EXPECT_TRUE(frame->TreePane().FindNodeByKey(node, parent));
-        for (TreeNode c = frame->TreePane().GetFirstChild(node); c; c = frame->TreePane().GetNextSibling(c))
-            if (frame->TreePane().GetNodeText(c) == name) return frame->TreePane().GetNodeKey(c);
+        const JobNode* node = frame->TreeState().FindNodeByKey(parent);
+        EXPECT_NE(node, nullptr);
+        if (node)
+            for (const auto& c : node->children)
+                if (c->text == name) return c->key;
         return {};
     }
     // The From labels the grid shows for a job, after making it current as a click would.
@@ -149,9 +153,9 @@ protected:
         MakeCurrent(jobKey);
         doc.RefreshGrid();
         Strings out;
-        for (int r = 0; r < frame->GridPane().GetRowCount(); ++r) {
+        for (int r = 0; r < frame->GridState().GetRowCount(); ++r) {
             CTestRecord t{};
-            doc.GetTestsTable().ReadRecord(t, frame->GridPane().GetRowKey(r));
+            doc.GetTestsTable().ReadRecord(t, frame->GridState().GetRowKey(r));
             out.push_back(t[rec::TestFrom]);
         }
         return out;
@@ -214,7 +218,7 @@ TEST_F(UploadRoad, EachModeStoresItsTests)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.mode);
         const std::string receiving = MakeJob("Receiving " + std::to_string(++n), rootKey);
-        frame->TreePane().Rebuild();
+        frame->TreeState().Rebuild();
         MakeCurrent(receiving);
         ModalScript script;
         script.jobKey = receiving;
@@ -296,6 +300,70 @@ TEST_F(UploadRoad, SilentTesterOrLostLinkIsReportedAsAFailure)
     EXPECT_EQ(Shown(), Strings{"<513>"});
     EXPECT_FALSE(theGlobals.m_ErrorList.IsEmpty());
     EXPECT_TRUE(TreeChildren(building).empty());
+}
+
+// A tester that keeps sending held the window for minutes: Escape at 31 s was still unseen at
+// 200 s. Cancel now takes effect within a second, and the test being sent is not stored.
+TEST_F(UploadRoad, CancelDuringALineThatKeepsSendingTakesEffectWithinASecond)
+{
+    const SimFault faults[] = {{SimFault::Kind::Flood, "FTX,SITE,T2,8", 1, 0, 0, 0, {}, 0},
+                               {SimFault::Kind::Endless, "FTX,SITE,T2,8", 1, 0, 0, 0, {}, 0}};
+    Open();
+    int n = 0;
+    for (const SimFault& fault : faults) {
+        SCOPED_TRACE(static_cast<int>(fault.kind));
+        sim.AddFault(fault);
+        const std::string receiving = MakeJob("Receiving " + std::to_string(++n), rootKey);
+        frame->TreeState().Rebuild();
+        MakeCurrent(receiving);
+        ModalScript script;
+        script.jobKey = receiving;
+        // Cancel once the tester has been streaming T2 for a while.
+        std::chrono::steady_clock::time_point pressed;
+        QTimer press;
+        press.setInterval(20);
+        int seen = -1;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            int t2 = 0;
+            for (const SimCommand& c : sim.Commands()) t2 += c.key == "FTX,SITE,T2,8";
+            if (seen < 0) seen = t2;
+            if (t2 == seen || !progress) return;
+            press.stop();
+            QTimer::singleShot(1500, [&] {
+                pressed = std::chrono::steady_clock::now();
+                progress->findChild<QPushButton*>("cancel")->click();
+            });
+        });
+        press.start();
+        Upload(script);
+        const auto ended = std::chrono::steady_clock::now();
+        ASSERT_NE(pressed, std::chrono::steady_clock::time_point{}) << "the upload ended before Cancel";
+        EXPECT_LT(ended - pressed, std::chrono::seconds(1));
+        EXPECT_EQ(GridFroms(ChildKey(receiving, "SITE")), Strings{"T1"});
+        sim.Stop();  // the stream runs until the tester is stopped
+        sim.Start();
+    }
+    EXPECT_TRUE(ui.messages.empty()) << "a cancel after a stored test reports nothing";
+}
+
+TEST_F(UploadRoad, ListingShorterThanAnnouncedEndsAsAFailureNamingBothCounts)
+{
+    std::string list;
+    for (int i = 1; i <= 98; ++i) list += "T" + std::to_string(i) + ",CAT5E,03/14/2024,09:15,P,A\r";
+    sim.m_replies["MAV"] = "120,0,0 MAV\r";
+    sim.m_replies["JOB,ALL"] = "SITE,120,0,0,0\r";
+    sim.m_replies["JFL,SITE,ALL"] = list;
+    Open();
+    MakeCurrent(building);
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+    EXPECT_EQ(Shown(), Strings{"<513>"});
+    std::string entry;
+    for (const CError& e : theGlobals.m_ErrorList.Entries())
+        if (e.GetId() == ids::kListingShort) entry = e.GetText();
+    EXPECT_NE(entry.find("120 announced, 98 received"), std::string::npos) << entry;
+    EXPECT_TRUE(TreeChildren(building).empty()) << "nothing was transferred";
 }
 
 TEST_F(UploadRoad, WastebasketIsRefused)

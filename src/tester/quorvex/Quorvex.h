@@ -1,7 +1,7 @@
-// The driver of the QUORVEX testers on the text protocol: the memory query, the job list, the
-// test list of each job, one transfer per test parsed line by line into the working test, the
-// receiving job per tester job, and the memory commands. The reply parsers also read the
-// older program's QUORVEX record files.
+// The driver of the QUORVEX testers. On the text protocol: the memory query, the job list, the
+// test list of each job, one transfer per test parsed into the working test and stored in the
+// receiving job of its tester job, and the memory commands. It also reads the older program's
+// QUORVEX record files, and decodes the memory images with their cable limits.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -13,28 +13,34 @@
 
 #include "seams/IPickers.h"
 #include "tester/Instrument.h"
-#include "tester/QuorvexImageFormat.h"
-#include "tester/QuorvexLimitTables.h"
+#include "tester/UploadDriver.h"
+#include "tester/quorvex/QuorvexImageFormat.h"
+#include "tester/quorvex/QuorvexLimitTables.h"
+#include "tester/quorvex/QuorvexParse.h"
 
-struct MemoryFile;
+// One test the tester listed for transfer.
+struct ListedTest {
+    std::string job;    // the tester job that holds it
+    std::string name;   // its name on the tester
+    std::string cable;  // its cable name; "CUSTOM" when the tester gave none
+    std::string date;   // CCYYMMDD
+    std::string time;   // as the tester gave it
+};
 
-// Set by every reply line 4 of one field ("Manufacturer": keep the tester's cable name) and
-// read by the next line 5; program-wide, as the record files and the image road share it.
-extern int ManufacturerCableFlag;
-
-class CQuorvex : public CInstrument {
+class CQuorvex : public CInstrument, public IUploadDriver {
 public:
-    // Measurement-line types: the bits of reply line 5's mask.
-    enum : std::uint16_t {
-        kWiremap = 0x0001, kResistance = 0x0002, kLength = 0x0004, kCapacitance = 0x0008, kNext = 0x0010,
-        kAttenuation = 0x0020, kAcr = 0x0040, kReturnLoss = 0x0080, kImpedance = 0x0100, kDelay = 0x0200,
-        kPowerSumNext = 0x0400, kPowerSumAcr = 0x0800, kH = 0x1000, kElfext = 0x2000, kPowerSumFext = 0x4000,
-        kIgnored = 0x8000
-    };
     static constexpr const char* kTransferFormat = "FTX, %s, %s, 8";
     static constexpr int kMaxAttempts = 5;          // per test
     static constexpr int kListSettleMs = 75;
+    // No tester holds anywhere near this many tests: a larger count is a malformed answer.
+    static constexpr int kMaxCount = 1'000'000;
+    // A listing's byte bound grows with the count announced for it, this much a line (a few
+    // times a real line's length), from the ordinary reply's bound up to kMaxListingBytes.
+    static constexpr std::size_t kListLineBytes = 128;
+    static constexpr std::size_t kMaxListingBytes = 16 * 1024 * 1024;
     static constexpr int kTransferSettleMs = 15;
+    // The bound on "ERASE"/"PACK" answers that are not yet "Done".
+    static constexpr int kMaxMemoryAnswers = 30;
 
     // Without a serial driver the protocols need the context's link.
     CQuorvex(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context = {});
@@ -50,36 +56,34 @@ public:
     int TransferTest(const std::string& format, const std::string& job, const std::string& test) override;
     // Stores the offered tests of each tester job in a job of its name under `receiving`;
     // the number stored, or -1 after a cancel at a job question or a failed transfer.
-    int TransferAll(const JobChoice& receiving, UploadMode mode);
+    int TransferAll(const JobChoice& receiving, UploadMode mode) override;
+    bool UnrecognisedType() const override { return m_bUnrecognisedType; }
     int ReadJobList(UploadMode mode);
     bool MemoryCommand(bool erase);
 
-    // Reply parsers; 0 taken, 1 a bad line.
-    int ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber);
-    int ParseCableLine(const std::string& line, int lineNumber);
-    int ParseCableFields(const std::vector<std::string>& fields, int lineNumber);
-    void SetMeasurementMask(const std::string& text);
-    int ParseMeasurementLine(const std::string& line, int lineNumber);
-
+    // How this tester's replies are read: its curve points, the catalogue, the labels.
+    quorvex::ParseContext NewParseContext() const;
     // Points of a limit curve: 13 for a QX2731, 11 otherwise.
     int CurvePoints() const;
 
     std::vector<std::string> m_JobNames;
-    std::vector<int> m_JobCounts;
-    std::vector<std::string> m_TestJobs;
-    std::vector<std::string> m_TestNames;
-    std::vector<std::string> m_TestCables;
-    std::vector<std::string> m_TestTimes;
-    std::vector<std::string> m_TestDates;
+    std::vector<int> m_JobCounts;  // per job of m_JobNames: its tests on offer (listed, or picked)
+    // The tests on offer, job by job in the order of m_JobNames, each job's in the tester's
+    // order: the tests of job i are the m_JobCounts[i] that follow those of the jobs before it.
+    std::vector<ListedTest> m_ListedTests;
+    // One entry per job of m_JobNames: the tests the job list announced for it, deleted ones
+    // included, which its test list must hold.
+    std::vector<int> m_JobAnnounced;
+    // The stored-test count of the last "MAV" answer, which the job list must account for.
+    int m_nAnnounced = 0;
     int m_nStored = 0;
     int m_nJobIndex = 0;
-    int m_nTestCursor = 0;
+    int m_nTestCursor = 0;  // position in m_ListedTests during TransferAll
     std::string m_strTargetJob;
-    std::vector<std::uint16_t> m_MeasurementLines;
     int m_nTestType = 8;
 
-    // The bound on "ERASE"/"PACK" answers that are not yet "Done".
-    static constexpr int kMaxMemoryAnswers = 30;
+    // The byte bound of a listing that announces `count` lines.
+    static std::size_t ListingBound(int count);
 
     // ---- Memory images (QuorvexImage.cpp) and cable limits (QuorvexLimits.cpp) ----
     // A record of the test image is named by the offset of its body in m_pTestImage; nullopt
@@ -158,12 +162,12 @@ public:
 
 private:
     int TransferOnce(const std::string& command);
+    // Logs a listing that does not hold what was announced; -1.
+    int ListingShort(const std::string& what, int announced, int received, bool cut);
     // Fills the rest of the working test from the listing and the identity before storing.
     void CompleteTest(bool fromListing);
     void ClearUploadLists();
     bool IsFitForCommand(const std::string& name) const;
 
-    int ParseWiremapLine(const std::vector<std::string>& fields);
-    // The measurements carried as groups of fields, one item per group.
-    int ParseGroupLine(const std::vector<std::string>& fields, int groupSize, StringId label, const char* code);
+    quorvex::ParseContext m_recordContext;  // what the lines of the record file read so far left
 };

@@ -3,7 +3,7 @@
 // arithmetic. Everything is signed 32-bit with truncating division and arithmetic shifts, as
 // the tester computes it; a product that can leave 32 bits is formed wider and wrapped to
 // 32 bits as the tester's would be, and no shift reaches 32 bits.
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,7 +1,7 @@
 // Reading a QUORVEX tester's memory images: turning their numbers into the PC's order, the
 // walk over the test image's record chain, unpacking a test record with its sections, the
 // cable record of a test, and the tester's calendar. Nothing is read outside an image.
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 
 #include <algorithm>
 #include <cassert>

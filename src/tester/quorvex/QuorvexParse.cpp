@@ -1,19 +1,17 @@
-// The QUORVEX reply parsers: header lines 0 to 3, cable lines 4 to 8, the measurement lines
-// from line 9 on, and the lines of the older program's record files.
+#include "tester/quorvex/QuorvexParse.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstddef>
 #include <iterator>
 
+#include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
-#include "database/CableTypeCatalog.h"
-#include "tester/Quorvex.h"
 
-int ManufacturerCableFlag = 0;
-
+namespace quorvex {
 namespace {
 
 // A value the wire carries in tenths, as the cable record keeps it ("%.1lf" of field / 10).
@@ -61,20 +59,20 @@ struct GroupedMeasurement {
 
 // The measurements carried as groups of fields; the wiremap and fibre loss are apart.
 constexpr std::array<GroupedMeasurement, 14> kGrouped = {{
-    {CQuorvex::kResistance, 2, ids::kLabelResistance, "R"},
-    {CQuorvex::kLength, 2, ids::kLabelLength, "L"},
-    {CQuorvex::kCapacitance, 2, ids::kLabelCapacitance, "C"},
-    {CQuorvex::kNext, 4, ids::kLabelNext, "N"},
-    {CQuorvex::kAttenuation, 4, ids::kLabelAttenuation, "T"},
-    {CQuorvex::kAcr, 4, ids::kLabelAcr, "AC"},
-    {CQuorvex::kReturnLoss, 4, ids::kLabelReturnLoss, "RL"},
-    {CQuorvex::kImpedance, 2, ids::kLabelImpedance, "IM"},
-    {CQuorvex::kDelay, 3, ids::kLabelDelay, "D"},
-    {CQuorvex::kPowerSumNext, 4, ids::kLabelPsNext, "PN"},
-    {CQuorvex::kPowerSumAcr, 4, ids::kLabelPsAcr, "PA"},
-    {CQuorvex::kH, 2, ids::kLabelH, "H"},
-    {CQuorvex::kElfext, 4, ids::kLabelElfext, "FE"},
-    {CQuorvex::kPowerSumFext, 4, ids::kLabelPsFext, "PF"},
+    {kResistance, 2, ids::kLabelResistance, "R"},
+    {kLength, 2, ids::kLabelLength, "L"},
+    {kCapacitance, 2, ids::kLabelCapacitance, "C"},
+    {kNext, 4, ids::kLabelNext, "N"},
+    {kAttenuation, 4, ids::kLabelAttenuation, "T"},
+    {kAcr, 4, ids::kLabelAcr, "AC"},
+    {kReturnLoss, 4, ids::kLabelReturnLoss, "RL"},
+    {kImpedance, 2, ids::kLabelImpedance, "IM"},
+    {kDelay, 3, ids::kLabelDelay, "D"},
+    {kPowerSumNext, 4, ids::kLabelPsNext, "PN"},
+    {kPowerSumAcr, 4, ids::kLabelPsAcr, "PA"},
+    {kH, 2, ids::kLabelH, "H"},
+    {kElfext, 4, ids::kLabelElfext, "FE"},
+    {kPowerSumFext, 4, ids::kLabelPsFext, "PF"},
 }};
 
 std::string Hex3(unsigned value)
@@ -85,34 +83,63 @@ std::string Hex3(unsigned value)
     return out;
 }
 
-}  // namespace
-
-int CQuorvex::CurvePoints() const
+std::string Label(const ParseContext& ctx, StringId id)
 {
-    return IdentifiedModel() == model::kQX2731 ? 13 : 11;
+    if (!ctx.labels) return theGlobals.String(id);
+    auto it = ctx.labels->find(id);
+    return it == ctx.labels->end() ? std::string() : it->second;
 }
 
-int CQuorvex::ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber)
+// Lines of a reply, each with its carriage return, up to the last complete one.
+std::vector<std::string> ReplyLines(const std::string& reply)
 {
+    std::vector<std::string> lines;
+    MemoryFile file{reply, 0};
+    std::string line;
+    while (file.pos < file.data.size() && ReadUntil(line, file, '\r') > 0) lines.push_back(line);
+    return lines;
+}
+
+int ParseWiremapLine(const std::vector<std::string>& fields, ParsedTest& out);
+// The measurements carried as groups of fields, one item per group.
+int ParseGroupLine(const std::vector<std::string>& fields, int groupSize, const std::string& label, const char* code,
+                   ParsedTest& out);
+
+}  // namespace
+
+int CurvePointsOf(int model)
+{
+    return model == model::kQX2731 ? 13 : 11;
+}
+
+bool IsErrorReply(const std::string& line)
+{
+    return line.find("ERR = ") != std::string::npos || line.find("Huh?") != std::string::npos ||
+           line.find("Bad ") != std::string::npos;
+}
+
+int ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber, ParsedTest& out)
+{
+    CTestRecord& t = out.test;
     switch (lineNumber) {
     case 0:
         if (fields.size() != 3) return 1;
-        m_Test[test_el::kFrom] = fields[0];
-        m_Test[test_el::kTo] = fields[1];
-        m_Test[test_el::kResult] = fields[2];
+        t[test_el::kFrom] = fields[0];
+        t[test_el::kTo] = fields[1];
+        t[test_el::kResult] = fields[2];
         return 0;
     case 1:
         if (fields.size() != 1) return 1;
-        m_Test[test_el::kOperator] = fields[0];
+        t[test_el::kOperator] = fields[0];
         return 0;
     case 2:
         if (fields.size() >= 3) {
-            m_Test[test_el::kFESerialNo] = fields[0];
-            m_Test[test_el::kNEBattVolt] = fields[1];
-            m_Test[test_el::kFEBattVolt] = fields[2];
+            t[test_el::kFESerialNo] = fields[0];
+            t[test_el::kNEBattVolt] = fields[1];
+            t[test_el::kFEBattVolt] = fields[2];
         } else {
             const std::string none = theGlobals.String(ids::kNotAvailable);
-            m_Test[test_el::kFESerialNo] = m_Test[test_el::kNEBattVolt] = m_Test[test_el::kFEBattVolt] = none;
+            t[test_el::kFESerialNo] = t[test_el::kNEBattVolt] = t[test_el::kFEBattVolt] = none;
         }
         return 0;
     default:
@@ -120,37 +147,37 @@ int CQuorvex::ParseHeaderLine(const std::vector<std::string>& fields, int lineNu
     }
 }
 
-int CQuorvex::ParseCableLine(const std::string& line, int lineNumber)
+int ParseCableLine(const std::string& line, int lineNumber, ParseContext& ctx, ParsedTest& out)
 {
     if (lineNumber < 4 || lineNumber > 8) return 1;
-    return ParseCableFields(SplitGrouped(line), lineNumber);
+    return ParseCableFields(SplitGrouped(line), lineNumber, ctx, out);
 }
 
-void CQuorvex::SetMeasurementMask(const std::string& text)
+void SetMeasurementMask(const std::string& text, ParseContext& ctx)
 {
-    m_MeasurementLines.clear();
+    ctx.measurementLines.clear();
     const long long mask = ParseIntLoose(text);
     for (int bit = 0; bit < 16; ++bit)
-        if (mask & (1LL << bit)) m_MeasurementLines.push_back(static_cast<std::uint16_t>(1u << bit));
+        if (mask & (1LL << bit)) ctx.measurementLines.push_back(static_cast<std::uint16_t>(1u << bit));
 }
 
-int CQuorvex::ParseCableFields(const std::vector<std::string>& f, int lineNumber)
+int ParseCableFields(const std::vector<std::string>& f, int lineNumber, ParseContext& ctx, ParsedTest& out)
 {
-    const int p = CurvePoints();
-    CCableRecord& c = m_Cable;
+    const int p = ctx.curvePoints;
+    CCableRecord& c = out.cable;
     switch (lineNumber) {
     case 4:
         if (f.size() != 1) return 1;
-        ManufacturerCableFlag = f[0] == "Manufacturer" ? 1 : 0;
+        ctx.manufacturerCable = f[0] == "Manufacturer";
         return 0;
     case 5: {
         if (f.size() != 22) return 1;
         static const CCableTypeCatalog kNoCatalogue;
-        const CCableTypeCatalog& catalogue = m_ctx.cableTypes ? *m_ctx.cableTypes : kNoCatalogue;
+        const CCableTypeCatalog& catalogue = ctx.catalogue ? *ctx.catalogue : kNoCatalogue;
         CCableType entry;
         const bool found = catalogue.LookupByNumber(static_cast<int>(ParseIntLoose(f[2])), entry,
                                                     static_cast<int>(ParseIntLoose(f[8])));
-        c[cable_el::kName] = found && ManufacturerCableFlag == 0 ? entry.m_strText2 : f[0];
+        c[cable_el::kName] = found && !ctx.manufacturerCable ? entry.m_strText2 : f[0];
         c[cable_el::kType] = entry.m_strName;
         c[cable_el::kSubType] = std::string(1, entry.m_cClass);
         c[cable_el::kStandard] = entry.m_strText3;
@@ -165,7 +192,7 @@ int CQuorvex::ParseCableFields(const std::vector<std::string>& f, int lineNumber
             byPlace[i] = pair;
         }
         present.resize(4);
-        if (c[cable_el::kSubType] == "U") c[cable_el::kSubType] = std::string(1, ClassifyCable(byPlace));
+        if (c[cable_el::kSubType] == "U") c[cable_el::kSubType] = std::string(1, CInstrument::ClassifyCable(byPlace));
         if (c[cable_el::kSubType] != "F") {
             if (c[cable_el::kSubType] == "C") {
                 c[cable_el::kPairA] = theGlobals.String(ids::kCoaxPair);
@@ -181,7 +208,7 @@ int CQuorvex::ParseCableFields(const std::vector<std::string>& f, int lineNumber
         c[cable_el::kFEAdaptor].clear();
         c[cable_el::kInfo] = f[10];
         c[cable_el::kAllowance] = f[11];
-        SetMeasurementMask(f[12]);
+        SetMeasurementMask(f[12], ctx);
         const bool fibre = c[cable_el::kSubType] == "F";
         for (int i = 0; i < 4; ++i) {
             const std::string& nvp = f[13 + i];
@@ -228,26 +255,55 @@ int CQuorvex::ParseCableFields(const std::vector<std::string>& f, int lineNumber
     }
 }
 
-int CQuorvex::ParseMeasurementLine(const std::string& line, int lineNumber)
+int ParseMeasurementLine(const std::string& line, int lineNumber, const ParseContext& ctx, ParsedTest& out)
 {
     const std::vector<std::string> fields = SplitGrouped(line);
     const int k = lineNumber - 9;
-    if (k < 0 || k >= static_cast<int>(m_MeasurementLines.size())) return 0;
-    const std::uint16_t type = m_MeasurementLines[k];
-    if (type == kWiremap) return ParseWiremapLine(fields);
+    if (k < 0 || k >= static_cast<int>(ctx.measurementLines.size())) return 0;
+    const std::uint16_t type = ctx.measurementLines[k];
+    if (type == kWiremap) return ParseWiremapLine(fields, out);
     if (type == kIgnored) return 0;
-    if (type == kAttenuation && m_Cable[cable_el::kSubType] == "F")
-        return ParseGroupLine(fields, 5, ids::kLabelFiber, "FI");
+    if (type == kAttenuation && out.cable[cable_el::kSubType] == "F")
+        return ParseGroupLine(fields, 5, Label(ctx, ids::kLabelFiber), "FI", out);
     auto it = std::find_if(kGrouped.begin(), kGrouped.end(), [&](const auto& g) { return g.type == type; });
     if (it == kGrouped.end()) return 1;
-    return ParseGroupLine(fields, it->groupSize, it->label, it->code);
+    return ParseGroupLine(fields, it->groupSize, Label(ctx, it->label), it->code, out);
 }
 
-int CQuorvex::ParseGroupLine(const std::vector<std::string>& fields, int groupSize, StringId labelId,
-                             const char* code)
+std::optional<ParsedTest> ParseReply(const std::string& reply, ParseContext ctx)
+{
+    ParsedTest out;
+    const std::vector<std::string> lines = ReplyLines(reply);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        // Only the first line can be the tester's refusal; later lines are data.
+        if (n == 0 && IsErrorReply(line)) return std::nullopt;
+        if (line.empty()) continue;
+        const int ln = static_cast<int>(n);
+        int r = 0;
+        if (n <= 3) {
+            std::vector<std::string> fields;
+            SplitString(fields, line, ',');
+            r = ParseHeaderLine(fields, ln, out);
+        } else if (n <= 8) {
+            r = ParseCableLine(line, ln, ctx, out);
+        } else {
+            r = ParseMeasurementLine(line, ln, ctx, out);
+        }
+        if (r != 0) return std::nullopt;
+    }
+    // A reply cut short is no test: the fixed lines and every announced measurement line
+    // must have arrived.
+    if (lines.size() < 9 + ctx.measurementLines.size()) return std::nullopt;
+    return out;
+}
+
+namespace {
+
+int ParseGroupLine(const std::vector<std::string>& fields, int groupSize, const std::string& label, const char* code,
+                   ParsedTest& out)
 {
     if (IsUntested(fields)) return 0;
-    const std::string& label = Label(labelId);
     const std::size_t groups = fields.size() / groupSize;
     bool failed = false;
     std::size_t taken = 0;
@@ -263,18 +319,18 @@ int CQuorvex::ParseGroupLine(const std::vector<std::string>& fields, int groupSi
         }
         // An unmeasured pair; fibre groups carry no such mark.
         if (groupSize < 5 && a[0] == "X") continue;
-        m_ResultItems.push_back(label + ":" + value + ":" + letter);
+        out.resultItems.push_back(label + ":" + value + ":" + letter);
         if (letter.size() == 1 && std::toupper(static_cast<unsigned char>(letter[0])) == 'F') failed = true;
         ++taken;
     }
     // A line that names a measurement but measures no pair is a bad line.
     if (taken == 0) return 1;
-    m_SubTestItems.push_back(label + ":" + (failed ? "F" : "P"));
-    m_Test[test_el::kTests] += std::string(code) + ":";
+    out.subTestItems.push_back(label + ":" + (failed ? "F" : "P"));
+    out.test[test_el::kTests] += std::string(code) + ":";
     return 0;
 }
 
-int CQuorvex::ParseWiremapLine(const std::vector<std::string>& fields)
+int ParseWiremapLine(const std::vector<std::string>& fields, ParsedTest& out)
 {
     if (IsUntested(fields)) return 0;
     // Without both maps and a result letter the line is not a wiremap.
@@ -337,49 +393,11 @@ int CQuorvex::ParseWiremapLine(const std::vector<std::string>& fields)
             for (unsigned m : shortMasks) data += Hex3(m);
         }
     }
-    m_Wiremap[wiremap_el::kData] = data;
-    m_Wiremap[wiremap_el::kResult] = result;
-    m_Test[test_el::kTests] += "W:";
+    out.wiremap[wiremap_el::kData] = data;
+    out.wiremap[wiremap_el::kResult] = result;
+    out.test[test_el::kTests] += "W:";
     return 0;
 }
 
-int CQuorvex::ParseRecordLine(const std::string& line, int n)
-{
-    if (n == 1) {
-        std::vector<std::string> f;
-        SplitString(f, line, ',', '"', '"');
-        if (f.size() < 8) return 0;
-        std::vector<std::string> stamp;
-        SplitString(stamp, f[3], ' ');
-        if (stamp.size() == 2) {
-            std::vector<std::string> date;
-            SplitString(date, stamp[0], '/');
-            auto noBlanks = [](std::string s) {
-                s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-                return s;
-            };
-            // Month/day/year; anything else leaves the date empty.
-            m_Test[test_el::kTestDate] =
-                date.size() == 3 ? noBlanks(date[2]) + noBlanks(date[0]) + noBlanks(date[1]) : std::string();
-            m_Test[test_el::kTestTime] = stamp[1];
-        }
-        m_Test[test_el::kCompany] = f[7];
-        return 0;
-    }
-    if (n == 2) {
-        std::vector<std::string> f;
-        SplitString(f, line, ',');
-        std::string serial;
-        if (!f.empty()) ParseIdentification(f[0], m_strModelName, m_strTesterId, serial, m_strVersion);
-        return 0;
-    }
-    if (n == 3) return line.empty() ? 0 : 1;
-    if (n >= 5 && n <= 8) {
-        std::vector<std::string> f;
-        SplitString(f, line, ',');
-        return ParseHeaderLine(f, n - 5);
-    }
-    if (n >= 9 && n <= 13) return ParseCableLine(line, n - 5);
-    if (n >= 14 && !line.empty()) return ParseMeasurementLine(line, n - 5);
-    return 0;
-}
+}  // namespace
+}  // namespace quorvex

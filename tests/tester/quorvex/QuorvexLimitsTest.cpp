@@ -10,7 +10,7 @@
 
 #include "sim/QuorvexImageBuilder.h"
 #include "support/TestSupport.h"
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 
@@ -215,7 +215,7 @@ TEST_F(QuorvexLimitsTest, SetsOneAndTwoAgreeWithTheirFloatingPointFormulas)
     TempFolder dir;
     WriteFileText(dir.Path("khz.txt"), input);
     std::string out;
-    ASSERT_EQ(RunCommand("python3 " + SourceDir() + "/tests/tester/quorvex_limits_float.py < " + dir.Path("khz.txt"), &out),
+    ASSERT_EQ(RunCommand("python3 " + SourceDir() + "/tests/tester/quorvex/quorvex_limits_float.py < " + dir.Path("khz.txt"), &out),
               0)
         << "python3 is needed (scripts/setup)";
     std::map<FloatValue, double> expected;

@@ -2,15 +2,21 @@
 // serial driver talks to it, and the tests land in a real database folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "core/SerialSettings.h"
+#include "database/ErrorList.h"
+#include "database/ProgramGlobals.h"
+#include "seams/StringIds.h"
 #include "sim/QuorvexTextSim.h"
 #include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
 #include "tester/DocumentUploadTarget.h"
-#include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterFixture.h"
 #include "tester/TesterTestSupport.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 
@@ -119,6 +125,60 @@ TEST_F(QuorvexEndToEnd, RetriesRunOutEndTheUploadWithItsMessage)
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text, "<503>");
     EXPECT_EQ(ui.messages.back().flags, mb::kOk | mb::kIconExclamation);
+}
+
+// A tester that keeps sending once held the upload for the byte bound of every read, five
+// attempts over: the first reply still coming at its deadline ends the upload, with the tests
+// stored before it whole and nothing of the flooded one.
+TEST_F(QuorvexEndToEnd, LineThatKeepsSendingIsGivenUpWithinItsDeadline)
+{
+    const SimFault faults[] = {{SimFault::Kind::Flood, "FTX,SITE A,A02,8", 1, 0, 0, 0, {}, 4000},
+                               {SimFault::Kind::Endless, "FTX,SITE A,A02,8", 1, 0, 0, 0, {}, 4000}};
+    for (const SimFault& fault : faults) {
+        SCOPED_TRACE(static_cast<int>(fault.kind));
+        quorvex.reset();
+        driver.reset();
+        sim.Stop();
+        sim.AddFault(fault);
+        timing.replyDeadlineMs = 1500;
+        building = folder.MakeJob("Building " + std::to_string(static_cast<int>(fault.kind)), folder.rootKey);
+        ui.messages.clear();
+        const int sentBefore = Sent("FTX,SITE A,A02,8");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Upload(), -1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+        EXPECT_EQ(Sent("FTX,SITE A,A02,8") - sentBefore, 1) << "no attempt after the first";
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages.back().text, "<503>");
+        const std::vector<CTestRecord> a = folder.TestsOf(folder.ChildJob(building, "SITE A"));
+        ASSERT_EQ(a.size(), 1u);
+        EXPECT_EQ(a[0][rec::TestFrom], "A01");
+        EXPECT_EQ(a[0][rec::TestStatus], "C");
+    }
+    EXPECT_EQ(folder.Keys(folder.doc.GetResultsTable()).size(), 2u * 4u) << "the rows of A01, once per upload";
+}
+
+TEST_F(QuorvexEndToEnd, ListLongerThanAnnouncedIsTakenAndShorterStopsTheUpload)
+{
+    struct Row {
+        int announced;
+        int result;
+    };
+    const Row rows[] = {{2, 3}, {4, -1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.announced);
+        quorvex.reset();
+        driver.reset();
+        sim.Stop();
+        SimQuorvexJob site{"SITE", {SimTest("S01"), SimTest("S02"), SimTest("S03")}, r.announced};
+        InstallQuorvexText(sim, {site});
+        building = folder.MakeJob("Building " + std::to_string(r.announced), folder.rootKey);
+        theGlobals.m_ErrorList.DeleteAll();
+        EXPECT_EQ(Upload(), r.result);
+        const bool logged = std::any_of(theGlobals.m_ErrorList.Entries().begin(), theGlobals.m_ErrorList.Entries().end(),
+                                        [](const CError& e) { return e.GetId() == ids::kListingShort; });
+        EXPECT_EQ(logged, r.result < 0);
+    }
 }
 
 }  // namespace

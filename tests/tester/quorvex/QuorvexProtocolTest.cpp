@@ -1,14 +1,15 @@
 // The QUORVEX text protocol against an in-memory tester: listing, filtering, picking, one
-// receiving job per tester job, skipping stored tests, retries and faults.
+// receiving job per tester job, skipping stored tests, retries and faults. How a receiving job
+// that exists already is answered is CReceivingJobs' and tested there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "database/ProgramGlobals.h"
 #include "support/TestSupport.h"
-#include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ protected:
     {
         return static_cast<int>(std::count_if(tester.sent.begin(), tester.sent.end(),
                                               [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+    }
+    Strings ListedNames() const
+    {
+        Strings names;
+        for (const ListedTest& t : driver.m_ListedTests) names.push_back(t.name);
+        return names;
     }
     Strings FromsOf(const std::string& jobName)
     {
@@ -110,6 +117,104 @@ TEST_F(QuorvexUpload, JobListOffersTestsNotDeleted)
     EXPECT_TRUE(ErrorListHolds(ids::kBadTesterName)) << "a name unfit for a command is skipped, with an entry";
 }
 
+// Counts past any integer once overflowed the job list's arithmetic (undefined behaviour,
+// which the sanitizer build aborts on): a count out of range makes its line malformed.
+TEST_F(QuorvexUpload, CountOutOfRangeIsAMalformedLine)
+{
+    const char* lines[] = {"SITE A,99999999999999999999,0,0,A\r", "SITE A,3,0,-99999999999999999999,A\r",
+                           "SITE A,1000001,0,0,A\r", "SITE A,3,0,-1,A\r"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        theGlobals.m_ErrorList.DeleteAll();
+        tester.sent.clear();
+        tester.fixedAnswers["JOB,ALL"] = std::string(line) + "SITE B,3,0,0,A\r";
+        Upload();
+        EXPECT_EQ(CountSent("JFL,SITE A"), 0);
+        EXPECT_EQ(CountSent("FTX, SITE A"), 0);
+        EXPECT_TRUE(ErrorListHolds(ids::kBadTesterCount));
+    }
+    tester.fixedAnswers.clear();
+    tester.sent.clear();
+    tester.mavAnswer = "99999999999999999999,0,0 MAV\r";
+    EXPECT_LT(Upload(), 0) << "a memory count past any tester is no answer";
+    EXPECT_EQ(CountSent("JOB"), 0);
+}
+
+// A listing longer than its reply bound was cut without a word (with 3,000 tests announced,
+// 2,764 were offered); one shorter than the counts the tester announced went unnoticed too.
+struct ListingCase {
+    const char* name;
+    std::string mav;            // "" for the computed answer
+    std::string jobList;        // "" for the computed answer
+    int extraLines;             // test lines added to SITE A's list beyond its three
+    bool stops;
+    const char* entry;          // what the error-list entry says when it stops
+};
+void PrintTo(const ListingCase& row, std::ostream* os) { *os << row.name; }
+
+class QuorvexListing : public QuorvexUpload, public testing::WithParamInterface<ListingCase> {};
+
+TEST_P(QuorvexListing, StopsWhenTheListDoesNotHoldWhatWasAnnounced)
+{
+    const ListingCase& c = GetParam();
+    if (!c.mav.empty()) tester.mavAnswer = c.mav;
+    if (!c.jobList.empty()) tester.fixedAnswers["JOB,ALL"] = c.jobList;
+    for (int i = 0; i < c.extraLines; ++i) tester.jobs[0].tests.push_back(MakeTest("X" + std::to_string(1000 + i)));
+    const int listed = driver.ReadMemory(kUploadAll);
+    if (!c.stops) {
+        EXPECT_EQ(listed, 6 + c.extraLines);
+        return;
+    }
+    EXPECT_LT(listed, 0);
+    std::string entry;
+    for (const CError& e : theGlobals.m_ErrorList.Entries())
+        if (e.GetId() == ids::kListingShort) entry = e.GetText();
+    EXPECT_NE(entry.find(c.entry), std::string::npos) << entry;
+    EXPECT_EQ(CountSent("FTX"), 0);
+}
+
+const ListingCase kListings[] = {
+    {"TestListShorterThanItsJob", "", "SITE A,4,0,0,A\rSITE B,3,0,0,A\r", 0, true, "JFL,SITE A: 4 announced, 3 received"},
+    {"JobListShorterThanTheMemory", "7,0,0 MAV\r", "", 0, true, "JOB,ALL: 7 announced, 6 received"},
+    {"JobListLongerThanTheMemory", "5,0,0 MAV\r", "", 0, false, ""},
+    {"TestListLongerThanItsJob", "5,0,0 MAV\r", "SITE A,2,0,0,A\rSITE B,3,0,0,A\r", 0, false, ""},
+    // The bound grows with the count announced: a long list is taken whole...
+    {"LongTestList", "", "", 3000, false, ""},
+    // ...but one far longer than announced is cut at its bound, and says so.
+    {"TestListPastItsBound", "6,0,0 MAV\r", "SITE A,3,0,0,A\rSITE B,3,0,0,A\r", 3000, true,
+     "received, the reply cut at its bound"},
+};
+INSTANTIATE_TEST_SUITE_P(Counts, QuorvexListing, testing::ValuesIn(kListings),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A tester that floods a reply or hangs up is given up at once: another attempt would only
+// wait it out again. A wait the user stopped ends the upload as a cancel, keeping what was stored.
+TEST_F(QuorvexUpload, TransferThatCannotBeMendedEndsWithoutRetries)
+{
+    struct Row {
+        Fault fault;
+        int result;
+        Strings shown;
+    };
+    const Row rows[] = {{Fault::Endless, -1, {"<503>"}}, {Fault::HangUp, -1, {"<503>"}}, {Fault::Stopped, 1, {}}};
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.fault));
+        receiving = {doc.AddJob(doc.jobs[0].key, "Receiving " + std::to_string(++n)), "Receiving"};
+        globals.ui.messages.clear();
+        tester.sent.clear();
+        tester.AddFault("FTX, SITE A, A02", r.fault);
+        ASSERT_EQ(driver.ReadMemory(kUploadAll), 6);
+        EXPECT_EQ(driver.TransferAll(receiving, kUploadAll), r.result);
+        EXPECT_EQ(CountSent("FTX, SITE A, A02"), 1);
+        EXPECT_EQ(CountSent("FTX, SITE A, A03"), 0);
+        EXPECT_EQ(FromsOf("SITE A"), Strings{"A01"});
+        Strings shown;
+        for (const auto& m : globals.ui.messages) shown.push_back(m.text);
+        EXPECT_EQ(shown, r.shown);
+    }
+}
+
 TEST_F(QuorvexUpload, TestListKeepsWhatTheModeAsks)
 {
     FakeQuorvexTester::Test blankLetter = MakeTest("A05"), badDate = MakeTest("A06"), noCable = MakeTest("A07", "p");
@@ -129,11 +234,11 @@ TEST_F(QuorvexUpload, TestListKeepsWhatTheModeAsks)
         SCOPED_TRACE(r.mode);
         driver.m_JobNames = {"J"};
         EXPECT_EQ(driver.ReadCatalog(r.mode), static_cast<int>(r.names.size()));
-        EXPECT_EQ(driver.m_TestNames, r.names);
+        EXPECT_EQ(ListedNames(), r.names);
         EXPECT_EQ(driver.m_JobCounts, std::vector<int>{static_cast<int>(r.names.size())});
     }
-    EXPECT_EQ(driver.m_TestCables.back(), "CUSTOM");
-    EXPECT_EQ(driver.m_TestDates.back(), "20240305");
+    EXPECT_EQ(driver.m_ListedTests.back().cable, "CUSTOM");
+    EXPECT_EQ(driver.m_ListedTests.back().date, "20240305");
 }
 
 TEST_F(QuorvexUpload, PickedTestsOnly)
@@ -152,36 +257,6 @@ TEST_F(QuorvexUpload, PickedTestsOnly)
     EXPECT_EQ(driver.TransferAll(receiving, kUploadPicked), 0);
     picker.answer.reset();
     EXPECT_EQ(driver.ReadMemory(kUploadPicked), -1) << "the pick list was cancelled";
-}
-
-TEST_F(QuorvexUpload, ExistingJobAsksForANumberedName)
-{
-    tester.jobs = {{"SITE", {MakeTest("A01")}}};
-    doc.AddJob(receiving.key, "SITE");
-    doc.AddJob(receiving.key, "SITE1");
-    struct Row {
-        int answer;
-        int result;
-        const char* storedIn;
-    };
-    const Row rows[] = {{mb::kIdCancel, -1, nullptr}, {mb::kIdNo, 1, "SITE2"}, {mb::kIdYes, 1, "SITE"}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.answer);
-        globals.ui.messages.clear();
-        globals.ui.answers = {r.answer};
-        ASSERT_EQ(driver.ReadMemory(kUploadAll), 1);
-        EXPECT_EQ(driver.TransferAll(receiving, kUploadAll), r.result);
-        ASSERT_EQ(globals.ui.messages.size(), 1u);
-        EXPECT_EQ(globals.ui.messages[0].flags, mb::kYesNoCancel | mb::kIconQuestion);
-        if (r.storedIn) {
-            EXPECT_EQ(FromsOf(r.storedIn), Strings{"A01"});
-        }
-    }
-    // Once SITE2 exists the question offers SITE3.
-    EXPECT_EQ(globals.ui.messages[0].text, "SITE|SITE|SITE3");
-    const auto site2 = std::find_if(doc.jobs.begin(), doc.jobs.end(), [](const auto& j) { return j.name == "SITE2"; });
-    ASSERT_NE(site2, doc.jobs.end());
-    EXPECT_EQ(site2->type, "C");
 }
 
 TEST_F(QuorvexUpload, CutReplyIsRetriedAndStoredWhole)

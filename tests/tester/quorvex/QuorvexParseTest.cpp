@@ -1,17 +1,19 @@
-// The QUORVEX reply lines, one table per kind of line: what each line puts into the working
-// test and which lines are refused.
+// The QUORVEX reply lines, one table per kind of line: what each line puts into the parsed
+// test and which lines are refused; whole replies parsed alike whatever was parsed before.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "support/TestSupport.h"
-#include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
+#include "tester/quorvex/Quorvex.h"
+#include "tester/quorvex/QuorvexParse.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
+using namespace quorvex;
 
 // Runs `body` in the C locale and again under a decimal-comma locale.
 template <typename F>
@@ -75,13 +77,14 @@ TEST_P(MeasurementLine, TakesItemsAndCodes)
     const MeasurementCase& c = GetParam();
     InBothLocales([&] {
         ScopedTesterGlobals globals;
-        CQuorvex driver(nullptr, nullptr, nullptr);
-        driver.SetMeasurementMask(c.mask);
-        driver.m_Cable[cable_el::kSubType] = c.subType;
-        EXPECT_EQ(driver.ParseMeasurementLine(c.line, c.lineNumber), c.expected);
-        EXPECT_EQ(driver.m_ResultItems, c.resultItems);
-        EXPECT_EQ(driver.m_SubTestItems, c.subTestItems);
-        EXPECT_EQ(driver.m_Test[test_el::kTests], c.tests);
+        ParseContext ctx;
+        SetMeasurementMask(c.mask, ctx);
+        ParsedTest out;
+        out.cable[cable_el::kSubType] = c.subType;
+        EXPECT_EQ(ParseMeasurementLine(c.line, c.lineNumber, ctx, out), c.expected);
+        EXPECT_EQ(out.resultItems, c.resultItems);
+        EXPECT_EQ(out.subTestItems, c.subTestItems);
+        EXPECT_EQ(out.test[test_el::kTests], c.tests);
     });
 }
 
@@ -120,13 +123,14 @@ TEST_P(WiremapLine, GivesPinMasks)
 {
     const WiremapCase& c = GetParam();
     ScopedTesterGlobals globals;
-    CQuorvex driver(nullptr, nullptr, nullptr);
-    driver.SetMeasurementMask("1");
-    EXPECT_EQ(driver.ParseMeasurementLine(std::string(c.line) + "\r", 9), c.expected);
-    EXPECT_EQ(driver.m_Wiremap[wiremap_el::kData], c.data);
-    EXPECT_EQ(driver.m_Wiremap[wiremap_el::kResult], c.result);
-    EXPECT_EQ(driver.m_Test[test_el::kTests], *c.data ? "W:" : "");
-    EXPECT_TRUE(driver.m_SubTestItems.empty());
+    ParseContext ctx;
+    SetMeasurementMask("1", ctx);
+    ParsedTest out;
+    EXPECT_EQ(ParseMeasurementLine(std::string(c.line) + "\r", 9, ctx, out), c.expected);
+    EXPECT_EQ(out.wiremap[wiremap_el::kData], c.data);
+    EXPECT_EQ(out.wiremap[wiremap_el::kResult], c.result);
+    EXPECT_EQ(out.test[test_el::kTests], *c.data ? "W:" : "");
+    EXPECT_TRUE(out.subTestItems.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Quorvex, WiremapLine, testing::ValuesIn(kWiremapCases),
@@ -135,18 +139,18 @@ INSTANTIATE_TEST_SUITE_P(Quorvex, WiremapLine, testing::ValuesIn(kWiremapCases),
 TEST(QuorvexHeaderLines, FieldCountsDecide)
 {
     ScopedTesterGlobals globals;
-    CQuorvex driver(nullptr, nullptr, nullptr);
-    EXPECT_EQ(driver.ParseHeaderLine({"A01", "B,02", "P", "x"}, 0), 1) << "a comma inside a label";
-    EXPECT_EQ(driver.ParseHeaderLine({"A01", "B02", "P"}, 0), 0);
-    EXPECT_EQ(driver.m_Test[test_el::kFrom], "A01");
-    EXPECT_EQ(driver.m_Test[test_el::kTo], "B02");
-    EXPECT_EQ(driver.m_Test[test_el::kResult], "P");
-    EXPECT_EQ(driver.ParseHeaderLine({"Ann", "Bob"}, 1), 1);
-    EXPECT_EQ(driver.ParseHeaderLine({"QX9", "8.1"}, 2), 0) << "too few fields is no bad line";
-    EXPECT_EQ(driver.m_Test[test_el::kFESerialNo], "<528>");
-    EXPECT_EQ(driver.m_Test[test_el::kNEBattVolt], "<528>");
-    EXPECT_EQ(driver.m_Test[test_el::kFEBattVolt], "<528>");
-    EXPECT_EQ(driver.ParseHeaderLine({"anything", "at", "all"}, 3), 0);
+    ParsedTest out;
+    EXPECT_EQ(ParseHeaderLine({"A01", "B,02", "P", "x"}, 0, out), 1) << "a comma inside a label";
+    EXPECT_EQ(ParseHeaderLine({"A01", "B02", "P"}, 0, out), 0);
+    EXPECT_EQ(out.test[test_el::kFrom], "A01");
+    EXPECT_EQ(out.test[test_el::kTo], "B02");
+    EXPECT_EQ(out.test[test_el::kResult], "P");
+    EXPECT_EQ(ParseHeaderLine({"Ann", "Bob"}, 1, out), 1);
+    EXPECT_EQ(ParseHeaderLine({"QX9", "8.1"}, 2, out), 0) << "too few fields is no bad line";
+    EXPECT_EQ(out.test[test_el::kFESerialNo], "<528>");
+    EXPECT_EQ(out.test[test_el::kNEBattVolt], "<528>");
+    EXPECT_EQ(out.test[test_el::kFEBattVolt], "<528>");
+    EXPECT_EQ(ParseHeaderLine({"anything", "at", "all"}, 3, out), 0);
 }
 
 std::string Line5(const std::string& name, int number, const Strings& codes, int adaptor, const Strings& nvp)
@@ -192,17 +196,17 @@ TEST_P(CableLine5, FillsTheCableType)
         CCableTypeCatalog types;
         LoadCatalogue(types, globals.strings,
                       {"1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;", "1601;1601;RG-6 Coax;IEEE;C;Coax;"});
-        InstrumentContext ctx;
-        ctx.cableTypes = &types;
-        CQuorvex driver(nullptr, nullptr, nullptr, ctx);
-        ASSERT_EQ(driver.ParseCableLine(std::string(c.line4) + "\r", 4), 0);
-        ASSERT_EQ(driver.ParseCableLine(c.line5, 5), 0);
-        const CCableRecord& k = driver.m_Cable;
+        ParseContext ctx;
+        ctx.catalogue = &types;
+        ParsedTest out;
+        ASSERT_EQ(ParseCableLine(std::string(c.line4) + "\r", 4, ctx, out), 0);
+        ASSERT_EQ(ParseCableLine(c.line5, 5, ctx, out), 0);
+        const CCableRecord& k = out.cable;
         EXPECT_EQ((Strings{k[cable_el::kName], k[cable_el::kType], k[cable_el::kSubType], k[cable_el::kStandard],
                            k[cable_el::kPairA], k[cable_el::kPairB], k[cable_el::kPairC], k[cable_el::kPairD],
                            k[cable_el::kNvp1], k[cable_el::kNvp2]}),
                   c.expected);
-        EXPECT_EQ(driver.m_MeasurementLines, (std::vector<std::uint16_t>{1, 4, 32}));
+        EXPECT_EQ(ctx.measurementLines, (std::vector<std::uint16_t>{1, 4, 32}));
     });
 }
 
@@ -229,33 +233,103 @@ TEST(QuorvexCableLines, CurveLengthFollowsTheModel)
                         {4, 6, 26, 0}, {4, 6, 24, 1}, {4, 7, 30, 0}, {4, 8, 26, 1}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "model " << r.model << " line " << r.line << " fields " << r.fields);
+        // The driver reads the model the identification recognised into its parse context.
         FakeQuorvexTester link;
         link.model = r.model;
         CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &link});
-        EXPECT_EQ(driver.ParseCableLine(Numbers(r.fields), r.line), r.expected);
+        ParseContext ctx = driver.NewParseContext();
+        ParsedTest out;
+        EXPECT_EQ(ParseCableLine(Numbers(r.fields), r.line, ctx, out), r.expected);
     }
-    CQuorvex driver(nullptr, nullptr, nullptr);
-    EXPECT_EQ(driver.ParseCableLine("x\r", 3), 1);
-    EXPECT_EQ(driver.ParseCableLine("x,y\r", 4), 1) << "line 4 of two fields";
+    ParseContext ctx;
+    ParsedTest out;
+    EXPECT_EQ(ParseCableLine("x\r", 3, ctx, out), 1);
+    EXPECT_EQ(ParseCableLine("x,y\r", 4, ctx, out), 1) << "line 4 of two fields";
 }
 
 TEST(QuorvexCableLines, LimitsInTenthsAndModelLetters)
 {
     InBothLocales([] {
         ScopedTesterGlobals globals;
-        CQuorvex driver(nullptr, nullptr, nullptr);
+        ParseContext ctx;
+        ParsedTest out;
         const std::string curve = "-153,0,1,2,3,4,5,6,7,8,9";
-        ASSERT_EQ(driver.ParseCableLine("100,5," + curve + ",61,3," + curve + "\r", 7), 0);
-        EXPECT_EQ(driver.m_Cable[cable_el::kNEXTLmt], "10.0");
-        EXPECT_EQ(driver.m_Cable[cable_el::kNEXTModel], "B");
-        EXPECT_EQ(driver.m_Cable[cable_el::kNextList], "-15.3,0.0,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9");
-        EXPECT_EQ(driver.m_Cable[cable_el::kACRLmt], "6.1");
-        EXPECT_EQ(driver.m_Cable[cable_el::kACRModel], "X");
-        ASSERT_EQ(driver.ParseCableLine("174,4," + curve + ",5,c," + curve + "\r", 8), 0);
-        EXPECT_EQ(driver.m_Cable[cable_el::kRLModel], "C");
-        EXPECT_EQ(driver.m_Cable[cable_el::kFEXTLmt], "0.5");
-        EXPECT_EQ(driver.m_Cable[cable_el::kFEXTModel], "X");
+        ASSERT_EQ(ParseCableLine("100,5," + curve + ",61,3," + curve + "\r", 7, ctx, out), 0);
+        EXPECT_EQ(out.cable[cable_el::kNEXTLmt], "10.0");
+        EXPECT_EQ(out.cable[cable_el::kNEXTModel], "B");
+        EXPECT_EQ(out.cable[cable_el::kNextList], "-15.3,0.0,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9");
+        EXPECT_EQ(out.cable[cable_el::kACRLmt], "6.1");
+        EXPECT_EQ(out.cable[cable_el::kACRModel], "X");
+        ASSERT_EQ(ParseCableLine("174,4," + curve + ",5,c," + curve + "\r", 8, ctx, out), 0);
+        EXPECT_EQ(out.cable[cable_el::kRLModel], "C");
+        EXPECT_EQ(out.cable[cable_el::kFEXTLmt], "0.5");
+        EXPECT_EQ(out.cable[cable_el::kFEXTModel], "X");
     });
+}
+
+// Nothing carries from one reply to the next: the manufacturer-cable mark of line 4 once
+// lived in a program-wide flag that the next line 5 read, whichever reply it belonged to.
+TEST(QuorvexReply, ParsedAlikeWhateverWasParsedBefore)
+{
+    ScopedTesterGlobals globals;
+    CCableTypeCatalog types;
+    LoadCatalogue(types, globals.strings,
+                  {"1300;CAT6;Cat 6 Channel;TIA-568-C.2;T;Category 6;", "1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;"});
+    ParseContext fresh;
+    fresh.catalogue = &types;
+    // The reply's line 4 ("Complete") in another's place.
+    auto reply = [](const std::string& line4) {
+        std::string text = QuorvexReply("A01");
+        return text.replace(text.find("Complete\r"), 8, line4);
+    };
+    const std::optional<ParsedTest> first = ParseReply(reply("Complete"), fresh);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->cable[cable_el::kName], "Cat 6 Channel");
+    const std::optional<ParsedTest> manufacturer = ParseReply(reply("Manufacturer"), fresh);
+    ASSERT_TRUE(manufacturer.has_value());
+    EXPECT_EQ(manufacturer->cable[cable_el::kName], "CAT6");
+
+    const std::optional<ParsedTest> again = ParseReply(reply("Complete"), fresh);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->cable, first->cable);
+    EXPECT_EQ(again->test, first->test);
+    EXPECT_EQ(again->wiremap, first->wiremap);
+    EXPECT_EQ(again->subTestItems, first->subTestItems);
+    EXPECT_EQ(again->resultItems, first->resultItems);
+
+    // A line 5 read on its own takes no mark from a line 4 read for another test.
+    ParseContext other = fresh;
+    ParsedTest scratch;
+    ASSERT_EQ(ParseCableLine("Manufacturer\r", 4, other, scratch), 0);
+    ParseContext alone = fresh;
+    ParsedTest out;
+    ASSERT_EQ(ParseCableLine(Line5("MY CABLE", 1234, {"18", "54", "69", "120"}, 0, {"69", "69", "69", "69"}), 5, alone, out),
+              0);
+    EXPECT_EQ(out.cable[cable_el::kName], "Cat 5e Channel");
+}
+
+TEST(QuorvexReply, RefusedBadOrCutRepliesGiveNoTest)
+{
+    ScopedTesterGlobals globals;
+    const std::string whole = QuorvexReply("A01");
+    const std::string withoutLastLine = whole.substr(0, whole.rfind('\r', whole.size() - 2) + 1);
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool parsed;
+    };
+    const Case cases[] = {
+        {"Whole", whole, true},
+        {"RefusedFirstLine", "ERR = 5\r" + whole.substr(whole.find('\r') + 1), false},
+        {"BadOperatorLine", "A01,,P\rAnn,Bob\r" + whole.substr(whole.find("QX9")), false},
+        {"AnnouncedLineMissing", withoutLastLine, false},
+        {"CutInsideALine", whole.substr(0, whole.size() - 5), false},
+        {"LastLineWithoutItsReturn", whole.substr(0, whole.size() - 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseReply(c.reply, ParseContext{}).has_value(), c.parsed);
+    }
 }
 
 TEST(QuorvexRecordFile, LinesBeforeTheReply)

@@ -6,9 +6,9 @@
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
-#include "tester/Quorvex.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 
@@ -175,8 +175,7 @@ TEST_P(QuorvexGolden, StoresEveryRowOfACompleteReply)
     CQuorvex driver(&doc, nullptr, nullptr, ctx);
     driver.m_strTesterId = "QX0042";
     driver.m_strModelName = "QX2479";
-    driver.m_TestDates = {"20240305"};
-    driver.m_TestTimes = {"14:22:05"};
+    driver.m_ListedTests = {{"SITE", "A01", "CAT5E", "20240305", "14:22:05"}};
 
     ASSERT_EQ(driver.TransferTest(CQuorvex::kTransferFormat, "SITE", "A01"), 0);
     EXPECT_EQ(tester.sent, std::vector<std::string>{"FTX, SITE, A01, 8"});
@@ -226,8 +225,7 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     CQuorvex driver(&target, nullptr, nullptr, InstrumentContext{nullptr, nullptr, &types, &tester});
     driver.m_strTesterId = "QX0042";
     driver.m_strModelName = "QX2479";
-    driver.m_TestDates = {"20240305"};
-    driver.m_TestTimes = {"14:22:05"};
+    driver.m_ListedTests = {{"SITE", "A01", "CAT5E", "20240305", "14:22:05"}};
     ASSERT_EQ(driver.TransferTest(CQuorvex::kTransferFormat, "SITE", "A01"), 0);
     ASSERT_TRUE(folder.doc.ReopenTables());
 

@@ -10,7 +10,7 @@
 
 #include "sim/QuorvexImageBuilder.h"
 #include "support/TestSupport.h"
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The QUORVEX text protocol: what the driver asks the tester, and how it stores the answers.
-#include "tester/Quorvex.h"
+#include "tester/quorvex/Quorvex.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,17 +13,15 @@
 #include "platform/TextFormat.h"
 #include "seams/IProgress.h"
 #include "seams/IUserInterface.h"
+#include "tester/CommCodes.h"
 #include "tester/ITesterLink.h"
 #include "tester/IUploadDocument.h"
 #include "tester/IUploadPicker.h"
+#include "tester/ReceivingJobs.h"
+
+using quorvex::IsErrorReply;
 
 namespace {
-
-bool IsErrorReply(const std::string& line)
-{
-    return line.find("ERR = ") != std::string::npos || line.find("Huh?") != std::string::npos ||
-           line.find("Bad ") != std::string::npos;
-}
 
 std::string FillFormat(const std::string& format, const std::string& first, const std::string& second)
 {
@@ -57,10 +55,20 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-// Leading decimal number of a "%d,%d,%d MAV" answer; 0 when it begins with none.
-int LeadingCount(const std::string& text)
+std::string ToUpperLetter(const std::string& letter)
 {
-    return static_cast<int>(ParseIntLoose(text));
+    if (letter.size() != 1) return letter;
+    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))));
+}
+
+// A count the tester announces, read as a whole number at the start of the text (0 when it
+// begins with none); nullopt when it lies outside 0 to CQuorvex::kMaxCount, which no tester
+// reaches: such a line is malformed, not a number to compute with.
+std::optional<int> ParseCount(const std::string& text)
+{
+    const long long n = ParseIntLoose(text);
+    if (n < 0 || n > CQuorvex::kMaxCount) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 }  // namespace
@@ -79,14 +87,37 @@ bool CQuorvex::IsFitForCommand(const std::string& name) const
     });
 }
 
+std::size_t CQuorvex::ListingBound(int count)
+{
+    const std::size_t wanted = static_cast<std::size_t>(std::max(count, 0)) * kListLineBytes;
+    return std::clamp(wanted, ITesterLink::kReplyBound, kMaxListingBytes);
+}
+
+int CQuorvex::ListingShort(const std::string& what, int announced, int received, bool cut)
+{
+    theGlobals.m_ErrorList.Add(ids::kListingShort, "%s: %d announced, %d received%s (%s %d)", what.c_str(), announced,
+                               received, cut ? ", the reply cut at its bound" : "", "Quorvex", __LINE__);
+    return -1;
+}
+
 void CQuorvex::ClearUploadLists()
 {
     m_JobCounts.clear();
-    m_TestJobs.clear();
-    m_TestNames.clear();
-    m_TestCables.clear();
-    m_TestTimes.clear();
-    m_TestDates.clear();
+    m_ListedTests.clear();
+}
+
+int CQuorvex::CurvePoints() const
+{
+    return quorvex::CurvePointsOf(IdentifiedModel());
+}
+
+quorvex::ParseContext CQuorvex::NewParseContext() const
+{
+    quorvex::ParseContext ctx;
+    ctx.curvePoints = CurvePoints();
+    ctx.catalogue = m_ctx.cableTypes;
+    ctx.labels = &Labels();
+    return ctx;
 }
 
 int CQuorvex::ReadMemory(UploadMode mode)
@@ -104,25 +135,31 @@ int CQuorvex::ReadMemory(UploadMode mode)
         std::string answer;
         result = m_pLink->ReadReply(answer, status);
         if (result > 0) {
-            answered = true;
-            count = LeadingCount(answer);
-            progress.SetCaption(progress.GetCaption() + " (" + FormatInt(count) + " " +
-                                theGlobals.String(ids::kUploadTestsWord) + ")");
+            // A count below 0 means nothing to upload, as 0 does; one past any tester's
+            // memory is no answer to trust.
+            const long long announced = ParseIntLoose(answer);
+            answered = announced <= kMaxCount;
+            count = static_cast<int>(std::clamp<long long>(announced, 0, kMaxCount));
+            if (answered)
+                progress.SetCaption(progress.GetCaption() + " (" + FormatInt(count) + " " +
+                                    theGlobals.String(ids::kUploadTestsWord) + ")");
         }
     }
     // The tester identified a moment ago: a memory query that cannot be sent or gets no
     // answer is a broken link, and the upload must say it failed rather than that the
     // tester held nothing.
     if (!answered) {
+        if (result == comm::kCancelled) return -1;
         const int failure = result < 0 ? result : kDriverFailure;
         theGlobals.m_ErrorList.AddCommError(failure, status, "%s %d", "Quorvex", 458);
         return failure;
     }
+    m_nAnnounced = count;
     if (count <= 0) return 0;
 
     result = ReadJobList(mode);
     if (result < 0) {
-        theGlobals.m_ErrorList.AddCommError(result, 0, "%s %d", "Quorvex", 440);
+        if (result != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(result, 0, "%s %d", "Quorvex", 440);
         return result;
     }
     result = ReadCatalog(mode);
@@ -135,26 +172,48 @@ int CQuorvex::ReadJobList(UploadMode)
     CStatusBarText statusText(ids::kReadingTestList);
     m_JobNames.clear();
     m_JobCounts.clear();
+    m_JobAnnounced.clear();
 
     std::string command = "JOB,ALL";
     int status = 0;
     const int sent = m_pLink->SendCommand(command, status);
-    if (sent != static_cast<int>(command.size())) return -1;
+    if (sent != static_cast<int>(command.size())) return comm::EndsExchange(sent) ? sent : -1;
 
     MemoryFile reply;
-    if (m_pLink->ReceiveBlock(reply, status, kListSettleMs) <= 0) return sent;
+    // A job line holds fewer bytes than a test line, and no job is listed without a test.
+    const std::size_t bound = ListingBound(m_nAnnounced);
+    const int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
+    if (comm::EndsExchange(received)) return received;
+    if (received <= 0) return sent;
+    int listed = 0;  // the tests of every well-formed line, deleted ones included
     for (const std::string& line : ReplyLines(reply)) {
         const std::vector<std::string> f = Fields(line);
         if (f.size() < 5) continue;
-        const long long tests = ParseIntLoose(f[1]);
-        const long long offered = tests - ParseIntLoose(f[3]);
-        if (f[0].empty() || tests <= 0 || offered <= 0) continue;
+        const std::optional<int> tests = ParseCount(f[1]);
+        const std::optional<int> deleted = ParseCount(f[3]);
+        if (!tests || !deleted) {
+            theGlobals.m_ErrorList.Add(ids::kBadTesterCount, "%s (%s %d)", f[0].c_str(), "Quorvex", __LINE__);
+            continue;
+        }
+        listed = std::min(listed + *tests, kMaxCount);
+        const int offered = *tests - *deleted;
+        if (f[0].empty() || *tests <= 0 || offered <= 0) continue;
         if (!IsFitForCommand(f[0])) {
             theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
             continue;
         }
         m_JobNames.push_back(f[0]);
-        m_JobCounts.push_back(static_cast<int>(offered));
+        m_JobCounts.push_back(offered);
+        m_JobAnnounced.push_back(*tests);
+    }
+    // A job list cut at its bound, or one that leaves tests of the memory count unaccounted
+    // for, would upload part of the tester without a word.
+    const bool cut = static_cast<std::size_t>(received) >= bound;
+    if (cut || listed < m_nAnnounced) {
+        m_JobNames.clear();
+        m_JobCounts.clear();
+        m_JobAnnounced.clear();
+        return ListingShort("JOB,ALL", m_nAnnounced, listed, cut);
     }
     return sent;
 }
@@ -163,31 +222,40 @@ int CQuorvex::ReadCatalog(UploadMode mode)
 {
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
+    // The tests each job offers after its list; they replace the job list's counts.
+    std::vector<int> offered;
+    // Without the job list's totals (no job list read), each list must hold at least the
+    // tests its job offered.
+    if (m_JobAnnounced.size() != m_JobNames.size()) m_JobAnnounced = m_JobCounts;
+    m_JobAnnounced.resize(m_JobNames.size(), 0);
     ClearUploadLists();
     CStatusBarText statusText(ids::kReadingTestList);
     if (mode == kUploadPicked && m_ctx.picker) m_ctx.picker->Reset();
 
-    struct PickRow {
-        std::string job, name, cable, date, time;
-    };
-    std::vector<PickRow> pickRows;
+    std::vector<ListedTest> pickRows;
     int result = 0;
     bool cancelled = false;
+    int stopped = 0;  // the code that ended an exchange: a cancel, a hang-up, a flood
     int lastSend = 0;
     int status = 0;
     StringId lastMessage = ids::kListedTest;
 
-    for (const std::string& job : m_JobNames) {
+    for (std::size_t j = 0; j < m_JobNames.size(); ++j) {
+        const std::string& job = m_JobNames[j];
         m_pDocument->SelectJobNodeByName(job);
         const std::string command0 = "JFL," + job + ",ALL";
         std::string command = command0;
         int attempts = 0;
         lastSend = m_pLink->SendCommand(command, status);
-        while (lastSend < 0 && attempts < 4) {
+        while (lastSend < 0 && !comm::EndsExchange(lastSend) && attempts < 4) {
             m_pLink->Pause(50);
             command = command0;
             lastSend = m_pLink->SendCommand(command, status);
             ++attempts;
+        }
+        if (comm::EndsExchange(lastSend)) {
+            stopped = lastSend;
+            break;
         }
         if (lastSend != static_cast<int>(command.size())) {
             result = -1;
@@ -195,20 +263,26 @@ int CQuorvex::ReadCatalog(UploadMode mode)
         }
 
         MemoryFile reply;
-        int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs);
+        const int announced = m_JobAnnounced[j];
+        const std::size_t bound = ListingBound(announced);
+        int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
         auto taken = [&] {
             if (received <= 1) return false;
             const std::vector<std::string> lines = ReplyLines(reply);
             return lines.empty() || !IsErrorReply(lines.front());
         };
-        while (!taken()) {
+        while (!comm::EndsExchange(received) && !taken()) {
             // The last resend's answer is left unread; the next command's send flushes it.
             command = command0;
             m_pLink->SendCommand(command, status);
             m_pLink->Pause(750);
             attempts += 2;
             if (attempts >= 4) break;
-            received = m_pLink->ReceiveBlock(reply, status, kListSettleMs);
+            received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
+        }
+        if (comm::EndsExchange(received)) {
+            stopped = received;
+            break;
         }
         if (received <= 1) {
             result = -1;
@@ -216,9 +290,11 @@ int CQuorvex::ReadCatalog(UploadMode mode)
         }
 
         int jobCount = 0;
+        int listed = 0;  // every test line, deleted ones and those the mode drops included
         for (const std::string& line : ReplyLines(reply)) {
             const std::vector<std::string> f = Fields(line);
             if (f.size() < 6) continue;
+            ++listed;
             const std::string& name = f[0];
             const std::string cable = f[1].empty() ? "CUSTOM" : f[1];
             std::vector<std::string> parts;
@@ -231,9 +307,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
                 theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
                 continue;
             }
-            const std::string upper = letter.size() == 1
-                                          ? std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))))
-                                          : letter;
+            const std::string upper = ToUpperLetter(letter);
             const bool kept = mode == kUploadPassed ? upper == "P" : mode == kUploadFailed ? upper == "F" : true;
             if (kept) {
                 if (f[5] == "D") {
@@ -247,11 +321,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
                                              StatusText(letter));
                     pickRows.push_back({job, name, cable, date, time});
                 } else {
-                    m_TestJobs.push_back(job);
-                    m_TestNames.push_back(name);
-                    m_TestCables.push_back(cable);
-                    m_TestDates.push_back(date);
-                    m_TestTimes.push_back(time);
+                    m_ListedTests.push_back({job, name, cable, date, time});
                 }
                 ++result;
                 ++jobCount;
@@ -263,9 +333,21 @@ int CQuorvex::ReadCatalog(UploadMode mode)
             }
             progress.SetMessage(FormatInserts(theGlobals.String(lastMessage), {name}));
         }
-        m_JobCounts.push_back(jobCount);
+        offered.push_back(jobCount);
+        // A test list cut at its bound, or shorter than its job's count, leaves tests of the
+        // tester behind without a word: the upload stops instead, keeping what was stored.
+        const bool cut = static_cast<std::size_t>(received) >= bound;
+        if (!cancelled && (cut || listed < announced)) {
+            result = ListingShort("JFL," + job, announced, listed, cut);
+            break;
+        }
     }
+    m_JobCounts = std::move(offered);
     if (cancelled) result = -1;
+    if (stopped != 0) {
+        if (stopped != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(stopped, status, "%s %d", "Quorvex", 1132);
+        result = -1;
+    }
 
     if (mode == kUploadPicked && result > 0) {
         std::optional<std::vector<int>> picked = m_ctx.picker ? m_ctx.picker->Show() : std::nullopt;
@@ -273,12 +355,8 @@ int CQuorvex::ReadCatalog(UploadMode mode)
             m_JobCounts.assign(m_JobNames.size(), 0);
             for (int row : *picked) {
                 if (row < 0 || row >= static_cast<int>(pickRows.size())) continue;
-                const PickRow& r = pickRows[row];
-                m_TestJobs.push_back(r.job);
-                m_TestNames.push_back(r.name);
-                m_TestCables.push_back(r.cable);
-                m_TestDates.push_back(r.date);
-                m_TestTimes.push_back(r.time);
+                const ListedTest& r = pickRows[static_cast<std::size_t>(row)];
+                m_ListedTests.push_back(r);
                 const auto job = std::find(m_JobNames.begin(), m_JobNames.end(), r.job);
                 if (job != m_JobNames.end()) ++m_JobCounts[job - m_JobNames.begin()];
             }
@@ -287,7 +365,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
         }
     }
     // A test list that could not be sent leaves the listing incomplete: a failure, logged.
-    if (lastSend < 0) {
+    if (lastSend < 0 && !comm::EndsExchange(lastSend)) {
         theGlobals.m_ErrorList.AddCommError(lastSend, status, "%s %d", "Quorvex", 1132);
         result = -1;
     }
@@ -301,67 +379,32 @@ int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
     std::string serial;
     IdentifyWithSettings(m_strModelName, m_strTesterId, serial, m_strVersion);
     m_nStored = m_nJobIndex = m_nTestCursor = 0;
+    CReceivingJobs jobs(*m_pDocument, receiving);
 
-    auto ask = [](const std::string& text) {
-        IUserInterface* ui = theGlobals.m_pUserInterface;
-        return ui ? ui->MessageBox(text, "", mb::kYesNoCancel | mb::kIconQuestion) : mb::kIdCancel;
-    };
-
+    bool cancelled = false;
     for (std::size_t i = 0; i < m_JobNames.size() && i < m_JobCounts.size() && !progress.CheckCancel(); ++i) {
         if (m_JobCounts[i] > 0) {
-            progress.SetRange(0, static_cast<long long>(m_TestNames.size()));
+            progress.SetRange(0, static_cast<long long>(m_ListedTests.size()));
             progress.SetStep(1);
-            m_strTargetJob = receiving.name;
-            m_pDocument->SetUploadJob(receiving.key, receiving.name);
-            m_pDocument->SelectJobNode(receiving.key, true);
-
-            if (!m_pDocument->FindChildJob(receiving.key, m_JobNames[i]).empty()) {
-                std::string next = m_JobNames[i];
-                do {
-                    std::string raised;
-                    NextNumberedName(next, raised);
-                    next = raised;
-                } while (!m_pDocument->FindChildJob(receiving.key, next).empty());
-                const int answer = ask(FormatInserts(theGlobals.String(ids::kJobExistsQuestion),
-                                                     {m_JobNames[i], m_JobNames[i], next}));
-                if (answer == mb::kIdCancel) return -1;
-                if (answer == mb::kIdNo) m_JobNames[i] = next;
-            }
-
-            if (m_pDocument->JobExists(receiving.key)) {
-                m_Test[test_el::kParent] = receiving.key;
-                std::string name = m_JobNames[i];
-                TrimString(name);
-                std::string childKey = m_pDocument->FindChildJob(receiving.key, m_JobNames[i]);
-                if (childKey.empty()) {
-                    CMasterRecord job;
-                    job[master_el::kParent] = receiving.key;
-                    job[master_el::kName] = name;
-                    job[master_el::kType] = "C";
-                    childKey = m_pDocument->SaveJob(job, "");
-                    // The writer has reported the failure; storing into another job instead
-                    // would put the tests where nobody looks for them.
-                    if (childKey.empty()) return -1;
-                    m_pDocument->InsertJobNode(receiving.key, name, childKey);
-                } else {
-                    m_strTargetJob = m_JobNames[i];
-                    m_pDocument->SelectJobNode(childKey, false);
-                }
-                m_pDocument->SetUploadJob(childKey, name);
-            }
+            if (!jobs.Enter(m_JobNames[i])) return -1;
+            m_strTargetJob = jobs.TargetName();
 
             int stored = 0;
             for (int t = 0; t < m_JobCounts[i] && !progress.CheckCancel(); ++t) {
                 const std::size_t k = static_cast<std::size_t>(m_nTestCursor);
-                if (k >= m_TestNames.size()) break;
-                const std::string& job = m_TestJobs[k];
-                const std::string& test = m_TestNames[k];
-                if (m_pDocument->CheckDuplicateTest(m_strTesterId, test, m_TestDates[k], m_TestTimes[k]) == 0) {
+                if (k >= m_ListedTests.size()) break;
+                const ListedTest& listed = m_ListedTests[k];
+                if (m_pDocument->CheckDuplicateTest(m_strTesterId, listed.name, listed.date, listed.time) == 0) {
                     progress.SetMessage(FormatInserts(theGlobals.String(ids::kSkippedStoredTest), {m_Test[test_el::kFrom]}));
                 } else {
                     progress.SetMessage(FormatInserts(theGlobals.String(ids::kTransferringTest),
-                                                      {job, test, FormatInt(t + 1), FormatInt(m_JobCounts[i])}));
-                    const int r = TransferTest(kTransferFormat, job, test);
+                                                      {listed.job, listed.name, FormatInt(t + 1), FormatInt(m_JobCounts[i])}));
+                    const int r = TransferTest(kTransferFormat, listed.job, listed.name);
+                    // Stopped while waiting on the line: as a cancel between tests.
+                    if (r == comm::kCancelled) {
+                        cancelled = true;
+                        break;
+                    }
                     if (r < 0) {
                         if (IUserInterface* ui = theGlobals.m_pUserInterface)
                             ui->MessageBox(theGlobals.String(ids::kTransferFailed), "", mb::kOk | mb::kIconExclamation);
@@ -376,11 +419,11 @@ int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
             if (stored > 0) m_pDocument->MarkUploadNodeHasTests();
         }
         ++m_nJobIndex;
+        if (cancelled) break;
     }
 
-    m_strTargetJob = receiving.name;
-    m_pDocument->SetUploadJob(receiving.key, receiving.name);
-    m_pDocument->SelectJobNode(receiving.key, true);
+    jobs.Finish();
+    m_strTargetJob = jobs.TargetName();
     ClearUploadLists();
     return m_nStored;
 }
@@ -393,7 +436,7 @@ int CQuorvex::TransferTest(const std::string& format, const std::string& job, co
     for (;;) {
         ClearRecord();
         const int r = TransferOnce(command);
-        if (r <= 0) return r;  // stored (0) or the writer's failure
+        if (r <= 0) return r;  // stored (0), or an exchange no retry can mend
         if (m_nRetry >= kMaxAttempts - 1) {
             ++m_nRetry;
             theGlobals.m_ErrorList.AddCommError(kDriverFailure, 0, "%s %d", "Quorvex", 1483);
@@ -403,44 +446,42 @@ int CQuorvex::TransferTest(const std::string& format, const std::string& job, co
     }
 }
 
-// One attempt: 1 when it failed and may be repeated, else the store's result.
+// One attempt: 1 when it failed and may be repeated, 0 when the test was stored, or the code
+// of an exchange no retry can mend (comm::EndsExchange).
 int CQuorvex::TransferOnce(const std::string& command0)
 {
     int status = 0;
     auto send = [&] {
         std::string command = command0;
         const int r = m_pLink->SendCommand(command, status);
-        if (r < 0) theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Quorvex", 1483);
-        return r == static_cast<int>(command.size());
+        if (r < 0 && r != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Quorvex", 1483);
+        return r == static_cast<int>(command.size()) ? 0 : comm::EndsExchange(r) ? r : 1;
     };
-    if (!send()) return 1;
+    if (const int sent = send(); sent != 0) return sent;
 
     MemoryFile reply;
-    int received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs);
+    int received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs, ITesterLink::kReplyBound);
     for (int resends = 0; received <= 0;) {
+        if (comm::EndsExchange(received)) {
+            if (received != comm::kCancelled)
+                theGlobals.m_ErrorList.AddCommError(received, status, "%s %d", "Quorvex", 1483);
+            return received;
+        }
         if (received < 0) theGlobals.m_ErrorList.AddCommError(received, status, "%s %d", "Quorvex", 1483);
-        send();
+        if (const int sent = send(); sent < 0) return sent;
         if (++resends >= 2) return 1;
-        received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs);
+        received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs, ITesterLink::kReplyBound);
+    }
+    // A test's reply is a few kilobytes: one that fills the whole bound is a tester that keeps
+    // sending, which another attempt would only wait out again.
+    if (static_cast<std::size_t>(received) >= ITesterLink::kReplyBound) {
+        theGlobals.m_ErrorList.AddCommError(comm::kEndlessReply, status, "%s %d", "Quorvex", 1483);
+        return comm::kEndlessReply;
     }
 
-    m_MeasurementLines.clear();
-    const std::vector<std::string> lines = ReplyLines(reply);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        // Only the first line can be the tester's refusal; later lines are data.
-        if (n == 0 && IsErrorReply(line)) return 1;
-        if (line.empty()) continue;
-        const int ln = static_cast<int>(n);
-        int r = 0;
-        if (n <= 3) r = ParseHeaderLine(Fields(line), ln);
-        else if (n <= 8) r = ParseCableLine(line, ln);
-        else r = ParseMeasurementLine(line, ln);
-        if (r != 0) return 1;
-    }
-    // A reply cut short is no test: the fixed lines and every announced measurement line
-    // must have arrived.
-    if (lines.size() < 9 + m_MeasurementLines.size()) return 1;
+    std::optional<ParsedTest> parsed = quorvex::ParseReply(reply.data, NewParseContext());
+    if (!parsed) return 1;
+    m_Parsed = std::move(*parsed);
 
     CompleteTest(true);
     // Only a test whose row was written counts: a test found stored at write time is no upload.
@@ -456,8 +497,8 @@ void CQuorvex::CompleteTest(bool fromListing)
     m_Test[test_el::kNESerialNo] = m_strTesterId;
     if (fromListing) {
         const std::size_t k = static_cast<std::size_t>(m_nTestCursor);
-        m_Test[test_el::kTestTime] = k < m_TestTimes.size() ? m_TestTimes[k] : std::string();
-        m_Test[test_el::kTestDate] = k < m_TestDates.size() ? m_TestDates[k] : std::string();
+        m_Test[test_el::kTestTime] = k < m_ListedTests.size() ? m_ListedTests[k].time : std::string();
+        m_Test[test_el::kTestDate] = k < m_ListedTests.size() ? m_ListedTests[k].date : std::string();
     }
     m_Test[test_el::kTesterType] = "C";
     m_Test[test_el::kModel] = m_strModelName;
@@ -468,23 +509,6 @@ void CQuorvex::CompleteTest(bool fromListing)
         qx != std::string::npos ? model.substr(qx, 4) : theGlobals.String(ids::kNotAvailable).substr(0, 4);
     for (int i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
     m_Test[test_el::kParent] = m_pDocument->GetCurrentJobKey();
-}
-
-int CQuorvex::SaveRecord()
-{
-    CompleteTest(false);
-    std::string from = m_Test[test_el::kFrom];
-    PadRight(from, 32);
-    std::string to = m_Test[test_el::kTo];
-    PadRight(to, 32);
-    std::string key = from + to;
-    TrimString(key);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    if (m_pDocument->CheckDuplicateTest(m_Test[test_el::kNESerialNo], key, m_Test[test_el::kTestDate],
-                                        m_Test[test_el::kTestTime]) == 0)
-        return 1;
-    return SaveTest() < 0 ? -1 : 0;
 }
 
 bool CQuorvex::MemoryCommand(bool erase)

@@ -1,0 +1,57 @@
+// What a process killed in the middle of a write leaves in a database folder, found and removed
+// when the folder is opened again.
+#include "core/TessaraDoc.h"
+
+#include "core/DocTags.h"
+#include "database/ErrorList.h"
+#include "database/ProgramGlobals.h"
+#include "platform/xbase/File.h"
+#include "seams/StringIds.h"
+
+using doc_tags::kSource;
+
+namespace {
+
+// A row holding nothing but its key (keyed tables) or nothing at all: an append cut off
+// before its fields were written.
+bool IsBareRow(const CSchemaTable& table)
+{
+    const xbase::CDataFile& data = *table.Data();
+    for (int i = table.Schema().keyed ? 1 : 0; i < data.FieldCount(); ++i)
+        if (data.FieldBytes(i).find_first_not_of(' ') != std::string_view::npos) return false;
+    return true;
+}
+
+}  // namespace
+
+int CTessaraDoc::RemoveCutWriteFiles()
+{
+    Result<int> removed = xbase::RemoveLeftoverTemps(theGlobals.m_DatabaseFolder);
+    if (!removed.ok()) {
+        theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%s (%s %d)", removed.status().message().c_str(), kSource,
+                                   __LINE__);
+        return 0;
+    }
+    return *removed;
+}
+
+std::string CTessaraDoc::DeleteCutAppends()
+{
+    // An append adds its row at the end, and each open removes what the last kill left, so a
+    // cut append can only be among the last rows: the walk stops at the first complete row,
+    // and an open never reads a whole table.
+    std::string deleted;
+    for (CSchemaTable* table : TablesInOpenOrder()) {
+        xbase::CDataFile& data = *table->Data();
+        int count = 0;
+        for (std::uint32_t recno = data.RecCount(); recno > 0; --recno) {
+            if (data.Go(recno) != 0) break;
+            if (data.Deleted()) continue;
+            if (!IsBareRow(*table)) break;
+            DiscardAppended(*table);
+            ++count;
+        }
+        if (count > 0) deleted += (deleted.empty() ? "" : ", ") + std::string(table->Name()) + " " + std::to_string(count);
+    }
+    return deleted;
+}

@@ -1,0 +1,13 @@
+// What identifying a tester found out: its family and model, and the texts of its reply.
+#pragma once
+#include <string>
+
+struct TesterIdentity {
+    // A model number (model::), 0 for no tester, or a message id above model::kTorVikPro
+    // after a failed tester-ID query.
+    int model = 0;
+    std::string modelName;
+    std::string testerId;
+    std::string serialNumber;
+    std::string version;  // its first word is the firmware version
+};

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# korv as a process under Xvfb: SIGTERM while an upload's message box is open ends the program
+# with status 0 and frees the instance lock, so that a second start runs.
+#
+# The upload is driven by keys (xdotool) against the simulated QX2426 of quorvex-refusing,
+# which refuses its first test: the upload stops with a warning box, and a second box (the
+# upload failed) opens once the first is closed. A close request that closed only the boxes
+# open at the time left that second one waiting, with no main window and the lock held.
+#
+# Usage: sigterm_during_upload_test.sh KORV KORVSIM SCENARIO_FOLDER
+set -euo pipefail
+korv=$(realpath "$1") sim=$(realpath "$2") scenario=$(realpath "$3")
+for tool in xvfb-run xdotool flock; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_CONFIG_HOME/korv" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# The sanitizer build's leak report would change the exit status this test is about.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+xvfb-run -a -s "-screen 0 800x600x24" bash -s -- "$work" "$korv" "$sim" "$scenario" <<'INNER'
+set -euo pipefail
+work=$1 korv=$2 sim=$3 scenario=$4
+cd "$work"
+lock=$XDG_RUNTIME_DIR/KORV_EXE.lock
+fail() { echo "FAIL: $*"; exit 1; }
+# Waits up to $2 seconds for a visible window whose name matches $1; prints its id.
+window() {
+    for _ in $(seq $(( $2 * 10 ))); do
+        if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then
+            echo "$id"; return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+# The exit status of process $1, or fails when it has not ended within $2 seconds.
+ended() {
+    for _ in $(seq $(( $2 * 10 ))); do
+        kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
+        sleep 0.1
+    done
+    kill -9 "$1"
+    fail "korv still runs ${2}s after SIGTERM"
+}
+
+mkfifo simin
+"$sim" "$scenario" < simin > sim.out 2> sim.transcript &
+exec 3> simin
+for _ in $(seq 50); do [ -s sim.out ] && break; sleep 0.1; done
+printf "[SerialPort]\nBaud=9600\nPort=COM1:\nCOM1=%s\n" "$(head -1 sim.out)" > "$XDG_CONFIG_HOME/korv/korv.ini"
+
+QT_QPA_PLATFORM=xcb "$korv" > korv.log 2>&1 &
+pid=$!
+# First start: File New proposes the Data folder and asks to create it; Return takes both.
+for _ in $(seq 40); do
+    window '^KORV - ' 1 >/dev/null && break
+    xdotool key Return || true
+done
+main=$(window '^KORV - ' 5) || fail "no database opened"
+xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+u
+upload=$(window '^Upload from Tester' 10) || fail "no upload dialog"
+xdotool windowfocus "$upload"; sleep 0.3; xdotool key Return
+# The tester refuses T1 five times; then the warning box is up.
+window '^korv$' 30 >/dev/null || fail "no message box during the upload"
+sleep 0.5
+kill -TERM "$pid"
+status=0
+ended "$pid" 20 || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+flock -n "$lock" true || fail "the instance lock is still held"
+
+# A second start runs, and ends the same way.
+QT_QPA_PLATFORM=xcb "$korv" >> korv.log 2>&1 &
+pid=$!
+window '^KORV' 20 >/dev/null || fail "a second start did not run: $(tail -3 korv.log)"
+kill -TERM "$pid"
+status=0
+ended "$pid" 20 || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status of the second start"
+exec 3>&-
+wait
+echo "PASS"
+INNER

@@ -1,0 +1,114 @@
+// The driver table: which road an identified tester takes, the driver of a built road, the
+// "not yet available" driver of a road not built, and a refusal for a tester no road serves.
+#include <gtest/gtest.h>
+
+#include "core/SerialSettings.h"
+#include "seams/StringIds.h"
+#include "tester/DriverTable.h"
+#include "tester/TesterFakes.h"
+#include "tester/TesterTestSupport.h"
+#include "tester/UploadTesters.h"
+#include "tester/quorvex/Quorvex.h"
+
+namespace {
+
+// A driver that only says which road made it.
+class RoadMarker : public IUploadDriver {
+public:
+    explicit RoadMarker(std::string road) : road(std::move(road)) {}
+    void BeginSession() override {}
+    int ReadMemory(UploadMode) override { return 0; }
+    int TransferAll(const JobChoice&, UploadMode) override { return 0; }
+    void EndSession() override {}
+    bool UnrecognisedType() const override { return false; }
+    std::string road;
+};
+
+// What the table gave: the marker's road, "unavailable: " and the text, or "refused".
+std::string Given(const std::unique_ptr<IUploadDriver>& driver)
+{
+    if (!driver) return "refused";
+    if (const std::optional<std::string> why = driver->Unavailable()) return "unavailable: " + *why;
+    const auto* marker = dynamic_cast<const RoadMarker*>(driver.get());
+    return marker ? marker->road : "another driver";
+}
+
+TEST(DriverFor, PicksTheRoadOfEachIdentity)
+{
+    ScopedTesterGlobals globals;
+    globals.strings.texts[ids::kImageUploadUnavailable] = "no images for %1";
+    globals.strings.texts[ids::kTorVikProUploadUnavailable] = "no %1 yet";
+    DriverMakers textOnly;
+    textOnly.quorvexText = [](const TesterIdentity&) { return std::make_unique<RoadMarker>("text"); };
+    DriverMakers withImages = textOnly;
+    withImages.quorvexImage = [](const TesterIdentity& id) { return std::make_unique<RoadMarker>("images of " + id.testerId); };
+    struct Case {
+        const char* name;
+        TesterIdentity identity;
+        const DriverMakers& makers;
+        const char* given;
+    };
+    const Case cases[] = {
+        {"QuorvexOlderFirmware", {model::kQX2426, "QX2426", "SIM-7", "S-1", "1.200 A"}, textOnly, "text"},
+        {"QX2731BelowItsThreshold", {model::kQX2731, "QX2731", "T", "S", "2.099 A"}, textOnly, "text"},
+        {"ImageFirmware", {model::kQX2479, "QX2479", "T", "S", "1.310 B2) [SN1]"}, textOnly,
+         "unavailable: no images for 1.310 B2) [SN1]"},
+        {"ImageRoadOnceBuilt", {model::kQX2479, "QX2479", "T", "S", "1.310 B2"}, withImages, "images of T"},
+        {"TorVikPro", {model::kTorVikPro, "TORVIK PRO", "T", "S", "3.10, X"}, textOnly,
+         "unavailable: no TORVIK PRO yet"},
+        {"QX2314IsNotUploadedFrom", {model::kQX2314, "QX2314", "T", "S", "1.000 A"}, textOnly, "refused"},
+        {"NoTester", {model::kNone, "", "", "", ""}, textOnly, "refused"},
+        {"FailedTesterIdQuery", {20700, "", "", "", ""}, textOnly, "refused"},
+        {"TextRoadWithoutItsDriver", {model::kQX2426, "QX2426", "T", "S", "1.200 A"}, DriverMakers{}, "refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Given(DriverFor(c.identity, c.makers)), c.given);
+    }
+}
+
+// The application's table: its QUORVEX driver, lent for the upload, talks the text protocol.
+TEST(DriverFor, TheApplicationLendsItsQuorvexDriverToTheTextRoad)
+{
+    ScopedTesterGlobals globals;
+    FakeUploadDocument doc;
+    FakeQuorvexTester tester;
+    tester.mavAnswer = "0,0,0 MAV\r";
+    CQuorvex quorvex(&doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
+    SerialSettings settings;
+    CUploadTesters testers(settings, nullptr, nullptr, nullptr);
+    const TesterIdentity identity{model::kQX2479, "QX2479", "T", "S", "1.200 A"};
+    EXPECT_EQ(testers.DriverFor(identity), nullptr) << "no driver for the open database yet";
+
+    testers.SetQuorvex(&quorvex);
+    std::unique_ptr<IUploadDriver> driver = testers.DriverFor(identity);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_FALSE(driver->Unavailable().has_value());
+    EXPECT_FALSE(driver->Session().byImage);
+    EXPECT_EQ(driver->ReadMemory(kUploadAll), 0);
+    EXPECT_EQ(tester.sent, std::vector<std::string>{"MAV"});
+    driver.reset();
+    EXPECT_EQ(quorvex.ReadMemory(kUploadAll), 0) << "the driver stays the application's";
+}
+
+TEST(IsImageUploadFirmware, FromTheModelsThreshold)
+{
+    struct Row {
+        const char* version;
+        int model;
+        bool image;
+    };
+    const Row rows[] = {
+        {"1.300 A", model::kQX2426, true},   {"1.300 A", model::kQX2479, true},
+        {"1.309 A", model::kQX2479, true},   {"1.299 Z", model::kQX2479, false},
+        {"1.310 B2) [SN1]", model::kQX2479, true}, {"V1.300 A", model::kQX2426, true},
+        {"2.099 A", model::kQX2731, false},  {"2.100 A", model::kQX2731, true},
+        {"1.900 A", model::kQX2731, false},  {"9.999 A", model::kTorVikPro, false},
+        {"9.999 A", model::kQX2314, false},  {"1.300", model::kQX2479, false},  // no blank: no number
+        {"", model::kQX2479, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(IsImageUploadFirmware(r.version, r.model), r.image) << r.version << " " << r.model;
+}
+
+}  // namespace
