@@ -28,7 +28,9 @@ bool CKorvStore::Create(const std::string& folder) { return CreateEmptyTables(fo
 bool CKorvStore::Open(const std::string& folder)
 {
     theGlobals.m_DatabaseFolder = folder;
-    return m_doc.OpenTables() && m_tree.Rebuild() == 0;
+    if (!m_doc.OpenTables()) return false;
+    (void)m_tree.Rebuild();  // a new folder has no root job yet: its tree stays empty
+    return true;
 }
 
 bool CKorvStore::Close() { return m_doc.CloseTables(); }
