@@ -156,7 +156,8 @@ int ReadOnceTask(const std::string& folder)
 // SQLite through the same calls as our store.
 class CSqliteSide {
 public:
-    bool Open(const std::string& path) { return m_store.Open(path); }
+    // Our open builds the job tree (every job, and whether it holds tests): so does this one.
+    bool Open(const std::string& path) { return m_store.Open(path) && m_store.ReadJobTree() >= 0; }
     void Close() { m_store.Close(); }
     void Receive(const std::string&) {}
     std::string Store(UploadTest& u) { return m_store.Store(u, false); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <sqlite3.h>
 
 #include "database/StringHelpers.h"
@@ -227,6 +228,27 @@ std::string CSqliteStore::Store(UploadTest& u, bool inTransaction)
     }
     if (!inTransaction) Commit();
     return testKey;
+}
+
+int CSqliteStore::ReadJobTree()
+{
+    int withTests = 0;
+    std::vector<std::string> pending{"0000000"};
+    while (!pending.empty()) {
+        const std::string parent = pending.back();
+        pending.pop_back();
+        std::vector<std::string> children;
+        sqlite3_stmt* jobs = Prepare("SELECT \"KeyNo\", \"Name\", \"Type\" FROM \"Master\" WHERE \"Parent\" = ?");
+        Bind(jobs, 1, parent);
+        while (sqlite3_step(jobs) == SQLITE_ROW) children.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(jobs, 0)));
+        for (const std::string& key : children) {
+            sqlite3_stmt* has = Prepare("SELECT 1 FROM \"Tests\" WHERE \"Parent\" = ? LIMIT 1");
+            Bind(has, 1, key);
+            withTests += sqlite3_step(has) == SQLITE_ROW;
+        }
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return withTests;
 }
 
 int CSqliteStore::ListJob(const std::string& jobKey)

@@ -31,6 +31,9 @@ public:
     // What a grid refresh of the job reads: the count, every test in From/To order with its
     // length and cable name. The number of tests listed.
     int ListJob(const std::string& jobKey);
+    // What opening a folder reads for the job tree: every job, depth first from the root by
+    // its Parent index, each asked whether it holds a test. The number of jobs that do.
+    int ReadJobTree();
 
 private:
     // `sql` is a text that lives as long as the store (a literal or a kept string): statements
