@@ -3,8 +3,8 @@
 // and more within a few dozen rows) with the page cache forced down to a few pages, so that
 // pages are evicted and read again inside every operation. After each step the table is
 // flushed, as the document does after each stored test, and every NTX file is walked by the
-// independent walker and compared with a plain in-memory model; orders and seeks through the
-// engine are checked against the model too.
+// independent walker (and, every few steps, by Perl's reader) and compared with a plain
+// in-memory model; orders and seeks through the engine are checked against the model too.
 #include <algorithm>
 #include <map>
 #include <random>
@@ -170,14 +170,22 @@ protected:
         EXPECT_EQ(m_table.RecNo(), it->second);
     }
 
-    void CheckNtxFiles()
+    // Perl's reader too, where it can (trees of two levels at most), when `withPerl`: it
+    // starts an interpreter each time, so it is asked every few steps only.
+    void CheckNtxFiles(bool withPerl = false)
     {
         for (int tag = 0; tag < kTags; ++tag) {
-            const auto dump = m_walker.Walk(m_dir.Path(ModelTags()[tag].name + ".NTX"));
+            const std::string file = m_dir.Path(ModelTags()[tag].name + ".NTX");
+            const auto dump = m_walker.Walk(file);
             std::vector<std::pair<std::string, unsigned>> want;
             for (const auto& [key, recno] : ModelOrder(tag)) want.emplace_back(xbase_test::Hex(key), recno);
             ASSERT_EQ(dump.keys, want) << "tag " << tag;
             m_deepest[tag] = std::max(m_deepest[tag], dump.depth);
+            if (withPerl && dump.depth <= 2) {
+                ASSERT_EQ(xbase_test::ParseNtxDump(xbase_test::RunPeer("perl_ntx_walk.pl", file)).keys, want)
+                    << "Perl, tag " << tag;
+                ++m_perlChecks;
+            }
         }
     }
 
@@ -250,6 +258,7 @@ protected:
     int m_keyno = -1, m_parent = -1, m_from = -1, m_to = -1, m_op = -1;
     xbase_test::CNtxWalker m_walker;
     int m_deepest[kTags] = {};
+    int m_perlChecks = 0;
     std::vector<Row> m_rows;
     std::mt19937 m_rng{20260514};
 };
@@ -268,7 +277,7 @@ TEST_F(CModelTest, EveryTagAndSeekAgreeWithTheModelAfterEachStep)
         if (HasFatalFailure()) return;
         ASSERT_EQ(m_table.Flush(), 0) << m_table.ErrorText();
         ASSERT_EQ(CPageCache::Instance().PagesPinned(), 0u);  // no operation leaves a page held
-        CheckNtxFiles();
+        CheckNtxFiles(step % 50 == 0 || dice >= 950);
         if (HasFatalFailure()) return;
         if (step % 5 == 0 || dice >= 950) CheckOrders();
         if (HasFatalFailure()) return;
@@ -285,6 +294,7 @@ TEST_F(CModelTest, EveryTagAndSeekAgreeWithTheModelAfterEachStep)
     CheckNtxFiles();
     EXPECT_GE(m_deepest[3], 4) << "the long keys' tree never reached four levels";
     EXPECT_GE(m_deepest[2], 3);
+    EXPECT_GT(m_perlChecks, 0) << "no tree stayed shallow enough for Perl's reader";
 }
 
 }  // namespace
