@@ -4,6 +4,7 @@
 #include "browse/GridRowSet.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
+#include "database/TableWalk.h"
 #include "seams/StringIds.h"
 
 std::string CKorvStore::CStrings::String(std::uint32_t id) const
@@ -59,22 +60,13 @@ void CKorvStore::Receive(const std::string& jobKey)
 std::string CKorvStore::CableKey(CCableRecord& cable)
 {
     UCable& t = m_doc.GetCableTable();
-    const TagHandle saved = t.GetSelectedTag();
-    t.SelectTag(t.Tag(1));
     std::string key;
-    if (t.Seek(cable[rec::CabName])) {
-        for (;;) {
-            std::string name;
-            t.GetString(name, t.Field("Name"));
-            if (name != cable[rec::CabName]) break;
-            if (t.CompareRecord(cable)) {
-                t.GetString(key, t.Field("KeyNo"));
-                break;
-            }
-            if (t.Skip(1) != 0) break;
+    for (CTableWalk row(t, t.NameTag(), cable[rec::CabName]); row.Valid(); row.Next()) {
+        if (t.CompareRecord(cable)) {
+            t.GetString(key, t.Field("KeyNo"));
+            break;
         }
     }
-    t.SelectTag(saved);
     return key.empty() ? m_doc.SaveCable(cable, "") : key;
 }
 

@@ -1,6 +1,6 @@
 // The Tests and Cable rows the test grid shows, read from the open tables: the tests of a job
-// through the PARENT tag, and a cable's Name by its KeyNo. The Tests table is left on its
-// PARENT tag without a filter.
+// through the PARENT tag in record order, and a cable's Name by its KeyNo. Each table keeps
+// the tag it had, and the Tests table is left without a filter.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@ class CTestsGridRows {
 public:
     CTestsGridRows(UTests& tests, UCable& cable) : m_tests(tests), m_cable(cable) {}
 
-    // The job's live tests in record order (the grid orders them by From and To).
+    // The job's tests in FROM+TO order.
     std::vector<TestRow> ReadJobTests(const std::string& jobKey);
     bool ReadCableName(const std::string& cableKey, std::string& name);
 
