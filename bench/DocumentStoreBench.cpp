@@ -3,11 +3,12 @@
 //   store    2,000 uploads as the tester's writer stores them, into three jobs whose labels
 //            sort first, among and after the seeded ones, then the close; the first stored
 //            tests are stored again afterwards to show that both duplicate checks find them;
-//   open     opening and closing the unchanged folder;
+//   open     opening and closing the unchanged folder, each side reading the job tree (every
+//            job, and whether it holds a test) as opening a folder does;
 //   list     opening it and loading a 1,000-test job as the grid does;
 //   upload   one upload of one test end to end (open, store, close), with the bytes written;
 //   read     reading every file of the folder once, sequentially: the floor.
-// Each fresh-process figure is the median of `--repeat` runs. Peak memory is each child's.
+// Each figure but the store's is the median of `--repeat` runs. Peak memory is each child's.
 //
 //   doc_store_bench [--seed-jobs 20] [--job-tests 1000] [--store 2000] [--repeat 5] [--keep DIR]
 //
