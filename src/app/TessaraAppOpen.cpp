@@ -132,7 +132,7 @@ CTessaraDoc* CTessaraApp::OpenDatabase()
     m_Windows.BeginWaitCursor();
     auto doc = std::make_unique<CTessaraDoc>();
     doc->SetProfileWriter(this);
-    doc->SetProgressFactory([this] { return m_Windows.MakeProgressDialog(ids::kRebuildingIndexes); });
+    doc->SetHost(this);
     bool opened = doc->OnNewDocument();
     if (!opened) {
         doc->CloseTables();  // those that did open

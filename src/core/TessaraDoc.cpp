@@ -78,7 +78,7 @@ bool CTessaraDoc::BuildStaleIndexes()
     for (CSchemaTable* table : TablesInOpenOrder())
         if (table->IndexesNeedBuilding()) stale.push_back(table);
     if (stale.empty()) return true;
-    std::unique_ptr<IProgress> progress = m_makeProgress ? m_makeProgress() : nullptr;
+    std::unique_ptr<IProgress> progress = MakeProgress(ids::kRebuildingIndexes, kSource, __LINE__);
     bool allBuilt = true;
     for (CSchemaTable* table : stale) {
         if (progress) progress->SetMessage(table->Name());

@@ -60,17 +60,6 @@ TEST_F(DocumentTest, ReopenKeepsEveryRowAndTheIndexesAgree)
     EXPECT_EQ(CheckFolder(), "");
 }
 
-namespace {
-class RecordedProgress : public CNoProgress {
-public:
-    explicit RecordedProgress(std::vector<std::string>& messages) : m_messages(messages) {}
-    void SetMessage(const std::string& text) override { m_messages.push_back(text); }
-
-private:
-    std::vector<std::string>& m_messages;
-};
-}  // namespace
-
 // An index file whose sync mark does not match its table (as a process stopped before its flush
 // leaves it) is rebuilt at open, under a progress window that names the table; a folder closed
 // cleanly opens without one.
@@ -84,18 +73,14 @@ TEST_F(DocumentTest, IndexFilesNotInStepAreRebuiltAtOpenUnderAProgressWindow)
     ntx[992] = '\0';  // the sync mark, wiped as before a change
     WriteFileText(dir.Path("Tests1.NTX"), ntx);
 
-    int windows = 0;
-    std::vector<std::string> messages;
-    doc.SetProgressFactory([&]() -> std::unique_ptr<IProgress> {
-        ++windows;
-        return std::make_unique<RecordedProgress>(messages);
-    });
     ASSERT_TRUE(doc.OpenTables());
-    EXPECT_EQ(windows, 1);
-    EXPECT_EQ(messages, std::vector<std::string>{"Tests"});
+    ASSERT_EQ(host.progress.size(), 1u);
+    EXPECT_EQ(host.progress[0].caption, ids::kRebuildingIndexes);
+    EXPECT_EQ(host.progress[0].messages, std::vector<std::string>{"Tests"});
+    EXPECT_FALSE(host.progress[0].alive);
     EXPECT_EQ(doc.CountJobTests(job), 3);
     ASSERT_TRUE(doc.ReopenTables());
-    EXPECT_EQ(windows, 1) << "rebuilt once, trusted from then on";
+    EXPECT_EQ(host.progress.size(), 1u) << "rebuilt once, trusted from then on";
     EXPECT_EQ(CheckFolder(), "");
 }
 
