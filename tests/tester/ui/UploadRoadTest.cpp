@@ -112,7 +112,7 @@ protected:
         frame->resize(900, 400);
         frame->show();
         serial = std::make_unique<CSerialDriver>(
-            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, QuickTiming());
+            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing);
         settings.m_strPort = "COM1:";
         settings.m_strBaud = "9600";
         testers = std::make_unique<CUploadTesters>(
@@ -182,6 +182,7 @@ protected:
     SerialSettings settings;
     CUploadPicker picker{LanguageFileSource(), nullptr};
     std::unique_ptr<CMasterFrame> frame;
+    SerialTiming timing = QuickTiming();
     std::unique_ptr<CSerialDriver> serial;
     std::unique_ptr<CProgressDialog> progress;
     std::unique_ptr<CUploadTesters> testers;
@@ -315,6 +316,9 @@ TEST_F(UploadRoad, CancelDuringALineThatKeepsSendingTakesEffectWithinASecond)
 {
     const SimFault faults[] = {{SimFault::Kind::Flood, "FTX,SITE,T2,8", 1, 0, 0, 0, {}, 0},
                                {SimFault::Kind::Endless, "FTX,SITE,T2,8", 1, 0, 0, 0, {}, 0}};
+    // A simulator thread starved on a busy machine must not pause long enough to look like the
+    // end of a reply that never ends.
+    timing.replySettleMs = 400;
     Open();
     int n = 0;
     for (const SimFault& fault : faults) {
