@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/TessaraDoc.h"
+#include "core/ui/BusyAnimation.h"
 #include "platform/IniProfile.h"
 #include "tester/DocumentUploadTarget.h"
 #include "tester/SerialDriver.h"
@@ -52,6 +53,8 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
 {
     const CLanguageFile* texts = services.texts;
     m_serial = std::make_unique<CSerialDriver>(devices);
+    m_animation = std::make_unique<CBusyAnimation>(owner);
+    m_serial->SetBusyAnimation(m_animation.get());
     m_uploadDoc = std::make_unique<CDocumentUploadTarget>(doc);
     m_testers = std::make_unique<CUploadTesters>(
         *services.serial, services.createProgress, services.destroyProgress,

@@ -12,6 +12,7 @@
 #include "core/CommandTable.h"
 #include "core/SerialSettings.h"
 
+class CBusyAnimation;
 class CCableTypeCatalog;
 class CIniProfile;
 class CLanguageFile;
@@ -62,6 +63,7 @@ private:
     CCommandTable::Registration m_uploadCommand;
     QPointer<QObject> m_closeWatch;  // notes a close of the owner for the waits on the line
     CTessaraDoc& m_doc;
+    std::unique_ptr<CBusyAnimation> m_animation;  // the driver's, while it receives a memory image
     std::unique_ptr<CSerialDriver> m_serial;
     std::unique_ptr<CDocumentUploadTarget> m_uploadDoc;
     std::unique_ptr<CUploadTesters> m_testers;

@@ -72,11 +72,11 @@ private:
             dialog->OkButton()->click();
         } else if (auto* list = qobject_cast<CUploadListDialog*>(modal)) {
             ++listDialogs;
-            for (int i = 0; i < list->List()->count(); ++i) {
-                const std::string row = list->List()->item(i)->text().toStdString();
+            for (int i = 0; i < list->List()->topLevelItemCount(); ++i) {
+                const std::string row = list->List()->Rows()[static_cast<std::size_t>(i)];
                 listRows.push_back(row);
                 for (const std::string& name : picked)
-                    if (row.rfind("SITE " + name + "\t", 0) == 0) list->List()->item(i)->setSelected(true);
+                    if (row.rfind("SITE " + name + "\t", 0) == 0) list->List()->topLevelItem(i)->setSelected(true);
             }
             list->OkButton()->click();
         }
@@ -114,7 +114,11 @@ protected:
                 progress = std::make_unique<CProgressDialog>(nullptr, caption);
                 return progress.get();
             },
-            [this] { progress.reset(); }, [](int) {});
+            [this] {
+                if (progress) shownCaption = progress->windowTitle().toStdString();
+                progress.reset();
+            },
+            [](int) {});
         quorvex = std::make_unique<CQuorvex>(&uploadDoc, serial.get(), &settings,
                                              InstrumentContext{testers->Progress(), &picker, nullptr, nullptr});
         testers->SetQuorvex(quorvex.get());
@@ -177,6 +181,7 @@ protected:
     std::unique_ptr<CMasterFrame> frame;
     std::unique_ptr<CSerialDriver> serial;
     std::unique_ptr<CProgressDialog> progress;
+    std::string shownCaption;  // the progress window's title as it was taken down
     std::unique_ptr<CUploadTesters> testers;
     std::unique_ptr<CQuorvex> quorvex;
     std::unique_ptr<CUploadDialogs> dialogs;
@@ -186,12 +191,16 @@ protected:
 
 TEST_F(UploadRoad, AllTestsLandInAChildJobShownInTreeAndGrid)
 {
+    strings.texts[ids::kUploadProgressTitle] = "Receiving the tester memory";
+    strings.texts[ids::kUploadTestsWord] = "tests";
     Open();
     MakeCurrent(building);
     ModalScript script;
     script.jobKey = building;
     Upload(script);
     EXPECT_EQ(script.uploadDialogs, 1);
+    // The window's caption took the count the tester announced.
+    EXPECT_EQ(shownCaption, "Receiving the tester memory (3 tests)");
     EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_EQ(TreeChildren(building), Strings{"SITE"});
     const std::string site = ChildKey(building, "SITE");
