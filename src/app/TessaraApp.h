@@ -122,6 +122,11 @@ public:
     // The settings profile as loaded, for values read where they are used.
     const CIniProfile& Profile() const { return m_Profile; }
 
+    // The report type (0 single line, 1 brief, 2 detailed) and the job-summary flag the print
+    // dialog chose last; single line without summary at start, and never saved.
+    int m_nReportType = 0;
+    bool m_bReportSummary = false;
+
 private:
     // Loads the profile file (an unreadable one reads as empty) and the values.
     void LoadSettings();

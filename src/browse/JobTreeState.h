@@ -131,6 +131,8 @@ private:
     void TellInReverse(Notice notice);
     // Hands the tree's wastebasket node (or none) to the application's wastebasket policy.
     void HandWastebasket();
+    // The node of the job that was current when the last job window closed, or none.
+    JobNode* FindLastJob() const;
 
     IJobWindowDocument& m_doc;
     CJobTree m_tree;

@@ -112,20 +112,12 @@ void CTessaraDoc::SyncChildTables()
     (void)m_CableGraph.Seek(cableKey);
 }
 
-bool CTessaraDoc::ReadJob(const std::string& key, CMasterRecord& job)
-{
-    if (key.empty() || !m_Master.ReadNode(job, key)) return false;
-    std::string found;
-    m_Master.GetString(found, m_Master.Field("KeyNo"));
-    return found == key;
-}
-
 std::string CTessaraDoc::GetJobType(const std::string& key)
 {
     m_Master.PushPosition();
     CMasterRecord job{};
     std::string type;
-    if (ReadJob(key, job)) type = job[rec::MasType];
+    if (m_Master.ReadNode(job, key)) type = job[rec::MasType];
     m_Master.PopPosition(true);
     return type.empty() ? " " : type;
 }

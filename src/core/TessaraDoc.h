@@ -214,8 +214,6 @@ private:
     std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
     // Deletes a row whose commit failed right after its append.
     void DiscardAppended(CSchemaTable& table);
-    // The job with exactly that KeyNo (never a row found by a part of it).
-    bool ReadJob(const std::string& key, CMasterRecord& job);
     // Deletes the test's wiremap and sub-tests with their results; the Tests row stays.
     bool DeleteTestContents(const std::string& testKey, std::string& failure);
     // Deletes the results of the sub-test the SubTests table stands on, then that row.

@@ -106,7 +106,7 @@ void CTessaraDoc::AddJobUnderCurrent(const std::string& name, const std::string&
     if (!GetCurrentJobKey(current)) return;
     m_Master.PushPosition();
     CMasterRecord job{};
-    const bool found = ReadJob(current, job);
+    const bool found = m_Master.ReadNode(job, current);
     m_Master.PopPosition(true);
     if (found) AddJob(name, "", type, current, "", pictureFlags);
 }
@@ -121,8 +121,8 @@ void CTessaraDoc::OnEditJob()
     }
     m_Master.PushPosition();
     CMasterRecord job{}, parent{};
-    const bool found = ReadJob(key, job);
-    const bool parentExists = found && ReadJob(job[rec::MasParent], parent);
+    const bool found = m_Master.ReadNode(job, key);
+    const bool parentExists = found && m_Master.ReadNode(parent, job[rec::MasParent]);
     m_Master.PopPosition(true);
     const std::string type = Trimmed(job[rec::MasType]);
     if (!found || type.empty() || type == "R" || type == "T" || !m_pDialogs) return;
@@ -163,7 +163,7 @@ bool CTessaraDoc::IsInSubtree(const std::string& key, const std::string& ancesto
     CMasterRecord job{};
     while (!current.empty()) {
         if (current == ancestorKey || !seen.insert(current).second) return true;
-        if (!ReadJob(current, job)) return false;
+        if (!m_Master.ReadNode(job, current)) return false;
         current = job[rec::MasParent];
     }
     return false;
@@ -178,17 +178,13 @@ int CTessaraDoc::MoveJob(const std::string& key, const std::string& newParentKey
         return 1;
     }
     m_Master.SelectTag(m_Master.Tag(kMasterKeyNo));
-    std::string found;
-    bool moved = m_Master.Seek(key);
-    if (moved) m_Master.GetString(found, m_Master.Field("KeyNo"));
-    if (moved && found == key) {
+    bool moved = m_Master.SeekExact(key);
+    if (moved) {
         std::string today;
         TodayDate(today);
         m_Master.SetString(m_Master.Field("Parent"), newParentKey);
         m_Master.SetDate(m_Master.Field("DateMod"), today);
         moved = Unlock(m_Master, __LINE__);
-    } else {
-        moved = false;
     }
     m_Master.SelectTag(saved);
     if (moved) StampLastModified();
@@ -206,9 +202,7 @@ bool CTessaraDoc::DeleteJobGuarded(const std::string& key, std::vector<std::stri
     const TagHandle saved = m_Master.GetSelectedTag();
     m_Master.SelectTag(m_Master.Tag(kMasterKeyNo));
     const FieldHandle keyField = m_Master.Field("KeyNo");
-    std::string found;
-    if (!key.empty() && m_Master.Seek(key)) m_Master.GetString(found, keyField);
-    if (found.empty() || found != key) {
+    if (!m_Master.SeekExact(key)) {
         m_Master.SelectTag(saved);
         StampLastModified();
         return true;  // nothing to delete
@@ -324,10 +318,7 @@ bool CTessaraDoc::DeleteTest(const std::string& testKey)
 {
     const TagHandle saved = m_Tests.GetSelectedTag();
     m_Tests.SelectTag(m_Tests.Tag(kTestsKeyNo));
-    const FieldHandle keyField = m_Tests.Field("KeyNo");
-    std::string found;
-    if (!testKey.empty() && m_Tests.Seek(testKey)) m_Tests.GetString(found, keyField);
-    if (found.empty() || found != testKey) {
+    if (!m_Tests.SeekExact(testKey)) {
         m_Tests.SelectTag(saved);
         return true;  // a missing test is no failure
     }
@@ -401,9 +392,8 @@ bool CTessaraDoc::DeleteSubTest(const std::string& subTestKey)
 {
     const TagHandle saved = m_SubTests.GetSelectedTag();
     m_SubTests.SelectTag(m_SubTests.Tag(kSubTestsKeyNo));
-    std::string found, failure;
-    if (!subTestKey.empty() && m_SubTests.Seek(subTestKey)) m_SubTests.GetString(found, m_SubTests.Field("KeyNo"));
-    const bool ok = found.empty() || found != subTestKey || DeleteSubTestRow(subTestKey, failure);
+    std::string failure;
+    const bool ok = !m_SubTests.SeekExact(subTestKey) || DeleteSubTestRow(subTestKey, failure);
     m_SubTests.SelectTag(saved);
     if (!ok) {
         BeepForFlags(mb::kIconStop);

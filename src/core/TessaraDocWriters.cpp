@@ -54,10 +54,7 @@ std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key,
         ok = table.AppendRecord() == 0;
         appended = ok;
     } else {
-        std::string found;
-        ok = table.Seek(key);
-        if (ok) table.GetString(found, keyField);
-        ok = ok && found == key;  // a shorter text would find another row by its prefix
+        ok = table.SeekExact(key);
     }
     std::string result;
     if (ok) {
@@ -205,10 +202,7 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
             break;
         }
     } else {
-        std::string found;
-        ok = m_Tests.Seek(key);
-        if (ok) m_Tests.GetString(found, keyField);
-        ok = ok && found == key;
+        ok = m_Tests.SeekExact(key);
     }
 
     if (overwrite) {
@@ -258,7 +252,7 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
 {
     // The receiving job must exist, found by its key: a name prefix could name another job.
     CMasterRecord unusedJob;
-    const bool jobExists = ReadJob(m_strUploadJobKey, unusedJob);
+    const bool jobExists = m_Master.ReadNode(unusedJob, m_strUploadJobKey);
     m_Master.SelectTag(m_Master.Tag(kMasterName));
     if (!jobExists) return 1;
 

@@ -216,7 +216,7 @@ bool CSchemaTable::FindByKey(std::string_view key)
 {
     const TagHandle saved = GetSelectedTag();
     SelectTag(FirstTag());
-    const bool found = Seek(key);
+    const bool found = SeekExact(key);
     SelectTag(saved);
     return found;
 }

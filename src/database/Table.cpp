@@ -120,6 +120,26 @@ void CTable::ClearFilter()
     m_filter = {};
 }
 
+CTable::Place CTable::SavePlace() const
+{
+    Place place;
+    place.tag = m_selectedTag;
+    place.hasFilter = m_hasFilter;
+    place.filter = m_filter;
+    place.atEof = m_pData == nullptr || m_pData->Eof() || m_pData->RecNo() == 0;
+    place.recno = m_pData ? m_pData->RecNo() : 0;
+    return place;
+}
+
+void CTable::RestorePlace(const Place& place)
+{
+    if (!m_pData) return;
+    SelectTag(place.tag);
+    m_hasFilter = place.hasFilter;
+    m_filter = place.filter;
+    if (place.atEof || m_pData->Go(place.recno) != 0) (void)m_pData->GoEof();
+}
+
 bool CTable::FilterMatches() const
 {
     return !m_hasFilter || (m_pData && m_pData->Matches(m_filter));
@@ -133,11 +153,36 @@ bool CTable::IsValidRow() const
 bool CTable::Seek(std::string_view key)
 {
     if (!m_pData) return false;
-    const std::string stored = FromUtf8(key, Cp());
+    return SeekStored(FromUtf8(key, Cp()), false, key);
+}
+
+bool CTable::SeekExact(std::string_view key)
+{
+    if (!m_pData) return false;
+    std::string stored = FromUtf8(key, Cp());
+    RightTrim(stored);
+    if (stored.empty()) {
+        (void)GoEof();
+        return false;
+    }
+    return SeekStored(stored, true, key);
+}
+
+bool CTable::SeekStored(const std::string& stored, bool whole, std::string_view shownKey)
+{
+    // Keys are blank-padded to the tag's width, so the rows carrying the whole key lie among
+    // those that begin with it; the walk ends at the first row that does not.
+    auto wanted = [&] {
+        if (!IsValidRow()) return false;
+        if (!whole) return true;
+        std::string rowKey = m_pData->KeyText();
+        RightTrim(rowKey);
+        return rowKey == stored;
+    };
     int rc = m_pData->Seek(stored);
     bool found = false;
     while (rc == 0 && !m_pData->Eof()) {
-        if (IsValidRow()) {
+        if (wanted()) {
             found = true;
             break;
         }
@@ -147,8 +192,8 @@ bool CTable::Seek(std::string_view key)
     // A seek that stopped after the key or at the end is a miss; anything else (a failure, or
     // a pending change the move could not write) goes on the error list.
     if (rc != 0 && rc != xbase::r4::kAfter && rc != xbase::r4::kEof) {
-        std::string detail =
-            FormatInserts(theGlobals.String(ids::kSeekFailed), {std::string(key), kTag, std::to_string(__LINE__)});
+        std::string detail = FormatInserts(theGlobals.String(ids::kSeekFailed),
+                                           {std::string(shownKey), kTag, std::to_string(__LINE__)});
         theGlobals.m_ErrorList.AddDetail(CodeBaseErrorId(rc), detail);
     }
     if (!found) (void)GoEof();

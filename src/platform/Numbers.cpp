@@ -1,11 +1,8 @@
 #include "platform/Numbers.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 namespace {
 
@@ -45,15 +42,46 @@ long long ParseIntPrefix(std::string_view text, std::size_t& used)
     return negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
 }
 
-// strtod in the "C" locale, whatever the process locale is.
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The decimal number at the start of `text` (after blanks), read without the locale; `used`
+// receives the characters consumed, 0 when there is no number there.
 double ParseDoublePrefix(std::string_view text, std::size_t& used)
 {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    std::string copy(text);  // strtod needs a terminated text
-    char* end = nullptr;
-    double v = strtod_l(copy.c_str(), &end, cLocale);
-    used = static_cast<std::size_t>(end - copy.c_str());
-    return used == 0 ? 0.0 : v;
+    used = 0;
+    std::size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    const std::size_t sign = pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    const std::size_t mantissa = pos;
+    std::size_t digits = 0;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    // An exponent counts only with a digit in it: "5e" is the number 5 followed by a letter.
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        std::size_t exp = pos + 1;
+        if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
+        if (exp < text.size() && IsDigit(text[exp])) {
+            while (exp < text.size() && IsDigit(text[exp])) ++exp;
+            pos = exp;
+        }
+    }
+    // from_chars takes neither a '+' nor the locale, and the scan above has already refused
+    // everything but the decimal form.
+    double value = 0.0;
+    const char* first = text.data() + mantissa;
+    const char* last = text.data() + pos;
+    const auto r = std::from_chars(first, last, value, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != last) return 0.0;
+    used = pos;
+    return text[sign] == '-' ? -value : value;
 }
 
 }  // namespace

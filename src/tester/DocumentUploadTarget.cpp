@@ -64,7 +64,7 @@ void CDocumentUploadTarget::SetUploadJob(const std::string& key, const std::stri
 bool CDocumentUploadTarget::JobExists(const std::string& key)
 {
     CMasterRecord job{};
-    return !key.empty() && m_doc.GetMasterTable().ReadNode(job, key);
+    return m_doc.GetMasterTable().ReadNode(job, key);
 }
 
 std::string CDocumentUploadTarget::FindChildJob(const std::string& parentKey, const std::string& name)

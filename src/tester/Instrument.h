@@ -114,7 +114,6 @@ public:
     std::string FindOrAddCable();
     // The class letter of a cable the catalogue does not know, from its four pair texts.
     static char ClassifyCable(const std::vector<std::string>& pairs);
-    static int CountCablePairs(const CCableRecord& cable);
     int CombinationCount() const;
     std::string PairLabel(int n) const;
     std::string PairCombinationLabel(int n, const std::string& value) const;

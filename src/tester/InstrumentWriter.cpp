@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "core/StatusBarText.h"
+#include "database/CablePairs.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
@@ -145,14 +146,6 @@ int CInstrument::SaveTest()
     if (!complete) return 1;
     if (finalStatus != kUnfinishedStatus && m_pDocument->SaveTest(m_Test, testKey).empty()) return 1;
     return 0;
-}
-
-int CInstrument::CountCablePairs(const CCableRecord& cable)
-{
-    int n = 0;
-    for (std::size_t i = cable_el::kPairA; i <= cable_el::kPairD; ++i)
-        if (!cable[i].empty()) ++n;
-    return n;
 }
 
 int CInstrument::CombinationCount() const

@@ -160,7 +160,7 @@ TEST_F(JobTreeStateTest, RebuildKeepsTheCurrentJobElseTheLastJobElseTheRoot)
         SCOPED_TRACE(c.name);
         FakeJobWindowDocument rows = db;
         if (c.dropCurrentRow) std::erase_if(rows.jobs, [&](const MasterRow& r) { return r.key == c.current; });
-        rows.lastJob = c.lastJob;
+        rows.lastJob = {"", c.lastJob};
         CJobTreeState tree(rows);
         ASSERT_EQ(tree.Rebuild(), 0);
         tree.SetCurrentNode(c.current ? tree.FindNodeByKey(c.current) : nullptr);

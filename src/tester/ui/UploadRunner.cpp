@@ -51,7 +51,6 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
                              const SerialDevicePaths& devices, QWidget* owner)
     : m_doc(doc)
 {
-    const CLanguageFile* texts = services.texts;
     m_serial = std::make_unique<CSerialDriver>(devices);
     m_animation = std::make_unique<CBusyAnimation>(owner);
     m_serial->SetBusyAnimation(m_animation.get());
@@ -76,12 +75,12 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
         return *closing;
     });
     m_serial->SetMessagePump([testers = m_testers.get()] { return testers->PumpForLine(); });
-    m_picker = std::make_unique<CUploadPicker>(texts, owner);
+    m_picker = std::make_unique<CUploadPicker>(services.texts, owner);
     m_quorvex = std::make_unique<CQuorvex>(m_uploadDoc.get(), m_serial.get(), services.serial,
                                            InstrumentContext{m_testers->Progress(), m_picker.get(),
                                                              services.cableTypes, nullptr});
     m_testers->SetQuorvex(m_quorvex.get());
-    m_dialogs = std::make_unique<CUploadDialogs>(jobs, texts, owner);
+    m_dialogs = std::make_unique<CUploadDialogs>(jobs, services.texts, owner);
     m_command = std::make_unique<CUploadCommand>(doc, *m_dialogs, *m_testers);
 }
 

@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "core/CommandTable.h"
+#include "core/LanguageFileSource.h"
 #include "core/SerialSettings.h"
 
 class CBusyAnimation;
 class CCableTypeCatalog;
 class CIniProfile;
-class CLanguageFile;
 class IProgress;
 class CQuorvex;
 class CSerialDriver;
@@ -34,7 +34,7 @@ SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile);
 
 // What the upload takes from the application, which owns all of it and outlives the runner.
 struct UploadServices {
-    const CLanguageFile* texts = nullptr;
+    LanguageFileSource texts;  // asked each time a window of the upload opens
     SerialSettings* serial = nullptr;
     CCableTypeCatalog* cableTypes = nullptr;
     // The application's shared progress window: shown with a caption (null when it could not
