@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "core/TessaraDoc.h"
-#include "core/ui/BusyAnimation.h"
 #include "platform/IniProfile.h"
 #include "tester/DocumentUploadTarget.h"
 #include "tester/SerialDriver.h"
 #include "tester/UploadCommand.h"
 #include "tester/UploadTesters.h"
 #include "tester/quorvex/Quorvex.h"
+#include "tester/ui/SerialWindowHooks.h"
 #include "tester/ui/UploadDialogs.h"
 #include "tester/ui/UploadPicker.h"
 
@@ -52,8 +52,6 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
     : m_doc(doc)
 {
     m_serial = std::make_unique<CSerialDriver>(devices);
-    m_animation = std::make_unique<CBusyAnimation>(owner);
-    m_serial->SetBusyAnimation(m_animation.get());
     m_uploadDoc = std::make_unique<CDocumentUploadTarget>(doc);
     m_testers = std::make_unique<CUploadTesters>(
         *services.serial, services.createProgress, services.destroyProgress,
@@ -74,7 +72,8 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
         if (pump) pump();
         return *closing;
     });
-    m_serial->SetMessagePump([testers = m_testers.get()] { return testers->PumpForLine(); });
+    m_hooks = std::make_unique<CSerialWindowHooks>(*m_serial, owner,
+                                                   [testers = m_testers.get()] { return testers->PumpForLine(); });
     m_picker = std::make_unique<CUploadPicker>(services.texts, owner);
     m_quorvex = std::make_unique<CQuorvex>(m_uploadDoc.get(), m_serial.get(), services.serial,
                                            InstrumentContext{m_testers->Progress(), m_picker.get(),

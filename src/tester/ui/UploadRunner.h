@@ -13,12 +13,12 @@
 #include "core/LanguageFileSource.h"
 #include "core/SerialSettings.h"
 
-class CBusyAnimation;
 class CCableTypeCatalog;
 class CIniProfile;
 class IProgress;
 class CQuorvex;
 class CSerialDriver;
+class CSerialWindowHooks;
 class CTessaraDoc;
 class CUploadCommand;
 class CUploadDialogs;
@@ -63,7 +63,6 @@ private:
     CCommandTable::Registration m_uploadCommand;
     QPointer<QObject> m_closeWatch;  // notes a close of the owner for the waits on the line
     CTessaraDoc& m_doc;
-    std::unique_ptr<CBusyAnimation> m_animation;  // the driver's, while it receives a memory image
     std::unique_ptr<CSerialDriver> m_serial;
     std::unique_ptr<CDocumentUploadTarget> m_uploadDoc;
     std::unique_ptr<CUploadTesters> m_testers;
@@ -71,4 +70,7 @@ private:
     std::unique_ptr<CQuorvex> m_quorvex;
     std::unique_ptr<CUploadDialogs> m_dialogs;
     std::unique_ptr<CUploadCommand> m_command;
+    // Last, so that it ends first: the driver lets go of the pump into m_testers and of the
+    // animation before either is gone.
+    std::unique_ptr<CSerialWindowHooks> m_hooks;
 };

@@ -32,6 +32,7 @@
 #include "tester/UploadCommand.h"
 #include "tester/UploadTesters.h"
 #include "tester/quorvex/Quorvex.h"
+#include "tester/ui/SerialWindowHooks.h"
 #include "tester/ui/UploadDialog.h"
 #include "tester/ui/UploadDialogs.h"
 #include "tester/ui/UploadList.h"
@@ -122,7 +123,7 @@ protected:
         quorvex = std::make_unique<CQuorvex>(&uploadDoc, serial.get(), &settings,
                                              InstrumentContext{testers->Progress(), &picker, nullptr, nullptr});
         testers->SetQuorvex(quorvex.get());
-        serial->SetMessagePump([this] { return testers->PumpForLine(); });
+        hooks = std::make_unique<CSerialWindowHooks>(*serial, frame.get(), [this] { return testers->PumpForLine(); });
         dialogs = std::make_unique<CUploadDialogs>(window, LanguageFileSource(), frame.get());
         command = std::make_unique<CUploadCommand>(doc, *dialogs, *testers);
     }
@@ -186,6 +187,7 @@ protected:
     std::unique_ptr<CQuorvex> quorvex;
     std::unique_ptr<CUploadDialogs> dialogs;
     std::unique_ptr<CUploadCommand> command;
+    std::unique_ptr<CSerialWindowHooks> hooks;
     std::string building;
 };
 
