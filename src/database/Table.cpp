@@ -10,6 +10,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/CodePage.h"
+#include "platform/TextTrim.h"
 #include "platform/TextFormat.h"
 
 namespace fs = std::filesystem;
@@ -40,12 +41,6 @@ void RemoveAnyCase(const std::string& folder, std::string_view name)
 {
     std::error_code ec;
     for (const fs::path& p : FilesAnyCase(folder, name)) fs::remove(p, ec);
-}
-
-void RightTrim(std::string& text)
-{
-    std::size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
 bool IsEightDigits(std::string_view text)
@@ -160,7 +155,7 @@ bool CTable::SeekExact(std::string_view key)
 {
     if (!m_pData) return false;
     std::string stored = FromUtf8(key, Cp());
-    RightTrim(stored);
+    stored.resize(Trim(stored, TrimEnd::Right).size());
     if (stored.empty()) {
         (void)GoEof();
         return false;
@@ -168,17 +163,24 @@ bool CTable::SeekExact(std::string_view key)
     return SeekStored(stored, true, key);
 }
 
+bool CTable::CurrentKeyIs(std::string_view key) const
+{
+    if (!m_pData || m_pData->Eof()) return false;
+    const std::string stored = FromUtf8(key, Cp());
+    return StoredKeyIs(Trim(stored, TrimEnd::Right));
+}
+
+bool CTable::StoredKeyIs(std::string_view stored) const
+{
+    const std::string rowKey = m_pData->KeyText();
+    return Trim(rowKey, TrimEnd::Right) == stored;
+}
+
 bool CTable::SeekStored(const std::string& stored, bool whole, std::string_view shownKey)
 {
     // Keys are blank-padded to the tag's width, so the rows carrying the whole key lie among
     // those that begin with it; the walk ends at the first row that does not.
-    auto wanted = [&] {
-        if (!IsValidRow()) return false;
-        if (!whole) return true;
-        std::string rowKey = m_pData->KeyText();
-        RightTrim(rowKey);
-        return rowKey == stored;
-    };
+    auto wanted = [&] { return IsValidRow() && (!whole || StoredKeyIs(stored)); };
     int rc = m_pData->Seek(stored);
     bool found = false;
     while (rc == 0 && !m_pData->Eof()) {
@@ -353,7 +355,7 @@ void CTable::GetString(std::string& out, FieldHandle field) const
     out.clear();
     if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
     std::string stored(m_pData->FieldBytes(field));
-    RightTrim(stored);
+    stored.resize(Trim(stored, TrimEnd::Right).size());
     out = ToUtf8(stored, Cp());
 }
 

@@ -65,6 +65,9 @@ public:
     // is `key` (so "Job1" never finds "Job10", nor "000001" the key "0000012"). An empty key
     // names no row.
     bool SeekExact(std::string_view key);
+    // True when the table stands on a row whose key in the selected tag is `key` exactly, its
+    // trailing blanks aside.
+    bool CurrentKeyIs(std::string_view key) const;
     StringId First();
     StringId Skip(long count);
     StringId GoEof();
@@ -171,6 +174,9 @@ private:
     // Seeks `stored` (in the table's code page) and passes over the rows that begin with it
     // until one is valid and, with `whole`, carries it as its whole key.
     bool SeekStored(const std::string& stored, bool whole, std::string_view shownKey);
+    // The current row's key in the selected tag, trailing blanks aside, is `stored` (already
+    // trimmed, in the table's code page).
+    bool StoredKeyIs(std::string_view stored) const;
     StringId SkipForward(long count);
     StringId SkipBackward(long count);
     StringId SetField(FieldHandle field, std::string_view stored, bool memo, int line);

@@ -123,7 +123,7 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                           [this] {
                               if (m_pApp) m_pApp->CloseAllDocuments();
                           },
-                          [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, &m_Pickers};
+                          LanguageSource(), &m_Pickers};
     m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
     m_pBackup->AddCommands(m_Commands);
 
