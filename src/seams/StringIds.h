@@ -133,6 +133,7 @@ inline constexpr StringId kImageReceiveTitle = 230;  // caption of the image rec
 namespace ids {
 inline constexpr StringId kNoAliasSlot = 245;        // a 17th open of one table class
 inline constexpr StringId kFieldRefused = 246;       // the engine refused a field assignment
+inline constexpr StringId kTextNotStorable = 31020;  // %1 the characters the code page cannot hold
 inline constexpr StringId kPositionLost = 248;       // a saved position was not found again
 inline constexpr StringId kNotDeleted = 354;         // first line of every deletion refusal
 inline constexpr StringId kJobHasChildren = 355;
@@ -224,6 +225,16 @@ inline constexpr StringId kFolderMissing = 392;     // after the path and a line
 inline constexpr StringId kNotADatabase = 393;
 inline constexpr StringId kCreateFolder = 426;      // after the path and a line break
 inline constexpr StringId kReplaceTableFiles = 23720;  // File New over table files of another database
+}  // namespace ids
+
+// Application and document commands: the About box and the compression of the database.
+namespace ids {
+inline constexpr StringId kOutOfMemory = 251;           // a window for the work could not be made
+inline constexpr StringId kAboutVersion = 410;          // before the file and product versions
+inline constexpr StringId kCompressionFailed = 412;     // after the built-in failure text
+inline constexpr StringId kAboutDescription = 447;
+inline constexpr StringId kPackAndReindexCaption = 562;
+inline constexpr StringId kPackAllCaption = 20784;
 }  // namespace ids
 
 // Backup and restore: the messages of the archive's failures.

@@ -64,6 +64,7 @@ TEST_F(DialogTitles, EveryDialogShowsATitleOfItsOwn)
         {"upload", [&] { return TitleOfModal(command(cmd::kUpload)); }},
         {"add job", [&] { return TitleOfModal(command(cmd::kAddJob)); }},
         {"backup options", [&] { return TitleOfModal(command(cmd::kBackupOptions)); }},
+        {"about", [&] { return TitleOfModal(command(cmd::ID_APP_ABOUT)); }},
         {"message box", [&] {
              const QString title = TitleOfModal([&] { ui.MessageBox("Text", "", mb::kOk); });
              EXPECT_EQ(title, "KORV");
