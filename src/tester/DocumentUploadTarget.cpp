@@ -33,6 +33,8 @@ std::string CDocumentUploadTarget::SaveJob(CMasterRecord& rec, const std::string
     return m_doc.SaveJob(rec, key);
 }
 
+bool CDocumentUploadTarget::FlushTables() { return m_doc.FlushTables(); }
+
 int CDocumentUploadTarget::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                               const std::string& testDate, const std::string& testTime)
 {
@@ -51,9 +53,19 @@ void CDocumentUploadTarget::WalkCablesNamed(const std::string& name,
     }
 }
 
+std::string CDocumentUploadTarget::GetSubTestName(const std::string& code)
+{
+    return m_doc.GetSubTestName(code);
+}
+
 void CDocumentUploadTarget::SetUploadJob(const std::string& key, const std::string& name)
 {
     m_doc.SetUploadJob(key, name);
+}
+
+std::string CDocumentUploadTarget::GetUploadJobKey()
+{
+    return m_doc.GetUploadJobKey();
 }
 
 bool CDocumentUploadTarget::JobExists(const std::string& key)

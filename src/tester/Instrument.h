@@ -98,6 +98,8 @@ public:
     virtual int TransferTest(const std::string&, const std::string&, const std::string&) { return -1; }
 
     CSerialDriver* GetSerialDriver() const { return m_pSerial; }
+    // What the driver was given besides the document and the serial driver.
+    const InstrumentContext& Context() const { return m_ctx; }
     // The model the last identification recognised (0 without a serial driver).
     int IdentifiedModel() const;
 
