@@ -174,7 +174,7 @@ TEST_F(TessaraAppTest, SecondStartIsRefusedWhileTheFirstHoldsTheLock)
     CTessaraApp refused(second, Places());
     EXPECT_EQ(Start(refused), CTessaraApp::StartResult::Fail);
     ASSERT_EQ(m_ui.messages.size(), 1u);
-    EXPECT_EQ(m_ui.messages[0].text, "Running 2 KORV seesions is NOT allowed!");
+    EXPECT_EQ(m_ui.messages[0].text, "Running 2 KORV sessions is NOT allowed!");
     EXPECT_EQ(m_ui.messages[0].flags, mb::kOk);
     EXPECT_FALSE(second.frameMade);
     EXPECT_TRUE(second.newDatabasePresets.empty());
@@ -196,6 +196,8 @@ TEST_F(TessaraAppTest, SettingsWrittenAtExitAreReadAtTheNextStart)
         windows.folderAnswers.push_back(db);
         CTessaraApp app(windows, Places());
         ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);  // File New cancelled
+        // Nothing saved yet: the frame gets no rectangle, and fits itself to the screen.
+        EXPECT_EQ(windows.rect, IntRect{});
         app.OnFileOpen();
         ASSERT_NE(app.GetDocument(), nullptr);
         app.Settings().m_nFontSize = 12;
