@@ -21,6 +21,8 @@
 #include "seams/IProgress.h"
 
 class CBackup;
+class CQuorvex;
+class CSerialDriver;
 class IAppWindows;
 
 class CTessaraApp : public IProfileWriter {
@@ -121,6 +123,13 @@ public:
     const std::string& StartFolder() const { return m_strStartFolder; }
     // The settings profile as loaded, for values read where they are used.
     const CIniProfile& Profile() const { return m_Profile; }
+    // The one serial driver of the run, made when the settings are loaded (its port scan
+    // gives an empty saved port its first candidate); null before.
+    CSerialDriver* SerialDriver() const { return m_SerialDriver.get(); }
+    // The tester object: a QUORVEX driver made for no document, from the language library's
+    // load on. It identifies testers for the tester commands and the uploads, and the upload
+    // of the open database lends it the document to store into. Null before.
+    CQuorvex* Instrument() const { return m_pInstrument.get(); }
 
 private:
     // Loads the profile file (an unreadable one reads as empty) and the values.
@@ -152,6 +161,8 @@ private:
     bool m_bRecentLoaded = false;  // the recent list was read, so it is written at exit
     std::unique_ptr<COperatorList> m_pOperators;
     std::unique_ptr<CBackup> m_pBackup;  // saves its options into the profile when it goes
+    std::unique_ptr<CSerialDriver> m_SerialDriver;
+    std::unique_ptr<CQuorvex> m_pInstrument;  // uses the serial driver and the settings above
     std::unique_ptr<CTessaraDoc> m_pDocument;
     std::unique_ptr<IProgress> m_pProgressDlg;
     bool m_bExited = false;

@@ -6,7 +6,8 @@
 // Scenario folder:
 //   scenario.txt   "key = value" lines: baud, handshake (0/1), identity (the "IDN?" reply),
 //                  line_end (text put for each "\n" of a reply file; "\r\n" by default,
-//                  escapes \r and \n), tail128 (1: image tails go in 128-byte blocks)
+//                  escapes \r and \n), tail128 (1: image tails go in 128-byte blocks),
+//                  modem (1: a modem, not a tester: no answer to "IDN?", "OK" to "AT")
 //   replies/KEY    the reply to a command whose comma-separated fields, trimmed and joined by
 //                  ",", give KEY ("MAV", "JOB,ALL", "FTX,SITE,T1,8")
 //   images/NAME    a memory image sent by XMODEM-1K for the command NAME ("SYM", "SYC",
@@ -76,6 +77,7 @@ public:
     std::string m_identity;
     std::string m_lineEnd = "\r\n";
     bool m_tail128 = false;
+    bool m_modem = false;
     std::map<std::string, std::string> m_replies;  // by command key
     std::map<std::string, std::string> m_images;   // by command key
     int m_xmodemTimeoutMs = 5000;                  // wait for the receiver's start and answers

@@ -6,6 +6,7 @@
 
 #include "database/StringHelpers.h"
 #include "tester/CommCodes.h"
+#include "tester/UploadTesters.h"
 
 namespace {
 
@@ -279,4 +280,35 @@ int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int, std:
 void FakeQuorvexTester::AddFault(const std::string& prefix, Fault fault, int count)
 {
     for (int i = 0; i < count; ++i) m_faults.emplace_back(prefix, fault);
+}
+
+std::optional<PortChoice> FakeTesterWindows::RunSerialPortDialog(const PortDialogRequest& request)
+{
+    portDialogs.push_back(request);
+    waitWhenShown.push_back(waitDepth);
+    if (onPortDialog) onPortDialog(request);
+    return portAnswer;
+}
+
+void FakeTesterWindows::ShowTesterId(const TesterIdTexts& texts)
+{
+    testerIds.push_back(texts);
+    waitWhenShown.push_back(waitDepth);
+}
+
+IProgress* FakeTesterWindows::CreateProgressDialog(StringId captionId)
+{
+    sharedCaptions.push_back(captionId);
+    sharedUp = true;
+    return &shared;
+}
+
+std::unique_ptr<IProgress> FakeTesterWindows::MakeProgressDialog(StringId captionId)
+{
+    ownCaptions.push_back(captionId);
+    if (failOwnProgress) return nullptr;
+    // The command owns what it gets; the records stay in `own`.
+    auto window = std::make_unique<CSharedProgress>();
+    window->SetTarget(&own);
+    return window;
 }

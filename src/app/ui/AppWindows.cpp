@@ -18,6 +18,7 @@
 #include "core/ui/BusyAnimation.h"
 #include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
+#include "tester/ui/TesterRunner.h"
 #include "tester/ui/UploadRunner.h"
 
 namespace {
@@ -123,6 +124,21 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                           [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, &m_Pickers};
     m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
     m_pBackup->AddCommands(m_Commands);
+    if (m_pApp && m_pApp->SerialDriver() && m_pApp->Instrument()) {
+        CTessaraApp& app = *m_pApp;
+        TesterWindowServices windows{[&app] { return app.Language().File(); },
+                                     [&app](std::uint32_t caption) {
+                                         return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
+                                     },
+                                     [&app] { app.DestroyProgressDialog(); },
+                                     [this](std::uint32_t caption) { return MakeProgressDialog(caption); },
+                                     [this] { BeginWaitCursor(); }, [this] { EndWaitCursor(); },
+                                     [this] { PumpWaitingMessages(); }};
+        m_pTester = std::make_unique<CTesterRunner>(
+            TesterServices{app.SerialDriver(), app.Instrument(), &app.Settings().m_Serial, &app, std::move(windows)},
+            m_pFrame.get());
+        m_pTester->AddCommands(m_Commands);
+    }
 
     CMainFrame* frame = m_pFrame.get();
     connect(frame, &CMainFrame::CommandChosen, this, [this](std::uint32_t command) { OnCommand(command); });
@@ -227,15 +243,16 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
             Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
     CTessaraApp& app = *m_pApp;
-    UploadServices services{app.Language().File(), &app.Settings().m_Serial, &app.CableTypes(),
+    UploadServices services{app.Language().File(), &app.Settings().m_Serial, app.SerialDriver(), app.Instrument(),
                             [&app](std::uint32_t caption) {
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },
                             [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); }};
     window->Frame()->AddCommands(m_Commands);
-    m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), LoadSerialDevicePaths(app.Profile()),
-                                                m_pFrame.get());
-    m_pUpload->AddCommands(m_Commands);
+    if (services.serialDriver && services.quorvex) {
+        m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), m_pFrame.get());
+        m_pUpload->AddCommands(m_Commands);
+    }
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
     ResetMenus();

@@ -14,6 +14,7 @@
 
 class CBackupRunner;
 class CQtUserInterface;
+class CTesterRunner;
 class CUploadRunner;
 class CTessaraApp;
 class QTimer;
@@ -62,6 +63,7 @@ private:
     QPointer<QWidget> m_pJobWindow;
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
+    std::unique_ptr<CTesterRunner> m_pTester;  // the Tester menu's commands, once the frame is made
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;
     QTimer* m_pIdleTimer = nullptr;
