@@ -21,6 +21,7 @@
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
+#include "database/TableWalk.h"
 #include "seams/IStringSource.h"
 
 namespace fs = std::filesystem;
@@ -40,22 +41,13 @@ public:
 std::string CableKey(CTessaraDoc& doc, CCableRecord& cable)
 {
     UCable& t = doc.GetCableTable();
-    const TagHandle saved = t.GetSelectedTag();
-    t.SelectTag(t.Tag(1));
     std::string key;
-    if (t.Seek(cable[rec::CabName])) {
-        for (;;) {
-            std::string name;
-            t.GetString(name, t.Field("Name"));
-            if (name != cable[rec::CabName]) break;
-            if (t.CompareRecord(cable)) {
-                t.GetString(key, t.Field("KeyNo"));
-                break;
-            }
-            if (t.Skip(1) != 0) break;
+    for (CTableWalk row(t, t.NameTag(), cable[rec::CabName]); row.Valid(); row.Next()) {
+        if (t.CompareRecord(cable)) {
+            t.GetString(key, t.Field("KeyNo"));
+            break;
         }
     }
-    t.SelectTag(saved);
     return key.empty() ? doc.SaveCable(cable, "") : key;
 }
 
@@ -83,17 +75,13 @@ int ListJob(CTessaraDoc& doc, const std::string& jobKey)
 {
     const int count = doc.CountJobTests(jobKey);
     UTests& t = doc.GetTestsTable();
-    t.SelectTag(t.Tag(1));
     int listed = 0;
     double sum = 0;
-    if (t.Seek(jobKey)) {
-        CTestRecord rec{};
-        do {
-            t.GetRecord(rec);
-            if (rec[rec::TestParent] != jobKey) break;
-            ++listed;
-            sum += doc.GetTestLength(rec[rec::TestKeyNo]);  // reads SubTests and Results only
-        } while (t.Skip(1) == 0);
+    CTestRecord rec{};
+    for (CTableWalk test(t, t.ParentTag(), jobKey); test.Valid(); test.Next()) {
+        t.GetRecord(rec);
+        ++listed;
+        sum += doc.GetTestLength(rec[rec::TestKeyNo]);  // reads SubTests and Results only
     }
     return sum >= 0 && listed == count ? listed : -listed;
 }

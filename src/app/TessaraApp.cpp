@@ -41,10 +41,11 @@ CTessaraApp::~CTessaraApp()
 {
     if (!m_bExited) ExitInstance();
     // Only a start that reached the lock writes back; a refused second start writes back the
-    // settings it loaded, as the first one will at its own exit.
+    // settings it loaded, as the first one will at its own exit. With "Save Settings on Exit"
+    // unticked nothing more is written: the file keeps what was written at once.
     if (m_bTriedLock) {
         m_Lock.reset();
-        SaveSettings();
+        if (AppSettings::ReadSaveToggle(m_Profile)) SaveSettings();
     }
     if (theGlobals.m_pStrings == &m_Language) theGlobals.m_pStrings = nullptr;
 }
@@ -79,6 +80,7 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
 
     if (!m_Windows.CreateMainFrame(m_Settings.m_rcWindow)) return StartResult::Fail;
     m_Windows.SetRecentFiles(m_Settings.m_RecentFiles);
+    m_Windows.SetSaveSettingsCheck(AppSettings::ReadSaveToggle(m_Profile));
     m_Windows.ShowSplash();
 
     // A start for embedding or automation has nothing to serve on this system.
@@ -108,7 +110,11 @@ void CTessaraApp::ExitInstance()
 {
     m_bExited = true;
     CloseAllDocuments();
-    if (m_bRecentLoaded) m_Settings.SaveRecentFiles(m_Profile);
+    // The recent list is written whether or not the other settings are saved.
+    if (m_bRecentLoaded) {
+        m_Settings.SaveRecentFiles(m_Profile);
+        WriteProfileFile();
+    }
 }
 
 void CTessaraApp::LoadSettings()
@@ -152,10 +158,10 @@ void CTessaraApp::LoadLanguageLibrary(bool reload)
 {
     const bool loaded = m_Language.Load(m_Settings.m_nLanguage, theGlobals.m_pUserInterface);
     theGlobals.m_pStrings = &m_Language;
-    if (!loaded || !reload) return;
+    if (!reload) return;
     // Cable-type names follow the language of the open database's grid; without one the
     // catalogue keeps the language it was loaded in.
-    if (m_pDocument) {
+    if (loaded && m_pDocument) {
         m_CableTypes.Load();
         if (m_pDocument->m_pGridPane) {
             m_pDocument->m_pGridPane->SetColumnHeaders();
@@ -163,6 +169,8 @@ void CTessaraApp::LoadLanguageLibrary(bool reload)
         }
         if (m_pDocument->m_pTreePane) m_pDocument->m_pTreePane->OnLanguageChanged();
     }
+    // Also after a failed switch: the menus then come from the English fallback, or from the
+    // file that stayed in use.
     m_Windows.ResetMenus();
 }
 

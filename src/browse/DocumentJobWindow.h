@@ -50,8 +50,8 @@ public:
     void SetTestCount(int count) override;
     int GetTestCount() const override;
     bool ClipboardHasTests() const override { return m_clipboardHasTests && m_clipboardHasTests(); }
-    std::string GetLastJob() const override { return m_lastJob; }
-    void SetLastJob(const std::string& name) override { m_lastJob = name; }
+    JobChoice GetLastJob() const override { return m_lastJob; }
+    void SetLastJob(const JobChoice& job) override { m_lastJob = job; }
     const JobWindowOptions& Options() const override { return m_options; }
     const Menu* GetMenu(ResourceId id) const override { return m_menuSource ? m_menuSource(id) : nullptr; }
 
@@ -72,7 +72,7 @@ private:
     JobWindowOptions m_options;
     std::function<bool()> m_clipboardHasTests;
     std::function<const Menu*(ResourceId)> m_menuSource;
-    std::string m_lastJob;
+    JobChoice m_lastJob;
     CWastebasket* m_wastebasket = nullptr;
     CWastebasket m_ownWastebasket;
 };

@@ -118,11 +118,22 @@ int CJobTreeState::Rebuild()
     // The job current before stays current; a new window takes the one that was current when
     // the last window closed.
     JobNode* node = keep.empty() ? nullptr : FindNodeByKey(keep);
-    if (!node) node = FindNodeByText(nullptr, m_doc.GetLastJob(), false);
+    if (!node) node = FindLastJob();
     if (!node) node = GetRootNode();
     SetCurrentNode(node);
     Tell([](IJobTreeStateObserver& o) { o.BuildFinished(); });
     return result;
+}
+
+JobNode* CJobTreeState::FindLastJob() const
+{
+    // By its key first: jobs of one name (one of them in the wastebasket, say) are told apart.
+    // The name must still be its own, so that a key remembered from another database does not
+    // pick an unrelated job there.
+    const JobChoice last = m_doc.GetLastJob();
+    JobNode* node = last.key.empty() ? nullptr : FindNodeByKey(last.key);
+    if (node && node->text == last.name) return node;
+    return FindNodeByText(nullptr, last.name, false);
 }
 
 JobNode* CJobTreeState::InsertNode(const std::string& key, const std::string& name, int flags, JobNode* parent)
@@ -260,12 +271,6 @@ bool CJobTreeState::GetCurrentJobKey(std::string& key) const
 }
 
 bool CJobTreeState::IsCurrentInWastebasket() const { return m_current && IsInWastebasket(m_current); }
-
-std::string CJobTreeState::FindJobByName(const std::string& text) const
-{
-    const JobNode* node = FindNodeByText(nullptr, text, false);
-    return node ? node->key : std::string();
-}
 
 bool CJobTreeState::InsertJob(const std::string& parentKey, const std::string& key, const std::string& name, int flags)
 {

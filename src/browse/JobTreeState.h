@@ -108,7 +108,6 @@ public:
     // --- IJobTreeState ------------------------------------------------------------------------
     bool GetCurrentJobKey(std::string& key) const override;
     bool IsCurrentInWastebasket() const override;
-    std::string FindJobByName(const std::string& text) const override;
     bool InsertJob(const std::string& parentKey, const std::string& key, const std::string& name,
                    int flags) override;
     bool SelectJob(const std::string& key) override;
@@ -131,6 +130,8 @@ private:
     void TellInReverse(Notice notice);
     // Hands the tree's wastebasket node (or none) to the application's wastebasket policy.
     void HandWastebasket();
+    // The node of the job that was current when the last job window closed, or none.
+    JobNode* FindLastJob() const;
 
     IJobWindowDocument& m_doc;
     CJobTree m_tree;

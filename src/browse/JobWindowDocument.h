@@ -7,6 +7,7 @@
 #include "browse/TestRowSource.h"
 #include "core/JobRowSource.h"
 #include "seams/CommandIds.h"
+#include "seams/IPickers.h"
 
 class CWastebasket;
 struct Menu;
@@ -46,9 +47,10 @@ public:
     virtual int GetTestCount() const = 0;
     // True while the test clipboard holds tests.
     virtual bool ClipboardHasTests() const = 0;
-    // The name of the job that was current when the last job window closed.
-    virtual std::string GetLastJob() const = 0;
-    virtual void SetLastJob(const std::string& name) = 0;
+    // The job that was current when the last job window closed: found again by its key, or
+    // by its name when no job carries that key and name (another database, say).
+    virtual JobChoice GetLastJob() const = 0;
+    virtual void SetLastJob(const JobChoice& job) = 0;
     virtual const JobWindowOptions& Options() const = 0;
     // A menu of the language library in use; null when it has none.
     virtual const Menu* GetMenu(ResourceId id) const = 0;

@@ -1,20 +1,14 @@
 #include "browse/TestsGridRows.h"
 
 #include "database/Cable.h"
+#include "database/TableWalk.h"
 #include "database/Tests.h"
-
-namespace {
-constexpr std::size_t kTestsParentTag = 1;
-constexpr std::size_t kTestsFromToTag = 2;
-constexpr std::size_t kCableKeyNoTag = 0;
-}  // namespace
 
 std::vector<TestRow> CTestsGridRows::ReadJobTests(const std::string& jobKey)
 {
     std::vector<TestRow> rows;
     if (jobKey.empty()) return rows;
-    m_tests.SelectTag(m_tests.Tag(kTestsFromToTag));
-    if (m_tests.SetFilter("Parent", jobKey) == 0 && m_tests.First() == 0) {
+    if (m_tests.SetFilter("Parent", jobKey) == 0) {
         struct Place {
             const char* field;
             std::string TestRow::*member;
@@ -26,24 +20,21 @@ std::vector<TestRow> CTestsGridRows::ReadJobTests(const std::string& jobKey)
             {"TestTime", &TestRow::testTime},   {"Operator", &TestRow::operatorName},
             {"CableKey", &TestRow::cableKey},
         };
-        do {
+        for (CTableWalk test(m_tests, m_tests.FromToTag(), kEveryRow); test.Valid(); test.Next()) {
             TestRow row;
             for (const Place& p : kPlaces) m_tests.GetString(row.*p.member, m_tests.Field(p.field));
             m_tests.GetDate(row.testDate, m_tests.Field("TestDate"));
             rows.push_back(std::move(row));
-        } while (m_tests.Skip(1) == 0);
+        }
     }
     m_tests.ClearFilter();
-    m_tests.SelectTag(m_tests.Tag(kTestsParentTag));
     return rows;
 }
 
 bool CTestsGridRows::ReadCableName(const std::string& cableKey, std::string& name)
 {
     name.clear();
-    if (cableKey.empty()) return false;
-    m_cable.SelectTag(m_cable.Tag(kCableKeyNoTag));
-    if (!m_cable.Seek(cableKey)) return false;
+    if (!m_cable.FindByKey(cableKey)) return false;
     m_cable.GetString(name, m_cable.Field("Name"));
     return true;
 }

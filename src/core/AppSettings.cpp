@@ -139,6 +139,7 @@ void AppSettings::Load(const CIniProfile& profile, const SerialCandidates& seria
     ScanFour(text(kPrinting, "Min. Margins"), {&mm.left, &mm.top, &mm.right, &mm.bottom});
 
     m_strLastJob = text(kSettings, "Last Folder");
+    m_strLastJobKey = text(kSettings, "Last Folder Key");
 
     // "Wastebasket": the other two values count only when "Delete" holds something.
     if (std::string del = text(kWastebasket, "Delete"); !del.empty()) {
@@ -182,6 +183,7 @@ void AppSettings::Save(CIniProfile& profile) const
                 FormatFour(p.MinMargins.left, p.MinMargins.top, p.MinMargins.right, p.MinMargins.bottom));
 
     profile.Set(kSettings, "Last Folder", m_strLastJob);
+    profile.Set(kSettings, "Last Folder Key", m_strLastJobKey);
 
     profile.Set(kWastebasket, "Delete", m_Wastebasket.deleteDirectly ? "1" : "0");
     profile.Set(kWastebasket, "Confirm", m_Wastebasket.confirm ? "1" : "0");
@@ -211,7 +213,7 @@ SerialDevicePaths AppSettings::LoadSerialDevicePaths(const CIniProfile& profile)
 
 bool AppSettings::ReadSaveToggle(const CIniProfile& profile)
 {
-    return profile.GetString(kSettings, "Save", "") == "On";
+    return profile.GetString(kSettings, "Save", "On") == "On";
 }
 
 void AppSettings::WriteSaveToggle(CIniProfile& profile, bool on)

@@ -31,6 +31,7 @@ struct AppSettings {
     bool m_bSaveSettings = false;  // set by every load
     IntRect m_rcWindow;            // main window; left and top are always 0 after a load
     std::string m_strLastJob;      // "Last Folder": the job to select in the job tree
+    std::string m_strLastJobKey;   // "Last Folder Key": its KeyNo, which finds it among namesakes
     int m_nPreviewPages = 0;       // pages side by side in print preview; 0 = not stored
     // "Printing"
     PrintSettings m_PrintSettings;
@@ -55,7 +56,8 @@ struct AppSettings {
     // its port candidates.
     static SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile);
 
-    // "Settings", "Save": the check mark of the save-settings menu item.
+    // "Settings", "Save": the check mark of the save-settings menu item, which decides
+    // whether the settings are written at exit. Ticked when "On", and when never written.
     static bool ReadSaveToggle(const CIniProfile& profile);
     static void WriteSaveToggle(CIniProfile& profile, bool on);
 

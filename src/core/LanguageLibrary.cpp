@@ -14,25 +14,34 @@ CLanguageLibrary::CLanguageLibrary(std::string dataFolder) : m_dataFolder(std::m
 bool CLanguageLibrary::Load(int& language, IUserInterface* ui)
 {
     const bool known = language >= 0 && language < kLanguageCount;
-    m_fileName = kFileNames[known ? language : 0];
-    Result<CLanguageFile> file = CLanguageFile::Read(m_dataFolder + m_fileName);
-    if (file.ok()) {
-        m_file = std::move(file).value();
+    const std::string chosen = kFileNames[known ? language : 0];
+    if (Result<CLanguageFile> file = CLanguageFile::Read(m_dataFolder + chosen); file.ok()) {
+        Take(std::move(file).value(), chosen, language);
         return true;
     }
 
     if (ui) {
-        ui->MessageBox(FormatInserts(kUnableToAccess, {m_fileName}), "", mb::kOk | mb::kIconStop);
+        ui->MessageBox(FormatInserts(kUnableToAccess, {chosen}), "", mb::kOk | mb::kIconStop);
         ui->MessageBox(FormatInserts(kAttemptToSwitch, {kFileNames[0]}), "", mb::kOk | mb::kIconStop);
     }
-    m_fileName = kFileNames[0];
-    language = 0;
-    Result<CLanguageFile> english = CLanguageFile::Read(m_dataFolder + m_fileName);
-    if (english.ok())
-        m_file = std::move(english).value();
-    else
-        m_file.reset();
+    if (Result<CLanguageFile> english = CLanguageFile::Read(m_dataFolder + kFileNames[0]); english.ok()) {
+        language = 0;
+        Take(std::move(english).value(), kFileNames[0], 0);
+    } else if (m_file) {
+        // Nothing could be read: the file in use stays, since the windows still draw from it.
+        language = m_loadedLanguage;
+    } else {
+        m_fileName = kFileNames[0];
+        language = 0;
+    }
     return false;
+}
+
+void CLanguageLibrary::Take(CLanguageFile file, const std::string& fileName, int language)
+{
+    m_file = std::move(file);
+    m_fileName = fileName;
+    m_loadedLanguage = language;
 }
 
 void CLanguageLibrary::Free()

@@ -28,8 +28,9 @@ public:
     // Loads the file of `language` (English for an index outside 0..5, the index left as it
     // is). When that fails, shows both notices (stop icon) and loads English, and `language`
     // becomes 0. Returns true when the chosen file loaded: only then does the caller reload
-    // what depends on the library. When English fails too, no file is loaded and every
-    // text is empty.
+    // what depends on the library. When English fails too, the file loaded before stays in
+    // use and `language` names it again (windows still draw from it); with none loaded
+    // before, every text is empty.
     bool Load(int& language, IUserInterface* ui);
     void Free();
     // One flag per language, in index order: its file exists in the data folder.
@@ -37,12 +38,16 @@ public:
 
     // The chosen file name (m_pszLanguageLib), empty before the first load.
     const std::string& FileName() const { return m_fileName; }
-    // The loaded file, or null.
+    // The loaded file, or null. Valid until the next Load or Free: callers ask again each
+    // time rather than keep it.
     const CLanguageFile* File() const { return m_file ? &*m_file : nullptr; }
     std::string String(std::uint32_t id) const override;
 
 private:
+    void Take(CLanguageFile file, const std::string& fileName, int language);
+
     std::string m_dataFolder;
     std::string m_fileName;
     std::optional<CLanguageFile> m_file;
+    int m_loadedLanguage = 0;  // the index whose file m_file holds
 };

@@ -6,6 +6,7 @@
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "database/TableWalk.h"
 #include "seams/IGridPane.h"
 #include "seams/IProfileWriter.h"
 #include "seams/ITestGridState.h"
@@ -48,15 +49,16 @@ bool CTessaraDoc::OpenTables()
         theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%d temporary files; rows: %s (%s %d)", files,
                                    rows.empty() ? "none" : rows.c_str(), kSource, __LINE__);
 
-    m_Master.SelectTag(m_Master.Tag(kMasterName));
-    m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
-    m_SubTests.SelectTag(m_SubTests.Tag(kSubTestsParent));
-    for (CSchemaTable* t : {static_cast<CSchemaTable*>(&m_Wiremap), static_cast<CSchemaTable*>(&m_Results),
-                            static_cast<CSchemaTable*>(&m_Graph), static_cast<CSchemaTable*>(&m_CableLimit),
-                            static_cast<CSchemaTable*>(&m_CableGraph)})
-        t->SelectTag(t->Tag(kParentOnly));
-    m_Customer.SelectTag(m_Customer.Tag(kCustomerKeyNo));
-    m_Cable.SelectTag(m_Cable.Tag(kCableKeyNo));
+    m_Master.SelectTag(m_Master.NameTag());
+    m_Tests.SelectTag(m_Tests.ParentTag());
+    m_SubTests.SelectTag(m_SubTests.ParentTag());
+    m_Wiremap.SelectTag(m_Wiremap.ParentTag());
+    m_Results.SelectTag(m_Results.ParentTag());
+    m_Graph.SelectTag(m_Graph.ParentTag());
+    m_CableLimit.SelectTag(m_CableLimit.ParentTag());
+    m_CableGraph.SelectTag(m_CableGraph.ParentTag());
+    m_Customer.SelectTag(m_Customer.KeyNoTag());
+    m_Cable.SelectTag(m_Cable.KeyNoTag());
 
     StringId first = m_Master.First();
     if (first == 0) {
@@ -112,20 +114,12 @@ void CTessaraDoc::SyncChildTables()
     (void)m_CableGraph.Seek(cableKey);
 }
 
-bool CTessaraDoc::ReadJob(const std::string& key, CMasterRecord& job)
-{
-    if (key.empty() || !m_Master.ReadNode(job, key)) return false;
-    std::string found;
-    m_Master.GetString(found, m_Master.Field("KeyNo"));
-    return found == key;
-}
-
 std::string CTessaraDoc::GetJobType(const std::string& key)
 {
     m_Master.PushPosition();
     CMasterRecord job{};
     std::string type;
-    if (ReadJob(key, job)) type = job[rec::MasType];
+    if (m_Master.ReadNode(job, key)) type = job[rec::MasType];
     m_Master.PopPosition(true);
     return type.empty() ? " " : type;
 }
@@ -210,11 +204,7 @@ void CTessaraDoc::OnFontChanged()
 
 bool CTessaraDoc::JobHasTests(const std::string& jobKey)
 {
-    const TagHandle saved = m_Tests.GetSelectedTag();
-    m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
-    const bool found = !jobKey.empty() && m_Tests.Seek(jobKey);
-    m_Tests.SelectTag(saved);
-    return found;
+    return CTableWalk(m_Tests, m_Tests.ParentTag(), jobKey).Valid();
 }
 
 int CTessaraDoc::GetReportTestCount() const
@@ -264,8 +254,9 @@ bool CTessaraDoc::Unlock(CTable& table, int line)
     return false;
 }
 
-void CTessaraDoc::ReportWriteFailure(StringId messageId)
+void CTessaraDoc::ReportWriteFailure(StringId messageId, int line)
 {
+    theGlobals.m_ErrorList.Add(messageId, "%s %d", kSource, line);
     theGlobals.m_ErrorList.Report(mb::kIconStop,
                                   theGlobals.String(ids::kWriteFailed) + " " + theGlobals.String(messageId));
 }

@@ -207,15 +207,22 @@ private:
     std::vector<CSchemaTable*> TablesInOpenOrder();
     // Releases the engine's hold on the current row (commits it); false after pushing.
     bool Unlock(CTable& table, int line);
-    // Reports a writer's failure: string 401, a blank and the writer's message.
-    void ReportWriteFailure(StringId messageId);
-    // Shared by the keyed writers: append or seek, assign, commit; the KeyNo or "".
+    // Reports a writer's failure: pushes its message with the document's source tag, then shows
+    // string 401, a blank and the message.
+    void ReportWriteFailure(StringId messageId, int line);
+    // The one shape of every row writer: selects the KeyNo tag, appends a new row (empty key)
+    // or finds the row by its whole key, assigns the fields (`assign(isNew)`), commits, and
+    // selects the caller's tag again. A commit refused after an append takes the appended
+    // row out again; any failure is reported at once. True when the row was written.
+    template <typename Assign>
+    bool WriteRow(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
+    // WriteRow answering the row's KeyNo, "" when nothing was written.
     template <typename Assign>
     std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
     // Deletes a row whose commit failed right after its append.
     void DiscardAppended(CSchemaTable& table);
-    // The job with exactly that KeyNo (never a row found by a part of it).
-    bool ReadJob(const std::string& key, CMasterRecord& job);
+    // Sets DateMod, and Created for a new row, to today (CCYYMMDD).
+    static void StampDates(CSchemaTable& table, bool isNew);
     // Deletes the test's wiremap and sub-tests with their results; the Tests row stays.
     bool DeleteTestContents(const std::string& testKey, std::string& failure);
     // Deletes the results of the sub-test the SubTests table stands on, then that row.

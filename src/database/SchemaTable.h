@@ -59,6 +59,11 @@ public:
     TagHandle Tag(std::size_t indexNo) const { return indexNo < m_tags.size() ? m_tags[indexNo] : nullptr; }
     TagHandle FirstTag() const { return Tag(0); }
 
+    // The row whose key in the first tag (KeyNo, or Parent) is exactly `key`: selects that tag,
+    // seeks the whole key and selects the caller's tag again. True standing on the row; false
+    // at end of file, also for an empty key or a part of a key.
+    bool FindByKey(std::string_view key);
+
     // Appends a row with the next KeyNo (keyed tables) or a blank row; the new row is current.
     // A refused append writes nothing and leaves the table at end of file.
     StringId AppendRecord();
@@ -73,8 +78,10 @@ public:
 protected:
     CSchemaTable(TableId id, std::uint16_t& aliasMask);
 
-    // Selects the first tag, seeks `key`, and selects the remembered tag again.
-    bool FindByKey(std::string_view key);
+    // The open tag whose key expression is `expression` as the folder format writes it
+    // ("NAME", "UPPER(FROM) + UPPER(TO)"): the table classes name their tags through it.
+    TagHandle TagOf(std::string_view expression) const;
+
     // The source tag of this class's error-list entries.
     StringId PushAgain(StringId id, int line) const;
 

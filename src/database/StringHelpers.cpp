@@ -49,25 +49,14 @@ std::string TwoDigits(int v)
 
 }  // namespace
 
-bool IsTextSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 void TrimString(std::string& text)
 {
-    std::size_t first = 0;
-    while (first < text.size() && IsTextSpace(text[first])) ++first;
-    std::size_t last = text.size();
-    while (last > first && IsTextSpace(text[last - 1])) --last;
-    text = text.substr(first, last - first);
+    text = std::string(Trim(text));
 }
 
 void PadLeftWith(std::string& text, std::size_t width, char fill)
 {
-    std::size_t first = 0;
-    while (first < text.size() && IsTextSpace(text[first])) ++first;
-    text.erase(0, first);
+    text = std::string(Trim(text, TrimEnd::Left));
     if (text.size() < width) text.insert(0, width - text.size(), fill);
 }
 
@@ -75,9 +64,7 @@ void PadLeft(std::string& text, std::size_t width) { PadLeftWith(text, width, ' 
 
 void PadRight(std::string& text, std::size_t width)
 {
-    std::size_t last = text.size();
-    while (last > 0 && IsTextSpace(text[last - 1])) --last;
-    text.resize(last);
+    text.resize(Trim(text, TrimEnd::Right).size());
     if (text.size() < width) text.append(width - text.size(), ' ');
 }
 
@@ -182,6 +169,32 @@ void FormatShortDate(std::string& text)
     text.assign(buf, n);
 }
 
+std::string FormatShortTime(const std::tm& time)
+{
+    // The locale's time picture (what "%X" gives), asked for directly as for the date.
+    const char* picture = nl_langinfo(T_FMT);
+    char buf[64];
+    std::size_t n = std::strftime(buf, sizeof buf, picture && *picture ? picture : "%H:%M:%S", &time);
+    return std::string(buf, n);
+}
+
+std::string UpperText(std::string_view text)
+{
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c >= 'a' && c <= 'z') {
+            out[i] = static_cast<char>(c - 0x20);
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            // U+00E0..U+00FE but U+00F7 (the division sign): C3 A0..BE becomes C3 80..9E.
+            const auto next = static_cast<unsigned char>(out[i + 1]);
+            if (next >= 0xA0 && next <= 0xBE && next != 0xB7) out[i + 1] = static_cast<char>(next - 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
 void NextNumberedName(const std::string& name, std::string& out)
 {
     std::size_t start = name.size();
@@ -222,4 +235,14 @@ bool HasCodeToken(std::string_view code, std::string_view list)
     std::string token = std::string(code) + ":";
     if (list.substr(0, token.size()) == token) return true;
     return list.find(":" + token) != std::string_view::npos;
+}
+
+bool HasCodeText(std::string_view code, std::string_view list)
+{
+    return ContainsText(list, std::string(code) + ":");
+}
+
+bool ContainsText(std::string_view list, std::string_view text)
+{
+    return list.find(text) != std::string_view::npos;
 }

@@ -4,6 +4,7 @@
 // display unit, and the test whether a code list holds a measurement code.
 #pragma once
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,9 @@ struct MemoryFile {
     std::size_t pos = 0;
 };
 
-// Whitespace: space, tab, CR, LF, vertical tab and form feed.
-bool IsTextSpace(char c);
+#include "platform/TextTrim.h"  // IsTextSpace and Trim, which the helpers below build on
 
+// In place, the whitespace at both ends removed.
 void TrimString(std::string& text);
 // Trims leading whitespace, then fills in front up to `width`; longer texts stay as they are.
 void PadLeft(std::string& text, std::size_t width);
@@ -51,6 +52,12 @@ std::string TextToDate(std::string_view text);
 bool IsValidDate(std::string_view ccyymmdd);
 // Replaces a CCYYMMDD text by the locale's short date; an invalid date gives an empty text.
 void FormatShortDate(std::string& text);
+// The time of day in the locale's own time format.
+std::string FormatShortTime(const std::tm& time);
+
+// The text with its letters in capitals: ASCII and the accented Latin letters (U+00E0 to
+// U+00FE); every other character as it stands.
+std::string UpperText(std::string_view text);
 
 // The name with its trailing number raised by one: "Job" -> "Job1", "Job09" -> "Job10",
 // "999" -> "1000". The digit run is incremented as text, so no length overflows.
@@ -62,5 +69,11 @@ void FormatLength(const std::string& metres, std::string& out, int units);
 // The name of the unit: string 480 for feet, 519 otherwise; false when the library lacks it.
 bool LoadLengthUnit(std::string& out, int units);
 
-// True when the code list ("W:L:D:") begins with code + ":" or holds ":" + code + ":".
+// Three ways of asking whether a code list ("W:L:D:") holds a measurement code; each reader
+// says which it uses, and they differ on purpose:
+// the whole token: the list begins with code + ":" or holds ":" + code + ":";
 bool HasCodeToken(std::string_view code, std::string_view list);
+// code + ":" anywhere, so "L" is also found inside "RL:" and "N" inside "PN:";
+bool HasCodeText(std::string_view code, std::string_view list);
+// the code anywhere as plain text, colon or not ("T" is found in "AU:T:" and in "RT").
+bool ContainsText(std::string_view list, std::string_view text);

@@ -10,6 +10,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/CodePage.h"
+#include "platform/TextTrim.h"
 #include "platform/TextFormat.h"
 
 namespace fs = std::filesystem;
@@ -40,12 +41,6 @@ void RemoveAnyCase(const std::string& folder, std::string_view name)
 {
     std::error_code ec;
     for (const fs::path& p : FilesAnyCase(folder, name)) fs::remove(p, ec);
-}
-
-void RightTrim(std::string& text)
-{
-    std::size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
 bool IsEightDigits(std::string_view text)
@@ -120,6 +115,26 @@ void CTable::ClearFilter()
     m_filter = {};
 }
 
+CTable::Place CTable::SavePlace() const
+{
+    Place place;
+    place.tag = m_selectedTag;
+    place.hasFilter = m_hasFilter;
+    place.filter = m_filter;
+    place.atEof = m_pData == nullptr || m_pData->Eof() || m_pData->RecNo() == 0;
+    place.recno = m_pData ? m_pData->RecNo() : 0;
+    return place;
+}
+
+void CTable::RestorePlace(const Place& place)
+{
+    if (!m_pData) return;
+    SelectTag(place.tag);
+    m_hasFilter = place.hasFilter;
+    m_filter = place.filter;
+    if (place.atEof || m_pData->Go(place.recno) != 0) (void)m_pData->GoEof();
+}
+
 bool CTable::FilterMatches() const
 {
     return !m_hasFilter || (m_pData && m_pData->Matches(m_filter));
@@ -133,11 +148,43 @@ bool CTable::IsValidRow() const
 bool CTable::Seek(std::string_view key)
 {
     if (!m_pData) return false;
+    return SeekStored(FromUtf8(key, Cp()), false, key);
+}
+
+bool CTable::SeekExact(std::string_view key)
+{
+    if (!m_pData) return false;
+    std::string stored = FromUtf8(key, Cp());
+    stored.resize(Trim(stored, TrimEnd::Right).size());
+    if (stored.empty()) {
+        (void)GoEof();
+        return false;
+    }
+    return SeekStored(stored, true, key);
+}
+
+bool CTable::CurrentKeyIs(std::string_view key) const
+{
+    if (!m_pData || m_pData->Eof()) return false;
     const std::string stored = FromUtf8(key, Cp());
+    return StoredKeyIs(Trim(stored, TrimEnd::Right));
+}
+
+bool CTable::StoredKeyIs(std::string_view stored) const
+{
+    const std::string rowKey = m_pData->KeyText();
+    return Trim(rowKey, TrimEnd::Right) == stored;
+}
+
+bool CTable::SeekStored(const std::string& stored, bool whole, std::string_view shownKey)
+{
+    // Keys are blank-padded to the tag's width, so the rows carrying the whole key lie among
+    // those that begin with it; the walk ends at the first row that does not.
+    auto wanted = [&] { return IsValidRow() && (!whole || StoredKeyIs(stored)); };
     int rc = m_pData->Seek(stored);
     bool found = false;
     while (rc == 0 && !m_pData->Eof()) {
-        if (IsValidRow()) {
+        if (wanted()) {
             found = true;
             break;
         }
@@ -147,8 +194,8 @@ bool CTable::Seek(std::string_view key)
     // A seek that stopped after the key or at the end is a miss; anything else (a failure, or
     // a pending change the move could not write) goes on the error list.
     if (rc != 0 && rc != xbase::r4::kAfter && rc != xbase::r4::kEof) {
-        std::string detail =
-            FormatInserts(theGlobals.String(ids::kSeekFailed), {std::string(key), kTag, std::to_string(__LINE__)});
+        std::string detail = FormatInserts(theGlobals.String(ids::kSeekFailed),
+                                           {std::string(shownKey), kTag, std::to_string(__LINE__)});
         theGlobals.m_ErrorList.AddDetail(CodeBaseErrorId(rc), detail);
     }
     if (!found) (void)GoEof();
@@ -308,7 +355,7 @@ void CTable::GetString(std::string& out, FieldHandle field) const
     out.clear();
     if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
     std::string stored(m_pData->FieldBytes(field));
-    RightTrim(stored);
+    stored.resize(Trim(stored, TrimEnd::Right).size());
     out = ToUtf8(stored, Cp());
 }
 

@@ -61,6 +61,13 @@ public:
     // True when a valid row whose key in the selected tag starts with `key` was found; the
     // table stands on it. Otherwise false, standing at end of file. A tag must be selected.
     bool Seek(std::string_view key);
+    // The same for a whole key: the row's key in the selected tag, its trailing blanks aside,
+    // is `key` (so "Job1" never finds "Job10", nor "000001" the key "0000012"). An empty key
+    // names no row.
+    bool SeekExact(std::string_view key);
+    // True when the table stands on a row whose key in the selected tag is `key` exactly, its
+    // trailing blanks aside.
+    bool CurrentKeyIs(std::string_view key) const;
     StringId First();
     StringId Skip(long count);
     StringId GoEof();
@@ -75,6 +82,20 @@ public:
     bool Pack();
     void ClearRecallList() { m_recallList.clear(); }
     bool RecallListed();
+
+    // --- the whole place ------------------------------------------------------------------------
+    // The selected tag, the filter and the current row (by record number), for a reader that
+    // must leave the table as it found it. A row is put back even when the filter now in force
+    // would pass over it; a tag no longer open falls back to record order.
+    struct Place {
+        TagHandle tag = nullptr;
+        bool hasFilter = false;
+        xbase::FieldEquals filter;
+        bool atEof = true;
+        std::uint32_t recno = 0;
+    };
+    Place SavePlace() const;
+    void RestorePlace(const Place& place);
 
     // --- saved positions -----------------------------------------------------------------------
     bool PushPosition(std::string key);
@@ -150,6 +171,12 @@ private:
         TagHandle tag;
     };
 
+    // Seeks `stored` (in the table's code page) and passes over the rows that begin with it
+    // until one is valid and, with `whole`, carries it as its whole key.
+    bool SeekStored(const std::string& stored, bool whole, std::string_view shownKey);
+    // The current row's key in the selected tag, trailing blanks aside, is `stored` (already
+    // trimmed, in the table's code page).
+    bool StoredKeyIs(std::string_view stored) const;
     StringId SkipForward(long count);
     StringId SkipBackward(long count);
     StringId SetField(FieldHandle field, std::string_view stored, bool memo, int line);

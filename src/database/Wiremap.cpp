@@ -11,7 +11,7 @@ constexpr ElementField kPlaces[] = {{rec::WireParent, "Parent"}, {rec::WireData,
 
 bool UWiremap::ReadRecord(CWiremapRecord& record, std::string_view testKey)
 {
-    if (!Seek(testKey)) return false;
+    if (!SeekExact(testKey)) return false;
     ReadElements(record, std::span(kPlaces).subspan(1));
     return true;
 }

@@ -1,32 +1,19 @@
 #include "platform/Numbers.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <locale.h>
+
+#include "platform/TextTrim.h"
 
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // Parses the integer at the start of text; `used` receives the characters consumed (0: none).
 // Out-of-range values saturate, as strtoll does.
 long long ParseIntPrefix(std::string_view text, std::size_t& used)
 {
     std::size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    while (pos < text.size() && IsTextSpace(text[pos])) ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos] == '-';
@@ -45,15 +32,46 @@ long long ParseIntPrefix(std::string_view text, std::size_t& used)
     return negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
 }
 
-// strtod in the "C" locale, whatever the process locale is.
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The decimal number at the start of `text` (after blanks), read without the locale; `used`
+// receives the characters consumed, 0 when there is no number there.
 double ParseDoublePrefix(std::string_view text, std::size_t& used)
 {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    std::string copy(text);  // strtod needs a terminated text
-    char* end = nullptr;
-    double v = strtod_l(copy.c_str(), &end, cLocale);
-    used = static_cast<std::size_t>(end - copy.c_str());
-    return used == 0 ? 0.0 : v;
+    used = 0;
+    std::size_t pos = 0;
+    while (pos < text.size() && IsTextSpace(text[pos])) ++pos;
+    const std::size_t sign = pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    const std::size_t mantissa = pos;
+    std::size_t digits = 0;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    // An exponent counts only with a digit in it: "5e" is the number 5 followed by a letter.
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        std::size_t exp = pos + 1;
+        if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
+        if (exp < text.size() && IsDigit(text[exp])) {
+            while (exp < text.size() && IsDigit(text[exp])) ++exp;
+            pos = exp;
+        }
+    }
+    // from_chars takes neither a '+' nor the locale, and the scan above has already refused
+    // everything but the decimal form.
+    double value = 0.0;
+    const char* first = text.data() + mantissa;
+    const char* last = text.data() + pos;
+    const auto r = std::from_chars(first, last, value, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != last) return 0.0;
+    used = pos;
+    return text[sign] == '-' ? -value : value;
 }
 
 }  // namespace
@@ -76,7 +94,7 @@ std::string FormatInt(long long value)
 
 std::optional<double> ParseDouble(std::string_view text)
 {
-    text = TrimBlanks(text);
+    text = Trim(text);
     std::size_t used = 0;
     double v = ParseDoublePrefix(text, used);
     if (used == 0 || used != text.size()) return std::nullopt;
@@ -85,7 +103,7 @@ std::optional<double> ParseDouble(std::string_view text)
 
 std::optional<long long> ParseInt(std::string_view text)
 {
-    text = TrimBlanks(text);
+    text = Trim(text);
     std::size_t used = 0;
     long long v = ParseIntPrefix(text, used);
     if (used == 0 || used != text.size()) return std::nullopt;

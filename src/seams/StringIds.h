@@ -246,3 +246,52 @@ inline constexpr StringId kArchiveMissing = 285;     // the restore's archive is
 inline constexpr StringId kFileReadFailed = 287;
 inline constexpr StringId kBackupFailed = 20625;     // any other failure
 }  // namespace ids
+
+// Reports: titles, the job and test blocks, units, the job summary.
+namespace ids {
+inline constexpr StringId kReportJob = 170;             // before the job's name
+inline constexpr StringId kReportPrinted = 171;         // before the report's date
+inline constexpr StringId kReportTitleSingleLine = 178;  // after the certification text
+inline constexpr StringId kReportTitleBrief = 179;
+inline constexpr StringId kReportTitleDetailed = 180;
+inline constexpr StringId kReportCompany = 181;          // before the job's company
+inline constexpr StringId kReportOperator = 182;         // followed directly by the operator
+inline constexpr StringId kReportContractor = 183;
+inline constexpr StringId kReportEnd = 184;              // "<184> 1: From", "<184> 2: To"
+inline constexpr StringId kReportResult = 185;
+inline constexpr StringId kReportDate = 186;
+inline constexpr StringId kReportCable = 187;
+inline constexpr StringId kReportStandard = 188;
+inline constexpr StringId kUnitMhz = 422;
+inline constexpr StringId kUnitOhm = 425;
+inline constexpr StringId kReportAt = 450;               // value "at" frequency
+inline constexpr StringId kUnitDbm = 451;
+inline constexpr StringId kReportTitleExport = 461;
+inline constexpr StringId kReportDelay = 479;
+inline constexpr StringId kUnitDb = 481;
+inline constexpr StringId kUnitNs = 482;
+inline constexpr StringId kUnitPf = 483;
+inline constexpr StringId kReportFrequencyRange = 490;
+inline constexpr StringId kReportNvp = 491;
+inline constexpr StringId kSummaryAllTests = 504;       // job summary column headings
+inline constexpr StringId kSummaryTwistedPair = 505;
+inline constexpr StringId kSummaryCoax = 506;
+inline constexpr StringId kSummaryFiber = 507;          // also the fibre table's verdict line
+inline constexpr StringId kSummaryOther = 508;
+inline constexpr StringId kSummaryTests = 509;
+inline constexpr StringId kSummaryLength = 510;
+inline constexpr StringId kSummaryTitle = 511;
+inline constexpr StringId kSummaryNoLength = 512;       // some tests have no length
+inline constexpr StringId kUnitNm = 527;
+inline constexpr StringId kFiberModeLoss = 32884;       // fibre modes 0 to 3
+inline constexpr StringId kFiberModeTwoWay = 32803;
+inline constexpr StringId kFiberModeReference = 32804;
+inline constexpr StringId kFiberModePower = 32782;
+// Display names of the measurements (the test types of the grid) that label report lines.
+inline constexpr StringId kTypeLength = 208;
+inline constexpr StringId kTypeResistance = 209;
+inline constexpr StringId kTypeCapacitance = 210;
+inline constexpr StringId kTypeH = 217;
+inline constexpr StringId kTypeNoise = 228;
+inline constexpr StringId kTypeImpedance = 486;
+}  // namespace ids

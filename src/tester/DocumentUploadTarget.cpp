@@ -1,7 +1,7 @@
 #include "tester/DocumentUploadTarget.h"
 
-#include "core/DocTags.h"
 #include "core/TessaraDoc.h"
+#include "database/TableWalk.h"
 
 std::string CDocumentUploadTarget::SaveTest(CTestRecord& rec, const std::string& key)
 {
@@ -39,21 +39,16 @@ int CDocumentUploadTarget::CheckDuplicateTest(const std::string& neSerial, const
     return m_doc.CheckDuplicateTest(neSerial, fromTo, testDate, testTime);
 }
 
-void CDocumentUploadTarget::WalkCablesFrom(const std::string& name,
-                                           const std::function<bool(const CCableRecord&)>& visit)
+void CDocumentUploadTarget::WalkCablesNamed(const std::string& name,
+                                            const std::function<bool(const CCableRecord&)>& visit)
 {
     UCable& cable = m_doc.GetCableTable();
-    const TagHandle saved = cable.GetSelectedTag();
-    cable.SelectTag(cable.Tag(doc_tags::kCableName));
-    if (cable.Seek(name)) {
-        do {
-            CCableRecord row{};
-            cable.GetRecord(row);
-            cable.GetString(row[rec::CabKeyNo], cable.Field(std::size_t{0}));
-            if (!visit(row)) break;
-        } while (cable.Skip(1) == 0);
+    for (CTableWalk row(cable, cable.NameTag(), name); row.Valid(); row.Next()) {
+        CCableRecord record{};
+        cable.GetRecord(record);
+        cable.GetString(record[rec::CabKeyNo], cable.Field(std::size_t{0}));
+        if (!visit(record)) break;
     }
-    cable.SelectTag(saved);
 }
 
 void CDocumentUploadTarget::SetUploadJob(const std::string& key, const std::string& name)
@@ -64,7 +59,7 @@ void CDocumentUploadTarget::SetUploadJob(const std::string& key, const std::stri
 bool CDocumentUploadTarget::JobExists(const std::string& key)
 {
     CMasterRecord job{};
-    return !key.empty() && m_doc.GetMasterTable().ReadNode(job, key);
+    return m_doc.GetMasterTable().ReadNode(job, key);
 }
 
 std::string CDocumentUploadTarget::FindChildJob(const std::string& parentKey, const std::string& name)
@@ -86,9 +81,11 @@ void CDocumentUploadTarget::SelectJobNode(const std::string& key, bool refresh)
 
 void CDocumentUploadTarget::SelectJobNodeByName(const std::string& name)
 {
-    if (!m_doc.m_pJobTree) return;
-    const std::string key = m_doc.m_pJobTree->FindJobByName(name);
-    if (!key.empty()) m_doc.SelectJobNode(key, false);
+    // Only the job of that very name under the receiving job, which would take this tester
+    // job's tests: a job elsewhere whose name begins alike (one in the wastebasket, say) is
+    // never made current, so a cancelled listing cannot leave the tree standing there.
+    std::string key;
+    if (m_doc.m_pJobTree && m_doc.FindChildJob(name, key)) m_doc.m_pJobTree->SelectJob(key);
 }
 
 std::string CDocumentUploadTarget::GetCurrentJobKey()

@@ -17,7 +17,7 @@ public:
     std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
-    void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
+    void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
     void SetUploadJob(const std::string& key, const std::string& name) override;
     bool JobExists(const std::string& key) override;
     // The document finds children of its upload job only: another parent finds none.

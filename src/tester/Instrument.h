@@ -120,7 +120,6 @@ public:
     std::string FindOrAddCable();
     // The class letter of a cable the catalogue does not know, from its four pair texts.
     static char ClassifyCable(const std::vector<std::string>& pairs);
-    static int CountCablePairs(const CCableRecord& cable);
     int CombinationCount() const;
     std::string PairLabel(int n) const;
     std::string PairCombinationLabel(int n, const std::string& value) const;
@@ -129,9 +128,6 @@ public:
     // The label of a measurement string id (1 to 22, or 528).
     const std::string& Label(StringId id) const;
     const MeasurementLabels& Labels() const { return m_Labels; }
-    // Cable rows are equal when every compared element agrees (name, dates, info, adaptors
-    // and module code take no part), exactly and case-sensitively.
-    static bool SameCableType(const CCableRecord& a, const CCableRecord& b);
 
     IUploadDocument* m_pDocument;
     std::string m_strTesterId;

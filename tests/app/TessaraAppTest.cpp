@@ -129,6 +129,7 @@ protected:
 
 TEST_F(TessaraAppTest, FirstStartWithoutSettingsCreatesTheDatabaseWithRootAndWastebasket)
 {
+    const TodaySpan today;
     FakeAppWindows windows;
     const std::string data = m_tmp.Path("start/Data");
     windows.newDatabaseAnswers.push_back(data);
@@ -148,11 +149,21 @@ TEST_F(TessaraAppTest, FirstStartWithoutSettingsCreatesTheDatabaseWithRootAndWas
     }
     ASSERT_EQ(m_ui.messages.size(), 1u);
     EXPECT_EQ(m_ui.messages[0].text, data + "\n" + "This folder does not exist. Create it?");
-    std::string today;
-    TodayDate(today);
     EXPECT_EQ(MasterRows(data), (std::vector<std::string>{"0000001 0000000 KORV R", "0000002 0000001 Wastebasket T"}));
-    EXPECT_NE(Korvdb("dump " + data + " Master").find("\t" + today + "\t" + today), std::string::npos);
+    // Created and DateMod of the root job, stamped today.
+    const std::string dump = Korvdb("dump " + data + " Master");
+    const std::size_t name = dump.find("\tKORV\tR\t");
+    ASSERT_NE(name, std::string::npos) << dump;
+    const std::string created = dump.substr(name + 8, 8), modified = dump.substr(name + 17, 8);
+    EXPECT_TRUE(today.Holds(created) && modified == created) << dump;
     EXPECT_EQ(Korvdb("check " + data), "ok\n");
+    // Independent readers open every table where File New left it, memo files included.
+    std::string peer;
+    EXPECT_EQ(RunCommand("/usr/bin/python3 " + SourceDir() + "/tests/database/peer_layout_check.py " + data + " " +
+                             SourceDir() + "/tests/fixtures/database/folder_layout.txt Master=2 2>&1",
+                         &peer),
+              0)
+        << peer;
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }
 

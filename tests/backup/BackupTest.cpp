@@ -44,7 +44,7 @@ TEST_F(BackupTest, ArchiveHoldsExactlyTheTableFilesInTheirOwnSpelling)
     CloseForPeer();
     fs::rename(dir.Path("Tests.dbf"), dir.Path("TESTS.DBF"));
     fs::rename(dir.Path("Custmer1.NTX"), dir.Path("custmer1.ntx"));
-    fs::rename(dir.Path("Master.DBT"), dir.Path("Master.dbt"));
+    fs::rename(dir.Path("Master.dbt"), dir.Path("Master.DBT"));
     WriteFileText(dir.Path("x.cln"), "a cleaning file");
     WriteFileText(dir.Path("notes.txt"), "the user's notes");
     WriteFileText(dir.Path("Backup.zip"), "an old archive, not even a valid one");
@@ -58,9 +58,9 @@ TEST_F(BackupTest, ArchiveHoldsExactlyTheTableFilesInTheirOwnSpelling)
     const std::string archive = dir.Path("Backup.zip");
     EXPECT_EQ(Shell("zipinfo -1 " + archive + " | LC_ALL=C sort"),
               "Cable.NTX\nCable.dbf\nCable1.NTX\nCable2.NTX\nCable3.NTX\nCblLimit.NTX\nCblLimit.dbf\nCbleGrph.NTX\n"
-              "CbleGrph.dbf\nCustmer.NTX\nCustomer.dbf\nGraph.NTX\nGraph.dbf\nMaster.NTX\nMaster.dbf\nMaster.dbt\n"
+              "CbleGrph.dbf\nCustmer.NTX\nCustomer.dbf\nGraph.NTX\nGraph.dbf\nMaster.DBT\nMaster.NTX\nMaster.dbf\n"
               "Master1.NTX\nMaster2.NTX\nResults.NTX\nResults.dbf\nSubTest.NTX\nSubTest1.NTX\nSubTests.dbf\n"
-              "TESTS.DBF\nTests.DBT\nTests.NTX\nTests1.NTX\nTests2.NTX\nWiremap.NTX\nWiremap.dbf\ncustmer1.ntx\n");
+              "TESTS.DBF\nTests.NTX\nTests.dbt\nTests1.NTX\nTests2.NTX\nWiremap.NTX\nWiremap.dbf\ncustmer1.ntx\n");
     Shell("unzip -tq " + archive);
     EXPECT_EQ(Shell("unzip -p " + archive + " TESTS.DBF"), ReadFileText(dir.Path("TESTS.DBF")));
 }

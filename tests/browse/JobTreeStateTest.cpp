@@ -146,15 +146,18 @@ TEST_F(JobTreeStateTest, RebuildKeepsTheCurrentJobElseTheLastJobElseTheRoot)
     struct Case {
         const char* name;
         const char* current;  // nullptr: none before the rebuild
-        const char* lastJob;
+        JobChoice lastJob;
         bool dropCurrentRow;
         const char* after;
     };
     const Case cases[] = {
-        {"CurrentStays", "0000005", "Site", false, "0000005"},
-        {"LastJobByPaddedNameAnyCase", nullptr, "floor", false, "0000005"},
-        {"CurrentGoneFallsToTheLastJob", "0000004", "Old", true, "0000006"},
-        {"NothingMatchesTheRoot", nullptr, "Nowhere", false, "0000001"},
+        {"CurrentStays", "0000005", {"", "Site"}, false, "0000005"},
+        {"LastJobByPaddedNameAnyCase", nullptr, {"", "floor"}, false, "0000005"},
+        {"LastJobByKeyWhileItKeepsItsName", nullptr, {"0000006", "Old job"}, false, "0000006"},
+        // a key remembered from another database names another job here: the name decides
+        {"KeyOfAnotherNameGivesWayToTheName", nullptr, {"0000004", "Floor 2"}, false, "0000005"},
+        {"CurrentGoneFallsToTheLastJob", "0000004", {"", "Old"}, true, "0000006"},
+        {"NothingMatchesTheRoot", nullptr, {"", "Nowhere"}, false, "0000001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,9 +210,7 @@ TEST_F(JobTreeStateTest, KeyedChangesOfTheDocument)
     EXPECT_EQ(CurrentKey(), "0000006");
 
     state.RenameCurrentJob("Older job");
-    EXPECT_EQ(state.FindJobByName("older"), "0000006");
-    EXPECT_EQ(state.FindJobByName("site a"), "0000003");
-    EXPECT_EQ(state.FindJobByName("Nowhere"), "");
+    EXPECT_EQ(state.GetCurrentNode()->text, "Older job");
 
     // The picture follows the job's Type: the wastebasket has its own.
     state.UpdateCurrentJobPicture(false);

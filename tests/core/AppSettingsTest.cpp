@@ -47,6 +47,7 @@ std::string Language(const AppSettings& s) { return FormatInt(s.m_nLanguage); }
 std::string Window(const AppSettings& s) { return Rect(s.m_rcWindow); }
 std::string SaveFlag(const AppSettings& s) { return FormatInt(s.m_bSaveSettings); }
 std::string LastJob(const AppSettings& s) { return s.m_strLastJob; }
+std::string LastJobKey(const AppSettings& s) { return s.m_strLastJobKey; }
 std::string Preview(const AppSettings& s) { return FormatInt(s.m_nPreviewPages); }
 std::string LeftHeader(const AppSettings& s) { return s.m_PrintSettings.LeftHeader; }
 std::string RightFooterText(const AppSettings& s) { return s.m_PrintSettings.RightFooterText; }
@@ -104,6 +105,7 @@ const Case kCases[] = {
     {"WindowUnreadable", "[Settings]\nWindow=a,b", Window, "0,0,640,480"},
     {"SaveSettingsAlwaysSet", "[Settings]\nSave Settings=0", SaveFlag, "1"},
     {"LastFolder", "[Settings]\nLast Folder=Site A", LastJob, "Site A"},
+    {"LastFolderKey", "[Settings]\nLast Folder Key=0000012", LastJobKey, "0000012"},
     {"PreviewPages", "[Settings]\nPreviewPages=2", Preview, "2"},
     {"HeaderChoice", "[Printing]\nLeft Header=Date", LeftHeader, "Date"},
     {"FooterText", "[Printing]\nRight Footer Text=Checked by", RightFooterText, "Checked by"},
@@ -145,7 +147,7 @@ TEST(Settings, FirstStartWritesEveryDefault)
     EXPECT_EQ(written.ToText(),
               "[SerialPort]\nBaud=9600\nPort=COM2:\nModeIn=0\nModeOut=0\nDataBits=8\nStopBits=1\nParity=N\n"
               "[Options]\nFont=Arial\nHeight=8\nWeight=400\nUseMeters=0\nLanguage=0\n"
-              "[Settings]\nSave Settings=1\nWindow=0,0,640,480\nLast Folder=\n"
+              "[Settings]\nSave Settings=1\nWindow=0,0,640,480\nLast Folder=\nLast Folder Key=\n"
               "[Printing]\nLeft Header=\nCenter Header=\nRight Header=\nLeft Footer=\nCenter Footer=\n"
               "Right Footer=\nLogo Filename=\nLeft Header Text=\nCenter Header Text=\nRight Header Text=\n"
               "Left Footer Text=\nCenter Footer Text=\nRight Footer Text=\nPaper Size=1\nOrientation=1\n"
@@ -193,14 +195,19 @@ TEST(Settings, RecentFilesKeepFourAndDropStaleEntries)
     EXPECT_EQ(profile.ToText(), "[Recent File List]\nFile1=/x\n");
 }
 
-TEST(Settings, SaveToggleReadsOnlyOnAsSet)
+// The settings are saved at exit while the toggle is ticked, so a profile that never held the
+// toggle (a first start) reads as ticked; any value but "On" is unticked.
+TEST(Settings, SaveToggleIsTickedWhenOnOrNeverSet)
 {
     CIniProfile profile;
-    EXPECT_FALSE(AppSettings::ReadSaveToggle(profile));
-    AppSettings::WriteSaveToggle(profile, true);
     EXPECT_TRUE(AppSettings::ReadSaveToggle(profile));
     AppSettings::WriteSaveToggle(profile, false);
     EXPECT_EQ(profile.Get("Settings", "Save"), "Off");
+    EXPECT_FALSE(AppSettings::ReadSaveToggle(profile));
+    AppSettings::WriteSaveToggle(profile, true);
+    EXPECT_TRUE(AppSettings::ReadSaveToggle(profile));
+    profile.Set("Settings", "Save", "1");
+    EXPECT_FALSE(AppSettings::ReadSaveToggle(profile));
 }
 
 }  // namespace

@@ -200,6 +200,25 @@ TEST_F(LanguageLibraryTest, WithoutEnglishBothNoticesNameEnglishAndTextsAreEmpty
     EXPECT_EQ(library.String(ids::kSubTestLength), "");
 }
 
+TEST_F(LanguageLibraryTest, FailedSwitchWithoutEnglishKeepsTheFileInUse)
+{
+    std::filesystem::copy_file(BuiltFolder() + "drvndeu.lng", data.Path("drvndeu.lng"));
+    CLanguageLibrary library(data.Path(""));
+    int language = 2;
+    ASSERT_TRUE(library.Load(language, &ui));
+    const CLanguageFile* german = library.File();
+    const std::string text = library.String(ids::kNoUploadableTester);
+    std::filesystem::remove(data.Path("drvndeu.lng"));
+
+    language = 1;
+    EXPECT_FALSE(library.Load(language, &ui));
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(library.File(), german) << "the windows still draw from it";
+    EXPECT_EQ(library.String(ids::kNoUploadableTester), text);
+    EXPECT_EQ(language, 2) << "the index names the file in use";
+    EXPECT_EQ(library.FileName(), "drvndeu.lng");
+}
+
 TEST_F(LanguageLibraryTest, IndexOutsideRangeLoadsEnglishAndIsKept)
 {
     CopyEnglish();

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string Today()
-{
-    std::string d;
-    TodayDate(d);
-    return d;
-}
-
 const DumpedRow* FindRow(const std::vector<DumpedRow>& rows, const std::string& field, const std::string& value)
 {
     for (const DumpedRow& r : rows)
@@ -25,6 +18,7 @@ const DumpedRow* FindRow(const std::vector<DumpedRow>& rows, const std::string& 
 
 TEST_F(DocumentTest, EachWriterStoresItsFields)
 {
+    const TodaySpan today;
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
     CTestRecord test = MakeTest(job, "A1", "B1", "20050818");
@@ -55,8 +49,8 @@ TEST_F(DocumentTest, EachWriterStoresItsFields)
     ASSERT_EQ(tests.size(), 1u);
     EXPECT_EQ(tests[0].fields["From"], "A1");
     EXPECT_EQ(tests[0].fields["TestDate"], "20050818");
-    EXPECT_EQ(tests[0].fields["Created"], Today());
-    EXPECT_EQ(tests[0].fields["DateMod"], Today());
+    EXPECT_TRUE(today.Holds(tests[0].fields["Created"])) << tests[0].fields["Created"];
+    EXPECT_TRUE(today.Holds(tests[0].fields["DateMod"])) << tests[0].fields["DateMod"];
     EXPECT_EQ(tests[0].fields["NESerialNo"], "NE1234");
 
     auto subs = LiveRows("SubTests");
@@ -82,19 +76,20 @@ TEST_F(DocumentTest, EachWriterStoresItsFields)
     ASSERT_EQ(cables.size(), 1u);
     EXPECT_EQ(cables[0].fields["KeyNo"], cableKey);
     EXPECT_EQ(cables[0].fields["OhmsLmt"], "25.0");
-    EXPECT_EQ(cables[0].fields["Created"], Today());
-    EXPECT_EQ(cables[0].fields["DateMod"], Today());
+    EXPECT_TRUE(today.Holds(cables[0].fields["Created"])) << cables[0].fields["Created"];
+    EXPECT_TRUE(today.Holds(cables[0].fields["DateMod"])) << cables[0].fields["DateMod"];
 
     auto customers = LiveRows("Customer");
     ASSERT_EQ(customers.size(), 1u);
     EXPECT_EQ(customers[0].fields["KeyNo"], customerKey);
     EXPECT_EQ(customers[0].fields["Email"], "a@acme.example");
-    EXPECT_EQ(customers[0].fields["Created"], Today());
+    EXPECT_TRUE(today.Holds(customers[0].fields["Created"])) << customers[0].fields["Created"];
     EXPECT_EQ(CheckFolder(), "");
 }
 
 TEST_F(DocumentTest, RewritingAJobChangesOnlyDateMod)
 {
+    const TodaySpan today;
     const std::string job = MakeJob("Floor 1", rootKey);
     UMaster& master = doc.GetMasterTable();
     master.SelectTag(master.Tag(0));
@@ -111,7 +106,7 @@ TEST_F(DocumentTest, RewritingAJobChangesOnlyDateMod)
     const DumpedRow* row = FindRow(rows, "KeyNo", job);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->fields.at("Created"), "19991231");
-    EXPECT_EQ(row->fields.at("DateMod"), Today());
+    EXPECT_TRUE(today.Holds(row->fields.at("DateMod"))) << row->fields.at("DateMod");
     EXPECT_EQ(row->fields.at("Notes").size(), 70000u);
 }
 

@@ -77,12 +77,9 @@ TEST_F(DocumentTest, ForwardersWithoutPanesAnswerOne)
     EXPECT_FALSE(bare.GetCurrentTestKey(key));
 }
 
-TEST_F(DocumentTest, ForwardersReachThePanes)
+// A job written behind the tree's back is shown after a rebuild; the current job stays.
+TEST_F(DocumentTest, RebuildTreeShowsJobsWrittenSinceAndKeepsTheCurrentJob)
 {
-    grid.refreshResult = 12;
-    EXPECT_EQ(doc.RefreshGrid(), 12);
-    EXPECT_EQ(doc.m_nTestCount, 12);
-    // A job written behind the tree's back is shown after a rebuild; the current job stays.
     CMasterRecord later{};
     later[rec::MasParent] = rootKey;
     later[rec::MasName] = "Later";
@@ -93,11 +90,6 @@ TEST_F(DocumentTest, ForwardersReachThePanes)
     EXPECT_EQ(doc.RebuildTree(), 0);
     EXPECT_NE(NodeOf(laterKey), nullptr);
     EXPECT_EQ(tree.GetCurrentNode(), NodeOf(wasteKey));
-    doc.OnFontChanged();
-    EXPECT_EQ(treePane.fontCalls, 1);
-    EXPECT_EQ(grid.fontCalls, 1);
-    doc.MoveSelectedTests("0000005");
-    EXPECT_EQ(grid.movedToJobs, std::vector<std::string>{"0000005"});
 }
 
 TEST_F(DocumentTest, TitleWhileSorted)
@@ -116,16 +108,6 @@ TEST_F(DocumentTest, TitleWhileSorted)
         doc.UpdateTitle(c.sorted, c.header);
         EXPECT_EQ(doc.GetTitle(), c.title);
     }
-}
-
-TEST_F(DocumentTest, DragModeFollowsTheLastPaneThatStartedOrEnded)
-{
-    doc.SetTreeDrag(true);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_JOBS);
-    doc.SetGridDrag(true);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_TESTS);
-    doc.SetGridDrag(false);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_NONE);
 }
 
 TEST_F(DocumentTest, ReportScopeIsTheSelectedRowsOrAll)
@@ -219,4 +201,46 @@ TEST_F(DocumentTest, CountAndPresenceOfAJobsTests)
     EXPECT_EQ(doc.CountJobTests(rootKey), 0);
     EXPECT_TRUE(doc.JobHasTests(job));
     EXPECT_FALSE(doc.JobHasTests(rootKey));
+}
+
+// The lookups and walks leave each table's selected tag as they found it, whatever tag that
+// was: the job count, the grid's rows and the test-type name once put back a tag of their own.
+TEST_F(DocumentTest, LookupsLeaveTheTablesSelectedTagsAsTheyFoundThem)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    const std::string test = StoreUpload(MakeTest(job, "A1", "B1"));
+    UMaster& master = doc.GetMasterTable();
+    UTests& tests = doc.GetTestsTable();
+    USubTests& subTests = doc.GetSubTestsTable();
+    UResults& results = doc.GetResultsTable();
+    UCable& cable = doc.GetCableTable();
+    master.SelectTag(master.KeyNoTag());
+    tests.SelectTag(tests.FromToTag());
+    subTests.SelectTag(subTests.KeyNoTag());
+    results.SelectTag(nullptr);
+    cable.SelectTag(cable.NameTag());
+    const TagHandle before[] = {master.GetSelectedTag(), tests.GetSelectedTag(), subTests.GetSelectedTag(),
+                                results.GetSelectedTag(), cable.GetSelectedTag()};
+    struct Lookup {
+        const char* name;
+        std::function<void()> run;
+    } lookups[] = {
+        {"CountJobTests", [&] { EXPECT_EQ(doc.CountJobTests(job), 1); }},
+        {"JobHasTests", [&] { EXPECT_TRUE(doc.JobHasTests(job)); }},
+        {"GetTestLength", [&] { doc.GetTestLength(test); }},
+        {"GridRows", [&] { EXPECT_EQ(window.ReadJobTests(job).size(), 1u); }},
+        {"CableName", [&] { std::string name; window.ReadCableName("0000001", name); }},
+        {"TestTypeName", [&] { window.GetTestTypeName("ZZ", test); }},
+        {"ChildJobs", [&] { EXPECT_EQ(window.ReadChildJobs(rootKey).size(), 2u); }},
+        {"FindChildJob", [&] { std::string key; doc.FindChildJob("Floor 1", key); }},
+        {"DeleteTest", [&] { EXPECT_TRUE(doc.DeleteTest(test)); }},
+    };
+    for (const Lookup& lookup : lookups) {
+        SCOPED_TRACE(lookup.name);
+        lookup.run();
+        const TagHandle after[] = {master.GetSelectedTag(), tests.GetSelectedTag(), subTests.GetSelectedTag(),
+                                   results.GetSelectedTag(), cable.GetSelectedTag()};
+        EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
+    }
 }

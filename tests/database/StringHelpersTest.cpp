@@ -114,11 +114,12 @@ TEST_P(StringHelpers, DateTextBothWays)
     EXPECT_EQ(TextToDate("30-Feb-2024"), "");
     EXPECT_EQ(TextToDate("05-Xyz-2024"), "");
 
+    const TodaySpan span;
     std::string today, todayText;
     TodayDate(today);
     TodayText(todayText);
-    EXPECT_TRUE(IsValidDate(today));
-    EXPECT_EQ(TextToDate(todayText), today);
+    EXPECT_TRUE(span.Holds(today)) << today;
+    EXPECT_TRUE(span.HoldsText(todayText)) << todayText;
 }
 
 TEST_P(StringHelpers, ShortDateOfInvalidDateIsEmpty)
@@ -172,6 +173,42 @@ TEST_P(StringHelpers, HasCodeToken)
     EXPECT_TRUE(HasCodeToken("RL", "W:RL:"));
     EXPECT_FALSE(HasCodeToken("w", "W:L:"));
     EXPECT_FALSE(HasCodeToken("W", ""));
+}
+
+// The three rules differ on purpose: one list, each code, what each rule answers.
+TEST_P(StringHelpers, CodeListRulesDifferWhereTheyShould)
+{
+    struct Row {
+        const char* code;
+        const char* list;
+        bool token, withColon, plain;
+    };
+    const Row rows[] = {
+        {"L", "W:RL:", false, true, true},    // "L:" inside "RL:"
+        {"N", "AU:PN:", false, true, true},   // "N:" inside "PN:"
+        {"RL", "W:RL:", true, true, true},
+        {"W", "W:RL:", true, true, true},
+        {"T", "AU:", false, false, false},
+        {"U", "AU:", false, true, true},      // "AU" holds the letter U
+        {"D", "W:D", false, false, true},     // no colon after it
+        {"w", "W:", false, false, false},     // case counts
+        {"W", "", false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.code) + " in " + r.list);
+        EXPECT_EQ(HasCodeToken(r.code, r.list), r.token);
+        EXPECT_EQ(HasCodeText(r.code, r.list), r.withColon);
+        EXPECT_EQ(ContainsText(r.list, r.code), r.plain);
+    }
+}
+
+TEST_P(StringHelpers, UpperTextTakesAccentedLettersAndLeavesTheRest)
+{
+    EXPECT_EQ(UpperText("Pass*"), "PASS*");
+    EXPECT_EQ(UpperText("réussi àéîõü"), "RÉUSSI ÀÉÎÕÜ");
+    EXPECT_EQ(UpperText("x÷y ß"), "X÷Y ß");  // no capital to take
+    EXPECT_EQ(UpperText("合格 ok"), "合格 OK");
+    EXPECT_EQ(UpperText("\xC3"), "\xC3");   // a lead byte at the very end is left alone
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, StringHelpers, testing::Values("C", kCommaLocale),

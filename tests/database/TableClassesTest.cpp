@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "DatabaseFixture.h"
+#include "database/Cable.h"
 #include "database/Customer.h"
 #include "database/Master.h"
 #include "database/SubTests.h"
+#include "database/TableFactory.h"
 #include "database/Tests.h"
 #include "database/Wiremap.h"
 
@@ -198,6 +200,75 @@ TEST_F(TableClassesTest, WiremapIsFoundByTheTestsKeyInTheSelectedTag)
     EXPECT_EQ(record, (CWiremapRecord{"", "123456780000001", "P"}));
     EXPECT_FALSE(wiremap.ReadRecord(record, "0000002"));
     EXPECT_EQ(wiremap.Close(), 0);
+}
+
+// Each table's first tag holds the keys "0000012" and "0000120"; a lookup finds a row only by
+// its whole key, never by a part of one (a prefix seek would take "000001" for "0000012").
+TEST_F(TableClassesTest, LookupByKeyFindsOnlyWholeKeysInEveryTable)
+{
+    struct Lookup {
+        const char* key;
+        const char* found;  // the row's key, "" for none
+    } lookups[] = {
+        {"0000012", "0000012"}, {"0000120", "0000120"},  // equal
+        {"000001", ""},  {"00001", ""},  {"0", ""},        // shorter
+        {"00000120", ""}, {"00001200", ""},                // longer
+        {"", ""},
+    };
+    for (const TableSchema& schema : AllSchemas()) {
+        SCOPED_TRACE(schema.name);
+        std::unique_ptr<CSchemaTable> table = MakeTableObject(schema.id);
+        ASSERT_EQ(table->OpenAt(dir.Path()), 0u);
+        for (const char* key : {"0000120", "0000012"}) {
+            ASSERT_EQ(table->AppendRecord(), 0u);
+            ASSERT_EQ(table->SetString(table->Field(std::size_t{0}), key), 0u);
+            // Customer's Name tag is unique: each row gets one of its own.
+            if (schema.FieldIndex("Name") >= 0) Set(*table, "Name", key);
+            Commit(*table);
+        }
+        table->SelectTag(nullptr);
+        for (const Lookup& lookup : lookups) {
+            SCOPED_TRACE(lookup.key);
+            EXPECT_EQ(table->FindByKey(lookup.key), *lookup.found != '\0');
+            EXPECT_EQ(Get(*table, schema.fields[0].name), lookup.found);
+            EXPECT_EQ(table->GetSelectedTag(), nullptr) << "the caller's tag is selected again";
+        }
+        EXPECT_EQ(table->Close(), 0);
+    }
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+// The readers by key of the four classes that have one go through the same lookup.
+TEST_F(TableClassesTest, ReadersByKeyReadOnlyTheRowOfTheWholeKey)
+{
+    UMaster master;
+    UTests tests;
+    UCable cable;
+    UWiremap wiremap;
+    for (CSchemaTable* table : std::initializer_list<CSchemaTable*>{&master, &tests, &cable, &wiremap}) {
+        ASSERT_EQ(table->OpenAt(dir.Path()), 0u);
+        ASSERT_EQ(table->AppendRecord(), 0u);
+        ASSERT_EQ(table->SetString(table->Field(std::size_t{0}), "0000012"), 0u);
+        Commit(*table);
+    }
+    wiremap.SelectTag(wiremap.Tag(0));
+    CMasterRecord job;
+    CTestRecord test;
+    CCableRecord cableType;
+    CWiremapRecord wire;
+    for (const char* key : {"", "000001", "00000120"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(master.ReadNode(job, key));
+        EXPECT_FALSE(tests.ReadRecord(test, key));
+        EXPECT_FALSE(cable.ReadRecord(cableType, key));
+        EXPECT_FALSE(wiremap.ReadRecord(wire, key));
+    }
+    EXPECT_TRUE(master.ReadNode(job, "0000012"));
+    EXPECT_TRUE(tests.ReadRecord(test, "0000012"));
+    EXPECT_TRUE(cable.ReadRecord(cableType, "0000012"));
+    EXPECT_TRUE(wiremap.ReadRecord(wire, "0000012"));
+    for (CSchemaTable* table : std::initializer_list<CSchemaTable*>{&master, &tests, &cable, &wiremap})
+        EXPECT_EQ(table->Close(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "DatabaseFixture.h"
 #include "database/Master.h"
+#include "database/TablePlace.h"
 #include "database/Tests.h"
 
 namespace {
@@ -226,6 +227,42 @@ TEST_F(TableTest, PopOfAPositionAtEndOfFileReturnsThere)
     EXPECT_TRUE(tests.Data()->Eof());
 }
 
+// Two rows share the Parent key, so only the row itself (not its key) tells them apart.
+TEST_F(TableTest, PlaceGuardPutsBackTagFilterAndTheVeryRow)
+{
+    AddTest("0000001", "first");
+    AddTest("0000002", "other");
+    AddTest("0000001", "second");
+    tests.SelectTag(tests.Tag(1));  // PARENT
+    ASSERT_EQ(tests.SetFilter("Parent", "0000001"), 0u);
+    ASSERT_EQ(tests.First(), 0u);
+    ASSERT_EQ(tests.Skip(1), 0u);
+    ASSERT_EQ(From(), "second");
+    {
+        CTablePlace keep(tests);
+        tests.ClearFilter();
+        tests.SelectTag(tests.Tag(0));
+        ASSERT_EQ(tests.First(), 0u);
+        ASSERT_EQ(From(), "first");
+    }
+    EXPECT_EQ(From(), "second");
+    EXPECT_EQ(tests.GetSelectedTag(), tests.Tag(1));
+    EXPECT_TRUE(tests.HasFilter());
+    EXPECT_NE(tests.Skip(1), 0u) << "the filter still passes over the other job's row";
+    EXPECT_EQ(From(), "second");
+
+    // A table at end of file, without filter, is left there.
+    tests.ClearFilter();
+    ASSERT_EQ(tests.GoEof(), 0u);
+    {
+        CTablePlace keep(tests);
+        ASSERT_EQ(tests.SetFilter("Parent", "0000002"), 0u);
+        ASSERT_EQ(tests.First(), 0u);
+    }
+    EXPECT_TRUE(tests.Data()->Eof());
+    EXPECT_FALSE(tests.HasFilter());
+}
+
 TEST_F(TableTest, FieldsKeepTheirWidthsDatesAndCodePage)
 {
     AddTest("0000001", "a");
@@ -325,7 +362,7 @@ TEST_F(TableTest, ReindexLeavesExactlyTheIndexSetAndRebuildsAMissingIndex)
     std::vector<std::string> indexFiles;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("Tests", 0) == 0 && name != "Tests.dbf" && name != "Tests.DBT") indexFiles.push_back(name);
+        if (name.rfind("Tests", 0) == 0 && name != "Tests.dbf" && name != "Tests.dbt") indexFiles.push_back(name);
         EXPECT_NE(entry.path().extension(), ".CGP");
     }
     std::sort(indexFiles.begin(), indexFiles.end());

@@ -1,18 +1,18 @@
 #!/usr/bin/python3
 # Checks a database folder against the hand-written layout with independent readers:
-# python3-dbf for the tables and Perl XBase::Index for the index files. Prints one line per
-# difference and exits 1 when there is any.
-#   peer_layout_check.py FOLDER LAYOUT_FILE
+# python3-dbf for the tables and Perl XBase::Index for the index files, both reading the
+# folder's own files. Prints one line per difference and exits 1 when there is any.
+#   peer_layout_check.py FOLDER LAYOUT_FILE [TABLE=ROWS ...]
+# Every table is expected empty unless named with its count of rows (and index keys).
 import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 
 import dbf
 
 folder, layout_path = sys.argv[1], sys.argv[2]
+rows = {name: int(count) for name, count in (arg.split("=") for arg in sys.argv[3:])}
 problems = []
 tables, indexes = [], []
 for line in open(layout_path, encoding="ascii"):
@@ -31,27 +31,27 @@ for name in sorted(present - expected):
 for name in sorted(expected - present):
     problems.append(f"missing file {name}")
 
-# python3-dbf looks for the memo file in lower case: read from a copy that has one.
-work = tempfile.mkdtemp()
-try:
-    for data_file, memo_file, fields in tables:
-        if data_file not in present:
-            continue
-        shutil.copy(os.path.join(folder, data_file), os.path.join(work, data_file))
-        if memo_file != "-" and memo_file in present:
-            base = os.path.splitext(data_file)[0]
-            shutil.copy(os.path.join(folder, memo_file), os.path.join(work, base + ".dbt"))
-        table = dbf.Table(os.path.join(work, data_file))
-        table.open()
-        got = [(n.upper(), chr(table.field_info(n)[0]), table.field_info(n)[1]) for n in table.field_names]
-        want = [(n, t, int(w)) for n, t, w in fields]
-        if got != want:
-            problems.append(f"{data_file}: fields {got} instead of {want}")
-        if len(table) != 0:
-            problems.append(f"{data_file}: {len(table)} rows in a new table")
-        table.close()
-finally:
-    shutil.rmtree(work)
+# python3-dbf opens the tables where they are, memo files included.
+for data_file, memo_file, fields in tables:
+    if data_file not in present:
+        continue
+    table = dbf.Table(os.path.join(folder, data_file))
+    try:
+        table.open(dbf.READ_ONLY)
+    except Exception as e:
+        problems.append(f"{data_file}: python3-dbf cannot open it: {e}")
+        continue
+    got = [(n.upper(), chr(table.field_info(n)[0]), table.field_info(n)[1]) for n in table.field_names]
+    want = [(n, t, int(w)) for n, t, w in fields]
+    if got != want:
+        problems.append(f"{data_file}: fields {got} instead of {want}")
+    expected_rows = rows.get(os.path.splitext(data_file)[0], 0)
+    if len(table) != expected_rows:
+        problems.append(f"{data_file}: {len(table)} rows instead of {expected_rows}")
+    for record in table:
+        for name in table.field_names:
+            record[name]  # every value, memos included, must be readable
+    table.close()
 
 # XBase::Index reads the header and walks the tree; it cuts the expression at its first
 # blank, so the expression is also read as written, from offset 22 of the header.
@@ -72,7 +72,7 @@ for table, index_file, key_length, unique, expression in indexes:
         problems.append(f"{index_file}: XBase::Index refused it: {run.stderr.strip()}")
         continue
     got_length, got_unique, got_count = (int(v) for v in run.stdout.split())
-    if (got_length, 1 if got_unique else 0, got_count) != (key_length, unique, 0):
+    if (got_length, 1 if got_unique else 0, got_count) != (key_length, unique, rows.get(table, 0)):
         problems.append(f"{index_file}: key length {got_length}, unique {got_unique}, {got_count} keys")
     with open(path, "rb") as f:
         header = f.read(1024)

@@ -20,16 +20,41 @@ TEST_P(NumbersTest, FormatsWithPointWhateverTheLocale)
     EXPECT_EQ(FormatInt(-1234567), "-1234567");
 }
 
-TEST_P(NumbersTest, ParsesPointDecimalsWhateverTheLocale)
+// Only decimal numbers are numbers: what strtod would also take ("inf", "nan", hexadecimal)
+// reads as none, whatever the locale.
+TEST_P(NumbersTest, ParsesPointDecimalsOnlyWhateverTheLocale)
 {
     ScopedLocale locale(GetParam());
-    EXPECT_EQ(ParseDouble(" 3.28 "), 3.28);
-    EXPECT_EQ(ParseDouble("3,28"), std::nullopt);
-    EXPECT_EQ(ParseDouble(""), std::nullopt);
-    EXPECT_EQ(ParseDouble("-1.5e2"), -150.0);
-    EXPECT_EQ(ParseDoubleLoose("  -12.5dB"), -12.5);
-    EXPECT_EQ(ParseDoubleLoose("abc"), 0.0);
-    EXPECT_EQ(ParseDoubleLoose("+4"), 4.0);
+    struct Row {
+        const char* text;
+        std::optional<double> strict;
+        double loose;
+    };
+    const Row rows[] = {
+        {" 12.5 ", 12.5, 12.5},
+        {"12,5", std::nullopt, 12.0},
+        {"1e5", 1e5, 1e5},
+        {"-1.5E-2", -0.015, -0.015},
+        {"+4", 4.0, 4.0},
+        {".5", 0.5, 0.5},
+        {"5.", 5.0, 5.0},
+        {"  -12.5dB", std::nullopt, -12.5},
+        {"5e", std::nullopt, 5.0},  // no digit after the e: the number ends before it
+        {"inf", std::nullopt, 0.0},
+        {"-INFINITY", std::nullopt, 0.0},
+        {"nan", std::nullopt, 0.0},
+        {"0x10", std::nullopt, 0.0},  // the 0 before the x, as atof of a decimal reads it
+        {"1e400", std::nullopt, 0.0},  // beyond a double
+        {".", std::nullopt, 0.0},
+        {"-", std::nullopt, 0.0},
+        {"abc", std::nullopt, 0.0},
+        {"", std::nullopt, 0.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(ParseDouble(r.text), r.strict);
+        EXPECT_EQ(ParseDoubleLoose(r.text), r.loose);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumbersTest, testing::Values("C", kCommaLocale),

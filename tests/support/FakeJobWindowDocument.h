@@ -22,7 +22,7 @@ public:
     int testCount = -1;
     int refreshCalls = 0;
     bool clipboard = false;
-    std::string lastJob;
+    JobChoice lastJob;
     JobWindowOptions options;
     ITreePane* tree = nullptr;
     IGridPane* grid = nullptr;
@@ -66,8 +66,8 @@ public:
     void SetTestCount(int count) override { testCount = count; }
     int GetTestCount() const override { return testCount; }
     bool ClipboardHasTests() const override { return clipboard; }
-    std::string GetLastJob() const override { return lastJob; }
-    void SetLastJob(const std::string& name) override { lastJob = name; }
+    JobChoice GetLastJob() const override { return lastJob; }
+    void SetLastJob(const JobChoice& job) override { lastJob = job; }
     const JobWindowOptions& Options() const override { return options; }
     const Menu* GetMenu(ResourceId id) const override;
 

@@ -3,6 +3,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <tuple>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -117,4 +119,37 @@ std::string RandomBytes(std::size_t size, unsigned seed)
     std::string out(size, '\0');
     for (char& c : out) c = static_cast<char>(gen() & 0xFF);
     return out;
+}
+
+namespace {
+
+// The local date now, as CCYYMMDD and as "DD-MMM-CCYY".
+std::pair<std::string, std::string> LocalDateNow()
+{
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[16], text[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::snprintf(text, sizeof text, "%02d-%s-%04d", local.tm_mday, kMonths[local.tm_mon], local.tm_year + 1900);
+    return {date, text};
+}
+
+}  // namespace
+
+TodaySpan::TodaySpan()
+{
+    std::tie(m_first, m_firstText) = LocalDateNow();
+}
+
+bool TodaySpan::Holds(const std::string& ccyymmdd) const
+{
+    return ccyymmdd == m_first || ccyymmdd == LocalDateNow().first;
+}
+
+bool TodaySpan::HoldsText(const std::string& text) const
+{
+    return text == m_firstText || text == LocalDateNow().second;
 }

@@ -45,6 +45,22 @@ std::map<std::string, std::string> FolderSnapshot(const std::string& folder);
 // Runs a shell command; returns its exit status and puts its standard output in `out`.
 int RunCommand(const std::string& command, std::string* out = nullptr);
 
+// Today's local date as the tables store it, read from the clock when made and again when
+// asked, so that a test running across midnight accepts the day it began or the day it ended.
+// Written from the calendar here, not with the helpers under test.
+class TodaySpan {
+public:
+    TodaySpan();
+    // CCYYMMDD.
+    bool Holds(const std::string& ccyymmdd) const;
+    // "DD-MMM-CCYY", the month as its English three letters.
+    bool HoldsText(const std::string& text) const;
+
+private:
+    std::string m_first;      // CCYYMMDD when made
+    std::string m_firstText;
+};
+
 // Sets (or with nullptr unsets) an environment variable for the scope, then restores it.
 class ScopedEnv {
 public:

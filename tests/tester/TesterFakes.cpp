@@ -132,17 +132,11 @@ int FakeUploadDocument::CheckDuplicateTest(const std::string& neSerial, const st
     return 1;
 }
 
-void FakeUploadDocument::WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit)
+void FakeUploadDocument::WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit)
 {
-    // The Name tag's order, equal names in key order; the seek is a prefix seek.
-    std::vector<const CCableRecord*> order;
-    for (const auto& c : cables) order.push_back(&c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const CCableRecord* a, const CCableRecord* b) { return (*a)[cable_el::kName] < (*b)[cable_el::kName]; });
-    auto it = std::find_if(order.begin(), order.end(), [&](const CCableRecord* c) { return (*c)[cable_el::kName] >= name; });
-    if (it == order.end() || (**it)[cable_el::kName].compare(0, name.size(), name) != 0) return;
-    for (; it != order.end(); ++it)
-        if (!visit(**it)) return;
+    // The rows of that name in key order, as the Name tag holds them.
+    for (const CCableRecord& c : cables)
+        if (!name.empty() && c[cable_el::kName] == name && !visit(c)) return;
 }
 
 void FakeUploadDocument::SetUploadJob(const std::string& key, const std::string& name)

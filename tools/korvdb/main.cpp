@@ -150,7 +150,7 @@ int Check(const std::string& folder)
         }
         fs::copy_file(dbf, work / (std::string(s.name) + ".dbf"), ec);
         if (const std::string dbt = FindAnyCase(folder, std::string(s.name) + ".dbt"); !dbt.empty())
-            fs::copy_file(dbt, work / (std::string(s.name) + ".DBT"), ec);
+            fs::copy_file(dbt, work / (std::string(s.name) + ".dbt"), ec);
         xbase::CDataFile data;
         std::vector<xbase::TagInfo> tags;
         for (const IndexDef& index : s.indexes) tags.push_back({index.tag, index.expression, index.unique});

@@ -32,7 +32,7 @@ public:
     CJobWindowHost(CTessaraDoc& doc, CTessaraApp& app, QWidget* parent)
         : QWidget(parent),
           m_document(doc, app.Operators()),
-          m_lastJob(app.Settings().m_strLastJob),
+          m_settings(app.Settings()),
           m_animation(parent),
           m_doc(doc),
           m_dialogs([&app] { return app.Language().File(); }, parent)
@@ -41,7 +41,7 @@ public:
         doc.SetDialogs(&m_dialogs);
         const AppSettings& settings = app.Settings();
         m_document.SetOptions({settings.m_nUnits, settings.m_strFontFace, settings.m_nFontSize, settings.m_nFontWeight});
-        m_document.SetLastJob(settings.m_strLastJob);
+        m_document.SetLastJob({settings.m_strLastJobKey, settings.m_strLastJob});
         m_document.SetWastebasket(&app.Wastebasket());
         // Asked anew each time: a language switch replaces the file.
         m_document.SetMenuSource([&app](ResourceId id) -> const Menu* {
@@ -66,13 +66,15 @@ public:
     ~CJobWindowHost() override
     {
         delete m_pFrame;
-        m_lastJob = m_document.GetLastJob();
+        const JobChoice last = m_document.GetLastJob();
+        m_settings.m_strLastJobKey = last.key;
+        m_settings.m_strLastJob = last.name;
         m_doc.SetDialogs(nullptr);
     }
 
 private:
     CDocumentJobWindow m_document;
-    std::string& m_lastJob;  // the application's "Last Folder" setting
+    AppSettings& m_settings;  // the application's: "Last Folder" and its key
     CBusyAnimation m_animation;
     CTessaraDoc& m_doc;
     CDocumentDialogs m_dialogs;  // the document's job, test and customer dialogs
@@ -102,13 +104,13 @@ CAppWindows::~CAppWindows()
 bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
 {
     m_pFrame = std::make_unique<CMainFrame>();
-    const CLanguageFile* file = m_pApp ? m_pApp->Language().File() : nullptr;
+    m_pFrame->SetLanguageSource(LanguageSource());
     m_pFrame->SetStateQuery([this](CommandId command) { return StateOf(command); });
-    if (!m_pFrame->LoadMenus(file, res::kMenuMain, res::kAccelMain)) {
+    if (!m_pFrame->LoadMenus(res::kMenuMain, res::kAccelMain)) {
         m_pFrame.reset();
         return false;
     }
-    if (const std::vector<std::uint8_t>* icon = file->GetIcon(res::kIconMain)) {
+    if (const std::vector<std::uint8_t>* icon = m_pApp->Language().File()->GetIcon(res::kIconMain)) {
         QPixmap pixmap;
         if (pixmap.loadFromData(icon->data(), static_cast<uint>(icon->size()))) m_pFrame->setWindowIcon(QIcon(pixmap));
     }
@@ -121,12 +123,12 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                           [this] {
                               if (m_pApp) m_pApp->CloseAllDocuments();
                           },
-                          [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, &m_Pickers};
+                          LanguageSource(), &m_Pickers};
     m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
     m_pBackup->AddCommands(m_Commands);
     if (m_pApp && m_pApp->SerialDriver() && m_pApp->Instrument()) {
         CTessaraApp& app = *m_pApp;
-        TesterWindowServices windows{[&app] { return app.Language().File(); },
+        TesterWindowServices windows{LanguageSource(),
                                      [&app](std::uint32_t caption) {
                                          return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                                      },
@@ -176,6 +178,11 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     return true;
 }
 
+LanguageFileSource CAppWindows::LanguageSource() const
+{
+    return [this]() -> const CLanguageFile* { return m_pApp ? m_pApp->Language().File() : nullptr; };
+}
+
 void CAppWindows::ShowSplash()
 {
     auto* splash = new CSplashWnd(m_pFrame.get(), kSplashBitmap, kSplashMs);
@@ -200,8 +207,7 @@ void CAppWindows::ResetMenus()
 {
     if (!m_pFrame || !m_pApp) return;
     const bool job = !m_pJobWindow.isNull();
-    m_pFrame->LoadMenus(m_pApp->Language().File(), job ? res::kMenuJob : res::kMenuMain,
-                        job ? res::kAccelDocument : res::kAccelMain);
+    m_pFrame->LoadMenus(job ? res::kMenuJob : res::kMenuMain, job ? res::kAccelDocument : res::kAccelMain);
 }
 
 void CAppWindows::SetRecentFiles(const std::vector<std::string>& folders)
@@ -243,7 +249,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
             Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
     CTessaraApp& app = *m_pApp;
-    UploadServices services{app.Language().File(), &app.Settings().m_Serial, app.SerialDriver(), app.Instrument(),
+    UploadServices services{LanguageSource(), &app.Settings().m_Serial, app.SerialDriver(), app.Instrument(),
                             [&app](std::uint32_t caption) {
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },

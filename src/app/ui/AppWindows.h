@@ -53,6 +53,8 @@ public:
 
 private:
     void AddShellCommands();
+    // The language file the application uses at the moment of asking.
+    LanguageFileSource LanguageSource() const;
 
     // First, so that it outlives every window and runner holding a registration in it.
     CCommandTable m_Commands;

@@ -77,7 +77,7 @@ void CMainFrame::SetStatusText(const std::string& text)
 
 void CMainFrame::SetStatusTextId(std::uint32_t stringId) { SetStatusText(theGlobals.String(stringId)); }
 
-void CMainFrame::ResetMenus() { LoadMenus(m_pFile, m_menuId, m_accelId); }
+void CMainFrame::ResetMenus() { LoadMenus(m_menuId, m_accelId); }
 
 void CMainFrame::PostBackupDone(bool succeeded)
 {
@@ -132,9 +132,10 @@ void CMainFrame::AddItems(QWidget* menu, const std::vector<MenuItem>& items)
     }
 }
 
-bool CMainFrame::LoadMenus(const CLanguageFile* file, ResourceId menuId, ResourceId accelId)
+bool CMainFrame::LoadMenus(ResourceId menuId, ResourceId accelId)
 {
-    m_pFile = file;
+    const CLanguageFile* file = m_language ? m_language() : nullptr;
+    m_bLoaded = true;
     m_menuId = menuId;
     m_accelId = accelId;
     menuBar()->clear();
@@ -180,7 +181,7 @@ bool CMainFrame::LoadMenus(const CLanguageFile* file, ResourceId menuId, Resourc
 void CMainFrame::SetRecentFiles(const std::vector<std::string>& folders)
 {
     m_recent = folders;
-    if (m_pFile) ResetMenus();
+    if (m_bLoaded) ResetMenus();
 }
 
 void CMainFrame::SetStateQuery(StateQuery query)

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/CommandTable.h"
+#include "core/LanguageFileSource.h"
 #include "seams/CommandIds.h"
 #include "seams/IMainFrame.h"
 
-class CLanguageFile;
 class QAction;
 class QLabel;
 class QToolBar;
@@ -44,15 +44,17 @@ public:
     std::string GetStatusText() const override;
     void SetStatusText(const std::string& text) override;
     void SetStatusTextId(std::uint32_t stringId) override;
-    // Builds the menu bar, toolbar and shortcuts again from the last LoadMenus arguments.
+    // Builds the menu bar, toolbar and shortcuts again from the last LoadMenus ids.
     void ResetMenus() override;
     void PostBackupDone(bool succeeded) override;
     void PostRestoreDone(bool succeeded, bool reopen, const std::string& folder) override;
 
+    // Where the menus come from; asked at every build of the bars.
+    void SetLanguageSource(LanguageFileSource source) { m_language = std::move(source); }
     // Takes menu `menuId`, toolbar kToolbarMain with its pictures and the shortcuts of
-    // `accelId` from `file`; false when the file lacks the menu or the toolbar, and the bars
-    // are then left empty.
-    bool LoadMenus(const CLanguageFile* file, ResourceId menuId, ResourceId accelId);
+    // `accelId` from the language file in use; false when there is none or it lacks the menu
+    // or the toolbar, and the bars are then left empty.
+    bool LoadMenus(ResourceId menuId, ResourceId accelId);
     // The recent database folders, shown in place of the menu's first recent entry.
     void SetRecentFiles(const std::vector<std::string>& folders);
     // Asked for each command when its menu opens and after every change of the bars.
@@ -89,7 +91,8 @@ private:
     QLabel* m_pMessagePane;
     QLabel* m_pTestCountPane;
     QToolBar* m_pToolBar;
-    const CLanguageFile* m_pFile = nullptr;
+    LanguageFileSource m_language;
+    bool m_bLoaded = false;  // LoadMenus has been called: the ids below are the bars' own
     ResourceId m_menuId = 0;
     ResourceId m_accelId = 0;
     std::vector<std::string> m_recent;

@@ -7,7 +7,7 @@
 #include "browse/ui/CustomerDialog.h"
 #include "core/TessaraDoc.h"
 
-CDocumentDialogs::CDocumentDialogs(std::function<const CLanguageFile*()> texts, QWidget* owner)
+CDocumentDialogs::CDocumentDialogs(LanguageFileSource texts, QWidget* owner)
     : m_texts(std::move(texts)), m_owner(owner)
 {
 }

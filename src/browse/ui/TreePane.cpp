@@ -30,7 +30,7 @@ CTreePane::CTreePane(IJobWindowDocument& doc, CJobTreeState& state, QWidget* par
 
 CTreePane::~CTreePane()
 {
-    if (const JobNode* current = m_state.GetCurrentNode()) m_doc.SetLastJob(current->text);
+    if (const JobNode* current = m_state.GetCurrentNode()) m_doc.SetLastJob({current->key, current->text});
     m_tree->SetPane(nullptr);
     m_doc.SetTreePane(nullptr);
 }

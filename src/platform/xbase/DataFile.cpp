@@ -61,8 +61,13 @@ int CDataFile::Create(const std::string& path, const std::vector<FieldInfo>& fie
     for (const FieldInfo& f : fields) hasMemo = hasMemo || f.type == FieldType::Memo;
     if (Status st = CDbfFile::CreateEmpty(path + ".dbf", fields, driver); !st.ok())
         return Fail(st.code() == Errc::Io ? e4::kCreate : e4::kFieldName, st.message());
-    if (hasMemo)
-        if (Status st = CMemoFile::CreateEmpty(path + ".DBT"); !st.ok()) return Fail(e4::kCreate, st.message());
+    if (hasMemo) {
+        // The memo file takes the table's extension case ("x.dbt" beside "x.dbf"), where other
+        // xBase tools on this system look for it; a memo file of another spelling would be
+        // found in its place, so it goes first.
+        if (Status st = RemoveNoCase(path + ".dbt"); !st.ok()) return Fail(e4::kCreate, st.message());
+        if (Status st = CMemoFile::CreateEmpty(path + ".dbt"); !st.ok()) return Fail(e4::kCreate, st.message());
+    }
     return Open(path);
 }
 

@@ -47,7 +47,7 @@ public:
     CDataFile& operator=(const CDataFile&) = delete;
 
     // --- files -----------------------------------------------------------------------------
-    // d4create: creates `path` + ".dbf" (and `path` + ".DBT" when a field is a memo) empty,
+    // d4create: creates `path` + ".dbf" (and `path` + ".dbt" when a field is a memo) empty,
     // replacing existing files of those names in any letter case, and opens it with no tags.
     // `driver` is the code-page byte for the header (0x03 cp1252, 0x13 cp932).
     [[nodiscard]] int Create(const std::string& path, const std::vector<FieldInfo>& fields,

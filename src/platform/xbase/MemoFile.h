@@ -1,4 +1,4 @@
-// One dBASE III memo file (.DBT): reads whole memos and appends new ones. Layout in MemoFormat.h.
+// One dBASE III memo file (.dbt): reads whole memos and appends new ones. Layout in MemoFormat.h.
 #pragma once
 #include <cstdint>
 #include <string>

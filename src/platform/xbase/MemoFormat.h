@@ -1,4 +1,4 @@
-// Byte layout of a dBASE III memo file (.DBT) as Clipper writes it.
+// Byte layout of a dBASE III memo file (.dbt) as Clipper writes it.
 //
 // - 512-byte blocks. Block 0 holds the next free block number (u32, little-endian) at offset 0,
 //   and 0x03 (the dBASE III mark) at offset 16.

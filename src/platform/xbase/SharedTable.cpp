@@ -67,8 +67,9 @@ Status CSharedTable::OpenFiles()
     for (const DbfField& f : m_dbf->Fields()) hasMemo = hasMemo || f.info.type == FieldType::Memo;
     if (hasMemo) {
         std::string base = m_dbfPath.substr(0, m_dbfPath.size() - std::min<std::size_t>(4, m_dbfPath.size()));
-        std::string found = FindNoCase(base + ".DBT");
-        if (found.empty()) return Status::NotFound("no memo file " + base + ".DBT");
+        // The table's own spelling first ("x.dbt"), then any other (folders from Windows).
+        std::string found = FindNoCase(base + ".dbt");
+        if (found.empty()) return Status::NotFound("no memo file " + base + ".dbt");
         m_memoPath = RealPath(found);
         Result<CMemoFile> memo = CMemoFile::Open(m_memoPath);
         if (!memo.ok()) return memo.status();

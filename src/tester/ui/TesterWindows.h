@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/LanguageFileSource.h"
 #include "tester/ITesterWindows.h"
 
 class CCloseWatch;
@@ -15,7 +16,7 @@ class QWidget;
 
 // What the windows take from the shell, which owns all of it and outlives them.
 struct TesterWindowServices {
-    std::function<const CLanguageFile*()> texts;  // the current language file; null: English
+    LanguageFileSource texts;  // asked at each dialog: a language switch replaces the file
     std::function<IProgress*(std::uint32_t captionId)> createProgress;  // the shared window
     std::function<void()> destroyProgress;
     std::function<std::unique_ptr<IProgress>(std::uint32_t captionId)> makeProgress;  // one of its own

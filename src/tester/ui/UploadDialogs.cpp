@@ -5,8 +5,8 @@
 
 #include "tester/ui/UploadDialog.h"
 
-CUploadDialogs::CUploadDialogs(IJobRowSource& jobs, const CLanguageFile* texts, QWidget* owner)
-    : m_jobs(jobs), m_texts(texts), m_owner(owner)
+CUploadDialogs::CUploadDialogs(IJobRowSource& jobs, LanguageFileSource texts, QWidget* owner)
+    : m_jobs(jobs), m_texts(std::move(texts)), m_owner(owner)
 {
 }
 
@@ -17,7 +17,7 @@ CUploadDialogs::~CUploadDialogs()
 
 std::optional<UploadRequest> CUploadDialogs::ShowUploadDialog(const std::string& preselectKey)
 {
-    CUploadDialog dialog(m_jobs, preselectKey, m_texts, m_owner);
+    CUploadDialog dialog(m_jobs, preselectKey, m_texts ? m_texts() : nullptr, m_owner);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return UploadRequest{dialog.ChosenJob(), dialog.ChosenMode()};
 }

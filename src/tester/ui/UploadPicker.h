@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/LanguageFileSource.h"
 #include "tester/IUploadPicker.h"
 
-class CLanguageFile;
 class QWidget;
 
 class CUploadPicker : public IUploadPicker {
 public:
-    CUploadPicker(const CLanguageFile* texts, QWidget* owner) : m_texts(texts), m_owner(owner) {}
+    // `texts` is asked when the list shows; an empty source gives the English texts.
+    CUploadPicker(LanguageFileSource texts, QWidget* owner) : m_texts(std::move(texts)), m_owner(owner) {}
 
     void Reset() override { m_rows.clear(); }
     void AddRow(const std::string& row) override { m_rows.push_back(row); }
@@ -19,7 +20,7 @@ public:
     std::optional<std::vector<int>> Show() override;
 
 private:
-    const CLanguageFile* m_texts;
+    LanguageFileSource m_texts;
     QWidget* m_owner;
     std::vector<std::string> m_rows;
 };

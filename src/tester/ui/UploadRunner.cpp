@@ -18,7 +18,6 @@
 CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, IJobRowSource& jobs, QWidget* owner)
     : m_doc(doc), m_serial(*services.serialDriver), m_quorvex(*services.quorvex)
 {
-    const CLanguageFile* texts = services.texts;
     m_uploadDoc = std::make_unique<CDocumentUploadTarget>(doc);
     m_testers = std::make_unique<CUploadTesters>(
         *services.serial, services.createProgress, services.destroyProgress,
@@ -35,10 +34,10 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
         if (pump) pump();
         return watch && watch->Closing();
     });
-    m_picker = std::make_unique<CUploadPicker>(texts, owner);
+    m_picker = std::make_unique<CUploadPicker>(services.texts, owner);
     m_quorvex.ServeDocument(m_uploadDoc.get(), m_testers->Progress(), m_picker.get());
     m_testers->SetQuorvex(&m_quorvex);
-    m_dialogs = std::make_unique<CUploadDialogs>(jobs, texts, owner);
+    m_dialogs = std::make_unique<CUploadDialogs>(jobs, services.texts, owner);
     m_command = std::make_unique<CUploadCommand>(doc, *m_dialogs, *m_testers);
 }
 

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "core/CommandTable.h"
+#include "core/LanguageFileSource.h"
 #include "core/SerialSettings.h"
 
 class CCloseWatch;
-class CLanguageFile;
 class IProgress;
 class CQuorvex;
 class CSerialDriver;
@@ -28,7 +28,7 @@ class QWidget;
 
 // What the upload takes from the application, which owns all of it and outlives the runner.
 struct UploadServices {
-    const CLanguageFile* texts = nullptr;
+    LanguageFileSource texts;  // asked each time a window of the upload opens
     SerialSettings* serial = nullptr;
     // The application's serial driver and tester object, lent to the upload of the open
     // database; neither may be null.

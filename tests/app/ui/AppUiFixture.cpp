@@ -22,21 +22,21 @@ void AppUiTest::TearDown()
     fs::current_path(m_savedCwd);
 }
 
-CTessaraApp& AppUiTest::MakeApp()
+CTessaraApp& AppUiTest::MakeApp(const std::string& dataFolder)
 {
     CTessaraApp::Places places;
     places.settingsFile = m_tmp.Path("config/korv.ini");
     places.lockFolder = m_tmp.Path("run/");
-    places.dataFolder = BinaryDir() + "/share/korv/";
+    places.dataFolder = dataFolder.empty() ? BinaryDir() + "/share/korv/" : dataFolder;
     places.logFolder = m_tmp.Path("log/");
     m_app = std::make_unique<CTessaraApp>(m_windows, places);
     m_windows.SetApp(m_app.get());
     return *m_app;
 }
 
-CTessaraApp& AppUiTest::OpenedApp()
+CTessaraApp& AppUiTest::OpenedApp(const std::string& dataFolder)
 {
-    CTessaraApp& app = MakeApp();
+    CTessaraApp& app = MakeApp(dataFolder);
     EXPECT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
     OnNextModal([](QWidget* modal) {
         // The new-database dialog, then the question whether to create its folder.

@@ -42,10 +42,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The application over the fixture's folders and the built English language file.
-    CTessaraApp& MakeApp();
+    // The application over the fixture's folders and the built language files (or those of
+    // `dataFolder`, ending in "/").
+    CTessaraApp& MakeApp(const std::string& dataFolder = "");
     // A started application with a new database open: File New accepted into start/Data.
-    CTessaraApp& OpenedApp();
+    CTessaraApp& OpenedApp(const std::string& dataFolder = "");
 
     TempFolder m_tmp;
     std::filesystem::path m_savedCwd;

@@ -136,13 +136,105 @@ TEST_F(AppWindowsTest, SaveSettingsToggleFlipsTheMarkAndWritesAtOnce)
     StartedApp();
     QAction* toggle = m_windows.Frame()->MenuAction(cmd::kSaveSettings);
     ASSERT_NE(toggle, nullptr);
-    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_TRUE(toggle->isChecked()) << "a first start saves its settings at exit";
     toggle->trigger();
-    EXPECT_TRUE(m_windows.Frame()->MenuAction(cmd::kSaveSettings)->isChecked());
-    EXPECT_EQ(Setting("Settings", "Save"), "On");
-    m_windows.Frame()->MenuAction(cmd::kSaveSettings)->trigger();
     EXPECT_FALSE(m_windows.Frame()->MenuAction(cmd::kSaveSettings)->isChecked());
     EXPECT_EQ(Setting("Settings", "Save"), "Off");
+    m_windows.Frame()->MenuAction(cmd::kSaveSettings)->trigger();
+    EXPECT_TRUE(m_windows.Frame()->MenuAction(cmd::kSaveSettings)->isChecked());
+    EXPECT_EQ(Setting("Settings", "Save"), "On");
+}
+
+// The settings file as an independent reader (Python's configparser) finds it: one
+// "section|name|value" line per value, the recent list left out.
+std::string ConfigValues(const std::string& ini, const std::string& scriptFolder)
+{
+    const std::string script = scriptFolder + "/values.py";
+    WriteFileText(script,
+                  "import configparser, sys\n"
+                  "cp = configparser.ConfigParser(interpolation=None, strict=False)\n"
+                  "cp.optionxform = str\n"
+                  "cp.read(sys.argv[1], encoding='utf-8')\n"
+                  "for s in cp.sections():\n"
+                  "    if s != 'Recent File List':\n"
+                  "        for k, v in cp.items(s):\n"
+                  "            print(s + '|' + k + '|' + v)\n");
+    std::string out;
+    EXPECT_EQ(RunCommand("python3 " + script + " " + ini, &out), 0) << out;
+    return out;
+}
+
+// Unticked, the exit writes only the recent list: every other value is as it was when the
+// toggle was cleared, whatever changed meanwhile. Ticked, the changes are written.
+TEST_F(AppWindowsTest, SaveSettingsOnExitDecidesWhetherTheExitWritesTheSettings)
+{
+    const std::string ini = m_tmp.Path("config/korv.ini");
+    for (bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        WriteFileText(ini, "[Options]\nFont=Courier\nHeight=10\nLanguage=0\n[Settings]\nWindow=0,0,700,500\n");
+        CTessaraApp& app = StartedApp();
+        if (!ticked) m_windows.Frame()->MenuAction(cmd::kSaveSettings)->trigger();
+        const std::string before = ConfigValues(ini, m_tmp.Path(""));
+        app.Settings().m_nFontSize = 12;
+        app.OnLanguage(2);
+        m_windows.Frame()->resize(900, 700);
+        m_windows.Frame()->close();
+        m_app.reset();
+        const std::string after = ConfigValues(ini, m_tmp.Path(""));
+        if (!ticked) {
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_NE(after.find("Options|Height|12\n"), std::string::npos) << after;
+            EXPECT_NE(after.find("Options|Language|2\n"), std::string::npos) << after;
+            EXPECT_NE(after.find("Settings|Window|0,0,900,700\n"), std::string::npos) << after;
+        }
+        EXPECT_EQ(Setting("Settings", "Save"), ticked ? "" : "Off");
+    }
+}
+
+// A switch to a language whose file is gone, with English gone too: the file in use stays, so
+// the windows that draw from it (the menus rebuilt for a new recent list, the upload dialog)
+// still find it after the two notices.
+TEST_F(AppWindowsTest, FailedSwitchWithoutEnglishKeepsTheFileTheWindowsUse)
+{
+    const std::string data = m_tmp.Path("data/");
+    fs::copy(BinaryDir() + "/share/korv", data, fs::copy_options::recursive);
+    CTessaraApp& app = OpenedApp(data);
+    ASSERT_NE(app.GetDocument(), nullptr);
+    fs::remove(data + "drvnenu.lng");
+    fs::remove(data + "drvndeu.lng");
+
+    std::vector<std::string> notices;
+    std::function<void(QWidget*)> answer = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box) << modal->metaObject()->className();
+        notices.push_back(box->text().toStdString());
+        if (notices.size() < 2) {
+            // The second notice opens once this one has closed.
+            QTimer::singleShot(0, [&] { OnNextModal(answer); });
+        }
+        box->button(QMessageBox::Ok)->click();
+    };
+    OnNextModal(answer);
+    app.OnLanguage(2);
+    EXPECT_EQ(notices, (std::vector<std::string>{"Unable to access Language Resource File (drvndeu.lng).",
+                                                 "Attempt to switch to Language Resource File (drvnenu.lng)."}));
+    EXPECT_EQ(app.Settings().m_nLanguage, 0) << "the English file stays in use";
+
+    m_windows.SetRecentFiles({m_tmp.Path("elsewhere"), app.RecentFiles().front()});
+    QAction* recent = m_windows.Frame()->MenuAction(cmd::ID_FILE_MRU_FILE1);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), QString::fromStdString("&1 " + m_tmp.Path("elsewhere")));
+    ASSERT_NE(m_windows.Frame()->MenuAction(cmd::kUpload), nullptr);
+    EXPECT_TRUE(m_windows.Frame()->MenuAction(cmd::kLanguageEnglish)->isChecked());
+
+    QString uploadTitle;
+    OnNextModal([&](QWidget* modal) {
+        uploadTitle = modal->windowTitle();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    m_windows.Frame()->MenuAction(cmd::kUpload)->trigger();
+    EXPECT_EQ(uploadTitle.toStdString(), "Upload from Tester");
 }
 
 TEST_F(AppWindowsTest, DroppedFolderIsOpenedAsADatabase)

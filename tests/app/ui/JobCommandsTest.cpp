@@ -191,6 +191,32 @@ TEST_F(JobCommandsTest, WastebasketOptionsAreWrittenBackAtExit)
     EXPECT_EQ(profile.GetString("Wastebasket", "Age", ""), "7");
 }
 
+// The job current when the program ended is current again at the next start, told apart by
+// its key from a job of the same name in the wastebasket, which comes first in the tree.
+TEST_F(JobCommandsTest, TheLastJobReopensByItsKeyBesideANamesakeInTheWastebasket)
+{
+    CTessaraDoc& doc = StartWithNewDatabase();
+    CMasterRecord job{};
+    job[rec::MasName] = "Site";
+    job[rec::MasType] = "C";
+    job[rec::MasParent] = "0000002";  // the wastebasket
+    ASSERT_FALSE(doc.SaveJob(job, "").empty());
+    job[rec::MasParent] = "0000001";
+    const std::string kept = doc.SaveJob(job, "");
+    ASSERT_FALSE(kept.empty());
+    doc.RebuildTree();
+    ASSERT_TRUE(Tree().SelectJob(kept));
+    m_windows.Frame()->close();
+    m_app.reset();
+
+    CTessaraApp& app = MakeApp();
+    ASSERT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+    app.OpenStartDatabase();  // the last database again
+    ASSERT_NE(app.GetDocument(), nullptr);
+    ASSERT_NE(Tree().GetCurrentNode(), nullptr);
+    EXPECT_EQ(Tree().GetCurrentNode()->key, kept);
+}
+
 // The job popup is the wastebasket's while a job inside it is current, also after the menu bar
 // was built anew (here by a language switch), and the main window enables the tree's commands,
 // and their shortcuts, as the tree says.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -17,7 +18,6 @@
 #include "database/ProgramGlobals.h"
 #include "platform/IniProfile.h"
 #include "seams/CommandIds.h"
-#include "seams/IJobTreeState.h"
 #include "sim/TesterSim.h"
 #include "support/QtApp.h"
 #include "support/TestSupport.h"
@@ -55,6 +55,23 @@ protected:
         QAction* action = m_windows.Frame()->MenuAction(command);
         EXPECT_NE(action, nullptr) << command;
         return action;
+    }
+    using Fields = std::vector<std::string>;
+    // The rows of a table as korvdb dumps them, split at tabs; the header row left out.
+    std::vector<Fields> DumpRows(const std::string& folder, const std::string& table)
+    {
+        std::string dump;
+        EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + folder + " " + table, &dump), 0);
+        std::vector<Fields> rows;
+        std::istringstream lines(dump);
+        std::getline(lines, dump);
+        for (std::string line; std::getline(lines, line);) {
+            Fields fields;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+            rows.push_back(std::move(fields));
+        }
+        return rows;
     }
     // A value of the settings file as Python's configparser reads it.
     std::string ConfigValue(const std::string& section, const std::string& entry)
@@ -136,18 +153,15 @@ TEST_F(TesterMenuTest, UploadBorrowsTheApplicationsDrivers)
     upload->trigger();
     sim.Stop();
 
-    IJobTreeState* tree = app.GetDocument()->m_pJobTree;
-    ASSERT_NE(tree, nullptr);
-    const std::string site = tree->FindJobByName("SITE");
-    ASSERT_FALSE(site.empty()) << sim.Transcript();
-    std::string dump;
-    ASSERT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + theGlobals.m_DatabaseFolder + " Tests", &dump), 0);
-    // Each row reads "\tKeyNo\tParent\t...": the tests whose parent is SITE.
+    // korvdb dumps a row as "\tKeyNo\t<fields>...": the job named SITE, then its tests.
+    const std::string folder = theGlobals.m_DatabaseFolder;
+    const std::vector<Fields> jobs = DumpRows(folder, "Master");
+    auto site = std::find_if(jobs.begin(), jobs.end(),
+                             [](const Fields& row) { return std::find(row.begin(), row.end(), "SITE") != row.end(); });
+    ASSERT_NE(site, jobs.end()) << sim.Transcript();
     int stored = 0;
-    std::istringstream rows(dump);
-    for (std::string row; std::getline(rows, row);)
-        if (row.size() > 8 && row.compare(8, site.size() + 2, "\t" + site + "\t") == 0) ++stored;
-    EXPECT_EQ(stored, 3) << dump;
+    for (const Fields& test : DumpRows(folder, "Tests")) stored += test.size() > 2 && test[2] == (*site)[1];
+    EXPECT_EQ(stored, 3);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ int main(int argc, char** argv)
 
     CDocumentJobWindow window(doc, nullptr);
     window.SetOptions({UNITS_METERS, "DejaVu Sans", 10, 400});
-    window.SetLastJob("Floor 1");
+    window.SetLastJob({"", "Floor 1"});
     QMainWindow main;
     main.setWindowTitle(QString::fromStdString("korv - " + dir.Path()));
     auto* frame = new CMasterFrame(window, nullptr);

@@ -179,17 +179,28 @@ TEST_F(JobWindow, ANewWindowReselectsTheJobCurrentWhenTheLastOneClosed)
     struct Case {
         const char* name;
         bool deleteJob;
+        const char* namesake;  // parent of another "Job B", none when null
         const char* current;
     };
-    for (const Case c : {Case{"JobStillThere", false, "0000004"}, Case{"JobDeleted", true, "0000001"}}) {
+    for (const Case c : {Case{"JobStillThere", false, nullptr, "0000004"}, Case{"JobDeleted", true, nullptr, "0000001"},
+                         // found by its key, not by the name a job in the wastebasket shares
+                         Case{"NamesakeInTheWastebasket", false, "0000002", "0000004"},
+                         // a key that names another job (another database) gives way to the name
+                         Case{"KeyOfAnotherJob", true, "0000003", "0000006"}}) {
         SCOPED_TRACE(c.name);
         SetUp();
+        if (c.namesake && !c.deleteJob) db.AddJob("0000006", c.namesake, "Job B");
         Open();
         Expand("0000003");
         Click("0000004");
         frame.reset();
-        EXPECT_EQ(db.lastJob, "Job B");
+        EXPECT_EQ(db.lastJob.name, "Job B");
+        EXPECT_EQ(db.lastJob.key, "0000004");
         if (c.deleteJob) std::erase_if(db.jobs, [](const MasterRow& r) { return r.key == "0000004"; });
+        if (c.namesake && c.deleteJob) {
+            db.AddJob("0000004", "0000003", "Floor 9");
+            db.AddJob("0000006", c.namesake, "Job B");
+        }
         Open();
         EXPECT_EQ(CurrentKey(), c.current);
         frame.reset();

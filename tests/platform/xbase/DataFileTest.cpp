@@ -115,7 +115,7 @@ TEST_F(CSmallTable, UniqueTagRefusesADuplicateAndWritesNothing)
     Add("0000001", "a", "memo of one");
     Add("0000002", "b");
     const std::string tableBefore = ReadFileText(m_dir.Path("Small.dbf"));
-    const std::string memoBefore = ReadFileText(m_dir.Path("Small.DBT"));
+    const std::string memoBefore = ReadFileText(m_dir.Path("Small.dbt"));
 
     ASSERT_EQ(m_t.AppendStart(), 0);
     m_t.Blank();
@@ -133,7 +133,7 @@ TEST_F(CSmallTable, UniqueTagRefusesADuplicateAndWritesNothing)
     EXPECT_EQ(m_t.RecNo(), 2u);
 
     EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbf")), tableBefore);
-    EXPECT_EQ(ReadFileText(m_dir.Path("Small.DBT")), memoBefore);
+    EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbt")), memoBefore);
     m_t.SelectTag(m_t.Tag("Small"));
     EXPECT_EQ(m_t.Seek("0000001"), 0);
     EXPECT_EQ(m_t.RecNo(), 1u);
@@ -199,11 +199,11 @@ TEST_F(CSmallTable, MemosAreReadWholeReplacedAndCompressed)
     ASSERT_EQ(m_t.ReadMemo(2, text), 0);  // pending text reads back before the commit
     EXPECT_EQ(text, "replaced");
     ASSERT_EQ(m_t.Unlock(), 0);
-    const auto sizeBefore = ReadFileText(m_dir.Path("Small.DBT")).size();
+    const auto sizeBefore = ReadFileText(m_dir.Path("Small.dbt")).size();
     EXPECT_GT(sizeBefore, 70000u);  // the old memo stays until compress
 
     ASSERT_EQ(m_t.MemoCompress(), 0) << m_t.ErrorText();
-    EXPECT_EQ(ReadFileText(m_dir.Path("Small.DBT")).size(), 3u * 512);  // header, "replaced", "second"
+    EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbt")).size(), 3u * 512);  // header, "replaced", "second"
     const char* want[] = {"replaced", "second", ""};
     for (std::uint32_t i = 1; i <= 3; ++i) {
         ASSERT_EQ(m_t.Go(i), 0);
@@ -218,9 +218,9 @@ TEST_F(CSmallTable, MemoEndsAtASingleMarkAndADamagedMemoIsReported)
 {
     Add("0000001", "a", "hello");
     ASSERT_EQ(m_t.Close(), 0);
-    std::string memo = ReadFileText(m_dir.Path("Small.DBT"));
+    std::string memo = ReadFileText(m_dir.Path("Small.dbt"));
     memo[512 + 6] = '\0';  // "hello" 1A 00: one end mark only
-    WriteFileText(m_dir.Path("Small.DBT"), memo);
+    WriteFileText(m_dir.Path("Small.dbt"), memo);
     ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0);
     ASSERT_EQ(m_t.Go(1), 0);
     std::string text;
@@ -228,13 +228,13 @@ TEST_F(CSmallTable, MemoEndsAtASingleMarkAndADamagedMemoIsReported)
     EXPECT_EQ(text, "hello");
     ASSERT_EQ(m_t.Close(), 0);
 
-    WriteFileText(m_dir.Path("Small.DBT"), memo.substr(0, 512 + 5));  // no end mark before the end
+    WriteFileText(m_dir.Path("Small.dbt"), memo.substr(0, 512 + 5));  // no end mark before the end
     ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0);
     ASSERT_EQ(m_t.Go(1), 0);
     EXPECT_EQ(m_t.ReadMemo(2, text), e4::kData);
     ASSERT_EQ(m_t.Close(), 0);
 
-    std::filesystem::remove(m_dir.Path("Small.DBT"));
+    std::filesystem::remove(m_dir.Path("Small.dbt"));
     EXPECT_EQ(m_t.Open(m_dir.Path("Small")), e4::kOpen);
 }
 
@@ -287,7 +287,7 @@ TEST_F(CSmallTable, FilesAreFoundInAnyLetterCaseAndCreateLeavesOneSpelling)
     Add("0000001", "a", "memo");
     ASSERT_EQ(m_t.Close(), 0);
     std::filesystem::rename(m_dir.Path("Small.dbf"), m_dir.Path("SMALL.DBF"));
-    std::filesystem::rename(m_dir.Path("Small.DBT"), m_dir.Path("small.dbt"));
+    std::filesystem::rename(m_dir.Path("Small.dbt"), m_dir.Path("SMALL.DBT"));
     std::filesystem::rename(m_dir.Path("Small1.NTX"), m_dir.Path("small1.ntx"));
     ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0) << m_t.ErrorText();
     CTag* tag = nullptr;
@@ -302,8 +302,8 @@ TEST_F(CSmallTable, FilesAreFoundInAnyLetterCaseAndCreateLeavesOneSpelling)
     ASSERT_NO_FATAL_FAILURE(Make(0x03));
     EXPECT_EQ(m_t.RecCount(), 0u);
     ASSERT_EQ(m_t.Close(), 0);
-    EXPECT_EQ(Files().size(), std::string("Small.dbf Small.DBT Small.NTX Small1.NTX ").size()) << Files();
-    for (const char* name : {"Small.dbf", "Small.DBT", "Small.NTX", "Small1.NTX"})
+    EXPECT_EQ(Files().size(), std::string("Small.dbf Small.dbt Small.NTX Small1.NTX ").size()) << Files();
+    for (const char* name : {"Small.dbf", "Small.dbt", "Small.NTX", "Small1.NTX"})
         EXPECT_NE(Files().find(name), std::string::npos) << name << " in " << Files();
 }
 

@@ -91,8 +91,7 @@ protected:
 TEST_F(CPeerTest, PythonDbfReadsEveryFieldMarkAndMemoWeWrite)
 {
     WriteTestsTable();
-    // python3-dbf looks for the memo file under a lower-case extension only.
-    ASSERT_EQ(::symlink("Tests.DBT", m_dir.Path("Tests.dbt").c_str()), 0);
+    // python3-dbf finds the memo file only under the table's own extension case, as we name it.
     EXPECT_EQ(RunPeer("python_dbf_read.py", m_dir.Path("Tests.dbf")), ExpectedLines());
 }
 

@@ -212,6 +212,7 @@ namespace {
 // hold them (working cable elements are never stored; the writers stamp the dates).
 TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
 {
+    const TodaySpan today;
     DocumentFolder folder;
     folder.strings.texts.clear();  // every id answers "<id>", as the expected rows spell them
     CDocumentUploadTarget target{folder.doc};
@@ -229,14 +230,14 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     ASSERT_EQ(driver.TransferTest(CQuorvex::kTransferFormat, "SITE", "A01"), 0);
     ASSERT_TRUE(folder.doc.ReopenTables());
 
-    std::string today, todayText;
-    TodayDate(today);
-    TodayText(todayText);
-
     const auto cables = folder.Rows<UCable, CCableRecord>(folder.doc.GetCableTable());
     ASSERT_EQ(cables.size(), 1u);
     CCableRecord expectedCable = ExpectedCable();
-    expectedCable[rec::CabCreated] = expectedCable[rec::CabDateMod] = today;
+    // The writers stamp today's date: checked here, then taken as they are.
+    for (std::size_t i : {rec::CabCreated, rec::CabDateMod}) {
+        EXPECT_TRUE(today.Holds(cables[0][i])) << cables[0][i];
+        expectedCable[i] = cables[0][i];
+    }
     for (std::size_t i : {rec::CabNvpPair1, rec::CabNvpPair2, rec::CabNvpPair3, rec::CabNvpPair4, rec::CabNextList,
                           rec::CabAttenList, rec::CabRLList, rec::CabFextList, rec::CabAcrList})
         expectedCable[i].clear();
@@ -246,7 +247,10 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     const auto tests = folder.Rows<UTests, CTestRecord>(folder.doc.GetTestsTable());
     ASSERT_EQ(tests.size(), 1u);
     CTestRecord expectedTest = ExpectedTest(job);
-    expectedTest[rec::TestCreated] = expectedTest[rec::TestDateMod] = todayText;
+    for (std::size_t i : {rec::TestCreated, rec::TestDateMod}) {
+        EXPECT_TRUE(today.HoldsText(tests[0][i])) << tests[0][i];
+        expectedTest[i] = tests[0][i];
+    }
     for (std::size_t i = 0; i < std::tuple_size_v<CTestRecord>; ++i)
         EXPECT_EQ(tests[0][i], expectedTest[i]) << "test element " << i;
 

@@ -149,7 +149,7 @@ TEST(UploadListDialog, ChosenFlagsFollowTheSelection)
 
 TEST(UploadPicker, AnswersThePickedRowsOrNothingOnCancel)
 {
-    CUploadPicker picker(nullptr, nullptr);
+    CUploadPicker picker(LanguageFileSource(), nullptr);
     for (const char* row : {"J T1\tA", "J T2\tB", "J T3\tC"}) picker.AddRow(row);
     auto answerWith = [](bool ok) {
         QTimer::singleShot(0, [ok] {

@@ -119,7 +119,7 @@ protected:
                                              InstrumentContext{testers->Progress(), &picker, nullptr, nullptr});
         testers->SetQuorvex(quorvex.get());
         serial->SetMessagePump([this] { return testers->PumpForLine(); });
-        dialogs = std::make_unique<CUploadDialogs>(window, nullptr, frame.get());
+        dialogs = std::make_unique<CUploadDialogs>(window, LanguageFileSource(), frame.get());
         command = std::make_unique<CUploadCommand>(doc, *dialogs, *testers);
     }
     void MakeCurrent(const std::string& key)
@@ -173,7 +173,7 @@ protected:
     CDocumentUploadTarget uploadDoc{doc};
     CTesterSim sim{SourceDir() + "/tests/fixtures/sim/quorvex-upload"};
     SerialSettings settings;
-    CUploadPicker picker{nullptr, nullptr};
+    CUploadPicker picker{LanguageFileSource(), nullptr};
     std::unique_ptr<CMasterFrame> frame;
     std::unique_ptr<CSerialDriver> serial;
     std::unique_ptr<CProgressDialog> progress;

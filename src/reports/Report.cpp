@@ -1,0 +1,370 @@
+#include "reports/Report.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/TessaraDoc.h"
+#include "database/CableTypeCatalog.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "database/TablePlace.h"
+#include "database/TableWalk.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+// The labels every report loads when it is made.
+constexpr StringId kLabelIds[] = {
+    1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,
+    21,  22,  134, 135, 184, 186, 187, 188, 208, 209, 210, 211, 212, 213, 214, 216, 217, 218, 228, 405,
+    420, 421, 422, 425, 450, 451, 463, 464, 469, 479, 480, 481, 482, 483, 484, 485, 486, 490, 491, 504,
+    505, 506, 507, 508, 509, 510, 511, 512, 519, 522, 523, 524, 527, 528, 531, 539, 32782};
+static_assert(std::size(kLabelIds) == 77);
+// The labels only a printout shows, loaded when printing begins.
+constexpr StringId kPrintedLabelIds[] = {ids::kReportJob, ids::kReportCompany, ids::kReportOperator,
+                                         ids::kReportContractor, ids::kReportPrinted};
+
+constexpr const char* kDefaultFace = "Arial";
+constexpr int kDefaultPoints = 10;
+constexpr const char* kLineBreak = "\r\n";
+constexpr const char* kNvpSuffix = "c";
+
+// A share of a width in percent, truncated as the layout's products are.
+int Share(int width, int percent)
+{
+    return width * percent / 100;
+}
+
+std::string TesterName(const CTestRecord& test, const std::string& notAvailable)
+{
+    if (!test[rec::TestModel].empty()) return test[rec::TestModel];
+    if (test[rec::TestTesterType] == "L") return "TORVIK PRO";
+    if (test[rec::TestTesterType] == "C") return "QUORVEX";
+    return notAvailable;
+}
+
+std::tm SystemNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+std::size_t CharacterCount(const std::string& text)
+{
+    // UTF-8: every byte but a continuation byte starts a character.
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+CReport::CReport(const ReportContext& context) : m_context(context)
+{
+    LoadLabels(kLabelIds);
+}
+
+CReport::~CReport()
+{
+    CTessaraDoc* doc = m_context.document;
+    if (doc && doc->m_bTablesOpen) doc->GetTestsTable().ClearFilter();
+}
+
+void CReport::LoadLabels(std::span<const StringId> ids)
+{
+    for (StringId id : ids) m_labels[id] = theGlobals.String(id);
+}
+
+const std::string& CReport::Label(StringId id) const
+{
+    static const std::string kNone;
+    auto it = m_labels.find(id);
+    return it == m_labels.end() ? kNone : it->second;
+}
+
+// --- printing and fonts ------------------------------------------------------------------------
+
+bool CReport::BeginPrinting(IReportCanvas& dc, PrintInfo* info)
+{
+    LoadLabels(kPrintedLabelIds);
+    m_pInfo = info;
+    m_pSettings = m_context.printSettings;
+    if (info) m_rcBody = info->m_rectDraw;
+    CreateFonts(dc);
+    return true;
+}
+
+bool CReport::BeginDisplay(IReportCanvas& dc)
+{
+    m_bPrinting = false;
+    CreateFonts(dc);
+    return true;
+}
+
+void CReport::CreateFonts(IReportCanvas& dc)
+{
+    const bool own = !m_context.fontFace.empty();
+    const std::string face = own ? m_context.fontFace : kDefaultFace;
+    const int size = own ? m_context.fontSize : kDefaultPoints;
+    int titleSize = size * 3 / 2;
+    if (titleSize % 2 != 0) ++titleSize;
+
+    const int height = FontHeight(dc, size);
+    const int titleHeight = FontHeight(dc, titleSize);
+    m_fontNormal = {face, height, 400, false, false};
+    m_fontBold = {face, height, 700, false, false};
+    m_fontUnderline = {face, height, 400, false, true};
+    m_fontBoldUnderline = {face, height, 700, false, true};
+    m_fontTitle = {face, titleHeight, 700, false, false};
+    m_fontBoldItalic = {face, height, 700, true, false};
+    dc.CreateFont(FontRole::Normal, m_fontNormal);
+    dc.CreateFont(FontRole::Bold, m_fontBold);
+    dc.CreateFont(FontRole::Underline, m_fontUnderline);
+    dc.CreateFont(FontRole::BoldUnderline, m_fontBoldUnderline);
+    dc.CreateFont(FontRole::Title, m_fontTitle);
+    dc.CreateFont(FontRole::BoldItalic, m_fontBoldItalic);
+}
+
+int CReport::FontHeight(const IReportCanvas& dc, int points) const
+{
+    int h = points * 100 / 72;
+    if (m_context.units == UNITS_METERS && m_bPrinting) h = static_cast<int>(h * 2.54);
+    if (!m_bPrinting) h = static_cast<int>(h * (dc.LogPixelsY() / 96.0)) + 4;
+    return h;
+}
+
+FontRole CReport::SelectNormalFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::Normal); }
+FontRole CReport::SelectBoldFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::Bold); }
+FontRole CReport::SelectUnderlineFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::Underline); }
+FontRole CReport::SelectTitleFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::Title); }
+FontRole CReport::SelectBoldUnderlineFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::BoldUnderline); }
+FontRole CReport::SelectBoldItalicFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::BoldItalic); }
+
+PenSpec CReport::SelectBlackPen(IReportCanvas& dc) const
+{
+    return dc.SelectPen(PenSpec{kBlack, 0});
+}
+
+PenSpec CReport::SelectRedPen(IReportCanvas& dc) const
+{
+    return dc.SelectPen(m_penRed);
+}
+
+// --- what every page shares ----------------------------------------------------------------------
+
+void CReport::DrawPageTop(IReportCanvas& dc)
+{
+    SelectTitleFont(dc);
+    const int title = dc.LineHeight();
+    dc.DrawText(m_rcBody, kCertification + theGlobals.String(GetTitleId()), TextAlign::Center);
+    ShrinkRect(0, 2 * title, 0, 0);
+    DrawJobBlock(dc);
+}
+
+void CReport::DrawJobBlock(IReportCanvas& dc)
+{
+    std::string job, company;
+    LoadCompanyName(job, company);
+    SelectBoldFont(dc);
+    const int block = 5 * dc.LineHeight();
+    m_nJobIndent = (m_rcBody.right - m_rcBody.left) / 20;
+    IntRect text = m_rcBody;
+    text.right -= m_nJobIndent;
+    text.bottom = text.top - block;
+    dc.DrawText(text,
+                Label(ids::kReportJob) + " " + job + kLineBreak + Label(ids::kReportCompany) + " " + company +
+                    kLineBreak,
+                TextAlign::Left);
+    dc.DrawText(text, Label(ids::kReportPrinted) + " " + GetDateText(), TextAlign::Right);
+    ShrinkRect(m_nJobIndent, block, m_nJobIndent, 0);
+}
+
+void CReport::LoadCompanyName(std::string& job, std::string& company)
+{
+    job.clear();
+    company.clear();
+    // The company of an earlier job is never carried over to one without a customer.
+    m_strCompany.clear();
+    std::string jobKey;
+    if (!Doc().GetCurrentJobKey(jobKey)) return;
+
+    UMaster& master = Doc().GetMasterTable();
+    std::string customerKey;
+    {
+        CTablePlace keep(master);
+        CMasterRecord row{};
+        if (!master.ReadNode(row, jobKey)) return;
+        job = row[rec::MasName];
+        customerKey = row[rec::MasCustomer];
+    }
+    if (customerKey.empty()) return;
+    UCustomer& customers = Doc().GetCustomerTable();
+    CTablePlace keep(customers);
+    if (!customers.FindByKey(customerKey)) return;
+    customers.GetString(m_strCompany, customers.Field("Name"));
+    company = m_strCompany;
+}
+
+void CReport::LoadTest(UTests& tests)
+{
+    tests.GetRecord(m_Test);
+    m_strTestKey = m_Test[rec::TestKeyNo];
+
+    UCable& cables = Doc().GetCableTable();
+    CTablePlace keep(cables);
+    m_Cable = {};
+    if (!cables.ReadRecord(m_Cable, m_Test[rec::TestCableKey])) {
+        m_Cable = {};
+        m_strCableName.clear();
+        m_strCableType.clear();
+        m_strFrequencyRange = Label(ids::kNotAvailable);
+        return;
+    }
+    m_Cable[rec::CabKeyNo] = m_Test[rec::TestCableKey];
+
+    const CCableTypeCatalog empty;
+    const CCableTypeCatalog& catalog = m_context.cableTypes ? *m_context.cableTypes : empty;
+    CCableType type;
+    const std::string& typeText = m_Cable[rec::CabType];
+    if (!catalog.LookupByName(typeText, type, 0))
+        catalog.LookupByNumber(static_cast<int>(ParseIntLoose(typeText)), type, 0);
+
+    const long long start = ParseIntLoose(m_Cable[rec::CabScnStrtFrq]);
+    const long long stop = ParseIntLoose(m_Cable[rec::CabScnStpFrq]);
+    if ((start == 0 && stop == 0) || type.m_cClass == 'F')
+        m_strFrequencyRange = Label(ids::kNotAvailable);
+    else
+        m_strFrequencyRange =
+            FormatInt(start / 10) + "-" + FormatInt(stop / 10) + " " + theGlobals.String(ids::kColFrequency);
+    m_strCableName = m_Cable[rec::CabName];
+    m_strCableType = type.m_strText3;
+}
+
+void CReport::DrawTestBlock(IReportCanvas& dc)
+{
+    SelectTitleFont(dc);
+    const int title = dc.LineHeight();
+    dc.DrawText(m_rcBody, UpperText(ResultText(m_Test[rec::TestResult])), TextAlign::Center);
+    ShrinkRect(0, title * 3 / 2, 0, 0);
+
+    const int width = m_rcBody.right - m_rcBody.left;
+    IntRect columns[3] = {m_rcBody, m_rcBody, m_rcBody};
+    columns[0].right = columns[0].left + Share(width, 30);
+    columns[1].left = columns[0].right;
+    columns[1].right = columns[1].left + Share(width, 35);
+    columns[2].left = columns[1].right;
+    columns[2].right = columns[2].left + Share(width, 35);
+
+    SelectNormalFont(dc);
+    const int line = dc.LineHeight();
+    std::string date = m_Test[rec::TestDate];
+    FormatShortDate(date);
+    const std::string& notAvailable = Label(ids::kNotAvailable);
+    const std::string& nvp = m_Test[rec::TestNVP0];
+    const std::string lines[3][3] = {
+        {Label(ids::kReportEnd) + " 1: " + m_Test[rec::TestFrom], Label(ids::kReportEnd) + " 2: " + m_Test[rec::TestTo],
+         Label(ids::kReportDate) + ": " + date},
+        {Label(ids::kReportCable) + ": " + m_strCableName,
+         Label(ids::kReportNvp) + ": " + nvp + (nvp == notAvailable ? "" : kNvpSuffix),
+         TesterName(m_Test, notAvailable) + " [" + m_Test[rec::TestNESerialNo] + "/" + m_Test[rec::TestFESerialNo] +
+             "]"},
+        {Label(ids::kReportStandard) + ": " + m_strCableType,
+         Label(ids::kReportFrequencyRange) + ": " + m_strFrequencyRange,
+         Label(ids::kReportOperator) + m_Test[rec::TestOperator]}};
+    const TextAlign aligns[3] = {TextAlign::Left, TextAlign::Center, TextAlign::Left};
+    for (int c = 0; c < 3; ++c) {
+        for (const std::string& text : lines[c]) {
+            dc.DrawText(columns[c], text, aligns[c]);
+            columns[c].top -= line;
+        }
+    }
+    ShrinkRect(0, 4 * line, 0, 0);
+}
+
+void CReport::DrawResultLine(IReportCanvas& dc, const std::string& label)
+{
+    SelectBoldFont(dc);
+    const int line = dc.LineHeight();
+    USubTests& subTests = Doc().GetSubTestsTable();
+    std::string result;
+    subTests.GetString(result, subTests.Field("Result"));
+    dc.DrawText(m_rcBody, label + ": " + UpperText(ResultText(result)), TextAlign::Left);
+    ShrinkRect(0, 2 * line, 0, 0);
+}
+
+bool CReport::HasSubTest(const std::string& name)
+{
+    USubTests& subTests = Doc().GetSubTestsTable();
+    const CTable::Place before = subTests.SavePlace();
+    const FieldHandle nameField = subTests.Field("Name");
+    for (CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey); sub.Valid(); sub.Next()) {
+        std::string rowName;
+        subTests.GetString(rowName, nameField);
+        if (rowName == name) return true;  // the row found stays current; the walk puts the tag back
+    }
+    subTests.RestorePlace(before);
+    return false;
+}
+
+// --- utilities -------------------------------------------------------------------------------------
+
+std::string CReport::ResultText(std::string_view code, int* failed) const
+{
+    if (failed) *failed = code == "F" || code == "f" ? 1 : 0;
+    if (code == "P") return Label(ids::kTestPass);
+    if (code == "p") return Label(ids::kTestMarginalPass);
+    if (code == "F") return Label(ids::kTestFail);
+    if (code == "f") return Label(ids::kTestMarginalFail);
+    return {};
+}
+
+void CReport::ShrinkRect(int left, int top, int right, int bottom)
+{
+    m_rcBody.left += std::abs(left);
+    m_rcBody.top -= std::abs(top);
+    m_rcBody.right -= std::abs(right);
+    m_rcBody.bottom += std::abs(bottom);
+}
+
+bool CReport::FitsOnPage(int height) const
+{
+    return m_rcBody.top - m_rcBody.bottom >= height;
+}
+
+void CReport::TakeDateTime()
+{
+    if (m_bDateTimeCached) return;
+    const std::tm now = m_context.clock ? m_context.clock() : SystemNow();
+    m_strDate = FormatInt(now.tm_year + 1900);
+    for (int part : {now.tm_mon + 1, now.tm_mday}) m_strDate += (part < 10 ? "0" : "") + FormatInt(part);
+    FormatShortDate(m_strDate);
+    m_strTime = FormatShortTime(now);
+    m_bDateTimeCached = true;
+}
+
+std::string CReport::GetDateText()
+{
+    TakeDateTime();
+    return m_strDate;
+}
+
+std::string CReport::GetTimeText()
+{
+    TakeDateTime();
+    return m_strTime;
+}
+
+void CReport::PadColumn(std::vector<std::string>& column)
+{
+    std::size_t longest = 0;
+    for (const std::string& text : column) longest = std::max(longest, CharacterCount(text));
+    for (std::string& text : column) text.append(longest - CharacterCount(text), ' ');
+}
+
+std::string CReport::LoadNumberedString(const std::string& text) const
+{
+    const long long id = ParseIntLoose(text);
+    if (id < 1 || id > 0xFFFFFFFFLL) return {};
+    return theGlobals.String(static_cast<StringId>(id));
+}

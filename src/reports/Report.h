@@ -1,0 +1,166 @@
+// The base of every report: the labels in the user's language, the six report fonts, the
+// page's body rectangle, the current test and its cable, and what every printed page shares
+// (the title line, the job block, the test block, result lines). The printed reports draw
+// through a canvas handed to each call; the export writers use the half that draws nothing
+// and never need one. The summaries of the stored measurements are in ReportSummary.cpp.
+//
+// Coordinates are the canvas's logical units with y up: moving the body's top down by h
+// subtracts h from it.
+#pragma once
+#include <array>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/Records.h"
+#include "reports/PrintInfo.h"
+#include "reports/ReportCanvas.h"
+#include "reports/ReportContext.h"
+#include "seams/Geometry.h"
+#include "seams/StringIds.h"
+
+class UTests;
+
+// The job summary's five groups: every test, then by the class of its cable type.
+enum JobSummaryGroup : int { kGroupAll, kGroupTwistedPair, kGroupCoax, kGroupFiber, kGroupUnknown, kGroupCount };
+
+// What CountJobTests finds among the tests of the print scope; lengths in metres.
+struct JobTestCounts {
+    std::array<int, kGroupCount> passed{};
+    std::array<int, kGroupCount> failed{};
+    double lengthT = 0.0;  // twisted pair
+    double lengthC = 0.0;  // coax
+    double lengthU = 0.0;  // cable types the catalogue does not know
+    bool negativeLength = false;  // a test without a length was counted as 0
+};
+
+// One measurement's worst row, ready to print (GetSubTestSummary).
+struct SubTestSummary {
+    std::string name, result, value, frequency, pair, limit, margin;
+    int failed = 0;
+};
+
+class CReport {
+public:
+    // The certification text before every title; built in, in English.
+    static constexpr const char* kCertification = "Tarnwell, Inc. Certified ";
+
+    explicit CReport(const ReportContext& context);
+    // Clears the job filter the reports put on the document's Tests table.
+    virtual ~CReport();
+    CReport(const CReport&) = delete;
+    CReport& operator=(const CReport&) = delete;
+
+    // --- the virtual operations, in their order -----------------------------------------------
+    // Loads the labels only a printout shows, keeps the print information and settings, takes
+    // the printable area as the body and makes the fonts.
+    virtual bool BeginPrinting(IReportCanvas& dc, PrintInfo* info);
+    // The label, ": " and the verdict of the SubTests row HasSubTest found, in capitals.
+    virtual void DrawResultLine(IReportCanvas& dc, const std::string& label);
+    // The certification title centred at the body's top, then the job block.
+    virtual void DrawPageTop(IReportCanvas& dc);
+    virtual void DrawFirstPage(IReportCanvas& dc) = 0;
+    virtual void DrawBody(IReportCanvas& dc) = 0;
+    // True standing the SubTests table on the current test's first sub-test named `name`;
+    // false leaving the table as it was.
+    virtual bool HasSubTest(const std::string& name);
+    virtual void CreateFonts(IReportCanvas& dc);
+    virtual StringId GetTitleId() const = 0;
+    // Each selects its font and answers the one selected before.
+    virtual FontRole SelectNormalFont(IReportCanvas& dc);
+    virtual FontRole SelectBoldFont(IReportCanvas& dc);
+    virtual FontRole SelectUnderlineFont(IReportCanvas& dc);
+    virtual FontRole SelectTitleFont(IReportCanvas& dc);
+    virtual FontRole SelectBoldUnderlineFont(IReportCanvas& dc);
+    virtual FontRole SelectBoldItalicFont(IReportCanvas& dc);
+
+    // --- drawing ------------------------------------------------------------------------------
+    // The screen's counterpart of BeginPrinting; the caller sets the body.
+    bool BeginDisplay(IReportCanvas& dc);
+    // The Tests table's current row becomes the current test, with its cable, the cable
+    // type's text and the frequency range.
+    void LoadTest(UTests& tests);
+    // The test's verdict, then three columns: labels and date, cable, NVP and tester, cable
+    // type, frequency range and operator.
+    void DrawTestBlock(IReportCanvas& dc);
+    // The job and its company on the left, the report's date on the right, five bold lines;
+    // the body is then indented by a twentieth of its width on both sides.
+    void DrawJobBlock(IReportCanvas& dc);
+    // The current job's name and its customer's name, right-trimmed; empty when missing.
+    void LoadCompanyName(std::string& job, std::string& company);
+
+    // --- summaries (ReportSummary.cpp) ---------------------------------------------------------
+    // Rows a test's brief block needs: the measurement codes its list holds, and one more
+    // when it holds a delay.
+    void CountSubTests(int* rows, int* rowsWithSkew) const;
+    // The worst row of one measurement of the current test; false when it has none. `skew`
+    // asks for the delay's skew row instead of its delay row.
+    bool GetSubTestSummary(const std::string& code, SubTestSummary& out, bool skew);
+    // Passed and failed tests of the current job's print scope by cable class, with lengths.
+    void CountJobTests(JobTestCounts& counts);
+    // The job summary at the body's top: five columns of counts and lengths.
+    void DrawJobSummary(IReportCanvas& dc);
+
+    // --- utilities -------------------------------------------------------------------------------
+    // The text of a result code: "P", "p", "F", "f" (exactly); any other gives "". `failed`
+    // is set to 1 for "F" and "f", else 0.
+    std::string ResultText(std::string_view code, int* failed = nullptr) const;
+    void ShrinkRect(int left, int top, int right, int bottom);
+    // True while the body still holds `height` above its bottom; a body already run past
+    // its bottom holds nothing.
+    bool FitsOnPage(int height) const;
+    // A point size as a logical font height: printed, 100 units an inch (254 with metres);
+    // on a screen, scaled by its dots per inch, plus 4.
+    int FontHeight(const IReportCanvas& dc, int points) const;
+    // The report's date and time, taken from the clock at the first call of either.
+    std::string GetDateText();
+    std::string GetTimeText();
+    PenSpec SelectBlackPen(IReportCanvas& dc) const;
+    PenSpec SelectRedPen(IReportCanvas& dc) const;
+    Rgb GetBlackBrush() const { return m_brushBlack; }
+    void SetRedText(IReportCanvas& dc) const { dc.SetTextColor(kRed); }
+    void SetBlackText(IReportCanvas& dc) const { dc.SetTextColor(kBlack); }
+    // Fills every element with blanks to the length of the longest, in characters.
+    static void PadColumn(std::vector<std::string>& column);
+    // The text of the string id written in decimal in `text`; empty below 1.
+    std::string LoadNumberedString(const std::string& text) const;
+
+    // A label loaded with the report; empty for an id it did not load.
+    const std::string& Label(StringId id) const;
+    const ReportContext& Context() const { return m_context; }
+    int Units() const { return m_context.units; }
+
+    // --- state that the print view and the subclasses share -------------------------------------
+    std::string m_strCableName;
+    std::string m_strCompany;
+    bool m_bPrinting = true;  // false on a screen: the font rule and pagination differ
+    PrintInfo* m_pInfo = nullptr;
+    const PrintSettings* m_pSettings = nullptr;
+    FontSpec m_fontNormal, m_fontBold, m_fontUnderline, m_fontBoldUnderline, m_fontBoldItalic, m_fontTitle;
+    PenSpec m_penRed{kRed, 1};
+    Rgb m_brushBlack = kBlack;
+    std::string m_strDate, m_strTime;
+    bool m_bDateTimeCached = false;
+    IntRect m_rcBody;  // what is left of the page; y up
+    std::string m_strTestKey;
+    int m_nLastPage = 0;
+    CTestRecord m_Test{};
+    CCableRecord m_Cable{};
+    std::string m_strCableType;
+    std::string m_strFrequencyRange;
+    int m_nTestsOnPage = 0;
+    int m_nJobIndent = 0;
+
+protected:
+    void LoadLabels(std::span<const StringId> ids);
+    // The document's tables; a report runs only while a document is open.
+    CTessaraDoc& Doc() const { return *m_context.document; }
+
+private:
+    void TakeDateTime();
+
+    ReportContext m_context;
+    std::map<StringId, std::string> m_labels;
+};

@@ -1,0 +1,27 @@
+// What a report is handed when it is made: the open document, the cable-type catalogue and
+// the application's choices that shape a report. Nothing here is owned; the application keeps
+// it all alive for the report's life.
+#pragma once
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "database/StringHelpers.h"
+
+class CCableTypeCatalog;
+class CTessaraDoc;
+struct PrintSettings;
+
+struct ReportContext {
+    CTessaraDoc* document = nullptr;
+    const CCableTypeCatalog* cableTypes = nullptr;
+    int units = UNITS_FEET;
+    // The display font of the settings; an empty face gives the report's own default.
+    std::string fontFace;
+    int fontSize = 0;  // points
+    const PrintSettings* printSettings = nullptr;
+    int reportType = 0;          // 0 single line, 1 brief, 2 detailed
+    bool reportSummary = false;  // the job summary on page 1
+    // The local time now; empty: the system's clock. A report asks it once.
+    std::function<std::tm()> clock;
+};

@@ -1,0 +1,411 @@
+// CReport's summaries of stored measurements: the rows a test's brief block needs, the worst
+// row of one measurement, and the job summary's counts and drawing.
+#include "reports/Report.h"
+
+#include <array>
+#include <functional>
+
+#include "core/TessaraDoc.h"
+#include "database/CableTypeCatalog.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "database/TablePlace.h"
+#include "database/TableWalk.h"
+#include "database/WiremapData.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+// The codes a brief block gives a row, each looked for with its colon anywhere in the list.
+constexpr const char* kBriefCodes[] = {"W", "T", "L", "N", "R", "I", "RL", "AC", "C",
+                                       "F", "H", "PA", "PF", "PN", "V", "B", "G", "D"};
+
+constexpr double kMetresPerFoot = 0.3048;
+
+// A non-hexadecimal digit of a stored pin map reaches no pin in the summary.
+constexpr unsigned kSummaryNonHexDigit = 0;
+
+// One Results row of a measurement: its Result and ColData0 to ColData4.
+struct ResultsRow {
+    std::string result;
+    std::array<std::string, 5> data;
+};
+
+// What a row gives the summary: its texts, its margin, and the number the choice of the
+// worst row compares.
+struct RowSummary {
+    std::string value, frequency, limit;
+    double margin = 0.0;
+    double length = 0.0;  // the shown value, for the length's rule
+};
+
+// Which row of a measurement stands for it.
+enum class Pick {
+    SmallestMargin,  // a later row replaces only with a strictly smaller margin
+    GreatestLength,  // a later row of equal length replaces
+    FirstRow,
+};
+
+struct RowContext {
+    const CReport& report;
+    int units;
+};
+
+using RowReader = std::function<RowSummary(const ResultsRow&, const RowContext&)>;
+
+std::string Tenths(const std::string& text, int decimals, double divisor)
+{
+    return FormatFixed(ParseDoubleLoose(text) / divisor, decimals);
+}
+
+double Number(const std::string& text)
+{
+    return ParseDoubleLoose(text);
+}
+
+// The swept measurements: value ColData2 at frequency ColData3 (kHz, shown in MHz) against
+// the limit ColData4; `above` says whether the value must stay above the limit.
+RowReader Swept(const char* prefix, bool above)
+{
+    return [prefix, above](const ResultsRow& row, const RowContext&) {
+        RowSummary s;
+        s.value = row.data[2];
+        s.frequency = Tenths(row.data[3], 1, 1000.0);
+        s.limit = std::string(prefix) + " " + row.data[4];
+        const double v = Number(s.value), limit = Number(row.data[4]);
+        s.margin = above ? v - limit : limit - v;
+        return s;
+    };
+}
+
+// A value ColData1 under the limit ColData2.
+RowSummary UnderLimit(const ResultsRow& row, const RowContext&)
+{
+    RowSummary s;
+    s.value = row.data[1];
+    s.limit = "< " + std::string(" ") + row.data[2];
+    s.margin = Number(row.data[2]) - Number(s.value);
+    return s;
+}
+
+RowSummary Fibre(const ResultsRow& row, const RowContext&)
+{
+    RowSummary s;
+    s.value = Tenths(row.data[2], 1, 10.0);  // stored in tenths
+    s.limit = "< " + std::string(" ") + row.data[3];
+    s.margin = Number(row.data[3]) - Number(s.value);
+    return s;
+}
+
+RowSummary Length(const ResultsRow& row, const RowContext& c)
+{
+    RowSummary s;
+    std::string limit;
+    FormatLength(row.data[1], s.value, c.units);
+    FormatLength(row.data[2], limit, c.units);
+    s.limit = "< " + std::string(" ") + limit;
+    s.length = Number(s.value);
+    s.margin = Number(limit) - s.length;
+    return s;
+}
+
+RowSummary Capacitance(const ResultsRow& row, const RowContext& c)
+{
+    // Stored per metre; per foot is per metre times 0.3048.
+    const double factor = c.units == UNITS_FEET ? kMetresPerFoot : 1.0;
+    RowSummary s;
+    s.value = FormatFixed(Number(row.data[1]) * factor, 2);
+    const std::string limit = FormatFixed(Number(row.data[2]) * factor, 2);
+    s.limit = "< " + std::string(" ") + limit;
+    s.margin = Number(limit) - Number(s.value);
+    return s;
+}
+
+RowSummary SingleValue(const ResultsRow& row, const RowContext& c)
+{
+    RowSummary s;
+    s.value = row.data[0];
+    s.limit = c.report.Label(ids::kNotAvailable);
+    return s;
+}
+
+RowSummary Impedance(const ResultsRow& row, const RowContext&)
+{
+    RowSummary s;
+    s.value = row.data[1];
+    s.limit = row.data[2] + " " + "- " + row.data[3];
+    const double v = Number(s.value);
+    s.margin = std::min(v - Number(row.data[2]), Number(row.data[3]) - v);
+    return s;
+}
+
+RowSummary Delay(const ResultsRow& row, const RowContext&)
+{
+    RowSummary s;
+    s.value = row.data[1];
+    s.limit = row.data[2];
+    s.margin = Number(row.data[2]) - Number(s.value);
+    return s;
+}
+
+RowSummary Skew(const ResultsRow& row, const RowContext&)
+{
+    RowSummary s;
+    s.value = row.data[3];
+    s.limit = "< " + std::string(" ") + row.data[4];
+    s.margin = Number(row.data[4]) - Number(s.value);
+    return s;
+}
+
+struct SummaryRule {
+    const char* code;
+    bool skew;  // the rule of the delay's skew row
+    RowReader read;
+    Pick pick = Pick::SmallestMargin;
+};
+
+// Every measurement but the wire map; a code not listed reads as a value under a limit.
+const SummaryRule kRules[] = {
+    {"N", false, Swept("> ", true)},
+    {"RL", false, Swept("> ", true)},
+    {"PA", false, Swept("> ", true)},
+    {"PF", false, Swept("> ", true)},
+    {"PN", false, Swept("> ", true)},
+    {"FE", false, Swept("> ", true)},
+    {"AC", false, Swept(">= ", true)},
+    {"T", false, Swept("< ", false)},
+    {"B", false, Fibre},
+    {"G", false, Fibre},
+    {"L", false, Length, Pick::GreatestLength},
+    {"C", false, Capacitance},
+    {"H", false, SingleValue, Pick::FirstRow},
+    {"IM", false, Impedance},
+    {"D", false, Delay},
+    {"D", true, Skew},
+};
+const SummaryRule kOtherRule = {"", false, UnderLimit};
+
+const SummaryRule& RuleFor(const std::string& code, bool skew)
+{
+    for (const SummaryRule& rule : kRules)
+        if (code == rule.code && (code != "D" || rule.skew == skew)) return rule;
+    return kOtherRule;
+}
+
+std::string SignedFixed(double value, int decimals)
+{
+    std::string text = FormatFixed(value, decimals);
+    return text[0] == '-' ? text : "+" + text;
+}
+
+// Far-end pins that a near-end pin's word reaches, pin 9 written "S".
+std::string PinList(unsigned word)
+{
+    std::string out;
+    for (unsigned bit = 0; bit <= kWiremapShieldBit; ++bit)
+        if (word & (1u << bit)) out += bit == kWiremapShieldBit ? "S" : FormatInt(bit + 1);
+    return out;
+}
+
+}  // namespace
+
+void CReport::CountSubTests(int* rows, int* rowsWithSkew) const
+{
+    const std::string& list = m_Test[rec::TestTests];
+    int n = 0;
+    for (const char* code : kBriefCodes) n += HasCodeText(code, list) ? 1 : 0;
+    if (rows) *rows = n;
+    if (rowsWithSkew) *rowsWithSkew = n + (HasCodeText("D", list) ? 1 : 0);
+}
+
+bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bool skew)
+{
+    out.result.clear();
+    out.value.clear();
+    out.frequency.clear();
+    out.pair.clear();
+    out.limit.clear();
+    out.margin.clear();
+    if (!ContainsText(m_Test[rec::TestTests], code)) return false;
+    out.name = Doc().GetTestTypeName(code);
+    const std::string& notAvailable = Label(ids::kNotAvailable);
+
+    if (code == "W") {
+        UWiremap& wiremaps = Doc().GetWiremapTable();
+        CTablePlace keep(wiremaps);
+        wiremaps.SelectTag(wiremaps.ParentTag());
+        CWiremapRecord wire{};
+        if (m_strTestKey.empty() || !wiremaps.ReadRecord(wire, m_strTestKey)) return false;
+        out.result = UpperText(ResultText(wire[rec::WireResult], &out.failed));
+        out.pair = notAvailable;
+        out.margin = notAvailable;
+        std::string nearEnd, farEnd;
+        for (int pin = 0; pin < kWiremapGroups; ++pin) {
+            const unsigned word = DecodeWiremapGroup(wire[rec::WireData], pin, kSummaryNonHexDigit);
+            if (pin < kWiremapGroups - 1) nearEnd += FormatInt(pin + 1);
+            else if (word != 0) nearEnd += "S";
+            farEnd += PinList(word);
+        }
+        out.limit = nearEnd;
+        out.value = farEnd;
+        return true;
+    }
+
+    // The first sub-test of that name that has Results rows; each of that name met on the
+    // way gives its verdict.
+    const std::string subTestName = Doc().GetSubTestName(code);
+    USubTests& subTests = Doc().GetSubTestsTable();
+    UResults& results = Doc().GetResultsTable();
+    CTablePlace keepSubTests(subTests);
+    CTablePlace keepResults(results);
+    const FieldHandle subName = subTests.Field("Name"), subKey = subTests.Field("KeyNo"),
+                      subResult = subTests.Field("Result");
+    std::string subTestKey;
+    for (CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey); sub.Valid(); sub.Next()) {
+        std::string name;
+        subTests.GetString(name, subName);
+        if (name != subTestName) continue;
+        std::string result, key;
+        subTests.GetString(result, subResult);
+        subTests.GetString(key, subKey);
+        out.result = UpperText(ResultText(result, &out.failed));
+        if (CTableWalk(results, results.ParentTag(), key).Valid()) {
+            subTestKey = key;
+            break;
+        }
+    }
+    if (subTestKey.empty()) return false;
+
+    const SummaryRule& rule = RuleFor(code, skew);
+    if (code == "D" && !skew) out.name = Label(ids::kReportDelay);
+    const RowContext context{*this, m_context.units};
+    const FieldHandle resResult = results.Field("Result");
+    const FieldHandle columns[5] = {results.Field("ColData0"), results.Field("ColData1"), results.Field("ColData2"),
+                                    results.Field("ColData3"), results.Field("ColData4")};
+    bool first = true;
+    double best = 0.0;
+    for (CTableWalk walk(results, results.ParentTag(), subTestKey); walk.Valid(); walk.Next()) {
+        ResultsRow row;
+        results.GetString(row.result, resResult);
+        for (std::size_t c = 0; c < row.data.size(); ++c) results.GetString(row.data[c], columns[c]);
+        const RowSummary s = rule.read(row, context);
+        bool replaces = first;
+        if (!first && rule.pick == Pick::SmallestMargin) replaces = s.margin < best;
+        if (!first && rule.pick == Pick::GreatestLength) replaces = s.length >= best;
+        if (replaces) {
+            best = rule.pick == Pick::GreatestLength ? s.length : s.margin;
+            out.pair = row.data[0];
+            out.value = s.value;
+            out.frequency = s.frequency;
+            out.limit = s.limit;
+            out.margin = SignedFixed(s.margin, 1);
+        }
+        first = false;
+    }
+    return true;
+}
+
+void CReport::CountJobTests(JobTestCounts& counts)
+{
+    counts = {};
+    std::string jobKey;
+    Doc().GetCurrentJobKey(jobKey);
+    UTests& tests = Doc().GetTestsTable();
+    UCable& cables = Doc().GetCableTable();
+    CTablePlace keepTests(tests);
+    CTablePlace keepCables(cables);
+    CTablePlace keepSubTests(Doc().GetSubTestsTable());
+    CTablePlace keepResults(Doc().GetResultsTable());
+    if (tests.SetFilter("Parent", jobKey) != 0) return;
+
+    const CCableTypeCatalog empty;
+    const CCableTypeCatalog& catalog = m_context.cableTypes ? *m_context.cableTypes : empty;
+    const FieldHandle keyField = tests.Field("KeyNo"), resultField = tests.Field("Result"),
+                      cableField = tests.Field("CableKey");
+    for (CTableWalk test(tests, tests.KeyNoTag(), kEveryRow); test.Valid(); test.Next()) {
+        std::string key, result, cableKey;
+        tests.GetString(key, keyField);
+        if (!Doc().IsTestInReport(key)) continue;
+        tests.GetString(result, resultField);
+        tests.GetString(cableKey, cableField);
+        const bool passed = result == "P" || result == "p";
+        auto count = [&](int group) { ++(passed ? counts.passed : counts.failed)[static_cast<std::size_t>(group)]; };
+        count(kGroupAll);
+
+        double length = Doc().GetTestLength(key);
+        if (length < 0) {
+            counts.negativeLength = true;
+            length = 0.0;
+        }
+        CCableRecord cable{};
+        if (!cables.ReadRecord(cable, cableKey)) continue;
+        CCableType type;
+        catalog.LookupByName(cable[rec::CabType], type, 0);
+        switch (type.m_cClass) {
+        case 'T': count(kGroupTwistedPair); counts.lengthT += length; break;
+        case 'C': count(kGroupCoax); counts.lengthC += length; break;
+        case 'F': count(kGroupFiber); break;
+        case 'U': count(kGroupUnknown); counts.lengthU += length; break;
+        default: break;
+        }
+    }
+}
+
+void CReport::DrawJobSummary(IReportCanvas& dc)
+{
+    SelectBoldFont(dc);
+    const int bold = dc.LineHeight();
+    dc.DrawText(m_rcBody, Label(ids::kSummaryTitle) + ":", TextAlign::Left);
+    ShrinkRect(0, 2 * bold, 0, 0);
+
+    const int width = (m_rcBody.right - m_rcBody.left) / kGroupCount;
+    std::array<IntRect, kGroupCount> columns;
+    for (int i = 0; i < kGroupCount; ++i) {
+        columns[i] = m_rcBody;
+        columns[i].left = m_rcBody.left + i * width;
+        columns[i].right = columns[i].left + width;
+    }
+    SelectUnderlineFont(dc);
+    const int underline = dc.LineHeight();
+    const StringId headings[kGroupCount] = {ids::kSummaryAllTests, ids::kSummaryTwistedPair, ids::kSummaryCoax,
+                                            ids::kSummaryFiber, ids::kUnknownStandard};
+    for (int i = 0; i < kGroupCount; ++i) {
+        dc.DrawText(columns[i], Label(headings[i]), TextAlign::Left);
+        columns[i].top -= underline;
+    }
+    ShrinkRect(0, underline, 0, 0);
+
+    JobTestCounts counts;
+    CountJobTests(counts);
+
+    SelectNormalFont(dc);
+    const int line = dc.LineHeight();
+    std::string unit;
+    LoadLengthUnit(unit, m_context.units);
+    // The groups whose lengths are summed; fibre lengths are not.
+    const double* lengths[kGroupCount] = {nullptr, &counts.lengthT, &counts.lengthC, nullptr, &counts.lengthU};
+    for (std::size_t i = 0; i < kGroupCount; ++i) {
+        std::vector<std::string> lines = {
+            Label(ids::kSummaryTests) + ": " + FormatInt(counts.passed[i] + counts.failed[i]),
+            Label(ids::kTestPass) + ": " + FormatInt(counts.passed[i]),
+            Label(ids::kTestFail) + ": " + FormatInt(counts.failed[i])};
+        if (lengths[i]) {
+            std::string shown;
+            FormatLength(FormatFixed(*lengths[i], 2), shown, m_context.units);
+            lines.push_back(Label(ids::kSummaryLength) + ": " + shown + unit);
+        }
+        for (const std::string& text : lines) {
+            dc.DrawText(columns[i], text, TextAlign::Left);
+            columns[i].top -= line;
+        }
+    }
+    ShrinkRect(0, 4 * line, 0, 0);
+
+    if (counts.negativeLength) {
+        IntRect note = columns[kGroupTwistedPair];
+        note.right = columns[kGroupCoax].right;
+        dc.DrawText(note, Label(ids::kSummaryNoLength), TextAlign::Left);
+        ShrinkRect(0, line, 0, 0);
+    }
+    ShrinkRect(0, line, 0, 0);
+}
