@@ -1,6 +1,7 @@
 #include "browse/CustomerForm.h"
 
 #include "core/TessaraDoc.h"
+#include "database/StorableText.h"
 #include "database/StringHelpers.h"
 #include "database/TableWalk.h"
 
@@ -56,6 +57,7 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
     // Blanks around the name would not find the stored customer, and its copy would then be
     // refused by the unique Name tag.
     const std::string wanted(Trim(name));
+    if (wanted.empty()) return {};
     const bool exists = SeekName(wanted);
     std::string key;
     if (exists) m_doc.GetCustomerTable().GetString(key, m_doc.GetCustomerTable().Field("KeyNo"));
@@ -65,6 +67,13 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
     record[rec::CusName] = wanted;
     for (std::size_t i = kShownFirst; i <= kShownLast; ++i) record[i] = shown[i];
     return m_doc.SaveCustomer(record, key);
+}
+
+std::string CCustomerForm::CheckTexts(const std::string& name, const CCustomerRecord& shown) const
+{
+    std::vector<std::string> texts = {name};
+    for (std::size_t i = kShownFirst; i <= kShownLast; ++i) texts.push_back(shown[i]);
+    return CheckStorableTexts(texts, m_doc.GetCustomerTable().GetCodePage());
 }
 
 void CCustomerForm::ShowCustomer()

@@ -92,3 +92,7 @@ bool CDocumentJobWindow::MoveTest(const std::string& testKey, const std::string&
 void CDocumentJobWindow::UpdateCurrentNodePicture(bool hasTests) { m_doc.UpdateCurrentNodePicture(hasTests); }
 
 void CDocumentJobWindow::ClearRecallLists() { m_doc.ClearRecallLists(); }
+
+bool CDocumentJobWindow::PackAndReindex() { return m_doc.PackAndReindex(); }
+
+bool CDocumentJobWindow::PackAll() { return m_doc.PackAll(); }

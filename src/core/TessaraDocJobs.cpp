@@ -62,6 +62,7 @@ void CTessaraDoc::OnAddJob()
     if (!m_pDialogs) return;
     JobDialogData dialog;
     dialog.title = theGlobals.String(ids::kAddJobTitle);
+    dialog.codePage = m_Master.GetCodePage();
     if (!m_pDialogs->RunJobDialog(dialog, *this)) return;
     const std::string customer = dialog.hideCustomer ? std::string() : dialog.customerKey;
     AddJob(std::string(Trim(dialog.name)), std::string(Trim(dialog.notes)), "C", parentKey, customer, 0);
@@ -118,6 +119,7 @@ void CTessaraDoc::OnEditJob()
 
     JobDialogData dialog;
     dialog.title = theGlobals.String(ids::kEditJobTitle);
+    dialog.codePage = m_Master.GetCodePage();
     dialog.name = Trim(job[rec::MasName]);
     dialog.notes = Trim(job[rec::MasNotes]);
     if (parentExists) dialog.customerKey = job[rec::MasCustomer];
@@ -127,19 +129,21 @@ void CTessaraDoc::OnEditJob()
     if (!dialog.hideCustomer) job[rec::MasCustomer] = dialog.customerKey;
     job[rec::MasName] = Trim(dialog.name);
     job[rec::MasNotes] = Trim(dialog.notes);
-    SaveJob(job, key);
+    // A job that was not written keeps its old name in the tree too.
+    if (SaveJob(job, key).empty()) return;
     if (job[rec::MasName] != oldName && m_pJobTree) {
         m_pJobTree->RenameCurrentJob(job[rec::MasName]);
         if (m_pTreePane) m_pTreePane->ExpandJob(key, false);
     }
 }
 
-std::string CTessaraDoc::ChooseCustomer(const std::string& customerKey)
+std::optional<std::string> CTessaraDoc::ChooseCustomer(const std::string& customerKey)
 {
     CustomerDialogData dialog;
     dialog.customerKey = Trim(customerKey);
     dialog.title = theGlobals.String(dialog.customerKey.empty() ? ids::kNewCustomerTitle : ids::kEditCustomerTitle);
-    if (!m_pDialogs || !m_pDialogs->RunCustomerDialog(dialog, *this)) return {};
+    // Cancel is told apart from "no customer": the job keeps the customer it had.
+    if (!m_pDialogs || !m_pDialogs->RunCustomerDialog(dialog, *this)) return std::nullopt;
     return dialog.customerKey;
 }
 
@@ -263,6 +267,7 @@ void CTessaraDoc::EditCurrentTest()
     if (!m_pDialogs) return;
     TestDialogData dialog;
     dialog.title = theGlobals.String(ids::kEditTestTitle);
+    dialog.codePage = m_Tests.GetCodePage();
     dialog.from = Trim(test[rec::TestFrom]);
     dialog.to = Trim(test[rec::TestTo]);
     dialog.notes = Trim(test[rec::TestNotes]);
@@ -270,7 +275,8 @@ void CTessaraDoc::EditCurrentTest()
     test[rec::TestFrom] = Trim(dialog.from);
     test[rec::TestTo] = Trim(dialog.to);
     test[rec::TestNotes] = Trim(dialog.notes);
-    SaveTest(test, test[rec::TestKeyNo]);
+    // The grid shows the new labels only once they are stored.
+    if (SaveTest(test, test[rec::TestKeyNo]).empty()) return;
     if (m_pGridPane) m_pGridPane->SetCurrentRowLabels(test[rec::TestFrom], test[rec::TestTo]);
 }
 

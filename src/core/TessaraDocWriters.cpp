@@ -4,6 +4,7 @@
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "database/StorableText.h"
 #include "database/StringHelpers.h"
 #include "database/TableWalk.h"
 #include "platform/CodePage.h"
@@ -36,6 +37,17 @@ std::string FromToKey(const CTable& table, const std::string& from, const std::s
 }
 
 }  // namespace
+
+bool CTessaraDoc::RefuseUnstorable(const CTable& table, std::span<const std::string> record, StringId failureId)
+{
+    // Checked before anything is written: a row the table layer refused a field of halfway
+    // would be left half-written.
+    const std::vector<std::string> refused = UnstorableCharactersOf(record, table.GetCodePage());
+    if (refused.empty()) return false;
+    theGlobals.m_ErrorList.Push(ids::kTextNotStorable, UnstorableTextMessage(refused) + " - " + kSource);
+    ReportWriteFailure(failureId, __LINE__);
+    return true;
+}
 
 template <typename Assign>
 bool CTessaraDoc::WriteRow(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign)
@@ -90,12 +102,14 @@ void CTessaraDoc::StampDates(CSchemaTable& table, bool isNew)
 
 std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key)
 {
+    if (RefuseUnstorable(m_SubTests, rec, ids::kSubTestWriteFailed)) return {};
     return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed,
                       [&](bool) { m_SubTests.WriteElements(rec, USubTests::WriterPlaces()); });
 }
 
 std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 {
+    if (RefuseUnstorable(m_Cable, rec, ids::kCableWriteFailed)) return {};
     return WriteKeyed(m_Cable, key, ids::kCableWriteFailed, [&](bool isNew) {
         std::string today;
         TodayDate(today);
@@ -107,6 +121,7 @@ std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 
 std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& key)
 {
+    if (RefuseUnstorable(m_Customer, rec, ids::kCustomerWriteFailed)) return {};
     return WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, [&](bool isNew) {
         m_Customer.WriteElements(rec, UCustomer::WriterPlaces());
         StampDates(m_Customer, isNew);
@@ -115,6 +130,7 @@ std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& k
 
 std::string CTessaraDoc::SaveJob(CMasterRecord& rec, const std::string& key)
 {
+    if (RefuseUnstorable(m_Master, rec, ids::kJobWriteFailed)) return {};
     return WriteKeyed(m_Master, key, ids::kJobWriteFailed, [&](bool isNew) {
         m_Master.WriteElements(rec, UMaster::WriterPlaces());
         StampDates(m_Master, isNew);
@@ -123,18 +139,21 @@ std::string CTessaraDoc::SaveJob(CMasterRecord& rec, const std::string& key)
 
 bool CTessaraDoc::AddWiremap(CWiremapRecord& rec)
 {
+    if (RefuseUnstorable(m_Wiremap, rec, ids::kWiremapWriteFailed)) return false;
     return WriteRow(m_Wiremap, "", ids::kWiremapWriteFailed,
                     [&](bool) { m_Wiremap.WriteElements(rec, UWiremap::WriterPlaces()); });
 }
 
 bool CTessaraDoc::AddResults(CResultRecord& rec)
 {
+    if (RefuseUnstorable(m_Results, rec, ids::kResultsWriteFailed)) return false;
     return WriteRow(m_Results, "", ids::kResultsWriteFailed,
                     [&](bool) { m_Results.WriteElements(rec, UResults::WriterPlaces()); });
 }
 
 std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
 {
+    if (RefuseUnstorable(m_Tests, rec, ids::kTestWriteFailed)) return {};
     std::string rowKey = key;  // the row to rewrite; empty for a new one
     bool overwrite = false;
     std::string keepCreated;  // the Created date of a row that is overwritten in place

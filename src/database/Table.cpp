@@ -8,6 +8,7 @@
 
 #include "database/ErrorCodes.h"
 #include "database/ProgramGlobals.h"
+#include "database/StorableText.h"
 #include "database/StringHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/TextTrim.h"
@@ -61,7 +62,7 @@ std::vector<xbase::FieldInfo> EngineFields(std::span<const FieldDef> fields)
 CTable::CTable() = default;
 CTable::~CTable() = default;
 
-CodePage CTable::Cp() const
+CodePage CTable::GetCodePage() const
 {
     return m_pData ? m_pData->CodePageOf() : CodePage::Cp1252;
 }
@@ -300,6 +301,14 @@ bool CTable::Pack()
     return packed == 0 && compressed == 0 && (first == 0 || first == ids::IDS_R4EOF);
 }
 
+StringId CTable::ReindexOpen()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    if (StringId rc = PushEngine(m_pData->Reindex(), __LINE__); rc != 0) return rc;
+    const StringId first = First();
+    return first == ids::IDS_R4EOF ? 0 : first;
+}
+
 bool CTable::RecallListed()
 {
     bool all = true;
@@ -397,15 +406,20 @@ StringId CTable::SetField(FieldHandle field, std::string_view stored, bool memo,
                                       line);
 }
 
-StringId CTable::SetString(FieldHandle field, std::string_view text)
+StringId CTable::SetText(FieldHandle field, std::string_view text, bool memo, int line)
 {
-    return SetField(field, FromUtf8(text, Cp()), false, __LINE__);
+    const std::vector<std::string> refused = UnstorableCharacters(text, Cp());
+    if (refused.empty()) return SetField(field, FromUtf8(text, Cp()), memo, line);
+    const std::string name =
+        (m_pData && field >= 0 && field < m_pData->FieldCount()) ? m_pData->Field(field).name : "?";
+    theGlobals.m_ErrorList.Push(ids::kTextNotStorable, UnstorableTextMessage(refused) + " - " + GetAlias() +
+                                                           "::" + name + " (" + kTag + " " + std::to_string(line) + ")");
+    return ids::kTextNotStorable;
 }
 
-StringId CTable::SetMemo(FieldHandle field, std::string_view text)
-{
-    return SetField(field, FromUtf8(text, Cp()), true, __LINE__);
-}
+StringId CTable::SetString(FieldHandle field, std::string_view text) { return SetText(field, text, false, __LINE__); }
+
+StringId CTable::SetMemo(FieldHandle field, std::string_view text) { return SetText(field, text, true, __LINE__); }
 
 StringId CTable::SetDate(FieldHandle field, std::string_view ccyymmdd)
 {

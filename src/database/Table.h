@@ -46,6 +46,8 @@ public:
     virtual int Reposition() { return 0; }
 
     bool IsOpen() const { return m_pData != nullptr; }
+    // The code page the table's text is stored in (cp1252 while closed).
+    CodePage GetCodePage() const;
 
     // --- navigation and search ---------------------------------------------------------------
     // Null, or a tag that is not open, selects record order. Requires an open table.
@@ -80,6 +82,9 @@ public:
     StringId Unlock();
     // Removes deleted rows, compresses the memo file, then goes to the first valid row.
     bool Pack();
+    // Rebuilds the open table's index files from it, each written anew and renamed into place,
+    // then goes to the first valid row. 0, or the failure's id (pushed).
+    StringId ReindexOpen();
     void ClearRecallList() { m_recallList.clear(); }
     bool RecallListed();
 
@@ -114,7 +119,9 @@ public:
     void GetDate(std::string& out, FieldHandle field) const;
     // "DD-MMM-CCYY"; empty for an empty or impossible stored date.
     void GetDateText(std::string& out, FieldHandle field) const;
-    // Setters: 0, or 246 pushed with "alias::field (Table line)".
+    // Setters: 0, or 246 pushed with "alias::field (Table line)". A text holding a character
+    // the table's code page cannot hold is refused whole (31020, naming the characters), and
+    // the field keeps what it held: nothing is stored as "?".
     StringId SetString(FieldHandle field, std::string_view text);
     StringId SetMemo(FieldHandle field, std::string_view text);
     // Eight digits are stored as given; any other text stores an empty date.
@@ -180,7 +187,9 @@ private:
     StringId SkipForward(long count);
     StringId SkipBackward(long count);
     StringId SetField(FieldHandle field, std::string_view stored, bool memo, int line);
-    CodePage Cp() const;
+    // Converts and sets a text, or refuses it whole when the code page cannot hold it.
+    StringId SetText(FieldHandle field, std::string_view text, bool memo, int line);
+    CodePage Cp() const { return GetCodePage(); }
 
     // Whether `tag` is one of the tags open now; compared by address only, since a handle kept
     // from before a reindex or close points at a tag that no longer exists.

@@ -51,9 +51,19 @@ void CDocumentUploadTarget::WalkCablesNamed(const std::string& name,
     }
 }
 
+std::string CDocumentUploadTarget::GetSubTestName(const std::string& code)
+{
+    return m_doc.GetSubTestName(code);
+}
+
 void CDocumentUploadTarget::SetUploadJob(const std::string& key, const std::string& name)
 {
     m_doc.SetUploadJob(key, name);
+}
+
+std::string CDocumentUploadTarget::GetUploadJobKey()
+{
+    return m_doc.GetUploadJobKey();
 }
 
 bool CDocumentUploadTarget::JobExists(const std::string& key)

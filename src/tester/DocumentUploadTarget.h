@@ -18,7 +18,9 @@ public:
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
     void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
+    std::string GetSubTestName(const std::string& code) override;
     void SetUploadJob(const std::string& key, const std::string& name) override;
+    std::string GetUploadJobKey() override;
     bool JobExists(const std::string& key) override;
     // The document finds children of its upload job only: another parent finds none.
     std::string FindChildJob(const std::string& parentKey, const std::string& name) override;

@@ -27,8 +27,13 @@ public:
     // KeyNo in element 0, until `visit` answers false or there is none left.
     virtual void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) = 0;
 
+    // The name of the sub-test a test-type code stands for ("AU", "W", ...).
+    virtual std::string GetSubTestName(const std::string& code) = 0;
+
     // The job that receives the tests (the duplicate check examines it).
     virtual void SetUploadJob(const std::string& key, const std::string& name) = 0;
+    // KeyNo of the job the running upload stores into, as the upload command set it; "" before.
+    virtual std::string GetUploadJobKey() = 0;
     virtual bool JobExists(const std::string& key) = 0;
     // KeyNo of the job named exactly `name` directly under `parentKey`, or "".
     virtual std::string FindChildJob(const std::string& parentKey, const std::string& name) = 0;

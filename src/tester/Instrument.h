@@ -104,6 +104,8 @@ public:
     void ServeDocument(IUploadDocument* document, IProgress* progress, IUploadPicker* picker);
 
     CSerialDriver* GetSerialDriver() const { return m_pSerial; }
+    // What the driver was given besides the document and the serial driver.
+    const InstrumentContext& Context() const { return m_ctx; }
     // The model the last identification recognised (0 without a serial driver).
     int IdentifiedModel() const;
 

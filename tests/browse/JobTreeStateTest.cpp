@@ -293,6 +293,7 @@ TEST_F(JobTreeStateTest, DeletingTheCurrentJobMovesItIntoTheWastebasketOrDeletes
         EXPECT_EQ(view.currentNotices, 1) << "the menu and the grid follow the new current job";
         ASSERT_NE(tree.GetCurrentNode(), nullptr);
         EXPECT_EQ(tree.GetCurrentNode()->key, "0000002");
+        EXPECT_TRUE(rows.compressions.empty()) << "the current job alone is not followed by a compression";
     }
 }
 
@@ -318,6 +319,7 @@ TEST_F(JobTreeStateTest, SelectedJobsPassOverARefusalAndTheFirstMoveMakesTheWast
     EXPECT_EQ(db.wastebasket.m_hWastebasketNode, HandleOf(state.GetWastebasketNode()));
     EXPECT_EQ(state.GetSelectedCount(), 0);
     EXPECT_TRUE(db.deleteCalls.empty());
+    EXPECT_TRUE(db.compressions.empty()) << "moved, not deleted: nothing to pack";
 
     db.wastebasket.m_bDeleteDirectly = true;
     state.SelectAll(false);
@@ -328,6 +330,7 @@ TEST_F(JobTreeStateTest, SelectedJobsPassOverARefusalAndTheFirstMoveMakesTheWast
     EXPECT_NE(state.FindNodeByKey(bin), nullptr);
     EXPECT_EQ(state.FindNodeByKey("0000004"), nullptr);
     EXPECT_EQ(state.GetSelectedCount(), 0);
+    EXPECT_EQ(db.compressions, Strings{"PackAndReindex"}) << "deleted for good: the tables are packed";
 }
 
 TEST_F(JobTreeStateTest, TheWastebasketPolicyForgetsTheNodeWithTheState)

@@ -7,7 +7,8 @@
 //   scenario.txt   "key = value" lines: baud, handshake (0/1), identity (the "IDN?" reply),
 //                  line_end (text put for each "\n" of a reply file; "\r\n" by default,
 //                  escapes \r and \n), tail128 (1: image tails go in 128-byte blocks),
-//                  modem (1: a modem, not a tester: no answer to "IDN?", "OK" to "AT")
+//                  modem (1: a modem, not a tester: no answer to "IDN?", "OK" to "AT"),
+//                  tester_id (the id a TORVIK PRO answers "MEMORY?" with)
 //   replies/KEY    the reply to a command whose comma-separated fields, trimmed and joined by
 //                  ",", give KEY ("MAV", "JOB,ALL", "FTX,SITE,T1,8")
 //   images/NAME    a memory image sent by XMODEM-1K for the command NAME ("SYM", "SYC",
@@ -75,6 +76,7 @@ public:
     // Scenario values; change only before Start. A baud of 0 answers at any line format.
     SimLineFormat m_line{19200, 0, 8, 'N', 1};
     std::string m_identity;
+    std::string m_testerId;
     std::string m_lineEnd = "\r\n";
     bool m_tail128 = false;
     bool m_modem = false;
@@ -82,7 +84,7 @@ public:
     std::map<std::string, std::string> m_images;   // by command key
     int m_xmodemTimeoutMs = 5000;                  // wait for the receiver's start and answers
 
-    // Handlers by command key (the first field, in upper case); later tests add their own.
+    // Handlers by the command's first word, in upper case; later tests add their own.
     void SetHandler(const std::string& command, Handler handler);
 
     void Start();

@@ -5,22 +5,23 @@
 #include "database/TableFactory.h"
 #include "seams/StringIds.h"
 
-DocumentFolder::DocumentFolder() { Make(); }
+DocumentFolder::DocumentFolder(CodePage cp) { Make(cp); }
 
 DocumentFolder::~DocumentFolder()
 {
     if (doc.m_bTablesOpen) doc.CloseTables();
 }
 
-void DocumentFolder::Make()
+void DocumentFolder::Make(CodePage cp)
 {
     strings.texts[ids::kLengthSubTest] = "Length";
-    ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
+    ASSERT_EQ(CreateEmptyTables(dir.Path(), DriverFromCodePage(cp)), 0u);
     doc.m_pTreePane = &treePane;
     doc.m_pGridPane = &grid;
     doc.m_pJobTree = &tree;
     doc.m_pTestGrid = &gridState;
     doc.SetDialogs(&dialogs);
+    doc.SetHost(&host);
     doc.SetProfileWriter(&profile);
     ASSERT_TRUE(doc.OnNewDocument());
 

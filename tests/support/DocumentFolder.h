@@ -33,7 +33,8 @@ struct DumpedRow {
 // in a gtest fixture it is fatal, so that the test body does not run.
 class DocumentFolder {
 public:
-    DocumentFolder();
+    // The tables store their text in `cp` (cp932 as a database made under Japanese).
+    explicit DocumentFolder(CodePage cp = CodePage::Cp1252);
     ~DocumentFolder();
     DocumentFolder(const DocumentFolder&) = delete;
     DocumentFolder& operator=(const DocumentFolder&) = delete;
@@ -81,6 +82,7 @@ public:
     FakeTreePane treePane;
     FakeGridPane grid;
     FakeDocumentDialogs dialogs;
+    FakeDocumentHost host;
     FakeProfileWriter profile;
     CTessaraDoc doc;
     CDocumentJobWindow window{doc, nullptr};  // the document as the job window reads it
@@ -90,7 +92,7 @@ public:
     std::string wasteKey;
 
 private:
-    void Make();
+    void Make(CodePage cp);
 };
 
 // The document folder as a gtest fixture.

@@ -13,6 +13,7 @@
 #include "app/ui/QtPickers.h"
 
 class CBackupRunner;
+class CHelpController;
 class CQtUserInterface;
 class CTesterRunner;
 class CUploadRunner;
@@ -29,6 +30,8 @@ public:
     // The application whose commands the windows carry out; set before start-up.
     void SetApp(CTessaraApp* app) { m_pApp = app; }
     CMainFrame* Frame() const { return m_pFrame.get(); }
+    // The help commands' windows, once the frame is made.
+    CHelpController* Help() const { return m_pHelp.get(); }
     IPickers& Pickers() { return m_Pickers; }
 
     // What the menus offer now, and carrying out a chosen command, as the command table says.
@@ -46,6 +49,9 @@ public:
     std::optional<std::string> PickFolder() override;
     bool OpenJobWindow(CTessaraDoc& doc) override;
     void CloseJobWindow() override;
+    void DisplayOptionsChanged() override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
+    void ShowAboutBox() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
@@ -66,6 +72,7 @@ private:
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
     std::unique_ptr<CTesterRunner> m_pTester;  // the Tester menu's commands, once the frame is made
+    std::unique_ptr<CHelpController> m_pHelp;  // goes before the frame it watches
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;
     QTimer* m_pIdleTimer = nullptr;

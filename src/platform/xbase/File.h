@@ -70,6 +70,9 @@ std::string TempNameBeside(const std::string& path);
 // For tests: the `failAt`-th call from now that changes a file or folder (create, write,
 // truncate, sync, rename, link), counting from 1, fails as an I/O error; 0 turns it off.
 void InjectIoFailure(int failAt);
+// For tests: the first change to a file whose path holds `pathPart` fails as an I/O error, once
+// ("/Results.dbf" fails the Results table's next rewrite); "" turns it off.
+void InjectIoFailureFor(std::string pathPart);
 
 std::uint16_t GetU16(const void* p);
 std::uint32_t GetU32(const void* p);
