@@ -27,6 +27,7 @@
 #include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "tester/ui/TesterRunner.h"
 #include "tester/ui/UploadRunner.h"
 
 namespace {
@@ -145,6 +146,21 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                           LanguageSource(), &m_Pickers};
     m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
     m_pBackup->AddCommands(m_Commands);
+    if (m_pApp && m_pApp->SerialDriver() && m_pApp->Instrument()) {
+        CTessaraApp& app = *m_pApp;
+        TesterWindowServices windows{LanguageSource(),
+                                     [&app](std::uint32_t caption) {
+                                         return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
+                                     },
+                                     [&app] { app.DestroyProgressDialog(); },
+                                     [this](std::uint32_t caption) { return MakeProgressDialog(caption); },
+                                     [this] { BeginWaitCursor(); }, [this] { EndWaitCursor(); },
+                                     [this] { PumpWaitingMessages(); }};
+        m_pTester = std::make_unique<CTesterRunner>(
+            TesterServices{app.SerialDriver(), app.Instrument(), &app.Settings().m_Serial, &app, std::move(windows)},
+            m_pFrame.get());
+        m_pTester->AddCommands(m_Commands);
+    }
     m_pHelp = std::make_unique<CHelpController>(
         [this](const std::string& page) { return m_pApp ? m_pApp->Language().HelpPage(page) : std::string(); },
         [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, m_pFrame.get());
@@ -256,15 +272,16 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
             Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
     CTessaraApp& app = *m_pApp;
-    UploadServices services{LanguageSource(), &app.Settings().m_Serial, &app.CableTypes(),
+    UploadServices services{LanguageSource(), &app.Settings().m_Serial, app.SerialDriver(), app.Instrument(),
                             [&app](std::uint32_t caption) {
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },
                             [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); }};
     window->Frame()->AddCommands(m_Commands);
-    m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), LoadSerialDevicePaths(app.Profile()),
-                                                m_pFrame.get());
-    m_pUpload->AddCommands(m_Commands);
+    if (services.serialDriver && services.quorvex) {
+        m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), m_pFrame.get());
+        m_pUpload->AddCommands(m_Commands);
+    }
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     m_pFrame->setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(doc.GetTitle())));
     ResetMenus();
