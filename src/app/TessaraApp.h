@@ -90,6 +90,9 @@ public:
     bool OnSaveSettings(bool wasChecked);
     // The language commands: index 0..5.
     void OnLanguage(int index);
+    // Puts the stored paper size and orientation on the application's printer (at start-up
+    // and after Page Setup).
+    void ApplyPrinterSettings();
     // A backup or restore finished (the backup manager's notices to the main frame). The
     // tables or the folder are opened again whatever the result; the time is recorded and
     // the status text shown only when the archive's work succeeded.

@@ -18,6 +18,8 @@
 #include "core/ui/BusyAnimation.h"
 #include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "reports/ui/ReportsRunner.h"
 #include "tester/ui/UploadRunner.h"
 
 namespace {
@@ -125,6 +127,14 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                           [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, &m_Pickers};
     m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
     m_pBackup->AddCommands(m_Commands);
+    ReportsServices reports{[this] { return m_pApp ? &m_pApp->Settings().m_PrintSettings : nullptr; },
+                            [this] { return m_pApp ? m_pApp->Settings().m_nUnits : UNITS_FEET; },
+                            [this] { return m_pApp ? m_pApp->Language().File() : nullptr; },
+                            [this] {
+                                if (m_pApp) m_pApp->ApplyPrinterSettings();
+                            }};
+    m_pReports = std::make_unique<CReportsRunner>(std::move(reports), m_pFrame.get());
+    m_pReports->AddCommands(m_Commands);
 
     CMainFrame* frame = m_pFrame.get();
     connect(frame, &CMainFrame::CommandChosen, this, [this](std::uint32_t command) { OnCommand(command); });
