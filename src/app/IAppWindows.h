@@ -15,6 +15,13 @@
 class CTessaraDoc;
 class IAppPrinter;
 
+// A display font as the font dialog shows and answers it.
+struct FontChoice {
+    std::string face;
+    int tenthsOfPoint = 0;  // the size: 80 is 8 points
+    int weight = 400;       // 100 to 900; 400 normal, 700 bold
+};
+
 class IAppWindows {
 public:
     virtual ~IAppWindows() = default;
@@ -43,6 +50,14 @@ public:
     virtual bool OpenJobWindow(CTessaraDoc& doc) = 0;
     // Closes the job window; its panes leave the document first.
     virtual void CloseJobWindow() = 0;
+    // The length unit or the display font changed: the open job window takes them from the
+    // settings again, before its grid is refreshed or its panes renew their fonts.
+    virtual void DisplayOptionsChanged() = 0;
+
+    // The system's font dialog preset with `preset`, screen fonts only; nullopt when cancelled.
+    virtual std::optional<FontChoice> ChooseFont(const FontChoice& preset) = 0;
+    // The About box, modal over the main window.
+    virtual void ShowAboutBox() = 0;
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;

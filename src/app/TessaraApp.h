@@ -17,13 +17,14 @@
 #include "database/Wastebasket.h"
 #include "platform/IniProfile.h"
 #include "platform/InstanceLock.h"
+#include "seams/IDocumentHost.h"
 #include "seams/IProfileWriter.h"
 #include "seams/IProgress.h"
 
 class CBackup;
 class IAppWindows;
 
-class CTessaraApp : public IProfileWriter {
+class CTessaraApp : public IProfileWriter, public IDocumentHost {
 public:
     // Built in, in English: it may show before any language library is loaded.
     static constexpr const char* kSecondInstance = "Running 2 KORV seesions is NOT allowed!";
@@ -93,6 +94,17 @@ public:
     // Puts the stored paper size and orientation on the application's printer (at start-up
     // and after Page Setup).
     void ApplyPrinterSettings();
+    void OnAppAbout();
+    // File Save of the open document.
+    void OnFileSave();
+    // The length unit: nothing happens when it is already the one chosen; otherwise the grid
+    // of an open database shows its lengths in the new unit at once.
+    void OnUnitsFeet();
+    void OnUnitsMeters();
+    // The font dialog preset with the display font; OK with a face takes its face, weight and
+    // whole points, and the panes of an open database renew their fonts. Cancel, or a dialog
+    // that answers without a face, changes nothing.
+    void OnChooseFont();
     // A backup or restore finished (the backup manager's notices to the main frame). The
     // tables or the folder are opened again whatever the result; the time is recorded and
     // the status text shown only when the archive's work succeeded.
@@ -108,6 +120,11 @@ public:
 
     // IProfileWriter: a value written at once (database stamps).
     bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value) override;
+    // IDocumentHost: the document's progress windows and wait cursor, and its File Close.
+    std::unique_ptr<IProgress> MakeProgress(StringId captionId) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void CloseDocument() override { CloseAllDocuments(); }
 
     // --- what other subsystems read ------------------------------------------------------------
     CTessaraDoc* GetDocument() const { return m_pDocument.get(); }
@@ -142,6 +159,7 @@ private:
     void ShowMessage(StringId id, unsigned icon);
     // Creates the database in `folder` (ending in "/") and opens it with its wastebasket.
     void CreateAndOpen(const std::string& folder);
+    void SetUnits(int units);
     void AddRecentFile(const std::string& folderWithoutSlash);
     void RemoveRecentFile(const std::string& folderWithoutSlash);
     bool WriteProfileFile();

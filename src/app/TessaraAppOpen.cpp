@@ -132,6 +132,7 @@ CTessaraDoc* CTessaraApp::OpenDatabase()
     m_Windows.BeginWaitCursor();
     auto doc = std::make_unique<CTessaraDoc>();
     doc->SetProfileWriter(this);
+    doc->SetHost(this);
     bool opened = doc->OnNewDocument();
     if (!opened) {
         doc->CloseTables();  // those that did open

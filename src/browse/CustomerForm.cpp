@@ -1,18 +1,11 @@
 #include "browse/CustomerForm.h"
 
-#include "core/DocTags.h"
 #include "core/TessaraDoc.h"
+#include "database/StorableText.h"
 #include "database/StringHelpers.h"
+#include "database/TableWalk.h"
 
 namespace {
-
-constexpr std::size_t kCustomerName = 1;  // the Name tag, after KeyNo
-
-std::string Trimmed(std::string s)
-{
-    TrimString(s);
-    return s;
-}
 
 // The fields the dialog shows besides the name.
 constexpr std::size_t kShownFirst = rec::CusAddress0;
@@ -25,11 +18,9 @@ std::vector<std::string> CCustomerForm::Open(const std::string& presetKey, int& 
     presetIndex = -1;
     std::vector<std::string> names;
     UCustomer& table = m_doc.GetCustomerTable();
-    const TagHandle saved = table.GetSelectedTag();
-    table.SelectTag(table.Tag(kCustomerName));
     const FieldHandle keyField = table.Field("KeyNo");
     const FieldHandle nameField = table.Field("Name");
-    for (StringId rc = table.First(); rc == 0; rc = table.Skip(1)) {
+    for (CTableWalk row(table, table.NameTag(), kEveryRow); row.Valid(); row.Next()) {
         std::string name, key;
         table.GetString(name, nameField);
         table.GetString(key, keyField);
@@ -37,39 +28,20 @@ std::vector<std::string> CCustomerForm::Open(const std::string& presetKey, int& 
             presetIndex = static_cast<int>(names.size());
             ShowCustomer();
         }
-        names.push_back(Trimmed(name));
+        names.emplace_back(Trim(name));
     }
-    table.SelectTag(saved);
     return names;
 }
 
 bool CCustomerForm::SeekName(const std::string& name)
 {
     UCustomer& table = m_doc.GetCustomerTable();
-    const TagHandle saved = table.GetSelectedTag();
-    table.SelectTag(table.Tag(kCustomerName));
-    const FieldHandle nameField = table.Field("Name");
-    // The tag finds names by their beginning: walk the names that begin with this one until
-    // one is exactly it.
-    bool found = false;
-    bool more = name.empty() ? table.First() == 0 : table.Seek(name);
-    while (more) {
-        std::string stored;
-        table.GetString(stored, nameField);
-        if (Trimmed(stored) == name) {
-            found = true;
-            break;
-        }
-        if (stored.compare(0, name.size(), name) != 0) break;
-        more = table.Skip(1) == 0;
-    }
-    table.SelectTag(saved);
-    return found;
+    return CTableWalk(table, table.NameTag(), name).Valid();
 }
 
 bool CCustomerForm::FindCustomer(const std::string& name)
 {
-    const bool found = SeekName(Trimmed(name));
+    const bool found = SeekName(std::string(Trim(name)));
     if (found) {
         ShowCustomer();
         m_bChanged = false;
@@ -84,7 +56,8 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
 {
     // Blanks around the name would not find the stored customer, and its copy would then be
     // refused by the unique Name tag.
-    const std::string wanted = Trimmed(name);
+    const std::string wanted(Trim(name));
+    if (wanted.empty()) return {};
     const bool exists = SeekName(wanted);
     std::string key;
     if (exists) m_doc.GetCustomerTable().GetString(key, m_doc.GetCustomerTable().Field("KeyNo"));
@@ -96,6 +69,13 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
     return m_doc.SaveCustomer(record, key);
 }
 
+std::string CCustomerForm::CheckTexts(const std::string& name, const CCustomerRecord& shown) const
+{
+    std::vector<std::string> texts = {name};
+    for (std::size_t i = kShownFirst; i <= kShownLast; ++i) texts.push_back(shown[i]);
+    return CheckStorableTexts(texts, m_doc.GetCustomerTable().GetCodePage());
+}
+
 void CCustomerForm::ShowCustomer()
 {
     // The filled fields count as a change, as if typed.
@@ -103,7 +83,7 @@ void CCustomerForm::ShowCustomer()
     CCustomerRecord row{};
     table.ReadElements(row, UCustomer::WriterPlaces());
     m_fields = {};
-    for (std::size_t i = kShownFirst; i <= kShownLast; ++i) m_fields[i] = Trimmed(row[i]);
+    for (std::size_t i = kShownFirst; i <= kShownLast; ++i) m_fields[i] = Trim(row[i]);
     m_bChanged = true;
 }
 

@@ -3,11 +3,6 @@
 #include "core/OperatorList.h"
 #include "core/TessaraDoc.h"
 
-namespace {
-constexpr std::size_t kTestsKeyNoTag = 0;
-constexpr std::size_t kTestsParentTag = 1;
-}  // namespace
-
 CDocumentJobWindow::CDocumentJobWindow(CTessaraDoc& doc, COperatorList* operators)
     : m_doc(doc),
       m_operators(operators),
@@ -39,12 +34,8 @@ std::string CDocumentJobWindow::GetTestTypeName(const std::string& code, const s
 {
     // A code without a name of its own is named after the first sub-test of the test the
     // Tests table stands on, so stand on this one.
-    UTests& tests = m_doc.GetTestsTable();
-    tests.SelectTag(tests.Tag(kTestsKeyNoTag));
-    tests.Seek(testKey);
-    std::string name = m_doc.GetTestTypeName(code);
-    tests.SelectTag(tests.Tag(kTestsParentTag));
-    return name;
+    (void)m_doc.GetTestsTable().FindByKey(testKey);
+    return m_doc.GetTestTypeName(code);
 }
 
 void CDocumentJobWindow::AddOperator(const std::string& name)
@@ -101,3 +92,7 @@ bool CDocumentJobWindow::MoveTest(const std::string& testKey, const std::string&
 void CDocumentJobWindow::UpdateCurrentNodePicture(bool hasTests) { m_doc.UpdateCurrentNodePicture(hasTests); }
 
 void CDocumentJobWindow::ClearRecallLists() { m_doc.ClearRecallLists(); }
+
+bool CDocumentJobWindow::PackAndReindex() { return m_doc.PackAndReindex(); }
+
+bool CDocumentJobWindow::PackAll() { return m_doc.PackAll(); }

@@ -63,6 +63,8 @@ public:
     bool MoveTest(const std::string& testKey, const std::string& jobKey) override;
     void UpdateCurrentNodePicture(bool hasTests) override;
     void ClearRecallLists() override;
+    bool PackAndReindex() override;
+    bool PackAll() override;
 
 private:
     CTessaraDoc& m_doc;

@@ -84,6 +84,8 @@ void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobWindowDocu
         if (animation) animation->Tick();
     }
     if (animation) animation->Stop();
+    // Deletions for good leave their rows marked in the tables until they are packed.
+    if (doc.Wastebasket().m_bDeleteDirectly) doc.PackAndReindex();
     tree.SelectAll(false);
     pane.OnCurrentNodeChanged();
 }

@@ -23,8 +23,9 @@ enum class JobDeleteOutcome {
 JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, JobNode* node);
 
 // Deletes or moves every selected job, each by its own place, under the animation (may be
-// null); then deselects every node and lets the grid follow the current job. A node that is
-// refused or kept is deselected, so the loop ends.
+// null); with the policy's direct deletion, packs and reindexes the database; then deselects
+// every node and lets the grid follow the current job. A node that is refused or kept is
+// deselected, so the loop ends.
 void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation);
 
 // The selection branch of the delete command: nothing when the root is selected; asks string

@@ -272,12 +272,6 @@ bool CJobTreeState::GetCurrentJobKey(std::string& key) const
 
 bool CJobTreeState::IsCurrentInWastebasket() const { return m_current && IsInWastebasket(m_current); }
 
-std::string CJobTreeState::FindJobByName(const std::string& text) const
-{
-    const JobNode* node = FindNodeByText(nullptr, text, false);
-    return node ? node->key : std::string();
-}
-
 bool CJobTreeState::InsertJob(const std::string& parentKey, const std::string& key, const std::string& name, int flags)
 {
     JobNode* parent = FindNodeByKey(parentKey);

@@ -108,7 +108,6 @@ public:
     // --- IJobTreeState ------------------------------------------------------------------------
     bool GetCurrentJobKey(std::string& key) const override;
     bool IsCurrentInWastebasket() const override;
-    std::string FindJobByName(const std::string& text) const override;
     bool InsertJob(const std::string& parentKey, const std::string& key, const std::string& name,
                    int flags) override;
     bool SelectJob(const std::string& key) override;

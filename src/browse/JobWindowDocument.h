@@ -74,4 +74,9 @@ public:
     virtual void UpdateCurrentNodePicture(bool hasTests) = 0;
     // Empties the tables' recall lists before jobs are deleted.
     virtual void ClearRecallLists() = 0;
+    // The compressions after deletions for good: the ten tables packed and reindexed (the tree
+    // rebuilt and the grid refreshed after), or packed only. False after a failure, which
+    // they have shown.
+    virtual bool PackAndReindex() = 0;
+    virtual bool PackAll() = 0;
 };

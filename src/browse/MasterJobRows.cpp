@@ -2,14 +2,8 @@
 
 #include "browse/JobTreeBuilder.h"
 #include "database/Master.h"
+#include "database/TableWalk.h"
 #include "database/Tests.h"
-
-namespace {
-// Tag order of the table classes.
-constexpr std::size_t kMasterKeyNoTag = 0;
-constexpr std::size_t kMasterParentTag = 2;
-constexpr std::size_t kTestsParentTag = 1;
-}  // namespace
 
 long CMasterJobRows::MasterRowCount() { return m_master.RecordCount(); }
 
@@ -25,8 +19,7 @@ MasterRow CMasterJobRows::ReadCurrent() const
 
 bool CMasterJobRows::ReadRootJob(MasterRow& row)
 {
-    m_master.SelectTag(m_master.Tag(kMasterKeyNoTag));
-    if (m_master.First() != 0 || !m_master.Seek(kRootJobKey)) return false;
+    if (!m_master.FindByKey(kRootJobKey)) return false;
     row = ReadCurrent();
     return true;
 }
@@ -34,22 +27,12 @@ bool CMasterJobRows::ReadRootJob(MasterRow& row)
 std::vector<MasterRow> CMasterJobRows::ReadChildJobs(const std::string& parentKey)
 {
     std::vector<MasterRow> rows;
-    TagHandle saved = m_master.GetSelectedTag();
-    m_master.SelectTag(m_master.Tag(kMasterParentTag));
-    if (m_master.Seek(parentKey)) {
-        for (;;) {
-            MasterRow row = ReadCurrent();
-            if (row.parent != parentKey) break;
-            rows.push_back(std::move(row));
-            if (m_master.Skip(1) != 0) break;
-        }
-    }
-    m_master.SelectTag(saved);
+    for (CTableWalk child(m_master, m_master.ParentTag(), parentKey); child.Valid(); child.Next())
+        rows.push_back(ReadCurrent());
     return rows;
 }
 
 bool CMasterJobRows::JobHasTests(const std::string& jobKey)
 {
-    m_tests.SelectTag(m_tests.Tag(kTestsParentTag));
-    return !jobKey.empty() && m_tests.Seek(jobKey);
+    return CTableWalk(m_tests, m_tests.ParentTag(), jobKey).Valid();
 }

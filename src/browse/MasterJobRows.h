@@ -1,7 +1,6 @@
 // The rows the job tree is built from, read from the open Master and Tests tables through
 // their tags: the root by KeyNo, the child jobs of a job in PARENT order, and whether a job
-// has tests by the Tests PARENT tag. The Master table's selected tag is kept across a child
-// walk; the Tests table is left on its PARENT tag.
+// has tests by the Tests PARENT tag. Each table keeps the tag it had.
 #pragma once
 #include "core/JobRowSource.h"
 

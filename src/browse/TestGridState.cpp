@@ -88,11 +88,17 @@ bool CTestGridState::GetCurrentTestKey(std::string& key) const
     return m_current >= 0;
 }
 
-std::vector<int> CTestGridState::GetSelectedRows() const
+std::vector<int> CTestGridState::GetMarkedRows() const
 {
     std::vector<int> rows;
     for (int row = 0; row < static_cast<int>(m_selected.size()); ++row)
         if (m_selected[static_cast<std::size_t>(row)]) rows.push_back(row);
+    return rows;
+}
+
+std::vector<int> CTestGridState::GetSelectedRows() const
+{
+    std::vector<int> rows = GetMarkedRows();
     if (rows.empty() && m_current >= 0) rows.push_back(m_current);
     return rows;
 }

@@ -58,6 +58,7 @@ public:
     std::string GetRowKey(int row) const override;
     bool GetCurrentTestKey(std::string& key) const override;
     std::vector<int> GetSelectedRows() const override;
+    std::vector<int> GetMarkedRows() const override;
     std::vector<std::string> GetSelectedTestKeys() const override;
 
 private:

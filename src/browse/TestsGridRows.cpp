@@ -1,49 +1,41 @@
 #include "browse/TestsGridRows.h"
 
 #include "database/Cable.h"
+#include "database/TableWalk.h"
 #include "database/Tests.h"
-
-namespace {
-constexpr std::size_t kTestsParentTag = 1;
-constexpr std::size_t kTestsFromToTag = 2;
-constexpr std::size_t kCableKeyNoTag = 0;
-}  // namespace
 
 std::vector<TestRow> CTestsGridRows::ReadJobTests(const std::string& jobKey)
 {
     std::vector<TestRow> rows;
     if (jobKey.empty()) return rows;
-    m_tests.SelectTag(m_tests.Tag(kTestsFromToTag));
-    if (m_tests.SetFilter("Parent", jobKey) == 0 && m_tests.First() == 0) {
-        struct Place {
-            const char* field;
-            std::string TestRow::*member;
-        };
-        static constexpr Place kPlaces[] = {
-            {"KeyNo", &TestRow::key},           {"From", &TestRow::from},
-            {"To", &TestRow::to},               {"Type", &TestRow::type},
-            {"Status", &TestRow::status},       {"Result", &TestRow::result},
-            {"TestTime", &TestRow::testTime},   {"Operator", &TestRow::operatorName},
-            {"CableKey", &TestRow::cableKey},
-        };
-        do {
-            TestRow row;
-            for (const Place& p : kPlaces) m_tests.GetString(row.*p.member, m_tests.Field(p.field));
-            m_tests.GetDate(row.testDate, m_tests.Field("TestDate"));
-            rows.push_back(std::move(row));
-        } while (m_tests.Skip(1) == 0);
-    }
+    // The job's rows stand together in the Parent tag: a seek finds them in a table of any
+    // size, where a filtered walk of the From/To tag reads every row. The grid puts them in
+    // From/To order itself.
     m_tests.ClearFilter();
-    m_tests.SelectTag(m_tests.Tag(kTestsParentTag));
+    struct Place {
+        const char* field;
+        std::string TestRow::*member;
+    };
+    static constexpr Place kPlaces[] = {
+        {"KeyNo", &TestRow::key},           {"From", &TestRow::from},
+        {"To", &TestRow::to},               {"Type", &TestRow::type},
+        {"Status", &TestRow::status},       {"Result", &TestRow::result},
+        {"TestTime", &TestRow::testTime},   {"Operator", &TestRow::operatorName},
+        {"CableKey", &TestRow::cableKey},
+    };
+    for (CTableWalk test(m_tests, m_tests.ParentTag(), jobKey); test.Valid(); test.Next()) {
+        TestRow row;
+        for (const Place& p : kPlaces) m_tests.GetString(row.*p.member, m_tests.Field(p.field));
+        m_tests.GetDate(row.testDate, m_tests.Field("TestDate"));
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 
 bool CTestsGridRows::ReadCableName(const std::string& cableKey, std::string& name)
 {
     name.clear();
-    if (cableKey.empty()) return false;
-    m_cable.SelectTag(m_cable.Tag(kCableKeyNoTag));
-    if (!m_cable.Seek(cableKey)) return false;
+    if (!m_cable.FindByKey(cableKey)) return false;
     m_cable.GetString(name, m_cable.Field("Name"));
     return true;
 }

@@ -5,13 +5,11 @@
 #include <strings.h>
 
 #include "database/Master.h"
+#include "database/TableWalk.h"
 #include "database/Tests.h"
 
 namespace {
 constexpr const char* kRootKey = "0000001";
-constexpr std::size_t kMasterKeyNoTag = 0;
-constexpr std::size_t kMasterParentTag = 2;
-constexpr std::size_t kTestsParentTag = 1;
 
 class CWalk {
 public:
@@ -25,24 +23,17 @@ public:
     void AddChildren(JobPickerNode& parent)
     {
         if (!m_visited.insert(parent.key).second) return;
-        TagHandle saved = m_master.GetSelectedTag();
-        m_master.SelectTag(m_master.Tag(kMasterParentTag));
         std::vector<JobPickerNode> collected;
-        for (bool found = m_master.Seek(parent.key); found;) {
-            std::string parentKey, type;
-            m_master.GetString(parentKey, m_master.Field("Parent"));
-            if (parentKey != parent.key) break;
+        for (CTableWalk child(m_master, m_master.ParentTag(), parent.key); child.Valid(); child.Next()) {
+            std::string type;
             m_master.GetString(type, m_master.Field("Type"));
-            if (type != "T") {
-                JobPickerNode node;
-                m_master.GetString(node.key, m_master.Field("KeyNo"));
-                m_master.GetString(node.name, m_master.Field("Name"));
-                node.hasTests = m_tests.Seek(node.key);
-                collected.push_back(std::move(node));
-            }
-            found = m_master.Skip(1) == 0;
+            if (type == "T") continue;
+            JobPickerNode node;
+            m_master.GetString(node.key, m_master.Field("KeyNo"));
+            m_master.GetString(node.name, m_master.Field("Name"));
+            node.hasTests = CTableWalk(m_tests, m_tests.ParentTag(), node.key).Valid();
+            collected.push_back(std::move(node));
         }
-        m_master.SelectTag(saved);
 
         for (const JobPickerNode& node : collected) {
             if ((!m_key.empty() && node.key == m_key) || (m_key.empty() && node.name == m_name))
@@ -69,19 +60,14 @@ JobPickerTree BuildJobPickerTree(UMaster& master, UTests& tests, const std::stri
                                  const std::string& preselectKey)
 {
     JobPickerTree out;
-    TagHandle saved = master.GetSelectedTag();
-    master.SelectTag(master.Tag(kMasterKeyNoTag));
-    if (!master.Seek(kRootKey)) {
-        master.SelectTag(saved);
+    if (!master.FindByKey(kRootKey)) {
         out.result = 1;
         return out;
     }
     JobPickerNode root;
     root.key = kRootKey;
     master.GetString(root.name, master.Field("Name"));
-    tests.SelectTag(tests.Tag(kTestsParentTag));
     CWalk(master, tests, preselectName, preselectKey, out).AddChildren(root);
-    master.SelectTag(saved);
     out.roots.push_back(std::move(root));
     return out;
 }

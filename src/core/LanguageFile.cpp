@@ -1,10 +1,9 @@
 #include "core/LanguageFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <optional>
 
 #include "platform/Numbers.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -202,20 +201,9 @@ Result<CLanguageFile> CLanguageFile::Parse(std::string_view text)
 
 Result<CLanguageFile> CLanguageFile::Read(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        int err = errno;
-        if (err == ENOENT) return Status::NotFound(path);
-        return IoError("open " + path, err);
-    }
-    std::string text;
-    char buffer[16384];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return IoError("read " + path, EIO);
-    Result<CLanguageFile> parsed = Parse(text);
+    Result<std::string> text = ReadWholeFile(path, kMaxFileBytes);
+    if (!text.ok()) return text.status();
+    Result<CLanguageFile> parsed = Parse(*text);
     if (!parsed.ok()) return parsed.status().Within(path);
     return parsed;
 }

@@ -59,7 +59,10 @@ public:
 
     // BadFormat when the first line is not kMagic; any other fault only skips its line.
     [[nodiscard]] static Result<CLanguageFile> Parse(std::string_view text);
-    // NotFound when the file is missing, Io when unreadable, or what Parse answers.
+    // Far more than a language file with its pictures holds.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+    // NotFound when the file is missing, Io when unreadable, Range when larger than
+    // kMaxFileBytes, or what Parse answers.
     [[nodiscard]] static Result<CLanguageFile> Read(const std::string& path);
 
     // Empty when the id is not defined.

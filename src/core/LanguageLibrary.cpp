@@ -63,3 +63,14 @@ std::string CLanguageLibrary::String(std::uint32_t id) const
 {
     return m_file ? m_file->String(id) : std::string();
 }
+
+std::string CLanguageLibrary::HelpPage(const std::string& page) const
+{
+    const std::string own = m_fileName.empty() ? kFileNames[0] : m_fileName;
+    for (const std::string& file : {own, std::string(kFileNames[0])}) {
+        const std::string path = m_dataFolder + "help/" + file.substr(0, file.rfind('.')) + "/" + page;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}

@@ -42,6 +42,10 @@ public:
     // time rather than keep it.
     const CLanguageFile* File() const { return m_file ? &*m_file : nullptr; }
     std::string String(std::uint32_t id) const override;
+    // The path of a help page (a file name such as "index.html") shipped with the language in
+    // use, in help/<language>/ of the data folder; English's when the language lacks it; ""
+    // when neither has it.
+    std::string HelpPage(const std::string& page) const;
 
 private:
     void Take(CLanguageFile file, const std::string& fileName, int language);

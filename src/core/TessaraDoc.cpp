@@ -6,6 +6,7 @@
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "database/TableWalk.h"
 #include "seams/IGridPane.h"
 #include "seams/IProfileWriter.h"
 #include "seams/ITestGridState.h"
@@ -42,21 +43,23 @@ bool CTessaraDoc::OpenTables()
             allOpen = false;
         }
     }
-    if (!allOpen) return false;
+    // The index files first: removing what a killed write left changes rows through them.
+    if (!allOpen || !BuildStaleIndexes()) return false;
     const std::string rows = DeleteCutAppends();
     if (files > 0 || !rows.empty())
         theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%d temporary files; rows: %s (%s %d)", files,
                                    rows.empty() ? "none" : rows.c_str(), kSource, __LINE__);
 
-    m_Master.SelectTag(m_Master.Tag(kMasterName));
-    m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
-    m_SubTests.SelectTag(m_SubTests.Tag(kSubTestsParent));
-    for (CSchemaTable* t : {static_cast<CSchemaTable*>(&m_Wiremap), static_cast<CSchemaTable*>(&m_Results),
-                            static_cast<CSchemaTable*>(&m_Graph), static_cast<CSchemaTable*>(&m_CableLimit),
-                            static_cast<CSchemaTable*>(&m_CableGraph)})
-        t->SelectTag(t->Tag(kParentOnly));
-    m_Customer.SelectTag(m_Customer.Tag(kCustomerKeyNo));
-    m_Cable.SelectTag(m_Cable.Tag(kCableKeyNo));
+    m_Master.SelectTag(m_Master.NameTag());
+    m_Tests.SelectTag(m_Tests.ParentTag());
+    m_SubTests.SelectTag(m_SubTests.ParentTag());
+    m_Wiremap.SelectTag(m_Wiremap.ParentTag());
+    m_Results.SelectTag(m_Results.ParentTag());
+    m_Graph.SelectTag(m_Graph.ParentTag());
+    m_CableLimit.SelectTag(m_CableLimit.ParentTag());
+    m_CableGraph.SelectTag(m_CableGraph.ParentTag());
+    m_Customer.SelectTag(m_Customer.KeyNoTag());
+    m_Cable.SelectTag(m_Cable.KeyNoTag());
 
     StringId first = m_Master.First();
     if (first == 0) {
@@ -66,6 +69,50 @@ bool CTessaraDoc::OpenTables()
         return false;
     }
     m_bTablesOpen = true;
+    return true;
+}
+
+bool CTessaraDoc::BuildStaleIndexes()
+{
+    std::vector<CSchemaTable*> stale;
+    for (CSchemaTable* table : TablesInOpenOrder())
+        if (table->IndexesNeedBuilding()) stale.push_back(table);
+    if (stale.empty()) return true;
+    std::unique_ptr<IProgress> progress = MakeProgress(ids::kRebuildingIndexes, kSource, __LINE__);
+    bool allBuilt = true;
+    for (CSchemaTable* table : stale) {
+        if (progress) progress->SetMessage(table->Name());
+        const StringId rc = table->BuildIndexes([&progress](std::uint32_t done, std::uint32_t total) {
+            if (!progress) return;
+            progress->SetRange(0, total);
+            progress->SetPos(done);
+            (void)progress->CheckCancel();  // lets the window draw; the build runs to its end
+        });
+        if (rc != 0) {
+            theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            allBuilt = false;
+        }
+    }
+    return allBuilt;
+}
+
+bool CTessaraDoc::FlushTables()
+{
+    // Owners before the rows that name them, stopping at the first table that fails: cut off
+    // anywhere, the folder holds no row whose owner is missing. (Such a row would not stay
+    // hidden: the owner's key is given again to the next new owner, who would take the row
+    // for its own.)
+    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&m_Master), static_cast<CSchemaTable*>(&m_Customer),
+                                static_cast<CSchemaTable*>(&m_Cable), static_cast<CSchemaTable*>(&m_CableLimit),
+                                static_cast<CSchemaTable*>(&m_CableGraph), static_cast<CSchemaTable*>(&m_Tests),
+                                static_cast<CSchemaTable*>(&m_Wiremap), static_cast<CSchemaTable*>(&m_Graph),
+                                static_cast<CSchemaTable*>(&m_SubTests), static_cast<CSchemaTable*>(&m_Results)}) {
+        if (!table->IsOpen()) continue;
+        if (StringId rc = table->Flush(); rc != 0) {
+            theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -202,11 +249,7 @@ void CTessaraDoc::OnFontChanged()
 
 bool CTessaraDoc::JobHasTests(const std::string& jobKey)
 {
-    const TagHandle saved = m_Tests.GetSelectedTag();
-    m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
-    const bool found = !jobKey.empty() && m_Tests.Seek(jobKey);
-    m_Tests.SelectTag(saved);
-    return found;
+    return CTableWalk(m_Tests, m_Tests.ParentTag(), jobKey).Valid();
 }
 
 int CTessaraDoc::GetReportTestCount() const
@@ -256,8 +299,9 @@ bool CTessaraDoc::Unlock(CTable& table, int line)
     return false;
 }
 
-void CTessaraDoc::ReportWriteFailure(StringId messageId)
+void CTessaraDoc::ReportWriteFailure(StringId messageId, int line)
 {
+    theGlobals.m_ErrorList.Add(messageId, "%s %d", kSource, line);
     theGlobals.m_ErrorList.Report(mb::kIconStop,
                                   theGlobals.String(ids::kWriteFailed) + " " + theGlobals.String(messageId));
 }

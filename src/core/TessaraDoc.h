@@ -9,6 +9,9 @@
 // theGlobals.m_ErrorList with the source tag "TessaraDoc"; the writers report their own.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,9 +27,12 @@
 #include "database/Tests.h"
 #include "database/Wiremap.h"
 #include "seams/IJobTreeState.h"
+#include "seams/IProgress.h"
 
-class IGridPane;
 class IDocumentDialogs;
+class IDocumentHost;
+class IGridPane;
+class IProgress;
 class ITestGridState;
 class ITreePane;
 class IProfileWriter;
@@ -44,9 +50,11 @@ public:
     CTessaraDoc& operator=(const CTessaraDoc&) = delete;
 
     // The seams the application hands in; none is owned. Without a profile the stamp fails,
-    // without dialogs the dialog commands do nothing.
+    // without dialogs the dialog commands do nothing, without a host the long commands show no
+    // progress window nor wait cursor and File Close does nothing.
     void SetProfileWriter(IProfileWriter* profile) { m_pProfile = profile; }
     void SetDialogs(IDocumentDialogs* dialogs) { m_pDialogs = dialogs; }
+    void SetHost(IDocumentHost* host) { m_pHost = host; }
 
     // --- tables (usable while m_bTablesOpen) ----------------------------------------------------
     UMaster& GetMasterTable() { return m_Master; }
@@ -60,10 +68,17 @@ public:
     UCableLimit& GetCableLimitTable() { return m_CableLimit; }
     UCableGraph& GetCableGraphTable() { return m_CableGraph; }
 
-    // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), selects the
-    // working tags and positions the child tables on the first job. False when any failed.
-    // What a killed write left is removed first, with one error-list line saying how much.
+    // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), rebuilds the
+    // index files that were not written in step with their tables (under a progress window),
+    // selects the working tags and positions the child tables on the first job. False when
+    // any failed. What a killed write left is removed after the rebuild, with one error-list
+    // line saying how much.
     bool OpenTables();
+    // Writes every table's pending rows, header, index pages and sync marks, owners before the
+    // rows that name them (jobs, cables, tests, then their rows); called after each stored
+    // test, and by the job and customer writers after their row. False after pushing the
+    // first failure; the tables after it are not written then.
+    bool FlushTables();
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();
     // Close, then open: closing writes everything to disk.
@@ -93,6 +108,24 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified) { m_bModified = modified; }
 
+    // --- commands on the whole database ------------------------------------------------------
+    // File Save: closes and reopens the ten tables, which writes everything to disk, then shows
+    // string 71 with the folder in the first status pane until the command ends.
+    void OnFileSave();
+    // File Close: closes the job window and the document through the host; the document is
+    // destroyed when it returns.
+    void OnFileClose();
+    // Packs and reindexes the ten tables in order under a progress window and the wait cursor.
+    // The first failure stops the run with the built-in failure text: the tables before it stay
+    // packed and reindexed, those after it are untouched, and the views are not rebuilt. On
+    // success the tree is rebuilt and the grid refreshed.
+    bool PackAndReindex();
+    // Command 32835: PackAndReindex, then string 412 after a failure.
+    void OnPackAndReindex();
+    // Packs the ten tables in order under a progress window of its own, as the wastebasket's
+    // compression does; the first failure stops the run with its own built-in text.
+    bool PackAll();
+
     // --- drag mode ------------------------------------------------------------------------------
     void SetTreeDrag(bool dragging) { m_nDragMode = dragging ? DRAG_JOBS : DRAG_NONE; }
     void SetGridDrag(bool dragging) { m_nDragMode = dragging ? DRAG_TESTS : DRAG_NONE; }
@@ -119,11 +152,15 @@ public:
     // Each appends a new row (empty key) or rewrites the row with that key, stamps the dates
     // its table keeps, commits, and answers the row's KeyNo; "" or false after a failure,
     // which it reports at once (string 401 and its own message). A writer whose commit fails
-    // after the append deletes the appended row, so no blank row is left behind.
+    // after the append deletes the appended row, so no blank row is left behind. A record
+    // holding a character the table's code page cannot hold is refused before anything is
+    // written.
     //
     // SaveTest with an empty key first runs the duplicate check: a stored test answers ""
     // without a message; an unfinished row of the same cable run is rewritten in place, its
     // old wiremap, sub-tests and results removed first (it keeps its KeyNo and Created date).
+    // A new test's rows reach the disk when its writer calls FlushTables(); SaveTest with a
+    // key, SaveJob and SaveCustomer flush by themselves.
     std::string SaveTest(CTestRecord& rec, const std::string& key);
     std::string SaveSubTest(CSubTestRecord& rec, const std::string& key);
     bool AddWiremap(CWiremapRecord& rec);
@@ -159,7 +196,9 @@ public:
     std::string AddJob(const std::string& name, const std::string& notes, const std::string& type,
                        const std::string& parentKey, const std::string& customerKey, int pictureFlags);
     void AddJobUnderCurrent(const std::string& name, const std::string& type, int pictureFlags);
-    std::string ChooseCustomer(const std::string& customerKey);
+    // The customer dialog preset with that customer: the chosen or stored customer's KeyNo, ""
+    // for none (OK with an empty name), nullopt when it was cancelled.
+    std::optional<std::string> ChooseCustomer(const std::string& customerKey);
     // 0 moved, 1 not: a missing job, a failed write, or a new parent inside the job's own
     // subtree (the job itself included) leave everything unchanged.
     int MoveJob(const std::string& key, const std::string& newParentKey);
@@ -181,6 +220,9 @@ public:
 
     // --- print and export scope --------------------------------------------------------------------
     void ClearReportSelection() { m_arrSelectedRows.clear(); }
+    // The first step of print and export: m_arrSelectedRows from the grid's selected rows (the
+    // current row alone is no selection), and m_bAllTests when none is selected.
+    void FillReportSelection();
     int GetReportTestCount() const;
     bool IsTestInReport(const std::string& testKey) const;
 
@@ -207,13 +249,26 @@ private:
     std::vector<CSchemaTable*> TablesInOpenOrder();
     // Releases the engine's hold on the current row (commits it); false after pushing.
     bool Unlock(CTable& table, int line);
-    // Reports a writer's failure: string 401, a blank and the writer's message.
-    void ReportWriteFailure(StringId messageId);
-    // Shared by the keyed writers: append or seek, assign, commit; the KeyNo or "".
+    // True, after reporting the writer's failure, when a text of the record holds a character
+    // the table's code page cannot hold: the writer then writes nothing.
+    bool RefuseUnstorable(const CTable& table, std::span<const std::string> record, StringId failureId);
+    // Reports a writer's failure: pushes its message with the document's source tag, then shows
+    // string 401, a blank and the message.
+    void ReportWriteFailure(StringId messageId, int line);
+    // The one shape of every row writer: selects the KeyNo tag, appends a new row (empty key)
+    // or finds the row by its whole key, assigns the fields (`assign(isNew)`), commits, and
+    // selects the caller's tag again. A commit refused after an append takes the appended
+    // row out again; any failure is reported at once. True when the row was written.
     template <typename Assign>
-    std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
+    bool WriteRow(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
+    // WriteRow answering the row's KeyNo, "" when nothing was written; with `flush`, the
+    // tables are then written out.
+    template <typename Assign>
+    std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, bool flush, Assign assign);
     // Deletes a row whose commit failed right after its append.
     void DiscardAppended(CSchemaTable& table);
+    // Sets DateMod, and Created for a new row, to today (CCYYMMDD).
+    static void StampDates(CSchemaTable& table, bool isNew);
     // Deletes the test's wiremap and sub-tests with their results; the Tests row stays.
     bool DeleteTestContents(const std::string& testKey, std::string& failure);
     // Deletes the results of the sub-test the SubTests table stands on, then that row.
@@ -222,9 +277,16 @@ private:
     // True when `key` is `ancestorKey` or lies below it by Parent links (a cycle ends the walk).
     bool IsInSubtree(const std::string& key, const std::string& ancestorKey);
     void ShowStop(const std::string& text);
+    // The host's progress window; null without a host, or, after reporting string 251 with
+    // `source` and `line` on the error list, when the host cannot make one.
+    std::unique_ptr<IProgress> MakeProgress(StringId captionId, const char* source, int line);
+
+    // Builds the index files that need it after the tables opened; false after pushing.
+    bool BuildStaleIndexes();
 
     IProfileWriter* m_pProfile = nullptr;
     IDocumentDialogs* m_pDialogs = nullptr;
+    IDocumentHost* m_pHost = nullptr;
     std::string m_strTitle;
     bool m_bModified = false;
     int m_nDragMode = DRAG_NONE;

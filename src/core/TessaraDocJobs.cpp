@@ -11,6 +11,7 @@
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/TableWalk.h"
 #include "platform/Numbers.h"
 #include "seams/IDocumentDialogs.h"
 #include "seams/IGridPane.h"
@@ -22,26 +23,14 @@ using namespace doc_tags;
 
 namespace {
 
-std::string Trimmed(std::string s)
-{
-    TrimString(s);
-    return s;
-}
-
-// Every row of `table` whose key in the selected tag is exactly `key`, as the values of
-// `field`, collected before anything is changed so that each is visited once.
-std::vector<std::string> CollectByKey(CSchemaTable& table, const std::string& key, FieldHandle keyField,
-                                      FieldHandle field)
+// Every row of `table` whose key in `tag` is exactly `key`, as the values of `field`, collected
+// before anything is changed so that each is visited once.
+std::vector<std::string> CollectByKey(CSchemaTable& table, TagHandle tag, const std::string& key, FieldHandle field)
 {
     std::vector<std::string> out;
-    if (key.empty() || !table.Seek(key)) return out;
-    for (;;) {
-        std::string rowKey, value;
-        table.GetString(rowKey, keyField);
-        if (rowKey != key) break;
-        table.GetString(value, field);
-        out.push_back(value);
-        if (table.Skip(1) != 0) break;
+    for (CTableWalk row(table, tag, key); row.Valid(); row.Next()) {
+        out.emplace_back();
+        table.GetString(out.back(), field);
     }
     return out;
 }
@@ -73,9 +62,10 @@ void CTessaraDoc::OnAddJob()
     if (!m_pDialogs) return;
     JobDialogData dialog;
     dialog.title = theGlobals.String(ids::kAddJobTitle);
+    dialog.codePage = m_Master.GetCodePage();
     if (!m_pDialogs->RunJobDialog(dialog, *this)) return;
     const std::string customer = dialog.hideCustomer ? std::string() : dialog.customerKey;
-    AddJob(Trimmed(dialog.name), Trimmed(dialog.notes), "C", parentKey, customer, 0);
+    AddJob(std::string(Trim(dialog.name)), std::string(Trim(dialog.notes)), "C", parentKey, customer, 0);
 }
 
 std::string CTessaraDoc::AddJob(const std::string& name, const std::string& notes, const std::string& type,
@@ -124,33 +114,36 @@ void CTessaraDoc::OnEditJob()
     const bool found = m_Master.ReadNode(job, key);
     const bool parentExists = found && m_Master.ReadNode(parent, job[rec::MasParent]);
     m_Master.PopPosition(true);
-    const std::string type = Trimmed(job[rec::MasType]);
+    const std::string type(Trim(job[rec::MasType]));
     if (!found || type.empty() || type == "R" || type == "T" || !m_pDialogs) return;
 
     JobDialogData dialog;
     dialog.title = theGlobals.String(ids::kEditJobTitle);
-    dialog.name = Trimmed(job[rec::MasName]);
-    dialog.notes = Trimmed(job[rec::MasNotes]);
+    dialog.codePage = m_Master.GetCodePage();
+    dialog.name = Trim(job[rec::MasName]);
+    dialog.notes = Trim(job[rec::MasNotes]);
     if (parentExists) dialog.customerKey = job[rec::MasCustomer];
     if (!m_pDialogs->RunJobDialog(dialog, *this)) return;
 
-    const std::string oldName = Trimmed(job[rec::MasName]);
+    const std::string oldName(Trim(job[rec::MasName]));
     if (!dialog.hideCustomer) job[rec::MasCustomer] = dialog.customerKey;
-    job[rec::MasName] = Trimmed(dialog.name);
-    job[rec::MasNotes] = Trimmed(dialog.notes);
-    SaveJob(job, key);
+    job[rec::MasName] = Trim(dialog.name);
+    job[rec::MasNotes] = Trim(dialog.notes);
+    // A job that was not written keeps its old name in the tree too.
+    if (SaveJob(job, key).empty()) return;
     if (job[rec::MasName] != oldName && m_pJobTree) {
         m_pJobTree->RenameCurrentJob(job[rec::MasName]);
         if (m_pTreePane) m_pTreePane->ExpandJob(key, false);
     }
 }
 
-std::string CTessaraDoc::ChooseCustomer(const std::string& customerKey)
+std::optional<std::string> CTessaraDoc::ChooseCustomer(const std::string& customerKey)
 {
     CustomerDialogData dialog;
-    dialog.customerKey = Trimmed(customerKey);
+    dialog.customerKey = Trim(customerKey);
     dialog.title = theGlobals.String(dialog.customerKey.empty() ? ids::kNewCustomerTitle : ids::kEditCustomerTitle);
-    if (!m_pDialogs || !m_pDialogs->RunCustomerDialog(dialog, *this)) return {};
+    // Cancel is told apart from "no customer": the job keeps the customer it had.
+    if (!m_pDialogs || !m_pDialogs->RunCustomerDialog(dialog, *this)) return std::nullopt;
     return dialog.customerKey;
 }
 
@@ -171,22 +164,16 @@ bool CTessaraDoc::IsInSubtree(const std::string& key, const std::string& ancesto
 
 int CTessaraDoc::MoveJob(const std::string& key, const std::string& newParentKey)
 {
-    const TagHandle saved = m_Master.GetSelectedTag();
     // A job moved below itself would cut its subtree off the tree for good.
-    if (key.empty() || IsInSubtree(newParentKey, key)) {
-        m_Master.SelectTag(saved);
-        return 1;
-    }
-    m_Master.SelectTag(m_Master.Tag(kMasterKeyNo));
-    bool moved = m_Master.SeekExact(key);
-    if (moved) {
+    if (key.empty() || IsInSubtree(newParentKey, key)) return 1;
+    bool moved = false;
+    if (CTableWalk job(m_Master, m_Master.KeyNoTag(), key); job.Valid()) {
         std::string today;
         TodayDate(today);
         m_Master.SetString(m_Master.Field("Parent"), newParentKey);
         m_Master.SetDate(m_Master.Field("DateMod"), today);
         moved = Unlock(m_Master, __LINE__);
     }
-    m_Master.SelectTag(saved);
     if (moved) StampLastModified();
     return moved ? 0 : 1;
 }
@@ -199,15 +186,10 @@ bool CTessaraDoc::DeleteJob(const std::string& key)
 
 bool CTessaraDoc::DeleteJobGuarded(const std::string& key, std::vector<std::string>& path)
 {
-    const TagHandle saved = m_Master.GetSelectedTag();
-    m_Master.SelectTag(m_Master.Tag(kMasterKeyNo));
-    const FieldHandle keyField = m_Master.Field("KeyNo");
-    if (!m_Master.SeekExact(key)) {
-        m_Master.SelectTag(saved);
+    if (!m_Master.FindByKey(key)) {
         StampLastModified();
         return true;  // nothing to delete
     }
-
     std::string type;
     m_Master.GetString(type, m_Master.Field("Type"));
     TrimString(type);
@@ -220,7 +202,6 @@ bool CTessaraDoc::DeleteJobGuarded(const std::string& key, std::vector<std::stri
         reason = ids::kJobSystem;
     if (reason != 0) {
         ShowStop(theGlobals.String(ids::kNotDeleted) + "\n" + theGlobals.String(reason));
-        m_Master.SelectTag(saved);
         return false;
     }
 
@@ -229,10 +210,8 @@ bool CTessaraDoc::DeleteJobGuarded(const std::string& key, std::vector<std::stri
 
     // Child jobs, each attempted once. A child that is already being deleted further up means
     // the Parent links of the folder form a cycle: stop there instead of going round it.
-    m_Master.PushPosition();
-    m_Master.SelectTag(m_Master.Tag(kMasterParent));
-    const std::vector<std::string> children = CollectByKey(m_Master, key, m_Master.Field("Parent"), keyField);
-    for (const std::string& child : children) {
+    const FieldHandle keyField = m_Master.Field("KeyNo");
+    for (const std::string& child : CollectByKey(m_Master, m_Master.ParentTag(), key, keyField)) {
         if (std::find(path.begin(), path.end(), child) != path.end()) {
             theGlobals.m_ErrorList.Add(ids::kNotDeleted, "%s: its jobs lead back to it (%s %d)", child.c_str(), kSource,
                                        __LINE__);
@@ -242,16 +221,9 @@ bool CTessaraDoc::DeleteJobGuarded(const std::string& key, std::vector<std::stri
             ok = false;
         }
     }
-    m_Master.SelectTag(m_Master.Tag(kMasterKeyNo));
-    m_Master.PopPosition(true);
 
     if (ok) {
-        const TagHandle savedTests = m_Tests.GetSelectedTag();
-        m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
-        const std::vector<std::string> tests =
-            CollectByKey(m_Tests, key, m_Tests.Field("Parent"), m_Tests.Field("KeyNo"));
-        m_Tests.SelectTag(savedTests);
-        for (const std::string& test : tests) {
+        for (const std::string& test : CollectByKey(m_Tests, m_Tests.ParentTag(), key, m_Tests.Field("KeyNo"))) {
             if (!DeleteTest(test)) {
                 theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kNotDeleted));
                 ok = false;
@@ -261,30 +233,22 @@ bool CTessaraDoc::DeleteJobGuarded(const std::string& key, std::vector<std::stri
 
     if (ok) {
         std::string message;
-        m_Master.SelectTag(m_Master.Tag(kMasterKeyNo));
-        if (!m_Master.Seek(key) || !m_Master.DeleteNode(message)) {
+        CTableWalk job(m_Master, m_Master.KeyNoTag(), key);
+        if (!job.Valid() || !m_Master.DeleteNode(message)) {
             theGlobals.m_ErrorList.Report(mb::kIconStop, message.empty() ? theGlobals.String(ids::kNotDeleted) : message);
             ok = false;
         }
     }
     path.pop_back();
-    m_Master.SelectTag(saved);
     if (ok) StampLastModified();
     return ok;
 }
 
 int CTessaraDoc::CountJobTests(const std::string& jobKey)
 {
-    m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
-    if (jobKey.empty() || !m_Tests.Seek(jobKey)) return 0;
-    m_Tests.SelectTag(m_Tests.Tag(kTestsFromTo));
+    // The rows of one job lie together in the Parent tag.
     int count = 0;
-    if (m_Tests.SetFilter("Parent", jobKey) == 0 && m_Tests.First() == 0) {
-        count = 1;
-        while (m_Tests.Skip(1) == 0) ++count;
-    }
-    m_Tests.ClearFilter();
-    m_Tests.SelectTag(m_Tests.Tag(kTestsParent));
+    for (CTableWalk test(m_Tests, m_Tests.ParentTag(), jobKey); test.Valid(); test.Next()) ++count;
     return count;
 }
 
@@ -303,33 +267,29 @@ void CTessaraDoc::EditCurrentTest()
     if (!m_pDialogs) return;
     TestDialogData dialog;
     dialog.title = theGlobals.String(ids::kEditTestTitle);
-    dialog.from = Trimmed(test[rec::TestFrom]);
-    dialog.to = Trimmed(test[rec::TestTo]);
-    dialog.notes = Trimmed(test[rec::TestNotes]);
+    dialog.codePage = m_Tests.GetCodePage();
+    dialog.from = Trim(test[rec::TestFrom]);
+    dialog.to = Trim(test[rec::TestTo]);
+    dialog.notes = Trim(test[rec::TestNotes]);
     if (!m_pDialogs->RunTestDialog(dialog)) return;
-    test[rec::TestFrom] = Trimmed(dialog.from);
-    test[rec::TestTo] = Trimmed(dialog.to);
-    test[rec::TestNotes] = Trimmed(dialog.notes);
-    SaveTest(test, test[rec::TestKeyNo]);
+    test[rec::TestFrom] = Trim(dialog.from);
+    test[rec::TestTo] = Trim(dialog.to);
+    test[rec::TestNotes] = Trim(dialog.notes);
+    // The grid shows the new labels only once they are stored.
+    if (SaveTest(test, test[rec::TestKeyNo]).empty()) return;
     if (m_pGridPane) m_pGridPane->SetCurrentRowLabels(test[rec::TestFrom], test[rec::TestTo]);
 }
 
 bool CTessaraDoc::DeleteTest(const std::string& testKey)
 {
-    const TagHandle saved = m_Tests.GetSelectedTag();
-    m_Tests.SelectTag(m_Tests.Tag(kTestsKeyNo));
-    if (!m_Tests.SeekExact(testKey)) {
-        m_Tests.SelectTag(saved);
-        return true;  // a missing test is no failure
-    }
+    if (!m_Tests.FindByKey(testKey)) return true;  // a missing test is no failure
     std::string failure;
     bool ok = DeleteTestContents(testKey, failure);
     if (ok) {
-        m_Tests.SelectTag(m_Tests.Tag(kTestsKeyNo));
-        ok = m_Tests.Seek(testKey) && m_Tests.DeleteRecord(failure);
+        CTableWalk test(m_Tests, m_Tests.KeyNoTag(), testKey);
+        ok = test.Valid() && m_Tests.DeleteRecord(failure);
         if (!ok) theGlobals.m_ErrorList.Report(mb::kIconStop, failure);
     }
-    m_Tests.SelectTag(saved);
     if (!ok) {
         BeepForFlags(mb::kIconStop);
         ShowStop(failure.empty() ? theGlobals.String(ids::kNotDeleted) : failure);
@@ -339,43 +299,29 @@ bool CTessaraDoc::DeleteTest(const std::string& testKey)
 
 bool CTessaraDoc::DeleteTestContents(const std::string& testKey, std::string& failure)
 {
-    bool ok = true;
-    // Every Wiremap row of the test (there is one): a deleted row is passed over by the next seek.
-    m_Wiremap.SelectTag(m_Wiremap.Tag(kParentOnly));
-    const FieldHandle wireParent = m_Wiremap.Field("Parent");
-    for (std::string parent; m_Wiremap.Seek(testKey);) {
-        m_Wiremap.GetString(parent, wireParent);
-        if (parent != testKey) break;
+    // Every Wiremap row of the test (there is one). A deleted row keeps its place in the tag,
+    // so the walk goes on past it.
+    for (CTableWalk wire(m_Wiremap, m_Wiremap.ParentTag(), testKey); wire.Valid(); wire.Next()) {
         if (!m_Wiremap.DeleteRecord(failure)) {
             theGlobals.m_ErrorList.Report(mb::kIconStop, failure);
-            ok = false;
-            break;
+            return false;
         }
     }
-
     // Sub-tests by their Parent (their KeyNo tag accepts repeated keys, so a key alone might
     // name another test's row).
-    const TagHandle savedSub = m_SubTests.GetSelectedTag();
-    m_SubTests.SelectTag(m_SubTests.Tag(kSubTestsParent));
-    const FieldHandle subParent = m_SubTests.Field("Parent"), subKey = m_SubTests.Field("KeyNo");
-    for (std::string parent, key; ok && m_SubTests.Seek(testKey);) {
-        m_SubTests.GetString(parent, subParent);
-        if (parent != testKey) break;
+    const FieldHandle subKey = m_SubTests.Field("KeyNo");
+    for (CTableWalk sub(m_SubTests, m_SubTests.ParentTag(), testKey); sub.Valid(); sub.Next()) {
+        std::string key;
         m_SubTests.GetString(key, subKey);
-        ok = DeleteSubTestRow(key, failure);
+        if (!DeleteSubTestRow(key, failure)) return false;
     }
-    m_SubTests.SelectTag(savedSub);
-    return ok;
+    return true;
 }
 
 bool CTessaraDoc::DeleteSubTestRow(const std::string& subTestKey, std::string& failure)
 {
     // The SubTests table stands on the row; deleting its results leaves it there.
-    m_Results.SelectTag(m_Results.Tag(kParentOnly));
-    const FieldHandle resParent = m_Results.Field("Parent");
-    for (std::string parent; !subTestKey.empty() && m_Results.Seek(subTestKey);) {
-        m_Results.GetString(parent, resParent);
-        if (parent != subTestKey) break;
+    for (CTableWalk result(m_Results, m_Results.ParentTag(), subTestKey); result.Valid(); result.Next()) {
         if (!m_Results.DeleteRecord(failure)) {
             theGlobals.m_ErrorList.Report(mb::kIconStop, failure);
             return false;
@@ -390,11 +336,10 @@ bool CTessaraDoc::DeleteSubTestRow(const std::string& subTestKey, std::string& f
 
 bool CTessaraDoc::DeleteSubTest(const std::string& subTestKey)
 {
-    const TagHandle saved = m_SubTests.GetSelectedTag();
-    m_SubTests.SelectTag(m_SubTests.Tag(kSubTestsKeyNo));
     std::string failure;
-    const bool ok = !m_SubTests.SeekExact(subTestKey) || DeleteSubTestRow(subTestKey, failure);
-    m_SubTests.SelectTag(saved);
+    bool ok = true;
+    if (CTableWalk sub(m_SubTests, m_SubTests.KeyNoTag(), subTestKey); sub.Valid())
+        ok = DeleteSubTestRow(subTestKey, failure);
     if (!ok) {
         BeepForFlags(mb::kIconStop);
         ShowStop(failure.empty() ? theGlobals.String(ids::kNotDeleted) : failure);
@@ -405,30 +350,21 @@ bool CTessaraDoc::DeleteSubTest(const std::string& subTestKey)
 std::string CTessaraDoc::GetTestTypeName(const std::string& code)
 {
     auto it = kCodeNames.find(code);
-    if (it != kCodeNames.end()) return Trimmed(theGlobals.String(it->second.typeName));
+    if (it != kCodeNames.end()) return std::string(Trim(theGlobals.String(it->second.typeName)));
     // Any other code: the name of the first sub-test of the test the Tests table stands on.
     std::string testKey, name;
     m_Tests.GetString(testKey, m_Tests.Field("KeyNo"));
-    const TagHandle saved = m_SubTests.GetSelectedTag();
-    m_SubTests.SelectTag(m_SubTests.Tag(kSubTestsParent));
-    std::string parent;
-    if (!testKey.empty() && m_SubTests.Seek(testKey)) {
-        m_SubTests.GetString(parent, m_SubTests.Field("Parent"));
-        if (parent == testKey) m_SubTests.GetString(name, m_SubTests.Field("Name"));
-    }
-    m_SubTests.SelectTag(saved);
-    if (parent != testKey || name.empty()) name = theGlobals.String(ids::kNoSubTestName);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
+    if (CTableWalk sub(m_SubTests, m_SubTests.ParentTag(), testKey); sub.Valid())
+        m_SubTests.GetString(name, m_SubTests.Field("Name"));
+    if (name.empty()) name = theGlobals.String(ids::kNoSubTestName);
+    return std::string(Trim(name, TrimEnd::Right));
 }
 
 std::string CTessaraDoc::GetSubTestName(const std::string& code)
 {
     auto it = kCodeNames.find(code);
     if (it == kCodeNames.end()) return GetTestTypeName(code);
-    std::string name = theGlobals.String(it->second.subTestName);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
+    return std::string(Trim(theGlobals.String(it->second.subTestName), TrimEnd::Right));
 }
 
 double CTessaraDoc::GetTestLength(const std::string& testKey)
@@ -437,30 +373,19 @@ double CTessaraDoc::GetTestLength(const std::string& testKey)
     bool found = false;
     const std::string lengthName = theGlobals.String(ids::kLengthSubTest);
 
-    const TagHandle saved = m_SubTests.GetSelectedTag();
-    m_SubTests.SelectTag(m_SubTests.Tag(kSubTestsParent));
     std::vector<std::string> lengthSubTests;
-    const FieldHandle subParent = m_SubTests.Field("Parent"), subName = m_SubTests.Field("Name"),
-                      subKey = m_SubTests.Field("KeyNo");
-    if (!testKey.empty() && m_SubTests.Seek(testKey)) {
-        for (;;) {
-            std::string parent, name, key;
-            m_SubTests.GetString(parent, subParent);
-            if (parent != testKey) break;
-            m_SubTests.GetString(name, subName);
-            m_SubTests.GetString(key, subKey);
-            if (name == lengthName) lengthSubTests.push_back(key);
-            if (m_SubTests.Skip(1) != 0) break;
-        }
+    const FieldHandle subName = m_SubTests.Field("Name"), subKey = m_SubTests.Field("KeyNo");
+    for (CTableWalk sub(m_SubTests, m_SubTests.ParentTag(), testKey); sub.Valid(); sub.Next()) {
+        std::string name;
+        m_SubTests.GetString(name, subName);
+        if (name != lengthName) continue;
+        lengthSubTests.emplace_back();
+        m_SubTests.GetString(lengthSubTests.back(), subKey);
     }
-    m_SubTests.SelectTag(saved);
-
-    m_Results.SelectTag(m_Results.Tag(kParentOnly));
     for (const std::string& sub : lengthSubTests) {
-        for (const std::string& text : CollectByKey(m_Results, sub, m_Results.Field("Parent"), m_Results.Field("ColData1"))) {
-            const double value = ParseDoubleLoose(text);
+        for (const std::string& text : CollectByKey(m_Results, m_Results.ParentTag(), sub, m_Results.Field("ColData1"))) {
             found = true;
-            smallest = std::min(smallest, value);
+            smallest = std::min(smallest, ParseDoubleLoose(text));
         }
     }
     return found ? smallest : -1.0;

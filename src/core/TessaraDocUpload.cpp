@@ -3,6 +3,7 @@
 #include "core/TessaraDoc.h"
 
 #include "core/DocTags.h"
+#include "database/TableWalk.h"
 #include "seams/ITreePane.h"
 
 using namespace doc_tags;
@@ -10,28 +11,17 @@ using namespace doc_tags;
 bool CTessaraDoc::FindChildJob(const std::string& name, std::string& key)
 {
     key.clear();
-    const std::string& parentKey = m_strUploadJobKey;
-    if (parentKey.empty()) return false;
-    const TagHandle saved = m_Master.GetSelectedTag();
-    m_Master.SelectTag(m_Master.Tag(kMasterParent));
-    const FieldHandle fParent = m_Master.Field("Parent"), fName = m_Master.Field("Name"),
-                      fKey = m_Master.Field("KeyNo");
+    const FieldHandle fName = m_Master.Field("Name"), fKey = m_Master.Field("KeyNo");
     // Children of one parent come in record order, as rows of one name do in the Name tag:
     // of two children with the same name, the older one is found either way.
-    if (m_Master.Seek(parentKey)) {
-        for (;;) {
-            std::string parent, childName;
-            m_Master.GetString(parent, fParent);
-            if (parent != parentKey) break;
-            m_Master.GetString(childName, fName);
-            if (childName == name) {
-                m_Master.GetString(key, fKey);
-                break;
-            }
-            if (m_Master.Skip(1) != 0) break;
+    for (CTableWalk child(m_Master, m_Master.ParentTag(), m_strUploadJobKey); child.Valid(); child.Next()) {
+        std::string childName;
+        m_Master.GetString(childName, fName);
+        if (childName == name) {
+            m_Master.GetString(key, fKey);
+            break;
         }
     }
-    m_Master.SelectTag(saved);
     return !key.empty();
 }
 

@@ -4,7 +4,9 @@
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "database/StorableText.h"
 #include "database/StringHelpers.h"
+#include "database/TableWalk.h"
 #include "platform/CodePage.h"
 #include "platform/xbase/KeyExpression.h"
 #include "seams/StringIds.h"
@@ -34,41 +36,47 @@ std::string FromToKey(const CTable& table, const std::string& from, const std::s
     return key;
 }
 
-std::string TrimRight(std::string s)
-{
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 }  // namespace
 
-template <typename Assign>
-std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign)
+bool CTessaraDoc::RefuseUnstorable(const CTable& table, std::span<const std::string> record, StringId failureId)
 {
-    const TagHandle saved = table.GetSelectedTag();
-    table.SelectTag(table.FirstTag());
-    const FieldHandle keyField = table.Field(std::size_t{0});
-    bool ok = true;
-    bool appended = false;
-    if (key.empty()) {
-        ok = table.AppendRecord() == 0;
-        appended = ok;
-    } else {
-        ok = table.SeekExact(key);
+    // Checked before anything is written: a row the table layer refused a field of halfway
+    // would be left half-written.
+    const std::vector<std::string> refused = UnstorableCharactersOf(record, table.GetCodePage());
+    if (refused.empty()) return false;
+    theGlobals.m_ErrorList.Push(ids::kTextNotStorable, UnstorableTextMessage(refused) + " - " + kSource);
+    ReportWriteFailure(failureId, __LINE__);
+    return true;
+}
+
+template <typename Assign>
+bool CTessaraDoc::WriteRow(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign)
+{
+    const bool isNew = key.empty();
+    bool ok = false;
+    {
+        // An empty key finds no row; the append then takes the next key in the same tag.
+        CTableWalk row(table, table.FirstTag(), key);
+        ok = isNew ? table.AppendRecord() == 0 : row.Valid();
+        if (ok) {
+            assign(isNew);
+            ok = Unlock(table, __LINE__);
+            if (!ok && isNew) DiscardAppended(table);
+        }
     }
-    std::string result;
-    if (ok) {
-        assign(appended);
-        ok = Unlock(table, __LINE__);
-        if (!ok && appended) DiscardAppended(table);
-        if (ok) table.GetString(result, keyField);
-    }
-    table.SelectTag(saved);
-    if (!ok) {
-        theGlobals.m_ErrorList.Add(failureId, "%s %d", kSource, __LINE__);
-        ReportWriteFailure(failureId);
-    }
-    return result;
+    if (!ok) ReportWriteFailure(failureId, __LINE__);
+    return ok;
+}
+
+template <typename Assign>
+std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, bool flush,
+                                    Assign assign)
+{
+    std::string written;
+    if (!WriteRow(table, key, failureId, assign)) return written;
+    table.GetString(written, table.Field(std::size_t{0}));
+    if (flush && !FlushTables()) ReportWriteFailure(failureId, __LINE__);
+    return written;
 }
 
 void CTessaraDoc::DiscardAppended(CSchemaTable& table)
@@ -87,19 +95,25 @@ void CTessaraDoc::DiscardAppended(CSchemaTable& table)
     table.DeleteRecord(unused);
 }
 
+void CTessaraDoc::StampDates(CSchemaTable& table, bool isNew)
+{
+    std::string today;
+    TodayDate(today);
+    (void)table.SetDate(table.Field("DateMod"), today);
+    if (isNew) (void)table.SetDate(table.Field("Created"), today);
+}
+
 std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key)
 {
-    return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed, [&](bool) {
-        m_SubTests.SetString(m_SubTests.Field("Parent"), rec[rec::SubParent]);
-        m_SubTests.SetString(m_SubTests.Field("Name"), rec[rec::SubName]);
-        m_SubTests.SetString(m_SubTests.Field("Type"), rec[rec::SubType]);
-        m_SubTests.SetString(m_SubTests.Field("Result"), rec[rec::SubResult]);
-    });
+    if (RefuseUnstorable(m_SubTests, rec, ids::kSubTestWriteFailed)) return {};
+    return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed, false,
+                      [&](bool) { m_SubTests.WriteElements(rec, USubTests::WriterPlaces()); });
 }
 
 std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 {
-    return WriteKeyed(m_Cable, key, ids::kCableWriteFailed, [&](bool isNew) {
+    if (RefuseUnstorable(m_Cable, rec, ids::kCableWriteFailed)) return {};
+    return WriteKeyed(m_Cable, key, ids::kCableWriteFailed, false, [&](bool isNew) {
         std::string today;
         TodayDate(today);
         rec[rec::CabDateMod] = today;
@@ -110,118 +124,69 @@ std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 
 std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& key)
 {
-    static constexpr const char* kFields[] = {"Name",     "Address0", "Address1", "Address2",
-                                              "Address3", "Address4", "Address5", "Phone",
-                                              "Fax",      "Contact",  "Email"};
-    return WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, [&](bool isNew) {
-        for (std::size_t i = 0; i < std::size(kFields); ++i)
-            m_Customer.SetString(m_Customer.Field(kFields[i]), rec[rec::CusName + i]);
-        std::string today;
-        TodayDate(today);
-        m_Customer.SetDate(m_Customer.Field("DateMod"), today);
-        if (isNew) m_Customer.SetDate(m_Customer.Field("Created"), today);
+    if (RefuseUnstorable(m_Customer, rec, ids::kCustomerWriteFailed)) return {};
+    // A customer or a job is stored whole with its one row: it goes to disk at once.
+    return WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, true, [&](bool isNew) {
+        m_Customer.WriteElements(rec, UCustomer::WriterPlaces());
+        StampDates(m_Customer, isNew);
     });
 }
 
 std::string CTessaraDoc::SaveJob(CMasterRecord& rec, const std::string& key)
 {
-    return WriteKeyed(m_Master, key, ids::kJobWriteFailed, [&](bool isNew) {
-        m_Master.SetString(m_Master.Field("Parent"), rec[rec::MasParent]);
-        m_Master.SetString(m_Master.Field("Customer"), rec[rec::MasCustomer]);
-        m_Master.SetString(m_Master.Field("Name"), rec[rec::MasName]);
-        m_Master.SetString(m_Master.Field("Type"), rec[rec::MasType]);
-        m_Master.SetMemo(m_Master.Field("Notes"), rec[rec::MasNotes]);
-        std::string today;
-        TodayDate(today);
-        m_Master.SetDate(m_Master.Field("DateMod"), today);
-        if (isNew) m_Master.SetDate(m_Master.Field("Created"), today);
+    if (RefuseUnstorable(m_Master, rec, ids::kJobWriteFailed)) return {};
+    return WriteKeyed(m_Master, key, ids::kJobWriteFailed, true, [&](bool isNew) {
+        m_Master.WriteElements(rec, UMaster::WriterPlaces());
+        StampDates(m_Master, isNew);
     });
 }
 
 bool CTessaraDoc::AddWiremap(CWiremapRecord& rec)
 {
-    bool ok = m_Wiremap.AppendRecord() == 0;
-    if (ok) {
-        m_Wiremap.SetString(m_Wiremap.Field("Parent"), rec[rec::WireParent]);
-        m_Wiremap.SetString(m_Wiremap.Field("Data"), rec[rec::WireData]);
-        m_Wiremap.SetString(m_Wiremap.Field("Result"), rec[rec::WireResult]);
-        ok = Unlock(m_Wiremap, __LINE__);
-        if (!ok) DiscardAppended(m_Wiremap);
-    }
-    if (!ok) {
-        theGlobals.m_ErrorList.Add(ids::kWiremapWriteFailed, "%s %d", kSource, __LINE__);
-        ReportWriteFailure(ids::kWiremapWriteFailed);
-    }
-    return ok;
+    if (RefuseUnstorable(m_Wiremap, rec, ids::kWiremapWriteFailed)) return false;
+    return WriteRow(m_Wiremap, "", ids::kWiremapWriteFailed,
+                    [&](bool) { m_Wiremap.WriteElements(rec, UWiremap::WriterPlaces()); });
 }
 
 bool CTessaraDoc::AddResults(CResultRecord& rec)
 {
-    // Columns 0 to 5 travel name first, columns 6 to 10 data first: each element goes to the
-    // field of its own name.
-    static constexpr const char* kFields[rec::kResultElements] = {
-        "Parent",   "Name",      "NoColumns", "Result",   "ColName0", "ColData0", "ColName1",
-        "ColData1", "ColName2",  "ColData2",  "ColName3", "ColData3", "ColName4", "ColData4",
-        "ColName5", "ColData5",  "ColData6",  "ColName6", "ColData7", "ColName7", "ColData8",
-        "ColName8", "ColData9",  "ColName9",  "ColData10", "ColName10"};
-    bool ok = m_Results.AppendRecord() == 0;
-    if (ok) {
-        for (std::size_t i = 0; i < rec.size(); ++i) m_Results.SetString(m_Results.Field(kFields[i]), rec[i]);
-        ok = Unlock(m_Results, __LINE__);
-        if (!ok) DiscardAppended(m_Results);
-    }
-    if (!ok) {
-        theGlobals.m_ErrorList.Add(ids::kResultsWriteFailed, "%s %d", kSource, __LINE__);
-        ReportWriteFailure(ids::kResultsWriteFailed);
-    }
-    return ok;
+    if (RefuseUnstorable(m_Results, rec, ids::kResultsWriteFailed)) return false;
+    return WriteRow(m_Results, "", ids::kResultsWriteFailed,
+                    [&](bool) { m_Results.WriteElements(rec, UResults::WriterPlaces()); });
 }
 
 std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
 {
-    const TagHandle saved = m_Tests.GetSelectedTag();
-    m_Tests.SelectTag(m_Tests.Tag(kTestsKeyNo));
-    const FieldHandle keyField = m_Tests.Field("KeyNo");
-    bool ok = true;
-    bool isNew = false;
-    std::string keepCreated;  // the Created date of a row that is overwritten in place
+    if (RefuseUnstorable(m_Tests, rec, ids::kTestWriteFailed)) return {};
+    std::string rowKey = key;  // the row to rewrite; empty for a new one
     bool overwrite = false;
-
+    std::string keepCreated;  // the Created date of a row that is overwritten in place
     if (key.empty()) {
         const std::string fromTo = FromToKey(m_Tests, rec[rec::TestFrom], rec[rec::TestTo]);
         switch (CheckDuplicateTest(rec[rec::TestNESerialNo], fromTo, rec[rec::TestDate], rec[rec::TestTime])) {
         case 0:
-            m_Tests.SelectTag(saved);
             return {};
-        case -1:
+        case -1: {
+            // The unfinished row keeps its KeyNo and Created date; its old measurements go
+            // first, so that old and new rows never mix under one test.
+            m_Tests.GetString(rowKey, m_Tests.Field("KeyNo"));
+            m_Tests.GetDateText(keepCreated, m_Tests.Field("Created"));
+            std::string failure;
+            if (!DeleteTestContents(rowKey, failure)) {
+                theGlobals.m_ErrorList.Add(ids::kTestWriteFailed, "%s: %s %d", failure.c_str(), kSource, __LINE__);
+                ReportWriteFailure(ids::kTestWriteFailed, __LINE__);
+                return {};
+            }
             overwrite = true;
             break;
+        }
         default:
-            ok = m_Tests.AppendRecord() == 0;
-            isNew = ok;
             break;
         }
-    } else {
-        ok = m_Tests.SeekExact(key);
     }
-
-    if (overwrite) {
-        // The unfinished row keeps its KeyNo and Created date; its old measurements go first,
-        // so that old and new rows never mix under one test.
-        std::string rowKey, failure;
-        m_Tests.GetString(rowKey, keyField);
-        m_Tests.GetDateText(keepCreated, m_Tests.Field("Created"));
-        ok = DeleteTestContents(rowKey, failure);
-        if (ok) {
-            m_Tests.SelectTag(m_Tests.Tag(kTestsKeyNo));
-            ok = m_Tests.Seek(rowKey);
-        } else {
-            theGlobals.m_ErrorList.Add(ids::kTestWriteFailed, "%s: %s %d", failure.c_str(), kSource, __LINE__);
-        }
-    }
-
-    std::string result;
-    if (ok) {
+    // A test rewritten by its key is a whole change of its own (an edit, a move): to disk at
+    // once. A new test is flushed by its writer once its rows are stored too.
+    return WriteKeyed(m_Tests, rowKey, ids::kTestWriteFailed, !key.empty(), [&](bool isNew) {
         rec[rec::TestDateText] = DateToText(rec[rec::TestDate]);
         std::string today;
         TodayText(today);
@@ -229,16 +194,7 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
         if (isNew) rec[rec::TestCreated] = today;
         if (overwrite) rec[rec::TestCreated] = keepCreated;
         m_Tests.PutRecord(rec);
-        ok = Unlock(m_Tests, __LINE__);
-        if (!ok && isNew) DiscardAppended(m_Tests);
-        if (ok) m_Tests.GetString(result, keyField);
-    }
-    m_Tests.SelectTag(saved);
-    if (!ok) {
-        theGlobals.m_ErrorList.Add(ids::kTestWriteFailed, "%s %d", kSource, __LINE__);
-        ReportWriteFailure(ids::kTestWriteFailed);
-    }
-    return result;
+    });
 }
 
 void CTessaraDoc::SetUploadJob(const std::string& key, const std::string& name)
@@ -253,49 +209,39 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
     // The receiving job must exist, found by its key: a name prefix could name another job.
     CMasterRecord unusedJob;
     const bool jobExists = m_Master.ReadNode(unusedJob, m_strUploadJobKey);
-    m_Master.SelectTag(m_Master.Tag(kMasterName));
+    m_Master.SelectTag(m_Master.NameTag());
     if (!jobExists) return 1;
 
     std::string jobKey;
     if (!GetCurrentJobKey(jobKey)) return 1;
 
-    const std::string wanted = UpperAsStored(m_Tests, fromTo);
-    const TagHandle saved = m_Tests.GetSelectedTag();
-    m_Tests.SelectTag(m_Tests.Tag(kTestsFromTo));
+    // The rows of one cable run stand together in the From/To tag, those of every job: the
+    // walk passes over the other jobs' rows itself. A filter on the job would pass over them
+    // too, but its skip goes on past the cable run's last row to the job's next one,
+    // anywhere further down the tag.
+    m_Tests.ClearFilter();  // the check ends without a filter, whatever was set before
     int answer = 1;
-    bool found = m_Tests.SetFilter("Parent", jobKey) == 0;
-    if (found) {
-        (void)m_Tests.First();
-        found = m_Tests.Seek(wanted);
-    }
-    if (found) {
-        const FieldHandle fFrom = m_Tests.Field("From"), fTo = m_Tests.Field("To"), fStatus = m_Tests.Field("Status"),
-                          fTime = m_Tests.Field("TestTime"), fDate = m_Tests.Field("TestDate"),
-                          fSerial = m_Tests.Field("NESerialNo");
-        for (;;) {
-            std::string from, to;
-            m_Tests.GetString(from, fFrom);
-            m_Tests.GetString(to, fTo);
-            if (TrimRight(UpperAsStored(m_Tests, FromToKey(m_Tests, from, to))) != wanted) break;  // another cable run
-
-            std::string status, time, date, serial;
-            m_Tests.GetString(status, fStatus);
-            std::erase(status, ' ');
-            if (status.empty() || status == "E") {
-                answer = -1;  // the table stays on this row for the writer
-                break;
-            }
-            m_Tests.GetString(time, fTime);
-            m_Tests.GetDate(date, fDate);
-            m_Tests.GetString(serial, fSerial);
-            if (time == testTime && date == testDate && serial == neSerial) {
-                answer = 0;
-                break;
-            }
-            if (m_Tests.Skip(1) != 0) break;
+    const FieldHandle fParent = m_Tests.Field("Parent"), fStatus = m_Tests.Field("Status"),
+                      fTime = m_Tests.Field("TestTime"), fDate = m_Tests.Field("TestDate"),
+                      fSerial = m_Tests.Field("NESerialNo");
+    std::string parent;
+    for (CTableWalk row(m_Tests, m_Tests.FromToTag(), UpperAsStored(m_Tests, fromTo)); row.Valid(); row.Next()) {
+        m_Tests.GetString(parent, fParent);
+        if (parent != jobKey) continue;
+        std::string status, time, date, serial;
+        m_Tests.GetString(status, fStatus);
+        std::erase(status, ' ');
+        if (status.empty() || status == "E") {
+            answer = -1;  // the table stays on this row for the writer
+            break;
+        }
+        m_Tests.GetString(time, fTime);
+        m_Tests.GetDate(date, fDate);
+        m_Tests.GetString(serial, fSerial);
+        if (time == testTime && date == testDate && serial == neSerial) {
+            answer = 0;
+            break;
         }
     }
-    m_Tests.ClearFilter();
-    m_Tests.SelectTag(saved);
     return answer;
 }

@@ -61,10 +61,15 @@ bool UCable::ReadRecord(CCableRecord& record, std::string_view key)
     return true;
 }
 
+bool SameCableType(const CCableRecord& a, const CCableRecord& b)
+{
+    return std::all_of(std::begin(kCompared), std::end(kCompared),
+                       [&](std::size_t element) { return a[element] == b[element]; });
+}
+
 bool UCable::CompareRecord(const CCableRecord& record) const
 {
     CCableRecord row;
     GetRecord(row);
-    return std::all_of(std::begin(kCompared), std::end(kCompared),
-                       [&](std::size_t element) { return row[element] == record[element]; });
+    return SameCableType(row, record);
 }

@@ -8,17 +8,25 @@
 #include "database/Records.h"
 #include "database/SchemaTable.h"
 
+// The cable-type equality rule: two records describe the same cable type when they agree,
+// exactly and in letter case, in its type, subtype, standard, pairs and every limit and model.
+// Name, the two dates, Info, the adaptors, ModuleCode and the working elements take no part
+// (the tester's writer looks for a twin among the rows of the same name).
+bool SameCableType(const CCableRecord& a, const CCableRecord& b);
+
 class UCable : public CSchemaTable {
 public:
     UCable() : CSchemaTable(TableId::Cable, s_aliasMask) {}
+
+    TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
+    TagHandle NameTag() const { return TagOf("NAME"); }
 
     // The 40 fields other than KeyNo into their elements (dates as CCYYMMDD); working
     // elements and element 0 are left as they were.
     void GetRecord(CCableRecord& record) const;
     void PutRecord(const CCableRecord& record);
     bool ReadRecord(CCableRecord& record, std::string_view key);
-    // True when the current row equals the record in every limit and model element (exact,
-    // case-sensitive). Name, the dates, Info, the adaptors and ModuleCode take no part.
+    // True when the current row is the record's cable type (SameCableType).
     bool CompareRecord(const CCableRecord& record) const;
 
 private:

@@ -8,6 +8,8 @@ class UCableGraph : public CSchemaTable {
 public:
     UCableGraph() : CSchemaTable(TableId::CbleGrph, s_aliasMask) {}
 
+    TagHandle ParentTag() const { return TagOf("PARENT"); }
+
 private:
     static std::uint16_t s_aliasMask;  // alias slots taken by all objects of the class
 };

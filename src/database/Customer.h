@@ -9,6 +9,9 @@ class UCustomer : public CSchemaTable {
 public:
     UCustomer() : CSchemaTable(TableId::Customer, s_aliasMask) {}
 
+    TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
+    TagHandle NameTag() const { return TagOf("NAME"); }
+
     // The elements the document's row writer stores, with their fields.
     static std::span<const ElementField> WriterPlaces();
 

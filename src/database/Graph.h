@@ -8,6 +8,8 @@ class UGraph : public CSchemaTable {
 public:
     UGraph() : CSchemaTable(TableId::Graph, s_aliasMask) {}
 
+    TagHandle ParentTag() const { return TagOf("PARENT"); }
+
 private:
     static std::uint16_t s_aliasMask;  // alias slots taken by all objects of the class
 };

@@ -1,12 +1,11 @@
 #include "database/Master.h"
 
 #include "database/ProgramGlobals.h"
+#include "database/TableWalk.h"
 
 std::uint16_t UMaster::s_aliasMask = 0;
 
 namespace {
-
-enum MasterIndex : std::size_t { kKeyNoTag, kNameTag, kParentTag };
 
 // The job writer stamps Created and DateMod itself.
 constexpr ElementField kWriterPlaces[] = {
@@ -31,10 +30,7 @@ bool UMaster::DeleteNode(std::string& message)
     std::string key;
     GetString(key, Field("KeyNo"));
     PushPosition();
-    const TagHandle saved = GetSelectedTag();
-    SelectTag(Tag(kParentTag));
-    const bool hasChild = Seek(key);
-    SelectTag(saved);
+    const bool hasChild = CTableWalk(*this, ParentTag(), key).Valid();
     (void)PopPosition(true);
     if (hasChild) return refuse(ids::kJobHasChildren);
     return DeleteCurrent();

@@ -13,6 +13,10 @@ class UMaster : public CSchemaTable {
 public:
     UMaster() : CSchemaTable(TableId::Master, s_aliasMask) {}
 
+    TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
+    TagHandle NameTag() const { return TagOf("NAME"); }
+    TagHandle ParentTag() const { return TagOf("PARENT"); }
+
     StringId AppendNode() { return AppendRecord(); }
     // Deletes the current job unless a rule refuses it; `message` then holds string 354, a
     // line break and the reason. The table stays on the same job with the same selected tag.

@@ -9,6 +9,8 @@ class UResults : public CSchemaTable {
 public:
     UResults() : CSchemaTable(TableId::Results, s_aliasMask) {}
 
+    TagHandle ParentTag() const { return TagOf("PARENT"); }
+
     // Elements 1 to 25 of the current row (columns 6 to 10 data first); element 0 is the
     // caller's.
     void GetRecord(CResultRecord& record) const;

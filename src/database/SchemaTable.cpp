@@ -5,6 +5,7 @@
 #include "database/ErrorCodes.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/TableWalk.h"
 #include "platform/Numbers.h"
 
 CSchemaTable::CSchemaTable(TableId id, std::uint16_t& aliasMask) : m_schema(SchemaOf(id)), m_aliasMask(aliasMask) {}
@@ -103,6 +104,13 @@ FieldHandle CSchemaTable::Field(std::string_view name) const
 {
     int i = m_schema.FieldIndex(name);
     return i < 0 ? -1 : Field(static_cast<std::size_t>(i));
+}
+
+TagHandle CSchemaTable::TagOf(std::string_view expression) const
+{
+    for (std::size_t i = 0; i < m_schema.indexes.size(); ++i)
+        if (m_schema.indexes[i].expression == expression) return Tag(i);
+    return nullptr;
 }
 
 bool CSchemaTable::PushPosition()
@@ -214,11 +222,7 @@ bool CSchemaTable::DeleteRecord(std::string& message)
 
 bool CSchemaTable::FindByKey(std::string_view key)
 {
-    const TagHandle saved = GetSelectedTag();
-    SelectTag(FirstTag());
-    const bool found = SeekExact(key);
-    SelectTag(saved);
-    return found;
+    return CTableWalk(*this, FirstTag(), key).Valid();
 }
 
 void CSchemaTable::ReadElements(std::span<std::string> record, std::span<const ElementField> places) const

@@ -78,6 +78,10 @@ public:
 protected:
     CSchemaTable(TableId id, std::uint16_t& aliasMask);
 
+    // The open tag whose key expression is `expression` as the folder format writes it
+    // ("NAME", "UPPER(FROM) + UPPER(TO)"): the table classes name their tags through it.
+    TagHandle TagOf(std::string_view expression) const;
+
     // The source tag of this class's error-list entries.
     StringId PushAgain(StringId id, int line) const;
 

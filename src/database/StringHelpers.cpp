@@ -49,25 +49,14 @@ std::string TwoDigits(int v)
 
 }  // namespace
 
-bool IsTextSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 void TrimString(std::string& text)
 {
-    std::size_t first = 0;
-    while (first < text.size() && IsTextSpace(text[first])) ++first;
-    std::size_t last = text.size();
-    while (last > first && IsTextSpace(text[last - 1])) --last;
-    text = text.substr(first, last - first);
+    text = std::string(Trim(text));
 }
 
 void PadLeftWith(std::string& text, std::size_t width, char fill)
 {
-    std::size_t first = 0;
-    while (first < text.size() && IsTextSpace(text[first])) ++first;
-    text.erase(0, first);
+    text = std::string(Trim(text, TrimEnd::Left));
     if (text.size() < width) text.insert(0, width - text.size(), fill);
 }
 
@@ -75,9 +64,7 @@ void PadLeft(std::string& text, std::size_t width) { PadLeftWith(text, width, ' 
 
 void PadRight(std::string& text, std::size_t width)
 {
-    std::size_t last = text.size();
-    while (last > 0 && IsTextSpace(text[last - 1])) --last;
-    text.resize(last);
+    text.resize(Trim(text, TrimEnd::Right).size());
     if (text.size() < width) text.append(width - text.size(), ' ');
 }
 

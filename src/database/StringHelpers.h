@@ -19,9 +19,9 @@ struct MemoryFile {
     std::size_t pos = 0;
 };
 
-// Whitespace: space, tab, CR, LF, vertical tab and form feed.
-bool IsTextSpace(char c);
+#include "platform/TextTrim.h"  // IsTextSpace and Trim, which the helpers below build on
 
+// In place, the whitespace at both ends removed.
 void TrimString(std::string& text);
 // Trims leading whitespace, then fills in front up to `width`; longer texts stay as they are.
 void PadLeft(std::string& text, std::size_t width);

@@ -9,6 +9,9 @@ class USubTests : public CSchemaTable {
 public:
     USubTests() : CSchemaTable(TableId::SubTests, s_aliasMask) {}
 
+    TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
+    TagHandle ParentTag() const { return TagOf("PARENT"); }
+
     // Elements 1 to 4 of the current row; element 0 is the caller's.
     void GetRecord(CSubTestRecord& record) const;
 

@@ -8,8 +8,10 @@
 
 #include "database/ErrorCodes.h"
 #include "database/ProgramGlobals.h"
+#include "database/StorableText.h"
 #include "database/StringHelpers.h"
 #include "platform/CodePage.h"
+#include "platform/TextTrim.h"
 #include "platform/TextFormat.h"
 
 namespace fs = std::filesystem;
@@ -42,12 +44,6 @@ void RemoveAnyCase(const std::string& folder, std::string_view name)
     for (const fs::path& p : FilesAnyCase(folder, name)) fs::remove(p, ec);
 }
 
-void RightTrim(std::string& text)
-{
-    std::size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
-}
-
 bool IsEightDigits(std::string_view text)
 {
     return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -66,7 +62,7 @@ std::vector<xbase::FieldInfo> EngineFields(std::span<const FieldDef> fields)
 CTable::CTable() = default;
 CTable::~CTable() = default;
 
-CodePage CTable::Cp() const
+CodePage CTable::GetCodePage() const
 {
     return m_pData ? m_pData->CodePageOf() : CodePage::Cp1252;
 }
@@ -160,7 +156,7 @@ bool CTable::SeekExact(std::string_view key)
 {
     if (!m_pData) return false;
     std::string stored = FromUtf8(key, Cp());
-    RightTrim(stored);
+    stored.resize(Trim(stored, TrimEnd::Right).size());
     if (stored.empty()) {
         (void)GoEof();
         return false;
@@ -168,17 +164,24 @@ bool CTable::SeekExact(std::string_view key)
     return SeekStored(stored, true, key);
 }
 
+bool CTable::CurrentKeyIs(std::string_view key) const
+{
+    if (!m_pData || m_pData->Eof()) return false;
+    const std::string stored = FromUtf8(key, Cp());
+    return StoredKeyIs(Trim(stored, TrimEnd::Right));
+}
+
+bool CTable::StoredKeyIs(std::string_view stored) const
+{
+    const std::string rowKey = m_pData->KeyText();
+    return Trim(rowKey, TrimEnd::Right) == stored;
+}
+
 bool CTable::SeekStored(const std::string& stored, bool whole, std::string_view shownKey)
 {
     // Keys are blank-padded to the tag's width, so the rows carrying the whole key lie among
     // those that begin with it; the walk ends at the first row that does not.
-    auto wanted = [&] {
-        if (!IsValidRow()) return false;
-        if (!whole) return true;
-        std::string rowKey = m_pData->KeyText();
-        RightTrim(rowKey);
-        return rowKey == stored;
-    };
+    auto wanted = [&] { return IsValidRow() && (!whole || StoredKeyIs(stored)); };
     int rc = m_pData->Seek(stored);
     bool found = false;
     while (rc == 0 && !m_pData->Eof()) {
@@ -289,6 +292,20 @@ StringId CTable::Unlock()
     return PushEngine(m_pData->Unlock(), __LINE__);
 }
 
+StringId CTable::Flush()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    return PushEngine(m_pData->Flush(), __LINE__);
+}
+
+bool CTable::IndexesNeedBuilding() const { return m_pData && m_pData->IndexesNeedBuilding(); }
+
+StringId CTable::BuildIndexes(const std::function<void(std::uint32_t done, std::uint32_t total)>& progress)
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    return PushEngine(m_pData->BuildIndexes(progress), __LINE__);
+}
+
 bool CTable::Pack()
 {
     if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__) == 0;
@@ -296,6 +313,14 @@ bool CTable::Pack()
     StringId compressed = PushEngine(m_pData->MemoCompress(), __LINE__);
     StringId first = First();
     return packed == 0 && compressed == 0 && (first == 0 || first == ids::IDS_R4EOF);
+}
+
+StringId CTable::ReindexOpen()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    if (StringId rc = PushEngine(m_pData->Reindex(), __LINE__); rc != 0) return rc;
+    const StringId first = First();
+    return first == ids::IDS_R4EOF ? 0 : first;
 }
 
 bool CTable::RecallListed()
@@ -352,9 +377,7 @@ void CTable::GetString(std::string& out, FieldHandle field) const
 {
     out.clear();
     if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
-    std::string stored(m_pData->FieldBytes(field));
-    RightTrim(stored);
-    out = ToUtf8(stored, Cp());
+    out = ToUtf8(Trim(m_pData->FieldBytes(field), TrimEnd::Right), Cp());
 }
 
 void CTable::GetMemo(std::string& out, FieldHandle field) const
@@ -395,15 +418,20 @@ StringId CTable::SetField(FieldHandle field, std::string_view stored, bool memo,
                                       line);
 }
 
-StringId CTable::SetString(FieldHandle field, std::string_view text)
+StringId CTable::SetText(FieldHandle field, std::string_view text, bool memo, int line)
 {
-    return SetField(field, FromUtf8(text, Cp()), false, __LINE__);
+    const std::vector<std::string> refused = UnstorableCharacters(text, Cp());
+    if (refused.empty()) return SetField(field, FromUtf8(text, Cp()), memo, line);
+    const std::string name =
+        (m_pData && field >= 0 && field < m_pData->FieldCount()) ? m_pData->Field(field).name : "?";
+    theGlobals.m_ErrorList.Push(ids::kTextNotStorable, UnstorableTextMessage(refused) + " - " + GetAlias() +
+                                                           "::" + name + " (" + kTag + " " + std::to_string(line) + ")");
+    return ids::kTextNotStorable;
 }
 
-StringId CTable::SetMemo(FieldHandle field, std::string_view text)
-{
-    return SetField(field, FromUtf8(text, Cp()), true, __LINE__);
-}
+StringId CTable::SetString(FieldHandle field, std::string_view text) { return SetText(field, text, false, __LINE__); }
+
+StringId CTable::SetMemo(FieldHandle field, std::string_view text) { return SetText(field, text, true, __LINE__); }
 
 StringId CTable::SetDate(FieldHandle field, std::string_view ccyymmdd)
 {

@@ -11,6 +11,7 @@
 // and filter values are converted here. Widths count stored bytes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,6 +47,8 @@ public:
     virtual int Reposition() { return 0; }
 
     bool IsOpen() const { return m_pData != nullptr; }
+    // The code page the table's text is stored in (cp1252 while closed).
+    CodePage GetCodePage() const;
 
     // --- navigation and search ---------------------------------------------------------------
     // Null, or a tag that is not open, selects record order. Requires an open table.
@@ -65,6 +68,9 @@ public:
     // is `key` (so "Job1" never finds "Job10", nor "000001" the key "0000012"). An empty key
     // names no row.
     bool SeekExact(std::string_view key);
+    // True when the table stands on a row whose key in the selected tag is `key` exactly, its
+    // trailing blanks aside.
+    bool CurrentKeyIs(std::string_view key) const;
     StringId First();
     StringId Skip(long count);
     StringId GoEof();
@@ -75,8 +81,21 @@ public:
     // Writes the current row now (engine unlock); the row writers call it after each row.
     // A unique tag that refuses the row gives 262, pushed.
     StringId Unlock();
+    // Writes everything this table changed since the last flush: new rows, the header's count,
+    // index pages and the sync marks that let the next open trust the index files (engine
+    // flush). Called after each stored test or job; failures are pushed.
+    StringId Flush();
+    // Whether an index file was not written in step with the table (a process stopped before
+    // its flush, another program's file) and is to be built from the table before use.
+    bool IndexesNeedBuilding() const;
+    // Builds those index files now, in one pass over the table; `progress` hears the rows
+    // read of the rows in all. Failures are pushed.
+    StringId BuildIndexes(const std::function<void(std::uint32_t done, std::uint32_t total)>& progress);
     // Removes deleted rows, compresses the memo file, then goes to the first valid row.
     bool Pack();
+    // Rebuilds the open table's index files from it, each written anew and renamed into place,
+    // then goes to the first valid row. 0, or the failure's id (pushed).
+    StringId ReindexOpen();
     void ClearRecallList() { m_recallList.clear(); }
     bool RecallListed();
 
@@ -111,7 +130,9 @@ public:
     void GetDate(std::string& out, FieldHandle field) const;
     // "DD-MMM-CCYY"; empty for an empty or impossible stored date.
     void GetDateText(std::string& out, FieldHandle field) const;
-    // Setters: 0, or 246 pushed with "alias::field (Table line)".
+    // Setters: 0, or 246 pushed with "alias::field (Table line)". A text holding a character
+    // the table's code page cannot hold is refused whole (31020, naming the characters), and
+    // the field keeps what it held: nothing is stored as "?".
     StringId SetString(FieldHandle field, std::string_view text);
     StringId SetMemo(FieldHandle field, std::string_view text);
     // Eight digits are stored as given; any other text stores an empty date.
@@ -171,10 +192,15 @@ private:
     // Seeks `stored` (in the table's code page) and passes over the rows that begin with it
     // until one is valid and, with `whole`, carries it as its whole key.
     bool SeekStored(const std::string& stored, bool whole, std::string_view shownKey);
+    // The current row's key in the selected tag, trailing blanks aside, is `stored` (already
+    // trimmed, in the table's code page).
+    bool StoredKeyIs(std::string_view stored) const;
     StringId SkipForward(long count);
     StringId SkipBackward(long count);
     StringId SetField(FieldHandle field, std::string_view stored, bool memo, int line);
-    CodePage Cp() const;
+    // Converts and sets a text, or refuses it whole when the code page cannot hold it.
+    StringId SetText(FieldHandle field, std::string_view text, bool memo, int line);
+    CodePage Cp() const { return GetCodePage(); }
 
     // Whether `tag` is one of the tags open now; compared by address only, since a handle kept
     // from before a reindex or close points at a tag that no longer exists.

@@ -28,7 +28,7 @@ std::unique_ptr<CSchemaTable> MakeTableObject(TableId id)
     return nullptr;
 }
 
-StringId CreateEmptyTables(const std::string& folder)
+StringId CreateEmptyTables(const std::string& folder, std::uint8_t driver)
 {
     StringId first = 0;
     auto keep = [&first](StringId id) {
@@ -36,7 +36,7 @@ StringId CreateEmptyTables(const std::string& folder)
     };
     for (const TableSchema& s : AllSchemas()) {
         auto table = MakeTableObject(s.id);
-        keep(table->RecreateAt(folder));
+        keep(table->RecreateAt(folder, driver));
         keep(table->ReindexAt(folder));
         keep(static_cast<StringId>(table->Close()));
     }

@@ -10,5 +10,5 @@ std::unique_ptr<CSchemaTable> MakeTableObject(TableId id);
 
 // Makes the ten tables empty in `folder` (ending in "/"), replacing any of the same names, with
 // their index files, and closes them again. 0, or the first failure's message id (every failure
-// is on the error list).
-StringId CreateEmptyTables(const std::string& folder);
+// is on the error list). `driver` is the tables' code-page byte (0x03 cp1252, 0x13 cp932).
+StringId CreateEmptyTables(const std::string& folder, std::uint8_t driver = CTable::kDriverCp1252);

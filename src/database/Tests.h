@@ -10,6 +10,11 @@ class UTests : public CSchemaTable {
 public:
     UTests() : CSchemaTable(TableId::Tests, s_aliasMask) {}
 
+    TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
+    TagHandle ParentTag() const { return TagOf("PARENT"); }
+    // UPPER(FROM) + UPPER(TO): the cable run, From padded to its width.
+    TagHandle FromToTag() const { return TagOf("UPPER(FROM) + UPPER(TO)"); }
+
     // All 29 elements of the current row: TestDate both as CCYYMMDD and as "DD-MMM-CCYY",
     // Created and DateMod as "DD-MMM-CCYY", the whole Notes memo.
     void GetRecord(CTestRecord& record) const;

@@ -10,6 +10,8 @@ class UWiremap : public CSchemaTable {
 public:
     UWiremap() : CSchemaTable(TableId::Wiremap, s_aliasMask) {}
 
+    TagHandle ParentTag() const { return TagOf("PARENT"); }
+
     // Seeks the test key in the tag the caller selected (the document selects the Wiremap
     // tag at open) and reads elements 1 and 2; element 0 is the caller's.
     bool ReadRecord(CWiremapRecord& record, std::string_view testKey);

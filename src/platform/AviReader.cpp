@@ -1,9 +1,8 @@
 #include "platform/AviReader.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -330,14 +329,9 @@ Result<AviAnimation> ReadAvi(std::span<const std::uint8_t> bytes) { return AviPa
 
 Result<AviAnimation> ReadAviFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return errno == ENOENT ? Status::NotFound("cannot open " + path) : Status::Io("cannot open " + path);
-    // Far more than any busy animation needs; keeps a wrong file from filling memory.
-    constexpr std::streamoff kMaxFileBytes = 16 * 1024 * 1024;
-    std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) return Status::Range(path + " is too large for an animation");
-    in.seekg(0);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Status::Io("cannot read " + path);
-    return ReadAvi(bytes);
+    // Far more than any busy animation needs.
+    constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+    Result<std::string> bytes = ReadWholeFile(path, kMaxFileBytes);
+    if (!bytes.ok()) return bytes.status();
+    return ReadAvi({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
 }

@@ -1,7 +1,9 @@
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <optional>
 
 namespace {
 
@@ -51,6 +53,35 @@ std::size_t Utf8Length(unsigned char c)
     return 1;
 }
 
+// The cp1252 bytes that Windows leaves undefined: ToUtf8 gives each the code point of its
+// value, and FromUtf8 takes that code point back to the byte, so such a text survives a
+// read and a write unchanged.
+bool IsUndefinedCp1252(unsigned codePoint)
+{
+    return codePoint == 0x81 || codePoint == 0x8D || codePoint == 0x8F || codePoint == 0x90 || codePoint == 0x9D;
+}
+
+// The UTF-8 character starting at p (at most `left` bytes): its bytes and code point, or
+// nullopt for a malformed sequence.
+struct Utf8Char {
+    std::string_view bytes;
+    unsigned codePoint;
+};
+std::optional<Utf8Char> ReadUtf8Char(const unsigned char* p, std::size_t left)
+{
+    const std::size_t len = Utf8Length(*p);
+    if (len == 1 && *p >= 0x80) return std::nullopt;
+    if (len > left) return std::nullopt;
+    unsigned cp = len == 1 ? *p : len == 2 ? (*p & 0x1F) : len == 3 ? (*p & 0x0F) : (*p & 0x07);
+    for (std::size_t i = 1; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    return Utf8Char{{reinterpret_cast<const char*>(p), len}, cp};
+}
+
+constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD
+
 // Runs iconv over the input; on a byte sequence it cannot convert, `onBad` appends a
 // replacement to `out` and says how many input bytes to skip.
 template <typename OnBad>
@@ -80,6 +111,22 @@ std::string Convert(iconv_t cd, std::string_view in, OnBad onBad)
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     return out;
+}
+
+// UTF-8 to stored bytes; `onRefused` hears of each character the code page lacks (nullopt for
+// a malformed sequence) and appends what stands in for it.
+template <typename OnRefused>
+std::string StoreUtf8(std::string_view utf8, CodePage cp, OnRefused onRefused)
+{
+    return Convert(Descriptor(cp, false), utf8, [cp, &onRefused](std::string& out, const unsigned char* p, std::size_t left) {
+        const std::optional<Utf8Char> c = ReadUtf8Char(p, left);
+        if (c && cp == CodePage::Cp1252 && IsUndefinedCp1252(c->codePoint)) {
+            out += static_cast<char>(c->codePoint);
+            return c->bytes.size();
+        }
+        onRefused(out, c);
+        return c ? c->bytes.size() : std::size_t{1};
+    });
 }
 
 }  // namespace
@@ -112,11 +159,36 @@ std::string ToUtf8(std::string_view stored, CodePage cp)
 std::string FromUtf8(std::string_view utf8, CodePage cp)
 {
     if (IsAscii(utf8)) return std::string(utf8);
-    return Convert(Descriptor(cp, false), utf8, [](std::string& out, const unsigned char* p, std::size_t) {
-        out += '?';
-        return Utf8Length(*p);
-    });
+    return StoreUtf8(utf8, cp, [](std::string& out, const std::optional<Utf8Char>&) { out += '?'; });
 }
+
+std::vector<std::string> UnstorableCharacters(std::string_view utf8, CodePage cp)
+{
+    std::vector<std::string> refused;
+    if (IsAscii(utf8)) return refused;
+    StoreUtf8(utf8, cp, [&refused](std::string&, const std::optional<Utf8Char>& c) {
+        std::string text(c ? c->bytes : kReplacementChar);
+        if (std::find(refused.begin(), refused.end(), text) == refused.end()) refused.push_back(std::move(text));
+    });
+    return refused;
+}
+
+Result<std::string> FromUtf8Checked(std::string_view utf8, CodePage cp)
+{
+    const std::vector<std::string> refused = UnstorableCharacters(utf8, cp);
+    if (refused.empty()) return FromUtf8(utf8, cp);
+    return Status::BadFormat(std::string(cp == CodePage::Cp932 ? "cp932" : "cp1252") + " cannot hold " +
+                             QuoteCharacters(refused));
+}
+
+std::string QuoteCharacters(const std::vector<std::string>& characters)
+{
+    std::string quoted;
+    for (const std::string& c : characters) quoted += (quoted.empty() ? "\"" : " \"") + c + "\"";
+    return quoted;
+}
+
+std::size_t StoredLength(std::string_view utf8, CodePage cp) { return FromUtf8(utf8, cp).size(); }
 
 std::string_view CutToWidth(std::string_view stored, CodePage cp, std::size_t widthBytes)
 {

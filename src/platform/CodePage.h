@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/Result.h"
 
 enum class CodePage { Cp1252, Cp932 };
 
@@ -18,8 +21,23 @@ std::uint8_t DriverFromCodePage(CodePage cp);
 std::string ToUtf8(std::string_view stored, CodePage cp);
 
 // UTF-8 to stored bytes. A character the code page lacks, or a malformed UTF-8 sequence,
-// becomes '?'.
+// becomes '?'. For searching only: what is stored goes through FromUtf8Checked.
 std::string FromUtf8(std::string_view utf8, CodePage cp);
+
+// The characters of `utf8` that `cp` cannot hold, each once, in the order first met, as UTF-8
+// texts (a malformed UTF-8 sequence counts as U+FFFD). Empty when the text converts whole.
+std::vector<std::string> UnstorableCharacters(std::string_view utf8, CodePage cp);
+
+// UTF-8 to stored bytes without replacing anything: BadFormat, naming the characters the code
+// page cannot hold, rather than a '?' in their place.
+Result<std::string> FromUtf8Checked(std::string_view utf8, CodePage cp);
+
+// The characters in quotation marks, separated by blanks: "Ł" "ź".
+std::string QuoteCharacters(const std::vector<std::string>& characters);
+
+// The bytes `utf8` takes once stored in `cp` (a character the code page lacks counts as the one
+// byte FromUtf8 gives it), so that a length limit counts what the field holds.
+std::size_t StoredLength(std::string_view utf8, CodePage cp);
 
 // The longest prefix of `stored` of at most `widthBytes` bytes that does not end inside a
 // double-byte character.

@@ -6,20 +6,10 @@
 #include <unistd.h>
 
 #include "platform/Numbers.h"
+#include "platform/TextTrim.h"
+#include "platform/WholeFile.h"
 
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 char LowerAscii(char c)
 {
@@ -105,20 +95,9 @@ CIniProfile CIniProfile::Parse(std::string_view text)
 
 Result<CIniProfile> CIniProfile::ReadFile(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        int err = errno;
-        if (err == ENOENT) return Status::NotFound(path);
-        return IoError("open " + path, err);
-    }
-    std::string text;
-    char buffer[8192];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return IoError("read " + path, EIO);
-    return Parse(text);
+    Result<std::string> text = ReadWholeFile(path, kMaxFileBytes);
+    if (!text.ok()) return text.status();
+    return Parse(*text);
 }
 
 std::string CIniProfile::ToText() const

@@ -10,6 +10,7 @@
 // structure: a CR, LF or NUL in a section, name or value is written as a blank, and a section
 // header is read up to the last "]" of its line.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,10 @@ public:
     // Parses INI text; never fails. Lines that are neither a header nor name=value (comments,
     // blank lines, stray text) are kept for writing and otherwise ignored.
     static CIniProfile Parse(std::string_view text);
+    // Far more than any settings file holds.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
     // Reads a file; NotFound when it does not exist (callers start from an empty profile),
-    // Io when it cannot be read.
+    // Io when it cannot be read, Range when it is larger than kMaxFileBytes.
     [[nodiscard]] static Result<CIniProfile> ReadFile(const std::string& path);
 
     // The whole profile as text, LF line ends.

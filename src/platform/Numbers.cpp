@@ -4,26 +4,16 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/TextTrim.h"
+
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // Parses the integer at the start of text; `used` receives the characters consumed (0: none).
 // Out-of-range values saturate, as strtoll does.
 long long ParseIntPrefix(std::string_view text, std::size_t& used)
 {
     std::size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    while (pos < text.size() && IsTextSpace(text[pos])) ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos] == '-';
@@ -53,7 +43,7 @@ double ParseDoublePrefix(std::string_view text, std::size_t& used)
 {
     used = 0;
     std::size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    while (pos < text.size() && IsTextSpace(text[pos])) ++pos;
     const std::size_t sign = pos;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
     const std::size_t mantissa = pos;
@@ -104,7 +94,7 @@ std::string FormatInt(long long value)
 
 std::optional<double> ParseDouble(std::string_view text)
 {
-    text = TrimBlanks(text);
+    text = Trim(text);
     std::size_t used = 0;
     double v = ParseDoublePrefix(text, used);
     if (used == 0 || used != text.size()) return std::nullopt;
@@ -113,7 +103,7 @@ std::optional<double> ParseDouble(std::string_view text)
 
 std::optional<long long> ParseInt(std::string_view text)
 {
-    text = TrimBlanks(text);
+    text = Trim(text);
     std::size_t used = 0;
     long long v = ParseIntPrefix(text, used);
     if (used == 0 || used != text.size()) return std::nullopt;

@@ -6,25 +6,9 @@
 #include <string>
 
 #include "platform/Result.h"
+#include "platform/SerialLine.h"
 
-// Baud in bits per second; parity 'N', 'E' or 'O'; data bits 5 to 8; stop bits 1 or 2.
-struct LineFormat {
-    long baud = 9600;
-    char parity = 'N';
-    int dataBits = 8;
-    int stopBits = 1;
-};
-
-// Line errors seen since the previous look, as bits of the line-status word.
-namespace linestatus {
-inline constexpr unsigned kBufferOverrun = 1;  // the driver's buffer was full
-inline constexpr unsigned kOverrun = 2;        // the UART lost characters
-inline constexpr unsigned kParity = 4;
-inline constexpr unsigned kFraming = 8;
-inline constexpr unsigned kBreak = 16;
-}  // namespace linestatus
-
-class SerialPort {
+class SerialPort : public ISerialLine {
 public:
     // Opens without becoming our controlling terminal and without signals from the line;
     // NotFound when the path is missing, Busy when another opener holds it.
@@ -41,29 +25,29 @@ public:
     const std::string& Path() const { return m_path; }
 
     // Any baud rate the driver accepts, standard or not (14400, 28800, ...).
-    [[nodiscard]] Status SetFormat(const LineFormat& format);
-    [[nodiscard]] Result<LineFormat> GetFormat() const;
+    [[nodiscard]] Status SetFormat(const LineFormat& format) override;
+    [[nodiscard]] Result<LineFormat> GetFormat() const override;
     // Modes 0 (none) or 1 (hardware RTS/CTS), given for input and output; both must agree.
-    [[nodiscard]] Status SetHandshake(int inMode, int outMode);
+    [[nodiscard]] Status SetHandshake(int inMode, int outMode) override;
     // Both modes, 0 or 1.
-    [[nodiscard]] Result<std::pair<int, int>> GetHandshake() const;
+    [[nodiscard]] Result<std::pair<int, int>> GetHandshake() const override;
 
     // A line whose other end hung up (a tester unplugged, a pseudo-terminal's master closed)
     // fails every call below with Errc::Disconnected; it never reads as silence, nor as a
     // byte that is always ready and never comes.
     // Writes every byte unless `timeoutMs` passes without progress; returns the count written.
-    [[nodiscard]] Result<std::size_t> Write(std::span<const char> bytes, int timeoutMs);
+    [[nodiscard]] Result<std::size_t> Write(std::span<const char> bytes, int timeoutMs) override;
     // Bytes waiting in the receive queue.
-    [[nodiscard]] Result<std::size_t> BytesWaiting() const;
+    [[nodiscard]] Result<std::size_t> BytesWaiting() const override;
     // Takes up to `max` waiting bytes without waiting; 0 when none wait.
-    [[nodiscard]] Result<std::size_t> Read(char* buffer, std::size_t max);
+    [[nodiscard]] Result<std::size_t> Read(char* buffer, std::size_t max) override;
     // True once a byte waits, false after `timeoutMs` without one.
-    [[nodiscard]] Result<bool> WaitReadable(int timeoutMs);
-    [[nodiscard]] Status FlushInput();
-    [[nodiscard]] Status FlushOutput();
+    [[nodiscard]] Result<bool> WaitReadable(int timeoutMs) override;
+    [[nodiscard]] Status FlushInput() override;
+    [[nodiscard]] Status FlushOutput() override;
     // Line-status bits for errors counted since the previous call; 0 where the device keeps
     // no counts (pseudo-terminals, most USB adapters).
-    unsigned TakeLineErrors();
+    unsigned TakeLineErrors() override;
 
 private:
     SerialPort(int fd, std::string path);

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/SerialPort.h"
+#include "platform/SerialLine.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class CTransferClock {
 public:
     static constexpr int kSliceMs = 100;
 
-    CTransferClock(SerialPort& port, const XmodemOptions& options) : m_port(port), m_options(options) {}
+    CTransferClock(ISerialLine& port, const XmodemOptions& options) : m_port(port), m_options(options) {}
 
     void Started() { m_start = Clock::now(); m_started = true; }
     void Received(std::size_t bytes) { m_received = bytes; }
@@ -108,14 +108,14 @@ private:
                                " bytes a second after " + std::to_string(m_received) + " bytes");
     }
 
-    SerialPort& m_port;
+    ISerialLine& m_port;
     const XmodemOptions& m_options;
     Clock::time_point m_start;
     bool m_started = false;
     std::size_t m_received = 0;
 };
 
-Status SendByte(SerialPort& port, unsigned char byte)
+Status SendByte(ISerialLine& port, unsigned char byte)
 {
     char c = static_cast<char>(byte);
     Result<std::size_t> n = port.Write({&c, 1}, 2000);
@@ -124,7 +124,7 @@ Status SendByte(SerialPort& port, unsigned char byte)
     return Status::Ok();
 }
 
-void Cancel(SerialPort& port)
+void Cancel(ISerialLine& port)
 {
     for (int i = 0; i < 3; ++i) (void)SendByte(port, kCan);
 }

@@ -8,7 +8,7 @@
 
 #include "platform/Result.h"
 
-class SerialPort;
+class ISerialLine;
 
 // No image of a tester is anywhere near this size; a sender that goes on past it is refused.
 inline constexpr std::size_t kMaxXmodemBytes = 8 * 1024 * 1024;
@@ -40,7 +40,7 @@ struct XmodemOptions {
 
 class XmodemReceiver {
 public:
-    XmodemReceiver(SerialPort& port, XmodemOptions options) : m_port(port), m_options(options) {}
+    XmodemReceiver(ISerialLine& port, XmodemOptions options) : m_port(port), m_options(options) {}
 
     // Receives into `path` and returns the file's length in bytes. Errors: Timeout (sender
     // silent or too slow), BadFormat (too many bad blocks, blocks out of order), Range (more
@@ -52,7 +52,7 @@ public:
     int RefusedBlocks() const { return m_refused; }
 
 private:
-    SerialPort& m_port;
+    ISerialLine& m_port;
     XmodemOptions m_options;
     int m_refused = 0;
 };

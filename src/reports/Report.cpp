@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/DocTags.h"
 #include "core/TessaraDoc.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TablePlace.h"
+#include "database/TableWalk.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -301,20 +301,11 @@ bool CReport::HasSubTest(const std::string& name)
 {
     USubTests& subTests = Doc().GetSubTestsTable();
     const CTable::Place before = subTests.SavePlace();
-    subTests.SelectTag(subTests.Tag(doc_tags::kSubTestsParent));
-    const FieldHandle parentField = subTests.Field("Parent"), nameField = subTests.Field("Name");
-    if (!m_strTestKey.empty() && subTests.SeekExact(m_strTestKey)) {
-        for (;;) {
-            std::string parent, rowName;
-            subTests.GetString(parent, parentField);
-            if (parent != m_strTestKey) break;
-            subTests.GetString(rowName, nameField);
-            if (rowName == name) {
-                subTests.SelectTag(before.tag);  // the row found stays current
-                return true;
-            }
-            if (subTests.Skip(1) != 0) break;
-        }
+    const FieldHandle nameField = subTests.Field("Name");
+    for (CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey); sub.Valid(); sub.Next()) {
+        std::string rowName;
+        subTests.GetString(rowName, nameField);
+        if (rowName == name) return true;  // the row found stays current; the walk puts the tag back
     }
     subTests.RestorePlace(before);
     return false;

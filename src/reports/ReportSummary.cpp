@@ -5,12 +5,12 @@
 #include <array>
 #include <functional>
 
-#include "core/DocTags.h"
 #include "core/TessaraDoc.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TablePlace.h"
+#include "database/TableWalk.h"
 #include "database/WiremapData.h"
 #include "platform/Numbers.h"
 
@@ -233,7 +233,7 @@ bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bo
     if (code == "W") {
         UWiremap& wiremaps = Doc().GetWiremapTable();
         CTablePlace keep(wiremaps);
-        wiremaps.SelectTag(wiremaps.Tag(doc_tags::kParentOnly));
+        wiremaps.SelectTag(wiremaps.ParentTag());
         CWiremapRecord wire{};
         if (m_strTestKey.empty() || !wiremaps.ReadRecord(wire, m_strTestKey)) return false;
         out.result = UpperText(ResultText(wire[rec::WireResult], &out.failed));
@@ -258,28 +258,20 @@ bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bo
     UResults& results = Doc().GetResultsTable();
     CTablePlace keepSubTests(subTests);
     CTablePlace keepResults(results);
-    subTests.SelectTag(subTests.Tag(doc_tags::kSubTestsParent));
-    results.SelectTag(results.Tag(doc_tags::kParentOnly));
-    const FieldHandle subParent = subTests.Field("Parent"), subName = subTests.Field("Name"),
-                      subKey = subTests.Field("KeyNo"), subResult = subTests.Field("Result");
+    const FieldHandle subName = subTests.Field("Name"), subKey = subTests.Field("KeyNo"),
+                      subResult = subTests.Field("Result");
     std::string subTestKey;
-    if (!m_strTestKey.empty() && subTests.SeekExact(m_strTestKey)) {
-        for (;;) {
-            std::string parent, name;
-            subTests.GetString(parent, subParent);
-            if (parent != m_strTestKey) break;
-            subTests.GetString(name, subName);
-            if (name == subTestName) {
-                std::string result, key;
-                subTests.GetString(result, subResult);
-                subTests.GetString(key, subKey);
-                out.result = UpperText(ResultText(result, &out.failed));
-                if (results.SeekExact(key)) {
-                    subTestKey = key;
-                    break;
-                }
-            }
-            if (subTests.Skip(1) != 0) break;
+    for (CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey); sub.Valid(); sub.Next()) {
+        std::string name;
+        subTests.GetString(name, subName);
+        if (name != subTestName) continue;
+        std::string result, key;
+        subTests.GetString(result, subResult);
+        subTests.GetString(key, subKey);
+        out.result = UpperText(ResultText(result, &out.failed));
+        if (CTableWalk(results, results.ParentTag(), key).Valid()) {
+            subTestKey = key;
+            break;
         }
     }
     if (subTestKey.empty()) return false;
@@ -287,15 +279,12 @@ bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bo
     const SummaryRule& rule = RuleFor(code, skew);
     if (code == "D" && !skew) out.name = Label(ids::kReportDelay);
     const RowContext context{*this, m_context.units};
-    const FieldHandle resParent = results.Field("Parent"), resResult = results.Field("Result");
+    const FieldHandle resResult = results.Field("Result");
     const FieldHandle columns[5] = {results.Field("ColData0"), results.Field("ColData1"), results.Field("ColData2"),
                                     results.Field("ColData3"), results.Field("ColData4")};
     bool first = true;
     double best = 0.0;
-    for (;;) {
-        std::string parent;
-        results.GetString(parent, resParent);
-        if (parent != subTestKey) break;
+    for (CTableWalk walk(results, results.ParentTag(), subTestKey); walk.Valid(); walk.Next()) {
         ResultsRow row;
         results.GetString(row.result, resResult);
         for (std::size_t c = 0; c < row.data.size(); ++c) results.GetString(row.data[c], columns[c]);
@@ -312,7 +301,6 @@ bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bo
             out.margin = SignedFixed(s.margin, 1);
         }
         first = false;
-        if (results.Skip(1) != 0) break;
     }
     return true;
 }
@@ -329,13 +317,12 @@ void CReport::CountJobTests(JobTestCounts& counts)
     CTablePlace keepSubTests(Doc().GetSubTestsTable());
     CTablePlace keepResults(Doc().GetResultsTable());
     if (tests.SetFilter("Parent", jobKey) != 0) return;
-    tests.SelectTag(tests.Tag(doc_tags::kTestsKeyNo));
 
     const CCableTypeCatalog empty;
     const CCableTypeCatalog& catalog = m_context.cableTypes ? *m_context.cableTypes : empty;
     const FieldHandle keyField = tests.Field("KeyNo"), resultField = tests.Field("Result"),
                       cableField = tests.Field("CableKey");
-    for (StringId rc = tests.First(); rc == 0; rc = tests.Skip(1)) {
+    for (CTableWalk test(tests, tests.KeyNoTag(), kEveryRow); test.Valid(); test.Next()) {
         std::string key, result, cableKey;
         tests.GetString(key, keyField);
         if (!Doc().IsTestInReport(key)) continue;

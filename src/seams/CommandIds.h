@@ -27,6 +27,10 @@ inline constexpr CommandId ID_EDIT_PASTE = 57637;
 inline constexpr CommandId ID_EDIT_SELECT_ALL = 57642;
 inline constexpr CommandId ID_APP_ABOUT = 57664;
 inline constexpr CommandId ID_APP_EXIT = 57665;
+inline constexpr CommandId ID_HELP_FINDER = 57667;   // Help Topics: the contents
+inline constexpr CommandId ID_HELP_USING = 57668;    // the page on the help window itself
+inline constexpr CommandId ID_CONTEXT_HELP = 57669;  // Shift+F1, then a click on a window
+inline constexpr CommandId ID_HELP = 57670;          // F1: the page of the window in use
 
 // Application commands.
 inline constexpr CommandId kBackup = 32772;
@@ -72,6 +76,11 @@ inline constexpr CommandId kEmptyWastebasket = 32873;
 inline constexpr CommandId kWastebasketOptions = 32874;
 }  // namespace cmd
 
+// Framework commands that no menu, toolbar or key carries: the program sends them itself.
+namespace cmd_sent {
+inline constexpr CommandId ID_DEFAULT_HELP = 57671;  // help without a context: the contents
+}  // namespace cmd_sent
+
 namespace res {
 inline constexpr ResourceId kMenuMain = 98;         // while no database is open
 inline constexpr ResourceId kMenuJob = 94;          // the job window's menu
@@ -86,6 +95,7 @@ inline constexpr ResourceId kBitmapToolbar = 98;    // the toolbar's pictures, 1
 inline constexpr ResourceId kDialogAbout = 100;
 inline constexpr ResourceId kDialogHeaderFooter = 116;
 inline constexpr ResourceId kDialogPageSetup = 1546;
+inline constexpr ResourceId kDialogHelp = 31100;    // the help window: caption, 1 Contents, 2 Back, 3 Forward
 inline constexpr ResourceId kBitmapJobPlain = 121;      // the job picker's pictures, 21 by 21,
 inline constexpr ResourceId kBitmapJobTests = 122;      // black drawn as transparent: a job
 inline constexpr ResourceId kBitmapJobPlainOpen = 131;  // without and with tests, and each

@@ -3,21 +3,27 @@
 #pragma once
 #include <string>
 
+#include "platform/CodePage.h"
+
 class CTessaraDoc;
 
+// Texts are limited and checked in the code page of the table they go to (`codePage`): a
+// name or a label takes at most 32 bytes there, and a character it cannot hold is refused.
 struct JobDialogData {
     std::string title;
-    std::string customerKey;    // the customer button may replace it
+    std::string customerKey;    // the customer button may replace it; Cancel there keeps it
     bool hideCustomer = false;  // true: no customer button, the customer is left alone
-    std::string name;           // at most 32 characters
+    std::string name;           // at most 32 bytes as stored
     std::string notes;
+    CodePage codePage = CodePage::Cp1252;
 };
 
 struct TestDialogData {
     std::string title;
-    std::string from;
+    std::string from;  // at most 32 bytes as stored, as is `to`
     std::string to;
     std::string notes;
+    CodePage codePage = CodePage::Cp1252;
 };
 
 struct CustomerDialogData {

@@ -25,9 +25,6 @@ public:
     virtual bool GetCurrentJobKey(std::string& key) const = 0;
     // True when the current node is the wastebasket or lies below it.
     virtual bool IsCurrentInWastebasket() const = 0;
-    // KeyNo of the first job in tree order whose name, padded with blanks to 32 characters,
-    // begins with `text`, letter case ignored; "" when none does.
-    virtual std::string FindJobByName(const std::string& text) const = 0;
 
     // Clears the tree and builds it from the Master rows. The job current before stays
     // current; else the job current when the last job window closed; else the root. 0 on

@@ -16,6 +16,9 @@ public:
     // The selected rows ascending; the current row alone when none is selected; none at all
     // without a current row.
     virtual std::vector<int> GetSelectedRows() const = 0;
+    // The selected rows ascending, the current row not counting as a selection: what print and
+    // export take as their scope (none: every test of the job).
+    virtual std::vector<int> GetMarkedRows() const = 0;
     // KeyNos of GetSelectedRows, in that order.
     virtual std::vector<std::string> GetSelectedTestKeys() const = 0;
 };

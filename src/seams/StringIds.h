@@ -72,6 +72,7 @@ inline constexpr StringId kTestMarginalFail = 421;
 inline constexpr StringId kColFiberType = 424;
 inline constexpr StringId kColPair = 452;
 inline constexpr StringId kTransferFailed = 503;
+inline constexpr StringId kTransferringListedTest = 514;  // %1 test name, %2 position, %3 count
 inline constexpr StringId kListedTest = 515;         // %1 test name
 inline constexpr StringId kJobExistsQuestion = 516;  // %1 tester job, %2 same, %3 new name
 inline constexpr StringId kAskingTestCount = 517;
@@ -80,6 +81,7 @@ inline constexpr StringId kFarEnd = 524;
 inline constexpr StringId kColFiberName = 525;
 inline constexpr StringId kNotAvailable = 528;       // placeholder text
 inline constexpr StringId kTransferringTest = 529;   // %1 job, %2 test, %3 position, %4 count
+inline constexpr StringId kUnknownTestType = 532;    // %1 test name
 inline constexpr StringId kSkippedStoredTest = 533;  // %1 From label
 inline constexpr StringId kCoaxPair = 536;
 inline constexpr StringId kUnknownStandard = 539;
@@ -88,8 +90,10 @@ inline constexpr StringId kColFiberLimit = 550;
 inline constexpr StringId kColCopperType = 552;
 inline constexpr StringId kSkippedDeletedTest = 107; // %1 test name
 inline constexpr StringId kBadTesterName = 31001;    // a tester's name unfit for a command
+inline constexpr StringId kImageTestWithoutCable = 31002;  // logged: a test's cable code names no cable record
 inline constexpr StringId kListingShort = 31013;     // logged: fewer tests listed than announced
 inline constexpr StringId kBadTesterCount = 31014;   // logged: a count out of range in a job line
+inline constexpr StringId kNoReceivingJob = 31015;   // the receiving job is not in the tables
 // Application shell: main window, busy animation, exit.
 inline constexpr StringId kLogAtExit = 147;         // heading of errors written at exit
 inline constexpr StringId kTestCountMany = 197;     // word after the test count: "tests"
@@ -133,6 +137,7 @@ inline constexpr StringId kImageReceiveTitle = 230;  // caption of the image rec
 namespace ids {
 inline constexpr StringId kNoAliasSlot = 245;        // a 17th open of one table class
 inline constexpr StringId kFieldRefused = 246;       // the engine refused a field assignment
+inline constexpr StringId kTextNotStorable = 31020;  // %1 the characters the code page cannot hold
 inline constexpr StringId kPositionLost = 248;       // a saved position was not found again
 inline constexpr StringId kNotDeleted = 354;         // first line of every deletion refusal
 inline constexpr StringId kJobHasChildren = 355;
@@ -208,7 +213,6 @@ inline constexpr StringId kUploadDriverException = 407;   // logged only
 inline constexpr StringId kUploadFailed = 513;
 inline constexpr StringId kUnknownTestTypesListed = 520;
 inline constexpr StringId kImageUploadUnavailable = 31010;      // %1 the tester's version text
-inline constexpr StringId kTorVikProUploadUnavailable = 31011;  // %1 the model name
 }  // namespace ids
 
 // The application: start-up, opening and creating database folders.
@@ -224,6 +228,17 @@ inline constexpr StringId kFolderMissing = 392;     // after the path and a line
 inline constexpr StringId kNotADatabase = 393;
 inline constexpr StringId kCreateFolder = 426;      // after the path and a line break
 inline constexpr StringId kReplaceTableFiles = 23720;  // File New over table files of another database
+inline constexpr StringId kRebuildingIndexes = 23721;  // caption while index files are rebuilt at open
+}  // namespace ids
+
+// Application and document commands: the About box and the compression of the database.
+namespace ids {
+inline constexpr StringId kOutOfMemory = 251;           // a window for the work could not be made
+inline constexpr StringId kAboutVersion = 410;          // before the file and product versions
+inline constexpr StringId kCompressionFailed = 412;     // after the built-in failure text
+inline constexpr StringId kAboutDescription = 447;
+inline constexpr StringId kPackAndReindexCaption = 562;
+inline constexpr StringId kPackAllCaption = 20784;
 }  // namespace ids
 
 // Backup and restore: the messages of the archive's failures.

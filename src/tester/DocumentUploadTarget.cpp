@@ -1,7 +1,7 @@
 #include "tester/DocumentUploadTarget.h"
 
-#include "core/DocTags.h"
 #include "core/TessaraDoc.h"
+#include "database/TableWalk.h"
 
 std::string CDocumentUploadTarget::SaveTest(CTestRecord& rec, const std::string& key)
 {
@@ -33,32 +33,39 @@ std::string CDocumentUploadTarget::SaveJob(CMasterRecord& rec, const std::string
     return m_doc.SaveJob(rec, key);
 }
 
+bool CDocumentUploadTarget::FlushTables() { return m_doc.FlushTables(); }
+
 int CDocumentUploadTarget::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                               const std::string& testDate, const std::string& testTime)
 {
     return m_doc.CheckDuplicateTest(neSerial, fromTo, testDate, testTime);
 }
 
-void CDocumentUploadTarget::WalkCablesFrom(const std::string& name,
-                                           const std::function<bool(const CCableRecord&)>& visit)
+void CDocumentUploadTarget::WalkCablesNamed(const std::string& name,
+                                            const std::function<bool(const CCableRecord&)>& visit)
 {
     UCable& cable = m_doc.GetCableTable();
-    const TagHandle saved = cable.GetSelectedTag();
-    cable.SelectTag(cable.Tag(doc_tags::kCableName));
-    if (cable.Seek(name)) {
-        do {
-            CCableRecord row{};
-            cable.GetRecord(row);
-            cable.GetString(row[rec::CabKeyNo], cable.Field(std::size_t{0}));
-            if (!visit(row)) break;
-        } while (cable.Skip(1) == 0);
+    for (CTableWalk row(cable, cable.NameTag(), name); row.Valid(); row.Next()) {
+        CCableRecord record{};
+        cable.GetRecord(record);
+        cable.GetString(record[rec::CabKeyNo], cable.Field(std::size_t{0}));
+        if (!visit(record)) break;
     }
-    cable.SelectTag(saved);
+}
+
+std::string CDocumentUploadTarget::GetSubTestName(const std::string& code)
+{
+    return m_doc.GetSubTestName(code);
 }
 
 void CDocumentUploadTarget::SetUploadJob(const std::string& key, const std::string& name)
 {
     m_doc.SetUploadJob(key, name);
+}
+
+std::string CDocumentUploadTarget::GetUploadJobKey()
+{
+    return m_doc.GetUploadJobKey();
 }
 
 bool CDocumentUploadTarget::JobExists(const std::string& key)
@@ -86,9 +93,11 @@ void CDocumentUploadTarget::SelectJobNode(const std::string& key, bool refresh)
 
 void CDocumentUploadTarget::SelectJobNodeByName(const std::string& name)
 {
-    if (!m_doc.m_pJobTree) return;
-    const std::string key = m_doc.m_pJobTree->FindJobByName(name);
-    if (!key.empty()) m_doc.SelectJobNode(key, false);
+    // Only the job of that very name under the receiving job, which would take this tester
+    // job's tests: a job elsewhere whose name begins alike (one in the wastebasket, say) is
+    // never made current, so a cancelled listing cannot leave the tree standing there.
+    std::string key;
+    if (m_doc.m_pJobTree && m_doc.FindChildJob(name, key)) m_doc.m_pJobTree->SelectJob(key);
 }
 
 std::string CDocumentUploadTarget::GetCurrentJobKey()

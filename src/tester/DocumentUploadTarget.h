@@ -15,10 +15,13 @@ public:
     bool AddResults(CResultRecord& rec) override;
     std::string SaveCable(CCableRecord& rec, const std::string& key) override;
     std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
+    bool FlushTables() override;
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
-    void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
+    void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
+    std::string GetSubTestName(const std::string& code) override;
     void SetUploadJob(const std::string& key, const std::string& name) override;
+    std::string GetUploadJobKey() override;
     bool JobExists(const std::string& key) override;
     // The document finds children of its upload job only: another parent finds none.
     std::string FindChildJob(const std::string& parentKey, const std::string& name) override;

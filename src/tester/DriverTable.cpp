@@ -29,7 +29,7 @@ struct RoadRow {
 const RoadRow kRoads[] = {
     {UploadRoad::QuorvexText, &DriverMakers::quorvexText, 0, nullptr},
     {UploadRoad::QuorvexImage, &DriverMakers::quorvexImage, ids::kImageUploadUnavailable, &TesterIdentity::version},
-    {UploadRoad::TorVikPro, &DriverMakers::torVikPro, ids::kTorVikProUploadUnavailable, &TesterIdentity::modelName},
+    {UploadRoad::TorVikPro, &DriverMakers::torVikPro, 0, nullptr},
 };
 
 const FamilyRow* FamilyOf(int model)

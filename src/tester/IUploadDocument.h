@@ -19,16 +19,24 @@ public:
     virtual bool AddResults(CResultRecord& rec) = 0;
     virtual std::string SaveCable(CCableRecord& rec, const std::string& key) = 0;
     virtual std::string SaveJob(CMasterRecord& rec, const std::string& key) = 0;
+    // Writes the stored rows out to disk with the index files' sync marks; called once a test
+    // is stored whole. False when the disk refused (the failure is on the error list).
+    virtual bool FlushTables() = 0;
     // 1 new, 0 already stored, -1 an unfinished row of the same cable run will be overwritten.
     virtual int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                    const std::string& testDate, const std::string& testTime) = 0;
 
-    // Cable rows in Name order from the first whose Name begins with `name`, each read whole
-    // with its KeyNo in element 0, until `visit` answers false or the table ends.
-    virtual void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) = 0;
+    // The Cable rows named exactly `name`, in the Name tag's order, each read whole with its
+    // KeyNo in element 0, until `visit` answers false or there is none left.
+    virtual void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) = 0;
+
+    // The name of the sub-test a test-type code stands for ("AU", "W", ...).
+    virtual std::string GetSubTestName(const std::string& code) = 0;
 
     // The job that receives the tests (the duplicate check examines it).
     virtual void SetUploadJob(const std::string& key, const std::string& name) = 0;
+    // KeyNo of the job the running upload stores into, as the upload command set it; "" before.
+    virtual std::string GetUploadJobKey() = 0;
     virtual bool JobExists(const std::string& key) = 0;
     // KeyNo of the job named exactly `name` directly under `parentKey`, or "".
     virtual std::string FindChildJob(const std::string& parentKey, const std::string& name) = 0;
@@ -37,7 +45,8 @@ public:
     // Makes the job's node current (and remembers it as the upload node); refreshes the grid
     // when asked.
     virtual void SelectJobNode(const std::string& key, bool refresh) = 0;
-    // Selects a tree node by its shown name when there is one (cosmetic, while listing).
+    // Makes current the node of the job named exactly `name` directly under the upload job,
+    // when there is one (cosmetic, while listing); the upload node stays as it was.
     virtual void SelectJobNodeByName(const std::string& name) = 0;
     // KeyNo of the tree's current job, "" when none.
     virtual std::string GetCurrentJobKey() = 0;

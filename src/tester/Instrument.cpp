@@ -17,19 +17,13 @@ constexpr const char* kTorVikPro = "TORVIK PRO";
 // Searched in this order; the position (from 1) is the model number.
 constexpr std::array<const char*, 5> kModels = {"QX2314", "QX2426", "QX2479", "QX2731", "QX2753"};
 
-std::string Trimmed(std::string text)
-{
-    TrimString(text);
-    return text;
-}
-
 // The text after the first "[" up to the next "]" (or the end); false without a "[".
 bool Bracketed(const std::string& text, std::string& out)
 {
     std::size_t open = text.find('[');
     if (open == std::string::npos) return false;
     std::size_t close = text.find(']', open + 1);
-    out = Trimmed(text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
+    out = Trim(text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
     return true;
 }
 
@@ -113,8 +107,8 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
         if (m_pSerial) m_pSerial->SetKind(model::kTorVikPro);
         std::string rest = reply.substr(at);
         if (std::size_t paren = rest.find('('); paren != std::string::npos) {
-            modelName = Trimmed(rest.substr(0, paren));
-            version = Trimmed(rest.substr(paren + 1));
+            modelName = Trim(rest.substr(0, paren));
+            version = Trim(rest.substr(paren + 1));
         }
         (void)Bracketed(rest, serialNumber);
 
@@ -128,7 +122,7 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
         if (r < 0) return static_cast<int>(theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Instrument", 428));
         std::size_t comma = memory.rfind(',');
         if (comma == std::string::npos || comma == 0) return model::kNone;
-        testerId = Trimmed(memory.substr(comma + 1));
+        testerId = Trim(memory.substr(comma + 1));
         return model::kTorVikPro;
     }
 
@@ -149,15 +143,15 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
 
     std::string rest;
     if (std::size_t blank = reply.find(' ', at); blank != std::string::npos) {
-        modelName = Trimmed(reply.substr(at, blank - at));
+        modelName = Trim(reply.substr(at, blank - at));
         rest = reply.substr(blank);
     } else {
         rest = reply.substr(at == 0 ? 0 : at - 1);
     }
     if (std::size_t paren = rest.find('('); paren != std::string::npos) {
-        testerId = Trimmed(rest.substr(0, paren));
+        testerId = Trim(rest.substr(0, paren));
         m_strTesterId = testerId;
-        version = Trimmed(rest.substr(paren + 1));
+        version = Trim(rest.substr(paren + 1));
     }
     (void)Bracketed(rest, serialNumber);
     return found;

@@ -98,6 +98,8 @@ public:
     virtual int TransferTest(const std::string&, const std::string&, const std::string&) { return -1; }
 
     CSerialDriver* GetSerialDriver() const { return m_pSerial; }
+    // What the driver was given besides the document and the serial driver.
+    const InstrumentContext& Context() const { return m_ctx; }
     // The model the last identification recognised (0 without a serial driver).
     int IdentifiedModel() const;
 
@@ -122,9 +124,6 @@ public:
     // The label of a measurement string id (1 to 22, or 528).
     const std::string& Label(StringId id) const;
     const MeasurementLabels& Labels() const { return m_Labels; }
-    // Cable rows are equal when every compared element agrees (name, dates, info, adaptors
-    // and module code take no part), exactly and case-sensitively.
-    static bool SameCableType(const CCableRecord& a, const CCableRecord& b);
 
     IUploadDocument* m_pDocument;
     std::string m_strTesterId;

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "core/StatusBarText.h"
+#include "database/Cable.h"
 #include "database/CablePairs.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
@@ -17,12 +18,6 @@ namespace {
 
 // The labels every driver loads: the measurements and the placeholder text.
 constexpr std::array<StringId, 19> kLabelIds = {12, 1, 16, 5, 4, 7, 15, 9, 11, 2, 18, 17, 13, 14, 22, 19, 21, 20, 528};
-
-// The elements UCable::CompareRecord compares; name, dates, info, adaptors and module code
-// take no part.
-constexpr std::array<std::size_t, 33> kComparedCableElements = {
-    2, 3, 4, 9, 10, 11, 12, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26,
-    27, 29, 30, 31, 32, 33, 35, 36, 37, 39, 40, 41, 43, 44, 49, 50};
 
 // Cable elements ClearRecord empties; SubType and the other limit, model and text elements
 // keep their values until the parsers set them.
@@ -71,25 +66,16 @@ void CInstrument::ClearRecord()
     for (std::size_t i : kClearedCableElements) m_Cable[i].clear();
 }
 
-bool CInstrument::SameCableType(const CCableRecord& a, const CCableRecord& b)
-{
-    return std::all_of(kComparedCableElements.begin(), kComparedCableElements.end(),
-                       [&](std::size_t i) { return a[i] == b[i]; });
-}
-
 std::string CInstrument::FindOrAddCable()
 {
-    std::string name = m_Cable[cable_el::kName];
-    while (!name.empty() && IsTextSpace(name.back())) name.pop_back();
+    // Only a row of exactly this name may lend its key ("Cat5" is no "Cat5e").
     std::string key;
-    // Only rows of exactly this name may lend their key: the prefix seek also lands on longer
-    // names ("Cat5" finds "Cat5e"), so the walk ends at the first row named otherwise.
-    m_pDocument->WalkCablesFrom(name, [&](const CCableRecord& row) {
-        if (row[cable_el::kName] != name) return false;
-        if (!SameCableType(row, m_Cable)) return true;
-        key = row[cable_el::kKeyNo];
-        return false;
-    });
+    m_pDocument->WalkCablesNamed(std::string(Trim(m_Cable[cable_el::kName], TrimEnd::Right)),
+                                 [&](const CCableRecord& row) {
+                                     if (!SameCableType(row, m_Cable)) return true;
+                                     key = row[cable_el::kKeyNo];
+                                     return false;
+                                 });
     if (key.empty()) key = m_pDocument->SaveCable(m_Cable, "");
     return key;
 }
@@ -144,6 +130,11 @@ int CInstrument::SaveTest()
     }
     // A test that lost a row stays unfinished, so that the next upload stores it again whole.
     if (!complete) return 1;
+    // Its rows reach the disk while its row still says unfinished; only then does the row
+    // take the tester's Status (that rewrite flushes again). Cut off between the two, the test
+    // is stored again whole by the next upload. A disk that refuses is a failure of the upload,
+    // not a test quietly kept in memory.
+    if (!m_pDocument->FlushTables()) return -1;
     if (finalStatus != kUnfinishedStatus && m_pDocument->SaveTest(m_Test, testKey).empty()) return 1;
     return 0;
 }

@@ -60,9 +60,15 @@ void ShowWarning(const std::string& text)
 
 }  // namespace
 
-CSerialDriver::CSerialDriver(SerialDevicePaths paths, SerialTiming timing)
-    : m_paths(std::move(paths)), m_timing(timing)
+CSerialDriver::CSerialDriver(SerialDevicePaths paths, SerialTiming timing, LineOpener opener)
+    : m_paths(std::move(paths)), m_timing(timing), m_opener(std::move(opener))
 {
+    if (!m_opener)
+        m_opener = [](const std::string& path) -> Result<std::unique_ptr<ISerialLine>> {
+            Result<SerialPort> port = SerialPort::Open(path);
+            if (!port.ok()) return port.status();
+            return std::unique_ptr<ISerialLine>(std::make_unique<SerialPort>(std::move(port).value()));
+        };
     ScanPorts();
 }
 
@@ -145,9 +151,9 @@ int CSerialDriver::OpenPort(int port)
     if (m_bOpen && port == m_nCurrentPort) return 0;
     if (int r = ClosePort(); r != 0) return r;
     if (port < 0 || port >= static_cast<int>(m_paths.size()) || m_paths[port].empty()) return comm::kDriverFailure;
-    Result<SerialPort> opened = SerialPort::Open(m_paths[port]);
+    Result<std::unique_ptr<ISerialLine>> opened = m_opener(m_paths[port]);
     if (!opened.ok()) return comm::kDriverFailure;
-    m_port.emplace(std::move(opened).value());
+    m_port = std::move(opened).value();
     (void)m_port->SetHandshake(0, 0);
     m_nCurrentPort = port;
     m_bOpen = true;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +53,12 @@ public:
     static constexpr std::size_t kMaxLineBytes = 8192;
     static constexpr int kPumpSliceMs = 100;
 
-    explicit CSerialDriver(SerialDevicePaths paths = DefaultSerialDevicePaths(), SerialTiming timing = {});
+    // Opens the line of a device path; the default opens a SerialPort. A fuzz target hands
+    // in one that plays a tester from its input.
+    using LineOpener = std::function<Result<std::unique_ptr<ISerialLine>>(const std::string& path)>;
+
+    explicit CSerialDriver(SerialDevicePaths paths = DefaultSerialDevicePaths(), SerialTiming timing = {},
+                           LineOpener opener = {});
     ~CSerialDriver();
     CSerialDriver(const CSerialDriver&) = delete;
     CSerialDriver& operator=(const CSerialDriver&) = delete;
@@ -140,7 +146,8 @@ private:
 
     SerialDevicePaths m_paths;
     SerialTiming m_timing;
-    std::optional<SerialPort> m_port;
+    LineOpener m_opener;
+    std::unique_ptr<ISerialLine> m_port;
     int m_nCurrentPort = -1;
     bool m_bOpen = false;
     int m_nKind = 0;

@@ -3,6 +3,7 @@
 #include "core/SerialSettings.h"
 #include "tester/DriverTable.h"
 #include "tester/quorvex/Quorvex.h"
+#include "tester/torvik/TorVikPro.h"
 
 void CSharedProgress::SetRange(long long lower, long long upper)
 {
@@ -98,7 +99,18 @@ void CUploadTesters::DestroyProgressDialog()
 std::unique_ptr<IUploadDriver> CUploadTesters::DriverFor(const TesterIdentity& identity)
 {
     DriverMakers makers;
-    if (m_quorvex) makers.quorvexText = [this](const TesterIdentity&) { return std::make_unique<CLentDriver>(*m_quorvex); };
+    if (!m_quorvex) return ::DriverFor(identity, makers);
+    makers.quorvexText = [this](const TesterIdentity&) { return std::make_unique<CLentDriver>(*m_quorvex); };
+    // A TORVIK PRO driver lives for one upload: made from the QUORVEX driver's parts, and
+    // knowing the tester as the identification found it.
+    makers.torVikPro = [this](const TesterIdentity& tester) {
+        auto driver = std::make_unique<CTorVikPro>(m_quorvex->m_pDocument, m_quorvex->GetSerialDriver(), &m_settings,
+                                                   m_quorvex->Context());
+        driver->m_strModelName = tester.modelName;
+        driver->m_strTesterId = tester.testerId;
+        driver->m_strVersion = tester.version;
+        return driver;
+    };
     return ::DriverFor(identity, makers);
 }
 

@@ -1,6 +1,6 @@
 // The upload command's tester side over the real parts: identification through the
 // application's QUORVEX driver on the saved port and baud, the shared progress window, and
-// the driver table with the roads that are built (the QUORVEX text road).
+// the driver table with the roads that are built (the QUORVEX text road and the TORVIK PRO).
 #pragma once
 #include <functional>
 #include <memory>

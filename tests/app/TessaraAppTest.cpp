@@ -268,6 +268,28 @@ TEST_F(TessaraAppTest, OpeningWithOrWithoutTrailingSlashGivesTheSameFolder)
     }
 }
 
+// Opening a folder whose index file another program wrote (no sync mark of ours) rebuilds it
+// under the application's progress window; a folder this program closed opens without one.
+TEST_F(TessaraAppTest, IndexFilesNotInStepAreRebuiltUnderAProgressWindow)
+{
+    const std::string db = MakeDatabase("foreign");
+    for (bool foreign : {true, false}) {
+        SCOPED_TRACE(foreign ? "a file without our mark" : "as this program left it");
+        if (foreign) {
+            std::string ntx = ReadFileText(db + "Master1.NTX");
+            ntx.replace(992, 32, std::string(32, '\0'));
+            WriteFileText(db + "Master1.NTX", ntx);
+        }
+        FakeAppWindows windows;
+        CTessaraApp::Places places = Places();
+        places.lockFolder.clear();
+        CTessaraApp app(windows, places);
+        ASSERT_NE(app.OpenDocumentFile(db), nullptr);
+        EXPECT_EQ(windows.progressCaptions, foreign ? std::vector<StringId>{ids::kRebuildingIndexes} : std::vector<StringId>{});
+        EXPECT_EQ(windows.progressAlive, 0);
+    }
+}
+
 // File New on folders that already hold something: what is asked and what is left.
 struct FileNewCase {
     const char* name;

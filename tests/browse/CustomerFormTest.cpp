@@ -108,7 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
                [](CCustomerForm& f) { EXPECT_TRUE(f.FindCustomer(" Bolt ")); }, " Bolt ", "333", "0000003", {}},
         OkCase{"BlanksAroundANewNameAreNotStored", "", [](CCustomerForm& f) { f.FindCustomer("Zed "); }, "Zed ",
                "555", "0000004", {"0000004 Zed 555"}},
-        OkCase{"OkAtOnceWithoutPresetIsNoCustomer", "", [](CCustomerForm&) {}, "", "", "", {}}),
+        OkCase{"OkAtOnceWithoutPresetIsNoCustomer", "", [](CCustomerForm&) {}, "", "", "", {}},
+        // A name typed and deleted again leaves the fields to store, but without a name
+        // nothing is stored: a nameless customer would refuse every new one.
+        OkCase{"NameTypedThenDeletedStoresNothing", "",
+               [](CCustomerForm& f) {
+                   f.FindCustomer("Zed");
+                   f.OnFieldChange();
+                   f.FindCustomer("");
+               },
+               "  ", "555", "", {}},
+        OkCase{"PresetCustomerWithItsNameDeletedIsNoCustomer", "0000001",
+               [](CCustomerForm& f) { EXPECT_FALSE(f.FindCustomer("")); }, "", "111", "", {}}),
     [](const testing::TestParamInfo<OkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CustomerFormTest, FindingShowsTheCustomerOrClearsTheFields)

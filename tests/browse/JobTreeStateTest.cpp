@@ -146,21 +146,24 @@ TEST_F(JobTreeStateTest, RebuildKeepsTheCurrentJobElseTheLastJobElseTheRoot)
     struct Case {
         const char* name;
         const char* current;  // nullptr: none before the rebuild
-        const char* lastJob;
+        JobChoice lastJob;
         bool dropCurrentRow;
         const char* after;
     };
     const Case cases[] = {
-        {"CurrentStays", "0000005", "Site", false, "0000005"},
-        {"LastJobByPaddedNameAnyCase", nullptr, "floor", false, "0000005"},
-        {"CurrentGoneFallsToTheLastJob", "0000004", "Old", true, "0000006"},
-        {"NothingMatchesTheRoot", nullptr, "Nowhere", false, "0000001"},
+        {"CurrentStays", "0000005", {"", "Site"}, false, "0000005"},
+        {"LastJobByPaddedNameAnyCase", nullptr, {"", "floor"}, false, "0000005"},
+        {"LastJobByKeyWhileItKeepsItsName", nullptr, {"0000006", "Old job"}, false, "0000006"},
+        // a key remembered from another database names another job here: the name decides
+        {"KeyOfAnotherNameGivesWayToTheName", nullptr, {"0000004", "Floor 2"}, false, "0000005"},
+        {"CurrentGoneFallsToTheLastJob", "0000004", {"", "Old"}, true, "0000006"},
+        {"NothingMatchesTheRoot", nullptr, {"", "Nowhere"}, false, "0000001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeJobWindowDocument rows = db;
         if (c.dropCurrentRow) std::erase_if(rows.jobs, [&](const MasterRow& r) { return r.key == c.current; });
-        rows.lastJob = {"", c.lastJob};
+        rows.lastJob = c.lastJob;
         CJobTreeState tree(rows);
         ASSERT_EQ(tree.Rebuild(), 0);
         tree.SetCurrentNode(c.current ? tree.FindNodeByKey(c.current) : nullptr);
@@ -207,9 +210,7 @@ TEST_F(JobTreeStateTest, KeyedChangesOfTheDocument)
     EXPECT_EQ(CurrentKey(), "0000006");
 
     state.RenameCurrentJob("Older job");
-    EXPECT_EQ(state.FindJobByName("older"), "0000006");
-    EXPECT_EQ(state.FindJobByName("site a"), "0000003");
-    EXPECT_EQ(state.FindJobByName("Nowhere"), "");
+    EXPECT_EQ(state.GetCurrentNode()->text, "Older job");
 
     // The picture follows the job's Type: the wastebasket has its own.
     state.UpdateCurrentJobPicture(false);
@@ -292,6 +293,7 @@ TEST_F(JobTreeStateTest, DeletingTheCurrentJobMovesItIntoTheWastebasketOrDeletes
         EXPECT_EQ(view.currentNotices, 1) << "the menu and the grid follow the new current job";
         ASSERT_NE(tree.GetCurrentNode(), nullptr);
         EXPECT_EQ(tree.GetCurrentNode()->key, "0000002");
+        EXPECT_TRUE(rows.compressions.empty()) << "the current job alone is not followed by a compression";
     }
 }
 
@@ -317,6 +319,7 @@ TEST_F(JobTreeStateTest, SelectedJobsPassOverARefusalAndTheFirstMoveMakesTheWast
     EXPECT_EQ(db.wastebasket.m_hWastebasketNode, HandleOf(state.GetWastebasketNode()));
     EXPECT_EQ(state.GetSelectedCount(), 0);
     EXPECT_TRUE(db.deleteCalls.empty());
+    EXPECT_TRUE(db.compressions.empty()) << "moved, not deleted: nothing to pack";
 
     db.wastebasket.m_bDeleteDirectly = true;
     state.SelectAll(false);
@@ -327,6 +330,7 @@ TEST_F(JobTreeStateTest, SelectedJobsPassOverARefusalAndTheFirstMoveMakesTheWast
     EXPECT_NE(state.FindNodeByKey(bin), nullptr);
     EXPECT_EQ(state.FindNodeByKey("0000004"), nullptr);
     EXPECT_EQ(state.GetSelectedCount(), 0);
+    EXPECT_EQ(db.compressions, Strings{"PackAndReindex"}) << "deleted for good: the tables are packed";
 }
 
 TEST_F(JobTreeStateTest, TheWastebasketPolicyForgetsTheNodeWithTheState)

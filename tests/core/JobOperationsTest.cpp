@@ -245,6 +245,33 @@ TEST_F(DocumentTest, EditingATestsLabelsKeepsItsCreatedDate)
     EXPECT_FALSE(rows[0].fields["Created"].empty());
 }
 
+// The tree and the grid show a new name or new labels only once they are stored: a write the
+// document refused (here a text the cp1252 folder cannot hold) leaves both as they were.
+TEST_F(DocumentTest, AnEditThatCannotBeStoredLeavesTheTreeAndTheGridAsTheyWere)
+{
+    const std::string lodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+    const std::string job = MakeJob("Site", rootKey);
+    tree.SetCurrentNode(NodeOf(job));
+    dialogs.onJob = [&](JobDialogData& d, CTessaraDoc&) {
+        EXPECT_EQ(d.codePage, CodePage::Cp1252);
+        d.name = lodz;
+        return true;
+    };
+    doc.OnEditJob();
+    EXPECT_EQ(NodeOf(job)->text, "Site");
+    Receive(job);
+    const std::string test = StoreUpload(MakeTest(job, "A1", "B1"));
+    ShowInGrid({test});
+    dialogs.onTest = [&](TestDialogData& d) {
+        d.from = lodz;
+        return true;
+    };
+    doc.EditCurrentTest();
+    EXPECT_TRUE(grid.rowLabels.empty());
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"<401> <203>", "<401> <201>"}));
+    EXPECT_EQ(LiveRows("Tests")[0].fields["From"], "A1");
+}
+
 TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
 {
     // Two jobs named alike: the one chosen by key receives, and "Floor 1" never matches "Floor 12".

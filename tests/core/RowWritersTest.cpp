@@ -1,5 +1,7 @@
 // The row writers and the duplicate check, on real folders read back by korvdb.
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
@@ -12,6 +14,11 @@ const DumpedRow* FindRow(const std::vector<DumpedRow>& rows, const std::string& 
     for (const DumpedRow& r : rows)
         if (r.fields.at(field) == value) return &r;
     return nullptr;
+}
+
+CTestRecord MakeTestFrom(const std::string& jobKey, const std::string& from)
+{
+    return DocumentFolder::MakeTest(jobKey, from, "B9");
 }
 
 }  // namespace
@@ -150,6 +157,63 @@ TEST_F(DocumentTest, AWriterThatCannotWriteReportsItsOwnMessage)
     EXPECT_EQ(LiveRows("Master").size(), 2u) << "nothing was written";
 }
 
+// A text the folder's code page cannot hold ("Łódź" under cp1252) fails the writer before
+// anything is written: no row, not even a deleted one, and the user is told as for any failed
+// write.
+TEST_F(DocumentTest, AWriterRefusesTextTheCodePageCannotHoldAndWritesNothing)
+{
+    const std::string lodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    const std::string stored = StoreUpload(MakeTest(job, "A1", "B1"), 1, 1);
+    ASSERT_FALSE(stored.empty());
+    const std::vector<std::string> tables = {"Master", "Tests", "SubTests", "Wiremap", "Results", "Customer", "Cable"};
+    std::map<std::string, std::size_t> rowsBefore;
+    for (const std::string& t : tables) rowsBefore[t] = Dump(t).size();
+
+    struct Case {
+        const char* name;
+        std::function<bool(CTessaraDoc&)> write;  // true when the writer answered success
+        std::string shown;
+    } cases[] = {
+        {"new job", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasParent] = job; r[rec::MasName] = lodz; return !d.SaveJob(r, "").empty(); }, "<401> <203>"},
+        {"job notes", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasName] = "Floor 1"; r[rec::MasNotes] = lodz; return !d.SaveJob(r, job).empty(); }, "<401> <203>"},
+        {"test", [&](CTessaraDoc& d) { CTestRecord r = MakeTestFrom(job, lodz); return !d.SaveTest(r, "").empty(); }, "<401> <201>"},
+        {"customer", [&](CTessaraDoc& d) { CCustomerRecord r{}; r[rec::CusName] = lodz; return !d.SaveCustomer(r, "").empty(); }, "<401> <202>"},
+        {"sub-test", [&](CTessaraDoc& d) { CSubTestRecord r{}; r[rec::SubParent] = stored; r[rec::SubName] = lodz; return !d.SaveSubTest(r, "").empty(); }, "<401> <197>"},
+        {"wiremap", [&](CTessaraDoc& d) { CWiremapRecord r{stored, lodz, "P"}; return d.AddWiremap(r); }, "<401> <405>"},
+        {"results", [&](CTessaraDoc& d) { CResultRecord r{}; r[rec::ResParent] = stored; r[rec::ResColName0] = lodz; return d.AddResults(r); }, "<401> <199>"},
+        {"cable", [&](CTessaraDoc& d) { CCableRecord r{}; r[rec::CabName] = lodz; return !d.SaveCable(r, "").empty(); }, "<401> <196>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.lists.clear();
+        EXPECT_FALSE(c.write(doc));
+        EXPECT_EQ(Reports(), std::vector<std::string>{c.shown});
+    }
+    for (const std::string& t : tables) EXPECT_EQ(Dump(t).size(), rowsBefore[t]) << t;
+    EXPECT_EQ(LiveRows("Master")[2].fields["Notes"], "") << "the job's row is as it was";
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+// A cp932 folder stores a name and labels of sixteen kanji, 32 bytes, whole: another xBase
+// reader (korvdb) reads them back as typed.
+TEST(Cp932Folder, SixteenKanjiFillA32ByteFieldAndReadBackWhole)
+{
+    DocumentFolder folder(CodePage::Cp932);
+    std::string kanji;
+    for (int i = 0; i < 16; ++i) kanji += "\xE6\x97\xA5";
+    const std::string job = folder.MakeJob(kanji, folder.rootKey);
+    folder.Receive(job);
+    ASSERT_FALSE(folder.StoreUpload(DocumentFolder::MakeTest(job, kanji, kanji)).empty());
+    EXPECT_EQ(folder.LiveRows("Master")[2].fields["Name"], kanji);
+    const auto tests = folder.LiveRows("Tests");
+    ASSERT_EQ(tests.size(), 1u);
+    EXPECT_EQ(tests[0].fields.at("From"), kanji);
+    EXPECT_EQ(tests[0].fields.at("To"), kanji);
+    EXPECT_EQ(folder.CheckFolder(), "");
+}
+
 TEST_F(DocumentTest, ARefusedCustomerLeavesNoBlankRowBehind)
 {
     CCustomerRecord acme{};
@@ -219,6 +283,25 @@ INSTANTIATE_TEST_SUITE_P(
                       false, true},
         DuplicateCase{"UnknownReceivingJobAppendsEvenACopy", "P", [](CTestRecord&) {}, false, 2, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Rows of the same cable run in other jobs stand among the receiving job's rows in the From/To
+// tag: the check passes over them, neither taking one for a duplicate nor overwriting one.
+TEST_F(DocumentTest, OtherJobsRowsOfTheSameCableRunAreNotExamined)
+{
+    const std::string unfinished = MakeJob("Floor 1", rootKey), finished = MakeJob("Floor 2", rootKey);
+    const std::string job = MakeJob("Floor 3", rootKey);
+    Receive(unfinished);
+    ASSERT_FALSE(StoreUpload(MakeTest(unfinished, "A1", "B1", "20240305", "10:15:00", "NE1234", "E")).empty());
+    Receive(finished);
+    ASSERT_FALSE(StoreUpload(MakeTest(finished, "A1", "B1")).empty());
+    Receive(job);
+    EXPECT_EQ(doc.CheckDuplicateTest("NE1234", "A1" + std::string(30, ' ') + "B1", "20240305", "10:15:00"), 1);
+    ASSERT_FALSE(StoreUpload(MakeTest(job, "A1", "B1")).empty());
+    EXPECT_EQ(doc.CheckDuplicateTest("NE1234", "A1" + std::string(30, ' ') + "B1", "20240305", "10:15:00"), 0);
+    EXPECT_EQ(TestsOf(unfinished).size(), 1u);
+    EXPECT_EQ(TestsOf(unfinished)[0][rec::TestStatus], "E") << "another job's unfinished row is left alone";
+    EXPECT_EQ(TestsOf(job).size(), 1u);
+}
 
 TEST_F(DocumentTest, OverwritingAnUnfinishedTestReplacesItsMeasurements)
 {

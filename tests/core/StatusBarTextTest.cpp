@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/TestCountText.h"
 #include "support/FakeMainFrame.h"
 #include "support/FakeUserInterface.h"
@@ -37,10 +39,22 @@ TEST(StatusBarText, IdZeroLeavesThePaneUntilATextIsSet)
     EXPECT_EQ(frame.status, "<9>");
 }
 
-TEST(StatusBarText, WithoutAMainFrameNothingHappens)
+// Without a main frame when the scope begins, nothing is shown and nothing is put back: a
+// frame that appears meanwhile keeps its own text instead of getting an empty one at the end.
+TEST(StatusBarText, WithoutAMainFrameNoPaneIsTouched)
 {
-    CStatusBarText text(7, nullptr);
-    text.SetText("ignored");
+    FakeMainFrame later;
+    later.status = "Ready";
+    ScopedGlobals noFrame({.mainFrame = nullptr});
+    std::optional<ScopedGlobals> frameNow;
+    {
+        CStatusBarText text(7);
+        frameNow.emplace(TestGlobals{.mainFrame = &later});
+        text.SetText("ignored");
+        text.SetTextId(8);
+    }  // the scope ends while the frame is there
+    EXPECT_EQ(later.status, "Ready");
+    EXPECT_TRUE(later.shown.empty());
 }
 
 TEST(TestCountText, WordFollowsTheCount)

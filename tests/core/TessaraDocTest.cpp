@@ -2,9 +2,13 @@
 // the print scope, the stamp, and the lookups the grid and the reports share.
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
+#include "platform/xbase/File.h"
 #include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
 
@@ -56,6 +60,67 @@ TEST_F(DocumentTest, ReopenKeepsEveryRowAndTheIndexesAgree)
     EXPECT_EQ(CheckFolder(), "");
 }
 
+// An index file whose sync mark does not match its table (as a process stopped before its flush
+// leaves it) is rebuilt at open, under a progress window that names the table; a folder closed
+// cleanly opens without one.
+TEST_F(DocumentTest, IndexFilesNotInStepAreRebuiltAtOpenUnderAProgressWindow)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    for (const char* from : {"A1", "A2", "A3"}) ASSERT_FALSE(StoreUpload(MakeTest(job, from, "B1")).empty());
+    ASSERT_TRUE(doc.CloseTables());
+    std::string ntx = ReadFileText(dir.Path("Tests1.NTX"));
+    ntx[992] = '\0';  // the sync mark, wiped as before a change
+    WriteFileText(dir.Path("Tests1.NTX"), ntx);
+
+    ASSERT_TRUE(doc.OpenTables());
+    ASSERT_EQ(host.progress.size(), 1u);
+    EXPECT_EQ(host.progress[0].caption, ids::kRebuildingIndexes);
+    EXPECT_EQ(host.progress[0].messages, std::vector<std::string>{"Tests"});
+    EXPECT_FALSE(host.progress[0].alive);
+    EXPECT_EQ(doc.CountJobTests(job), 3);
+    ASSERT_TRUE(doc.ReopenTables());
+    EXPECT_EQ(host.progress.size(), 1u) << "rebuilt once, trusted from then on";
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+// The process dies at one write of a flush after another (the first failed write ends the
+// flush, and the child ends there): whatever the flush had written, no sub-test, wiremap or
+// result shows without its test, which the next test, given the same key, would take for its own.
+TEST(FlushCutShort, NoRowIsLeftWithoutItsOwner)
+{
+    bool completed = false;
+    for (int cut = 1; !completed && cut < 200; ++cut) {
+        SCOPED_TRACE("the flush dies at its write " + std::to_string(cut));
+        DocumentFolder f;
+        const std::string job = f.MakeJob("Floor 1", f.rootKey);
+        f.Receive(job);
+        ASSERT_FALSE(f.StoreUpload(DocumentFolder::MakeTest(job, "A1", "B1")).empty());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool stored = !f.StoreUpload(DocumentFolder::MakeTest(job, "A2", "B2"), 3, 2, "new", false).empty();
+            xbase::InjectIoFailure(cut);
+            ::_exit(stored && f.doc.FlushTables() ? 0 : 9);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        completed = WEXITSTATUS(status) == 0;
+        std::set<std::string> tests, subTests;
+        for (const DumpedRow& row : f.LiveRows("Tests")) tests.insert(row.fields.at("KeyNo"));
+        for (const DumpedRow& row : f.LiveRows("SubTests")) {
+            subTests.insert(row.fields.at("KeyNo"));
+            EXPECT_TRUE(tests.count(row.fields.at("Parent"))) << "sub-test " << row.fields.at("KeyNo");
+        }
+        for (const DumpedRow& row : f.LiveRows("Wiremap")) EXPECT_TRUE(tests.count(row.fields.at("Parent")));
+        for (const DumpedRow& row : f.LiveRows("Results")) EXPECT_TRUE(subTests.count(row.fields.at("Parent")));
+        EXPECT_EQ(tests.size(), completed ? 2u : tests.size());
+        EXPECT_EQ(f.CheckFolder(), "");
+    }
+    EXPECT_TRUE(completed) << "the flush never completed";
+}
+
 TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)
 {
     EXPECT_EQ(doc.GetJobType(rootKey), "R");
@@ -77,12 +142,9 @@ TEST_F(DocumentTest, ForwardersWithoutPanesAnswerOne)
     EXPECT_FALSE(bare.GetCurrentTestKey(key));
 }
 
-TEST_F(DocumentTest, ForwardersReachThePanes)
+// A job written behind the tree's back is shown after a rebuild; the current job stays.
+TEST_F(DocumentTest, RebuildTreeShowsJobsWrittenSinceAndKeepsTheCurrentJob)
 {
-    grid.refreshResult = 12;
-    EXPECT_EQ(doc.RefreshGrid(), 12);
-    EXPECT_EQ(doc.m_nTestCount, 12);
-    // A job written behind the tree's back is shown after a rebuild; the current job stays.
     CMasterRecord later{};
     later[rec::MasParent] = rootKey;
     later[rec::MasName] = "Later";
@@ -93,11 +155,6 @@ TEST_F(DocumentTest, ForwardersReachThePanes)
     EXPECT_EQ(doc.RebuildTree(), 0);
     EXPECT_NE(NodeOf(laterKey), nullptr);
     EXPECT_EQ(tree.GetCurrentNode(), NodeOf(wasteKey));
-    doc.OnFontChanged();
-    EXPECT_EQ(treePane.fontCalls, 1);
-    EXPECT_EQ(grid.fontCalls, 1);
-    doc.MoveSelectedTests("0000005");
-    EXPECT_EQ(grid.movedToJobs, std::vector<std::string>{"0000005"});
 }
 
 TEST_F(DocumentTest, TitleWhileSorted)
@@ -116,16 +173,6 @@ TEST_F(DocumentTest, TitleWhileSorted)
         doc.UpdateTitle(c.sorted, c.header);
         EXPECT_EQ(doc.GetTitle(), c.title);
     }
-}
-
-TEST_F(DocumentTest, DragModeFollowsTheLastPaneThatStartedOrEnded)
-{
-    doc.SetTreeDrag(true);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_JOBS);
-    doc.SetGridDrag(true);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_TESTS);
-    doc.SetGridDrag(false);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_NONE);
 }
 
 TEST_F(DocumentTest, ReportScopeIsTheSelectedRowsOrAll)
@@ -219,4 +266,46 @@ TEST_F(DocumentTest, CountAndPresenceOfAJobsTests)
     EXPECT_EQ(doc.CountJobTests(rootKey), 0);
     EXPECT_TRUE(doc.JobHasTests(job));
     EXPECT_FALSE(doc.JobHasTests(rootKey));
+}
+
+// The lookups and walks leave each table's selected tag as they found it, whatever tag that
+// was: the job count, the grid's rows and the test-type name once put back a tag of their own.
+TEST_F(DocumentTest, LookupsLeaveTheTablesSelectedTagsAsTheyFoundThem)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    const std::string test = StoreUpload(MakeTest(job, "A1", "B1"));
+    UMaster& master = doc.GetMasterTable();
+    UTests& tests = doc.GetTestsTable();
+    USubTests& subTests = doc.GetSubTestsTable();
+    UResults& results = doc.GetResultsTable();
+    UCable& cable = doc.GetCableTable();
+    master.SelectTag(master.KeyNoTag());
+    tests.SelectTag(tests.FromToTag());
+    subTests.SelectTag(subTests.KeyNoTag());
+    results.SelectTag(nullptr);
+    cable.SelectTag(cable.NameTag());
+    const TagHandle before[] = {master.GetSelectedTag(), tests.GetSelectedTag(), subTests.GetSelectedTag(),
+                                results.GetSelectedTag(), cable.GetSelectedTag()};
+    struct Lookup {
+        const char* name;
+        std::function<void()> run;
+    } lookups[] = {
+        {"CountJobTests", [&] { EXPECT_EQ(doc.CountJobTests(job), 1); }},
+        {"JobHasTests", [&] { EXPECT_TRUE(doc.JobHasTests(job)); }},
+        {"GetTestLength", [&] { doc.GetTestLength(test); }},
+        {"GridRows", [&] { EXPECT_EQ(window.ReadJobTests(job).size(), 1u); }},
+        {"CableName", [&] { std::string name; window.ReadCableName("0000001", name); }},
+        {"TestTypeName", [&] { window.GetTestTypeName("ZZ", test); }},
+        {"ChildJobs", [&] { EXPECT_EQ(window.ReadChildJobs(rootKey).size(), 2u); }},
+        {"FindChildJob", [&] { std::string key; doc.FindChildJob("Floor 1", key); }},
+        {"DeleteTest", [&] { EXPECT_TRUE(doc.DeleteTest(test)); }},
+    };
+    for (const Lookup& lookup : lookups) {
+        SCOPED_TRACE(lookup.name);
+        lookup.run();
+        const TagHandle after[] = {master.GetSelectedTag(), tests.GetSelectedTag(), subTests.GetSelectedTag(),
+                                   results.GetSelectedTag(), cable.GetSelectedTag()};
+        EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
+    }
 }

@@ -8,6 +8,7 @@
 #include "database/Master.h"
 #include "database/TablePlace.h"
 #include "database/Tests.h"
+#include "platform/xbase/File.h"
 
 namespace {
 
@@ -166,17 +167,17 @@ TEST_F(TableTest, SeventeenthOpenIsRefusedAndTheLowestFreedSlotIsTakenNext)
 
 TEST_F(TableTest, FailedCloseStillFreesTheAliasSlot)
 {
-    auto doomed = std::make_unique<TempFolder>();
+    TempFolder folder;
     UTests other;
-    ASSERT_EQ(other.RecreateAt(doomed->Path()), 0u);
-    ASSERT_EQ(other.ReindexAt(doomed->Path()), 0u);
+    ASSERT_EQ(other.RecreateAt(folder.Path()), 0u);
+    ASSERT_EQ(other.ReindexAt(folder.Path()), 0u);
     ASSERT_EQ(other.Close(), 0);
-    ASSERT_EQ(other.OpenAt(doomed->Path()), 0u);
+    ASSERT_EQ(other.OpenAt(folder.Path()), 0u);
     ASSERT_EQ(other.Slot(), 2);
     ASSERT_EQ(other.AppendRecord(), 0u);
-    // The changed index files cannot be written into a folder that is gone.
-    doomed.reset();
+    xbase::InjectIoFailure(1);  // the close cannot write the changed table
     EXPECT_NE(other.Close(), 0);
+    xbase::InjectIoFailure(0);
     EXPECT_FALSE(other.IsOpen());
     theGlobals.m_ErrorList.DeleteAll();
 
@@ -293,6 +294,27 @@ TEST_F(TableTest, FieldsKeepTheirWidthsDatesAndCodePage)
 
     EXPECT_EQ(tests.SetString(-1, "x"), ids::kFieldRefused);
     EXPECT_EQ(ErrorIds(), std::vector<StringId>{ids::kFieldRefused});
+}
+
+// "Łódź" in a cp1252 table: the value is refused whole, never stored as "?ód?", and the
+// field keeps what it held; a memo the same.
+TEST_F(TableTest, TextTheCodePageCannotHoldIsRefusedNotReplaced)
+{
+    strings.texts[ids::kTextNotStorable] = "cannot store %1";
+    AddTest("0000001", "a");
+    const FieldHandle from = tests.Field(std::string_view("From"));
+    const FieldHandle notes = tests.Field(std::string_view("Notes"));
+    ASSERT_EQ(tests.SetString(from, "Lodz"), 0u);
+    ASSERT_EQ(tests.SetMemo(notes, "kept"), 0u);
+    EXPECT_EQ(tests.SetString(from, "\xC5\x81\xC3\xB3" "d\xC5\xBA"), ids::kTextNotStorable);
+    EXPECT_EQ(tests.SetMemo(notes, "\xC5\x81"), ids::kTextNotStorable);
+    EXPECT_EQ(From(), "Lodz");
+    std::string memo;
+    tests.GetMemo(memo, notes);
+    EXPECT_EQ(memo, "kept");
+    EXPECT_EQ(ErrorIds(), (std::vector<StringId>{ids::kTextNotStorable, ids::kTextNotStorable}));
+    const std::string entry = theGlobals.m_ErrorList.Entries().back().GetText();
+    EXPECT_TRUE(entry.starts_with("cannot store \"\xC5\x81\" \"\xC5\xBA\" - Tests1::FROM (Table ")) << entry;
 }
 
 TEST_F(TableTest, JapaneseTableNeverSplitsADoubleByteCharacterAtTheFieldsEnd)

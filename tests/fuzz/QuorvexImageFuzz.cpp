@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes as a QUORVEX tester's three memory images (framed as
 // QuorvexImageInput.h says) through the byte-order conversion, the chain walks, the
-// unpacking and decoding of every test of every job, its cable record and test cable, and
-// the limits at each of its frequency indexes. Nothing may be read outside an image.
+// unpacking and decoding of every test of every job, its cable record and test cable, the
+// limits at each of its frequency indexes, and the texts written from them: the job list,
+// the catalogue lines and each test's transfer text, read back by the reply parsers.
+// Nothing may be read outside an image or the text tables.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <utility>
 
 #include "QuorvexImageInput.h"
+#include "database/ProgramGlobals.h"
 #include "tester/quorvex/Quorvex.h"
 
 namespace {
@@ -33,6 +36,12 @@ void DecodeTest(CQuorvex& q, std::size_t test)
             q.IsExemptFrequency(index);
         }
     }
+    quorvex::ParseContext ctx;
+    ctx.curvePoints = q.m_strModelName == "QX2731" ? 13 : 11;
+    ctx.marginMarkFlag = q.m_WorkRecord[20] & 2 ? 0 : 1;  // some byte of the input picks it
+    MemoryFile text;
+    q.WriteTestText(text, ctx);
+    quorvex::ParseImageText(text.data, ctx);
 }
 
 }  // namespace
@@ -51,11 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (auto at = q.FirstImageRecord(); at; at = q.NextImageRecord(*at)) q.IsDeletedRecord(*at);
     for (auto job = q.NextActiveJobRecord(std::nullopt); job; job = q.NextActiveJobRecord(job)) q.ImageJobName(*job);
+    MemoryFile list;
+    q.WriteJobListText(list);
     for (auto job = q.NextJobRecord(std::nullopt); job; job = q.NextJobRecord(job)) {
+        q.WriteCatalogLine(*job, kUploadAll, list);
         int tests = 0;
         int passed = 0;
         q.CountJobTests(*job, true, tests, passed);
         for (auto test = q.NextTestOfJob(*job, std::nullopt); test; test = q.NextTestOfJob(*job, test)) DecodeTest(q, *test);
     }
+    // Tests without a cable record are logged; the list would grow from input to input.
+    theGlobals.m_ErrorList.DeleteAll();
     return 0;
 }

@@ -37,6 +37,45 @@ TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarks)
     EXPECT_EQ(ToUtf8("\x81", CodePage::Cp1252), "\xC2\x81");            // undefined in cp1252: kept as U+0081
 }
 
+// What a dialog or the table layer refuses, named character by character, and what a length
+// limit counts.
+TEST(CodePage, CheckedConversionNamesWhatTheCodePageCannotHold)
+{
+    struct Case {
+        const char* name;
+        std::string utf8;
+        CodePage cp;
+        std::vector<std::string> refused;
+        std::size_t storedLength;
+    };
+    const Case cases[] = {
+        {"Ascii", "Site 4", CodePage::Cp1252, {}, 6},
+        {"Cp1252Accents", "Caf\xC3\xA9 \xE2\x82\xAC", CodePage::Cp1252, {}, 6},
+        // "Łódź": ó is in cp1252, Ł and ź are not.
+        {"PolishInCp1252", "\xC5\x81\xC3\xB3" "d\xC5\xBA", CodePage::Cp1252, {"\xC5\x81", "\xC5\xBA"}, 4},
+        {"EachCharacterOnce", "\xC5\x81\xC5\x81x\xC5\x81", CodePage::Cp1252, {"\xC5\x81"}, 4},
+        {"KanjiInCp932", "\xE6\x97\xA5\xE6\x9C\xAC", CodePage::Cp932, {}, 4},
+        {"KanjiInCp1252", "a\xE6\x97\xA5", CodePage::Cp1252, {"\xE6\x97\xA5"}, 2},
+        {"MalformedUtf8", "a\xFF" "b", CodePage::Cp932, {"\xEF\xBF\xBD"}, 3},
+        // Bytes cp1252 leaves undefined come back as the byte they were read from.
+        {"UndefinedCp1252Byte", "\xC2\x81", CodePage::Cp1252, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UnstorableCharacters(c.utf8, c.cp), c.refused);
+        EXPECT_EQ(StoredLength(c.utf8, c.cp), c.storedLength);
+        Result<std::string> stored = FromUtf8Checked(c.utf8, c.cp);
+        EXPECT_EQ(stored.ok(), c.refused.empty());
+        if (stored.ok()) {
+            EXPECT_EQ(ToUtf8(*stored, c.cp), c.utf8);
+        } else {
+            EXPECT_EQ(stored.status().code(), Errc::BadFormat);
+            for (const std::string& refused : c.refused)
+                EXPECT_NE(stored.status().message().find("\"" + refused + "\""), std::string::npos);
+        }
+    }
+}
+
 TEST(CodePage, CutNeverSplitsADoubleByteCharacter)
 {
     const std::string stored = "ab\x93\xFA";  // 'a', 'b', one double-byte character

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DocTags.h"
 #include "support/ReportFolder.h"
 #include "support/TestSupport.h"
 
@@ -28,7 +27,7 @@ protected:
         row[rec::ResParent] = "R" + std::to_string(++m_rows);
         EXPECT_TRUE(doc.AddResults(row));
         UResults& results = doc.GetResultsTable();
-        results.SelectTag(results.Tag(doc_tags::kParentOnly));
+        results.SelectTag(results.ParentTag());
         EXPECT_TRUE(results.SeekExact(row[rec::ResParent]));
         return results;
     }

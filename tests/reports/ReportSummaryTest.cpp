@@ -2,7 +2,6 @@
 // block needs, and the job summary's counts and drawing.
 #include <gtest/gtest.h>
 
-#include "core/DocTags.h"
 #include "reports/Report.h"
 #include "support/RecordingCanvas.h"
 #include "support/ReportFolder.h"
@@ -287,15 +286,15 @@ TEST_P(ReportSummaryTest, SummariesLeaveTheTablesAsFound)
 
     // A filter of another job's tests, which the job counts must not lose.
     ASSERT_EQ(tests.SetFilter("Parent", otherJobKey), 0u);
-    tests.SelectTag(tests.Tag(doc_tags::kTestsFromTo));
+    tests.SelectTag(tests.FromToTag());
     ASSERT_TRUE(tests.Seek("B02"));
-    subTests.SelectTag(subTests.Tag(doc_tags::kSubTestsKeyNo));
+    subTests.SelectTag(subTests.KeyNoTag());
     ASSERT_EQ(subTests.First(), 0u);
     results.SelectTag(nullptr);
     ASSERT_EQ(results.First(), 0u);
     ASSERT_EQ(results.Skip(3), 0u);
     ASSERT_EQ(wiremaps.GoEof(), 0u);
-    cables.SelectTag(cables.Tag(doc_tags::kCableName));
+    cables.SelectTag(cables.NameTag());
     ASSERT_TRUE(cables.Seek("OM3"));
     const CTable* tables[] = {&tests, &subTests, &results, &wiremaps, &cables};
     std::vector<CTable::Place> before;

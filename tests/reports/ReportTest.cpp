@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/DocTags.h"
 #include "core/SerialSettings.h"
 #include "database/StringHelpers.h"
 #include "seams/IProgress.h"
@@ -318,16 +317,16 @@ TEST_F(ReportTest, ResultLineShowsTheSubTestFoundAndHasSubTestLeavesTheTableAsFo
     auto report = Printed(UNITS_FEET);
     Load(*report, crossed);
     USubTests& subTests = doc.GetSubTestsTable();
-    subTests.SelectTag(subTests.Tag(doc_tags::kSubTestsKeyNo));
+    subTests.SelectTag(subTests.KeyNoTag());
     ASSERT_EQ(subTests.First(), 0u);
     const CTable::Place before = subTests.SavePlace();
 
     EXPECT_FALSE(report->HasSubTest("<13>"));
     EXPECT_EQ(subTests.SavePlace().recno, before.recno);
-    EXPECT_EQ(subTests.GetSelectedTag(), subTests.Tag(doc_tags::kSubTestsKeyNo));
+    EXPECT_EQ(subTests.GetSelectedTag(), subTests.KeyNoTag());
 
     ASSERT_TRUE(report->HasSubTest("<1>"));
-    EXPECT_EQ(subTests.GetSelectedTag(), subTests.Tag(doc_tags::kSubTestsKeyNo));
+    EXPECT_EQ(subTests.GetSelectedTag(), subTests.KeyNoTag());
     report->DrawResultLine(canvas, "<211>");
     const int bold = canvas.Spec(FontRole::Bold).height;
     const auto* line = canvas.Find("<211>: FAIL");

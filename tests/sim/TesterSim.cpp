@@ -104,6 +104,7 @@ CTesterSim::CTesterSim(const std::string& scenarioFolder)
         else if (key == "identity") m_identity = value;
         else if (key == "line_end") m_lineEnd = Unescape(value);
         else if (key == "tail128") m_tail128 = value == "1";
+        else if (key == "tester_id") m_testerId = value;
         else m_loadError = "unknown scenario key " + key;
     }
     std::error_code ec;
@@ -418,7 +419,10 @@ void CTesterSim::Dispatch(const std::string& line)
     }
     if (!command.answered || command.key.empty()) return;
 
+    // The first word: a command may carry an argument before its first comma
+    // ('TRANSFER? "A1", ...').
     std::string first = Upper(command.fields.empty() ? std::string() : command.fields[0]);
+    first = first.substr(0, first.find(' '));
     if (first != "IDN?") {
         if (auto it = m_replies.find(command.key); it != m_replies.end()) {
             Reply(command, it->second);

@@ -6,7 +6,8 @@
 // Scenario folder:
 //   scenario.txt   "key = value" lines: baud, handshake (0/1), identity (the "IDN?" reply),
 //                  line_end (text put for each "\n" of a reply file; "\r\n" by default,
-//                  escapes \r and \n), tail128 (1: image tails go in 128-byte blocks)
+//                  escapes \r and \n), tail128 (1: image tails go in 128-byte blocks),
+//                  tester_id (the id a TORVIK PRO answers "MEMORY?" with)
 //   replies/KEY    the reply to a command whose comma-separated fields, trimmed and joined by
 //                  ",", give KEY ("MAV", "JOB,ALL", "FTX,SITE,T1,8")
 //   images/NAME    a memory image sent by XMODEM-1K for the command NAME ("SYM", "SYC",
@@ -74,13 +75,14 @@ public:
     // Scenario values; change only before Start. A baud of 0 answers at any line format.
     SimLineFormat m_line{19200, 0, 8, 'N', 1};
     std::string m_identity;
+    std::string m_testerId;
     std::string m_lineEnd = "\r\n";
     bool m_tail128 = false;
     std::map<std::string, std::string> m_replies;  // by command key
     std::map<std::string, std::string> m_images;   // by command key
     int m_xmodemTimeoutMs = 5000;                  // wait for the receiver's start and answers
 
-    // Handlers by command key (the first field, in upper case); later tests add their own.
+    // Handlers by the command's first word, in upper case; later tests add their own.
     void SetHandler(const std::string& command, Handler handler);
 
     void Start();

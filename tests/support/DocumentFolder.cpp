@@ -5,22 +5,23 @@
 #include "database/TableFactory.h"
 #include "seams/StringIds.h"
 
-DocumentFolder::DocumentFolder() { Make(); }
+DocumentFolder::DocumentFolder(CodePage cp) { Make(cp); }
 
 DocumentFolder::~DocumentFolder()
 {
     if (doc.m_bTablesOpen) doc.CloseTables();
 }
 
-void DocumentFolder::Make()
+void DocumentFolder::Make(CodePage cp)
 {
     strings.texts[ids::kLengthSubTest] = "Length";
-    ASSERT_EQ(CreateEmptyTables(dir.Path()), 0u);
+    ASSERT_EQ(CreateEmptyTables(dir.Path(), DriverFromCodePage(cp)), 0u);
     doc.m_pTreePane = &treePane;
     doc.m_pGridPane = &grid;
     doc.m_pJobTree = &tree;
     doc.m_pTestGrid = &gridState;
     doc.SetDialogs(&dialogs);
+    doc.SetHost(&host);
     doc.SetProfileWriter(&profile);
     ASSERT_TRUE(doc.OnNewDocument());
 
@@ -89,7 +90,8 @@ CTestRecord DocumentFolder::MakeTest(const std::string& jobKey, const std::strin
     return t;
 }
 
-std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resultsEach, const std::string& tag)
+std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resultsEach, const std::string& tag,
+                                        bool flush)
 {
     const std::string key = doc.SaveTest(test, "");
     if (key.empty()) return key;
@@ -113,6 +115,9 @@ std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resu
             res[rec::ResNoColumns] = "3";
             EXPECT_TRUE(doc.AddResults(res));
         }
+    }
+    if (flush) {
+        EXPECT_TRUE(doc.FlushTables());
     }
     return key;
 }

@@ -33,7 +33,8 @@ struct DumpedRow {
 // in a gtest fixture it is fatal, so that the test body does not run.
 class DocumentFolder {
 public:
-    DocumentFolder();
+    // The tables store their text in `cp` (cp932 as a database made under Japanese).
+    explicit DocumentFolder(CodePage cp = CodePage::Cp1252);
     ~DocumentFolder();
     DocumentFolder(const DocumentFolder&) = delete;
     DocumentFolder& operator=(const DocumentFolder&) = delete;
@@ -48,8 +49,10 @@ public:
                                 const std::string& date = "20240305", const std::string& time = "10:15:00",
                                 const std::string& serial = "NE1234", const std::string& status = "P");
     // Stores a test as the tester's writer does: the test row, a wiremap, `subTests` sub-tests
-    // with `resultsEach` results rows each. The test's KeyNo, "" when it was not stored.
-    std::string StoreUpload(CTestRecord test, int subTests = 2, int resultsEach = 2, const std::string& tag = "new");
+    // with `resultsEach` results rows each, then (with `flush`) the flush. The test's KeyNo, ""
+    // when it was not stored.
+    std::string StoreUpload(CTestRecord test, int subTests = 2, int resultsEach = 2, const std::string& tag = "new",
+                            bool flush = true);
     // Makes `jobKey` the tree's current job and the job receiving stored tests.
     void Receive(const std::string& jobKey, const std::string& name = "Job");
 
@@ -81,6 +84,7 @@ public:
     FakeTreePane treePane;
     FakeGridPane grid;
     FakeDocumentDialogs dialogs;
+    FakeDocumentHost host;
     FakeProfileWriter profile;
     CTessaraDoc doc;
     CDocumentJobWindow window{doc, nullptr};  // the document as the job window reads it
@@ -90,7 +94,7 @@ public:
     std::string wasteKey;
 
 private:
-    void Make();
+    void Make(CodePage cp);
 };
 
 // The document folder as a gtest fixture.

@@ -39,6 +39,13 @@ public:
     std::optional<std::string> PickFolder() override;
     bool OpenJobWindow(CTessaraDoc& doc) override;
     void CloseJobWindow() override;
+    void DisplayOptionsChanged() override { ++optionChanges; }
+    std::optional<FontChoice> ChooseFont(const FontChoice& preset) override
+    {
+        fontPresets.push_back(preset);
+        return fontAnswer;
+    }
+    void ShowAboutBox() override { ++aboutBoxes; }
     void BeginWaitCursor() override { ++waitDepth; }
     void EndWaitCursor() override { --waitDepth; }
     std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
@@ -51,6 +58,7 @@ public:
     bool failMainFrame = false;
     bool hasPrinter = true;
     FakePrinter printer;
+    std::optional<FontChoice> fontAnswer;  // nullopt: the font dialog is cancelled
 
     bool frameMade = false;
     IntRect rect;                           // as created; tests move it
@@ -63,6 +71,9 @@ public:
     int waitDepth = 0;
     int jobWindowsOpened = 0;
     int pumps = 0;
+    int optionChanges = 0;
+    int aboutBoxes = 0;
+    std::vector<FontChoice> fontPresets;
     std::vector<StringId> progressCaptions;  // one per progress window made
     int progressAlive = 0;                   // progress windows not yet destroyed
     // The open job window: the document as it reads it, its tree and the tree's view; null

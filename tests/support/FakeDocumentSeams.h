@@ -1,12 +1,14 @@
-// Scripted doubles of the document's dialogs and of the settings profile.
+// Scripted doubles of the document's dialogs, of its host and of the settings profile.
 #pragma once
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "seams/IDocumentDialogs.h"
+#include "seams/IDocumentHost.h"
 #include "seams/IProfileWriter.h"
 
 class FakeDocumentDialogs : public IDocumentDialogs {
@@ -50,4 +52,58 @@ public:
         values[section][entry] = value;
         return true;
     }
+};
+
+// The document's host: records each progress window it made and what it showed, the wait
+// cursor, and the closes asked for; told to, it makes no progress window, as when memory runs out.
+class FakeDocumentHost : public IDocumentHost {
+public:
+    struct Shown {
+        StringId caption = 0;
+        long long lower = 0, upper = 0;
+        std::vector<std::string> messages;
+        int steps = 0;
+        bool alive = true;
+    };
+    std::deque<Shown> progress;  // one per window made, oldest first
+    bool failProgress = false;
+    int waitDepth = 0;
+    int waitBegins = 0;
+    int closes = 0;
+    std::function<void()> onClose;
+
+    std::unique_ptr<IProgress> MakeProgress(StringId captionId) override
+    {
+        if (failProgress) return nullptr;
+        progress.emplace_back().caption = captionId;
+        return std::make_unique<Window>(progress.back());
+    }
+    void BeginWaitCursor() override
+    {
+        ++waitDepth;
+        ++waitBegins;
+    }
+    void EndWaitCursor() override { --waitDepth; }
+    void CloseDocument() override
+    {
+        ++closes;
+        if (onClose) onClose();
+    }
+
+private:
+    class Window : public CNoProgress {
+    public:
+        explicit Window(Shown& shown) : m_shown(shown) {}
+        ~Window() override { m_shown.alive = false; }
+        void SetRange(long long lower, long long upper) override
+        {
+            m_shown.lower = lower;
+            m_shown.upper = upper;
+        }
+        void StepIt() override { ++m_shown.steps; }
+        void SetMessage(const std::string& text) override { m_shown.messages.push_back(text); }
+
+    private:
+        Shown& m_shown;
+    };
 };

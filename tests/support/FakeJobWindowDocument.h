@@ -34,6 +34,7 @@ public:
     int editJobDialogs = 0;  // OnEditJob calls
     int recallClears = 0;
     std::vector<std::string> deleteCalls;  // keys given to DeleteJob, in order
+    std::vector<std::string> compressions;  // "PackAndReindex" and "PackAll", in the order asked
     bool moveWriteFails = false;           // MoveTest then fails as a failed write would
 
     // Adds a job row; Type "C" unless given.
@@ -82,4 +83,6 @@ public:
     bool MoveTest(const std::string& testKey, const std::string& jobKey) override;
     void UpdateCurrentNodePicture(bool hasTests) override;
     void ClearRecallLists() override { ++recallClears; }
+    bool PackAndReindex() override { return compressions.emplace_back("PackAndReindex"), true; }
+    bool PackAll() override { return compressions.emplace_back("PackAll"), true; }
 };

@@ -1,5 +1,6 @@
 // The driver table: which road an identified tester takes, the driver of a built road, the
 // "not yet available" driver of a road not built, and a refusal for a tester no road serves.
+// The application's table lends its QUORVEX driver and makes a TORVIK PRO driver per upload.
 #include <gtest/gtest.h>
 
 #include "core/SerialSettings.h"
@@ -9,6 +10,7 @@
 #include "tester/TesterTestSupport.h"
 #include "tester/UploadTesters.h"
 #include "tester/quorvex/Quorvex.h"
+#include "tester/torvik/TorVikPro.h"
 
 namespace {
 
@@ -37,9 +39,9 @@ TEST(DriverFor, PicksTheRoadOfEachIdentity)
 {
     ScopedTesterGlobals globals;
     globals.strings.texts[ids::kImageUploadUnavailable] = "no images for %1";
-    globals.strings.texts[ids::kTorVikProUploadUnavailable] = "no %1 yet";
     DriverMakers textOnly;
     textOnly.quorvexText = [](const TesterIdentity&) { return std::make_unique<RoadMarker>("text"); };
+    textOnly.torVikPro = [](const TesterIdentity& id) { return std::make_unique<RoadMarker>("line protocol of " + id.testerId); };
     DriverMakers withImages = textOnly;
     withImages.quorvexImage = [](const TesterIdentity& id) { return std::make_unique<RoadMarker>("images of " + id.testerId); };
     struct Case {
@@ -54,8 +56,8 @@ TEST(DriverFor, PicksTheRoadOfEachIdentity)
         {"ImageFirmware", {model::kQX2479, "QX2479", "T", "S", "1.310 B2) [SN1]"}, textOnly,
          "unavailable: no images for 1.310 B2) [SN1]"},
         {"ImageRoadOnceBuilt", {model::kQX2479, "QX2479", "T", "S", "1.310 B2"}, withImages, "images of T"},
-        {"TorVikPro", {model::kTorVikPro, "TORVIK PRO", "T", "S", "3.10, X"}, textOnly,
-         "unavailable: no TORVIK PRO yet"},
+        {"TorVikPro", {model::kTorVikPro, "TORVIK PRO", "T", "S", "3.10, X"}, textOnly, "line protocol of T"},
+        {"TorVikProWithoutItsDriver", {model::kTorVikPro, "TORVIK PRO", "T", "S", "3.10, X"}, DriverMakers{}, "refused"},
         {"QX2314IsNotUploadedFrom", {model::kQX2314, "QX2314", "T", "S", "1.000 A"}, textOnly, "refused"},
         {"NoTester", {model::kNone, "", "", "", ""}, textOnly, "refused"},
         {"FailedTesterIdQuery", {20700, "", "", "", ""}, textOnly, "refused"},
@@ -89,6 +91,34 @@ TEST(DriverFor, TheApplicationLendsItsQuorvexDriverToTheTextRoad)
     EXPECT_EQ(tester.sent, std::vector<std::string>{"MAV"});
     driver.reset();
     EXPECT_EQ(quorvex.ReadMemory(kUploadAll), 0) << "the driver stays the application's";
+}
+
+// A TORVIK PRO gets a driver of its own for each upload, which knows the tester as the
+// identification found it and speaks to it over the application's line.
+TEST(DriverFor, TheApplicationMakesATorVikProDriverForEachUpload)
+{
+    ScopedTesterGlobals globals;
+    FakeUploadDocument doc;
+    FakeTorVikProTester tester;
+    tester.testerId = "from MEMORY?";
+    CQuorvex quorvex(&doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
+    SerialSettings settings;
+    CUploadTesters testers(settings, nullptr, nullptr, nullptr);
+    testers.SetQuorvex(&quorvex);
+    const TesterIdentity identity{model::kTorVikPro, "TORVIK PRO", "TP-9", "S", "V2.1, 2003"};
+
+    std::unique_ptr<IUploadDriver> first = testers.DriverFor(identity);
+    std::unique_ptr<IUploadDriver> second = testers.DriverFor(identity);
+    auto* driver = dynamic_cast<CTorVikPro*>(first.get());
+    ASSERT_NE(driver, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_FALSE(driver->Unavailable().has_value());
+    EXPECT_EQ(driver->Session().settleMs, 2500);
+    EXPECT_EQ(driver->m_strModelName, "TORVIK PRO");
+    tester.tests = {{"A1", "AUTOTEST", "05/08/18", "10:15:00", "P", ""}};
+    EXPECT_EQ(driver->ReadMemory(kUploadAll), 1);
+    EXPECT_EQ(driver->m_strTesterId, "TP-9") << "the identified id stays";
+    EXPECT_EQ(tester.sent, (std::vector<std::string>{"MEMORY?", "CATALOG?"}));
 }
 
 TEST(IsImageUploadFirmware, FromTheModelsThreshold)

@@ -131,17 +131,11 @@ int FakeUploadDocument::CheckDuplicateTest(const std::string& neSerial, const st
     return 1;
 }
 
-void FakeUploadDocument::WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit)
+void FakeUploadDocument::WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit)
 {
-    // The Name tag's order, equal names in key order; the seek is a prefix seek.
-    std::vector<const CCableRecord*> order;
-    for (const auto& c : cables) order.push_back(&c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const CCableRecord* a, const CCableRecord* b) { return (*a)[cable_el::kName] < (*b)[cable_el::kName]; });
-    auto it = std::find_if(order.begin(), order.end(), [&](const CCableRecord* c) { return (*c)[cable_el::kName] >= name; });
-    if (it == order.end() || (**it)[cable_el::kName].compare(0, name.size(), name) != 0) return;
-    for (; it != order.end(); ++it)
-        if (!visit(**it)) return;
+    // The rows of that name in key order, as the Name tag holds them.
+    for (const CCableRecord& c : cables)
+        if (!name.empty() && c[cable_el::kName] == name && !visit(c)) return;
 }
 
 void FakeUploadDocument::SetUploadJob(const std::string& key, const std::string& name)
@@ -279,4 +273,86 @@ int FakeQuorvexTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int, std:
 void FakeQuorvexTester::AddFault(const std::string& prefix, Fault fault, int count)
 {
     for (int i = 0; i < count; ++i) m_faults.emplace_back(prefix, fault);
+}
+
+int FakeTorVikProTester::SendCommand(std::string& command, int& lineStatus)
+{
+    lineStatus = 0;
+    TrimString(command);
+    command += "\r\n";
+    const std::string bare = command.substr(0, command.size() - 2);
+    sent.push_back(bare);
+    m_pending.clear();
+    std::optional<Fault> fault;
+    for (auto it = m_faults.begin(); it != m_faults.end(); ++it)
+        if (bare.rfind(it->first, 0) == 0) {
+            fault = it->second;
+            m_faults.erase(it);
+            break;
+        }
+    if (fault == Fault::SendFails) return -803;
+    if (fault == Fault::Silence) return static_cast<int>(command.size());
+    if (fault == Fault::EmptyReply) {
+        m_pending = "\r\n";
+        return static_cast<int>(command.size());
+    }
+    m_pending = Answer(bare);
+    if (fault == Fault::LineThirteen) {
+        std::vector<std::string> lines;
+        MemoryFile file{m_pending, 0};
+        std::string line;
+        while (ReadUntil(line, file, '\n') > 0) lines.push_back(line);
+        lines.resize(std::max<std::size_t>(lines.size(), 13), "\r\n");
+        lines.insert(lines.begin() + 13, "STRAY\r\n");
+        m_pending.clear();
+        for (const std::string& l : lines) m_pending += l;
+    }
+    return static_cast<int>(command.size());
+}
+
+std::string FakeTorVikProTester::Answer(const std::string& command) const
+{
+    if (command == "MEMORY?")
+        return memoryAnswer.empty() ? "1024,512," + std::to_string(tests.size()) + "," + testerId + "\r\n" : memoryAnswer;
+    if (command == "CATALOG?") {
+        std::string out = "NAME,TYPE,DATE,TIME,STATUS\r\n";
+        for (const Test& t : tests) out += t.name + "," + t.type + "," + t.date + "," + t.time + "," + t.status + "\r\n";
+        return out;
+    }
+    if (command.rfind("TRANSFER? \"", 0) == 0) {
+        const std::size_t open = command.find('"');
+        const std::size_t close = command.find('"', open + 1);
+        const std::string name = command.substr(open + 1, close - open - 1);
+        for (const Test& t : tests)
+            if (t.name == name) return t.reply;
+    }
+    return {};
+}
+
+int FakeTorVikProTester::ReadReply(std::string& text, int& lineStatus)
+{
+    lineStatus = 0;
+    text = m_pending;
+    m_pending.clear();
+    return static_cast<int>(text.size());
+}
+
+int FakeTorVikProTester::ReceiveBlock(MemoryFile& file, int& lineStatus, int, std::size_t maxBytes)
+{
+    lineStatus = 0;
+    file.data = m_pending.substr(0, maxBytes);
+    file.pos = 0;
+    m_pending.clear();
+    return static_cast<int>(file.data.size());
+}
+
+void FakeTorVikProTester::AddFault(const std::string& prefix, Fault fault, int count)
+{
+    for (int i = 0; i < count; ++i) m_faults.emplace_back(prefix, fault);
+}
+
+int FakeTorVikProTester::CountSent(const std::string& prefix) const
+{
+    return static_cast<int>(
+        std::count_if(sent.begin(), sent.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
 }

@@ -1,6 +1,6 @@
 // Doubles for the tester drivers: a document that keeps its rows in memory, a QUORVEX tester
-// that answers the text protocol from scenario data with faults on demand, a progress window
-// and a pick list.
+// that answers the text protocol and a TORVIK PRO that answers its line protocol, both from
+// scenario data with faults on demand, a progress window and a pick list.
 #pragma once
 #include <deque>
 #include <map>
@@ -27,10 +27,19 @@ public:
     bool AddResults(CResultRecord& rec) override;
     std::string SaveCable(CCableRecord& rec, const std::string& key) override;
     std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
+    bool FlushTables() override
+    {
+        writes.push_back("flush");
+        ++flushes;
+        return flushSucceeds;
+    }
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
-    void WalkCablesFrom(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
+    void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
+    // "<code>": the name of a test type, as a fake string table spells it.
+    std::string GetSubTestName(const std::string& code) override { return "<" + code + ">"; }
     void SetUploadJob(const std::string& key, const std::string& name) override;
+    std::string GetUploadJobKey() override { return uploadKey; }
     bool JobExists(const std::string& key) override;
     std::string FindChildJob(const std::string& parentKey, const std::string& name) override;
     void InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key) override;
@@ -55,8 +64,11 @@ public:
     bool failTests = false;     // the test writer refuses every row
     bool failSubTests = false;  // the sub-test writer refuses every row
     bool failJobs = false;      // the job writer refuses every row
-    // Each row written, in order: "Tests <Status>", "Wiremap", "SubTests", "Results".
+    // Each row written, in order: "Tests <Status>", "Wiremap", "SubTests", "Results"; and
+    // "flush" for each flush.
     std::vector<std::string> writes;
+    int flushes = 0;
+    bool flushSucceeds = true;
 
 private:
     std::map<std::string, int> m_nextKey;
@@ -105,6 +117,40 @@ private:
     int m_readFailure = 0;  // the next block read's result, when not 0
 };
 
+// A TORVIK PRO on its line protocol. Every send replaces the pending answer; reads take it.
+class FakeTorVikProTester : public ITesterLink {
+public:
+    struct Test {
+        std::string name, type, date, time, status;  // as the catalogue lists them; date YY/MM/DD
+        std::string reply;                           // the transfer reply, lines ended by "\r\n"
+    };
+    // EmptyReply: a line end and nothing else; LineThirteen: the reply with a line at index 13
+    // (the line after an autotest's cable line), which the driver refuses.
+    enum class Fault { Silence, EmptyReply, SendFails, LineThirteen };
+
+    int SendCommand(std::string& command, int& lineStatus) override;
+    int ReadReply(std::string& text, int& lineStatus) override;
+    // At most `maxBytes` of the pending answer, as the serial driver bounds a reply.
+    int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs, std::size_t maxBytes) override;
+    int IdentifiedModel() const override { return 5; }
+    void Pause(int ms) override { pauses.push_back(ms); }
+
+    // Faults for commands that begin with `prefix`, used one per matching send, in order.
+    void AddFault(const std::string& prefix, Fault fault, int count = 1);
+    int CountSent(const std::string& prefix) const;
+
+    std::vector<Test> tests;
+    std::string testerId = "TP-0042";
+    std::string memoryAnswer;  // overrides the computed "1024,512,N,id"
+    std::vector<std::string> sent;  // commands as sent, without the line end
+    std::vector<int> pauses;
+
+private:
+    std::string Answer(const std::string& command) const;
+    std::deque<std::pair<std::string, Fault>> m_faults;
+    std::string m_pending;
+};
+
 class FakeProgress : public CNoProgress {
 public:
     void StepIt() override { ++steps; }
@@ -130,3 +176,4 @@ public:
     std::vector<std::string> rows;
     std::optional<std::vector<int>> answer;
 };
+

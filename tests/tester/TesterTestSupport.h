@@ -59,3 +59,29 @@ inline std::string QuorvexReply(const std::string& from, const std::string& op =
            "\r" + "100,4," + curve + ",174,5," + curve + "\r" + "12345678S,12345678S,0,P\r" +
            "45.2,P,45.0,P,45.9,P,45.6,P\r";
 }
+
+// The cable line (index 12) of the TORVIK PRO replies below: an unknown four-pair cable,
+// its pair codes listed 12, 36, 45, 78.
+inline constexpr const char* kTorVikCableLine =
+    "CAT5E,(12,36,45,78),X,0.69,90.0,20,9.38,1,100,Channel,24.0,Basic Link,30.1,6.1,85,115,X,X,555,10.0";
+
+// A TORVIK PRO's reply to "TRANSFER?" for an autotest, lines 0 to 12 ended by "\r\n": the
+// wiremap, DC resistance and length measured, the rest untested or blank.
+inline std::string TorVikAutotestReply()
+{
+    return std::string("PASS\r\n"
+                       "P,12345678S,12345678S\r\n"
+                       "P,9.8,9.9,10.1,10.0,X,PPPPX\r\n"
+                       "P,91.2,91.0,90.8,91.5,X,PPPPX\r\n"
+                       "UNTESTED\r\nUNTESTED\r\nUNTESTED\r\n"
+                       "\r\n"  // a blank line still takes its index
+                       "UNTESTED\r\nUNTESTED\r\nUNTESTED\r\nUNTESTED\r\n") +
+           kTorVikCableLine + "\r\n";
+}
+
+// A TORVIK PRO's reply for a wire map alone: its line, the cable line, and a line after
+// them that the driver does not read.
+inline std::string TorVikLinemapReply(const std::string& result = "P")
+{
+    return result + ",12345678S,12345678S\r\n" + kTorVikCableLine + "\r\nP,not,a,line,to,read\r\n";
+}

@@ -78,7 +78,6 @@ public:
     int transferred = 3;
     bool unrecognised = false;
     bool imageRoad = false;     // the memory-image road is built
-    bool torVikProRoad = false; // the TORVIK PRO road is built
     bool throws = false;
     Strings log;
 };
@@ -124,7 +123,7 @@ std::unique_ptr<IUploadDriver> ScriptedTesters::DriverFor(const TesterIdentity& 
     };
     makers.quorvexText = maker({});
     if (imageRoad) makers.quorvexImage = maker({.byImage = true});
-    if (torVikProRoad) makers.torVikPro = maker({.settleMs = 2500, .endsEverySession = true});
+    makers.torVikPro = maker({.settleMs = 2500, .endsEverySession = true});
     return ::DriverFor(id, makers);
 }
 
@@ -281,8 +280,7 @@ TEST_F(UploadCommandTest, RoadsNotBuiltSayWhyInsteadOfUploading)
         StringId message;
     };
     const Row rows[] = {{model::kQX2479, "1.310 B2", ids::kImageUploadUnavailable},
-                        {model::kQX2731, "2.100 A", ids::kImageUploadUnavailable},
-                        {model::kTorVikPro, "3.10, X", ids::kTorVikProUploadUnavailable}};
+                        {model::kQX2731, "2.100 A", ids::kImageUploadUnavailable}};
     for (const Row& r : rows) {
         ui.messages.clear();
         testers.log.clear();
@@ -297,7 +295,6 @@ TEST_F(UploadCommandTest, RoadsNotBuiltSayWhyInsteadOfUploading)
 
 TEST_F(UploadCommandTest, ASessionThatEndsEveryTimeWaitsThenEndsAlsoAfterNothingOrABreak)
 {
-    testers.torVikProRoad = true;
     testers.model = model::kTorVikPro;
     testers.identity.version = "3.10, X";
     struct Row {

@@ -1,12 +1,19 @@
 #include "app/ui/AppWindows.h"
 
 #include <QApplication>
+#include <QFontDialog>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "app/TessaraApp.h"
+#include "app/ui/AboutDlg.h"
+#include "app/ui/HelpController.h"
 #include "app/ui/NewDatabase.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
@@ -40,9 +47,8 @@ public:
     {
         setObjectName("jobWindow");
         doc.SetDialogs(&m_dialogs);
-        const AppSettings& settings = app.Settings();
-        m_document.SetOptions({settings.m_nUnits, settings.m_strFontFace, settings.m_nFontSize, settings.m_nFontWeight});
-        m_document.SetLastJob({settings.m_strLastJobKey, settings.m_strLastJob});
+        TakeOptions(app.Settings());
+        m_document.SetLastJob({app.Settings().m_strLastJobKey, app.Settings().m_strLastJob});
         m_document.SetWastebasket(&app.Wastebasket());
         // Asked anew each time: a language switch replaces the file.
         m_document.SetMenuSource([&app](ResourceId id) -> const Menu* {
@@ -62,6 +68,12 @@ public:
     }
     CMasterFrame* Frame() const { return m_pFrame; }
     IJobRowSource& Jobs() { return m_document; }
+    // The display options as the settings hold them now; the panes read them at their next
+    // refresh or font change.
+    void TakeOptions(const AppSettings& settings)
+    {
+        m_document.SetOptions({settings.m_nUnits, settings.m_strFontFace, settings.m_nFontSize, settings.m_nFontWeight});
+    }
     // The panes go first, while the document's side they leave still exists; the job that was
     // current is then kept for the next tree.
     ~CJobWindowHost() override
@@ -82,10 +94,16 @@ private:
     CMasterFrame* m_pFrame = nullptr;
 };
 
-// The job window's frame, when one is open (the only widget ever kept as the job window).
+// The job window, when one is open (the only widget ever kept as the job window).
+CJobWindowHost* HostOf(const QPointer<QWidget>& jobWindow)
+{
+    return jobWindow ? static_cast<CJobWindowHost*>(jobWindow.data()) : nullptr;
+}
+
 CMasterFrame* MasterFrameOf(const QPointer<QWidget>& jobWindow)
 {
-    return jobWindow ? static_cast<CJobWindowHost*>(jobWindow.data())->Frame() : nullptr;
+    CJobWindowHost* host = HostOf(jobWindow);
+    return host ? host->Frame() : nullptr;
 }
 }  // namespace
 
@@ -124,7 +142,7 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                           [this] {
                               if (m_pApp) m_pApp->CloseAllDocuments();
                           },
-                          [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, &m_Pickers};
+                          LanguageSource(), &m_Pickers};
     m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
     m_pBackup->AddCommands(m_Commands);
     ReportsServices reports{[this] { return m_pApp ? &m_pApp->Settings().m_PrintSettings : nullptr; },
@@ -135,6 +153,9 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                             }};
     m_pReports = std::make_unique<CReportsRunner>(std::move(reports), m_pFrame.get());
     m_pReports->AddCommands(m_Commands);
+    m_pHelp = std::make_unique<CHelpController>(
+        [this](const std::string& page) { return m_pApp ? m_pApp->Language().HelpPage(page) : std::string(); },
+        [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, m_pFrame.get());
 
     CMainFrame* frame = m_pFrame.get();
     connect(frame, &CMainFrame::CommandChosen, this, [this](std::uint32_t command) { OnCommand(command); });
@@ -269,6 +290,29 @@ void CAppWindows::CloseJobWindow()
     ResetMenus();
 }
 
+void CAppWindows::DisplayOptionsChanged()
+{
+    if (CJobWindowHost* host = HostOf(m_pJobWindow); host && m_pApp) host->TakeOptions(m_pApp->Settings());
+}
+
+std::optional<FontChoice> CAppWindows::ChooseFont(const FontChoice& preset)
+{
+    QFont font(QString::fromStdString(preset.face));
+    font.setPointSizeF(preset.tenthsOfPoint / 10.0);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(preset.weight, 1, 1000)));
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, m_pFrame.get());
+    if (!ok) return std::nullopt;
+    return FontChoice{chosen.family().toStdString(), static_cast<int>(std::lround(chosen.pointSizeF() * 10)),
+                      static_cast<int>(chosen.weight())};
+}
+
+void CAppWindows::ShowAboutBox()
+{
+    CAboutDlg dialog(BuiltVersion(), m_pApp ? m_pApp->Language().File() : nullptr, m_pFrame.get());
+    dialog.exec();
+}
+
 void CAppWindows::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void CAppWindows::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -298,6 +342,41 @@ void CAppWindows::AddShellCommands()
     m_shellCommands.push_back(m_Commands.Add(cmd::ID_FILE_NEW, always, [this] { m_pApp->OnFileNew(); }));
     m_shellCommands.push_back(m_Commands.Add(cmd::ID_FILE_OPEN, always, [this] { m_pApp->OnFileOpen(); }));
     m_shellCommands.push_back(m_Commands.Add(cmd::ID_APP_EXIT, always, [this] { m_pFrame->close(); }));
+    m_shellCommands.push_back(m_Commands.Add(cmd::ID_APP_ABOUT, always, [this] { m_pApp->OnAppAbout(); }));
+    // The document's commands, enabled while a database is open.
+    auto withDocument = [this] { return CommandState{m_pApp->GetDocument() != nullptr, std::nullopt}; };
+    m_shellCommands.push_back(m_Commands.Add(cmd::ID_FILE_SAVE, withDocument, [this] { m_pApp->OnFileSave(); }));
+    m_shellCommands.push_back(m_Commands.Add(cmd::ID_FILE_CLOSE, withDocument, [this] {
+        if (CTessaraDoc* doc = m_pApp->GetDocument()) doc->OnFileClose();
+    }));
+    m_shellCommands.push_back(m_Commands.Add(cmd::kPackAndReindex, withDocument, [this] {
+        if (CTessaraDoc* doc = m_pApp->GetDocument()) doc->OnPackAndReindex();
+    }));
+    // The length unit, with the check mark on the one in use, and the display font.
+    struct Unit {
+        CommandId command;
+        int units;
+        void (CTessaraApp::*choose)();
+    };
+    for (const Unit& unit : {Unit{cmd::kUnitsFeet, UNITS_FEET, &CTessaraApp::OnUnitsFeet},
+                             Unit{cmd::kUnitsMeters, UNITS_METERS, &CTessaraApp::OnUnitsMeters}})
+        m_shellCommands.push_back(m_Commands.Add(
+            unit.command, [this, unit] { return CommandState{true, m_pApp->Settings().m_nUnits == unit.units}; },
+            [this, unit] { std::invoke(unit.choose, *m_pApp); }));
+    m_shellCommands.push_back(m_Commands.Add(cmd::kChooseFont, always, [this] { m_pApp->OnChooseFont(); }));
+    // Help: all open the one help window, once the frame (and with it the help) is made.
+    struct Help {
+        CommandId command;
+        void (CHelpController::*show)();
+    };
+    for (const Help& h : {Help{cmd::ID_HELP_FINDER, &CHelpController::ShowContents},
+                          Help{cmd_sent::ID_DEFAULT_HELP, &CHelpController::ShowContents},
+                          Help{cmd::ID_HELP_USING, &CHelpController::ShowUsingHelp},
+                          Help{cmd::ID_HELP, &CHelpController::ShowContextPage},
+                          Help{cmd::ID_CONTEXT_HELP, &CHelpController::EnterHelpMode}})
+        m_shellCommands.push_back(m_Commands.Add(h.command, always, [this, h] {
+            if (m_pHelp) std::invoke(h.show, *m_pHelp);
+        }));
     m_shellCommands.push_back(m_Commands.Add(
         cmd::kSaveSettings, [this] { return CommandState{true, m_bSaveChecked}; },
         [this] { m_pApp->OnSaveSettings(m_bSaveChecked); }));

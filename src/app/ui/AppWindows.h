@@ -16,6 +16,7 @@
 
 class CBackupRunner;
 class CReportsRunner;
+class CHelpController;
 class CQtUserInterface;
 class CUploadRunner;
 class CTessaraApp;
@@ -31,6 +32,8 @@ public:
     // The application whose commands the windows carry out; set before start-up.
     void SetApp(CTessaraApp* app) { m_pApp = app; }
     CMainFrame* Frame() const { return m_pFrame.get(); }
+    // The help commands' windows, once the frame is made.
+    CHelpController* Help() const { return m_pHelp.get(); }
     IPickers& Pickers() { return m_Pickers; }
 
     // What the menus offer now, and carrying out a chosen command, as the command table says.
@@ -48,6 +51,9 @@ public:
     std::optional<std::string> PickFolder() override;
     bool OpenJobWindow(CTessaraDoc& doc) override;
     void CloseJobWindow() override;
+    void DisplayOptionsChanged() override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& preset) override;
+    void ShowAboutBox() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
     std::unique_ptr<CReportsRunner> m_pReports;  // page setup and header and footer, likewise
     CAppPrinter m_Printer;
+    std::unique_ptr<CHelpController> m_pHelp;  // goes before the frame it watches
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;
     QTimer* m_pIdleTimer = nullptr;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/CommandTable.h"
+#include "core/LanguageFileSource.h"
 
 class CBackup;
-class CLanguageFile;
 class CTessaraDoc;
 class IPickers;
 class QWidget;
@@ -17,7 +17,7 @@ struct BackupServices {
     std::function<CBackup*()> backup;             // the application's manager; null before start-up
     std::function<CTessaraDoc*()> document;       // the open database's document, or null
     std::function<void()> closeAllDocuments;      // closes the open database and its job window
-    std::function<const CLanguageFile*()> texts;  // the current language file; null: English
+    LanguageFileSource texts;                     // the current language file; null: English
     IPickers* pickers = nullptr;                  // the folder picker of the options' Browse
 };
 

@@ -10,9 +10,11 @@
 
 #include "browse/NoteLines.h"
 #include "core/ui/DialogTexts.h"
+#include "core/ui/StoredLengthValidator.h"
+#include "database/StorableText.h"
 
-CAddJobDialog::CAddJobDialog(const JobDialogData& data, std::function<std::string(const std::string&)> chooseCustomer,
-                             const CLanguageFile* texts, QWidget* parent)
+CAddJobDialog::CAddJobDialog(const JobDialogData& data, ChooseCustomerFn chooseCustomer, const CLanguageFile* texts,
+                             QWidget* parent)
     : QDialog(parent), m_data(data), m_chooseCustomer(std::move(chooseCustomer))
 {
     setObjectName("addJobDialog");
@@ -21,7 +23,7 @@ CAddJobDialog::CAddJobDialog(const JobDialogData& data, std::function<std::strin
     auto* form = new QFormLayout;
     m_name = new QLineEdit(QString::fromStdString(m_data.name), this);
     m_name->setObjectName("name");
-    m_name->setMaxLength(kNameLimit);
+    CStoredLengthValidator::Limit(m_name, kNameLimit, m_data.codePage);
     m_notes = new QPlainTextEdit(this);
     m_notes->setObjectName("notes");
     m_notes->setPlainText(QString::fromStdString(NotesForEdit(m_data.notes)));
@@ -46,13 +48,17 @@ CAddJobDialog::CAddJobDialog(const JobDialogData& data, std::function<std::strin
 
 void CAddJobDialog::OnCustomer()
 {
-    if (m_chooseCustomer) m_data.customerKey = m_chooseCustomer(m_data.customerKey);
+    if (!m_chooseCustomer) return;
+    if (std::optional<std::string> key = m_chooseCustomer(m_data.customerKey)) m_data.customerKey = *key;
 }
 
 void CAddJobDialog::accept()
 {
-    // No check: an empty name is accepted, as the document expects.
-    m_data.name = m_name->text().toStdString();
-    m_data.notes = NotesForStore(m_notes->toPlainText().toStdString());
+    // An empty name is accepted, as the document expects; text the database cannot store is not.
+    const std::string name = m_name->text().toStdString();
+    const std::string notes = NotesForStore(m_notes->toPlainText().toStdString());
+    if (RefuseUnstorableTexts(std::vector<std::string>{name, notes}, m_data.codePage)) return;
+    m_data.name = name;
+    m_data.notes = notes;
     QDialog::accept();
 }

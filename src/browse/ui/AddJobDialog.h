@@ -3,6 +3,7 @@
 #pragma once
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "seams/IDocumentDialogs.h"
 
@@ -20,22 +21,27 @@ public:
     static constexpr std::uint32_t kCustomer = 1005;
     static constexpr std::uint32_t kNameLabel = 1001;
     static constexpr std::uint32_t kNotesLabel = 1002;
-    static constexpr int kNameLimit = 32;  // characters, the width of the Master Name field
+    static constexpr int kNameLimit = 32;  // bytes as stored, the width of the Master Name field
 
-    // The customer button asks `chooseCustomer` with the current customer key and keeps its
-    // answer ("" when the customer dialog was cancelled). `texts` may be null (English texts).
-    CAddJobDialog(const JobDialogData& data, std::function<std::string(const std::string&)> chooseCustomer,
-                  const CLanguageFile* texts, QWidget* parent = nullptr);
+    // Asks the customer dialog with the current customer key: the chosen customer's key, ""
+    // for none, nullopt when it was cancelled.
+    using ChooseCustomerFn = std::function<std::optional<std::string>(const std::string&)>;
+
+    // The customer button asks `chooseCustomer` and keeps its answer, unless the customer
+    // dialog was cancelled. `texts` may be null (English texts).
+    CAddJobDialog(const JobDialogData& data, ChooseCustomerFn chooseCustomer, const CLanguageFile* texts,
+                  QWidget* parent = nullptr);
 
     // The edited texts; after OK, what the user confirmed.
     const JobDialogData& Data() const { return m_data; }
 
+    // Refuses, with a message naming them, characters the database cannot store.
     void accept() override;
     void OnCustomer();
 
 private:
     JobDialogData m_data;
-    std::function<std::string(const std::string&)> m_chooseCustomer;
+    ChooseCustomerFn m_chooseCustomer;
     QLineEdit* m_name;
     QPlainTextEdit* m_notes;
     QPushButton* m_customer;

@@ -10,6 +10,8 @@
 
 #include "browse/NoteLines.h"
 #include "core/ui/DialogTexts.h"
+#include "core/ui/StoredLengthValidator.h"
+#include "database/StorableText.h"
 
 CAddTestsDialog::CAddTestsDialog(const TestDialogData& data, const CLanguageFile* texts, QWidget* parent)
     : QDialog(parent), m_data(data)
@@ -26,8 +28,8 @@ CAddTestsDialog::CAddTestsDialog(const TestDialogData& data, const CLanguageFile
     m_from->setObjectName("from");
     m_to->setObjectName("to");
     m_notes->setObjectName("notes");
-    m_from->setMaxLength(kLabelLimit);
-    m_to->setMaxLength(kLabelLimit);
+    CStoredLengthValidator::Limit(m_from, kLabelLimit, m_data.codePage);
+    CStoredLengthValidator::Limit(m_to, kLabelLimit, m_data.codePage);
     const struct {
         std::uint32_t id;
         const char* english;
@@ -60,8 +62,11 @@ void CAddTestsDialog::OnChangeNotes() { m_ok->setEnabled(true); }
 
 void CAddTestsDialog::accept()
 {
-    m_data.from = m_from->text().toStdString();
-    m_data.to = m_to->text().toStdString();
-    m_data.notes = NotesForStore(m_notes->toPlainText().toStdString());
+    const std::vector<std::string> texts = {m_from->text().toStdString(), m_to->text().toStdString(),
+                                            NotesForStore(m_notes->toPlainText().toStdString())};
+    if (RefuseUnstorableTexts(texts, m_data.codePage)) return;
+    m_data.from = texts[0];
+    m_data.to = texts[1];
+    m_data.notes = texts[2];
     QDialog::accept();
 }

@@ -21,7 +21,7 @@ public:
     static constexpr std::uint32_t kFromLabel = 1017;
     static constexpr std::uint32_t kToLabel = 1018;
     static constexpr std::uint32_t kNotesLabel = 1002;
-    static constexpr int kLabelLimit = 32;  // characters, the width of the Tests From and To fields
+    static constexpr int kLabelLimit = 32;  // bytes as stored, the width of the Tests From and To fields
 
     // `texts` may be null (English texts).
     CAddTestsDialog(const TestDialogData& data, const CLanguageFile* texts, QWidget* parent = nullptr);
@@ -29,6 +29,7 @@ public:
     const TestDialogData& Data() const { return m_data; }
     QPushButton* OkButton() const { return m_ok; }
 
+    // Refuses, with a message naming them, characters the database cannot store.
     void accept() override;
     void OnChangeFrom();
     void OnChangeTo();

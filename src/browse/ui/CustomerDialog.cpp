@@ -9,10 +9,13 @@
 #include <QVBoxLayout>
 
 #include "core/ui/DialogTexts.h"
+#include "core/ui/StoredLengthValidator.h"
+#include "core/TessaraDoc.h"
+#include "database/StorableText.h"
 
 namespace {
 
-// The edits in screen order; each limit is the width of its Customer field in characters.
+// The edits in screen order; each limit is the width of its Customer field in stored bytes.
 struct FieldControl {
     std::size_t element;
     std::uint32_t edit;
@@ -51,7 +54,8 @@ CCustomerDialog::CCustomerDialog(const CustomerDialogData& data, CTessaraDoc& do
     m_name->setInsertPolicy(QComboBox::NoInsert);
     // Names match whole: a typed beginning must not turn into a stored name.
     m_name->setCompleter(nullptr);
-    m_name->lineEdit()->setMaxLength(kNameLimit);
+    const CodePage cp = doc.GetCustomerTable().GetCodePage();
+    CStoredLengthValidator::Limit(m_name->lineEdit(), kNameLimit, cp);
     auto* nameLabel = new QLabel(DialogText(texts, kTemplate, kNameLabel, "&Name:"), this);
     nameLabel->setBuddy(m_name);
     form->addRow(nameLabel, m_name);
@@ -59,7 +63,7 @@ CCustomerDialog::CCustomerDialog(const CustomerDialogData& data, CTessaraDoc& do
         const FieldControl& field = kFields[i];
         m_edits[i] = new QLineEdit(this);
         m_edits[i]->setObjectName(field.objectName);
-        m_edits[i]->setMaxLength(field.limit);
+        CStoredLengthValidator::Limit(m_edits[i], field.limit, cp);
         auto* label = new QLabel(DialogText(texts, kTemplate, field.label, field.english), this);
         label->setBuddy(m_edits[i]);
         form->addRow(label, m_edits[i]);
@@ -111,6 +115,8 @@ void CCustomerDialog::accept()
 {
     CCustomerRecord shown{};
     for (int i = 0; i < kFieldCount; ++i) shown[kFields[i].element] = m_edits[i]->text().toStdString();
-    m_strKey = m_form.OnOK(m_name->currentText().toStdString(), shown);
+    const std::string name = m_name->currentText().toStdString();
+    if (RefuseUnstorableTexts(m_form.CheckTexts(name, shown))) return;
+    m_strKey = m_form.OnOK(name, shown);
     QDialog::accept();
 }

@@ -30,6 +30,7 @@ public:
     // The edit of a Customer record element (rec::CusAddress0 to rec::CusEmail).
     QLineEdit* FieldEdit(std::size_t element) const;
 
+    // Refuses, with a message naming them, characters the database cannot store.
     void accept() override;
     void OnSelChangeName(int index);
     void OnEditChangeName(const QString& text);

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <map>
 #include <cstring>
 #include <vector>
 
@@ -44,9 +46,17 @@ void SyncFolderOf(const std::string& path)
 }
 
 int g_failAt = 0;  // the engine runs on one thread (see DataFile.h)
+std::uint64_t g_bytesWritten = 0;
+std::string g_failPath;
 
-bool InjectedFailure()
+// `path` names the file or folder about to change.
+bool InjectedFailure(const std::string& path = {})
 {
+    if (!g_failPath.empty() && path.find(g_failPath) != std::string::npos) {
+        g_failPath.clear();
+        errno = EIO;
+        return true;
+    }
     if (g_failAt <= 0) return false;
     if (--g_failAt > 0) return false;
     errno = EIO;
@@ -56,6 +66,10 @@ bool InjectedFailure()
 }  // namespace
 
 void InjectIoFailure(int failAt) { g_failAt = failAt; }
+
+std::uint64_t BytesWritten() { return g_bytesWritten; }
+
+void InjectIoFailureFor(std::string pathPart) { g_failPath = std::move(pathPart); }
 
 CFile::~CFile() { Close(); }
 
@@ -89,7 +103,7 @@ Status CFile::Open(const std::string& path)
 Status CFile::Create(const std::string& path)
 {
     Close();
-    int fd = InjectedFailure() ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = InjectedFailure(path) ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return IoError("create " + path, errno);
     m_fd = fd;
     m_path = path;
@@ -130,7 +144,7 @@ Status CFile::ReadExact(std::uint64_t offset, void* out, std::size_t size) const
 Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
 {
     std::size_t done = 0;
-    if (InjectedFailure()) return IoError("write " + m_path, errno);
+    if (InjectedFailure(m_path)) return IoError("write " + m_path, errno);
     while (done < bytes.size()) {
         ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
         if (n < 0) {
@@ -139,18 +153,19 @@ Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
         }
         done += static_cast<std::size_t>(n);
     }
+    g_bytesWritten += bytes.size();
     return {};
 }
 
 Status CFile::Truncate(std::uint64_t size)
 {
-    if (InjectedFailure() || ::ftruncate(m_fd, static_cast<off_t>(size)) != 0) return IoError("truncate " + m_path, errno);
+    if (InjectedFailure(m_path) || ::ftruncate(m_fd, static_cast<off_t>(size)) != 0) return IoError("truncate " + m_path, errno);
     return {};
 }
 
 Status CFile::Sync()
 {
-    if (InjectedFailure() || ::fsync(m_fd) != 0) return IoError("sync " + m_path, errno);
+    if (InjectedFailure(m_path) || ::fsync(m_fd) != 0) return IoError("sync " + m_path, errno);
     return {};
 }
 
@@ -172,6 +187,29 @@ Result<std::pair<std::uint64_t, std::uint64_t>> CFile::Identity() const
 {
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) return IoError("stat " + m_path, errno);
+    return std::pair<std::uint64_t, std::uint64_t>{st.st_dev, st.st_ino};
+}
+
+std::string RealPathOf(const std::string& path)
+{
+    static std::map<std::string, std::string> realFolders;  // the engine runs on one thread
+    auto [folder, name] = SplitPath(path);
+    auto it = realFolders.find(folder);
+    if (it == realFolders.end()) {
+        char buf[PATH_MAX];
+        const char* real = ::realpath(folder.c_str(), buf);
+        it = realFolders.emplace(folder, real ? std::string(real) + "/" : folder).first;
+    }
+    return it->second + name;
+}
+
+Result<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        return err == ENOENT ? Status::NotFound("no file " + path) : IoError("stat " + path, err);
+    }
     return std::pair<std::uint64_t, std::uint64_t>{st.st_dev, st.st_ino};
 }
 
@@ -251,7 +289,7 @@ Result<int> RemoveLeftoverTemps(const std::string& folder)
 
 Status RenameOver(const std::string& from, const std::string& to)
 {
-    if (InjectedFailure() || ::rename(from.c_str(), to.c_str()) != 0) {
+    if (InjectedFailure(from) || ::rename(from.c_str(), to.c_str()) != 0) {
         int err = errno;
         ::unlink(from.c_str());
         return IoError("rename " + from + " to " + to, err);
@@ -266,7 +304,7 @@ Status RenameOver(const std::string& from, const std::string& to)
 
 Status LinkFile(const std::string& from, const std::string& to)
 {
-    if (InjectedFailure() || ::link(from.c_str(), to.c_str()) != 0) return IoError("link " + from + " to " + to, errno);
+    if (InjectedFailure(from) || ::link(from.c_str(), to.c_str()) != 0) return IoError("link " + from + " to " + to, errno);
     return {};
 }
 

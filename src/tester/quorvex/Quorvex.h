@@ -1,7 +1,8 @@
 // The driver of the QUORVEX testers. On the text protocol: the memory query, the job list, the
 // test list of each job, one transfer per test parsed into the working test and stored in the
 // receiving job of its tester job, and the memory commands. It also reads the older program's
-// QUORVEX record files, and decodes the memory images with their cable limits.
+// QUORVEX record files, decodes the memory images with their cable limits, and writes from
+// them the texts the tester would have sent.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "database/StringHelpers.h"
 #include "seams/IPickers.h"
 #include "tester/Instrument.h"
 #include "tester/UploadDriver.h"
@@ -147,6 +149,39 @@ public:
     std::int16_t ReturnLossLimitAt(int index);
     std::int16_t ElfextLimitAt(int index);
     bool IsExemptFrequency(int index) const;
+
+    // ---- Reply text from image records (QuorvexImageText.cpp) ----
+    // The texts the tester would send on the text road, written from the images so that the
+    // text road's parsers read them: lines end in a line feed. The working record is
+    // m_WorkRecord (unpacked and decoded) and the test cable m_TestCable.
+
+    // The job list of the active jobs in chain order, into the emptied file: its length.
+    int WriteJobListText(MemoryFile& file) const;
+    // Appends the catalogue lines of the job's active tests; true when the job holds a test
+    // not left out of the catalogue. The mode does not change the lines.
+    bool WriteCatalogLine(std::size_t job, UploadMode mode, MemoryFile& file) const;
+    // Appends the transfer text of the working record after making its test cable. A test
+    // whose cable code selects no record is written with an all-zero cable record (no limits,
+    // no margin marks) and named on the error list. `ctx` gives the margin-mark flag.
+    void WriteTestText(MemoryFile& file, const quorvex::ParseContext& ctx);
+    // The cable lines 5 to 8, then one line per section flag 0 to 14 that is set.
+    void WriteMeasurementLines(MemoryFile& file, const quorvex::ParseContext& ctx);
+    void WriteCableLines(MemoryFile& file) const;
+    // The near-end pin text, the far-end fault text and the split pair's number (0: none).
+    void DecodeWiremap(std::string& pins, std::string& faults, int& splitPair);
+    // The split pair as pair indexes 0-3: the one the tester found, else one whose NEXT lies
+    // far below its limit at both ends (remembered in the working record).
+    bool DetectSplitPair(int& first, int& second);
+    // The value right-aligned in `width` with a decimal point before its last digit.
+    static void FormatTenths(long value, int width, std::string& out);
+    // '*' for an item within its margin's tolerance, else ' '. `set` is the end or the set.
+    char MarginMark(std::uint16_t flag, int item, int set, const quorvex::ParseContext& ctx);
+    // '*' when some item is marked and no unmarked item failed before it.
+    char TestMarginMark(std::uint16_t flags, const quorvex::ParseContext& ctx);
+    // The result bits of the measurement's end or set; bit n is item n's failure.
+    std::uint16_t ResultBits(std::uint16_t flag, int set) const;
+    // Shorter than 5 m, judged by the test cable's type.
+    bool IsShortLength(std::int16_t length) const;
 
     std::vector<std::uint8_t> m_pTestImage;  // the received test image, its size the received length
     std::vector<std::uint8_t> m_pCableImage;

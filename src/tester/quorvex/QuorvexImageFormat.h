@@ -143,6 +143,21 @@ inline constexpr std::array<SectionLayout, 15> kSections = {{
     {0x4000, false, 636, 26, true, {{{636, 12, 2}, {0, 0, 0}}}},
 }};
 inline constexpr std::size_t kWorkRecordBytes = 688;  // room for two sets of the last two sections
+
+// Single fields of the working record's sections.
+inline constexpr std::size_t kWirePins = 122;       // nine pin bytes: positions 1-8 and the shield
+inline constexpr std::size_t kShieldPosition = 132;
+inline constexpr std::size_t kShieldCode = 134;     // four times the shield's pin code
+inline constexpr std::size_t kWiremapResult = 136;  // non-zero: failed
+inline constexpr std::size_t kLengths = 148;        // pairs 1-4, tenths of a metre
+inline constexpr std::size_t kNextIndexes = 188;    // end 0's frequency indexes; end 1's 38 bytes on
+inline constexpr std::size_t kNextThirdBlock = 200; // end 0's further words
+inline constexpr std::size_t kNextEndBytes = 38;
+inline constexpr std::size_t kFibreLoss = 252;      // a fibre test's loss, and 254 for a second wavelength
+inline constexpr std::size_t kFibreMode = 260;
+inline constexpr std::size_t kFibreResult = 276;    // bit n: wavelength n failed
+inline constexpr std::size_t kSingleValue = 484;
+inline constexpr std::size_t kSingleResult = 486;   // non-zero: failed
 inline constexpr int kMaxSets = 2;
 
 // ---- Cable record: 120 words (word n at byte 2n) ----
@@ -186,6 +201,16 @@ inline constexpr std::size_t kCableReturnLossTable = 68;
 inline constexpr std::size_t kCableElfextTable = 88;
 inline constexpr std::size_t kCableNextTable = 103;
 inline constexpr std::size_t kCableTablePoints = 13;
+inline constexpr std::size_t kCableCapacitanceLimit = 52;
+inline constexpr std::size_t kCableDelayLimit = 53;
+inline constexpr std::size_t kCableSkewLimit = 54;
+inline constexpr std::size_t kCableImpedanceUpper = 55;
+inline constexpr std::size_t kCableImpedanceLower = 56;
+inline constexpr std::size_t kCableLengthUpper = 57;
+inline constexpr std::size_t kCableResistanceLimit = 59;
+inline constexpr std::size_t kCableInfo = 118;
+inline constexpr std::uint16_t kInfoLengthRange = 0x0002;  // the length margin is a range above the limit
+inline constexpr std::size_t kCableAllowanceByte = 238;    // a byte offset; 0: no margin marks
 
 // The words the conversion turns around, as runs of (first word, count).
 struct WordRun {
@@ -201,7 +226,7 @@ inline constexpr std::size_t kCustomImageBytes = kCustomCables * kCableRecordByt
 inline constexpr unsigned kCustomCodeBase = 900;
 inline constexpr unsigned kFibreCodeHundreds = 6;  // codes 600-699
 inline constexpr unsigned kFibreLossCode = 600;    // keeps its loss limit in the working record
-inline constexpr std::size_t kFibreLossLimit = 268;
+inline constexpr std::size_t kFibreLossLimit = 268;  // and 270 for a second wavelength
 
 using CableRecord = std::span<const std::uint8_t, kCableRecordBytes>;
 

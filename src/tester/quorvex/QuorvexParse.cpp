@@ -90,14 +90,36 @@ std::string Label(const ParseContext& ctx, StringId id)
     return it == ctx.labels->end() ? std::string() : it->second;
 }
 
-// Lines of a reply, each with its carriage return, up to the last complete one.
-std::vector<std::string> ReplyLines(const std::string& reply)
+// Lines of a reply, each with its line end, up to the last complete one.
+std::vector<std::string> ReplyLines(const std::string& reply, char lineEnd)
 {
     std::vector<std::string> lines;
     MemoryFile file{reply, 0};
     std::string line;
-    while (file.pos < file.data.size() && ReadUntil(line, file, '\r') > 0) lines.push_back(line);
+    while (file.pos < file.data.size() && ReadUntil(line, file, lineEnd) > 0) lines.push_back(line);
     return lines;
+}
+
+// Reads lines 0 to 8 and the measurement lines; false at the first bad line.
+bool ParseLines(const std::vector<std::string>& lines, ParseContext& ctx, bool skipBareLineEnds, ParsedTest& out)
+{
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        if (line.empty()) continue;
+        const int ln = static_cast<int>(n);
+        int r = 0;
+        if (n <= 3) {
+            std::vector<std::string> fields;
+            SplitString(fields, line, ',');
+            r = ParseHeaderLine(fields, ln, out);
+        } else if (n <= 8) {
+            r = ParseCableLine(line, ln, ctx, out);
+        } else if (!(skipBareLineEnds && line.size() == 1)) {
+            r = ParseMeasurementLine(line, ln, ctx, out);
+        }
+        if (r != 0) return false;
+    }
+    return true;
 }
 
 int ParseWiremapLine(const std::vector<std::string>& fields, ParsedTest& out);
@@ -273,28 +295,22 @@ int ParseMeasurementLine(const std::string& line, int lineNumber, const ParseCon
 std::optional<ParsedTest> ParseReply(const std::string& reply, ParseContext ctx)
 {
     ParsedTest out;
-    const std::vector<std::string> lines = ReplyLines(reply);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        // Only the first line can be the tester's refusal; later lines are data.
-        if (n == 0 && IsErrorReply(line)) return std::nullopt;
-        if (line.empty()) continue;
-        const int ln = static_cast<int>(n);
-        int r = 0;
-        if (n <= 3) {
-            std::vector<std::string> fields;
-            SplitString(fields, line, ',');
-            r = ParseHeaderLine(fields, ln, out);
-        } else if (n <= 8) {
-            r = ParseCableLine(line, ln, ctx, out);
-        } else {
-            r = ParseMeasurementLine(line, ln, ctx, out);
-        }
-        if (r != 0) return std::nullopt;
-    }
+    const std::vector<std::string> lines = ReplyLines(reply, '\r');
+    // Only the first line can be the tester's refusal; later lines are data.
+    if (!lines.empty() && IsErrorReply(lines.front())) return std::nullopt;
+    if (!ParseLines(lines, ctx, false, out)) return std::nullopt;
     // A reply cut short is no test: the fixed lines and every announced measurement line
     // must have arrived.
     if (lines.size() < 9 + ctx.measurementLines.size()) return std::nullopt;
+    return out;
+}
+
+std::optional<ParsedTest> ParseImageText(const std::string& text, ParseContext ctx)
+{
+    ParsedTest out;
+    // The writer leaves a measurement with no item (no pair present) as a bare line end,
+    // which would make the whole test a bad one: such a test is stored without it.
+    if (!ParseLines(ReplyLines(text, '\n'), ctx, true, out)) return std::nullopt;
     return out;
 }
 

@@ -37,6 +37,9 @@ struct ParseContext {
     bool manufacturerCable = false;
     // The types of the measurement lines from line 9 on, in order: line 5's mask.
     std::vector<std::uint16_t> measurementLines;
+    // MarginMarkFlag: whether the text written from memory images marks marginal results
+    // (0: never). The tester's answer to "SSS" sets it on the image road.
+    int marginMarkFlag = 1;
 };
 
 int ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber, ParsedTest& out);
@@ -52,5 +55,10 @@ int ParseMeasurementLine(const std::string& line, int lineNumber, const ParseCon
 // line was bad, or the reply was cut short of the fixed lines and every announced
 // measurement line.
 std::optional<ParsedTest> ParseReply(const std::string& reply, ParseContext ctx);
+
+// The transfer text written from memory images, its lines ended by line feeds. Read as a
+// reply, except that it is never the tester's refusal and a measurement line holding only
+// its line end (a measurement with no item) is passed over. Nothing when a line was bad.
+std::optional<ParsedTest> ParseImageText(const std::string& text, ParseContext ctx);
 
 }  // namespace quorvex

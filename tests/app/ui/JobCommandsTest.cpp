@@ -142,11 +142,10 @@ TEST_F(JobCommandsTest, DeleteFollowsTheWastebasketPolicyOfTheSettings)
 {
     struct Case {
         const char* settings;
-        const char* rowAfterDelete;  // the job's row; "*" marks a deleted row
+        const char* rowAfterDelete;  // the job's row; "" when the table was packed without it
     };
     for (const Case& c : {Case{"", "\n\t0000003\t0000002\t\tSite Q\tC\t"},
-                          Case{"[Wastebasket]\nDelete=1\nConfirm=1\nAge=12\n",
-                               "\n*\t0000003\t0000001\t\tSite Q\tC\t"}}) {
+                          Case{"[Wastebasket]\nDelete=1\nConfirm=1\nAge=12\n", ""}}) {
         SCOPED_TRACE(c.settings);
         fs::current_path(m_tmp.Path("start"));  // File New made the last database folder current
         fs::remove_all(m_tmp.Path("start/Data"));
@@ -167,7 +166,8 @@ TEST_F(JobCommandsTest, DeleteFollowsTheWastebasketPolicyOfTheSettings)
         EXPECT_TRUE(watcher.shown.contains(animation)) << watcher.shown.join(", ").toStdString();
         const std::string master = Master();
         EXPECT_EQ(master.find("\n\t0000003\t0000001\t"), std::string::npos) << master;
-        EXPECT_NE(master.find(c.rowAfterDelete), std::string::npos) << master;
+        if (*c.rowAfterDelete) EXPECT_NE(master.find(c.rowAfterDelete), std::string::npos) << master;
+        else EXPECT_EQ(master.find("Site Q"), std::string::npos) << "deleted for good and packed\n" << master;
 
         m_app.reset();
         m_dialogs.jobShown.clear();
@@ -189,6 +189,32 @@ TEST_F(JobCommandsTest, WastebasketOptionsAreWrittenBackAtExit)
     EXPECT_EQ(profile.GetString("Wastebasket", "Delete", ""), "0");
     EXPECT_EQ(profile.GetString("Wastebasket", "Confirm", ""), "1");
     EXPECT_EQ(profile.GetString("Wastebasket", "Age", ""), "7");
+}
+
+// The job current when the program ended is current again at the next start, told apart by
+// its key from a job of the same name in the wastebasket, which comes first in the tree.
+TEST_F(JobCommandsTest, TheLastJobReopensByItsKeyBesideANamesakeInTheWastebasket)
+{
+    CTessaraDoc& doc = StartWithNewDatabase();
+    CMasterRecord job{};
+    job[rec::MasName] = "Site";
+    job[rec::MasType] = "C";
+    job[rec::MasParent] = "0000002";  // the wastebasket
+    ASSERT_FALSE(doc.SaveJob(job, "").empty());
+    job[rec::MasParent] = "0000001";
+    const std::string kept = doc.SaveJob(job, "");
+    ASSERT_FALSE(kept.empty());
+    doc.RebuildTree();
+    ASSERT_TRUE(Tree().SelectJob(kept));
+    m_windows.Frame()->close();
+    m_app.reset();
+
+    CTessaraApp& app = MakeApp();
+    ASSERT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+    app.OpenStartDatabase();  // the last database again
+    ASSERT_NE(app.GetDocument(), nullptr);
+    ASSERT_NE(Tree().GetCurrentNode(), nullptr);
+    EXPECT_EQ(Tree().GetCurrentNode()->key, kept);
 }
 
 // The job popup is the wastebasket's while a job inside it is current, also after the menu bar
@@ -270,6 +296,57 @@ TEST_F(JobCommandsTest, AddAndEditJobThroughTheProgramsDialogs)
     EXPECT_NE(master.find("\t0000003\t0000001\t0000001\tSite R\tC\t"), std::string::npos) << master;
     ASSERT_NE(Tree().GetCurrentNode(), nullptr);
     EXPECT_EQ(Tree().GetCurrentNode()->text, "Site R");
+}
+
+// The customer button of the job dialog, through the program's dialogs: Cancel in the customer
+// dialog keeps the job's customer; a name typed and deleted again, then OK, stores no customer
+// and takes the job's away; a new customer can still be added afterwards.
+TEST_F(JobCommandsTest, CustomerDialogCancelKeepsTheCustomerAndAnEmptyNameStoresNone)
+{
+    StartWithNewDatabase("", true);
+    // What the customer dialog does, then OK in the job dialog.
+    auto editJob = [this](CommandId command, std::function<void(CCustomerDialog*)> inCustomer) {
+        OnNextDialog<CAddJobDialog>([inCustomer](CAddJobDialog* dialog) {
+            if (dialog->findChild<QLineEdit*>("name")->text().isEmpty())
+                QTest::keyClicks(dialog->findChild<QLineEdit*>("name"), "Site Q");
+            OnNextDialog<CCustomerDialog>(inCustomer);
+            dialog->findChild<QPushButton*>("customer")->click();
+            ClickOk(dialog);
+        });
+        Choose(command);
+    };
+    auto customers = [this] {
+        std::string dump;
+        EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + m_tmp.Path("start/Data") + "/ Customer", &dump), 0);
+        return dump;
+    };
+    editJob(cmd::kAddJob, [](CCustomerDialog* customer) {
+        QTest::keyClicks(customer->NameBox()->lineEdit(), "Acme");
+        ClickOk(customer);
+    });
+    EXPECT_NE(Master().find("\t0000003\t0000001\t0000001\tSite Q\t"), std::string::npos) << Master();
+
+    editJob(cmd::kEditJob, [](CCustomerDialog* customer) { customer->reject(); });
+    EXPECT_NE(Master().find("\t0000003\t0000001\t0000001\tSite Q\t"), std::string::npos) << "Cancel keeps it\n"
+                                                                                      << Master();
+
+    editJob(cmd::kEditJob, [](CCustomerDialog* customer) {
+        QLineEdit* name = customer->NameBox()->lineEdit();
+        name->selectAll();
+        QTest::keyClicks(name, "Zed");
+        for (int i = 0; i < 3; ++i) QTest::keyClick(name, Qt::Key_Backspace);
+        ClickOk(customer);
+    });
+    EXPECT_NE(Master().find("\t0000003\t0000001\t\tSite Q\t"), std::string::npos) << Master();
+    std::string stored = customers();
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), '\n'), 2) << "a heading and Acme only\n" << stored;
+
+    editJob(cmd::kEditJob, [](CCustomerDialog* customer) {
+        QTest::keyClicks(customer->NameBox()->lineEdit(), "Bolt");
+        ClickOk(customer);
+    });
+    EXPECT_NE(Master().find("\t0000003\t0000001\t0000002\tSite Q\t"), std::string::npos) << Master();
+    EXPECT_NE(customers().find("\t0000002\tBolt\t"), std::string::npos) << customers();
 }
 
 // A test's labels edited in the program's test dialog: the Tests row and the grid row take the

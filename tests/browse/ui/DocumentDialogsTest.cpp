@@ -8,9 +8,12 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <optional>
+
 #include "browse/ui/AddJobDialog.h"
 #include "browse/ui/AddTestsDialog.h"
 #include "browse/ui/CustomerDialog.h"
+#include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 
 namespace {
@@ -60,24 +63,112 @@ TEST(LabelDialogs, NamesAndLabelsTakeAtMost32Characters)
     }
 }
 
-TEST(AddJobDialog, CustomerButtonTakesTheCustomerDialogsAnswer)
+// The customer dialog's answer replaces the job's customer, "" (OK without a name) takes it
+// away, and Cancel keeps the customer the job had.
+TEST(AddJobDialog, CustomerButtonKeepsTheCustomerWhenTheCustomerDialogIsCancelled)
 {
+    struct Case {
+        const char* name;
+        std::optional<std::string> answer;  // nullopt: cancelled
+        std::string customerAfter;
+    };
+    for (const Case& c : {Case{"Cancelled", std::nullopt, "0000004"}, Case{"NoCustomer", "", ""},
+                          Case{"Chosen", "0000009", "0000009"}}) {
+        SCOPED_TRACE(c.name);
+        JobDialogData data;
+        data.customerKey = "0000004";
+        std::vector<std::string> asked;
+        CAddJobDialog dialog(data, [&](const std::string& key) {
+            asked.push_back(key);
+            return c.answer;
+        }, nullptr);
+        dialog.findChild<QPushButton*>("customer")->click();
+        dialog.accept();
+        EXPECT_EQ(asked, std::vector<std::string>{"0000004"});
+        EXPECT_EQ(dialog.Data().customerKey, c.customerAfter);
+        EXPECT_EQ(dialog.Data().name, "");  // an empty name is accepted
+    }
     JobDialogData data;
-    data.customerKey = "0000004";
-    std::vector<std::string> asked;
-    CAddJobDialog dialog(data, [&](const std::string& key) {
-        asked.push_back(key);
-        return std::string();  // the customer dialog was cancelled
-    }, nullptr);
-    dialog.findChild<QPushButton*>("customer")->click();
-    dialog.accept();
-    EXPECT_EQ(asked, std::vector<std::string>{"0000004"});
-    EXPECT_EQ(dialog.Data().customerKey, "");
-    EXPECT_EQ(dialog.Data().name, "");  // an empty name is accepted
-
     data.hideCustomer = true;
     CAddJobDialog hidden(data, nullptr, nullptr);
     EXPECT_TRUE(hidden.findChild<QPushButton*>("customer")->isHidden());
+}
+
+// Types one character after another as a keyboard would, also characters outside Latin-1.
+void Type(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// A limit counts the bytes the text takes in the table's code page: 16 kanji fill a 32-byte
+// cp932 field, and so do 32 letters; the next character cannot be typed.
+TEST(LabelDialogs, LimitsCountStoredBytesAndNeverSplitACharacter)
+{
+    struct Case {
+        const char* name;
+        CodePage cp;
+        QString character;
+        int fitting;
+    };
+    const Case cases[] = {
+        {"Cp932Kanji", CodePage::Cp932, QString::fromUtf8("\xE6\x97\xA5"), 16},
+        {"Cp932Letters", CodePage::Cp932, "x", 32},
+        {"Cp1252Letters", CodePage::Cp1252, "x", 32},
+        {"Cp1252Accented", CodePage::Cp1252, QString::fromUtf8("\xC3\xA9"), 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobDialogData jobData;
+        jobData.codePage = c.cp;
+        TestDialogData testData;
+        testData.codePage = c.cp;
+        CAddJobDialog job(jobData, nullptr, nullptr);
+        CAddTestsDialog test(testData, nullptr);
+        for (QLineEdit* edit : {job.findChild<QLineEdit*>("name"), test.findChild<QLineEdit*>("from"),
+                                test.findChild<QLineEdit*>("to")}) {
+            SCOPED_TRACE(edit->objectName().toStdString());
+            Type(edit, c.character.repeated(c.fitting + 1));
+            EXPECT_EQ(edit->text(), c.character.repeated(c.fitting));
+        }
+        job.accept();
+        test.accept();
+        EXPECT_EQ(job.Data().name, c.character.repeated(c.fitting).toStdString());
+        EXPECT_EQ(test.Data().from, c.character.repeated(c.fitting).toStdString());
+    }
+}
+
+const std::string kLodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";  // "Łódź": no Ł nor ź in cp1252
+
+// A cp1252 folder cannot store "Łódź": the dialog says which characters, and stays open with
+// its data unchanged, instead of storing "?ód?".
+TEST(LabelDialogs, TextTheCodePageCannotHoldIsRefusedNamingTheCharacters)
+{
+    FakeStringSource strings;
+    strings.texts[ids::kTextNotStorable] = "cannot store %1";
+    FakeUserInterface ui;
+    ScopedGlobals globals({.strings = &strings, .userInterface = &ui});
+    const std::string said = "cannot store \"\xC5\x81\" \"\xC5\xBA\"";
+
+    CAddJobDialog job({}, nullptr, nullptr);
+    job.findChild<QLineEdit*>("name")->setText(QString::fromStdString(kLodz));
+    job.accept();
+    CAddTestsDialog test({}, nullptr);
+    test.findChild<QLineEdit*>("from")->setText(QString::fromStdString(kLodz));
+    test.accept();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    for (const FakeUserInterface::Shown& shown : ui.messages) EXPECT_EQ(shown.text, said);
+    EXPECT_EQ(job.result(), QDialog::Rejected) << "still open";
+    EXPECT_EQ(job.Data().name, "");
+    EXPECT_EQ(test.Data().from, "");
+
+    // Kanji are refused in a cp1252 folder, but a cp932 folder stores them.
+    JobDialogData japanese;
+    japanese.codePage = CodePage::Cp932;
+    CAddJobDialog kanji(japanese, nullptr, nullptr);
+    kanji.findChild<QLineEdit*>("name")->setText(QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC"));
+    kanji.accept();
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(kanji.Data().name, "\xE6\x97\xA5\xE6\x9C\xAC");
 }
 
 class CustomerDialogTest : public DocumentTest {
@@ -146,6 +237,41 @@ TEST_F(CustomerDialogTest, TheBeginningOfAStoredNameIsANewName)
     dialog.accept();
     EXPECT_EQ(dialog.Key(), "0000003");
     EXPECT_EQ(LiveRows("Customer").back().fields.at("Name"), "Bo");
+}
+
+// The customer dialog's fields take as many bytes as their Customer fields in the folder's
+// code page: 32 for the name, the addresses, contact and e-mail, 24 for phone and fax.
+TEST(CustomerDialogLimits, CountStoredBytesInACp932Folder)
+{
+    DocumentFolder folder(CodePage::Cp932);
+    CCustomerDialog dialog({"New Customer", ""}, folder.doc, nullptr);
+    const QString kanji = QString::fromUtf8("\xE6\x97\xA5");
+    Type(dialog.NameBox()->lineEdit(), kanji.repeated(17));
+    EXPECT_EQ(dialog.NameBox()->currentText(), kanji.repeated(16));
+    for (std::size_t element : {rec::CusAddress0, rec::CusAddress5, rec::CusContact, rec::CusEmail}) {
+        Type(dialog.FieldEdit(element), kanji.repeated(17));
+        EXPECT_EQ(dialog.FieldEdit(element)->text(), kanji.repeated(16)) << element;
+    }
+    for (std::size_t element : {rec::CusPhone, rec::CusFax}) {
+        Type(dialog.FieldEdit(element), kanji.repeated(13));
+        EXPECT_EQ(dialog.FieldEdit(element)->text(), kanji.repeated(12)) << element;
+    }
+    dialog.accept();
+    ASSERT_EQ(folder.LiveRows("Customer").size(), 1u);
+    EXPECT_EQ(folder.LiveRows("Customer")[0].fields.at("Name"), kanji.repeated(16).toStdString()) << "read back whole";
+}
+
+TEST_F(CustomerDialogTest, ANameTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
+{
+    strings.texts[ids::kTextNotStorable] = "cannot store %1";
+    CCustomerDialog dialog({"New Customer", ""}, doc, nullptr);
+    QTest::keyClicks(dialog.NameBox()->lineEdit(), "Site ");
+    dialog.NameBox()->lineEdit()->insert(QString::fromStdString(kLodz));
+    dialog.accept();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "cannot store \"\xC5\x81\" \"\xC5\xBA\"");
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
+    EXPECT_EQ(LiveRows("Customer").size(), 2u);
 }
 
 }  // namespace

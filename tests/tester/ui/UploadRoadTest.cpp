@@ -1,6 +1,7 @@
 // The whole upload road, offscreen: the job window over a real database folder, the upload
-// dialog answered as a user would, a simulated QUORVEX tester on a pseudo-terminal mapped to
-// COM1, the driver storing through the document, and what the tree and grid show afterwards.
+// dialog answered as a user would, a simulated QUORVEX tester or TORVIK PRO on a
+// pseudo-terminal mapped to COM1, the driver storing through the document, and what the tree
+// and grid show afterwards.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "sim/TesterSim.h"
+#include "sim/TorVikProSim.h"
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
@@ -86,6 +88,11 @@ private:
 
 class UploadRoad : public DocumentTest {
 protected:
+    // The tester the simulator plays: a scenario folder of tests/fixtures/sim/.
+    explicit UploadRoad(const std::string& scenario = "quorvex-upload")
+        : sim(SourceDir() + "/tests/fixtures/sim/" + scenario)
+    {
+    }
     void SetUp() override
     {
         building = MakeJob("Building A", rootKey);
@@ -171,7 +178,7 @@ protected:
 
     CDocumentJobWindow window{doc, nullptr};
     CDocumentUploadTarget uploadDoc{doc};
-    CTesterSim sim{SourceDir() + "/tests/fixtures/sim/quorvex-upload"};
+    CTesterSim sim;
     SerialSettings settings;
     CUploadPicker picker{LanguageFileSource(), nullptr};
     std::unique_ptr<CMasterFrame> frame;
@@ -376,6 +383,41 @@ TEST_F(UploadRoad, WastebasketIsRefused)
     EXPECT_EQ(script.uploadDialogs, 0);
     EXPECT_TRUE(sim.Commands().empty()) << "the tester is never asked";
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A TORVIK PRO keeps no jobs of its own: its tests land directly in the chosen job, also when
+// another job has its name, and a listed type the program does not know is told afterwards.
+class TorVikProUploadRoad : public UploadRoad {
+protected:
+    TorVikProUploadRoad() : UploadRoad("torvik-pro") {}
+    void SetUp() override
+    {
+        UploadRoad::SetUp();
+        SimTorVikPro memory;
+        std::string error;
+        ASSERT_TRUE(LoadTorVikPro(SourceDir() + "/tests/fixtures/sim/torvik-pro", memory, error)) << error;
+        memory.tests.push_back({"A4", "SPECTRUM", "05/08/18", "10:30:00", "P", "PASS\n"});
+        InstallTorVikPro(sim, std::move(memory));
+    }
+};
+
+TEST_F(TorVikProUploadRoad, TestsLandInTheChosenJobAndAnUnknownTypeIsTold)
+{
+    const std::string campus = MakeJob("Campus", rootKey);
+    const std::string namesake = MakeJob("Building A", campus);
+    Open();
+    MakeCurrent(building);
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+    EXPECT_EQ(script.uploadDialogs, 1);
+    EXPECT_EQ(Shown(), Strings{"<520>"});
+    EXPECT_TRUE(TreeChildren(building).empty()) << "no job per tester job";
+    EXPECT_EQ(GridFroms(building), (Strings{"A1", "A2", "A3"}));
+    EXPECT_TRUE(GridFroms(namesake).empty());
+    const std::vector<SimCommand> sent = sim.Commands();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().text, "LOCAL");
 }
 
 }  // namespace

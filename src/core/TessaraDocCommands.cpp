@@ -1,0 +1,157 @@
+// The document's commands on the whole open database: File Save, File Close, the scope that
+// print and export take from the grid, and the compression of the ten tables.
+#include "core/TessaraDoc.h"
+
+#include <array>
+#include <utility>
+
+#include "core/DocTags.h"
+#include "core/StatusBarText.h"
+#include "database/ErrorList.h"
+#include "database/ProgramGlobals.h"
+#include "platform/TextFormat.h"
+#include "seams/IDocumentHost.h"
+#include "seams/ITestGridState.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
+
+using namespace doc_tags;
+
+namespace {
+
+// Built in, in English, as the compression's failures always were.
+constexpr const char* kReindexFailed = " Database Reindexing failed\n. ";
+constexpr const char* kCompressionFailed = " Database Compression failed\n. ";
+constexpr const char* kWastebasketSource = "Wastebasket";
+
+// The tables' names as the progress window shows them, in the order of TablesInOpenOrder.
+constexpr std::array<const char*, 10> kTableNames = {"Master",   "Tests",    "SubTests", "Wiremap", "Results",
+                                                     "Graph",    "Customer", "Cable",    "CableLimit",
+                                                     "CableGraph"};
+
+// The host's wait cursor for a scope, ended early by End.
+class CWaitCursor {
+public:
+    explicit CWaitCursor(IDocumentHost* host) : m_host(host)
+    {
+        if (m_host) m_host->BeginWaitCursor();
+    }
+    ~CWaitCursor() { End(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    void End()
+    {
+        if (m_host) std::exchange(m_host, nullptr)->EndWaitCursor();
+    }
+
+private:
+    IDocumentHost* m_host;
+};
+
+// The failure's text with an OK button; what the error list holds goes to the log with it.
+void ShowFailure(const char* text)
+{
+    theGlobals.m_ErrorList.WriteLog(text);
+    theGlobals.m_ErrorList.DeleteAll();
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk);
+}
+
+}  // namespace
+
+void CTessaraDoc::OnFileSave()
+{
+    if (!ReopenTables()) {
+        // Closing wrote what it could; a folder that did not open again is not reported saved.
+        theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kOpenFailed));
+        return;
+    }
+    // The folder is an insert, never part of the format: a "%" in it shows as it is.
+    CStatusBarText status(0);
+    status.SetText(FormatInserts(theGlobals.String(ids::kSavingDatabase), {theGlobals.m_DatabaseFolder}));
+}
+
+void CTessaraDoc::OnFileClose()
+{
+    if (!SaveModified() || !m_pHost) return;
+    m_pHost->CloseDocument();  // this document is gone now
+}
+
+void CTessaraDoc::FillReportSelection()
+{
+    ClearReportSelection();
+    if (m_pTestGrid)
+        for (int row : m_pTestGrid->GetMarkedRows()) m_arrSelectedRows.push_back(static_cast<std::uint32_t>(row));
+    m_bAllTests = m_arrSelectedRows.empty();
+}
+
+std::unique_ptr<IProgress> CTessaraDoc::MakeProgress(StringId captionId, const char* source, int line)
+{
+    if (!m_pHost) return nullptr;
+    std::unique_ptr<IProgress> progress = m_pHost->MakeProgress(captionId);
+    if (!progress) {
+        // As the framework's memory report: told and listed; the work goes on without it.
+        theGlobals.m_ErrorList.Add(ids::kOutOfMemory, "%s %d", source, line);
+        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kOutOfMemory));
+    }
+    return progress;
+}
+
+bool CTessaraDoc::PackAndReindex()
+{
+    CWaitCursor wait(m_pHost);
+    std::unique_ptr<IProgress> progress = MakeProgress(ids::kPackAndReindexCaption, kSource, __LINE__);
+    CNoProgress none;
+    IProgress& bar = progress ? *progress : none;
+    bar.SetRange(0, static_cast<long long>(kTableNames.size()));
+    bar.SetStep(1);
+    // Each table is packed and reindexed through new files renamed into place: one that fails
+    // is left as it was, those before it stay done, and those after it are not touched.
+    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < tables.size(); ++i) {
+        bar.SetMessage(kTableNames[i]);
+        ok = tables[i]->Pack();
+        if (ok) {
+            if (StringId rc = tables[i]->ReindexOpen(); rc != 0) {
+                theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+                ok = false;
+            }
+        }
+        if (ok) bar.StepIt();
+    }
+    if (!ok) {
+        ShowFailure(kReindexFailed);
+        return false;
+    }
+    progress.reset();
+    wait.End();
+    RefreshViews();
+    return true;
+}
+
+void CTessaraDoc::OnPackAndReindex()
+{
+    if (PackAndReindex()) return;
+    if (IUserInterface* ui = theGlobals.m_pUserInterface)
+        ui->MessageBox(theGlobals.String(ids::kCompressionFailed), "", mb::kOk | mb::kIconExclamation);
+}
+
+bool CTessaraDoc::PackAll()
+{
+    std::unique_ptr<IProgress> progress = MakeProgress(ids::kPackAllCaption, kWastebasketSource, __LINE__);
+    CNoProgress none;
+    IProgress& bar = progress ? *progress : none;
+    bar.SetRange(0, static_cast<long long>(kTableNames.size()));
+    bar.SetStep(1);
+    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        bar.StepIt();
+        bar.SetMessage(kTableNames[i]);
+        if (!tables[i]->Pack()) {
+            ShowFailure(kCompressionFailed);
+            return false;
+        }
+    }
+    bar.StepIt();
+    return true;
+}

@@ -1,0 +1,40 @@
+#include "database/StorableText.h"
+
+#include <algorithm>
+
+#include "database/ProgramGlobals.h"
+#include "platform/TextFormat.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
+
+std::string UnstorableTextMessage(const std::vector<std::string>& characters)
+{
+    return FormatInserts(theGlobals.String(ids::kTextNotStorable), {QuoteCharacters(characters)});
+}
+
+std::vector<std::string> UnstorableCharactersOf(std::span<const std::string> texts, CodePage cp)
+{
+    std::vector<std::string> all;
+    for (const std::string& text : texts)
+        for (std::string& c : UnstorableCharacters(std::string_view(text), cp))
+            if (std::find(all.begin(), all.end(), c) == all.end()) all.push_back(std::move(c));
+    return all;
+}
+
+std::string CheckStorableTexts(std::span<const std::string> texts, CodePage cp)
+{
+    const std::vector<std::string> refused = UnstorableCharactersOf(texts, cp);
+    return refused.empty() ? std::string() : UnstorableTextMessage(refused);
+}
+
+bool RefuseUnstorableTexts(const std::string& message)
+{
+    if (message.empty()) return false;
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(message, "", mb::kOk | mb::kIconExclamation);
+    return true;
+}
+
+bool RefuseUnstorableTexts(std::span<const std::string> texts, CodePage cp)
+{
+    return RefuseUnstorableTexts(CheckStorableTexts(texts, cp));
+}

@@ -1,0 +1,25 @@
+// Text for the database that its code page cannot hold: the check the dialogs and the row
+// writers make before anything is written, and the message that names the characters.
+#pragma once
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/CodePage.h"
+
+// String 31020 with the characters put in: what the user is told.
+std::string UnstorableTextMessage(const std::vector<std::string>& characters);
+
+// Every character of the texts that `cp` cannot hold, each once, in the order met.
+std::vector<std::string> UnstorableCharactersOf(std::span<const std::string> texts, CodePage cp);
+
+// The message naming every character of `texts` that `cp` cannot hold; "" when all can be stored.
+std::string CheckStorableTexts(std::span<const std::string> texts, CodePage cp);
+
+// Tells the user the message of CheckStorableTexts, if there is one; true when the texts are
+// refused. A dialog then stays open for them to be corrected.
+bool RefuseUnstorableTexts(std::span<const std::string> texts, CodePage cp);
+// The same with the message already made ("" for none).
+bool RefuseUnstorableTexts(const std::string& message);

@@ -1,0 +1,557 @@
+// The texts a QUORVEX tester sends on the text protocol, written instead from its memory
+// images: the job list, a job's catalogue lines and one test's transfer text, line by line
+// and field by field as the tester writes them, so that the text protocol's parsers read
+// them. Lines end in a line feed; numbers are written without the locale.
+#include <algorithm>
+#include <cstdlib>
+
+#include "database/ProgramGlobals.h"
+#include "platform/Numbers.h"
+#include "tester/quorvex/Quorvex.h"
+#include "tester/quorvex/QuorvexTextTables.h"
+
+using namespace qimage;
+using namespace qtext;
+
+namespace {
+
+constexpr const char* kModelQX2731 = "QX2731";
+constexpr std::size_t kToWidth = 17;
+constexpr std::uint16_t kWiremapFlag = 0x0001;
+constexpr std::uint16_t kAttenuationFlag = 0x0020;
+constexpr std::uint16_t kNextFlag = 0x0010;
+
+std::string RightAligned(std::string text, std::size_t width)
+{
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+// printf's "%W.Df".
+std::string Fixed(double value, int decimals, std::size_t width)
+{
+    return RightAligned(FormatFixed(value, decimals), width);
+}
+
+// printf's "%0Wd" of a date's or a time's part.
+std::string ZeroPadded(int value, std::size_t width)
+{
+    std::string text = FormatInt(value);
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) line += ',';
+        line += fields[i];
+    }
+    return line;
+}
+
+std::string Tenths(long value)
+{
+    std::string text;
+    CQuorvex::FormatTenths(value, 6, text);
+    return text;
+}
+
+template <std::size_t N>
+std::string Named(const std::array<std::string_view, N>& names, int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < N ? std::string(names[static_cast<std::size_t>(index)])
+                                                             : std::string();
+}
+
+const Measurement* MeasurementOf(std::uint16_t flag)
+{
+    const auto it = std::find_if(kMeasurements.begin(), kMeasurements.end(),
+                                 [flag](const Measurement& m) { return m.flag == flag; });
+    return it == kMeasurements.end() ? nullptr : &*it;
+}
+
+int ItemCount(Items items)
+{
+    switch (items) {
+    case Items::Pairs: return 4;
+    case Items::Combinations: return static_cast<int>(kCombinations.size());
+    case Items::OrderedCombinations: return static_cast<int>(kOrderedCombinations.size());
+    case Items::One: return 1;
+    }
+    return 0;
+}
+
+// Pair codes of the test cable: 0 is a pair the cable does not have.
+bool PairPresent(std::span<const std::uint8_t> cable, int pair)
+{
+    return cable[kCablePairCodesByte + static_cast<std::size_t>(pair)] != 0;
+}
+
+bool BothPresent(std::span<const std::uint8_t> cable, PairIndexes pairs)
+{
+    return PairPresent(cable, pairs.first) && PairPresent(cable, pairs.second);
+}
+
+bool ItemPresent(std::span<const std::uint8_t> cable, Items items, int item)
+{
+    switch (items) {
+    case Items::Pairs: return PairPresent(cable, item);
+    case Items::Combinations: return BothPresent(cable, kCombinations[static_cast<std::size_t>(item)]);
+    case Items::OrderedCombinations: return BothPresent(cable, kOrderedCombinations[static_cast<std::size_t>(item)]);
+    case Items::One: return true;
+    }
+    return false;
+}
+
+std::size_t At(const Measurement& m, std::size_t first, int set, int item, std::size_t width = 2)
+{
+    return first + static_cast<std::size_t>(set) * m.stride + static_cast<std::size_t>(item) * width;
+}
+
+// The pin order of the near-end adaptor; the code 9999 is turned into 700 in the cable.
+PinOrder AdaptorPinOrder(std::span<std::uint8_t> cable)
+{
+    std::uint16_t code = UWord(cable, 2 * kCableNearAdaptor);
+    if (code == kAdaptorAlias) {
+        code = kAdaptorAliasOf;
+        PutWord(cable, 2 * kCableNearAdaptor, code);
+    }
+    const auto listed = std::find_if(kAdaptorOrders.begin(), kAdaptorOrders.end(),
+                                     [code](const AdaptorOrder& a) { return a.code == code; });
+    if (listed != kAdaptorOrders.end()) return listed->order;
+    const bool built = ((code & kBuiltAdaptorBit) && ((code >> 8) & 0x7F) <= kLastBuiltClass) ||
+                       std::find(kBuiltAdaptorCodes.begin(), kBuiltAdaptorCodes.end(), code) != kBuiltAdaptorCodes.end();
+    return built ? kBuiltOrders[code & 7] : kStraightOrder;
+}
+
+// The test cable's limit in tenths at the frequency index.
+int LimitFor(CQuorvex& q, Limit limit, int index)
+{
+    switch (limit) {
+    case Limit::Next: return q.NextLimitAt(index);
+    case Limit::Attenuation: return q.AttenuationLimitAt(index);
+    case Limit::Acr: return q.AcrLimitAt(index);
+    case Limit::ReturnLoss: return q.ReturnLossLimitAt(index);
+    case Limit::Elfext: return q.ElfextLimitAt(index);
+    case Limit::None: break;
+    }
+    return 0;
+}
+
+bool IsFibreCode(unsigned code)
+{
+    return code >= kFibreFirst && code <= kFibreLast;
+}
+
+// A result letter; lowercase for a result within its margin.
+std::string Letter(bool failed, bool marked = false)
+{
+    if (marked) return failed ? "f" : "p";
+    return failed ? "F" : "P";
+}
+
+// The loss and its limit, mode and fibre name of each wavelength; fibre letters are never marked.
+std::string FibreLine(std::span<const std::uint8_t> work, std::span<const std::uint8_t> cable)
+{
+    auto hundredths = [](int value) { return Fixed(value / 100.0, 2, 5); };
+    const unsigned code = UWord(work, kTestCableCode);
+    const int mode = Word(work, kFibreMode);
+    if (code == kFibreLossCode) {
+        return hundredths(Word(work, kFibreLoss)) + ", " + hundredths(Word(cable, 2 * kCableAttenuationValue)) + ", " +
+               Named(kFibreModes, mode) + ", " + Named(kFibreNames, Word(work, kTestNvp)) + ", " +
+               Letter(work[kFibreResult] != 0);
+    }
+    const bool singleMode = std::find(kSingleModeCodes.begin(), kSingleModeCodes.end(), code) != kSingleModeCodes.end();
+    const std::string modeText = singleMode ? "8-9u" : mode != 0 ? "62.5u" : "50u";
+    const auto listed = std::find_if(kWavelengths.begin(), kWavelengths.end(), [code](const Wavelength& w) { return w.code == code; });
+    const int wavelength = listed == kWavelengths.end() ? 0 : listed->index;
+    const int count = code == kTwoWavelengthCode ? 2 : 1;
+    std::string line;
+    for (int n = 0; n < count; ++n) {
+        const std::size_t shift = 2 * static_cast<std::size_t>(n);
+        if (n) line += ", ";
+        line += hundredths(Word(work, kFibreLoss + shift)) + ", " + hundredths(Word(work, kFibreLossLimit + shift)) + ", " +
+                modeText + ", " + Named(kFibreNames, wavelength + n) + ", " + Letter((work[kFibreResult] >> n & 1) != 0);
+    }
+    return line;
+}
+
+// An item's value text: a value in tenths, or the swept form with frequency and limit.
+std::string ItemValue(CQuorvex& q, const Measurement& m, int set, int item)
+{
+    const std::span<const std::uint8_t> work(q.m_WorkRecord);
+    const int value = Word(work, At(m, m.values, set, item));
+    const bool isShort = m.items == Items::Pairs && q.IsShortLength(Word(work, kLengths + 2 * static_cast<std::size_t>(item)));
+    switch (m.value) {
+    case Value::Plain: return Tenths(value);
+    case Value::Length: return isShort ? "< 5m" : Tenths(value);
+    case Value::Capacitance: {
+        const std::int32_t capacitance = Long(work, At(m, m.values, set, item, 4));
+        return isShort ? "< 5m" : capacitance <= kLargestCapacitance ? Tenths(capacitance) : " <OOR>";
+    }
+    case Value::Impedance:
+        if (isShort) return "< 5m";
+        return value > kLargestImpedance || value < kLeastImpedance ? " <OOR>" : Tenths(value);
+    case Value::Delay:
+        return isShort ? "< 5m, 0" : Tenths(value) + ", " + Tenths(Word(work, At(m, kDelaySkews, set, item)));
+    case Value::Swept: {
+        const int index = Word(work, At(m, m.indexes, set, item));
+        return Tenths(value) + "," + Fixed(q.FrequencyAt(index).value_or(0) / 1000.0, 2, 7) +
+               (m.spacedFrequency ? ", " : ",") + Tenths(LimitFor(q, m.limit, index) + m.limitOffset);
+    }
+    case Value::Single: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+void CQuorvex::FormatTenths(long value, int width, std::string& out)
+{
+    out = RightAligned(FormatInt(value), width > 0 ? static_cast<std::size_t>(width) : 0);
+    out.insert(out.size() - 1, 1, '.');
+}
+
+bool CQuorvex::IsShortLength(std::int16_t length) const
+{
+    const unsigned type = UWord(m_TestCable, 2 * kCableType);
+    return (type < kAlwaysLongTypesFirst || type >= kAlwaysLongTypesEnd) && length < kShortLength;
+}
+
+std::uint16_t CQuorvex::ResultBits(std::uint16_t flag, int set) const
+{
+    const Measurement* m = MeasurementOf(flag);
+    // The single value keeps a failure byte, not result bits.
+    if (!m || m->items == Items::One || set < 0 || set >= kMaxSets) return 0;
+    const std::size_t at = m->result + static_cast<std::size_t>(set) * m->stride;
+    return m->resultWord ? UWord(m_WorkRecord, at) : m_WorkRecord[at];
+}
+
+char CQuorvex::MarginMark(std::uint16_t flag, int item, int set, const quorvex::ParseContext& ctx)
+{
+    if (ctx.marginMarkFlag == 0 || m_TestCable[kCableAllowanceByte] == 0) return ' ';
+    const Measurement* m = MeasurementOf(flag);
+    if (!m || item < 0 || item >= ItemCount(m->items) || set < 0 || set >= kMaxSets) return ' ';
+    const int tolerance = m->tolerance[m_strModelName == kModelQX2731 ? 1 : 0];
+    if (tolerance == kNoMark) return ' ';
+    const std::span<const std::uint8_t> work(m_WorkRecord);
+    const std::span<const std::uint8_t> cable(m_TestCable);
+    auto limitWord = [&](std::size_t word) -> std::int64_t { return Word(cable, 2 * word); };
+    auto within = [](std::int64_t margin, int t) { return std::llabs(margin) <= t; };
+    // A limit word of 0 (a custom cable may hold one) is no limit: it sets no margin, and so
+    // divides nothing.
+    auto percent = [&](std::int64_t limit, std::int64_t value, int t) {
+        return limit != 0 && within((limit - value) * 100 / limit, t);
+    };
+    auto absolute = [&](std::int64_t limit, std::int64_t value, int t) { return limit != 0 && within(limit - value, t); };
+
+    bool marked = false;
+    switch (m->value) {
+    case Value::Plain:
+        marked = percent(limitWord(kCableResistanceLimit), Word(work, At(*m, m->values, set, item)), tolerance);
+        break;
+    case Value::Length: {
+        const std::int64_t limit = limitWord(kCableLengthUpper);
+        const std::int64_t length = Word(work, At(*m, m->values, set, item));
+        if (limit == 0) break;
+        if (UWord(cable, 2 * kCableInfo) & kInfoLengthRange) marked = limit <= length && length <= limit * 115 / 100;
+        else marked = within((limit + limit / 10 - length) * 100 / limit, tolerance);
+        break;
+    }
+    case Value::Capacitance:
+        marked = percent(limitWord(kCableCapacitanceLimit), Long(work, At(*m, m->values, set, item, 4)), tolerance);
+        break;
+    case Value::Impedance: {
+        const std::int64_t value = Word(work, At(*m, m->values, set, item));
+        marked = absolute(limitWord(kCableImpedanceUpper), value, tolerance) ||
+                 absolute(limitWord(kCableImpedanceLower), value, tolerance);
+        break;
+    }
+    case Value::Delay: {
+        const std::int64_t delay = Word(work, At(*m, m->values, set, item));
+        const std::int64_t skew = Word(work, At(*m, kDelaySkews, set, item));
+        const int skewTolerance = kSkewTolerance[m_strModelName == kModelQX2731 ? 1 : 0];
+        marked = percent(limitWord(kCableDelayLimit), delay, tolerance) ||
+                 absolute(limitWord(kCableSkewLimit), skew, skewTolerance);
+        break;
+    }
+    case Value::Swept: {
+        const int index = Word(work, At(*m, m->indexes, set, item));
+        const std::int64_t limit = LimitFor(*this, m->limit, index);
+        if (m->limit == Limit::Attenuation && limit <= kUnmarkedAttenuationLimit) break;
+        // NEXT of a few cables is not judged at low frequencies: only an exact hit counts.
+        const int t = m->limit == Limit::Next && IsExemptFrequency(index) ? 0 : tolerance;
+        marked = within(limit + m->limitOffset - Word(work, At(*m, m->values, set, item)), t);
+        break;
+    }
+    case Value::Single: break;
+    }
+    return marked ? '*' : ' ';
+}
+
+char CQuorvex::TestMarginMark(std::uint16_t flags, const quorvex::ParseContext& ctx)
+{
+    if (m_TestCable[kCableAllowanceByte] == 0) return ' ';
+    bool marked = false;
+    for (const Measurement& m : kMeasurements) {
+        if ((flags & m.flag) == 0 || m.items == Items::One) continue;
+        // Both ends are judged; of the repeated sections only the first set.
+        const int ends = m.repeat == Repeat::Ends ? 2 : 1;
+        for (int set = 0; set < ends; ++set) {
+            const std::uint16_t failed = ResultBits(m.flag, set);
+            for (int item = 0; item < ItemCount(m.items); ++item) {
+                if (!ItemPresent(m_TestCable, m.items, item)) continue;
+                if (MarginMark(m.flag, item, set, ctx) == '*') marked = true;
+                else if (failed >> item & 1) return ' ';
+            }
+        }
+    }
+    return marked ? '*' : ' ';
+}
+
+bool CQuorvex::DetectSplitPair(int& first, int& second)
+{
+    const std::span<std::uint8_t> work(m_WorkRecord);
+    if (work[kTestSplitPair + 1] != 0) {
+        first = work[kTestSplitPair];
+        second = work[kTestSplitPair + 1];
+        return true;
+    }
+    if ((UWord(work, kTestFlags) & kNextFlag) == 0) return false;
+    for (std::size_t i = 0; i < kCombinations.size(); ++i) {
+        const PairIndexes c = kCombinations[i];
+        if (!BothPresent(m_TestCable, c)) continue;
+        bool farBelow = true;
+        for (std::size_t end = 0; end < 2; ++end) {
+            const std::size_t shift = end * kNextEndBytes + 2 * i;
+            const int limit = NextLimitAt(Word(work, kNextIndexes + shift));
+            farBelow = farBelow && limit - Word(work, kNextThirdBlock + shift) > kSplitPairMargin;
+        }
+        if (farBelow) {
+            work[kTestSplitPair] = static_cast<std::uint8_t>(c.first);
+            work[kTestSplitPair + 1] = static_cast<std::uint8_t>(c.second);
+            first = c.first;
+            second = c.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The map is kept by label (the adaptor's pin at a position; 9 for the shield). A label, pin
+// or order index outside the adaptor's pins is no connection and leaves the defaults, so no
+// byte of the image reaches outside these arrays.
+void CQuorvex::DecodeWiremap(std::string& pins, std::string& faults, int& splitPair)
+{
+    const std::span<std::uint8_t> work(m_WorkRecord);
+    const PinOrder order = AdaptorPinOrder(m_TestCable);
+    auto pin = [&](int x) { return x >= 0 && x < 8 ? static_cast<int>(order[static_cast<std::size_t>(x)]) : 0; };
+    auto label = [&](int p) { return p < 8 ? pin(p) : 9; };
+    auto valid = [](int x) { return x >= 1 && x <= 9; };
+    auto bit = [](int x) { return x >= 1 && x <= 8 ? 1u << (x - 1) : 0u; };  // masks of eight pins
+
+    std::array<int, 8> farPins{};  // N: the nibbles of the two wiremap words, lowest first
+    for (std::size_t k = 0; k < 4; ++k) {
+        farPins[k] = UWord(work, kTestWiremapA) >> (4 * k) & 0xF;
+        farPins[4 + k] = UWord(work, kTestWiremapB) >> (4 * k) & 0xF;
+    }
+    const bool noFarPins = UWord(work, kTestWiremapA) == 0 && UWord(work, kTestWiremapB) == 0;
+
+    std::array<int, 9> map{};
+    std::array<int, 9> split;
+    split.fill(15);
+    std::array<int, 9> shortTo{};
+    unsigned open = 0, splitSeen = 0, shortSeen = 0;
+    int shieldAt = -1;
+
+    for (int p = 0; p < 9; ++p) {
+        const int l = label(p);
+        if (!valid(l)) continue;
+        const std::size_t i = static_cast<std::size_t>(l - 1);
+        const std::uint8_t code = work[kWirePins + static_cast<std::size_t>(p)];
+        const int pinOfCode = pin(code);
+        if (code & 0x80) {
+            const int v = pin(code & 0x7F);
+            if (!valid(v)) continue;
+            open |= bit(v) | (noFarPins ? bit(l) : 0u);
+            map[i] = v;
+        } else if (code == 0x7F && noFarPins) {
+            map[i] = 0;
+            if (Word(work, kShieldCode) != 0 && Word(work, kShieldPosition) == p) {
+                shieldAt = p;
+                work[kWirePins + static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(Word(work, kShieldCode) / 4);
+                const int v = pin(work[kWirePins + static_cast<std::size_t>(p)]);
+                if (valid(v)) map[i] = v;
+            }
+        } else if (code == 0x7F) {
+            map[i] = 0;
+            const int s = p < 8 && farPins[static_cast<std::size_t>(p)] <= 8 ? pin(farPins[static_cast<std::size_t>(p)]) : 0;
+            if (valid(s)) {
+                split[i] = s;
+                splitSeen |= bit(s);
+            }
+        } else if (!noFarPins && p < 8 && farPins[static_cast<std::size_t>(p)] < 8) {
+            if (valid(pinOfCode)) map[i] = pinOfCode;
+            const int s = pin(farPins[static_cast<std::size_t>(p)]);
+            if (valid(s)) {
+                shortTo[static_cast<std::size_t>(s - 1)] = l;
+                shortSeen |= bit(l);
+            }
+        } else if (l == 9) {
+            map[i] = 0xFF;
+        } else if (valid(pinOfCode)) {
+            map[i] = pinOfCode;
+        }
+    }
+
+    pins = "12345678S";
+    faults.assign(19, '.');
+    if (shortSeen == 0) faults.resize(9);
+    for (std::size_t p = 0; p < 8; ++p) {
+        if (map[p] >= 1 && map[p] <= 8) faults[p] = static_cast<char>('0' + map[p]);
+        if (bit(map[p]) & open) pins[p] = 'a';
+        if (split[p] >= 1 && split[p] <= 8 && (bit(split[p]) & splitSeen)) {
+            faults[p] = 'a';
+            pins[p] = '.';
+        }
+        if (bit(shortTo[p]) & shortSeen) faults[9 + p] = static_cast<char>('A' + shortTo[p]);
+    }
+    if (shieldAt >= 0) faults[static_cast<std::size_t>(label(shieldAt) - 1)] = 'S';
+
+    splitPair = 0;
+    int first = 0, second = 0;
+    if (DetectSplitPair(first, second)) {
+        const auto it = std::find_if(kCombinations.begin(), kCombinations.end(),
+                                     [&](const PairIndexes& c) { return c.first == first && c.second == second; });
+        if (it != kCombinations.end()) splitPair = static_cast<int>(it - kCombinations.begin()) + 1;
+    }
+}
+
+int CQuorvex::WriteJobListText(MemoryFile& file) const
+{
+    file.data.clear();
+    file.pos = 0;
+    for (ImagePos job = NextActiveJobRecord(std::nullopt); job; job = NextActiveJobRecord(job)) {
+        int tests = 0;
+        int passed = 0;
+        CountJobTests(*job, true, tests, passed);
+        file.data += ImageJobName(*job) + ", " + RightAligned(FormatInt(tests), 4) + ", " +
+                     RightAligned(FormatInt(passed), 4) + ", " + RightAligned("0", 4) + ", A\n";
+    }
+    return static_cast<int>(file.data.size());
+}
+
+bool CQuorvex::WriteCatalogLine(std::size_t job, UploadMode, MemoryFile& file) const
+{
+    bool listed = false;
+    for (ImagePos test = NextTestOfJob(job, std::nullopt); test; test = NextTestOfJob(job, test)) {
+        const std::span<const std::uint8_t> body = ImageBody(*test);
+        if (UWord(body, kTestFlags) & kOmittedFromCatalogue) continue;
+        listed = true;
+        if (IsDeletedRecord(*test)) continue;
+        // A cable code that selects no record leaves the test's own name, empty or not.
+        std::string cable = FieldText(body.subspan(kTestCableName, kNameWidth));
+        if (cable.empty()) {
+            if (const auto record = FindCableRecord(UWord(body, kTestCableCode)))
+                cable = FieldText(record->subspan(2 * kCableName, kCableNameBytes)).substr(0, kCableNameChars);
+        }
+        const ImageTime t = SplitImageTime(static_cast<std::uint32_t>(Long(body, kTestSeconds)));
+        file.data += FieldText(body.subspan(kTestFrom, kNameWidth)) + ", " + cable + ", " + ZeroPadded(t.month, 2) + "/" +
+                     ZeroPadded(t.day, 2) + "/" + ZeroPadded(t.year, 4) + ", " + ZeroPadded(t.hour, 2) + ":" + ZeroPadded(t.minute, 2) +
+                     ":" + ZeroPadded(t.second, 2) + ",  " + Letter((body[kTestResult] & 1) != 0) + ", A\n";
+    }
+    return listed;
+}
+
+void CQuorvex::WriteTestText(MemoryFile& file, const quorvex::ParseContext& ctx)
+{
+    const std::span<const std::uint8_t> work(m_WorkRecord);
+    const std::string from = FieldText(work.subspan(kTestFrom, kNameWidth));
+    if (!FillTestCable()) {
+        theGlobals.m_ErrorList.Add(ids::kImageTestWithoutCable, "%s %s %u", "Quorvex", from.c_str(),
+                                   unsigned{UWord(work, kTestCableCode)});
+    }
+
+    const std::string letter = Letter((work[kTestResult] & 1) != 0, TestMarginMark(UWord(work, kTestFlags), ctx) == '*');
+    file.data += from + ", " + FieldText(work.subspan(kTestTo, kNameWidth)).substr(0, kToWidth) + ", " + letter + "\n";
+    file.data += FieldText(work.subspan(kTestOperator, kOperatorWidth)) + "\n";
+    file.data += FormatInt(Long(work, kTestFarSerial)) + ", " + Fixed(Word(work, kTestNearBattery) / 100.0, 2, 7) +
+                 ", " + Fixed(Word(work, kTestFarBattery) / 100.0, 2, 7) + "\n";
+    std::vector<std::string> nvp;
+    for (std::size_t pair = 0; pair < 4; ++pair) nvp.push_back("0." + RightAligned(FormatInt(Word(work, kTestNvp + 2 * pair)), 2));
+    file.data += nvp[0] + ", " + nvp[1] + ", " + nvp[2] + ", " + nvp[3] + "\n";
+    file.data += FieldText(work.subspan(kTestCableName, kNameWidth)).empty() ? "Complete\n" : "Manufacturer\n";
+    WriteMeasurementLines(file, ctx);
+}
+
+void CQuorvex::WriteCableLines(MemoryFile& file) const
+{
+    const std::span<const std::uint8_t> cable(m_TestCable);
+    const std::size_t points = m_strModelName == kModelQX2731 ? kCableTablePoints : kCableTablePoints - 2;
+    auto field = [&](const CableField& f) -> std::string {
+        switch (f.kind) {
+        case Field::Name: return FieldText(cable.subspan(2 * f.at, kCableNameBytes)).substr(0, kCableNameChars);
+        case Field::Word: return FormatInt(Word(cable, 2 * f.at));
+        case Field::UWord: return FormatInt(UWord(cable, 2 * f.at));
+        case Field::Byte: return FormatInt(cable[f.at]);
+        case Field::Table: break;
+        }
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < points; ++i) values.push_back(FormatInt(Word(cable, 2 * (f.at + i))));
+        return Joined(values);
+    };
+    auto line = [&](std::span<const CableField> fields) {
+        std::vector<std::string> texts;
+        for (const CableField& f : fields) texts.push_back(field(f));
+        file.data += Joined(texts) + "\n";
+    };
+    line(kCableDefinitionLine);
+    line(kLimitsLine);
+    line(kNextLine);
+    line(kReturnLossLine);
+}
+
+void CQuorvex::WriteMeasurementLines(MemoryFile& file, const quorvex::ParseContext& ctx)
+{
+    WriteCableLines(file);
+    const std::span<const std::uint8_t> work(m_WorkRecord);
+    const std::uint16_t flags = UWord(m_TestCable, 2 * kCableFlags);
+    const unsigned code = UWord(work, kTestCableCode);
+    for (int b = 0; b < 15; ++b) {
+        const std::uint16_t flag = static_cast<std::uint16_t>(1u << b);
+        if ((flags & flag) == 0) continue;
+
+        if (flag == kWiremapFlag) {
+            std::string pins, faults;
+            int split = 0;
+            DecodeWiremap(pins, faults, split);
+            file.data += pins + "," + faults + "," + FormatInt(split) + "," + Letter(work[kWiremapResult] != 0) + "\n";
+            continue;
+        }
+        if (flag == kAttenuationFlag && IsFibreCode(code)) {
+            file.data += FibreLine(work, m_TestCable) + "\n";
+            continue;
+        }
+        const Measurement* m = MeasurementOf(flag);
+        if (!m) continue;
+        if (m->items == Items::One) {
+            file.data += Fixed(Word(work, kSingleValue) / 10.0, 1, 5) + ", " + Letter(work[kSingleResult] != 0) + "\n";
+            continue;
+        }
+        // Items of the pairs the cable has: "value, letter," each, the last comma dropped.
+        const int sets = m->repeat == Repeat::Ends ? 2 : m->repeat == Repeat::Sets ? std::clamp(m_nSetCount, 1, kMaxSets) : 1;
+        std::string line;
+        for (int set = 0; set < sets; ++set) {
+            const std::uint16_t failed = ResultBits(flag, set);
+            for (int item = 0; item < ItemCount(m->items); ++item) {
+                if (!ItemPresent(m_TestCable, m->items, item)) continue;
+                line += ItemValue(*this, *m, set, item) + ", " +
+                        Letter((failed >> item & 1) != 0, MarginMark(flag, item, set, ctx) == '*') + ",";
+            }
+        }
+        if (!line.empty()) line.pop_back();
+        file.data += line + "\n";
+    }
+}

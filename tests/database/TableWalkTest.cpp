@@ -1,0 +1,95 @@
+// The walk over the rows of one key, or of every row, in a tag's order.
+#include <string>
+#include <vector>
+
+#include "DatabaseFixture.h"
+#include "database/Master.h"
+#include "database/TableWalk.h"
+
+namespace {
+
+class TableWalkTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ASSERT_EQ(master.OpenAt(dir.Path()), 0u);
+        // KeyNo, Name, Type; the row marked "x" is deleted.
+        const char* rows[][3] = {
+            {"0000001", "Job1", "C"}, {"0000002", "Job10", "C"}, {"0000003", "Job1", "x"},
+            {"0000004", "job1", "C"}, {"0000005", "Job1", "U"}, {"0000006", "Job", "C"},
+        };
+        for (const auto& r : rows) {
+            ASSERT_EQ(master.AppendRecord(), 0u);
+            Set(master, "KeyNo", r[0]);
+            Set(master, "Name", r[1]);
+            Set(master, "Type", r[2]);
+            Commit(master);
+            if (std::string(r[2]) == "x") ASSERT_TRUE(master.DeleteCurrent());
+        }
+    }
+    void TearDown() override { EXPECT_EQ(master.Close(), 0); }
+
+    template <typename... Where>
+    std::vector<std::string> Walked(Where... where)
+    {
+        std::vector<std::string> keys;
+        CTableWalk walk(master, master.NameTag(), where...);
+        for (; walk.Valid(); walk.Next()) keys.push_back(Get(master, "KeyNo"));
+        EXPECT_EQ(walk.status(), 0u);
+        return keys;
+    }
+
+    UMaster master;
+};
+
+using Keys = std::vector<std::string>;
+
+// Only rows that carry the whole key, in the tag's order (equal keys by record), live ones.
+TEST_F(TableWalkTest, AKeysRowsAreThoseOfTheWholeKeyAndNoOthers)
+{
+    struct Row {
+        const char* key;
+        Keys keys;
+    } rows[] = {
+        {"Job1", {"0000001", "0000005"}},  // not Job10, not the deleted row, not job1
+        {"Job", {"0000006"}},
+        {"Job10", {"0000002"}},
+        {"Jo", {}},
+        {"Job1 ", {"0000001", "0000005"}},  // the key's trailing blanks aside, as stored
+        {"", {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(Walked(std::string_view(r.key)), r.keys);
+    }
+}
+
+TEST_F(TableWalkTest, RowsTheFilterRejectsArePassedOver)
+{
+    ASSERT_EQ(master.SetFilter("Type", "U"), 0u);
+    EXPECT_EQ(Walked(std::string_view("Job1")), Keys{"0000005"});
+    master.ClearFilter();
+}
+
+TEST_F(TableWalkTest, EveryRowInTheTagsOrder)
+{
+    EXPECT_EQ(Walked(kEveryRow), (Keys{"0000006", "0000001", "0000005", "0000002", "0000004"}));
+}
+
+// Whichever way the walk is left, the caller's tag is selected again; the table stays on the
+// row where the walk stopped.
+TEST_F(TableWalkTest, TheCallersTagIsSelectedAgainWhenTheWalkEnds)
+{
+    master.SelectTag(master.ParentTag());
+    for (CTableWalk walk(master, master.NameTag(), "Job1"); walk.Valid(); walk.Next()) {
+        EXPECT_EQ(master.GetSelectedTag(), master.NameTag());
+        break;
+    }
+    EXPECT_EQ(master.GetSelectedTag(), master.ParentTag());
+    EXPECT_EQ(Get(master, "KeyNo"), "0000001");
+    EXPECT_FALSE(CTableWalk(master, master.KeyNoTag(), "0000099").Valid());
+    EXPECT_EQ(master.GetSelectedTag(), master.ParentTag());
+}
+
+}  // namespace
