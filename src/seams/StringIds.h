@@ -309,3 +309,17 @@ inline constexpr StringId kTypeH = 217;
 inline constexpr StringId kTypeNoise = 228;
 inline constexpr StringId kTypeImpedance = 486;
 }  // namespace ids
+
+// Page header and footer: the choices of each part (the dialog's list entries, which the
+// settings store as they read) and the logo file's picker.
+namespace ids {
+inline constexpr StringId kLogoDefaultExtension = 138;  // appended to a logo name typed without one
+inline constexpr StringId kLogoFileFilter = 162;        // "description|pattern|...||"
+inline constexpr StringId kFieldPage = 163;             // the page number
+inline constexpr StringId kFieldPageNumber = 164;       // the page number too
+inline constexpr StringId kFieldDate = 165;
+inline constexpr StringId kFieldDateTime = 166;
+inline constexpr StringId kFieldCustomText = 167;
+inline constexpr StringId kFieldLogo = 168;
+inline constexpr StringId kFieldCompany = 169;
+}  // namespace ids

@@ -27,6 +27,7 @@
 #include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "reports/ui/ReportsRunner.h"
 #include "tester/ui/TesterRunner.h"
 #include "tester/ui/UploadRunner.h"
 
@@ -161,6 +162,14 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
             m_pFrame.get());
         m_pTester->AddCommands(m_Commands);
     }
+    ReportsServices reports{[this] { return m_pApp ? &m_pApp->Settings().m_PrintSettings : nullptr; },
+                            [this] { return m_pApp ? m_pApp->Settings().m_nUnits : UNITS_FEET; },
+                            [this] { return m_pApp ? m_pApp->Language().File() : nullptr; },
+                            [this] {
+                                if (m_pApp) m_pApp->ApplyPrinterSettings();
+                            }};
+    m_pReports = std::make_unique<CReportsRunner>(std::move(reports), m_pFrame.get());
+    m_pReports->AddCommands(m_Commands);
     m_pHelp = std::make_unique<CHelpController>(
         [this](const std::string& page) { return m_pApp ? m_pApp->Language().HelpPage(page) : std::string(); },
         [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, m_pFrame.get());
