@@ -15,6 +15,7 @@
 #include "app/ui/AboutDlg.h"
 #include "app/ui/HelpController.h"
 #include "app/ui/NewDatabase.h"
+#include "app/ui/ProgramTitle.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
 #include "backup/ui/BackupRunner.h"
@@ -60,8 +61,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         // The grid's load shows its progress over the main window.
         QPointer<QWidget> owner(parent);
-        ProgressFactory makeProgress = [owner]() -> std::unique_ptr<IProgress> {
-            return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption);
+        ProgressFactory makeProgress = [owner, &app]() -> std::unique_ptr<IProgress> {
+            return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption, app.Language().File());
         };
         m_pFrame = new CMasterFrame(m_document, std::move(makeProgress), this);
         m_pFrame->SetBusyAnimation(&m_animation);
@@ -235,7 +236,7 @@ void CAppWindows::SetSaveSettingsCheck(bool checked)
 
 bool CAppWindows::RunNewDatabaseDialog(std::string& folder)
 {
-    CNewDatabase dialog(m_pFrame.get());
+    CNewDatabase dialog(m_pFrame.get(), m_pApp ? m_pApp->Language().File() : nullptr);
     dialog.SetFolder(folder);
     if (dialog.exec() != QDialog::Accepted) return false;
     folder = dialog.GetFolder();
@@ -272,7 +273,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
                                                 m_pFrame.get());
     m_pUpload->AddCommands(m_Commands);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
-    m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
+    m_pFrame->setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(doc.GetTitle())));
     ResetMenus();
     return true;
 }
@@ -284,7 +285,7 @@ void CAppWindows::CloseJobWindow()
         m_pFrame->takeCentralWidget();
         delete m_pJobWindow.data();
     }
-    if (m_pFrame) m_pFrame->setWindowTitle(QStringLiteral("KORV"));
+    if (m_pFrame) m_pFrame->setWindowTitle(QString::fromLatin1(kProgramTitle));
     ResetMenus();
 }
 
@@ -317,7 +318,7 @@ void CAppWindows::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 std::unique_ptr<IProgress> CAppWindows::MakeProgressDialog(StringId captionId)
 {
-    return std::make_unique<CProgressDialog>(m_pFrame.get(), captionId);
+    return std::make_unique<CProgressDialog>(m_pFrame.get(), captionId, m_pApp ? m_pApp->Language().File() : nullptr);
 }
 
 void CAppWindows::PumpWaitingMessages() { QCoreApplication::processEvents(); }

@@ -64,6 +64,8 @@ CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeSta
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSectionsClickable(false);  // sorting by a header comes later
     horizontalHeader()->setMinimumSectionSize(kNarrowestColumn);
+    // The last shown column takes what the others leave, so no empty band ends the rows.
+    horizontalHeader()->setStretchLastSection(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette pal = palette();

@@ -11,6 +11,13 @@
 
 namespace {
 
+QAction* WindowActionWithShortcut(const QWidget* owner, CommandId command)
+{
+    for (QAction* action : owner->window()->actions())
+        if (action->data().toUInt() == command && !action->shortcut().isEmpty()) return action;
+    return nullptr;
+}
+
 void AddItems(QMenu* menu, const std::vector<MenuItem>& items, QWidget* owner, const PopupCommands& commands)
 {
     for (const MenuItem& item : items) {
@@ -22,8 +29,14 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, QWidget* owner, c
             AddItems(menu->addMenu(QString::fromStdString(item.text)), item.items, owner, commands);
             break;
         case MenuItem::Kind::Command: {
-            QAction* action = menu->addAction(QString::fromStdString(item.text));
             const CommandId command = item.command;
+            // The window's own action of a command with a shortcut key is shown as it stands:
+            // the item then shows the key, and one action holds it (two would make it ambiguous).
+            if (QAction* keyed = WindowActionWithShortcut(owner, command)) {
+                menu->addAction(keyed);
+                break;
+            }
+            QAction* action = menu->addAction(QString::fromStdString(item.text));
             action->setData(static_cast<uint>(command));
             action->setObjectName(QStringLiteral("command%1").arg(command));
             QObject::connect(action, &QAction::triggered, owner, [run = commands.run, command] { run(command); });
@@ -37,7 +50,10 @@ void UpdateStates(QMenu* menu, const PopupCommands& commands)
 {
     for (QAction* action : menu->actions()) {
         if (action->isSeparator() || action->menu()) continue;
-        action->setEnabled(commands.enabled(action->data().toUInt()).value_or(true));
+        // Commands the pane does not carry out are the document's to refuse; the window's own
+        // actions shown here keep the state the window gave them.
+        const bool own = action->parent() == menu;
+        action->setEnabled(commands.enabled(action->data().toUInt()).value_or(own || action->isEnabled()));
     }
 }
 

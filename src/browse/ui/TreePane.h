@@ -14,6 +14,7 @@
 #include "seams/ITreePane.h"
 
 class CJobTreeState;
+class QAction;
 class CTree;
 class IBusyAnimation;
 class IJobWindowDocument;
