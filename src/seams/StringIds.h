@@ -212,7 +212,6 @@ inline constexpr StringId kNothingUploaded = 241;
 inline constexpr StringId kUploadDriverException = 407;   // logged only
 inline constexpr StringId kUploadFailed = 513;
 inline constexpr StringId kUnknownTestTypesListed = 520;
-inline constexpr StringId kImageUploadUnavailable = 31010;      // %1 the tester's version text
 }  // namespace ids
 
 // The application: start-up, opening and creating database folders.

@@ -48,7 +48,6 @@ namespace {
 class CLentDriver : public IUploadDriver {
 public:
     explicit CLentDriver(IUploadDriver& driver) : m_driver(driver) {}
-    std::optional<std::string> Unavailable() const override { return m_driver.Unavailable(); }
     UploadSession Session() const override { return m_driver.Session(); }
     void BeginSession() override { m_driver.BeginSession(); }
     int ReadMemory(UploadMode mode) override { return m_driver.ReadMemory(mode); }
@@ -58,6 +57,25 @@ public:
 
 private:
     IUploadDriver& m_driver;
+};
+
+// The memory-image road over the application's QUORVEX driver: the whole upload is one call.
+class CImageRoadDriver : public IUploadDriver {
+public:
+    CImageRoadDriver(CQuorvex& quorvex, std::string testerId) : m_quorvex(quorvex), m_testerId(std::move(testerId)) {}
+    UploadSession Session() const override { return {.byImage = true}; }
+    void BeginSession() override {}
+    int ReadMemory(UploadMode) override { return 0; }
+    int TransferAll(const JobChoice& receiving, UploadMode mode) override
+    {
+        return m_quorvex.UploadImage(receiving, m_testerId, mode);
+    }
+    void EndSession() override {}
+    bool UnrecognisedType() const override { return false; }
+
+private:
+    CQuorvex& m_quorvex;
+    std::string m_testerId;
 };
 
 }  // namespace
@@ -72,6 +90,16 @@ CUploadTesters::CUploadTesters(SerialSettings& settings, ProgressCreator createP
 }
 
 CUploadTesters::~CUploadTesters() = default;
+
+void CUploadTesters::SetQuorvex(CQuorvex* quorvex)
+{
+    m_quorvex = quorvex;
+    // The image road shows the shared progress window only while it stores.
+    if (m_quorvex) {
+        m_quorvex->m_imagePlaces.openProgress = [this](std::uint32_t caption) { CreateProgressDialog(caption); };
+        m_quorvex->m_imagePlaces.closeProgress = [this] { DestroyProgressDialog(); };
+    }
+}
 
 int CUploadTesters::IdentifyTester(TesterIdentity& identity)
 {
@@ -101,6 +129,9 @@ std::unique_ptr<IUploadDriver> CUploadTesters::DriverFor(const TesterIdentity& i
     DriverMakers makers;
     if (!m_quorvex) return ::DriverFor(identity, makers);
     makers.quorvexText = [this](const TesterIdentity&) { return std::make_unique<CLentDriver>(*m_quorvex); };
+    makers.quorvexImage = [this](const TesterIdentity& tester) {
+        return std::make_unique<CImageRoadDriver>(*m_quorvex, tester.testerId);
+    };
     // A TORVIK PRO driver lives for one upload: made from the QUORVEX driver's parts, and
     // knowing the tester as the identification found it.
     makers.torVikPro = [this](const TesterIdentity& tester) {

@@ -67,6 +67,7 @@ public:
     }
     CMasterFrame* Frame() const { return m_pFrame; }
     IJobRowSource& Jobs() { return m_document; }
+    IBusyAnimation& Animation() { return m_animation; }
     // The display options as the settings hold them now; the panes read them at their next
     // refresh or font change.
     void TakeOptions(const AppSettings& settings)
@@ -259,7 +260,8 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
                             [&app](std::uint32_t caption) {
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },
-                            [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); }};
+                            [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); },
+                            &window->Animation()};
     window->Frame()->AddCommands(m_Commands);
     m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), LoadSerialDevicePaths(app.Profile()),
                                                 m_pFrame.get());

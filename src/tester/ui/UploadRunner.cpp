@@ -72,6 +72,7 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
         return *closing;
     });
     m_serial->SetMessagePump([testers = m_testers.get()] { return testers->PumpForLine(); });
+    m_serial->SetBusyAnimation(services.animation);
     m_picker = std::make_unique<CUploadPicker>(services.texts, owner);
     m_quorvex = std::make_unique<CQuorvex>(m_uploadDoc.get(), m_serial.get(), services.serial,
                                            InstrumentContext{m_testers->Progress(), m_picker.get(),

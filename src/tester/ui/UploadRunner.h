@@ -15,6 +15,7 @@
 
 class CCableTypeCatalog;
 class CIniProfile;
+class IBusyAnimation;
 class IProgress;
 class CQuorvex;
 class CSerialDriver;
@@ -42,6 +43,8 @@ struct UploadServices {
     std::function<void()> destroyProgress;
     // Lets the window events that are waiting run.
     std::function<void()> pumpWaitingMessages;
+    // The job window's busy animation, shown while the memory images are received.
+    IBusyAnimation* animation = nullptr;
 };
 
 class CUploadRunner {
