@@ -89,10 +89,18 @@ CUploadTesters::CUploadTesters(SerialSettings& settings, ProgressCreator createP
 {
 }
 
-CUploadTesters::~CUploadTesters() = default;
+CUploadTesters::~CUploadTesters()
+{
+    // The QUORVEX driver may outlive this object: it keeps no way into it.
+    SetQuorvex(nullptr);
+}
 
 void CUploadTesters::SetQuorvex(CQuorvex* quorvex)
 {
+    if (m_quorvex) {
+        m_quorvex->m_imagePlaces.openProgress = nullptr;
+        m_quorvex->m_imagePlaces.closeProgress = nullptr;
+    }
     m_quorvex = quorvex;
     // The image road shows the shared progress window only while it stores.
     if (m_quorvex) {

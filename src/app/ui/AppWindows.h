@@ -15,6 +15,7 @@
 class CBackupRunner;
 class CHelpController;
 class CQtUserInterface;
+class CTesterRunner;
 class CUploadRunner;
 class CTessaraApp;
 class QTimer;
@@ -70,6 +71,7 @@ private:
     QPointer<QWidget> m_pJobWindow;
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
+    std::unique_ptr<CTesterRunner> m_pTester;  // the Tester menu's commands, once the frame is made
     std::unique_ptr<CHelpController> m_pHelp;  // goes before the frame it watches
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;
