@@ -59,15 +59,27 @@ private:
     IUploadDriver& m_driver;
 };
 
-// The memory-image road over the application's QUORVEX driver: the whole upload is one call.
+// The memory-image road over the application's QUORVEX driver: the whole upload is one call,
+// for which the driver is given the shared progress window.
 class CImageRoadDriver : public IUploadDriver {
 public:
-    CImageRoadDriver(CQuorvex& quorvex, std::string testerId) : m_quorvex(quorvex), m_testerId(std::move(testerId)) {}
+    CImageRoadDriver(CQuorvex& quorvex, IUploadTesters& testers, std::string testerId)
+        : m_quorvex(quorvex), m_testers(testers), m_testerId(std::move(testerId))
+    {
+    }
     UploadSession Session() const override { return {.byImage = true}; }
     void BeginSession() override {}
     int ReadMemory(UploadMode) override { return 0; }
     int TransferAll(const JobChoice& receiving, UploadMode mode) override
     {
+        ImageUploadPlaces& places = m_quorvex.m_imagePlaces;
+        places.openProgress = [this](std::uint32_t caption) { m_testers.CreateProgressDialog(caption); };
+        places.closeProgress = [this] { m_testers.DestroyProgressDialog(); };
+        // The QUORVEX driver outlives this one: it keeps no way back once the upload ends.
+        struct Unhook {
+            ImageUploadPlaces& places;
+            ~Unhook() { places.openProgress = nullptr, places.closeProgress = nullptr; }
+        } unhook{places};
         return m_quorvex.UploadImage(receiving, m_testerId, mode);
     }
     void EndSession() override {}
@@ -75,6 +87,7 @@ public:
 
 private:
     CQuorvex& m_quorvex;
+    IUploadTesters& m_testers;
     std::string m_testerId;
 };
 
@@ -89,25 +102,7 @@ CUploadTesters::CUploadTesters(SerialSettings& settings, ProgressCreator createP
 {
 }
 
-CUploadTesters::~CUploadTesters()
-{
-    // The QUORVEX driver may outlive this object: it keeps no way into it.
-    SetQuorvex(nullptr);
-}
-
-void CUploadTesters::SetQuorvex(CQuorvex* quorvex)
-{
-    if (m_quorvex) {
-        m_quorvex->m_imagePlaces.openProgress = nullptr;
-        m_quorvex->m_imagePlaces.closeProgress = nullptr;
-    }
-    m_quorvex = quorvex;
-    // The image road shows the shared progress window only while it stores.
-    if (m_quorvex) {
-        m_quorvex->m_imagePlaces.openProgress = [this](std::uint32_t caption) { CreateProgressDialog(caption); };
-        m_quorvex->m_imagePlaces.closeProgress = [this] { DestroyProgressDialog(); };
-    }
-}
+CUploadTesters::~CUploadTesters() = default;
 
 int CUploadTesters::IdentifyTester(TesterIdentity& identity)
 {
@@ -138,7 +133,7 @@ std::unique_ptr<IUploadDriver> CUploadTesters::DriverFor(const TesterIdentity& i
     if (!m_quorvex) return ::DriverFor(identity, makers);
     makers.quorvexText = [this](const TesterIdentity&) { return std::make_unique<CLentDriver>(*m_quorvex); };
     makers.quorvexImage = [this](const TesterIdentity& tester) {
-        return std::make_unique<CImageRoadDriver>(*m_quorvex, tester.testerId);
+        return std::make_unique<CImageRoadDriver>(*m_quorvex, *this, tester.testerId);
     };
     // A TORVIK PRO driver lives for one upload: made from the QUORVEX driver's parts, and
     // knowing the tester as the identification found it.

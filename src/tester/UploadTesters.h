@@ -44,8 +44,9 @@ public:
     ~CUploadTesters() override;
 
     // The application's QUORVEX driver for the open database (made with Progress()); null:
-    // no tester can be identified. Its memory-image road is given this progress window.
-    void SetQuorvex(CQuorvex* quorvex);
+    // no tester can be identified. Its memory-image road is given this progress window for
+    // each upload.
+    void SetQuorvex(CQuorvex* quorvex) { m_quorvex = quorvex; }
     // Hand this to the drivers as their progress window.
     IProgress* Progress() { return &m_shared; }
     // What runs while no progress window is up: lets the waiting window events run and
