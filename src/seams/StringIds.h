@@ -225,7 +225,6 @@ inline constexpr StringId kNothingUploaded = 241;
 inline constexpr StringId kUploadDriverException = 407;   // logged only
 inline constexpr StringId kUploadFailed = 513;
 inline constexpr StringId kUnknownTestTypesListed = 520;
-inline constexpr StringId kImageUploadUnavailable = 31010;      // %1 the tester's version text
 }  // namespace ids
 
 // The application's tester commands: the search for a tester and the memory commands.
