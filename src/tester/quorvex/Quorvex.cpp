@@ -25,21 +25,6 @@ using quorvex::IsErrorReply;
 
 namespace {
 
-std::string FillFormat(const std::string& format, const std::string& first, const std::string& second)
-{
-    std::string out;
-    int filled = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && filled < 2) {
-            out += filled++ == 0 ? first : second;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
 // Lines of a multi-line reply, each with its carriage return, up to the last complete one.
 std::vector<std::string> ReplyLines(MemoryFile& file)
 {
