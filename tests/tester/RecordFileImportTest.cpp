@@ -11,7 +11,9 @@
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
 #include "tester/RecordFileImport.h"
+#include "tester/TesterFakes.h"
 #include "tester/TesterFixture.h"
+#include "tester/TesterTestSupport.h"
 #include "tester/quorvex/Quorvex.h"
 #include "tester/torvik/TorVikPro.h"
 
@@ -195,6 +197,36 @@ TEST_F(RecordFileImport, AFolderWithoutRecordFilesChangesNothing)
     EXPECT_EQ(Messages(), Lines{"none"});
     EXPECT_TRUE(refreshed.empty());
     EXPECT_TRUE(folder.TestsOf(building).empty());
+}
+
+TEST(TorVikProRecordLines, HeaderStampAndTheLinesThatMustBeEmpty)
+{
+    ScopedTesterGlobals globals;
+    FakeUploadDocument doc;
+    CTorVikPro driver(&doc, nullptr, nullptr);
+    struct Case {
+        const char* header;
+        const char* date;
+        const char* time;
+    } stamps[] = {
+        {"0,a,b,8/1/2005 10:15,AU,op,6,co", "20050801", "10:15"},
+        {"0,a,b,12/31/1999 23:59:59,AU,op,6,co", "19991231", "23:59:59"},
+        {"0,a,b,2005-08-18 10:15,AU,op,6,co", "", "10:15"},  // no three parts: no date
+        {"0,a,b,8/18/2005,AU,op,6,co", "", ""},              // no time: neither
+    };
+    for (const Case& c : stamps) {
+        driver.ClearRecord();
+        EXPECT_EQ(driver.ParseRecordLine(c.header, 1), 0) << c.header;
+        EXPECT_EQ(driver.m_Test[test_el::kTestDate], c.date) << c.header;
+        EXPECT_EQ(driver.m_Test[test_el::kTestTime], c.time) << c.header;
+    }
+    driver.ClearRecord();
+    EXPECT_EQ(driver.ParseRecordLine("a,b,c", 1), 0) << "a short header is taken and sets nothing";
+    EXPECT_EQ(driver.m_Test[test_el::kFrom], "");
+    EXPECT_EQ(driver.ParseRecordLine("", 3), 0);
+    EXPECT_EQ(driver.ParseRecordLine("text", 3), 1);
+    EXPECT_EQ(driver.ParseRecordLine("", 19), 0);
+    EXPECT_EQ(driver.ParseRecordLine("text", 19), 1);
 }
 
 TEST(RecordFileLines, ReadAsTheOldTextModeGaveThem)
