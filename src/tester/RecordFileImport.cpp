@@ -64,6 +64,11 @@ std::optional<std::vector<std::string>> ReadRecordFileLines(const fs::path& path
         // A file that grew past the cap while it was read is no record file either.
         if (data.size() > maxBytes) return std::nullopt;
     }
+    return SplitRecordFileText(std::move(data));
+}
+
+std::vector<std::string> SplitRecordFileText(std::string data)
+{
     if (const std::size_t eof = data.find('\x1A'); eof != std::string::npos) data.resize(eof);
 
     std::vector<std::string> lines;
@@ -124,10 +129,15 @@ void CRecordFileImport::ImportFile(const fs::path& path)
     ++m_nFiles;
     const std::optional<std::vector<std::string>> lines = ReadRecordFileLines(path, kMaxFileBytes);
     // A file that cannot be read is passed over without a word, as is an empty one.
-    if (!lines || lines->empty()) return;
-    for (std::size_t n = 0; n < lines->size(); ++n) {
-        if (ProcessLine((*lines)[n], static_cast<int>(n)) != 0) {
-            Tell(FormatInserts(theGlobals.String(ids::kRecordFileRefused), {path.string()}));
+    if (lines) ImportLines(*lines, path.string());
+}
+
+void CRecordFileImport::ImportLines(const std::vector<std::string>& lines, const std::string& path)
+{
+    if (lines.empty()) return;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (ProcessLine(lines[n], static_cast<int>(n)) != 0) {
+            Tell(FormatInserts(theGlobals.String(ids::kRecordFileRefused), {path}));
             return;
         }
     }
@@ -139,7 +149,7 @@ void CRecordFileImport::ImportFile(const fs::path& path)
         ++m_nDuplicates;
         break;
     default:
-        Tell(FormatInserts(theGlobals.String(ids::kRecordFileNotStored), {path.string()}));
+        Tell(FormatInserts(theGlobals.String(ids::kRecordFileNotStored), {path}));
         break;
     }
 }

@@ -38,6 +38,8 @@ struct RecordFileImportServices {
 // would block the import) or when it is larger than `maxBytes`.
 std::optional<std::vector<std::string>> ReadRecordFileLines(const std::filesystem::path& path,
                                                             std::size_t maxBytes);
+// The lines of a record file's bytes, read as above.
+std::vector<std::string> SplitRecordFileText(std::string data);
 
 class CRecordFileImport {
 public:
@@ -58,6 +60,8 @@ public:
     int SaveRecord();
     // One file handed over by the walk: read, parsed and stored, the counters kept.
     void ImportFile(const std::filesystem::path& path);
+    // The lines of one readable file: parsed and stored; `path` names it in the messages.
+    void ImportLines(const std::vector<std::string>& lines, const std::string& path);
 
     int m_nFiles = 0;       // entries handed over by the walk, readable or not
     int m_nImported = 0;    // tests stored
