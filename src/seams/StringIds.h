@@ -322,6 +322,15 @@ inline constexpr StringId kTypeNoise = 228;
 inline constexpr StringId kTypeImpedance = 486;
 }  // namespace ids
 
+// The import of the older program's record files.
+namespace ids {
+inline constexpr StringId kRecordFileRefused = 565;    // %1 the file's path
+inline constexpr StringId kRecordFileNotStored = 566;  // %1 the file's path
+inline constexpr StringId kNoRecordFiles = 567;
+inline constexpr StringId kRecordFilesImported = 568;  // %1 files, %2 stored, %3 already held
+inline constexpr StringId kImportCaption = 32883;
+}  // namespace ids
+
 // Page header and footer: the choices of each part (the dialog's list entries, which the
 // settings store as they read) and the logo file's picker.
 namespace ids {
