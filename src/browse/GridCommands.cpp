@@ -29,7 +29,7 @@ constexpr GridCommand kCommands[] = {
     {cmd::ID_EDIT_PASTE, Rule::ClipboardFull, false},
     {cmd::kRestoreFromWastebasket, Rule::TablesAndRows, false},
     {cmd::kDelete, Rule::TablesAndRows, true},
-    {cmd::kFindTest, Rule::HasRows, false},
+    {cmd::kFindTest, Rule::HasRows, true},
     {cmd::ID_EDIT_SELECT_ALL, Rule::NotAllSelected, true},
     {cmd::kSelectRow, Rule::HasRows, true},
     {cmd::kSortTests, Rule::TwoRows, false},

@@ -71,6 +71,10 @@ public:
         m_pFrame->SetDeletionProgress([owner](StringId caption) -> std::unique_ptr<IProgress> {
             return std::make_unique<CProgressDialog>(owner.data(), caption);
         });
+        m_pFrame->SetFindProgress([owner, &app]() -> std::unique_ptr<IProgress> {
+            return std::make_unique<CProgressDialog>(owner.data(), ids::kFindProgressCaption, app.Language().File());
+        });
+        m_pFrame->SetLanguageSource([&app] { return app.Language().File(); });
         layout->addWidget(m_pFrame);
     }
     CMasterFrame* Frame() const { return m_pFrame; }
