@@ -49,7 +49,30 @@ std::u32string DecodeText(std::string_view text)
     return out;
 }
 
-bool SameCharacter(char32_t a, char32_t b, bool matchCase) { return matchCase ? a == b : Fold(a) == Fold(b); }
+std::string EncodeText(std::u32string_view text)
+{
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+bool SameCharacter(char32_t a
+, char32_t b, bool matchCase) { return matchCase ? a == b : Fold(a) == Fold(b); }
 
 std::optional<std::size_t> FindInText(std::u32string_view text, std::u32string_view sought, bool matchCase,
                                       std::size_t from, bool down)

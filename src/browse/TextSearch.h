@@ -8,6 +8,8 @@
 
 // Code points of a UTF-8 text; a byte that starts no valid sequence stands for itself.
 std::u32string DecodeText(std::string_view text);
+// The UTF-8 text of code points.
+std::string EncodeText(std::u32string_view text);
 // True when the two characters are the same, or with `matchCase` off the same but for case.
 bool SameCharacter(char32_t a, char32_t b, bool matchCase);
 // Where `sought` occurs in `text`: down, the first occurrence starting at `from` or later; up,
