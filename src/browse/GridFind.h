@@ -26,6 +26,12 @@ public:
                                      CLongOperation& operation);
 
 private:
+    // The same column row by row from the row after (or before) the current one.
+    std::optional<GridCell> FindInRows(GridCell current, int rowCount, const FindState& how, const CellText& text,
+                                       CLongOperation& operation);
+    // One cell, from `from` on in the direction (nullopt: the whole cell); a match is marked.
+    bool FindInCell(GridCell cell, const FindState& how, const CellText& text, std::optional<std::size_t> from);
+
     GridCell m_marked;           // the cell of the last match
     std::size_t m_begin = 0;     // where that match starts and ends in the cell's text,
     std::size_t m_end = 0;       // in characters
