@@ -13,6 +13,7 @@
 #include "app/ui/QtPickers.h"
 
 class CBackupRunner;
+class CExportRunner;
 class CHelpController;
 class CQtUserInterface;
 class CUploadRunner;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     QPointer<QWidget> m_pJobWindow;
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
+    std::unique_ptr<CExportRunner> m_pExport;  // the export command of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
     std::unique_ptr<CHelpController> m_pHelp;  // goes before the frame it watches
     QPointer<QWidget> m_pSplash;  // until its time is up
