@@ -73,7 +73,9 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
     m_Settings.LoadRecentFiles(m_Profile);
     m_bRecentLoaded = true;
 
-    if (!m_Windows.CreateMainFrame(m_Settings.m_rcWindow)) return StartResult::Fail;
+    // A first start has no rectangle of its own: the windows size the frame to the screen.
+    if (!m_Windows.CreateMainFrame(m_Settings.m_bWindowSaved ? m_Settings.m_rcWindow : IntRect{}))
+        return StartResult::Fail;
     m_Windows.SetRecentFiles(m_Settings.m_RecentFiles);
     m_Windows.SetSaveSettingsCheck(AppSettings::ReadSaveToggle(m_Profile));
     m_Windows.ShowSplash();

@@ -27,7 +27,7 @@ class IAppWindows;
 class CTessaraApp : public IProfileWriter, public IDocumentHost {
 public:
     // Built in, in English: it may show before any language library is loaded.
-    static constexpr const char* kSecondInstance = "Running 2 KORV seesions is NOT allowed!";
+    static constexpr const char* kSecondInstance = "Running 2 KORV sessions is NOT allowed!";
     static constexpr const char* kLockFile = "KORV_EXE.lock";
     static constexpr const char* kLogFileName = "tessara.log";
 

@@ -118,6 +118,7 @@ void AppSettings::Load(const CIniProfile& profile, const SerialCandidates& seria
 
     // "Settings", "Window": left, top, width, height; the window always opens at 0,0.
     int left = 0, top = 0, width = 0, height = 0;
+    m_bWindowSaved = !profile.GetString(kSettings, "Window", "").empty();
     ScanFour(text(kSettings, "Window", "0,0,640,480"), {&left, &top, &width, &height});
     if (width < 200 || height < 480) {
         width = 640;

@@ -30,6 +30,7 @@ struct AppSettings {
     // "Settings"
     bool m_bSaveSettings = false;  // set by every load
     IntRect m_rcWindow;            // main window; left and top are always 0 after a load
+    bool m_bWindowSaved = false;   // "Window" was in the file; without it the window fits the screen
     std::string m_strLastJob;      // "Last Folder": the job to select in the job tree
     std::string m_strLastJobKey;   // "Last Folder Key": its KeyNo, which finds it among namesakes
     int m_nPreviewPages = 0;       // pages side by side in print preview; 0 = not stored

@@ -228,6 +228,7 @@ inline constexpr StringId kFolderMissing = 392;     // after the path and a line
 inline constexpr StringId kNotADatabase = 393;
 inline constexpr StringId kCreateFolder = 426;      // after the path and a line break
 inline constexpr StringId kReplaceTableFiles = 23720;  // File New over table files of another database
+inline constexpr StringId kRebuildingIndexes = 23721;  // caption while index files are rebuilt at open
 }  // namespace ids
 
 // Application and document commands: the About box and the compression of the database.

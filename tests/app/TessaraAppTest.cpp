@@ -174,7 +174,7 @@ TEST_F(TessaraAppTest, SecondStartIsRefusedWhileTheFirstHoldsTheLock)
     CTessaraApp refused(second, Places());
     EXPECT_EQ(Start(refused), CTessaraApp::StartResult::Fail);
     ASSERT_EQ(m_ui.messages.size(), 1u);
-    EXPECT_EQ(m_ui.messages[0].text, "Running 2 KORV seesions is NOT allowed!");
+    EXPECT_EQ(m_ui.messages[0].text, "Running 2 KORV sessions is NOT allowed!");
     EXPECT_EQ(m_ui.messages[0].flags, mb::kOk);
     EXPECT_FALSE(second.frameMade);
     EXPECT_TRUE(second.newDatabasePresets.empty());
@@ -196,6 +196,8 @@ TEST_F(TessaraAppTest, SettingsWrittenAtExitAreReadAtTheNextStart)
         windows.folderAnswers.push_back(db);
         CTessaraApp app(windows, Places());
         ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);  // File New cancelled
+        // Nothing saved yet: the frame gets no rectangle, and fits itself to the screen.
+        EXPECT_EQ(windows.rect, IntRect{});
         app.OnFileOpen();
         ASSERT_NE(app.GetDocument(), nullptr);
         app.Settings().m_nFontSize = 12;
@@ -265,6 +267,28 @@ TEST_F(TessaraAppTest, OpeningWithOrWithoutTrailingSlashGivesTheSameFolder)
         EXPECT_EQ(theGlobals.m_DatabaseFolder, db);
         EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{db.substr(0, db.size() - 1)});
         EXPECT_EQ(fs::current_path().string() + "/", db);
+    }
+}
+
+// Opening a folder whose index file another program wrote (no sync mark of ours) rebuilds it
+// under the application's progress window; a folder this program closed opens without one.
+TEST_F(TessaraAppTest, IndexFilesNotInStepAreRebuiltUnderAProgressWindow)
+{
+    const std::string db = MakeDatabase("foreign");
+    for (bool foreign : {true, false}) {
+        SCOPED_TRACE(foreign ? "a file without our mark" : "as this program left it");
+        if (foreign) {
+            std::string ntx = ReadFileText(db + "Master1.NTX");
+            ntx.replace(992, 32, std::string(32, '\0'));
+            WriteFileText(db + "Master1.NTX", ntx);
+        }
+        FakeAppWindows windows;
+        CTessaraApp::Places places = Places();
+        places.lockFolder.clear();
+        CTessaraApp app(windows, places);
+        ASSERT_NE(app.OpenDocumentFile(db), nullptr);
+        EXPECT_EQ(windows.progressCaptions, foreign ? std::vector<StringId>{ids::kRebuildingIndexes} : std::vector<StringId>{});
+        EXPECT_EQ(windows.progressAlive, 0);
     }
 }
 

@@ -27,6 +27,12 @@ public:
     bool AddResults(CResultRecord& rec) override;
     std::string SaveCable(CCableRecord& rec, const std::string& key) override;
     std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
+    bool FlushTables() override
+    {
+        writes.push_back("flush");
+        ++flushes;
+        return flushSucceeds;
+    }
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
     void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
@@ -58,8 +64,11 @@ public:
     bool failTests = false;     // the test writer refuses every row
     bool failSubTests = false;  // the sub-test writer refuses every row
     bool failJobs = false;      // the job writer refuses every row
-    // Each row written, in order: "Tests <Status>", "Wiremap", "SubTests", "Results".
+    // Each row written, in order: "Tests <Status>", "Wiremap", "SubTests", "Results"; and
+    // "flush" for each flush.
     std::vector<std::string> writes;
+    int flushes = 0;
+    bool flushSucceeds = true;
 
 private:
     std::map<std::string, int> m_nextKey;

@@ -15,6 +15,7 @@
 #include "app/ui/AboutDlg.h"
 #include "app/ui/HelpController.h"
 #include "app/ui/NewDatabase.h"
+#include "app/ui/ProgramTitle.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
 #include "backup/ui/BackupRunner.h"
@@ -59,8 +60,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         // The grid's load shows its progress over the main window.
         QPointer<QWidget> owner(parent);
-        ProgressFactory makeProgress = [owner]() -> std::unique_ptr<IProgress> {
-            return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption);
+        ProgressFactory makeProgress = [owner, &app]() -> std::unique_ptr<IProgress> {
+            return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption, app.Language().File());
         };
         m_pFrame = new CMasterFrame(m_document, std::move(makeProgress), this);
         m_pFrame->SetBusyAnimation(&m_animation);
@@ -230,7 +231,7 @@ void CAppWindows::SetSaveSettingsCheck(bool checked)
 
 bool CAppWindows::RunNewDatabaseDialog(std::string& folder)
 {
-    CNewDatabase dialog(m_pFrame.get());
+    CNewDatabase dialog(m_pFrame.get(), m_pApp ? m_pApp->Language().File() : nullptr);
     dialog.SetFolder(folder);
     if (dialog.exec() != QDialog::Accepted) return false;
     folder = dialog.GetFolder();
@@ -279,7 +280,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
         [&app] { return app.Settings().m_nLanguage; }, m_pFrame.get());
     m_pExport->AddCommands(m_Commands);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
-    m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
+    m_pFrame->setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(doc.GetTitle())));
     ResetMenus();
     return true;
 }
@@ -292,7 +293,7 @@ void CAppWindows::CloseJobWindow()
         m_pFrame->takeCentralWidget();
         delete m_pJobWindow.data();
     }
-    if (m_pFrame) m_pFrame->setWindowTitle(QStringLiteral("KORV"));
+    if (m_pFrame) m_pFrame->setWindowTitle(QString::fromLatin1(kProgramTitle));
     ResetMenus();
 }
 
@@ -325,7 +326,7 @@ void CAppWindows::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 std::unique_ptr<IProgress> CAppWindows::MakeProgressDialog(StringId captionId)
 {
-    return std::make_unique<CProgressDialog>(m_pFrame.get(), captionId);
+    return std::make_unique<CProgressDialog>(m_pFrame.get(), captionId, m_pApp ? m_pApp->Language().File() : nullptr);
 }
 
 void CAppWindows::PumpWaitingMessages() { QCoreApplication::processEvents(); }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/ui/DialogTexts.h"
 #include "database/ProgramGlobals.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr int kScaledSteps = 1'000'000;
 }  // namespace
 
-CProgressDialog::CProgressDialog(QWidget* parent, StringId captionId)
+CProgressDialog::CProgressDialog(QWidget* parent, StringId captionId, const CLanguageFile* texts)
     : QDialog(parent), m_pMessage(new QLabel(this)), m_pBar(new QProgressBar(this))
 {
     setObjectName("progressDialog");
@@ -28,12 +29,14 @@ CProgressDialog::CProgressDialog(QWidget* parent, StringId captionId)
     m_pBar->setTextVisible(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(texts, kTemplate, 2, "Cancel"));
     connect(buttons, &QDialogButtonBox::rejected, this, &CProgressDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pMessage);
     layout->addWidget(m_pBar);
     layout->addWidget(buttons);
-    if (captionId > 0) setWindowTitle(QString::fromStdString(theGlobals.String(captionId)));
+    const std::string caption = captionId > 0 ? theGlobals.String(captionId) : std::string();
+    setWindowTitle(caption.empty() ? DialogText(texts, kTemplate, 0, "Please Wait") : QString::fromStdString(caption));
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_bCommandWaiting = true; });
     ShowPos();
     show();
@@ -77,6 +80,10 @@ void CProgressDialog::ShowPos()
 void CProgressDialog::SetMessage(const std::string& text) { m_pMessage->setText(QString::fromStdString(text)); }
 
 void CProgressDialog::LoadMessage(StringId stringId) { SetMessage(theGlobals.String(stringId)); }
+
+std::string CProgressDialog::GetCaption() const { return windowTitle().toStdString(); }
+
+void CProgressDialog::SetCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
 
 void CProgressDialog::reject()
 {

@@ -13,6 +13,7 @@
 #include "tester/UploadCommand.h"
 #include "tester/UploadTesters.h"
 #include "tester/quorvex/Quorvex.h"
+#include "tester/ui/SerialWindowHooks.h"
 #include "tester/ui/UploadDialogs.h"
 #include "tester/ui/UploadPicker.h"
 
@@ -71,7 +72,8 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
         if (pump) pump();
         return *closing;
     });
-    m_serial->SetMessagePump([testers = m_testers.get()] { return testers->PumpForLine(); });
+    m_hooks = std::make_unique<CSerialWindowHooks>(*m_serial, owner,
+                                                   [testers = m_testers.get()] { return testers->PumpForLine(); });
     m_picker = std::make_unique<CUploadPicker>(services.texts, owner);
     m_quorvex = std::make_unique<CQuorvex>(m_uploadDoc.get(), m_serial.get(), services.serial,
                                            InstrumentContext{m_testers->Progress(), m_picker.get(),

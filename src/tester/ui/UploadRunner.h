@@ -18,6 +18,7 @@ class CIniProfile;
 class IProgress;
 class CQuorvex;
 class CSerialDriver;
+class CSerialWindowHooks;
 class CTessaraDoc;
 class CUploadCommand;
 class CUploadDialogs;
@@ -69,4 +70,7 @@ private:
     std::unique_ptr<CQuorvex> m_quorvex;
     std::unique_ptr<CUploadDialogs> m_dialogs;
     std::unique_ptr<CUploadCommand> m_command;
+    // Last, so that it ends first: the driver lets go of the pump into m_testers and of the
+    // animation before either is gone.
+    std::unique_ptr<CSerialWindowHooks> m_hooks;
 };
