@@ -8,9 +8,12 @@
 #include "core/AppFolders.h"
 #include "database/ProgramGlobals.h"
 #include "seams/IGridPane.h"
+#include "seams/IAppPrinter.h"
 #include "seams/IMainFrame.h"
 #include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
+#include "tester/SerialDriver.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 std::string WithoutSlash(std::string folder)
@@ -57,6 +60,9 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
 
     LoadSettings();
     LoadLanguageLibrary(false);
+    // Made for no document: it serves identification from now on, with or without a database.
+    m_pInstrument = std::make_unique<CQuorvex>(nullptr, m_SerialDriver.get(), &m_Settings.m_Serial,
+                                               InstrumentContext{nullptr, nullptr, &m_CableTypes, nullptr});
 
     // One instance per user. A lock file that cannot be opened counts as no handle at all;
     // one held by another instance still counts as reached, as the designed mutex did.
@@ -88,6 +94,7 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
     m_pOperators = std::make_unique<COperatorList>(m_Profile);
     m_CableTypes.Load();
     m_bLanguageExists = m_Language.CheckLanguageLibraries();
+    ApplyPrinterSettings();
     m_Windows.ShowMainWindow();
     return StartResult::Run;
 }
@@ -118,9 +125,11 @@ void CTessaraApp::LoadSettings()
 {
     Result<CIniProfile> file = CIniProfile::ReadFile(m_Places.settingsFile);
     m_Profile = file.ok() ? std::move(file).value() : CIniProfile();
-    // No serial port is scanned yet: an empty port list leaves a missing port text empty,
-    // which identification reads as the first port.
-    m_Settings.Load(m_Profile, SerialCandidates{});
+    // The driver scans the ports the settings name; an empty saved port takes the first found.
+    m_SerialDriver = std::make_unique<CSerialDriver>(AppSettings::LoadSerialDevicePaths(m_Profile));
+    SerialCandidates candidates;
+    candidates.ports = m_SerialDriver->m_Ports;
+    m_Settings.Load(m_Profile, candidates);
     const WastebasketOptions& waste = m_Settings.m_Wastebasket;
     m_Wastebasket.SetOptions(waste.confirm, waste.deleteDirectly, waste.age);
 }
@@ -173,6 +182,12 @@ void CTessaraApp::OnLanguage(int index)
 {
     m_Settings.m_nLanguage = index;
     LoadLanguageLibrary(true);
+}
+
+void CTessaraApp::ApplyPrinterSettings()
+{
+    const PrintSettings& print = m_Settings.m_PrintSettings;
+    if (IAppPrinter* printer = m_Windows.Printer()) printer->SetPaperAndOrientation(print.PaperSize, print.Orientation);
 }
 
 bool CTessaraApp::OnSaveSettings(bool wasChecked)

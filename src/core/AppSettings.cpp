@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSerial = "SerialPort";
+constexpr const char* kSerial = kSerialSection;
 constexpr const char* kOptions = "Options";
 constexpr const char* kSettings = "Settings";
 constexpr const char* kPrinting = "Printing";
@@ -202,6 +202,14 @@ void AppSettings::SaveRecentFiles(CIniProfile& profile) const
     std::vector<std::string> files = m_RecentFiles;
     if (files.size() > kRecentFileCount) files.resize(kRecentFileCount);
     profile.SetList(kRecent, "File", 1, files);
+}
+
+SerialDevicePaths AppSettings::LoadSerialDevicePaths(const CIniProfile& profile)
+{
+    SerialDevicePaths paths = DefaultSerialDevicePaths();
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        paths[i] = profile.GetString(kSerial, "COM" + FormatInt(static_cast<long long>(i) + 1), paths[i]);
+    return paths;
 }
 
 bool AppSettings::ReadSaveToggle(const CIniProfile& profile)

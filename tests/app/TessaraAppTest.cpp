@@ -23,6 +23,9 @@
 #include "support/FakeUserInterface.h"
 #include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
+#include "sim/TesterSim.h"
+#include "tester/SerialDriver.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace fs = std::filesystem;
 
@@ -627,6 +630,34 @@ TEST_F(TessaraAppTest, SharedProgressWindowIsReplacedAndDestroyed)
     app.DestroyProgressDialog();
     EXPECT_EQ(windows.progressAlive, 0);
     EXPECT_EQ(app.GetProgressDialog(), nullptr);
+}
+
+// The serial driver's scan at start gives an empty saved port its first candidate, and the
+// tester object identifies with no database open.
+TEST_F(TessaraAppTest, TesterObjectIdentifiesOnTheFirstPortFoundWithoutADatabase)
+{
+    CTesterSim sim;
+    ASSERT_TRUE(sim.Ok());
+    sim.m_identity = "DRAVONE QX2426 SIM-7 (1.200 A) [S-1001]";
+    sim.m_line = {9600, 0, 8, 'N', 1};  // an empty saved baud is the first rate
+    sim.Start();
+    CIniProfile profile;
+    profile.Set("SerialPort", "COM1", "/dev/korv-no-such-port");
+    profile.Set("SerialPort", "COM2", sim.DevicePath());
+    ASSERT_TRUE(profile.WriteFile(m_tmp.Path("config/korv.ini")).ok());
+
+    FakeAppWindows windows;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);  // File New cancelled
+    ASSERT_EQ(app.GetDocument(), nullptr);
+    EXPECT_EQ(app.Settings().m_Serial.m_strPort, "COM2:");
+    EXPECT_EQ(app.Settings().m_Serial.m_strBaud, "9600");
+    ASSERT_NE(app.Instrument(), nullptr);
+    EXPECT_EQ(app.Instrument()->GetSerialDriver(), app.SerialDriver());
+    std::string name, id, serial, version;
+    EXPECT_EQ(app.Instrument()->IdentifyWithSettings(name, id, serial, version), model::kQX2426);
+    EXPECT_EQ(id, "SIM-7");
+    sim.Stop();
 }
 
 }  // namespace

@@ -107,9 +107,13 @@ bool CProgressDialog::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    case QEvent::Close:
-        if (watched != this && watched->isWidgetType()) m_bCommandWaiting = true;
+    case QEvent::Close: {
+        // A window asked to close (the main window by the user or SIGTERM) ends the loop; a
+        // child widget closing itself, as the splash picture does when its time is up, does not.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget != this && widget->isWindow()) m_bCommandWaiting = true;
         return false;
+    }
     default:
         return false;
     }

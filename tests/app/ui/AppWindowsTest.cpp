@@ -135,7 +135,7 @@ TEST_F(AppWindowsTest, MenusToolbarAndShortcutsComeFromTheLanguageLibrary)
     };
     for (Row row : {Row{cmd::ID_FILE_NEW, "Ctrl+N", true}, Row{cmd::ID_FILE_OPEN, "Ctrl+O", true},
                     Row{cmd::ID_FILE_MRU_FILE1, "", false},   // the empty list's placeholder
-                    Row{cmd::kFindTester, "", false}}) {      // carried out by commands still to come
+                    Row{cmd::kFindTester, "", true}}) {       // a tester command needs no database
         SCOPED_TRACE(row.command);
         QAction* action = frame->MenuAction(row.command);
         ASSERT_NE(action, nullptr);

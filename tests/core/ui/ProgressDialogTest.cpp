@@ -59,6 +59,22 @@ TEST_F(ProgressDialogTest, ClickOnAnotherWindowStopsTheLoopWithoutRunningItsComm
     EXPECT_FALSE(ran);
 }
 
+// A close asked of a window ends the loop; a child widget closing itself (the splash picture
+// inside the main window when its time is up) must not cancel the work running.
+TEST_F(ProgressDialogTest, OnlyAWindowsCloseStopsTheLoop)
+{
+    for (bool window : {false, true}) {  // a stop is kept, so the child comes first
+        SCOPED_TRACE(window ? "window" : "child widget");
+        QWidget frame;
+        auto* closing = window ? new QWidget : new QWidget(&frame);
+        std::unique_ptr<QWidget> owned(window ? closing : nullptr);
+        frame.show();
+        closing->show();
+        QMetaObject::invokeMethod(closing, "close", Qt::QueuedConnection);
+        EXPECT_EQ(dialog.CheckCancel(), window);
+    }
+}
+
 TEST_F(ProgressDialogTest, RangesFillExactly)
 {
     struct Row {
