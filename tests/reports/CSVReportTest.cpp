@@ -137,6 +137,34 @@ TEST_F(CsvExportTest, WritesTheJobsTestsInKeyOrderUnderTheHeader)
     EXPECT_EQ(header[255], "");
 }
 
+TEST_F(CsvExportTest, TheJobMatchesTheFileWrittenByHand)
+{
+    // A test whose pairs reach their slots, after the fixture's: a wiremap, NVP, length, delay
+    // with skew, and a value at one end of return loss, NEXT, ELFEXT and power-sum FEXT.
+    CTestRecord a09 = TTest("A09", "W:L:D:RL:N:FE:PF:");
+    a09[rec::TestNVP0] = "69";
+    a09[rec::TestNVP3] = "70";
+    AddTest(a09, "001002004008010020040080100", "P",
+            {{ids::kSubTestLength, "P", {ResultsRow("P", {"7,8", "12.5", "90"}), ResultsRow("P", {"1,2", "13.0", "90"})}},
+             {ids::kSubTestDelay, "P",
+              {ResultsRow("P", {"7,8", "510", "555"}), ResultsRow("P", {"3,6", "498", "555"}),
+               ResultsRow("P", {"1,2", "505", "555"})}},
+             {ids::kSubTestReturnLoss, "P", {ResultsRow("P", {"3,6", "FE", "18.1", "100000", "10.0"})}},
+             {ids::kSubTestNext, "P", {ResultsRow("P", {"7,8-3,6", "FE", "30.1", "250000", "35.6"})}},
+             {ids::kSubTestElfext, "P", {ResultsRow("P", {"3,6-7,8", "NE", "27.5", "100000", "23.3"})}},
+             {ids::kSubTestPsFext, "P",
+              {ResultsRow("P", {"7,8", "NE", "25.4", "100000", "20.0"}),
+               ResultsRow("P", {"1,2", "FE", "9.9", "100000", "20.0"})}}});
+    MakeCurrent(jobKey);
+    ScopeAll();
+    doc.m_nTestCount = 9;
+    for (const char* locale : {"C", kCommaLocale}) {
+        SCOPED_TRACE(locale);
+        ScopedLocale scoped(locale);
+        EXPECT_EQ(Export(), ReadFileText(SourceDir() + "/tests/fixtures/reports/csv-export.csv"));
+    }
+}
+
 TEST_F(CsvExportTest, PythonsCsvReadsOneCellPerTitleForEachKindOfCable)
 {
     // Kinds: "T" (the autotest), "C" (coax), "F" (fibre of kind B, no FI section: seven N/A;
