@@ -15,7 +15,7 @@
 namespace {
 
 // The cells of one CSV line: quoted cells unquoted, their doubled quotes single.
-std::vector<std::string> Cells(const std::string& line)
+std::vector<std::string> Cells(const std::string& line, char separator = ',')
 {
     std::vector<std::string> cells(1);
     bool quoted = false;
@@ -26,7 +26,7 @@ std::vector<std::string> Cells(const std::string& line)
             ++i;
         } else if (c == '"') {
             quoted = !quoted;
-        } else if (c == ',' && !quoted) {
+        } else if (c == separator && !quoted) {
             cells.emplace_back();
         } else {
             cells.back() += c;
@@ -204,6 +204,50 @@ print(rows[-1][93] + '|' + rows[-1][94])
     std::string dos, unix, mac, bom;
     fields >> dos >> unix >> mac >> bom;
     EXPECT_EQ(dos + " " + unix + " " + mac + " " + bom, "8 0 0 no_bom") << info;
+}
+
+TEST_F(CsvExportTest, LibreOfficeReadsTheColumnsAndTheTextsInTheCodePage)
+{
+    CTestRecord texts = TTest("B\xC3\xBCro 1", "");
+    texts[rec::TestTo] = "Z\xC3\xBCrich";
+    texts[rec::TestOperator] = "O\"Brien, J";
+    const std::string textsKey = AddTest(texts, "", "", {});
+    MakeCurrent(jobKey);
+    ScopeTests({autotest, coax, textsKey});
+    Export();
+
+    // Read as cp1252 (charset 1), written back tab-separated in UTF-8 (76). Calc pads every
+    // row to the widest, so a row's width is where its last cell stands.
+    const std::string out = dir.Path("lo");
+    std::string log;
+    ASSERT_EQ(RunCommand("HOME=" + dir.Path("") + " soffice --headless --norestore --infilter=\"CSV:44,34,1,1\" "
+                             "--convert-to \"csv:Text - txt - csv (StarCalc):9,34,76,1\" --outdir " + out + " " + path,
+                         &log),
+              0)
+        << log;
+    std::string text = ReadFileText(out + "/out.csv");
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        rows.push_back(Cells(line, '\t'));
+        at = end + 1;
+    }
+    ASSERT_EQ(rows.size(), 4u) << text;
+    const auto width = [](const std::vector<std::string>& row) {
+        std::size_t n = row.size();
+        while (n > 0 && row[n - 1].empty()) --n;
+        return n;
+    };
+    EXPECT_EQ(width(rows[0]), 255u);  // the header's trailing empty field is dropped
+    EXPECT_EQ(width(rows[1]), 255u);  // the autotest
+    EXPECT_EQ(width(rows[2]), 93u);   // coax
+    EXPECT_EQ(width(rows[3]), 255u);
+    EXPECT_EQ(rows[3][1], "B\xC3\xBCro 1");
+    EXPECT_EQ(rows[3][2], "Z\xC3\xBCrich");
+    EXPECT_EQ(rows[3][5], "O\"Brien, J");
 }
 
 TEST_F(CsvExportTest, SelectedTestsKeepKeyOrderAndCancelKeepsTheRowsWritten)
