@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "AppUiFixture.h"
 #include "app/TessaraApp.h"
 #include "app/ui/AppWindows.h"
@@ -84,6 +87,13 @@ TEST_F(ExportMenuTest, EitherActivePaneExportsTheJobsTests)
         EXPECT_NE(text.find("\"A1\""), std::string::npos);
         EXPECT_NE(text.find("\"A2\""), std::string::npos);
     }
+}
+
+TEST_F(ExportMenuTest, ANameOfNoKnownExportIsRefusedAndWritesNothing)
+{
+    DocumentWithTests();
+    EXPECT_EQ(Export("tests.doc"), QString::fromStdString(theGlobals.String(ids::kExportUnknownType)));
+    EXPECT_FALSE(std::filesystem::exists(m_tmp.Path("tests.doc")));
 }
 
 }  // namespace
