@@ -65,4 +65,8 @@ public:
     virtual std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) = 0;
     // Lets the window events that are waiting run (long serial receives call it).
     virtual void PumpWaitingMessages() = 0;
+
+    // The printer the application prints on takes this paper (a Windows paper code: 1 Letter,
+    // 9 A4) and orientation (1 portrait, 2 landscape); a code it does not know changes nothing.
+    virtual void ApplyPrinterSettings(int paperSize, int orientation) = 0;
 };

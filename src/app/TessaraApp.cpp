@@ -86,6 +86,7 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
     m_pOperators = std::make_unique<COperatorList>(m_Profile);
     m_CableTypes.Load();
     m_bLanguageExists = m_Language.CheckLanguageLibraries();
+    ApplyPrinterSettings();
     m_Windows.ShowMainWindow();
     return StartResult::Run;
 }
@@ -209,6 +210,12 @@ bool CTessaraApp::CreateProgressDialog(StringId captionId)
 }
 
 void CTessaraApp::PumpWaitingMessages() { m_Windows.PumpWaitingMessages(); }
+
+void CTessaraApp::ApplyPrinterSettings()
+{
+    const PrintSettings& print = m_Settings.m_PrintSettings;
+    m_Windows.ApplyPrinterSettings(print.PaperSize, print.Orientation);
+}
 
 bool CTessaraApp::AskYesNo(const std::string& text)
 {

@@ -115,6 +115,9 @@ public:
     void DestroyProgressDialog() { m_pProgressDlg.reset(); }
     void PumpWaitingMessages();
 
+    // The stored paper size and orientation become the printer's.
+    void ApplyPrinterSettings();
+
     // IProfileWriter: a value written at once (database stamps).
     bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value) override;
     // IDocumentHost: the document's progress windows and wait cursor, and its File Close.

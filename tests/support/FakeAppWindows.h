@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/IAppWindows.h"
@@ -37,6 +38,7 @@ public:
     void EndWaitCursor() override { --waitDepth; }
     std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
     void PumpWaitingMessages() override { ++pumps; }
+    void ApplyPrinterSettings(int paperSize, int orientation) override { printerSettings.push_back({paperSize, orientation}); }
 
     // Answers in turn; when they run out, the dialogs are cancelled.
     std::deque<std::optional<std::string>> newDatabaseAnswers;
@@ -55,6 +57,7 @@ public:
     int waitDepth = 0;
     int jobWindowsOpened = 0;
     int pumps = 0;
+    std::vector<std::pair<int, int>> printerSettings;  // paper size and orientation, as applied
     int optionChanges = 0;
     int aboutBoxes = 0;
     std::vector<FontChoice> fontPresets;

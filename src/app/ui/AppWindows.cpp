@@ -4,6 +4,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QPixmap>
+#include <QPrinter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,6 +19,8 @@
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
 #include "backup/ui/BackupRunner.h"
+#include "reports/ui/PrintRunner.h"
+#include "reports/ui/PrinterSettings.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
 #include "browse/ui/MasterFrame.h"
@@ -264,6 +267,28 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), LoadSerialDevicePaths(app.Profile()),
                                                 m_pFrame.get());
     m_pUpload->AddCommands(m_Commands);
+    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    PrintServices print;
+    print.printer = m_pPrinter.get();
+    print.choice = {&app.m_nReportType, &app.m_bReportSummary};
+    print.context = [&app, &doc] {
+        ReportContext context;
+        context.document = &doc;
+        context.cableTypes = &app.CableTypes();
+        context.units = app.Settings().m_nUnits;
+        context.fontFace = app.Settings().m_strFontFace;
+        context.fontSize = app.Settings().m_nFontSize;
+        context.printSettings = &app.Settings().m_PrintSettings;
+        return context;
+    };
+    print.previewPages = &app.Settings().m_nPreviewPages;
+    print.texts = LanguageSource();
+    QPointer<QWidget> owner(m_pFrame.get());
+    print.makeProgress = [owner]() -> std::unique_ptr<IProgress> {
+        return std::make_unique<CProgressDialog>(owner.data(), ids::kPrintingCaption);
+    };
+    m_pPrint = std::make_unique<CPrintRunner>(std::move(print), doc, m_pFrame.get());
+    m_pPrint->AddCommands(m_Commands);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
     ResetMenus();
@@ -272,6 +297,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
 
 void CAppWindows::CloseJobWindow()
 {
+    m_pPrint.reset();
     m_pUpload.reset();
     if (m_pJobWindow) {
         m_pFrame->takeCentralWidget();
@@ -314,6 +340,12 @@ std::unique_ptr<IProgress> CAppWindows::MakeProgressDialog(StringId captionId)
 }
 
 void CAppWindows::PumpWaitingMessages() { QCoreApplication::processEvents(); }
+
+void CAppWindows::ApplyPrinterSettings(int paperSize, int orientation)
+{
+    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    ::ApplyPrinterSettings(*m_pPrinter, paperSize, orientation);
+}
 
 CommandState CAppWindows::StateOf(CommandId command) const
 {

@@ -13,6 +13,8 @@
 #include "app/ui/QtPickers.h"
 
 class CBackupRunner;
+class CPrintRunner;
+class QPrinter;
 class CHelpController;
 class CQtUserInterface;
 class CUploadRunner;
@@ -55,6 +57,7 @@ public:
     void EndWaitCursor() override;
     std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
     void PumpWaitingMessages() override;
+    void ApplyPrinterSettings(int paperSize, int orientation) override;
 
 private:
     void AddShellCommands();
@@ -69,6 +72,8 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     QPointer<QWidget> m_pJobWindow;
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
+    std::unique_ptr<QPrinter> m_pPrinter;      // the application's printer, for the whole run
+    std::unique_ptr<CPrintRunner> m_pPrint;    // print and preview of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
     std::unique_ptr<CHelpController> m_pHelp;  // goes before the frame it watches
     QPointer<QWidget> m_pSplash;  // until its time is up
