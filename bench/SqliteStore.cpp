@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <vector>
 #include <sqlite3.h>
 
 #include "database/StringHelpers.h"
@@ -26,6 +28,14 @@ std::string SqlExpression(const std::string& expr)
         out += (out.empty() ? "" : " || ") + sql;
     }
     return out;
+}
+
+// SQLite's upper() changes ASCII letters only: the same here.
+std::string UpperAscii(std::string text)
+{
+    for (char& ch : text)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return text;
 }
 
 void Bind(sqlite3_stmt* st, int i, const std::string& text) { sqlite3_bind_text(st, i, text.c_str(), -1, SQLITE_TRANSIENT); }
@@ -60,7 +70,8 @@ bool CSqliteStore::Open(const std::string& path)
     // Our tables write every row straight to the file and never sync: the same here.
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=OFF");
-    return true;
+    sqlite3_stmt* schema = Prepare("SELECT count(*) FROM sqlite_master");
+    return sqlite3_step(schema) == SQLITE_ROW;
 }
 
 bool CSqliteStore::Create(const std::string& path)
@@ -83,7 +94,11 @@ bool CSqliteStore::Create(const std::string& path)
 
 void CSqliteStore::Close()
 {
-    if (m_db) sqlite3_close_v2(m_db);
+    if (!m_db) return;
+    for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
+    m_statements.clear();
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (sqlite3_close(m_db) != SQLITE_OK) std::fprintf(stderr, "sqlite close: %s\n", sqlite3_errmsg(m_db));
     m_db = nullptr;
 }
 
@@ -92,9 +107,7 @@ void CSqliteStore::Commit() { Exec("COMMIT"); }
 
 sqlite3_stmt* CSqliteStore::Prepare(const char* sql)
 {
-    // One prepared statement per text for the life of the connection, as a careful caller keeps them.
-    static std::map<std::pair<sqlite3*, std::string>, sqlite3_stmt*> cache;
-    auto& st = cache[{m_db, sql}];
+    sqlite3_stmt*& st = m_statements[sql];
     if (!st && sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "sqlite prepare: %s: %s\n", sql, sqlite3_errmsg(m_db));
         std::exit(2);
@@ -106,7 +119,8 @@ sqlite3_stmt* CSqliteStore::Prepare(const char* sql)
 
 std::string CSqliteStore::NextKey(const char* table)
 {
-    const std::string sql = std::string("SELECT \"KeyNo\" FROM \"") + table + "\" ORDER BY \"KeyNo\" DESC LIMIT 1";
+    std::string& sql = m_nextKeySql[table];
+    if (sql.empty()) sql = std::string("SELECT \"KeyNo\" FROM \"") + table + "\" ORDER BY \"KeyNo\" DESC LIMIT 1";
     sqlite3_stmt* st = Prepare(sql.c_str());
     long long last = 0;
     if (sqlite3_step(st) == SQLITE_ROW) last = ParseIntLoose(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -168,10 +182,11 @@ std::string CSqliteStore::Store(UploadTest& u, bool inTransaction)
     }
     u.test[rec::TestCableKey] = cableKey;
 
-    // Duplicate check on the job's rows of the same cable run.
+    // Duplicate check on the job's rows of the same cable run, through the From/To index: the
+    // key is bound as the index holds it, in upper case.
     st = Prepare("SELECT \"Status\", \"TestTime\", \"TestDate\", \"NESerialNo\" FROM \"Tests\" "
                  "WHERE upper(\"From\") || upper(\"To\") = ? AND \"Parent\" = ?");
-    Bind(st, 1, u.test[rec::TestFrom] + u.test[rec::TestTo]);
+    Bind(st, 1, UpperAscii(u.test[rec::TestFrom]) + UpperAscii(u.test[rec::TestTo]));
     Bind(st, 2, u.test[rec::TestParent]);
     auto column = [&](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -215,21 +230,47 @@ std::string CSqliteStore::Store(UploadTest& u, bool inTransaction)
     return testKey;
 }
 
+int CSqliteStore::ReadJobTree()
+{
+    int withTests = 0;
+    std::vector<std::string> pending{"0000000"};
+    while (!pending.empty()) {
+        const std::string parent = pending.back();
+        pending.pop_back();
+        std::vector<std::string> children;
+        sqlite3_stmt* jobs = Prepare("SELECT \"KeyNo\", \"Name\", \"Type\" FROM \"Master\" WHERE \"Parent\" = ?");
+        Bind(jobs, 1, parent);
+        while (sqlite3_step(jobs) == SQLITE_ROW) children.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(jobs, 0)));
+        for (const std::string& key : children) {
+            sqlite3_stmt* has = Prepare("SELECT 1 FROM \"Tests\" WHERE \"Parent\" = ? LIMIT 1");
+            Bind(has, 1, key);
+            withTests += sqlite3_step(has) == SQLITE_ROW;
+        }
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return withTests;
+}
+
 int CSqliteStore::ListJob(const std::string& jobKey)
 {
     sqlite3_stmt* count = Prepare("SELECT count(*) FROM \"Tests\" WHERE \"Parent\" = ?");
     Bind(count, 1, jobKey);
     sqlite3_step(count);
-    sqlite3_stmt* rows = Prepare("SELECT * FROM \"Tests\" WHERE \"Parent\" = ? ORDER BY upper(\"From\") || upper(\"To\")");
+    sqlite3_stmt* rows = Prepare("SELECT \"KeyNo\", \"CableKey\", * FROM \"Tests\" WHERE \"Parent\" = ? "
+                                 "ORDER BY upper(\"From\") || upper(\"To\")");
     Bind(rows, 1, jobKey);
     int listed = 0;
     double sum = 0;
+    std::size_t names = 0;
     while (sqlite3_step(rows) == SQLITE_ROW) {
         ++listed;
         sqlite3_stmt* len = Prepare("SELECT min(CAST(r.\"ColData1\" AS REAL)) FROM \"SubTests\" s JOIN \"Results\" r "
                                     "ON r.\"Parent\" = s.\"KeyNo\" WHERE s.\"Parent\" = ? AND s.\"Name\" = 'Length'");
         Bind(len, 1, reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)));
         if (sqlite3_step(len) == SQLITE_ROW) sum += sqlite3_column_double(len, 0);
+        sqlite3_stmt* cable = Prepare("SELECT \"Name\" FROM \"Cable\" WHERE \"KeyNo\" = ?");
+        Bind(cable, 1, reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)));
+        if (sqlite3_step(cable) == SQLITE_ROW) names += std::strlen(reinterpret_cast<const char*>(sqlite3_column_text(cable, 0)));
     }
-    return sum >= 0 ? listed : -1;
+    return sum >= 0 && names > 0 ? listed : -1;
 }

@@ -9,13 +9,21 @@ const char* const kSubNames[kSubTestsPerTest] = {"Length",      "Wiremap",     "
                                                  "PSACR",       "PSFEXT",      "Noise"};
 }
 
-UploadTest MakeUpload(const std::string& jobKey, int n)
+std::string SeededSite(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> letter('B', 'Y');
+    std::string site(4, ' ');
+    for (char& c : site) c = static_cast<char>(letter(rng));
+    return site;
+}
+
+UploadTest MakeUpload(const std::string& jobKey, const std::string& site, int n)
 {
     UploadTest u;
     CTestRecord& t = u.test;
     t[rec::TestParent] = jobKey;
-    t[rec::TestFrom] = "Room " + FormatInt(100 + n / 24) + " Outlet " + FormatInt(n % 24 + 1) + "A";
-    t[rec::TestTo] = "Panel " + FormatInt(n / 48 + 1) + " Port " + FormatInt(n % 48 + 1);
+    t[rec::TestFrom] = site + " Room " + FormatInt(100 + n / 24) + " Outlet " + FormatInt(n % 24 + 1) + "A";
+    t[rec::TestTo] = site + " Panel " + FormatInt(n / 48 + 1) + " Port " + FormatInt(n % 48 + 1);
     t[rec::TestType] = "AU";
     t[rec::TestTests] = "W:L:R:C:IM:D:T:N:RL:AC:FE:PN:PA:PF:V:";
     t[rec::TestStatus] = "P";

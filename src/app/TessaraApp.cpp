@@ -11,6 +11,8 @@
 #include "seams/IMainFrame.h"
 #include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
+#include "tester/SerialDriver.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace {
 std::string WithoutSlash(std::string folder)
@@ -57,6 +59,9 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
 
     LoadSettings();
     LoadLanguageLibrary(false);
+    // Made for no document: it serves identification from now on, with or without a database.
+    m_pInstrument = std::make_unique<CQuorvex>(nullptr, m_SerialDriver.get(), &m_Settings.m_Serial,
+                                               InstrumentContext{nullptr, nullptr, &m_CableTypes, nullptr});
 
     // One instance per user. A lock file that cannot be opened counts as no handle at all;
     // one held by another instance still counts as reached, as the designed mutex did.
@@ -73,7 +78,9 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
     m_Settings.LoadRecentFiles(m_Profile);
     m_bRecentLoaded = true;
 
-    if (!m_Windows.CreateMainFrame(m_Settings.m_rcWindow)) return StartResult::Fail;
+    // A first start has no rectangle of its own: the windows size the frame to the screen.
+    if (!m_Windows.CreateMainFrame(m_Settings.m_bWindowSaved ? m_Settings.m_rcWindow : IntRect{}))
+        return StartResult::Fail;
     m_Windows.SetRecentFiles(m_Settings.m_RecentFiles);
     m_Windows.SetSaveSettingsCheck(AppSettings::ReadSaveToggle(m_Profile));
     m_Windows.ShowSplash();
@@ -117,9 +124,11 @@ void CTessaraApp::LoadSettings()
 {
     Result<CIniProfile> file = CIniProfile::ReadFile(m_Places.settingsFile);
     m_Profile = file.ok() ? std::move(file).value() : CIniProfile();
-    // No serial port is scanned yet: an empty port list leaves a missing port text empty,
-    // which identification reads as the first port.
-    m_Settings.Load(m_Profile, SerialCandidates{});
+    // The driver scans the ports the settings name; an empty saved port takes the first found.
+    m_SerialDriver = std::make_unique<CSerialDriver>(AppSettings::LoadSerialDevicePaths(m_Profile));
+    SerialCandidates candidates;
+    candidates.ports = m_SerialDriver->m_Ports;
+    m_Settings.Load(m_Profile, candidates);
     const WastebasketOptions& waste = m_Settings.m_Wastebasket;
     m_Wastebasket.SetOptions(waste.confirm, waste.deleteDirectly, waste.age);
 }

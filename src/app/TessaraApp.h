@@ -22,12 +22,14 @@
 #include "seams/IProgress.h"
 
 class CBackup;
+class CQuorvex;
+class CSerialDriver;
 class IAppWindows;
 
 class CTessaraApp : public IProfileWriter, public IDocumentHost {
 public:
     // Built in, in English: it may show before any language library is loaded.
-    static constexpr const char* kSecondInstance = "Running 2 KORV seesions is NOT allowed!";
+    static constexpr const char* kSecondInstance = "Running 2 KORV sessions is NOT allowed!";
     static constexpr const char* kLockFile = "KORV_EXE.lock";
     static constexpr const char* kLogFileName = "tessara.log";
 
@@ -141,6 +143,13 @@ public:
     const std::string& StartFolder() const { return m_strStartFolder; }
     // The settings profile as loaded, for values read where they are used.
     const CIniProfile& Profile() const { return m_Profile; }
+    // The one serial driver of the run, made when the settings are loaded (its port scan
+    // gives an empty saved port its first candidate); null before.
+    CSerialDriver* SerialDriver() const { return m_SerialDriver.get(); }
+    // The tester object: a QUORVEX driver made for no document, from the language library's
+    // load on. It identifies testers for the tester commands and the uploads, and the upload
+    // of the open database lends it the document to store into. Null before.
+    CQuorvex* Instrument() const { return m_pInstrument.get(); }
 
     // The report type (0 single line, 1 brief, 2 detailed) and the job-summary flag the print
     // dialog chose last; single line without summary at start, and never saved.
@@ -178,6 +187,8 @@ private:
     bool m_bRecentLoaded = false;  // the recent list was read, so it is written at exit
     std::unique_ptr<COperatorList> m_pOperators;
     std::unique_ptr<CBackup> m_pBackup;  // saves its options into the profile when it goes
+    std::unique_ptr<CSerialDriver> m_SerialDriver;
+    std::unique_ptr<CQuorvex> m_pInstrument;  // uses the serial driver and the settings above
     std::unique_ptr<CTessaraDoc> m_pDocument;
     std::unique_ptr<IProgress> m_pProgressDlg;
     bool m_bExited = false;

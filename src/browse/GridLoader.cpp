@@ -89,10 +89,16 @@ int LoadGridRows(ITestRowSource& source, const std::string& jobKey, int units, C
                  const ProgressFactory& makeProgress)
 {
     rows.Clear();
-    std::vector<TestRow> tests = source.ReadJobTests(jobKey);
-    if (tests.empty()) return 0;
-    std::stable_sort(tests.begin(), tests.end(),
-                     [](const TestRow& a, const TestRow& b) { return FromToKey(a) < FromToKey(b); });
+    std::vector<TestRow> read = source.ReadJobTests(jobKey);
+    if (read.empty()) return 0;
+    // Each row's key is made once, not at every comparison of the sort.
+    std::vector<std::pair<std::string, std::size_t>> order;
+    order.reserve(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) order.emplace_back(FromToKey(read[i]), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TestRow> tests;
+    tests.reserve(read.size());
+    for (const auto& entry : order) tests.push_back(std::move(read[entry.second]));
 
     std::unique_ptr<IProgress> progress = makeProgress ? makeProgress() : nullptr;
     if (progress) {

@@ -8,26 +8,27 @@ std::vector<TestRow> CTestsGridRows::ReadJobTests(const std::string& jobKey)
 {
     std::vector<TestRow> rows;
     if (jobKey.empty()) return rows;
-    if (m_tests.SetFilter("Parent", jobKey) == 0) {
-        struct Place {
-            const char* field;
-            std::string TestRow::*member;
-        };
-        static constexpr Place kPlaces[] = {
-            {"KeyNo", &TestRow::key},           {"From", &TestRow::from},
-            {"To", &TestRow::to},               {"Type", &TestRow::type},
-            {"Status", &TestRow::status},       {"Result", &TestRow::result},
-            {"TestTime", &TestRow::testTime},   {"Operator", &TestRow::operatorName},
-            {"CableKey", &TestRow::cableKey},
-        };
-        for (CTableWalk test(m_tests, m_tests.FromToTag(), kEveryRow); test.Valid(); test.Next()) {
-            TestRow row;
-            for (const Place& p : kPlaces) m_tests.GetString(row.*p.member, m_tests.Field(p.field));
-            m_tests.GetDate(row.testDate, m_tests.Field("TestDate"));
-            rows.push_back(std::move(row));
-        }
-    }
+    // The job's rows stand together in the Parent tag: a seek finds them in a table of any
+    // size, where a filtered walk of the From/To tag reads every row. The grid puts them in
+    // From/To order itself.
     m_tests.ClearFilter();
+    struct Place {
+        const char* field;
+        std::string TestRow::*member;
+    };
+    static constexpr Place kPlaces[] = {
+        {"KeyNo", &TestRow::key},           {"From", &TestRow::from},
+        {"To", &TestRow::to},               {"Type", &TestRow::type},
+        {"Status", &TestRow::status},       {"Result", &TestRow::result},
+        {"TestTime", &TestRow::testTime},   {"Operator", &TestRow::operatorName},
+        {"CableKey", &TestRow::cableKey},
+    };
+    for (CTableWalk test(m_tests, m_tests.ParentTag(), jobKey); test.Valid(); test.Next()) {
+        TestRow row;
+        for (const Place& p : kPlaces) m_tests.GetString(row.*p.member, m_tests.Field(p.field));
+        m_tests.GetDate(row.testDate, m_tests.Field("TestDate"));
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 

@@ -1,6 +1,6 @@
 // The Tests and Cable rows the test grid shows, read from the open tables: the tests of a job
-// through the FROM+TO tag with a Parent filter, and a cable's Name by its KeyNo. Each table
-// keeps the tag it had, and the Tests table is left without a filter.
+// through the PARENT tag in record order, and a cable's Name by its KeyNo. Each table keeps
+// the tag it had, and the Tests table is left without a filter.
 #pragma once
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSerial = "SerialPort";
+constexpr const char* kSerial = kSerialSection;
 constexpr const char* kOptions = "Options";
 constexpr const char* kSettings = "Settings";
 constexpr const char* kPrinting = "Printing";
@@ -118,6 +118,7 @@ void AppSettings::Load(const CIniProfile& profile, const SerialCandidates& seria
 
     // "Settings", "Window": left, top, width, height; the window always opens at 0,0.
     int left = 0, top = 0, width = 0, height = 0;
+    m_bWindowSaved = !profile.GetString(kSettings, "Window", "").empty();
     ScanFour(text(kSettings, "Window", "0,0,640,480"), {&left, &top, &width, &height});
     if (width < 200 || height < 480) {
         width = 640;
@@ -201,6 +202,14 @@ void AppSettings::SaveRecentFiles(CIniProfile& profile) const
     std::vector<std::string> files = m_RecentFiles;
     if (files.size() > kRecentFileCount) files.resize(kRecentFileCount);
     profile.SetList(kRecent, "File", 1, files);
+}
+
+SerialDevicePaths AppSettings::LoadSerialDevicePaths(const CIniProfile& profile)
+{
+    SerialDevicePaths paths = DefaultSerialDevicePaths();
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        paths[i] = profile.GetString(kSerial, "COM" + FormatInt(static_cast<long long>(i) + 1), paths[i]);
+    return paths;
 }
 
 bool AppSettings::ReadSaveToggle(const CIniProfile& profile)

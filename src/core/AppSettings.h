@@ -30,6 +30,7 @@ struct AppSettings {
     // "Settings"
     bool m_bSaveSettings = false;  // set by every load
     IntRect m_rcWindow;            // main window; left and top are always 0 after a load
+    bool m_bWindowSaved = false;   // "Window" was in the file; without it the window fits the screen
     std::string m_strLastJob;      // "Last Folder": the job to select in the job tree
     std::string m_strLastJobKey;   // "Last Folder Key": its KeyNo, which finds it among namesakes
     int m_nPreviewPages = 0;       // pages side by side in print preview; 0 = not stored
@@ -50,6 +51,11 @@ struct AppSettings {
     // The recent-folder list is read at start and written at exit apart from the rest.
     void LoadRecentFiles(const CIniProfile& profile);
     void SaveRecentFiles(CIniProfile& profile) const;
+
+    // The device of each of COM1 to COM4: "SerialPort" entries "COM1".."COM4", else
+    // /dev/ttyS0../dev/ttyS3. Read before the rest, for the serial driver that gives Load
+    // its port candidates.
+    static SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile);
 
     // "Settings", "Save": the check mark of the save-settings menu item, which decides
     // whether the settings are written at exit. Ticked when "On", and when never written.

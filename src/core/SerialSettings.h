@@ -8,6 +8,9 @@
 
 using SerialDevicePaths = std::array<std::string, 4>;  // COM1 .. COM4
 
+// The settings section of the serial values.
+inline constexpr const char* kSerialSection = "SerialPort";
+
 inline SerialDevicePaths DefaultSerialDevicePaths()
 {
     return {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};

@@ -43,7 +43,8 @@ bool CTessaraDoc::OpenTables()
             allOpen = false;
         }
     }
-    if (!allOpen) return false;
+    // The index files first: removing what a killed write left changes rows through them.
+    if (!allOpen || !BuildStaleIndexes()) return false;
     const std::string rows = DeleteCutAppends();
     if (files > 0 || !rows.empty())
         theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%d temporary files; rows: %s (%s %d)", files,
@@ -68,6 +69,50 @@ bool CTessaraDoc::OpenTables()
         return false;
     }
     m_bTablesOpen = true;
+    return true;
+}
+
+bool CTessaraDoc::BuildStaleIndexes()
+{
+    std::vector<CSchemaTable*> stale;
+    for (CSchemaTable* table : TablesInOpenOrder())
+        if (table->IndexesNeedBuilding()) stale.push_back(table);
+    if (stale.empty()) return true;
+    std::unique_ptr<IProgress> progress = MakeProgress(ids::kRebuildingIndexes, kSource, __LINE__);
+    bool allBuilt = true;
+    for (CSchemaTable* table : stale) {
+        if (progress) progress->SetMessage(table->Name());
+        const StringId rc = table->BuildIndexes([&progress](std::uint32_t done, std::uint32_t total) {
+            if (!progress) return;
+            progress->SetRange(0, total);
+            progress->SetPos(done);
+            (void)progress->CheckCancel();  // lets the window draw; the build runs to its end
+        });
+        if (rc != 0) {
+            theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            allBuilt = false;
+        }
+    }
+    return allBuilt;
+}
+
+bool CTessaraDoc::FlushTables()
+{
+    // Owners before the rows that name them, stopping at the first table that fails: cut off
+    // anywhere, the folder holds no row whose owner is missing. (Such a row would not stay
+    // hidden: the owner's key is given again to the next new owner, who would take the row
+    // for its own.)
+    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&m_Master), static_cast<CSchemaTable*>(&m_Customer),
+                                static_cast<CSchemaTable*>(&m_Cable), static_cast<CSchemaTable*>(&m_CableLimit),
+                                static_cast<CSchemaTable*>(&m_CableGraph), static_cast<CSchemaTable*>(&m_Tests),
+                                static_cast<CSchemaTable*>(&m_Wiremap), static_cast<CSchemaTable*>(&m_Graph),
+                                static_cast<CSchemaTable*>(&m_SubTests), static_cast<CSchemaTable*>(&m_Results)}) {
+        if (!table->IsOpen()) continue;
+        if (StringId rc = table->Flush(); rc != 0) {
+            theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include "database/Tests.h"
 #include "database/Wiremap.h"
 #include "seams/IJobTreeState.h"
+#include "seams/IProgress.h"
 
 class IDocumentDialogs;
 class IDocumentHost;
@@ -67,10 +68,17 @@ public:
     UCableLimit& GetCableLimitTable() { return m_CableLimit; }
     UCableGraph& GetCableGraphTable() { return m_CableGraph; }
 
-    // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), selects the
-    // working tags and positions the child tables on the first job. False when any failed.
-    // What a killed write left is removed first, with one error-list line saying how much.
+    // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), rebuilds the
+    // index files that were not written in step with their tables (under a progress window),
+    // selects the working tags and positions the child tables on the first job. False when
+    // any failed. What a killed write left is removed after the rebuild, with one error-list
+    // line saying how much.
     bool OpenTables();
+    // Writes every table's pending rows, header, index pages and sync marks, owners before the
+    // rows that name them (jobs, cables, tests, then their rows); called after each stored
+    // test, and by the job and customer writers after their row. False after pushing the
+    // first failure; the tables after it are not written then.
+    bool FlushTables();
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();
     // Close, then open: closing writes everything to disk.
@@ -151,6 +159,8 @@ public:
     // SaveTest with an empty key first runs the duplicate check: a stored test answers ""
     // without a message; an unfinished row of the same cable run is rewritten in place, its
     // old wiremap, sub-tests and results removed first (it keeps its KeyNo and Created date).
+    // A new test's rows reach the disk when its writer calls FlushTables(); SaveTest with a
+    // key, SaveJob and SaveCustomer flush by themselves.
     std::string SaveTest(CTestRecord& rec, const std::string& key);
     std::string SaveSubTest(CSubTestRecord& rec, const std::string& key);
     bool AddWiremap(CWiremapRecord& rec);
@@ -251,9 +261,10 @@ private:
     // row out again; any failure is reported at once. True when the row was written.
     template <typename Assign>
     bool WriteRow(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
-    // WriteRow answering the row's KeyNo, "" when nothing was written.
+    // WriteRow answering the row's KeyNo, "" when nothing was written; with `flush`, the
+    // tables are then written out.
     template <typename Assign>
-    std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
+    std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, bool flush, Assign assign);
     // Deletes a row whose commit failed right after its append.
     void DiscardAppended(CSchemaTable& table);
     // Sets DateMod, and Created for a new row, to today (CCYYMMDD).
@@ -269,6 +280,9 @@ private:
     // The host's progress window; null without a host, or, after reporting string 251 with
     // `source` and `line` on the error list, when the host cannot make one.
     std::unique_ptr<IProgress> MakeProgress(StringId captionId, const char* source, int line);
+
+    // Builds the index files that need it after the tables opened; false after pushing.
+    bool BuildStaleIndexes();
 
     IProfileWriter* m_pProfile = nullptr;
     IDocumentDialogs* m_pDialogs = nullptr;

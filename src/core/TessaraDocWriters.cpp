@@ -69,10 +69,13 @@ bool CTessaraDoc::WriteRow(CSchemaTable& table, const std::string& key, StringId
 }
 
 template <typename Assign>
-std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign)
+std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, bool flush,
+                                    Assign assign)
 {
     std::string written;
-    if (WriteRow(table, key, failureId, assign)) table.GetString(written, table.Field(std::size_t{0}));
+    if (!WriteRow(table, key, failureId, assign)) return written;
+    table.GetString(written, table.Field(std::size_t{0}));
+    if (flush && !FlushTables()) ReportWriteFailure(failureId, __LINE__);
     return written;
 }
 
@@ -103,14 +106,14 @@ void CTessaraDoc::StampDates(CSchemaTable& table, bool isNew)
 std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key)
 {
     if (RefuseUnstorable(m_SubTests, rec, ids::kSubTestWriteFailed)) return {};
-    return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed,
+    return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed, false,
                       [&](bool) { m_SubTests.WriteElements(rec, USubTests::WriterPlaces()); });
 }
 
 std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 {
     if (RefuseUnstorable(m_Cable, rec, ids::kCableWriteFailed)) return {};
-    return WriteKeyed(m_Cable, key, ids::kCableWriteFailed, [&](bool isNew) {
+    return WriteKeyed(m_Cable, key, ids::kCableWriteFailed, false, [&](bool isNew) {
         std::string today;
         TodayDate(today);
         rec[rec::CabDateMod] = today;
@@ -122,7 +125,8 @@ std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& key)
 {
     if (RefuseUnstorable(m_Customer, rec, ids::kCustomerWriteFailed)) return {};
-    return WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, [&](bool isNew) {
+    // A customer or a job is stored whole with its one row: it goes to disk at once.
+    return WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, true, [&](bool isNew) {
         m_Customer.WriteElements(rec, UCustomer::WriterPlaces());
         StampDates(m_Customer, isNew);
     });
@@ -131,7 +135,7 @@ std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& k
 std::string CTessaraDoc::SaveJob(CMasterRecord& rec, const std::string& key)
 {
     if (RefuseUnstorable(m_Master, rec, ids::kJobWriteFailed)) return {};
-    return WriteKeyed(m_Master, key, ids::kJobWriteFailed, [&](bool isNew) {
+    return WriteKeyed(m_Master, key, ids::kJobWriteFailed, true, [&](bool isNew) {
         m_Master.WriteElements(rec, UMaster::WriterPlaces());
         StampDates(m_Master, isNew);
     });
@@ -180,7 +184,9 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
             break;
         }
     }
-    return WriteKeyed(m_Tests, rowKey, ids::kTestWriteFailed, [&](bool isNew) {
+    // A test rewritten by its key is a whole change of its own (an edit, a move): to disk at
+    // once. A new test is flushed by its writer once its rows are stored too.
+    return WriteKeyed(m_Tests, rowKey, ids::kTestWriteFailed, !key.empty(), [&](bool isNew) {
         rec[rec::TestDateText] = DateToText(rec[rec::TestDate]);
         std::string today;
         TodayText(today);
@@ -209,13 +215,19 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
     std::string jobKey;
     if (!GetCurrentJobKey(jobKey)) return 1;
 
-    // The job's rows of this cable run: the From/To tag's key is the upper-cased From, padded
-    // to its width, and To; a longer To is another cable run.
-    if (m_Tests.SetFilter("Parent", jobKey) != 0) return 1;
+    // The rows of one cable run stand together in the From/To tag, those of every job: the
+    // walk passes over the other jobs' rows itself. A filter on the job would pass over them
+    // too, but its skip goes on past the cable run's last row to the job's next one,
+    // anywhere further down the tag.
+    m_Tests.ClearFilter();  // the check ends without a filter, whatever was set before
     int answer = 1;
-    const FieldHandle fStatus = m_Tests.Field("Status"), fTime = m_Tests.Field("TestTime"),
-                      fDate = m_Tests.Field("TestDate"), fSerial = m_Tests.Field("NESerialNo");
+    const FieldHandle fParent = m_Tests.Field("Parent"), fStatus = m_Tests.Field("Status"),
+                      fTime = m_Tests.Field("TestTime"), fDate = m_Tests.Field("TestDate"),
+                      fSerial = m_Tests.Field("NESerialNo");
+    std::string parent;
     for (CTableWalk row(m_Tests, m_Tests.FromToTag(), UpperAsStored(m_Tests, fromTo)); row.Valid(); row.Next()) {
+        m_Tests.GetString(parent, fParent);
+        if (parent != jobKey) continue;
         std::string status, time, date, serial;
         m_Tests.GetString(status, fStatus);
         std::erase(status, ' ');
@@ -231,6 +243,5 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
             break;
         }
     }
-    m_Tests.ClearFilter();
     return answer;
 }

@@ -6,7 +6,8 @@
 
 std::string TestCountText(std::optional<long> count)
 {
-    long n = count.value_or(0);
-    StringId word = count && n == 1 ? ids::kTestCountOne : ids::kTestCountMany;
+    if (!count) return {};
+    const long n = *count;
+    StringId word = n == 1 ? ids::kTestCountOne : ids::kTestCountMany;
     return FormatInt(n) + " " + theGlobals.String(word);
 }

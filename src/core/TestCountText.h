@@ -4,5 +4,5 @@
 #include <string>
 
 // "<count> <word>": the word is string 465 ("test") for exactly one test, else string 197
-// ("tests"); with no document open (nullopt) the count is 0.
+// ("tests"); with no document open (nullopt) empty, as there is nothing to count.
 std::string TestCountText(std::optional<long> count);

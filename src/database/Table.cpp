@@ -292,6 +292,20 @@ StringId CTable::Unlock()
     return PushEngine(m_pData->Unlock(), __LINE__);
 }
 
+StringId CTable::Flush()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    return PushEngine(m_pData->Flush(), __LINE__);
+}
+
+bool CTable::IndexesNeedBuilding() const { return m_pData && m_pData->IndexesNeedBuilding(); }
+
+StringId CTable::BuildIndexes(const std::function<void(std::uint32_t done, std::uint32_t total)>& progress)
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    return PushEngine(m_pData->BuildIndexes(progress), __LINE__);
+}
+
 bool CTable::Pack()
 {
     if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__) == 0;
@@ -363,9 +377,7 @@ void CTable::GetString(std::string& out, FieldHandle field) const
 {
     out.clear();
     if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
-    std::string stored(m_pData->FieldBytes(field));
-    stored.resize(Trim(stored, TrimEnd::Right).size());
-    out = ToUtf8(stored, Cp());
+    out = ToUtf8(Trim(m_pData->FieldBytes(field), TrimEnd::Right), Cp());
 }
 
 void CTable::GetMemo(std::string& out, FieldHandle field) const

@@ -11,6 +11,7 @@
 // and filter values are converted here. Widths count stored bytes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -80,6 +81,16 @@ public:
     // Writes the current row now (engine unlock); the row writers call it after each row.
     // A unique tag that refuses the row gives 262, pushed.
     StringId Unlock();
+    // Writes everything this table changed since the last flush: new rows, the header's count,
+    // index pages and the sync marks that let the next open trust the index files (engine
+    // flush). Called after each stored test or job; failures are pushed.
+    StringId Flush();
+    // Whether an index file was not written in step with the table (a process stopped before
+    // its flush, another program's file) and is to be built from the table before use.
+    bool IndexesNeedBuilding() const;
+    // Builds those index files now, in one pass over the table; `progress` hears the rows
+    // read of the rows in all. Failures are pushed.
+    StringId BuildIndexes(const std::function<void(std::uint32_t done, std::uint32_t total)>& progress);
     // Removes deleted rows, compresses the memo file, then goes to the first valid row.
     bool Pack();
     // Rebuilds the open table's index files from it, each written anew and renamed into place,

@@ -115,4 +115,24 @@ inline constexpr ResourceId kPrintAllTests = 1102;    // its ranges: every test 
 inline constexpr ResourceId kPrintPages = 1103;       //   pages (never offered: there are no page numbers),
 inline constexpr ResourceId kPrintSelection = 1104;   //   the selected tests
 inline constexpr ResourceId kPrintPreview = 57609;    // its Preview button
+
+// The port dialog and the tester-id dialog of the tester commands.
+inline constexpr ResourceId kDialogSerialPort = 109;
+inline constexpr ResourceId kPortCombo = 1020;        // "COM%d:" of each port found
+inline constexpr ResourceId kBaudCombo = 1002;        // each baud rate
+inline constexpr ResourceId kPortLabel = 1018;
+inline constexpr ResourceId kBaudLabel = 1019;
+inline constexpr ResourceId kIdentifyButton = 120;
+inline constexpr ResourceId kModemTestButton = 1085;
+inline constexpr ResourceId kDialogTesterId = 110;
+inline constexpr ResourceId kTesterModelField = 1022;
+inline constexpr ResourceId kTesterIdField = 1023;
+inline constexpr ResourceId kTesterSerialField = 1024;
+inline constexpr ResourceId kTesterPortField = 1120;
+inline constexpr ResourceId kTesterBaudField = 1002;
+inline constexpr ResourceId kTesterModelLabel = 1032;  // the labels of the five fields
+inline constexpr ResourceId kTesterIdLabel = 1033;
+inline constexpr ResourceId kTesterSerialLabel = 1034;
+inline constexpr ResourceId kTesterPortLabel = 1035;
+inline constexpr ResourceId kTesterBaudLabel = 1036;
 }  // namespace res

@@ -215,6 +215,17 @@ inline constexpr StringId kUnknownTestTypesListed = 520;
 inline constexpr StringId kImageUploadUnavailable = 31010;      // %1 the tester's version text
 }  // namespace ids
 
+// The application's tester commands: the search for a tester and the memory commands.
+namespace ids {
+inline constexpr StringId kFindTesterTitle = 226;       // the search's progress window
+inline constexpr StringId kFindTesterAttempt = 460;     // %1 the port number, %2 the baud rate
+inline constexpr StringId kEraseTesterTitle = 557;      // the erase question and its progress window
+inline constexpr StringId kPackTesterTitle = 558;
+inline constexpr StringId kEraseTesterFailed = 559;
+inline constexpr StringId kPackTesterFailed = 560;
+inline constexpr StringId kEraseTesterQuestion = 561;
+}  // namespace ids
+
 // The application: start-up, opening and creating database folders.
 namespace ids {
 inline constexpr StringId kSavingDatabase = 71;     // insert: %1 the database folder
@@ -228,6 +239,7 @@ inline constexpr StringId kFolderMissing = 392;     // after the path and a line
 inline constexpr StringId kNotADatabase = 393;
 inline constexpr StringId kCreateFolder = 426;      // after the path and a line break
 inline constexpr StringId kReplaceTableFiles = 23720;  // File New over table files of another database
+inline constexpr StringId kRebuildingIndexes = 23721;  // caption while index files are rebuilt at open
 }  // namespace ids
 
 // Application and document commands: the About box and the compression of the database.

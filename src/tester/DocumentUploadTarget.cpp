@@ -33,6 +33,8 @@ std::string CDocumentUploadTarget::SaveJob(CMasterRecord& rec, const std::string
     return m_doc.SaveJob(rec, key);
 }
 
+bool CDocumentUploadTarget::FlushTables() { return m_doc.FlushTables(); }
+
 int CDocumentUploadTarget::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                               const std::string& testDate, const std::string& testTime)
 {

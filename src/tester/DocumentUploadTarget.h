@@ -15,6 +15,7 @@ public:
     bool AddResults(CResultRecord& rec) override;
     std::string SaveCable(CCableRecord& rec, const std::string& key) override;
     std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
+    bool FlushTables() override;
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
     void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;

@@ -19,6 +19,9 @@ public:
     virtual bool AddResults(CResultRecord& rec) = 0;
     virtual std::string SaveCable(CCableRecord& rec, const std::string& key) = 0;
     virtual std::string SaveJob(CMasterRecord& rec, const std::string& key) = 0;
+    // Writes the stored rows out to disk with the index files' sync marks; called once a test
+    // is stored whole. False when the disk refused (the failure is on the error list).
+    virtual bool FlushTables() = 0;
     // 1 new, 0 already stored, -1 an unfinished row of the same cable run will be overwritten.
     virtual int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                    const std::string& testDate, const std::string& testTime) = 0;

@@ -7,6 +7,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
+#include "tester/PortText.h"
 #include "tester/SerialDriver.h"
 #include "tester/SerialLink.h"
 
@@ -43,6 +44,14 @@ CInstrument::CInstrument(IUploadDocument* document, int driverKind, CSerialDrive
 }
 
 CInstrument::~CInstrument() = default;
+
+void CInstrument::ServeDocument(IUploadDocument* document, IProgress* progress, IUploadPicker* picker)
+{
+    m_pDocument = document;
+    m_ctx.progress = progress;
+    m_ctx.picker = picker;
+    LoadLabels();
+}
 
 int CInstrument::IdentifiedModel() const
 {
@@ -87,13 +96,9 @@ int CInstrument::IdentifyWithSettings(std::string& modelName, std::string& teste
 {
     if (!m_pSerial || !m_pSettings) return model::kNone;
     long baud = static_cast<long>(ParseIntLoose(m_pSettings->m_strBaud));
-    const std::string& text = m_pSettings->m_strPort;
-    if (text.rfind("COM", 0) != 0 || text.size() < 4) return model::kNone;
-    std::size_t digits = 3;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-    std::optional<long long> number = ParseInt(std::string_view(text).substr(3, digits - 3));
-    if (!number || *number < 1 || *number > 64) return model::kNone;
-    return Identify(baud, static_cast<int>(*number - 1), modelName, testerId, serialNumber, version);
+    std::optional<int> port = PortIndexOf(m_pSettings->m_strPort);
+    if (!port) return model::kNone;
+    return Identify(baud, *port, modelName, testerId, serialNumber, version);
 }
 
 int CInstrument::ParseIdentification(const std::string& replyIn, std::string& modelName, std::string& testerId,

@@ -97,6 +97,12 @@ public:
     virtual int ReadCatalog(UploadMode) { return 0; }
     virtual int TransferTest(const std::string&, const std::string&, const std::string&) { return -1; }
 
+    // The application's driver lives for the whole run and serves the open database: the
+    // upload of its job window lends it the document to store into, the progress window and
+    // the pick list, and takes them back (all null) when it goes. The measurement labels are
+    // read again, in the language of the moment.
+    void ServeDocument(IUploadDocument* document, IProgress* progress, IUploadPicker* picker);
+
     CSerialDriver* GetSerialDriver() const { return m_pSerial; }
     // What the driver was given besides the document and the serial driver.
     const InstrumentContext& Context() const { return m_ctx; }

@@ -130,6 +130,11 @@ int CInstrument::SaveTest()
     }
     // A test that lost a row stays unfinished, so that the next upload stores it again whole.
     if (!complete) return 1;
+    // Its rows reach the disk while its row still says unfinished; only then does the row
+    // take the tester's Status (that rewrite flushes again). Cut off between the two, the test
+    // is stored again whole by the next upload. A disk that refuses is a failure of the upload,
+    // not a test quietly kept in memory.
+    if (!m_pDocument->FlushTables()) return -1;
     if (finalStatus != kUnfinishedStatus && m_pDocument->SaveTest(m_Test, testKey).empty()) return 1;
     return 0;
 }

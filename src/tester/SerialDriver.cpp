@@ -245,12 +245,22 @@ int CSerialDriver::CommError(std::uint16_t& lineStatus)
 
 int CSerialDriver::SendCommand(std::string& command, std::uint16_t& lineStatus)
 {
+    return Send(command, lineStatus, true);
+}
+
+int CSerialDriver::SendCommandUnchecked(std::string& command, std::uint16_t& lineStatus)
+{
+    return Send(command, lineStatus, false);
+}
+
+int CSerialDriver::Send(std::string& command, std::uint16_t& lineStatus, bool checkIdentity)
+{
     lineStatus = 0;
     m_bStopped = false;
     if (!m_bOpen) return comm::kDriverFailure;
     TrimString(command);
     if (command.size() < 2 || command.compare(command.size() - 2, 2, "\r\n") != 0) command += "\r\n";
-    if (command.rfind("IDN?", 0) != 0) {
+    if (checkIdentity && command.rfind("IDN?", 0) != 0) {
         if (int id = CheckIdentity(); id != 0) return m_bStopped ? comm::kCancelled : id < -1 ? id : comm::kDriverFailure;
     }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/SerialSettings.h"
@@ -86,6 +87,9 @@ public:
     // after a failed check, comm::kCancelled, kHungUp or kEndlessReply when one of those
     // ended it, else -801.
     int SendCommand(std::string& command, std::uint16_t& lineStatus);
+    // The same send without the identity check, for the modem test alone: a modem never
+    // answers "IDN?" with the maker's word, so the check would never let its "AT" through.
+    int SendCommandUnchecked(std::string& command, std::uint16_t& lineStatus);
     // 0 when one of up to three "IDN?" queries got a reply naming the maker, else -1. A query
     // that met a hung-up line or a flood (a reply still coming at its deadline, or filling
     // the whole bound, is no identification) ends the check at once with comm::kHungUp or
@@ -116,7 +120,8 @@ public:
     // lets waiting window events run during every wait and answers true when the user asked
     // to stop (Cancel, a request to close the program). Both may stay unset.
     void SetBusyAnimation(IBusyAnimation* animation) { m_pAnimation = animation; }
-    void SetMessagePump(std::function<bool()> pump) { m_pump = std::move(pump); }
+    // Answers the pump it replaces.
+    std::function<bool()> SetMessagePump(std::function<bool()> pump) { return std::exchange(m_pump, std::move(pump)); }
 
     // Candidate lists; fixed by the constructor.
     const std::vector<long> m_BaudRates{kSerialBaudRates.begin(), kSerialBaudRates.end()};
@@ -129,6 +134,7 @@ public:
     std::vector<int> m_Ports;
 
 private:
+    int Send(std::string& command, std::uint16_t& lineStatus, bool checkIdentity);
     int Fail(const Status& status, bool fileTransfer = false);
     int Finish(int result);
     int SendWithRetries(const char* command, int tries);
@@ -156,4 +162,21 @@ private:
     IBusyAnimation* m_pAnimation = nullptr;
     std::function<bool()> m_pump;
     bool m_bStopped = false;  // the pump asked to stop during the running operation
+};
+
+// Gives the driver's waits `pump` for the life of the scope and then puts back the one before:
+// each command that talks to a tester says which window its waits answer to.
+class CScopedMessagePump {
+public:
+    CScopedMessagePump(CSerialDriver& driver, std::function<bool()> pump)
+        : m_driver(driver), m_previous(driver.SetMessagePump(std::move(pump)))
+    {
+    }
+    ~CScopedMessagePump() { m_driver.SetMessagePump(std::move(m_previous)); }
+    CScopedMessagePump(const CScopedMessagePump&) = delete;
+    CScopedMessagePump& operator=(const CScopedMessagePump&) = delete;
+
+private:
+    CSerialDriver& m_driver;
+    std::function<bool()> m_previous;
 };

@@ -23,6 +23,9 @@
 #include "support/FakeUserInterface.h"
 #include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
+#include "sim/TesterSim.h"
+#include "tester/SerialDriver.h"
+#include "tester/quorvex/Quorvex.h"
 
 namespace fs = std::filesystem;
 
@@ -174,7 +177,7 @@ TEST_F(TessaraAppTest, SecondStartIsRefusedWhileTheFirstHoldsTheLock)
     CTessaraApp refused(second, Places());
     EXPECT_EQ(Start(refused), CTessaraApp::StartResult::Fail);
     ASSERT_EQ(m_ui.messages.size(), 1u);
-    EXPECT_EQ(m_ui.messages[0].text, "Running 2 KORV seesions is NOT allowed!");
+    EXPECT_EQ(m_ui.messages[0].text, "Running 2 KORV sessions is NOT allowed!");
     EXPECT_EQ(m_ui.messages[0].flags, mb::kOk);
     EXPECT_FALSE(second.frameMade);
     EXPECT_TRUE(second.newDatabasePresets.empty());
@@ -196,6 +199,8 @@ TEST_F(TessaraAppTest, SettingsWrittenAtExitAreReadAtTheNextStart)
         windows.folderAnswers.push_back(db);
         CTessaraApp app(windows, Places());
         ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);  // File New cancelled
+        // Nothing saved yet: the frame gets no rectangle, and fits itself to the screen.
+        EXPECT_EQ(windows.rect, IntRect{});
         app.OnFileOpen();
         ASSERT_NE(app.GetDocument(), nullptr);
         app.Settings().m_nFontSize = 12;
@@ -265,6 +270,28 @@ TEST_F(TessaraAppTest, OpeningWithOrWithoutTrailingSlashGivesTheSameFolder)
         EXPECT_EQ(theGlobals.m_DatabaseFolder, db);
         EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{db.substr(0, db.size() - 1)});
         EXPECT_EQ(fs::current_path().string() + "/", db);
+    }
+}
+
+// Opening a folder whose index file another program wrote (no sync mark of ours) rebuilds it
+// under the application's progress window; a folder this program closed opens without one.
+TEST_F(TessaraAppTest, IndexFilesNotInStepAreRebuiltUnderAProgressWindow)
+{
+    const std::string db = MakeDatabase("foreign");
+    for (bool foreign : {true, false}) {
+        SCOPED_TRACE(foreign ? "a file without our mark" : "as this program left it");
+        if (foreign) {
+            std::string ntx = ReadFileText(db + "Master1.NTX");
+            ntx.replace(992, 32, std::string(32, '\0'));
+            WriteFileText(db + "Master1.NTX", ntx);
+        }
+        FakeAppWindows windows;
+        CTessaraApp::Places places = Places();
+        places.lockFolder.clear();
+        CTessaraApp app(windows, places);
+        ASSERT_NE(app.OpenDocumentFile(db), nullptr);
+        EXPECT_EQ(windows.progressCaptions, foreign ? std::vector<StringId>{ids::kRebuildingIndexes} : std::vector<StringId>{});
+        EXPECT_EQ(windows.progressAlive, 0);
     }
 }
 
@@ -603,6 +630,34 @@ TEST_F(TessaraAppTest, SharedProgressWindowIsReplacedAndDestroyed)
     app.DestroyProgressDialog();
     EXPECT_EQ(windows.progressAlive, 0);
     EXPECT_EQ(app.GetProgressDialog(), nullptr);
+}
+
+// The serial driver's scan at start gives an empty saved port its first candidate, and the
+// tester object identifies with no database open.
+TEST_F(TessaraAppTest, TesterObjectIdentifiesOnTheFirstPortFoundWithoutADatabase)
+{
+    CTesterSim sim;
+    ASSERT_TRUE(sim.Ok());
+    sim.m_identity = "DRAVONE QX2426 SIM-7 (1.200 A) [S-1001]";
+    sim.m_line = {9600, 0, 8, 'N', 1};  // an empty saved baud is the first rate
+    sim.Start();
+    CIniProfile profile;
+    profile.Set("SerialPort", "COM1", "/dev/korv-no-such-port");
+    profile.Set("SerialPort", "COM2", sim.DevicePath());
+    ASSERT_TRUE(profile.WriteFile(m_tmp.Path("config/korv.ini")).ok());
+
+    FakeAppWindows windows;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);  // File New cancelled
+    ASSERT_EQ(app.GetDocument(), nullptr);
+    EXPECT_EQ(app.Settings().m_Serial.m_strPort, "COM2:");
+    EXPECT_EQ(app.Settings().m_Serial.m_strBaud, "9600");
+    ASSERT_NE(app.Instrument(), nullptr);
+    EXPECT_EQ(app.Instrument()->GetSerialDriver(), app.SerialDriver());
+    std::string name, id, serial, version;
+    EXPECT_EQ(app.Instrument()->IdentifyWithSettings(name, id, serial, version), model::kQX2426);
+    EXPECT_EQ(id, "SIM-7");
+    sim.Stop();
 }
 
 }  // namespace

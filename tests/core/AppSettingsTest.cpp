@@ -45,6 +45,7 @@ std::string Weight(const AppSettings& s) { return FormatInt(s.m_nFontWeight); }
 std::string Units(const AppSettings& s) { return FormatInt(s.m_nUnits); }
 std::string Language(const AppSettings& s) { return FormatInt(s.m_nLanguage); }
 std::string Window(const AppSettings& s) { return Rect(s.m_rcWindow); }
+std::string WindowSaved(const AppSettings& s) { return FormatInt(s.m_bWindowSaved); }
 std::string SaveFlag(const AppSettings& s) { return FormatInt(s.m_bSaveSettings); }
 std::string LastJob(const AppSettings& s) { return s.m_strLastJob; }
 std::string LastJobKey(const AppSettings& s) { return s.m_strLastJobKey; }
@@ -103,6 +104,8 @@ const Case kCases[] = {
     {"WindowTooNarrow", "[Settings]\nWindow=0,0,199,600", Window, "0,0,640,480"},
     {"WindowTooLow", "[Settings]\nWindow=0,0,800,479", Window, "0,0,640,480"},
     {"WindowUnreadable", "[Settings]\nWindow=a,b", Window, "0,0,640,480"},
+    {"WindowNotSavedYet", "", WindowSaved, "0"},
+    {"WindowSaved", "[Settings]\nWindow=0,0,800,600", WindowSaved, "1"},
     {"SaveSettingsAlwaysSet", "[Settings]\nSave Settings=0", SaveFlag, "1"},
     {"LastFolder", "[Settings]\nLast Folder=Site A", LastJob, "Site A"},
     {"LastFolderKey", "[Settings]\nLast Folder Key=0000012", LastJobKey, "0000012"},

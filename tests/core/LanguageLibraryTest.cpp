@@ -1,10 +1,12 @@
 #include "core/LanguageLibrary.h"
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,50 @@ void CollectCommands(const std::vector<MenuItem>& items, std::set<std::uint32_t>
         if (item.kind == MenuItem::Kind::Command) out.insert(item.command);
         CollectCommands(item.items, out);
     }
+}
+
+// The mnemonic of a menu text: the character after the first lone "&" ("&&" shows an
+// ampersand), ASCII letters folded to lower case; empty when the text has none.
+std::string Mnemonic(const std::string& text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[i + 1]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        std::string mnemonic = text.substr(i + 1, length);
+        if (length == 1) mnemonic[0] = static_cast<char>(std::tolower(lead));
+        return mnemonic;
+    }
+    return {};
+}
+
+// Every mnemonic that two siblings share, at every level below `path`, as
+// "path: x is taken by E&xport and E&xit".
+void CollectClashes(const std::vector<MenuItem>& items, const std::string& path, std::vector<std::string>& out)
+{
+    std::map<std::string, std::vector<std::string>> owners;
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Separator) continue;
+        if (std::string m = Mnemonic(item.text); !m.empty()) owners[m].push_back(item.text);
+        if (item.kind == MenuItem::Kind::Popup) CollectClashes(item.items, path + " > " + item.text, out);
+    }
+    for (const auto& [mnemonic, texts] : owners) {
+        if (texts.size() < 2) continue;
+        std::string clash = path + ": " + mnemonic + " is taken by";
+        for (std::size_t i = 0; i < texts.size(); ++i) clash += (i ? " and " : " ") + texts[i];
+        out.push_back(clash);
+    }
+}
+
+std::vector<std::string> MnemonicClashes(const CLanguageFile& file)
+{
+    std::vector<std::string> clashes;
+    for (const auto& [id, menu] : file.Menus()) CollectClashes(menu.items, "menu " + std::to_string(id), clashes);
+    return clashes;
 }
 
 TEST(LanguageFiles, EnglishDefinesEveryNamedStringAndItsDocumentedRanges)
@@ -126,6 +172,29 @@ TEST(LanguageFiles, AllSixDefineTheSameIdsAndParseCleanly)
             EXPECT_EQ(file.String(id), english.String(id)) << id;
         }
     }
+}
+
+// Alt and a letter must reach one item: within each menu bar and each popup no two
+// siblings share a mnemonic, in every language.
+TEST(LanguageFiles, NoTwoSiblingMenuItemsShareAMnemonic)
+{
+    for (const char* name : CLanguageLibrary::kFileNames) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(MnemonicClashes(ReadBuilt(name)), std::vector<std::string>{});
+    }
+}
+
+TEST(LanguageFiles, MnemonicCheckFindsClashesAtEveryLevel)
+{
+    Result<CLanguageFile> file = CLanguageFile::Parse(std::string(CLanguageFile::kMagic) +
+                                                      "\nmenu\t94\npopup\t&File\nitem\t1\tE&xport...\n"
+                                                      "item\t2\t&&Print\nseparator\nitem\t3\tE&Xit\nend\n"
+                                                      "popup\t&Edit\nitem\t4\t&Cut\nend\npopup\tT&est\n"
+                                                      "item\t5\t日本語 (&J)\nitem\t6\tNo mnemonic\nend\nend\n");
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(MnemonicClashes(file.value()),
+              (std::vector<std::string>{"menu 94 > &File: x is taken by E&xport... and E&Xit",
+                                        "menu 94: e is taken by &Edit and T&est"}));
 }
 
 TEST(LanguageFiles, EnglishCatalogueLoadsEveryStringWithClassesByNumber)

@@ -284,6 +284,25 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"UnknownReceivingJobAppendsEvenACopy", "P", [](CTestRecord&) {}, false, 2, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Rows of the same cable run in other jobs stand among the receiving job's rows in the From/To
+// tag: the check passes over them, neither taking one for a duplicate nor overwriting one.
+TEST_F(DocumentTest, OtherJobsRowsOfTheSameCableRunAreNotExamined)
+{
+    const std::string unfinished = MakeJob("Floor 1", rootKey), finished = MakeJob("Floor 2", rootKey);
+    const std::string job = MakeJob("Floor 3", rootKey);
+    Receive(unfinished);
+    ASSERT_FALSE(StoreUpload(MakeTest(unfinished, "A1", "B1", "20240305", "10:15:00", "NE1234", "E")).empty());
+    Receive(finished);
+    ASSERT_FALSE(StoreUpload(MakeTest(finished, "A1", "B1")).empty());
+    Receive(job);
+    EXPECT_EQ(doc.CheckDuplicateTest("NE1234", "A1" + std::string(30, ' ') + "B1", "20240305", "10:15:00"), 1);
+    ASSERT_FALSE(StoreUpload(MakeTest(job, "A1", "B1")).empty());
+    EXPECT_EQ(doc.CheckDuplicateTest("NE1234", "A1" + std::string(30, ' ') + "B1", "20240305", "10:15:00"), 0);
+    EXPECT_EQ(TestsOf(unfinished).size(), 1u);
+    EXPECT_EQ(TestsOf(unfinished)[0][rec::TestStatus], "E") << "another job's unfinished row is left alone";
+    EXPECT_EQ(TestsOf(job).size(), 1u);
+}
+
 TEST_F(DocumentTest, OverwritingAnUnfinishedTestReplacesItsMeasurements)
 {
     const std::string job = MakeJob("Floor 1", rootKey);

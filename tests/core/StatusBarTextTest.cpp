@@ -66,7 +66,7 @@ TEST(TestCountText, WordFollowsTheCount)
         std::optional<long> count;
         const char* text;
     };
-    for (Row row : {Row{std::nullopt, "0 tests"}, Row{0L, "0 tests"}, Row{1L, "1 test"}, Row{2L, "2 tests"},
+    for (Row row : {Row{std::nullopt, ""}, Row{0L, "0 tests"}, Row{1L, "1 test"}, Row{2L, "2 tests"},
                     Row{123456L, "123456 tests"}}) {
         EXPECT_EQ(TestCountText(row.count), row.text);
     }

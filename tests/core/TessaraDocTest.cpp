@@ -2,9 +2,13 @@
 // the print scope, the stamp, and the lookups the grid and the reports share.
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
+#include "platform/xbase/File.h"
 #include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
 
@@ -54,6 +58,67 @@ TEST_F(DocumentTest, ReopenKeepsEveryRowAndTheIndexesAgree)
     EXPECT_EQ(doc.GetJobType(job), "C");
     EXPECT_EQ(doc.CountJobTests(job), 1);
     EXPECT_EQ(CheckFolder(), "");
+}
+
+// An index file whose sync mark does not match its table (as a process stopped before its flush
+// leaves it) is rebuilt at open, under a progress window that names the table; a folder closed
+// cleanly opens without one.
+TEST_F(DocumentTest, IndexFilesNotInStepAreRebuiltAtOpenUnderAProgressWindow)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    for (const char* from : {"A1", "A2", "A3"}) ASSERT_FALSE(StoreUpload(MakeTest(job, from, "B1")).empty());
+    ASSERT_TRUE(doc.CloseTables());
+    std::string ntx = ReadFileText(dir.Path("Tests1.NTX"));
+    ntx[992] = '\0';  // the sync mark, wiped as before a change
+    WriteFileText(dir.Path("Tests1.NTX"), ntx);
+
+    ASSERT_TRUE(doc.OpenTables());
+    ASSERT_EQ(host.progress.size(), 1u);
+    EXPECT_EQ(host.progress[0].caption, ids::kRebuildingIndexes);
+    EXPECT_EQ(host.progress[0].messages, std::vector<std::string>{"Tests"});
+    EXPECT_FALSE(host.progress[0].alive);
+    EXPECT_EQ(doc.CountJobTests(job), 3);
+    ASSERT_TRUE(doc.ReopenTables());
+    EXPECT_EQ(host.progress.size(), 1u) << "rebuilt once, trusted from then on";
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+// The process dies at one write of a flush after another (the first failed write ends the
+// flush, and the child ends there): whatever the flush had written, no sub-test, wiremap or
+// result shows without its test, which the next test, given the same key, would take for its own.
+TEST(FlushCutShort, NoRowIsLeftWithoutItsOwner)
+{
+    bool completed = false;
+    for (int cut = 1; !completed && cut < 200; ++cut) {
+        SCOPED_TRACE("the flush dies at its write " + std::to_string(cut));
+        DocumentFolder f;
+        const std::string job = f.MakeJob("Floor 1", f.rootKey);
+        f.Receive(job);
+        ASSERT_FALSE(f.StoreUpload(DocumentFolder::MakeTest(job, "A1", "B1")).empty());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool stored = !f.StoreUpload(DocumentFolder::MakeTest(job, "A2", "B2"), 3, 2, "new", false).empty();
+            xbase::InjectIoFailure(cut);
+            ::_exit(stored && f.doc.FlushTables() ? 0 : 9);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        completed = WEXITSTATUS(status) == 0;
+        std::set<std::string> tests, subTests;
+        for (const DumpedRow& row : f.LiveRows("Tests")) tests.insert(row.fields.at("KeyNo"));
+        for (const DumpedRow& row : f.LiveRows("SubTests")) {
+            subTests.insert(row.fields.at("KeyNo"));
+            EXPECT_TRUE(tests.count(row.fields.at("Parent"))) << "sub-test " << row.fields.at("KeyNo");
+        }
+        for (const DumpedRow& row : f.LiveRows("Wiremap")) EXPECT_TRUE(tests.count(row.fields.at("Parent")));
+        for (const DumpedRow& row : f.LiveRows("Results")) EXPECT_TRUE(subTests.count(row.fields.at("Parent")));
+        EXPECT_EQ(tests.size(), completed ? 2u : tests.size());
+        EXPECT_EQ(f.CheckFolder(), "");
+    }
+    EXPECT_TRUE(completed) << "the flush never completed";
 }
 
 TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)

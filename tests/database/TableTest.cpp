@@ -8,6 +8,7 @@
 #include "database/Master.h"
 #include "database/TablePlace.h"
 #include "database/Tests.h"
+#include "platform/xbase/File.h"
 
 namespace {
 
@@ -166,17 +167,17 @@ TEST_F(TableTest, SeventeenthOpenIsRefusedAndTheLowestFreedSlotIsTakenNext)
 
 TEST_F(TableTest, FailedCloseStillFreesTheAliasSlot)
 {
-    auto doomed = std::make_unique<TempFolder>();
+    TempFolder folder;
     UTests other;
-    ASSERT_EQ(other.RecreateAt(doomed->Path()), 0u);
-    ASSERT_EQ(other.ReindexAt(doomed->Path()), 0u);
+    ASSERT_EQ(other.RecreateAt(folder.Path()), 0u);
+    ASSERT_EQ(other.ReindexAt(folder.Path()), 0u);
     ASSERT_EQ(other.Close(), 0);
-    ASSERT_EQ(other.OpenAt(doomed->Path()), 0u);
+    ASSERT_EQ(other.OpenAt(folder.Path()), 0u);
     ASSERT_EQ(other.Slot(), 2);
     ASSERT_EQ(other.AppendRecord(), 0u);
-    // The changed index files cannot be written into a folder that is gone.
-    doomed.reset();
+    xbase::InjectIoFailure(1);  // the close cannot write the changed table
     EXPECT_NE(other.Close(), 0);
+    xbase::InjectIoFailure(0);
     EXPECT_FALSE(other.IsOpen());
     theGlobals.m_ErrorList.DeleteAll();
 

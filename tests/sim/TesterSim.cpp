@@ -105,6 +105,7 @@ CTesterSim::CTesterSim(const std::string& scenarioFolder)
         else if (key == "line_end") m_lineEnd = Unescape(value);
         else if (key == "tail128") m_tail128 = value == "1";
         else if (key == "tester_id") m_testerId = value;
+        else if (key == "modem") m_modem = value == "1";
         else m_loadError = "unknown scenario key " + key;
     }
     std::error_code ec;
@@ -134,7 +135,13 @@ std::string CTesterSim::LineText(const std::string& fileText) const
 
 void CTesterSim::InstallDefaultHandlers()
 {
-    SetHandler("IDN?", [](CTesterSim& sim, const SimCommand& c) { sim.Reply(c, sim.m_identity + sim.m_lineEnd); });
+    SetHandler("IDN?", [](CTesterSim& sim, const SimCommand& c) {
+        if (!sim.m_modem) sim.Reply(c, sim.m_identity + sim.m_lineEnd);
+    });
+    // A modem's verbose result code; a tester answers "AT" as its scenario's replies/AT says.
+    SetHandler("AT", [](CTesterSim& sim, const SimCommand& c) {
+        sim.Reply(c, sim.m_modem ? std::string("\r\nOK\r\n") : "Huh?" + sim.m_lineEnd);
+    });
     auto size = [](const char* image) {
         return [image](CTesterSim& sim, const SimCommand& c) {
             auto it = sim.m_images.find(image);

@@ -7,6 +7,7 @@
 //   scenario.txt   "key = value" lines: baud, handshake (0/1), identity (the "IDN?" reply),
 //                  line_end (text put for each "\n" of a reply file; "\r\n" by default,
 //                  escapes \r and \n), tail128 (1: image tails go in 128-byte blocks),
+//                  modem (1: a modem, not a tester: no answer to "IDN?", "OK" to "AT"),
 //                  tester_id (the id a TORVIK PRO answers "MEMORY?" with)
 //   replies/KEY    the reply to a command whose comma-separated fields, trimmed and joined by
 //                  ",", give KEY ("MAV", "JOB,ALL", "FTX,SITE,T1,8")
@@ -78,6 +79,7 @@ public:
     std::string m_testerId;
     std::string m_lineEnd = "\r\n";
     bool m_tail128 = false;
+    bool m_modem = false;
     std::map<std::string, std::string> m_replies;  // by command key
     std::map<std::string, std::string> m_images;   // by command key
     int m_xmodemTimeoutMs = 5000;                  // wait for the receiver's start and answers

@@ -90,7 +90,8 @@ CTestRecord DocumentFolder::MakeTest(const std::string& jobKey, const std::strin
     return t;
 }
 
-std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resultsEach, const std::string& tag)
+std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resultsEach, const std::string& tag,
+                                        bool flush)
 {
     const std::string key = doc.SaveTest(test, "");
     if (key.empty()) return key;
@@ -114,6 +115,9 @@ std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resu
             res[rec::ResNoColumns] = "3";
             EXPECT_TRUE(doc.AddResults(res));
         }
+    }
+    if (flush) {
+        EXPECT_TRUE(doc.FlushTables());
     }
     return key;
 }

@@ -49,8 +49,10 @@ public:
                                 const std::string& date = "20240305", const std::string& time = "10:15:00",
                                 const std::string& serial = "NE1234", const std::string& status = "P");
     // Stores a test as the tester's writer does: the test row, a wiremap, `subTests` sub-tests
-    // with `resultsEach` results rows each. The test's KeyNo, "" when it was not stored.
-    std::string StoreUpload(CTestRecord test, int subTests = 2, int resultsEach = 2, const std::string& tag = "new");
+    // with `resultsEach` results rows each, then (with `flush`) the flush. The test's KeyNo, ""
+    // when it was not stored.
+    std::string StoreUpload(CTestRecord test, int subTests = 2, int resultsEach = 2, const std::string& tag = "new",
+                            bool flush = true);
     // Makes `jobKey` the tree's current job and the job receiving stored tests.
     void Receive(const std::string& jobKey, const std::string& name = "Job");
 

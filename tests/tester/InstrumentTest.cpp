@@ -212,6 +212,24 @@ TEST_F(InstrumentSave, DuplicateWritesNothingButItsCable)
     EXPECT_EQ(doc.cables.size(), 2u) << "the new cable type stays";
 }
 
+// The test's rows reach the disk before the writer answers, and before its row takes the
+// tester's Status: a flush the disk refuses leaves the test unfinished and fails the store.
+TEST_F(InstrumentSave, AStoredTestGoesToDiskBeforeItsRowSaysFinished)
+{
+    Prepare("A01");
+    instrument.m_SubTestItems = {"<12>:P"};
+    EXPECT_EQ(instrument.SaveTest(), 0);
+    EXPECT_EQ(doc.flushes, 1);
+    Prepare("A01");
+    EXPECT_EQ(instrument.SaveTest(), 1);
+    EXPECT_EQ(doc.flushes, 1) << "a duplicate writes nothing to flush";
+    Prepare("A02");
+    doc.flushSucceeds = false;
+    EXPECT_EQ(instrument.SaveTest(), -1) << "a test the disk refused is no stored test";
+    ASSERT_EQ(doc.tests.size(), 2u);
+    EXPECT_EQ(doc.tests[1][test_el::kStatus], "E");
+}
+
 // Cut off between its rows, a test must not pass for a stored one: its Tests row takes the
 // tester's Status only after the last row of the test is written.
 TEST_F(InstrumentSave, TestRowIsUnfinishedUntilItsLastRowIsWritten)
@@ -222,7 +240,7 @@ TEST_F(InstrumentSave, TestRowIsUnfinishedUntilItsLastRowIsWritten)
     instrument.m_ResultItems = {"<12>:12.5:P", "<4>:45.2:F"};
     EXPECT_EQ(instrument.SaveTest(), 0);
     EXPECT_EQ(doc.writes, (std::vector<std::string>{"Tests E", "Wiremap", "SubTests", "Results", "SubTests",
-                                                    "Results", "Tests C"}));
+                                                    "Results", "flush", "Tests C"}));
     ASSERT_EQ(doc.tests.size(), 1u);
     EXPECT_EQ(doc.tests[0][test_el::kStatus], "C");
     EXPECT_EQ(instrument.m_Test[test_el::kStatus], "C") << "the working test keeps the tester's Status";

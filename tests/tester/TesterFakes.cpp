@@ -6,6 +6,7 @@
 
 #include "database/StringHelpers.h"
 #include "tester/CommCodes.h"
+#include "tester/UploadTesters.h"
 
 namespace {
 
@@ -355,4 +356,35 @@ int FakeTorVikProTester::CountSent(const std::string& prefix) const
 {
     return static_cast<int>(
         std::count_if(sent.begin(), sent.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+}
+
+std::optional<PortChoice> FakeTesterWindows::RunSerialPortDialog(const PortDialogRequest& request)
+{
+    portDialogs.push_back(request);
+    waitWhenShown.push_back(waitDepth);
+    if (onPortDialog) onPortDialog(request);
+    return portAnswer;
+}
+
+void FakeTesterWindows::ShowTesterId(const TesterIdTexts& texts)
+{
+    testerIds.push_back(texts);
+    waitWhenShown.push_back(waitDepth);
+}
+
+IProgress* FakeTesterWindows::CreateProgressDialog(StringId captionId)
+{
+    sharedCaptions.push_back(captionId);
+    sharedUp = true;
+    return &shared;
+}
+
+std::unique_ptr<IProgress> FakeTesterWindows::MakeProgressDialog(StringId captionId)
+{
+    ownCaptions.push_back(captionId);
+    if (failOwnProgress) return nullptr;
+    // The command owns what it gets; the records stay in `own`.
+    auto window = std::make_unique<CSharedProgress>();
+    window->SetTarget(&own);
+    return window;
 }

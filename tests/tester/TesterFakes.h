@@ -3,6 +3,8 @@
 // scenario data with faults on demand, a progress window and a pick list.
 #pragma once
 #include <deque>
+#include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "seams/IProgress.h"
 #include "tester/ITesterLink.h"
 #include "tester/IUploadDocument.h"
+#include "tester/ITesterWindows.h"
 #include "tester/IUploadPicker.h"
 
 class FakeUploadDocument : public IUploadDocument {
@@ -27,6 +30,12 @@ public:
     bool AddResults(CResultRecord& rec) override;
     std::string SaveCable(CCableRecord& rec, const std::string& key) override;
     std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
+    bool FlushTables() override
+    {
+        writes.push_back("flush");
+        ++flushes;
+        return flushSucceeds;
+    }
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
     void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
@@ -58,8 +67,11 @@ public:
     bool failTests = false;     // the test writer refuses every row
     bool failSubTests = false;  // the sub-test writer refuses every row
     bool failJobs = false;      // the job writer refuses every row
-    // Each row written, in order: "Tests <Status>", "Wiremap", "SubTests", "Results".
+    // Each row written, in order: "Tests <Status>", "Wiremap", "SubTests", "Results"; and
+    // "flush" for each flush.
     std::vector<std::string> writes;
+    int flushes = 0;
+    bool flushSucceeds = true;
 
 private:
     std::map<std::string, int> m_nextKey;
@@ -144,19 +156,24 @@ private:
 
 class FakeProgress : public CNoProgress {
 public:
+    void SetRange(long long lower, long long upper) override { range = {lower, upper}; }
+    void SetStep(long long by) override { step = by; }
     void StepIt() override { ++steps; }
     void SetMessage(const std::string& text) override { messages.push_back(text); }
     void LoadMessage(std::uint32_t id) override { loaded.push_back(id); }
-    bool CheckCancel() override { return ++checks > cancelAfter; }
+    bool CheckCancel() override { return ++checks > cancelAfter || steps >= cancelAtStep; }
     std::string GetCaption() const override { return caption; }
     void SetCaption(const std::string& text) override { caption = text; }
 
     std::string caption = "Upload";
     std::vector<std::string> messages;
     std::vector<std::uint32_t> loaded;
+    std::pair<long long, long long> range{0, 0};
+    long long step = 0;
     int steps = 0;
     int checks = 0;
     int cancelAfter = 1 << 30;  // the check that answers "cancel" first
+    int cancelAtStep = 1 << 30; // from this many steps on, every check answers "cancel"
 };
 
 class FakePicker : public IUploadPicker {
@@ -168,3 +185,34 @@ public:
     std::optional<std::vector<int>> answer;
 };
 
+// The tester commands' windows: records what was shown and answers the port dialog as told.
+// Progress windows are FakeProgress objects that outlive the command, so a test reads them after.
+class FakeTesterWindows : public ITesterWindows {
+public:
+    std::optional<PortChoice> RunSerialPortDialog(const PortDialogRequest& request) override;
+    void ShowTesterId(const TesterIdTexts& texts) override;
+    void BeginWaitCursor() override { ++waitDepth, ++waitCursors; }
+    void EndWaitCursor() override { --waitDepth; }
+    IProgress* CreateProgressDialog(StringId captionId) override;
+    void DestroyProgressDialog() override { sharedUp = false; }
+    std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
+    bool PumpWhileWaiting() override { return ++idlePumps, false; }
+
+    // The port dialog: records the request, lets the script press its buttons, then answers.
+    std::function<void(const PortDialogRequest&)> onPortDialog;
+    std::optional<PortChoice> portAnswer;
+    std::vector<PortDialogRequest> portDialogs;
+    std::vector<TesterIdTexts> testerIds;
+    // The wait cursor's depth whenever a dialog or progress window was shown.
+    std::vector<int> waitWhenShown;
+
+    FakeProgress shared;  // the application's shared progress window
+    std::vector<StringId> sharedCaptions;
+    bool sharedUp = false;
+    FakeProgress own;     // a command's own progress window
+    std::vector<StringId> ownCaptions;
+    bool failOwnProgress = false;
+    int waitDepth = 0;
+    int waitCursors = 0;
+    int idlePumps = 0;
+};

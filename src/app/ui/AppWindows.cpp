@@ -16,6 +16,7 @@
 #include "app/ui/AboutDlg.h"
 #include "app/ui/HelpController.h"
 #include "app/ui/NewDatabase.h"
+#include "app/ui/ProgramTitle.h"
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
 #include "backup/ui/BackupRunner.h"
@@ -29,6 +30,7 @@
 #include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "tester/ui/TesterRunner.h"
 #include "tester/ui/UploadRunner.h"
 
 namespace {
@@ -61,8 +63,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         // The grid's load shows its progress over the main window.
         QPointer<QWidget> owner(parent);
-        ProgressFactory makeProgress = [owner]() -> std::unique_ptr<IProgress> {
-            return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption);
+        ProgressFactory makeProgress = [owner, &app]() -> std::unique_ptr<IProgress> {
+            return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption, app.Language().File());
         };
         m_pFrame = new CMasterFrame(m_document, std::move(makeProgress), this);
         m_pFrame->SetBusyAnimation(&m_animation);
@@ -147,6 +149,21 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                           LanguageSource(), &m_Pickers};
     m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
     m_pBackup->AddCommands(m_Commands);
+    if (m_pApp && m_pApp->SerialDriver() && m_pApp->Instrument()) {
+        CTessaraApp& app = *m_pApp;
+        TesterWindowServices windows{LanguageSource(),
+                                     [&app](std::uint32_t caption) {
+                                         return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
+                                     },
+                                     [&app] { app.DestroyProgressDialog(); },
+                                     [this](std::uint32_t caption) { return MakeProgressDialog(caption); },
+                                     [this] { BeginWaitCursor(); }, [this] { EndWaitCursor(); },
+                                     [this] { PumpWaitingMessages(); }};
+        m_pTester = std::make_unique<CTesterRunner>(
+            TesterServices{app.SerialDriver(), app.Instrument(), &app.Settings().m_Serial, &app, std::move(windows)},
+            m_pFrame.get());
+        m_pTester->AddCommands(m_Commands);
+    }
     m_pHelp = std::make_unique<CHelpController>(
         [this](const std::string& page) { return m_pApp ? m_pApp->Language().HelpPage(page) : std::string(); },
         [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, m_pFrame.get());
@@ -232,7 +249,7 @@ void CAppWindows::SetSaveSettingsCheck(bool checked)
 
 bool CAppWindows::RunNewDatabaseDialog(std::string& folder)
 {
-    CNewDatabase dialog(m_pFrame.get());
+    CNewDatabase dialog(m_pFrame.get(), m_pApp ? m_pApp->Language().File() : nullptr);
     dialog.SetFolder(folder);
     if (dialog.exec() != QDialog::Accepted) return false;
     folder = dialog.GetFolder();
@@ -258,15 +275,16 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
             Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
     CTessaraApp& app = *m_pApp;
-    UploadServices services{LanguageSource(), &app.Settings().m_Serial, &app.CableTypes(),
+    UploadServices services{LanguageSource(), &app.Settings().m_Serial, app.SerialDriver(), app.Instrument(),
                             [&app](std::uint32_t caption) {
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },
                             [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); }};
     window->Frame()->AddCommands(m_Commands);
-    m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), LoadSerialDevicePaths(app.Profile()),
-                                                m_pFrame.get());
-    m_pUpload->AddCommands(m_Commands);
+    if (services.serialDriver && services.quorvex) {
+        m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), m_pFrame.get());
+        m_pUpload->AddCommands(m_Commands);
+    }
     if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     PrintServices print;
     print.printer = m_pPrinter.get();
@@ -290,7 +308,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     m_pPrint = std::make_unique<CPrintRunner>(std::move(print), doc, m_pFrame.get());
     m_pPrint->AddCommands(m_Commands);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
-    m_pFrame->setWindowTitle(QStringLiteral("KORV - %1").arg(QString::fromStdString(doc.GetTitle())));
+    m_pFrame->setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(doc.GetTitle())));
     ResetMenus();
     return true;
 }
@@ -303,7 +321,7 @@ void CAppWindows::CloseJobWindow()
         m_pFrame->takeCentralWidget();
         delete m_pJobWindow.data();
     }
-    if (m_pFrame) m_pFrame->setWindowTitle(QStringLiteral("KORV"));
+    if (m_pFrame) m_pFrame->setWindowTitle(QString::fromLatin1(kProgramTitle));
     ResetMenus();
 }
 
@@ -336,7 +354,7 @@ void CAppWindows::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 std::unique_ptr<IProgress> CAppWindows::MakeProgressDialog(StringId captionId)
 {
-    return std::make_unique<CProgressDialog>(m_pFrame.get(), captionId);
+    return std::make_unique<CProgressDialog>(m_pFrame.get(), captionId, m_pApp ? m_pApp->Language().File() : nullptr);
 }
 
 void CAppWindows::PumpWaitingMessages() { QCoreApplication::processEvents(); }

@@ -17,6 +17,7 @@ class CPrintRunner;
 class QPrinter;
 class CHelpController;
 class CQtUserInterface;
+class CTesterRunner;
 class CUploadRunner;
 class CTessaraApp;
 class QTimer;
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<QPrinter> m_pPrinter;      // the application's printer, for the whole run
     std::unique_ptr<CPrintRunner> m_pPrint;    // print and preview of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
+    std::unique_ptr<CTesterRunner> m_pTester;  // the Tester menu's commands, once the frame is made
     std::unique_ptr<CHelpController> m_pHelp;  // goes before the frame it watches
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;

@@ -15,8 +15,11 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "app/ui/ProgramTitle.h"
+#include "app/ui/ToolbarIcons.h"
 #include "core/LanguageFile.h"
 #include "core/TestCountText.h"
+#include "core/WindowPlacement.h"
 #include "database/ProgramGlobals.h"
 
 namespace {
@@ -29,7 +32,7 @@ CMainFrame::CMainFrame()
     : m_pMessagePane(new QLabel(this)), m_pTestCountPane(new QLabel(this)), m_pToolBar(new QToolBar(this))
 {
     setObjectName("mainFrame");
-    setWindowTitle(QStringLiteral("KORV"));
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
     m_pToolBar->setObjectName("toolbar");
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
@@ -49,13 +52,25 @@ void CMainFrame::PlaceWindow(const WindowRect& rc)
 {
     int width = rc.right - rc.left;
     int height = rc.bottom - rc.top;
+    // The screen the rectangle's centre lies on, else the primary one.
+    QScreen* screen = QGuiApplication::screenAt(QPoint(rc.left + width / 2, rc.top + height / 2));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const IntRect available{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
     if (width > 0 && height > 0) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        move(rc.left, rc.top);
-        resize(width, height);
+        // Saved on another monitor or at another scale factor, it may no longer fit.
+        const IntRect placed = area.isEmpty() ? IntRect{rc.left, rc.top, rc.right, rc.bottom}
+                                              : FitOnScreen({rc.left, rc.top, rc.right, rc.bottom}, available);
+        move(placed.left, placed.top);
+        resize(placed.right - placed.left, placed.bottom - placed.top);
     } else {
         // A size of its own first, for desktops without a window manager to maximise it.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableSize() * 3 / 4);
+        if (!area.isEmpty()) {
+            const IntRect first = FirstStartRect(available);
+            move(first.left, first.top);
+            resize(first.right - first.left, first.bottom - first.top);
+        }
         setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
@@ -122,8 +137,10 @@ void CMainFrame::AddItems(QWidget* menu, const std::vector<MenuItem>& items)
         case MenuItem::Kind::Command:
             if (item.command == cmd::ID_FILE_MRU_FILE1 && !m_recent.empty()) {
                 for (std::size_t i = 0; i < m_recent.size(); ++i)
+                    // An "&" in a folder's name is shown, not taken for the item's mnemonic.
                     qmenu->addAction(NewAction(cmd::ID_FILE_MRU_FILE1 + static_cast<CommandId>(i),
-                                               QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(m_recent[i]))));
+                                               QStringLiteral("&%1 %2").arg(i + 1).arg(
+                                                   MenuText(m_recent[i]).replace('&', QStringLiteral("&&")))));
             } else {
                 qmenu->addAction(NewAction(item.command, MenuText(item.text)));
             }
@@ -166,11 +183,19 @@ bool CMainFrame::LoadMenus(ResourceId menuId, ResourceId accelId)
             m_pToolBar->addSeparator();
             continue;
         }
-        QAction* menuAction = MenuAction(button.command);
-        QString tip = menuAction ? menuAction->text().remove('&') : QString();
+        // The command's prompt string is the status-bar text, a line break and the tooltip.
+        const QString prompt = QString::fromStdString(file->String(button.command));
+        QString tip = prompt.section('\n', 1);
+        if (tip.isEmpty())
+            if (QAction* menuAction = MenuAction(button.command)) tip = menuAction->text().remove('&');
         QAction* action = NewAction(button.command, tip);
-        if (!pictures.isNull())
-            action->setIcon(QIcon(pictures.copy(button.image * kToolbarPicture, 0, kToolbarPicture, kToolbarPicture)));
+        action->setToolTip(tip);
+        action->setStatusTip(prompt.section('\n', 0, 0));
+        QIcon icon = ToolbarIcon(button.command);
+        // A button the program has no picture name for shows the language file's own.
+        if (icon.isNull() && !pictures.isNull())
+            icon = QIcon(pictures.copy(button.image * kToolbarPicture, 0, kToolbarPicture, kToolbarPicture));
+        action->setIcon(icon);
         m_pToolBar->addAction(action);
     }
     UpdateCommandStates();

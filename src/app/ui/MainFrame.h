@@ -35,8 +35,9 @@ public:
 
     CMainFrame();
 
-    // Places the window at a saved rectangle when it has a positive width and height (also
-    // when it lies off the screen), else it opens maximised.
+    // Places the window at a saved rectangle when it has a positive width and height, brought
+    // inside the screen it belongs to; else it opens maximised, over three quarters of the
+    // screen where nothing maximises it.
     void PlaceWindow(const WindowRect& rc);
     // The rectangle to save when the window closes.
     WindowRect CurrentWindowRect() const;

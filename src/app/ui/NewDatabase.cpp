@@ -8,22 +8,21 @@
 #include <QVBoxLayout>
 
 #include "app/ui/FolderBrowser.h"
+#include "core/ui/DialogTexts.h"
 #include "seams/IUserInterface.h"
 
-CNewDatabase::CNewDatabase(QWidget* parent) : QDialog(parent), m_pFolder(new QLineEdit(this))
+CNewDatabase::CNewDatabase(QWidget* parent, const CLanguageFile* texts) : QDialog(parent), m_pFolder(new QLineEdit(this))
 {
     setObjectName("newDatabase");
-    // Placeholder texts until the language library names the controls.
-    auto* label = new QLabel(tr("Database folder:"), this);
+    setWindowTitle(DialogText(texts, kTemplate, 0, "New Database"));
+    auto* label = new QLabel(DialogText(texts, kTemplate, kFolderLabel, "Database &folder:"), this);
     m_pFolder->setObjectName("folder");
     m_pFolder->setMinimumWidth(360);
     label->setBuddy(m_pFolder);
-    auto* browse = new QPushButton(tr("Browse..."), this);
+    auto* browse = new QPushButton(DialogText(texts, kTemplate, kBrowse, "&Browse..."), this);
     browse->setObjectName("browse");
     connect(browse, &QPushButton::clicked, this, &CNewDatabase::OnBrowse);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeOkCancel(this, texts, kTemplate);
 
     auto* row = new QHBoxLayout;
     row->addWidget(m_pFolder, 1);

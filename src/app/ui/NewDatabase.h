@@ -2,14 +2,21 @@
 // Browse button that fills it from the folder picker.
 #pragma once
 #include <QDialog>
+#include <cstdint>
 #include <string>
 
+class CLanguageFile;
 class QLineEdit;
 
 class CNewDatabase : public QDialog {
     Q_OBJECT
 public:
-    explicit CNewDatabase(QWidget* parent);
+    static constexpr std::uint32_t kTemplate = 23703;
+    static constexpr std::uint32_t kFolderLabel = 1000;
+    static constexpr std::uint32_t kBrowse = 93;
+
+    // `texts` gives the dialog's texts (English ones when null); it is read here only.
+    explicit CNewDatabase(QWidget* parent, const CLanguageFile* texts = nullptr);
 
     void SetFolder(const std::string& folder);
     std::string GetFolder() const;

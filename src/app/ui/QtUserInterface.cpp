@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ui/ProgramTitle.h"
+
 namespace {
 
 using SB = QMessageBox::StandardButton;
@@ -44,7 +46,7 @@ const Answer kAnswers[] = {
 
 QString Caption(const std::string& caption)
 {
-    return caption.empty() ? QCoreApplication::applicationName() : QString::fromStdString(caption);
+    return QString::fromStdString(caption.empty() ? std::string(kProgramTitle) : caption);
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, ProgressFac
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSectionsClickable(false);
+    // The last shown column takes what the others leave, so no empty band ends the rows.
+    horizontalHeader()->setStretchLastSection(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette pal = palette();

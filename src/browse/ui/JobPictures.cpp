@@ -51,10 +51,9 @@ void DrawMark(QPainter& p, JobMark mark, bool expanded)
         const QPointF right[] = {{2, 6}, {9, 11}, {2, 16}};
         const QPointF down[] = {{1, 8}, {10, 8}, {5.5, 14}};
         p.drawPolygon(expanded ? down : right, 3);
-    } else if (mark == JobMark::NoChildren) {
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(5, 11), 2.5, 2.5);
     }
+    // A job whose last child left (JobMark::NoChildren) shows no mark, as one that never had
+    // any: a mark there would promise a branch that is not.
 }
 }  // namespace
 

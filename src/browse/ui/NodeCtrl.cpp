@@ -1,9 +1,11 @@
 #include "browse/ui/NodeCtrl.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include "browse/ui/JobTreeModel.h"
 
@@ -51,6 +53,21 @@ void CNodeCtrl::SetFonts(const QFont& normal, const QFont& bold)
 {
     setFont(normal);
     m_model->SetFonts(normal, bold);
+}
+
+bool CNodeCtrl::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QTreeView::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QRect shown = visualRect(index).intersected(viewport()->rect());
+    if (index.isValid() && sizeHintForIndex(index).width() > shown.width()) {
+        QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(), shown);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 QModelIndex CNodeCtrl::IndexOf(const JobNode* node) const { return m_model->IndexOf(node); }

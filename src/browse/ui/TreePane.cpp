@@ -107,8 +107,14 @@ void CTreePane::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
             AddMenuItems(menu->addMenu(QString::fromStdString(item.text)), item.items);
             break;
         case MenuItem::Kind::Command: {
-            QAction* action = menu->addAction(QString::fromStdString(item.text));
             const CommandId command = item.command;
+            // The window's own action of a command with a shortcut key is shown as it stands:
+            // the item then shows the key, and one action holds it (two would make it ambiguous).
+            if (QAction* keyed = WindowActionWithShortcut(command)) {
+                menu->addAction(keyed);
+                break;
+            }
+            QAction* action = menu->addAction(QString::fromStdString(item.text));
             action->setData(static_cast<uint>(command));
             action->setObjectName(QStringLiteral("command%1").arg(command));
             connect(action, &QAction::triggered, this, [this, command] { Dispatch(command); });
@@ -118,12 +124,21 @@ void CTreePane::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
     }
 }
 
+QAction* CTreePane::WindowActionWithShortcut(CommandId command) const
+{
+    for (QAction* action : window()->actions())
+        if (action->data().toUInt() == command && !action->shortcut().isEmpty()) return action;
+    return nullptr;
+}
+
 void CTreePane::UpdateMenuStates(QMenu* menu)
 {
     for (QAction* action : menu->actions()) {
         if (action->isSeparator() || action->menu()) continue;
-        // Commands the pane does not carry out are the document's to refuse.
-        action->setEnabled(CommandEnabled(action->data().toUInt()).value_or(true));
+        // Commands the pane does not carry out are the document's to refuse; the window's
+        // own actions shown here keep the state the window gave them.
+        const bool own = action->parent() == menu;
+        action->setEnabled(CommandEnabled(action->data().toUInt()).value_or(own || action->isEnabled()));
     }
 }
 

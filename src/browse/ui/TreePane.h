@@ -13,6 +13,7 @@
 #include "seams/ITreePane.h"
 
 class CJobTreeState;
+class QAction;
 class CTree;
 class IBusyAnimation;
 class IJobWindowDocument;
@@ -68,6 +69,8 @@ private:
     // The pane's own command, or else on to the window that owns the commands.
     void Dispatch(CommandId command);
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
+    // The main window's action of `command` when it carries a shortcut key, else null.
+    QAction* WindowActionWithShortcut(CommandId command) const;
     void UpdateMenuStates(QMenu* menu);
 
     IJobWindowDocument& m_doc;

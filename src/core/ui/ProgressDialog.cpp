@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/ui/DialogTexts.h"
 #include "database/ProgramGlobals.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr int kScaledSteps = 1'000'000;
 }  // namespace
 
-CProgressDialog::CProgressDialog(QWidget* parent, StringId captionId)
+CProgressDialog::CProgressDialog(QWidget* parent, StringId captionId, const CLanguageFile* texts)
     : QDialog(parent), m_pMessage(new QLabel(this)), m_pBar(new QProgressBar(this))
 {
     setObjectName("progressDialog");
@@ -28,12 +29,14 @@ CProgressDialog::CProgressDialog(QWidget* parent, StringId captionId)
     m_pBar->setTextVisible(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(texts, kTemplate, 2, "Cancel"));
     connect(buttons, &QDialogButtonBox::rejected, this, &CProgressDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pMessage);
     layout->addWidget(m_pBar);
     layout->addWidget(buttons);
-    if (captionId > 0) setWindowTitle(QString::fromStdString(theGlobals.String(captionId)));
+    const std::string caption = captionId > 0 ? theGlobals.String(captionId) : std::string();
+    setWindowTitle(caption.empty() ? DialogText(texts, kTemplate, 0, "Please Wait") : QString::fromStdString(caption));
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_bCommandWaiting = true; });
     ShowPos();
     show();
@@ -78,6 +81,10 @@ void CProgressDialog::SetMessage(const std::string& text) { m_pMessage->setText(
 
 void CProgressDialog::LoadMessage(StringId stringId) { SetMessage(theGlobals.String(stringId)); }
 
+std::string CProgressDialog::GetCaption() const { return windowTitle().toStdString(); }
+
+void CProgressDialog::SetCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
+
 void CProgressDialog::reject()
 {
     // The window stays open: its owner sees the flag at the next check and closes it.
@@ -100,9 +107,13 @@ bool CProgressDialog::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    case QEvent::Close:
-        if (watched != this && watched->isWidgetType()) m_bCommandWaiting = true;
+    case QEvent::Close: {
+        // A window asked to close (the main window by the user or SIGTERM) ends the loop; a
+        // child widget closing itself, as the splash picture does when its time is up, does not.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget != this && widget->isWindow()) m_bCommandWaiting = true;
         return false;
+    }
     default:
         return false;
     }

@@ -2,19 +2,23 @@
 // operation on the UI thread.
 #pragma once
 #include <QDialog>
+#include <cstdint>
 
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
 
+class CLanguageFile;
 class QLabel;
 class QProgressBar;
 
 class CProgressDialog : public QDialog, public IProgress {
     Q_OBJECT
 public:
-    // Shown at once, centred over `parent` (which may be null). A caption id of 0 keeps the
-    // default title.
-    CProgressDialog(QWidget* parent, StringId captionId);
+    static constexpr std::uint32_t kTemplate = 408;
+
+    // Shown at once, centred over `parent` (which may be null). A caption id of 0 (or one the
+    // language file lacks) keeps the template's title from `texts`, read here only.
+    CProgressDialog(QWidget* parent, StringId captionId, const CLanguageFile* texts = nullptr);
     ~CProgressDialog() override;
 
     // The range is kept in 64 bits; a bar wider than Qt's int range is drawn scaled.
@@ -29,6 +33,9 @@ public:
     // delivered, so no other command runs inside the operation), a window was asked to close,
     // or the application is quitting.
     bool CheckCancel() override;
+    // The window's title: the upload adds the tester's test count to it.
+    std::string GetCaption() const override;
+    void SetCaption(const std::string& text) override;
 
     long long Pos() const { return m_pos; }
 

@@ -1,6 +1,5 @@
 #include "platform/xbase/DataFile.h"
 
-#include <climits>
 #include <cstdlib>
 #include <strings.h>
 
@@ -97,10 +96,17 @@ int CDataFile::Close()
 {
     if (!m_table) return 0;
     int rc = Commit();
+    if (m_unindexed) {
+        // The commit failed: the appended row stays in the table, and the tags are built
+        // anew to hold it.
+        m_table->RemoveUnindexed(m_recno);
+        for (auto& t : m_table->Tags()) t->DropTree();
+        m_unindexed = false;
+    }
     if (m_table.use_count() == 1)
-        if (Status st = m_table->WriteTags(); !st.ok() && rc >= 0) rc = Fail(e4::kWrite, st.message());
+        if (Status st = m_table->Flush(); !st.ok() && rc >= 0) rc = Fail(CodeFor(st, e4::kWrite, e4::kIndex), st.message());
     m_table.reset();
-    m_selected = nullptr;
+    m_selected = m_cursorTag = nullptr;
     return rc == r4::kUnique ? rc : std::min(rc, 0);
 }
 
@@ -112,8 +118,7 @@ int CDataFile::OpenIndex(const std::string& path, CTag** tag)
     std::string name = EndsWithNoCase(path, ".ntx") ? path : path + ".NTX";
     std::string found = FindNoCase(name);
     if (found.empty()) return Fail(e4::kOpen, "no index " + name);
-    char buf[PATH_MAX];
-    std::string real = ::realpath(found.c_str(), buf) ? std::string(buf) : found;
+    const std::string real = RealPathOf(found);
     if (CNtxTag* open = m_table->TagByPath(real)) {
         if (tag) *tag = open;
         return 0;
@@ -135,24 +140,14 @@ int CDataFile::OpenIndex(const std::string& path, CTag** tag)
         return Fail(e4::kIndex, real + ": key size " + std::to_string(header->keySize) + " does not match \"" +
                                     header->expression + "\"");
     auto made = std::make_unique<CNtxTag>(real, BaseNameOf(found), std::move(expr.value()), header->unique, header->version);
+    // Only a file written in step with the table as it stands is used as it is. A table that
+    // this session changed already has moved on from every file not opened before the change.
     Result<NtxSyncMark> mark = m_table->CurrentMark();
-    bool inStep = mark.ok() && header->hasSyncMark && header->sync == *mark;
-    if (inStep) {
-        // The order is always built from the table; the tree is only checked, so that a damaged
-        // file is written anew at close rather than left for other tools.
-        std::string image(*size, '\0');
-        std::uint64_t keys = 0;
-        Status st = file.ReadExact(0, image.data(), image.size());
-        if (st.ok()) st = CheckNtxTree(image, *header, keys);
-        const std::uint32_t rows = m_table->Dbf().RecordCount();
-        if (st.ok() && (header->unique ? keys > rows : keys != rows))
-            st = Status::BadFormat(std::to_string(keys) + " keys for " + std::to_string(rows) + " rows");
-        if (!st.ok()) {
-            inStep = false;
-            m_errorText = real + ": " + st.message() + "; it is rebuilt from the table";
-        }
+    if (!m_table->Changed() && mark.ok() && header->hasSyncMark && header->sync == *mark) {
+        Result<std::unique_ptr<CNtxTree>> tree = CNtxTree::Adopt(std::move(file), std::move(header.value()), std::move(page), *size);
+        if (tree.ok()) made->SetTree(std::move(tree.value()));
+        else m_errorText = tree.status().message() + "; it is rebuilt from the table";
     }
-    made->SetInStep(inStep);
     CNtxTag* added = made.get();
     m_table->AddTag(std::move(made));
     if (tag) *tag = added;
@@ -163,6 +158,8 @@ int CDataFile::CreateIndexes(const std::string& folder, const std::vector<TagInf
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     if (int rc = Commit(); rc != 0) return rc;
+    // The table's changes go to disk first, so the new files are written in step with it.
+    if (Status st = m_table->Flush(); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kIndex), st.message());
     std::vector<std::unique_ptr<CNtxTag>> made;
     for (const TagInfo& t : tags) {
         Result<CKeyExpression> expr = CKeyExpression::Parse(t.expression, m_table->Dbf().Fields());
@@ -170,27 +167,24 @@ int CDataFile::CreateIndexes(const std::string& folder, const std::vector<TagInf
             return Fail(expr.status().code() == Errc::NotFound ? e4::kDataName : e4::kUnrecFunction, expr.status().message());
         made.push_back(std::make_unique<CNtxTag>(folder + t.name + ".NTX", t.name, std::move(expr.value()), t.unique, 0));
     }
-    // Build every new tag in one pass over the table before any file is replaced.
+    // Every new tag is built in one pass over the table.
     std::vector<std::unique_ptr<CNtxTag>> kept = std::move(m_table->Tags());
     m_table->Tags().clear();
     for (auto& t : made) m_table->Tags().push_back(std::move(t));
     Status st = m_table->BuildTags();
-    Result<NtxSyncMark> mark = m_table->CurrentMark();
-    if (st.ok() && !mark.ok()) st = mark.status();
-    for (std::size_t i = 0; st.ok() && i < m_table->Tags().size(); ++i) st = m_table->Tags()[i]->Write(*mark);
     made = std::move(m_table->Tags());
     m_table->Tags() = std::move(kept);
     if (!st.ok()) return Fail(st.code() == Errc::Io ? e4::kCreate : e4::kData, st.message());
     for (auto& t : made) {
-        char buf[PATH_MAX];
-        std::string real = ::realpath(t->FilePath().c_str(), buf) ? std::string(buf) : t->FilePath();
-        auto reopened = std::make_unique<CNtxTag>(real, t->Name(), t->KeyExpr(), t->Unique(), 1);
-        reopened->StartBuild();
-        for (const auto& e : t->Entries()) reopened->Insert(e.key, e.recno);
-        reopened->FinishBuild();
-        reopened->SetInStep(true);
+        const std::string real = RealPathOf(t->FilePath());
+        auto reopened = std::make_unique<CNtxTag>(real, t->Name(), t->KeyExpr(), t->Unique(), t->Tree()->Header().version);
+        Result<std::unique_ptr<CNtxTree>> tree = CNtxTree::Open(real);
+        if (!tree.ok()) return Fail(CodeFor(tree.status(), e4::kOpen, e4::kIndex), tree.status().message());
+        t->DropTree();
+        reopened->SetTree(std::move(tree.value()));
         m_table->AddTag(std::move(reopened));
     }
+    m_cursorTag = nullptr;
     return 0;
 }
 
@@ -235,14 +229,36 @@ int CDataFile::Top() { return GoEnd(true); }
 
 int CDataFile::Bottom() { return GoEnd(false); }
 
+int CDataFile::TreeFailure(const Status& st)
+{
+    std::string text = st.message();
+    if (std::string warning = m_table->TakeWarning(); !warning.empty()) text = warning + "; then: " + text;
+    return Fail(CodeFor(st, e4::kRead, e4::kIndex), text);
+}
+
+void CDataFile::TakeTreeWarning()
+{
+    if (std::string warning = m_table->TakeWarning(); !warning.empty()) m_errorText = warning;
+}
+
+bool CDataFile::CursorOnRow(CNtxTag& tag) const
+{
+    return m_cursorTag == &tag && tag.Tree() && tag.Tree()->Current(m_cursor) && m_cursor.AtEntry() &&
+           m_cursor.recno == m_recno && !m_eof;
+}
+
 int CDataFile::GoEnd(bool first)
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     if (int rc = Commit(); rc != 0) return rc;
     if (auto* tag = static_cast<CNtxTag*>(m_selected)) {
-        if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
-        if (tag->Entries().empty()) return StandAtEof(), r4::kEof;
-        return LoadRow(first ? tag->Entries().begin()->recno : tag->Entries().rbegin()->recno);
+        Status st = m_table->IndexAppended(this);
+        if (st.ok()) st = m_table->ReadTree(*tag, [&](CNtxTree& tree) { return first ? tree.First(m_cursor) : tree.Last(m_cursor); });
+        if (!st.ok()) return TreeFailure(st);
+        TakeTreeWarning();
+        m_cursorTag = tag;
+        if (!m_cursor.AtEntry()) return StandAtEof(), r4::kEof;
+        return LoadRow(m_cursor.recno);
     }
     if (RecCount() == 0) return StandAtEof(), r4::kEof;
     return LoadRow(first ? 1 : RecCount());
@@ -266,30 +282,42 @@ int CDataFile::Skip(long n)
         }
         return LoadRow(static_cast<std::uint32_t>(target));
     }
-    if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
-    const auto& order = tag->Entries();
-    bool exact = false;
-    auto it = m_eof ? order.end() : tag->Locate(tag->KeyExpr().Evaluate(m_stored, m_table->Cp()), m_recno, exact);
-    if (n > 0) {
+    bool bof = false;
+    CNtxCursor& c = m_cursor;
+    Status st = m_table->IndexAppended(this);
+    if (st.ok()) st = m_table->ReadTree(*tag, [&](CNtxTree& tree) -> Status {
+        bof = false;
         // From a row the tag does not hold under its key, the entry found is already the next one.
-        long steps = exact ? n : n - 1;
-        while (steps > 0 && it != order.end()) {
-            ++it;
-            --steps;
+        bool exact = true;
+        if (m_eof) {
+            c.where = CNtxCursor::Where::End;
+            exact = false;
+        } else if (!CursorOnRow(*tag)) {
+            const std::string key = tag->KeyExpr().Evaluate(m_stored, m_table->Cp());
+            if (Status s = tree.Find(c, key, m_recno); !s.ok()) return s;
+            exact = c.AtEntry() && c.recno == m_recno && c.key == key;
         }
-        if (it == order.end()) return StandAtEof(), r4::kEof;
-        return LoadRow(it->recno);
-    }
-    for (long i = 0; i < -n; ++i) {
-        if (it == order.begin()) {
-            if (order.empty()) return StandAtEof(), r4::kBof;
-            if (int rc = LoadRow(order.begin()->recno); rc != 0) return rc;
-            m_bof = true;
-            return r4::kBof;
+        if (n > 0) {
+            for (long steps = exact ? n : n - 1; steps > 0 && c.AtEntry(); --steps)
+                if (Status s = tree.Next(c); !s.ok()) return s;
+            return {};
         }
-        --it;
-    }
-    return LoadRow(it->recno);
+        for (long i = 0; i < -n; ++i) {
+            if (Status s = tree.Prev(c); !s.ok()) return s;
+            if (c.where == CNtxCursor::Where::BeforeFirst) {
+                bof = true;
+                return tree.First(c);
+            }
+        }
+        return {};
+    });
+    if (!st.ok()) return TreeFailure(st);
+    TakeTreeWarning();
+    m_cursorTag = tag;
+    if (!c.AtEntry()) return StandAtEof(), n < 0 ? r4::kBof : r4::kEof;  // past the end, or an empty tag
+    if (int rc = LoadRow(c.recno); rc != 0) return rc;
+    m_bof = bof;
+    return bof ? r4::kBof : 0;
 }
 
 int CDataFile::Go(std::uint32_t recno)
@@ -314,12 +342,15 @@ int CDataFile::Seek(std::string_view key)
     if (int rc = Commit(); rc != 0) return rc;
     auto* tag = static_cast<CNtxTag*>(m_selected);
     if (!tag) return Fail(e4::kTagName, "seek without a selected tag");
-    if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
     key = key.substr(0, tag->KeyLength());
-    auto it = tag->LowerBound(key);
-    if (it == tag->Entries().end()) return StandAtEof(), r4::kEof;
-    if (int rc = LoadRow(it->recno); rc != 0) return rc;
-    return it->key.compare(0, key.size(), key) == 0 ? 0 : r4::kAfter;
+    Status st = m_table->IndexAppended(this);
+    if (st.ok()) st = m_table->ReadTree(*tag, [&](CNtxTree& tree) { return tree.Find(m_cursor, key, 0); });
+    if (!st.ok()) return TreeFailure(st);
+    TakeTreeWarning();
+    m_cursorTag = tag;
+    if (!m_cursor.AtEntry()) return StandAtEof(), r4::kEof;
+    if (int rc = LoadRow(m_cursor.recno); rc != 0) return rc;
+    return m_cursor.key.compare(0, key.size(), key) == 0 ? 0 : r4::kAfter;
 }
 
 std::string CDataFile::KeyText() const
@@ -346,42 +377,103 @@ void CDataFile::Recall()
     m_changed = true;
 }
 
-int CDataFile::Flush()
+int CDataFile::Unlock()
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     return Commit();
 }
 
+int CDataFile::Flush()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    if (Status st = m_table->Flush(); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kIndex), st.message());
+    return 0;
+}
+
+bool CDataFile::HoldsKeyForOther(CNtxTag& tag, const std::string& key, std::uint32_t recno, int& rc)
+{
+    rc = 0;
+    bool held = false;
+    Status st = m_table->ReadTree(tag, [&](CNtxTree& tree) -> Status {
+        Result<bool> found = tree.HoldsKeyForOther(key, recno);
+        if (!found.ok()) return found.status();
+        held = *found;
+        return {};
+    });
+    if (!st.ok()) {
+        rc = TreeFailure(st);
+        return false;
+    }
+    if (held) return true;
+    std::string row;
+    for (std::uint32_t other : m_table->Unindexed()) {
+        if (other == recno) continue;
+        if (Status read = m_table->Dbf().ReadRecord(other, row); !read.ok()) {
+            rc = Fail(CodeFor(read, e4::kRead, e4::kRead), read.message());
+            return false;
+        }
+        if (tag.KeyExpr().Evaluate(row, m_table->Cp()) == key) return true;
+    }
+    return false;
+}
+
 int CDataFile::Commit()
 {
-    if (!m_table || m_appending || (!m_changed && m_memoChanged.empty())) return 0;
+    if (!m_table || m_appending || (!m_changed && m_memoChanged.empty() && !m_unindexed)) return 0;
     if (m_eof || m_recno < 1 || m_recno > RecCount()) {
         m_changed = false;
         m_memoChanged.clear();
         return 0;
     }
-    if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
     auto& tags = m_table->Tags();
     std::vector<std::string> oldKeys, newKeys;
     for (const auto& t : tags) {
-        oldKeys.push_back(t->KeyExpr().Evaluate(m_stored, m_table->Cp()));
+        oldKeys.push_back(m_unindexed ? std::string() : t->KeyExpr().Evaluate(m_stored, m_table->Cp()));
         newKeys.push_back(t->KeyExpr().Evaluate(m_buffer, m_table->Cp()));
     }
-    for (std::size_t i = 0; i < tags.size(); ++i)
-        if (tags[i]->Unique() && oldKeys[i] != newKeys[i] && tags[i]->HoldsKeyForOther(newKeys[i], m_recno)) {
-            m_buffer = m_stored;  // the refused change is dropped: nothing was written
-            m_changed = false;
-            m_memoChanged.clear();
-            return Fail(r4::kUnique, m_table->DbfPath() + ": tag " + tags[i]->Name() + " already holds the key of row " +
-                                         std::to_string(m_recno));
-        }
+    int refused = 0;
+    for (std::size_t i = 0; i < tags.size() && refused == 0; ++i) {
+        if (!tags[i]->Unique() || (!m_unindexed && oldKeys[i] == newKeys[i])) continue;
+        int rc = 0;
+        const bool held = HoldsKeyForOther(*tags[i], newKeys[i], m_recno, rc);
+        if (rc != 0) return rc;
+        if (!held) continue;
+        refused = Fail(r4::kUnique, m_table->DbfPath() + ": tag " + tags[i]->Name() + " already holds the key of row " +
+                                        std::to_string(m_recno));
+    }
+    if (refused != 0) {
+        // The refused change is dropped: nothing of it is written.
+        m_buffer = m_stored;
+        m_changed = false;
+        m_memoChanged.clear();
+        if (!m_unindexed) return refused;
+        // An appended row still goes into the tags as it was appended.
+        for (std::size_t i = 0; i < tags.size(); ++i) newKeys[i] = tags[i]->KeyExpr().Evaluate(m_buffer, m_table->Cp());
+    }
     if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st.message());
     if (int rc = WriteMemos(); rc != 0) return rc;
     if (Status st = m_table->Dbf().WriteRecord(m_recno, m_buffer); !st.ok()) return Fail(e4::kWrite, st.message());
-    for (std::size_t i = 0; i < tags.size(); ++i) tags[i]->Replace(oldKeys[i], newKeys[i], m_recno);
+    // The row is written first: a tree change that fails half done is mended by building the
+    // file from the table, which then already holds the row.
+    if (m_unindexed) {
+        m_table->RemoveUnindexed(m_recno);
+        m_unindexed = false;
+    }
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (!oldKeys[i].empty() && oldKeys[i] == newKeys[i]) continue;
+        const std::string& oldKey = oldKeys[i];
+        const bool erase = !oldKey.empty();
+        Status st = m_table->ChangeTree(*tags[i], [&](CNtxTree& tree) -> Status {
+            if (erase)
+                if (Result<bool> erased = tree.Erase(oldKey, m_recno); !erased.ok()) return erased.status();
+            return tree.Insert(newKeys[i], m_recno);
+        });
+        if (!st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kIndex), st.message());
+    }
     m_stored = m_buffer;
     m_changed = false;
-    return 0;
+    return refused;
 }
 
 int CDataFile::WriteMemos()
@@ -425,20 +517,25 @@ int CDataFile::Append()
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     if (!m_appending) return Fail(e4::kInfo, "append without AppendStart");
-    if (Status st = m_table->BuildTags(); !st.ok()) return Fail(e4::kRead, st.message());
     auto& tags = m_table->Tags();
     const std::uint32_t recno = RecCount() + 1;
-    std::vector<std::string> keys;
-    for (const auto& t : tags) keys.push_back(t->KeyExpr().Evaluate(m_buffer, m_table->Cp()));
-    for (std::size_t i = 0; i < tags.size(); ++i)
-        if (tags[i]->Unique() && tags[i]->HoldsKeyForOther(keys[i], recno))
-            return Fail(r4::kUnique, m_table->DbfPath() + ": tag " + tags[i]->Name() + " already holds the new row's key");
+    for (const auto& t : tags) {
+        if (!t->Unique()) continue;
+        int rc = 0;
+        const std::string key = t->KeyExpr().Evaluate(m_buffer, m_table->Cp());
+        const bool held = HoldsKeyForOther(*t, key, recno, rc);
+        if (rc != 0) return rc;
+        if (held) return Fail(r4::kUnique, m_table->DbfPath() + ": tag " + t->Name() + " already holds the new row's key");
+    }
     if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st.message());
     if (int rc = WriteMemos(); rc != 0) return rc;
+    // The row waits in memory, out of the tags, until it is committed with its fields: it is
+    // written once, and its keys go into the tags once.
     if (Status st = m_table->Dbf().AppendRecord(m_buffer); !st.ok()) return Fail(e4::kWrite, st.message());
-    for (std::size_t i = 0; i < tags.size(); ++i) tags[i]->Insert(keys[i], recno);
+    m_table->AddUnindexed(recno, this);
     m_stored = m_buffer;
     m_recno = recno;
+    m_unindexed = true;
     m_appending = m_changed = m_eof = m_bof = false;
     return 0;
 }
@@ -558,9 +655,19 @@ int CDataFile::Reindex()
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     if (int rc = Commit(); rc != 0) return rc;
-    Status st = m_table->RebuildTags();
-    if (st.ok()) st = m_table->WriteTags();
+    Status st = m_table->Flush();
+    if (st.ok()) st = m_table->RebuildTags();
     if (!st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st.message());
+    return 0;
+}
+
+bool CDataFile::IndexesNeedBuilding() const { return m_table && m_table->HasTagsToBuild(); }
+
+int CDataFile::BuildIndexes(const std::function<void(std::uint32_t done, std::uint32_t total)>& progress)
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    if (Status st = m_table->BuildTags(progress); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st.message());
     return 0;
 }
 

@@ -11,20 +11,24 @@
 // Results are engine codes (Codes.h): 0, r4:: results, or e4:: failures. After a failure,
 // ErrorText() names the file, record or offset for the log.
 //
-// Index design: the .dbf file is the truth. Each tag's order is held in memory, built while the
-// .dbf is read once (lazily, for all opened tags together, at the first call that needs an
-// order), so an NTX file's tree is never trusted. NTX headers are checked at open. The files are
-// written whole (a new file renamed over the old) when the last CDataFile of the table closes,
-// and by Pack(), Reindex() and CreateIndexes(): at close only when the table changed or a file
-// was not known to be in step with it. A sync mark in each NTX header records the table state
-// it was written for; it is wiped before the first change, so a table left by a killed process
-// gets its NTX files rewritten at its next close.
+// Index design: the .dbf file is the truth, and each NTX file is a B-tree read and changed page
+// by page through a bounded page cache (NtxTree.h), so neither opening a table nor using it
+// reads more than the pages it needs. Opening reads the table's header and each index's header
+// page. An index whose sync mark (see SharedTable.h) matches the table is trusted as it stands;
+// any other is built anew from the table before it is used (BuildIndexes() at open, when the
+// caller shows progress; else at the first call that needs it). Appends, key changes and
+// deletions change the trees in place, splitting and joining pages. A row is written once:
+// an appended row waits in memory, its keys outside the tags, until it is committed; Flush()
+// then writes the new rows, the header's count and date, the changed index pages and the
+// sync marks (as does the last Close(), and Pack(), Reindex() and CreateIndexes()). A process
+// stopped in between leaves wiped marks, so its index files are rebuilt at the next open.
 //
 // Several CDataFile objects may open the same table: they share its files and tags (a change
 // through one is seen by the others at their next move) and each has its own position, buffer,
 // selected tag and alias. Not thread-safe; the program runs the engine on one thread.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,11 +36,13 @@
 
 #include "platform/CodePage.h"
 #include "platform/xbase/Codes.h"
+#include "platform/xbase/NtxTree.h"
 #include "platform/xbase/Tag.h"
 #include "platform/xbase/Types.h"
 
 namespace xbase {
 
+class CNtxTag;
 class CSharedTable;
 
 class CDataFile {
@@ -113,16 +119,18 @@ public:
     bool Deleted() const;  // d4deleted
     void Delete();         // d4delete: marks the buffer; written at the next commit
     void Recall();         // d4recall: clears the mark; written at the next commit
-    // d4unlock / d4flush: commits the current row's changes to the table file (not a pending
-    // append: that needs Append()). r4::kUnique when a unique tag refuses the row (nothing is
-    // written and the changes are dropped). NTX files are written at close.
+    // d4unlock: commits the current row's changes (not a pending append: that needs Append()).
+    // r4::kUnique when a unique tag refuses the row: nothing is written and the changes are
+    // dropped (an appended row keeps what it was appended with).
+    [[nodiscard]] int Unlock();
+    // d4flush: commits, then writes everything the table's opens changed since the last flush:
+    // new rows, the header's count and date, index pages, and the index files' sync marks.
     [[nodiscard]] int Flush();
-    [[nodiscard]] int Unlock() { return Flush(); }
 
     // d4appendStart: commits, then starts a new row from the current buffer with its memo
     // references cleared. d4blank: fills the buffer with blanks. d4append: adds the row at the
-    // end (memos first, then the record, then the header count) and stands on it; r4::kUnique,
-    // writing nothing, when a unique tag already holds its key.
+    // end (its memos first) and stands on it; the row and its keys are written when it is
+    // committed. r4::kUnique, adding nothing, when a unique tag already holds its key.
     [[nodiscard]] int AppendStart();
     void Blank();
     [[nodiscard]] int Append();
@@ -155,6 +163,11 @@ public:
     [[nodiscard]] int MemoCompress();
     // i4reindex: rebuilds every open tag from the table and rewrites its NTX file.
     [[nodiscard]] int Reindex();
+    // Whether an open tag's file is to be built from the table before use (its sync mark did
+    // not match, or it was found damaged).
+    bool IndexesNeedBuilding() const;
+    // Builds those files now, in one pass over the table; `progress` hears the rows read.
+    [[nodiscard]] int BuildIndexes(const std::function<void(std::uint32_t done, std::uint32_t total)>& progress = {});
 
     CodePage CodePageOf() const;
     std::uint8_t Driver() const;  // the header's language-driver byte
@@ -167,6 +180,15 @@ private:
     int Fail(int code, std::string text) const;
     int GoEnd(bool first);  // Top (true) or Bottom (false)
     int Commit();
+    // Whether a unique tag holds `key` for a row other than `recno`, rows not yet in the tags
+    // included; the failure's code through `rc`.
+    bool HoldsKeyForOther(CNtxTag& tag, const std::string& key, std::uint32_t recno, int& rc);
+    // The engine code for a failed tree operation, with the warning of any file built anew.
+    int TreeFailure(const Status& st);
+    // Keeps the note of a file built anew during a read that succeeded, for ErrorText().
+    void TakeTreeWarning();
+    // Whether m_cursor stands on the current row in the selected tag's tree as it is now.
+    bool CursorOnRow(CNtxTag& tag) const;
     int WriteMemos();
     int LoadRow(std::uint32_t recno);
     void StandAtEof();
@@ -178,6 +200,9 @@ private:
     bool m_eof = false;
     bool m_bof = false;
     bool m_appending = false;   // the buffer is a new row not yet appended
+    bool m_unindexed = false;   // the row was appended and its keys are not in the tags yet
+    CNtxCursor m_cursor;        // where the current row stands in m_cursorTag's tree
+    CTag* m_cursorTag = nullptr;
     bool m_changed = false;     // the buffer differs from the stored row
     std::string m_buffer;       // the current row's record bytes (deletion flag first)
     std::string m_stored;       // the row as stored, to find the old keys on commit

@@ -1,5 +1,6 @@
 #include "platform/xbase/DbfFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
@@ -140,12 +141,19 @@ Result<CDbfFile> CDbfFile::Open(const std::string& path)
     if (Status st = t.m_file.Open(path); !st.ok()) return st;
     Result<std::uint64_t> size = t.m_file.Size();
     if (!size.ok()) return size.status();
-    char fixed[kHdrSize];
-    if (Status st = t.m_file.ReadExact(0, fixed, kHdrSize); !st.ok()) return Status::BadFormat(path + ": " + st.message());
-    const std::uint16_t headerLength = GetU16(fixed + kHdrHeaderLength);
-    std::string bytes(std::max<std::size_t>(headerLength, kHdrSize), '\0');
-    if (Status st = t.m_file.ReadExact(0, bytes.data(), bytes.size()); !st.ok())
-        return Status::BadFormat(path + ": " + st.message());
+    // One read brings the header of any table of a few dozen fields; a longer one is read again.
+    std::string bytes(4096, '\0');
+    std::size_t got = 0;
+    if (Status st = t.m_file.ReadAt(0, bytes.data(), bytes.size(), got); !st.ok()) return st;
+    if (got < kHdrSize) return Status::BadFormat(path + ": shorter than a table header");
+    const std::uint16_t headerLength = GetU16(bytes.data() + kHdrHeaderLength);
+    if (headerLength > got) {
+        bytes.resize(headerLength);
+        if (Status st = t.m_file.ReadExact(0, bytes.data(), bytes.size()); !st.ok())
+            return Status::BadFormat(path + ": " + st.message());
+    } else {
+        bytes.resize(std::max<std::size_t>(headerLength, kHdrSize));
+    }
     Result<DbfHeader> h = ParseDbfHeader(bytes);
     if (!h.ok()) return h.status().Within(path);
     t.m_header = std::move(h.value());
@@ -155,6 +163,7 @@ Result<CDbfFile> CDbfFile::Open(const std::string& path)
         t.m_count = static_cast<std::uint32_t>(room);
         t.m_countWasCut = true;
     }
+    t.m_onDisk = t.m_headerCount = t.m_count;
     return t;
 }
 
@@ -166,36 +175,109 @@ Status CDbfFile::CreateEmpty(const std::string& path, const std::vector<FieldInf
     return ReplaceFile(path, *header);
 }
 
-Status CDbfFile::ReadRecord(std::uint32_t recno, std::string& out) const { return ReadRecords(recno, 1, out); }
+namespace {
+constexpr std::size_t kBlockBytes = 64 * 1024;     // rows read ahead for a long walk
+constexpr std::size_t kFirstAheadBytes = 8 * 1024;  // and for the first step of one
+constexpr std::size_t kSeekAheadBytes = 8 * 1024;   // and after a row reached by a seek
+constexpr std::size_t kTailBytes = 256 * 1024;  // appended rows held before they are written
+}  // namespace
+
+Status CDbfFile::ReadRecord(std::uint32_t recno, std::string& out) const
+{
+    if (recno < 1 || recno > m_count) return Status::Range(m_file.Path() + ": no record " + std::to_string(recno));
+    const std::size_t length = m_header.recordLength;
+    if (recno > m_onDisk) {
+        out.assign(m_tail, std::size_t{recno - m_onDisk - 1} * length, length);
+        return {};
+    }
+    int b = m_blocks[m_lastBlock].Holds(recno) ? m_lastBlock : m_blocks[1 - m_lastBlock].Holds(recno) ? 1 - m_lastBlock : -1;
+    if (b < 0) {
+        // A row read right after the last one read is a walk through neighbours: read ahead,
+        // twice as far each time the walk goes on. Any other row comes with the few after it,
+        // which a seek's short walk (a test's sub-tests, a sub-test's results) reads next.
+        m_aheadBytes = recno == m_lastRead + 1 ? std::min(kBlockBytes, std::max(kFirstAheadBytes, 2 * m_aheadBytes))
+                                               : kSeekAheadBytes;
+        const std::uint32_t ahead = static_cast<std::uint32_t>(std::max<std::size_t>(1, m_aheadBytes / length));
+        const std::uint32_t rows = std::min<std::uint32_t>(m_onDisk - recno + 1, ahead);
+        b = 1 - m_lastBlock;  // the one used longer ago
+        Block& block = m_blocks[b];
+        block.rows.resize(std::size_t{rows} * length);
+        block.first = 0;
+        if (Status st = m_file.ReadExact(OffsetOf(recno), block.rows.data(), block.rows.size()); !st.ok()) return st;
+        block.first = recno;
+        block.count = rows;
+    }
+    m_lastBlock = b;
+    const Block& block = m_blocks[b];
+    out.assign(block.rows, std::size_t{recno - block.first} * length, length);
+    m_lastRead = recno;
+    return {};
+}
 
 Status CDbfFile::ReadRecords(std::uint32_t first, std::uint32_t count, std::string& out) const
 {
     if (first < 1 || count > m_count || first - 1 > m_count - count)
         return Status::Range(m_file.Path() + ": no record " + std::to_string(first));
-    out.resize(static_cast<std::size_t>(count) * m_header.recordLength);
-    const std::uint64_t offset = m_header.headerLength + std::uint64_t{first - 1} * m_header.recordLength;
-    return m_file.ReadExact(offset, out.data(), out.size());
+    const std::size_t length = m_header.recordLength;
+    out.resize(static_cast<std::size_t>(count) * length);
+    const std::uint32_t fromFile = first > m_onDisk ? 0 : std::min(count, m_onDisk - first + 1);
+    if (fromFile > 0)
+        if (Status st = m_file.ReadExact(OffsetOf(first), out.data(), std::size_t{fromFile} * length); !st.ok()) return st;
+    if (fromFile < count) {
+        const std::uint32_t firstInTail = first + fromFile;
+        m_tail.copy(out.data() + std::size_t{fromFile} * length, std::size_t{count - fromFile} * length,
+                    std::size_t{firstInTail - m_onDisk - 1} * length);
+    }
+    return {};
 }
 
 Status CDbfFile::WriteRecord(std::uint32_t recno, std::string_view record)
 {
     if (recno < 1 || recno > m_count || record.size() != m_header.recordLength)
         return Status::Range(m_file.Path() + ": no record " + std::to_string(recno));
-    return m_file.WriteAt(m_header.headerLength + std::uint64_t{recno - 1} * m_header.recordLength, record);
+    if (recno > m_onDisk) {
+        m_tail.replace(std::size_t{recno - m_onDisk - 1} * record.size(), record.size(), record);
+        return {};
+    }
+    for (Block& block : m_blocks)
+        if (block.Holds(recno)) block.first = 0;
+    if (Status st = m_file.WriteAt(OffsetOf(recno), record); !st.ok()) return st;
+    m_dirty = true;
+    return {};
 }
 
 Status CDbfFile::AppendRecord(std::string_view record)
 {
     if (record.size() != m_header.recordLength) return Status::Range(m_file.Path() + ": record of the wrong length");
     if (m_count == 0xFFFFFFFFu) return Status::Range(m_file.Path() + ": table is full");
-    std::string bytes(record);
-    bytes += static_cast<char>(kEndOfFile);
-    if (Status st = m_file.WriteAt(m_header.headerLength + std::uint64_t{m_count} * m_header.recordLength, bytes); !st.ok())
-        return st;
+    m_tail.append(record);
     ++m_count;
-    Status st = WriteCountAndDate();
-    if (!st.ok()) --m_count;
-    return st;
+    return m_tail.size() >= kTailBytes ? WriteTail() : Status();
+}
+
+Status CDbfFile::WriteTail()
+{
+    if (m_tail.empty()) return {};
+    // The rows and the end mark after them in one write; the header's count still leaves
+    // them out, so a reader sees them only once Flush() has written it.
+    m_tail += static_cast<char>(kEndOfFile);
+    Status st = m_file.WriteAt(OffsetOf(m_onDisk + 1), m_tail);
+    m_tail.pop_back();
+    if (!st.ok()) return st;
+    m_onDisk = m_count;
+    m_tail.clear();
+    m_dirty = true;
+    return {};
+}
+
+Status CDbfFile::Flush()
+{
+    if (Status st = WriteTail(); !st.ok()) return st;
+    if (!m_dirty && m_headerCount == m_count) return {};
+    if (Status st = WriteCountAndDate(); !st.ok()) return st;
+    m_headerCount = m_count;
+    m_dirty = false;
+    return {};
 }
 
 Status CDbfFile::WriteCountAndDate()

@@ -34,6 +34,9 @@ struct DbfHeader {
 [[nodiscard]] Result<std::string> BuildDbfHeader(const std::vector<FieldInfo>& fields, std::uint8_t driver,
                                                  std::uint32_t recordCount);
 
+// Rows appended since the last Flush() are held in memory and written together, then the end
+// mark, then the header's count and date: a process stopped at any point leaves the table as
+// it was at the last flush, or with rows past the header's count, which readers ignore.
 class CDbfFile {
 public:
     // Opens and checks a table file. A record count larger than the file holds is cut to the
@@ -45,6 +48,7 @@ public:
 
     const DbfHeader& Header() const { return m_header; }
     const std::vector<DbfField>& Fields() const { return m_header.fields; }
+    // Rows, those not yet written included.
     std::uint32_t RecordCount() const { return m_count; }
     std::uint16_t RecordLength() const { return m_header.recordLength; }
     bool CountWasCut() const { return m_countWasCut; }
@@ -56,18 +60,44 @@ public:
     [[nodiscard]] Status ReadRecord(std::uint32_t recno, std::string& out) const;
     // Reads `count` records from `first` into `out` (count x RecordLength() bytes).
     [[nodiscard]] Status ReadRecords(std::uint32_t first, std::uint32_t count, std::string& out) const;
+    // A row already written goes to the file at once; a row appended since the last flush
+    // changes in memory.
     [[nodiscard]] Status WriteRecord(std::uint32_t recno, std::string_view record);
-    // The record, the end mark, then the header's count and date: stopped in between, the
-    // table reads as before.
+    // Adds a row at the end, held in memory (many rows are written early, without the header).
     [[nodiscard]] Status AppendRecord(std::string_view record);
+    // The appended rows and the end mark, then the header's count and date.
+    [[nodiscard]] Status Flush();
+    // Written to since the last flush.
+    bool Dirty() const { return m_dirty || !m_tail.empty(); }
 
 private:
+    [[nodiscard]] Status WriteTail();
     [[nodiscard]] Status WriteCountAndDate();
+    std::uint64_t OffsetOf(std::uint32_t recno) const
+    {
+        return m_header.headerLength + std::uint64_t{recno - 1} * m_header.recordLength;
+    }
 
     CFile m_file;
     DbfHeader m_header;
-    std::uint32_t m_count = 0;  // invariant: headerLength + m_count * recordLength <= file size
+    std::uint32_t m_count = 0;        // rows, the tail included
+    std::uint32_t m_onDisk = 0;       // rows whose bytes are in the file
+    std::uint32_t m_headerCount = 0;  // the count the header holds
+    std::string m_tail;               // rows m_onDisk + 1 .. m_count
+    bool m_dirty = false;             // the file changed since the header was written
     bool m_countWasCut = false;
+    // The last two blocks of rows read, so that a walk through neighbouring rows reads the file
+    // once per block rather than once per row, even while seeks elsewhere come between.
+    struct Block {
+        std::string rows;
+        std::uint32_t first = 0;  // its first row; 0 when empty
+        std::uint32_t count = 0;
+        bool Holds(std::uint32_t recno) const { return first != 0 && recno >= first && recno < first + count; }
+    };
+    mutable Block m_blocks[2];
+    mutable int m_lastBlock = 0;  // the block used last
+    mutable std::uint32_t m_lastRead = 0;
+    mutable std::size_t m_aheadBytes = 0;  // how far the walk under way reads ahead
 };
 
 }  // namespace xbase

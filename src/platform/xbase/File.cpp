@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <map>
 #include <cstring>
 #include <vector>
 
@@ -44,6 +46,7 @@ void SyncFolderOf(const std::string& path)
 }
 
 int g_failAt = 0;  // the engine runs on one thread (see DataFile.h)
+std::uint64_t g_bytesWritten = 0;
 std::string g_failPath;
 
 // `path` names the file or folder about to change.
@@ -63,6 +66,8 @@ bool InjectedFailure(const std::string& path = {})
 }  // namespace
 
 void InjectIoFailure(int failAt) { g_failAt = failAt; }
+
+std::uint64_t BytesWritten() { return g_bytesWritten; }
 
 void InjectIoFailureFor(std::string pathPart) { g_failPath = std::move(pathPart); }
 
@@ -148,6 +153,7 @@ Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
         }
         done += static_cast<std::size_t>(n);
     }
+    g_bytesWritten += bytes.size();
     return {};
 }
 
@@ -181,6 +187,29 @@ Result<std::pair<std::uint64_t, std::uint64_t>> CFile::Identity() const
 {
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) return IoError("stat " + m_path, errno);
+    return std::pair<std::uint64_t, std::uint64_t>{st.st_dev, st.st_ino};
+}
+
+std::string RealPathOf(const std::string& path)
+{
+    static std::map<std::string, std::string> realFolders;  // the engine runs on one thread
+    auto [folder, name] = SplitPath(path);
+    auto it = realFolders.find(folder);
+    if (it == realFolders.end()) {
+        char buf[PATH_MAX];
+        const char* real = ::realpath(folder.c_str(), buf);
+        it = realFolders.emplace(folder, real ? std::string(real) + "/" : folder).first;
+    }
+    return it->second + name;
+}
+
+Result<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        return err == ENOENT ? Status::NotFound("no file " + path) : IoError("stat " + path, err);
+    }
     return std::pair<std::uint64_t, std::uint64_t>{st.st_dev, st.st_ino};
 }
 

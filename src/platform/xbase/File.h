@@ -45,6 +45,13 @@ private:
     std::string m_path;
 };
 
+// `path` with its folder resolved to the real one (the folder's answer is kept, as the folders
+// of a database do not move while it is open): one name for a file, however it was reached.
+std::string RealPathOf(const std::string& path);
+
+// Identity (device and inode) of the file at `path`; NotFound when there is none.
+[[nodiscard]] Result<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::string& path);
+
 // The existing file whose name equals the last part of `path` without regard to ASCII letter
 // case, in the folder of `path`; the exact name wins when present. "" when there is none.
 std::string FindNoCase(const std::string& path);
@@ -66,6 +73,9 @@ std::string TempNameBeside(const std::string& path);
 
 // Gives the file at `from` a second name `to` (a hard link): a backup that costs no copy.
 [[nodiscard]] Status LinkFile(const std::string& from, const std::string& to);
+
+// Bytes this process wrote through CFile::WriteAt since it started (benchmarks print it).
+std::uint64_t BytesWritten();
 
 // For tests: the `failAt`-th call from now that changes a file or folder (create, write,
 // truncate, sync, rename, link), counting from 1, fails as an I/O error; 0 turns it off.

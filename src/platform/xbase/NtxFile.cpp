@@ -4,8 +4,11 @@
 #include <cassert>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/xbase/File.h"
 #include "platform/xbase/NtxFormat.h"
+#include "platform/xbase/NtxPage.h"
 
 namespace xbase {
 
@@ -13,13 +16,12 @@ namespace {
 
 std::string CString(std::string_view field) { return std::string(field.substr(0, std::min(field.find('\0'), field.size()))); }
 
-// Writes the pages of a subtree into the image. Keys [first, first + count) go into a subtree
-// of `height` levels (1 = a leaf).
+// Writes the pages of a tree in file order. Keys [first, first + count) go into a subtree of
+// `height` levels (1 = a leaf); its children are written before it.
 class CTreeWriter {
 public:
-    CTreeWriter(std::string& image, const std::vector<NtxKeyRef>& keys, std::uint16_t keySize)
-        : m_image(image), m_keys(keys), m_keySize(keySize), m_itemSize(static_cast<std::uint16_t>(keySize + 8)),
-          m_maxItems(NtxMaxItems(keySize))
+    CTreeWriter(const CNtxKeyList& keys, std::uint16_t keySize, const NtxSink& sink)
+        : m_keys(keys), m_geometry(NtxGeometry::ForKeySize(keySize)), m_sink(sink)
     {
     }
 
@@ -27,7 +29,7 @@ public:
     std::uint64_t Capacity(int height) const
     {
         std::uint64_t c = 1;
-        for (int i = 0; i < height; ++i) c = std::min<std::uint64_t>(c * (m_maxItems + 1u), std::uint64_t{1} << 40);
+        for (int i = 0; i < height; ++i) c = std::min<std::uint64_t>(c * (m_geometry.maxItems + 1u), std::uint64_t{1} << 40);
         return c - 1;
     }
 
@@ -38,14 +40,13 @@ public:
         return h;
     }
 
+    // The subtree's root page offset, or 0 after a failed write (in `m_status`).
     std::uint32_t Build(std::size_t first, std::size_t count, int height)
     {
-        const std::size_t pageOffset = m_image.size();
-        m_image.resize(pageOffset + kNtxPageSize, '\0');
         std::vector<std::uint32_t> children;
-        std::vector<std::size_t> separators;  // indexes into m_keys
+        std::vector<std::size_t> separators;  // entries of m_keys
         if (height == 1) {
-            assert(count <= m_maxItems);
+            assert(count <= m_geometry.maxItems);
             for (std::size_t i = 0; i < count; ++i) separators.push_back(first + i);
             children.assign(count + 1, 0);
         } else {
@@ -57,41 +58,41 @@ public:
             const std::size_t extra = inChildren % c;
             assert(base >= 1);
             std::size_t pos = first;
-            for (std::size_t i = 0; i < c; ++i) {
+            for (std::size_t i = 0; i < c && m_status.ok(); ++i) {
                 const std::size_t n = base + (i < extra ? 1 : 0);
                 children.push_back(Build(pos, n, height - 1));
                 pos += n;
                 if (i + 1 < c) separators.push_back(pos++);
             }
         }
-        WritePage(pageOffset, children, separators);
-        return static_cast<std::uint32_t>(pageOffset);
+        if (!m_status.ok()) return 0;
+        std::string page(kNtxPageSize, '\0');
+        CNtxPage view(page.data(), m_geometry);
+        view.Init();
+        for (std::size_t i = 0; i < separators.size(); ++i) {
+            view.SetChild(static_cast<int>(i), children[i]);
+            view.SetEntry(static_cast<int>(i), m_keys.Recno(separators[i]), m_keys.Key(separators[i]));
+        }
+        view.SetChild(static_cast<int>(separators.size()), children.back());
+        view.SetCount(static_cast<std::uint16_t>(separators.size()));
+        if (m_next > 0xFFFFFFFFull - kNtxPageSize) {  // page offsets are four bytes in the format
+            m_status = Status::Range("the index file would pass 4 GB");
+            return 0;
+        }
+        const std::uint32_t offset = static_cast<std::uint32_t>(m_next);
+        m_next += kNtxPageSize;
+        m_status = m_sink(offset, page);
+        return offset;
     }
+
+    const Status& status() const { return m_status; }
 
 private:
-    void WritePage(std::size_t pageOffset, const std::vector<std::uint32_t>& children, const std::vector<std::size_t>& separators)
-    {
-        char* page = m_image.data() + pageOffset;
-        PutU16(page, static_cast<std::uint16_t>(separators.size()));
-        const std::size_t itemsStart = 2 + 2 * (m_maxItems + 1u);
-        for (std::size_t slot = 0; slot <= m_maxItems; ++slot)
-            PutU16(page + 2 + 2 * slot, static_cast<std::uint16_t>(itemsStart + slot * m_itemSize));
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            char* item = page + itemsStart + i * m_itemSize;
-            PutU32(item + kNtxItemChild, children[i]);
-            if (i < separators.size()) {
-                const NtxKeyRef& k = m_keys[separators[i]];
-                PutU32(item + kNtxItemRecno, k.recno);
-                std::memcpy(item + kNtxItemKey, k.key->data(), m_keySize);
-            }
-        }
-    }
-
-    std::string& m_image;
-    const std::vector<NtxKeyRef>& m_keys;
-    std::uint16_t m_keySize;
-    std::uint16_t m_itemSize;
-    std::uint16_t m_maxItems;
+    const CNtxKeyList& m_keys;
+    NtxGeometry m_geometry;
+    const NtxSink& m_sink;
+    std::uint64_t m_next = kNtxPageSize;
+    Status m_status;
 };
 
 }  // namespace
@@ -106,6 +107,7 @@ Result<NtxHeader> ParseNtxHeader(std::string_view page, std::uint64_t fileSize)
     NtxHeader h;
     h.version = GetU16(p + kNtxVersion);
     h.root = GetU32(p + kNtxRoot);
+    h.freePage = GetU32(p + kNtxFreePage);
     h.keySize = GetU16(p + kNtxKeySize);
     h.maxItems = GetU16(p + kNtxMaxItems);
     const std::uint16_t itemSize = GetU16(p + kNtxItemSize);
@@ -116,6 +118,9 @@ Result<NtxHeader> ParseNtxHeader(std::string_view page, std::uint64_t fileSize)
     if (GetU16(p + kNtxKeyDecimals) != 0) return Status::Unsupported("numeric keys with decimals");
     if (h.root < kNtxPageSize || h.root % kNtxPageSize != 0 || h.root > fileSize - std::min<std::uint64_t>(fileSize, kNtxPageSize))
         return Status::BadFormat("root page offset " + std::to_string(h.root) + " is outside the file");
+    if (h.freePage != 0 && (h.freePage < kNtxPageSize || h.freePage % kNtxPageSize != 0 ||
+                            h.freePage > fileSize - std::min<std::uint64_t>(fileSize, kNtxPageSize)))
+        return Status::BadFormat("free page offset " + std::to_string(h.freePage) + " is outside the file");
     std::string_view expr = page.substr(kNtxExpression, kNtxExpressionSize);
     if (expr.find('\0') == std::string_view::npos) return Status::BadFormat("key expression is not terminated");
     h.expression = CString(expr);
@@ -207,7 +212,33 @@ Status CheckNtxTree(std::string_view image, const NtxHeader& header, std::uint64
     return st;
 }
 
-std::string BuildNtxImage(const NtxImageInfo& info, const std::vector<NtxKeyRef>& keys)
+void CNtxKeyList::Add(std::string_view key, std::uint32_t recno)
+{
+    assert(key.size() == m_keySize);
+    const std::size_t at = m_bytes.size();
+    m_bytes.resize(at + m_keySize + 4);
+    std::memcpy(m_bytes.data() + at, key.data(), m_keySize);
+    PutU32(m_bytes.data() + at + m_keySize, recno);
+    m_order.push_back(static_cast<std::uint32_t>(m_order.size()));
+}
+
+std::string_view CNtxKeyList::Key(std::size_t i) const { return {Entry(m_order[i]), m_keySize}; }
+
+std::uint32_t CNtxKeyList::Recno(std::size_t i) const { return GetU32(Entry(m_order[i]) + m_keySize); }
+
+void CNtxKeyList::Sort(bool unique)
+{
+    // Rows are added in record order, so equal keys already follow their record numbers: a
+    // stable sort by key alone gives the tree's order. Most tables grow in key order anyway.
+    const auto less = [this](std::uint32_t a, std::uint32_t b) { return std::memcmp(Entry(a), Entry(b), m_keySize) < 0; };
+    if (!std::is_sorted(m_order.begin(), m_order.end(), less)) std::stable_sort(m_order.begin(), m_order.end(), less);
+    if (unique) {
+        const auto same = [this](std::uint32_t a, std::uint32_t b) { return std::memcmp(Entry(a), Entry(b), m_keySize) == 0; };
+        m_order.erase(std::unique(m_order.begin(), m_order.end(), same), m_order.end());
+    }
+}
+
+std::string BuildNtxHeader(const NtxImageInfo& info, std::uint32_t root, std::uint32_t freePage)
 {
     assert(info.keySize > 0 && info.keySize <= kNtxMaxKeySize);
     std::string image(kNtxPageSize, '\0');
@@ -215,6 +246,8 @@ std::string BuildNtxImage(const NtxImageInfo& info, const std::vector<NtxKeyRef>
     const std::uint16_t maxItems = NtxMaxItems(info.keySize);
     PutU16(h + kNtxSig, kNtxSignature);
     PutU16(h + kNtxVersion, info.version);
+    PutU32(h + kNtxRoot, root);
+    PutU32(h + kNtxFreePage, freePage);
     PutU16(h + kNtxItemSize, static_cast<std::uint16_t>(info.keySize + 8));
     PutU16(h + kNtxKeySize, info.keySize);
     PutU16(h + kNtxMaxItems, maxItems);
@@ -222,20 +255,73 @@ std::string BuildNtxImage(const NtxImageInfo& info, const std::vector<NtxKeyRef>
     info.expression.copy(h + kNtxExpression, std::min(info.expression.size(), kNtxExpressionSize - 1));
     h[kNtxUnique] = info.unique ? 1 : 0;
     info.tagName.copy(h + kNtxTagName, std::min(info.tagName.size(), kNtxTagNameSize - 1));
-    std::memcpy(h + kNtxSyncMark, kNtxSyncMagic, sizeof kNtxSyncMagic);
-    PutU32(h + kNtxSyncRecords, info.sync.recordCount);
-    PutU64(h + kNtxSyncSize, info.sync.tableSize);
-    PutU64(h + kNtxSyncTime, info.sync.tableModifiedNs);
-
-    CTreeWriter writer(image, keys, info.keySize);
-    const std::uint32_t root = writer.Build(0, keys.size(), writer.HeightFor(keys.size()));
-    PutU32(image.data() + kNtxRoot, root);
+    PutNtxSyncMark(image, info.hasSyncMark ? &info.sync : nullptr);
     return image;
 }
 
-void ClearNtxSyncMark(std::string& page)
+void PutNtxSyncMark(std::string& page, const NtxSyncMark* mark)
 {
-    if (page.size() >= kNtxPageSize) std::memset(page.data() + kNtxSyncMark, 0, kNtxPageSize - kNtxSyncMark);
+    if (page.size() < kNtxPageSize) return;
+    std::memset(page.data() + kNtxSyncMark, 0, kNtxPageSize - kNtxSyncMark);
+    if (!mark) return;
+    std::memcpy(page.data() + kNtxSyncMark, kNtxSyncMagic, sizeof kNtxSyncMagic);
+    PutU32(page.data() + kNtxSyncRecords, mark->recordCount);
+    PutU64(page.data() + kNtxSyncSize, mark->tableSize);
+    PutU64(page.data() + kNtxSyncTime, mark->tableModifiedNs);
+}
+
+Status WriteNtxTree(const NtxImageInfo& info, const CNtxKeyList& keys, const NtxSink& sink)
+{
+    CTreeWriter writer(keys, info.keySize, sink);
+    const std::uint32_t root = writer.Build(0, keys.Size(), writer.HeightFor(keys.Size()));
+    if (!writer.status().ok()) return writer.status();
+    return sink(0, BuildNtxHeader(info, root, 0));
+}
+
+std::string BuildNtxImage(const NtxImageInfo& info, const CNtxKeyList& keys)
+{
+    std::string image(kNtxPageSize, '\0');
+    const Status st = WriteNtxTree(info, keys, [&image](std::uint64_t offset, std::string_view bytes) {
+        if (image.size() < offset + bytes.size()) image.resize(offset + bytes.size());
+        image.replace(offset, bytes.size(), bytes);
+        return Status();
+    });
+    assert(st.ok());
+    (void)st;
+    return image;
+}
+
+Status WriteNtxFile(const std::string& path, const NtxImageInfo& info, const CNtxKeyList& keys)
+{
+    const std::string temp = TempNameBeside(path);
+    CFile file;
+    if (Status st = file.Create(temp); !st.ok()) return st;
+    // Pages come in rising order: gather them and write in large pieces.
+    constexpr std::size_t kBuffer = 256 * 1024;
+    std::string buffer;
+    std::uint64_t bufferAt = kNtxPageSize;
+    auto drain = [&]() -> Status {
+        Status st = file.WriteAt(bufferAt, buffer);
+        bufferAt += buffer.size();
+        buffer.clear();
+        return st;
+    };
+    Status st = WriteNtxTree(info, keys, [&](std::uint64_t offset, std::string_view bytes) -> Status {
+        if (offset == 0) {
+            if (Status drained = drain(); !drained.ok()) return drained;
+            return file.WriteAt(0, bytes);
+        }
+        assert(offset == bufferAt + buffer.size());
+        buffer.append(bytes);
+        return buffer.size() >= kBuffer ? drain() : Status();
+    });
+    if (st.ok()) st = file.Sync();
+    file.Close();
+    if (!st.ok()) {
+        ::unlink(temp.c_str());
+        return st;
+    }
+    return RenameOver(temp, path);
 }
 
 }  // namespace xbase

@@ -26,10 +26,13 @@
 // An in-order walk emits child(0), key(0), child(1), ..., key(count - 1), child(count); all
 // leaves are at one depth. Keys compare as unsigned bytes, ascending.
 //
+// Free pages form a list from the header's first free page, each page holding the next one in
+// the child of its first item and no keys, as Clipper chains them.
+//
 // Sync mark: "KVSYNC1" and a NUL, the table's record count (u32), its file size (u64) and
-// modification time in nanoseconds (u64), written when the file is written whole in step with
-// the table. It is wiped before this engine first changes a table whose tags it will rewrite,
-// so a table left by a killed process has no valid mark and its NTX files are rebuilt.
+// modification time in nanoseconds (u64), written with the header at each flush that leaves
+// the file in step with the table. It is wiped before the first change after a flush, so a
+// table left by a killed process has no valid mark and its NTX files are rebuilt.
 #pragma once
 #include <cstddef>
 #include <cstdint>

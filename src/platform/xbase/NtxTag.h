@@ -1,33 +1,21 @@
-// One open tag: its key expression, the order of the table's rows by key (held in memory), and
-// the NTX file that order is written to. Entries sort by key bytes, then record number.
+// One open tag: its key expression and the NTX file that holds its order, as a tree read page
+// by page. A tag whose file cannot be trusted (not written in step with its table, or found
+// damaged) has no tree until its file is built anew from the table (CSharedTable::BuildTags).
 #pragma once
 #include <cstdint>
-#include <set>
+#include <memory>
 #include <string>
-#include <string_view>
 
 #include "platform/Result.h"
 #include "platform/xbase/KeyExpression.h"
 #include "platform/xbase/NtxFile.h"
+#include "platform/xbase/NtxTree.h"
 #include "platform/xbase/Tag.h"
 
 namespace xbase {
 
 class CNtxTag final : public CTag {
 public:
-    struct Entry {
-        std::string key;
-        std::uint32_t recno;
-    };
-    struct Less {
-        bool operator()(const Entry& a, const Entry& b) const
-        {
-            int c = a.key.compare(b.key);  // char_traits<char> compares as unsigned bytes
-            return c < 0 || (c == 0 && a.recno < b.recno);
-        }
-    };
-    using Order = std::set<Entry, Less>;
-
     CNtxTag(std::string filePath, std::string name, CKeyExpression expression, bool unique, std::uint16_t version);
 
     const std::string& Name() const override { return m_name; }
@@ -37,37 +25,23 @@ public:
     bool Unique() const override { return m_unique; }
 
     const CKeyExpression& KeyExpr() const { return m_expression; }
-    const Order& Entries() const { return m_order; }
-    bool Built() const { return m_built; }
-    void StartBuild();   // empties the order; Add() follows for every row in record order
-    void FinishBuild() { m_built = true; }
-    // Adds a row while building; in a unique tag a repeated key is left out (the first row keeps it).
-    void Add(std::string key, std::uint32_t recno);
-    // True when another row already holds the key (only unique tags refuse it).
-    bool HoldsKeyForOther(const std::string& key, std::uint32_t recno) const;
-    void Replace(const std::string& oldKey, const std::string& newKey, std::uint32_t recno);
-    void Insert(const std::string& key, std::uint32_t recno);
-    // The entry of the row, or the first entry after where it would be (`exact` tells which).
-    Order::const_iterator Locate(const std::string& key, std::uint32_t recno, bool& exact) const;
-    Order::const_iterator LowerBound(std::string_view prefix) const;
-
-    // On disk: whether the file carries a sync mark of the current table state.
-    bool InStep() const { return m_inStep; }
-    void SetInStep(bool inStep) { m_inStep = inStep; }
-    // Writes the whole file (new file renamed over the old) with the sync mark.
-    [[nodiscard]] Status Write(const NtxSyncMark& mark);
-    // Wipes the sync mark in the file, before the table changes.
-    [[nodiscard]] Status WipeSyncMark();
+    // The file's tree; null while the file must be built.
+    CNtxTree* Tree() const { return m_tree.get(); }
+    bool NeedsBuild() const { return !m_tree || m_tree->Damaged(); }
+    void SetTree(std::unique_ptr<CNtxTree> tree) { m_tree = std::move(tree); }
+    // Forgets the tree (and its pages not yet written): the file is to be built anew.
+    void DropTree() { m_tree.reset(); }
+    // Writes the file whole from the keys (in order), replacing the old one, and opens its
+    // tree. The sync mark is written only when given.
+    [[nodiscard]] Status WriteFile(const CNtxKeyList& keys, const NtxSyncMark* mark);
 
 private:
     std::string m_filePath;
     std::string m_name;
     CKeyExpression m_expression;
     bool m_unique;
-    std::uint16_t m_version;
-    Order m_order;
-    bool m_built = false;
-    bool m_inStep = false;
+    std::uint16_t m_version;  // the file's change counter, counted on by a rewrite
+    std::unique_ptr<CNtxTree> m_tree;
 };
 
 }  // namespace xbase

@@ -1,8 +1,9 @@
 #include "platform/xbase/SharedTable.h"
 
-#include <climits>
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/xbase/DataFile.h"
 #include "platform/xbase/File.h"
 
 namespace xbase {
@@ -16,12 +17,6 @@ std::map<std::string, std::weak_ptr<CSharedTable>>& Registry()
     return registry;
 }
 
-std::string RealPath(const std::string& path)
-{
-    char buf[PATH_MAX];
-    return ::realpath(path.c_str(), buf) ? std::string(buf) : path;
-}
-
 // Rows read per pass while building tags: large enough to stream, small enough to hold.
 constexpr std::uint32_t kBuildChunkBytes = 1 << 20;
 
@@ -29,7 +24,7 @@ constexpr std::uint32_t kBuildChunkBytes = 1 << 20;
 
 Result<std::shared_ptr<CSharedTable>> CSharedTable::Acquire(const std::string& dbfPath)
 {
-    const std::string real = RealPath(dbfPath);
+    const std::string real = RealPathOf(dbfPath);
     auto& registry = Registry();
     if (auto it = registry.find(real); it != registry.end()) {
         if (std::shared_ptr<CSharedTable> shared = it->second.lock()) {
@@ -70,7 +65,7 @@ Status CSharedTable::OpenFiles()
         // The table's own spelling first ("x.dbt"), then any other (folders from Windows).
         std::string found = FindNoCase(base + ".dbt");
         if (found.empty()) return Status::NotFound("no memo file " + base + ".dbt");
-        m_memoPath = RealPath(found);
+        m_memoPath = RealPathOf(found);
         Result<CMemoFile> memo = CMemoFile::Open(m_memoPath);
         if (!memo.ok()) return memo.status();
         m_memo.emplace(std::move(memo.value()));
@@ -78,7 +73,11 @@ Status CSharedTable::OpenFiles()
     return {};
 }
 
-Status CSharedTable::Reopen() { return OpenFiles(); }
+Status CSharedTable::Reopen()
+{
+    m_mark.reset();
+    return OpenFiles();
+}
 
 CNtxTag* CSharedTable::TagByPath(const std::string& realPath) const
 {
@@ -104,52 +103,84 @@ bool CSharedTable::Owns(const CTag* tag) const
     return false;
 }
 
-Status CSharedTable::BuildTags()
+bool CSharedTable::HasTagsToBuild() const
+{
+    for (const auto& t : m_tags)
+        if (t->NeedsBuild()) return true;
+    return false;
+}
+
+Status CSharedTable::BuildTags(const BuildProgress& progress)
 {
     std::vector<CNtxTag*> pending;
+    std::vector<CNtxKeyList> lists;
     for (auto& t : m_tags)
-        if (!t->Built()) {
-            t->StartBuild();
+        if (t->NeedsBuild()) {
+            t->DropTree();
             pending.push_back(t.get());
+            lists.emplace_back(t->KeyLength());
         }
     if (pending.empty()) return {};
     const std::uint32_t count = m_dbf->RecordCount();
     const std::uint32_t perChunk = std::max<std::uint32_t>(1, kBuildChunkBytes / m_dbf->RecordLength());
     const std::size_t length = m_dbf->RecordLength();
+    std::vector<std::uint32_t> skipped = Unindexed();
+    std::sort(skipped.begin(), skipped.end());
     std::string chunk;
+    if (progress) progress(0, count);
     for (std::uint32_t first = 1; first <= count; first += perChunk) {
         const std::uint32_t n = std::min(perChunk, count - first + 1);
         if (Status st = m_dbf->ReadRecords(first, n, chunk); !st.ok()) return st;
         for (std::uint32_t i = 0; i < n; ++i) {
+            if (std::binary_search(skipped.begin(), skipped.end(), first + i)) continue;
             std::string_view record(chunk.data() + i * length, length);
-            for (CNtxTag* t : pending) t->Add(t->KeyExpr().Evaluate(record, m_cp), first + i);
+            for (std::size_t t = 0; t < pending.size(); ++t)
+                lists[t].Add(pending[t]->KeyExpr().Evaluate(record, m_cp), first + i);
         }
+        if (progress) progress(first + n - 1, count);
     }
-    for (CNtxTag* t : pending) t->FinishBuild();
+    // A table with changes not yet flushed gets its marks at the flush; an unchanged one now.
+    std::optional<NtxSyncMark> mark;
+    if (!m_changed) {
+        Result<NtxSyncMark> current = CurrentMark();
+        if (!current.ok()) return current.status();
+        mark = *current;
+    }
+    for (std::size_t t = 0; t < pending.size(); ++t) {
+        lists[t].Sort(pending[t]->Unique());
+        if (Status st = pending[t]->WriteFile(lists[t], mark ? &*mark : nullptr); !st.ok()) return st;
+        lists[t] = CNtxKeyList(1);  // free the keys before the next file is sorted
+    }
     return {};
 }
 
 Status CSharedTable::RebuildTags()
 {
-    for (auto& t : m_tags) {
-        t->StartBuild();
-        t->SetInStep(false);
-    }
+    for (auto& t : m_tags) t->DropTree();
     return BuildTags();
+}
+
+void CSharedTable::NoteRebuilt(CNtxTag& tag, const Status& why)
+{
+    if (!m_warning.empty()) m_warning += "; ";
+    m_warning += why.message() + "; " + tag.FilePath() + " is rebuilt from the table";
+    tag.DropTree();
 }
 
 Status CSharedTable::BeforeChange()
 {
     if (m_changed) return {};
     for (auto& t : m_tags)
-        if (t->InStep())
-            if (Status st = t->WipeSyncMark(); !st.ok()) return st;
+        if (CNtxTree* tree = t->Tree())
+            if (Status st = tree->WipeSyncMark(); !st.ok()) return st;
     m_changed = true;
+    m_mark.reset();
     return {};
 }
 
 Result<NtxSyncMark> CSharedTable::CurrentMark() const
 {
+    if (m_mark && !m_changed) return *m_mark;
     NtxSyncMark mark;
     mark.recordCount = m_dbf->RecordCount();
     Result<std::uint64_t> size = m_dbf->File().Size();
@@ -158,22 +189,68 @@ Result<NtxSyncMark> CSharedTable::CurrentMark() const
     if (!time.ok()) return time.status();
     mark.tableSize = *size;
     mark.tableModifiedNs = *time;
+    if (!m_changed) m_mark = mark;
     return mark;
 }
 
-Status CSharedTable::WriteTags()
+void CSharedTable::RemoveUnindexed(std::uint32_t recno)
 {
-    if (m_changed)
-        for (auto& t : m_tags) t->SetInStep(false);
-    bool any = false;
-    for (auto& t : m_tags) any = any || !t->InStep();
-    if (!any) return {};
-    if (Status st = BuildTags(); !st.ok()) return st;
+    std::erase_if(m_unindexed, [recno](const Appended& a) { return a.recno == recno; });
+}
+
+bool CSharedTable::IsUnindexed(std::uint32_t recno) const
+{
+    for (const Appended& a : m_unindexed)
+        if (a.recno == recno) return true;
+    return false;
+}
+
+std::vector<std::uint32_t> CSharedTable::Unindexed() const
+{
+    std::vector<std::uint32_t> rows;
+    for (const Appended& a : m_unindexed) rows.push_back(a.recno);
+    return rows;
+}
+
+Status CSharedTable::IndexAppended(const CDataFile* reader)
+{
+    if (m_unindexed.empty() || (m_unindexed.size() == 1 && m_unindexed[0].owner == reader)) return {};
+    std::vector<Appended> others;
+    std::erase_if(m_unindexed, [&](const Appended& a) {
+        if (a.owner == reader) return false;
+        others.push_back(a);
+        return true;
+    });
+    std::string row;
+    for (const Appended& a : others) {
+        a.owner->m_unindexed = false;
+        if (Status st = m_dbf->ReadRecord(a.recno, row); !st.ok()) return st;
+        for (auto& t : m_tags) {
+            const std::string key = t->KeyExpr().Evaluate(row, m_cp);
+            if (Status st = ChangeTree(*t, [&](CNtxTree& tree) { return tree.Insert(key, a.recno); }); !st.ok()) return st;
+        }
+    }
+    return {};
+}
+
+Status CSharedTable::Flush()
+{
+    if (Status st = IndexAppended(nullptr); !st.ok()) return st;
+    if (HasTagsToBuild())
+        if (Status st = BuildTags(); !st.ok()) return st;
+    if (!m_changed) return {};
+    // The table first: a process stopped before the marks leaves files that are rebuilt.
+    if (Status st = m_dbf->Flush(); !st.ok()) return st;
     Result<NtxSyncMark> mark = CurrentMark();
     if (!mark.ok()) return mark.status();
-    for (auto& t : m_tags)
-        if (!t->InStep())
-            if (Status st = t->Write(*mark); !st.ok()) return st;
+    for (auto& t : m_tags) {
+        // A file deleted or replaced under the open tree is written anew at its name.
+        if (!t->Tree()->StillAtPath()) {
+            NoteRebuilt(*t, Status::NotFound(t->FilePath() + " was removed while open"));
+            if (Status st = BuildTags(); !st.ok()) return st;
+        }
+        if (Status st = t->Tree()->Flush(&*mark); !st.ok()) return st;
+    }
     m_changed = false;
     return {};
 }

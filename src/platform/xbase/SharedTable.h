@@ -1,11 +1,19 @@
 // The state of one open table shared by every CDataFile that opened it: the table and memo
-// files, the code page and the open tags. Found again by the table file's real path, so a
-// second open of the same table sees the first one's changes.
+// files, the code page, the open tags, and the session's changes not yet flushed. Found again
+// by the table file's real path, so a second open of the same table sees the first one's
+// changes.
+//
+// Sync marks: before the first change after a flush (or the open), BeforeChange() wipes the
+// mark of every tag file; Flush() writes the table's rows and header, then each tag's changed
+// pages and its header with a mark of the table state. A file whose mark is missing or does
+// not match its table when it is opened is not trusted but built anew from the table.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -15,6 +23,11 @@
 #include "platform/xbase/NtxTag.h"
 
 namespace xbase {
+
+class CDataFile;
+
+// Hears how far a build has read the table: rows read, of rows in all.
+using BuildProgress = std::function<void(std::uint32_t done, std::uint32_t total)>;
 
 class CSharedTable {
 public:
@@ -39,22 +52,68 @@ public:
     void AddTag(std::unique_ptr<CNtxTag> tag);
     bool Owns(const CTag* tag) const;
 
-    // Builds the order of every tag not built yet, in one pass over the table.
-    [[nodiscard]] Status BuildTags();
-    // Rebuilds every tag from the table.
+    bool HasTagsToBuild() const;
+    // Builds the file of every tag that needs it, in one pass over the table.
+    [[nodiscard]] Status BuildTags(const BuildProgress& progress = {});
+    // Builds every tag's file anew.
     [[nodiscard]] Status RebuildTags();
-    // Called before the first write to the table in this session: wipes the tags' sync marks.
+    // Runs a read of the tag's tree (Status(CNtxTree&)), building the file first when it needs
+    // it. A tree found damaged is built anew and the read run once more; TakeWarning() then
+    // tells of it.
+    template <typename Read>
+    [[nodiscard]] Status ReadTree(CNtxTag& tag, Read&& read)
+    {
+        for (int attempt = 0;; ++attempt) {
+            if (tag.NeedsBuild())
+                if (Status st = BuildTags(); !st.ok()) return st;
+            Status st = read(*tag.Tree());
+            if (st.ok() || attempt > 0 || !tag.Tree()->Damaged()) return st;
+            NoteRebuilt(tag, st);
+        }
+    }
+    // Runs a change of the tag's tree. Should it fail half done, the file is built anew from
+    // the table, which already holds the changed row.
+    template <typename Change>
+    [[nodiscard]] Status ChangeTree(CNtxTag& tag, Change&& change)
+    {
+        if (tag.NeedsBuild()) return BuildTags();
+        Status st = change(*tag.Tree());
+        if (st.ok()) return st;
+        NoteRebuilt(tag, st);
+        return BuildTags();
+    }
+
+    // Called before every change to the table or its tags.
     [[nodiscard]] Status BeforeChange();
-    // Writes every tag that is not in step with the table (all of them after a change).
-    [[nodiscard]] Status WriteTags();
+    bool Changed() const { return m_changed; }
+    // Writes everything the session changed, with the sync marks (d4flush).
+    [[nodiscard]] Status Flush();
     // The table state the tags' sync marks must match.
     [[nodiscard]] Result<NtxSyncMark> CurrentMark() const;
     // Reopens the table and memo files after they were replaced (pack, memo compress).
     [[nodiscard]] Status Reopen();
+    // After the files were replaced by a complete new table: nothing is pending any more.
+    void ForgetChanges() { m_changed = false; }
+
+    // Rows appended whose keys are not in the tags yet: the cursor that appended one puts
+    // them in when it commits the row. Builds leave them out; unique checks look at them.
+    void AddUnindexed(std::uint32_t recno, CDataFile* owner) { m_unindexed.push_back({recno, owner}); }
+    void RemoveUnindexed(std::uint32_t recno);
+    bool IsUnindexed(std::uint32_t recno) const;
+    std::vector<std::uint32_t> Unindexed() const;
+    // Puts the rows that other opens appended into the tags as they were appended, so that
+    // `reader` (null: every open, before a flush) finds them; their opens then commit them as
+    // changes of rows already in the tags.
+    [[nodiscard]] Status IndexAppended(const CDataFile* reader);
+
+    // What the last reads found and mended (a damaged file built anew); "" when nothing.
+    std::string TakeWarning() { return std::exchange(m_warning, {}); }
 
 private:
     CSharedTable() = default;
     [[nodiscard]] Status OpenFiles();
+    // Drops a tree that failed, to be built anew, and says so in the warning.
+    void NoteRebuilt(CNtxTag& tag, const Status& why);
 
     std::string m_dbfPath;   // real path of the table file
     std::string m_memoPath;  // real path of the memo file, "" when none
@@ -62,7 +121,14 @@ private:
     std::optional<CMemoFile> m_memo;
     CodePage m_cp = CodePage::Cp1252;
     std::vector<std::unique_ptr<CNtxTag>> m_tags;
-    bool m_changed = false;  // written to in this session
+    bool m_changed = false;  // changed since the last flush (the marks are wiped)
+    mutable std::optional<NtxSyncMark> m_mark;  // CurrentMark() while nothing changes
+    struct Appended {
+        std::uint32_t recno;
+        CDataFile* owner;
+    };
+    std::vector<Appended> m_unindexed;
+    std::string m_warning;
 };
 
 }  // namespace xbase

@@ -89,6 +89,8 @@ Status RewriteRecords(CDbfFile& dbf, CTempFile& out, Edit&& edit)
 
 Status PackTable(CSharedTable& table)
 {
+    // Rows still in memory go to the file first: the rewrite reads the file.
+    if (Status st = table.Flush(); !st.ok()) return st;
     CTempFile out(table.DbfPath());
     if (Status st = out.Create(); !st.ok()) return st;
     Status st = RewriteRecords(table.Dbf(), out, [](const std::string& record) -> Result<bool> {
@@ -100,14 +102,16 @@ Status PackTable(CSharedTable& table)
     out.Keep();
     if (Status renamed = RenameOver(out.Path(), table.DbfPath()); !renamed.ok()) return renamed;
     if (Status reopened = table.Reopen(); !reopened.ok()) return reopened;
-    if (Status rebuilt = table.RebuildTags(); !rebuilt.ok()) return rebuilt;
-    return table.WriteTags();
+    // The new table is complete on disk: the tags are built in step with it, marks and all.
+    table.ForgetChanges();
+    return table.RebuildTags();
 }
 
 Status CompressMemos(CSharedTable& table)
 {
     const CMemoFile* memo = table.Memo();
     if (!memo) return {};
+    if (Status st = table.Flush(); !st.ok()) return st;
     CTempFile newMemo(table.MemoPath());
     CTempFile newDbf(table.DbfPath());
     if (Status st = newMemo.Create(); !st.ok()) return st;
@@ -167,7 +171,9 @@ Status CompressMemos(CSharedTable& table)
         return renamed;
     }
     ::unlink(backup.c_str());
-    return table.Reopen();
+    if (Status st = table.Reopen(); !st.ok()) return st;
+    // Same rows and keys in a new file: the index files only need marks for it.
+    return table.Flush();
 }
 
 }  // namespace xbase

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -118,7 +119,12 @@ void CTessaraPrintDialog::showEvent(QShowEvent* event)
     QPrintDialog::showEvent(event);
     if (m_bExpanded) return;
     m_bExpanded = true;
-    // Qt keeps option tabs behind its "Options >>" button: open that section at once.
+    // Qt keeps option tabs behind its "Options >>" button: open that section at once, on our tab.
     for (QPushButton* button : findChildren<QPushButton*>())
         if (button->text().endsWith(QStringLiteral(">>"))) QTimer::singleShot(0, button, &QPushButton::click);
+    if (QWidget* tab = findChild<QWidget*>(QStringLiteral("reportTab")))
+        for (QTabWidget* tabs : findChildren<QTabWidget*>())
+            if (tabs->indexOf(tab) >= 0) tabs->setCurrentWidget(tab);
+    // Qt's own print range stays offered although its option is off: the report's ranges are ours.
+    if (QWidget* range = findChild<QWidget*>(QStringLiteral("gbPrintRange"))) range->hide();
 }

@@ -14,6 +14,7 @@
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole;
+constexpr const char* kWastebasketType = "T";
 }
 
 CUploadDialog::CUploadDialog(IJobRowSource& jobs, const std::string& preselectKey, const CLanguageFile* texts,
@@ -63,6 +64,8 @@ void CUploadDialog::FillTree(IJobRowSource& jobs, const std::string& preselectKe
     std::set<std::string> placed;  // Parent links that loop must not nest forever
     QTreeWidgetItem* preselected = nullptr;
     auto add = [&](auto& self, const MasterRow& row, QTreeWidgetItem* parent) -> void {
+        // The wastebasket receives no upload: it and what lies in it are not offered.
+        if (row.type == kWastebasketType) return;
         if (!placed.insert(row.key).second) return;
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
         item->setText(0, QString::fromStdString(row.name));

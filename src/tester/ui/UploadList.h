@@ -1,30 +1,27 @@
-// The list of a tester's tests in the pick dialog: one row per test, its tab-separated
-// columns lined up, each column starting where the widest text of the one before it ends.
+// The list of a tester's tests in the pick dialog: one line per test, its tab-separated
+// fields in columns under headings, several lines selectable at once.
 #pragma once
-#include <QListWidget>
+#include <QStringList>
+#include <QTreeWidget>
 #include <string>
 #include <vector>
 
-class CUploadList : public QListWidget {
+class CUploadList : public QTreeWidget {
     Q_OBJECT
 public:
     explicit CUploadList(QWidget* parent = nullptr);
 
-    // Column positions for `count` tab stops, all 0.
-    void SetColumnCount(int count);
-    // Adds every row, then turns the column widths into the positions where columns begin.
+    // The columns for rows holding up to `tabStops` tabs: one more than the tabs, each under
+    // its heading of `headings` (none past their end).
+    void SetColumnCount(int tabStops, const QStringList& headings);
+    // Adds every row, then sizes each column to its widest text.
     void AddRows(const std::vector<std::string>& rows);
-    // Measures and adds one row.
+    // Adds one row, its fields split at the tabs; fields past the last column are joined to it.
     void AddRow(const std::string& row);
 
-    // Where column n + 1 begins, in pixels from the row's left edge.
-    const std::vector<int>& ColumnPositions() const { return m_positions; }
-    int TextExtent() const { return m_extent; }
+    // The rows as they were added, in list order.
+    const std::vector<std::string>& Rows() const { return m_rows; }
 
 private:
-    class Delegate;
-
-    std::vector<int> m_positions;
     std::vector<std::string> m_rows;
-    int m_extent = 0;
 };

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 #include "core/ui/DialogTexts.h"
 #include "tester/ui/UploadList.h"
@@ -15,7 +16,10 @@ CUploadListDialog::CUploadListDialog(const CLanguageFile* texts, QWidget* parent
     setWindowTitle(DialogText(texts, kTemplate, 0, "Choose the Tests to Upload"));
     auto* layout = new QVBoxLayout(this);
     m_list = new CUploadList(this);
-    m_list->setMinimumSize(420, 240);
+    m_list->setMinimumSize(520, 260);
+    const char* english[] = {"Test", "Cable", "Date", "Time", "Result"};
+    for (std::uint32_t i = 0; i < std::size(english); ++i)
+        m_headings << DialogText(texts, kTemplate, kHeadingFirst + i, english[i]);
     layout->addWidget(m_list);
 
     auto* row = new QHBoxLayout;
@@ -51,7 +55,7 @@ void CUploadListDialog::showEvent(QShowEvent* event)
 {
     if (!m_filled) {
         m_filled = true;
-        m_list->SetColumnCount(m_columnCount);
+        m_list->SetColumnCount(m_columnCount, m_headings);
         m_list->AddRows(m_rows);
     }
     QDialog::showEvent(event);
@@ -69,7 +73,7 @@ void CUploadListDialog::OnClearAll()
 
 void CUploadListDialog::accept()
 {
-    for (int i = 0; i < m_list->count(); ++i)
-        m_chosen[static_cast<std::size_t>(i)] = m_list->item(i)->isSelected() ? 1 : 0;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        m_chosen[static_cast<std::size_t>(i)] = m_list->topLevelItem(i)->isSelected() ? 1 : 0;
     QDialog::accept();
 }

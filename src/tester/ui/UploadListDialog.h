@@ -2,6 +2,8 @@
 // the user selects those to transfer.
 #pragma once
 #include <QDialog>
+#include <QStringList>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ public:
     static constexpr std::uint32_t kSelectAll = 1122;
     static constexpr std::uint32_t kClear = 1123;
     static constexpr std::uint32_t kList = 1079;
+    static constexpr std::uint32_t kHeadingFirst = 1201;  // the list's five column headings, 1201..1205
 
     explicit CUploadListDialog(const CLanguageFile* texts, QWidget* parent = nullptr);
 
@@ -44,6 +47,7 @@ private:
     QPushButton* m_ok;
     QPushButton* m_selectAll;
     QPushButton* m_clear;
+    QStringList m_headings;
     std::vector<std::string> m_rows;
     std::vector<int> m_chosen;
     int m_columnCount = 0;

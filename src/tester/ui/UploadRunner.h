@@ -1,6 +1,6 @@
 // Everything one open database needs to run the upload command from the job window: the
-// serial driver on the ports the settings name, the QUORVEX driver storing through the
-// document with the application's serial settings and shared progress window, the upload
+// application's serial driver and QUORVEX driver, borrowed for the database (the driver
+// stores through the document with the application's shared progress window), the upload
 // dialogs and the pick list, and the command itself.
 #pragma once
 #include <QPointer>
@@ -13,11 +13,11 @@
 #include "core/LanguageFileSource.h"
 #include "core/SerialSettings.h"
 
-class CCableTypeCatalog;
-class CIniProfile;
+class CCloseWatch;
 class IProgress;
 class CQuorvex;
 class CSerialDriver;
+class CSerialWindowHooks;
 class CTessaraDoc;
 class CUploadCommand;
 class CUploadDialogs;
@@ -27,15 +27,14 @@ class CUploadTesters;
 class IJobRowSource;
 class QWidget;
 
-// The device of each of COM1 to COM4: "SerialPort" entries "COM1".."COM4" of the settings,
-// else /dev/ttyS0../dev/ttyS3.
-SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile);
-
 // What the upload takes from the application, which owns all of it and outlives the runner.
 struct UploadServices {
     LanguageFileSource texts;  // asked each time a window of the upload opens
     SerialSettings* serial = nullptr;
-    CCableTypeCatalog* cableTypes = nullptr;
+    // The application's serial driver and tester object, lent to the upload of the open
+    // database; neither may be null.
+    CSerialDriver* serialDriver = nullptr;
+    CQuorvex* quorvex = nullptr;
     // The application's shared progress window: shown with a caption (null when it could not
     // be made), and taken down.
     std::function<IProgress*(std::uint32_t captionId)> createProgress;
@@ -46,8 +45,8 @@ struct UploadServices {
 
 class CUploadRunner {
 public:
-    CUploadRunner(const UploadServices& services, CTessaraDoc& doc, IJobRowSource& jobs,
-                  const SerialDevicePaths& devices, QWidget* owner);
+    CUploadRunner(const UploadServices& services, CTessaraDoc& doc, IJobRowSource& jobs, QWidget* owner);
+    // Gives the QUORVEX driver back: it serves no document any more.
     ~CUploadRunner();
     CUploadRunner(const CUploadRunner&) = delete;
     CUploadRunner& operator=(const CUploadRunner&) = delete;
@@ -60,13 +59,16 @@ public:
 
 private:
     CCommandTable::Registration m_uploadCommand;
-    QPointer<QObject> m_closeWatch;  // notes a close of the owner for the waits on the line
+    QPointer<CCloseWatch> m_closeWatch;  // notes a close of the owner for the waits on the line
     CTessaraDoc& m_doc;
-    std::unique_ptr<CSerialDriver> m_serial;
+    CSerialDriver& m_serial;
+    CQuorvex& m_quorvex;
     std::unique_ptr<CDocumentUploadTarget> m_uploadDoc;
     std::unique_ptr<CUploadTesters> m_testers;
     std::unique_ptr<CUploadPicker> m_picker;
-    std::unique_ptr<CQuorvex> m_quorvex;
     std::unique_ptr<CUploadDialogs> m_dialogs;
     std::unique_ptr<CUploadCommand> m_command;
+    // Last, so that it ends first: the driver lets go of the pump into m_testers and of the
+    // animation before either is gone.
+    std::unique_ptr<CSerialWindowHooks> m_hooks;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "app/ui/JobPickerDialog.h"
 #include "app/ui/NewDatabase.h"
 #include "app/ui/QtUserInterface.h"
+#include "core/LanguageFile.h"
 #include "core/ui/JobTreeCtrl.h"
 #include "database/ProgramGlobals.h"
 #include "platform/IniProfile.h"
@@ -95,17 +98,33 @@ TEST_F(AppWindowsTest, FirstStartRunsFileNewAndTheNewFolderHoldsRootAndWastebask
 
 TEST_F(AppWindowsTest, MenusToolbarAndShortcutsComeFromTheLanguageLibrary)
 {
-    StartedApp();
+    CTessaraApp& app = StartedApp();
     CMainFrame* frame = m_windows.Frame();
     QStringList titles;
     for (QAction* top : frame->menuBar()->actions()) titles << top->text();
     EXPECT_EQ(titles, (QStringList{"&File", "&Tester", "&Options", "&Help"}));
 
+    // Each button: a real picture at 16 and 24 pixels, also for a scale factor of 2 (not a
+    // one-size picture of a letter), and its tooltip and status-bar text from the language file.
+    const CLanguageFile* file = app.Language().File();
+    ASSERT_NE(file, nullptr);
     int buttons = 0;
     for (QAction* action : frame->ToolBar()->actions()) {
         if (action->isSeparator()) continue;
         ++buttons;
-        EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+        SCOPED_TRACE(action->objectName().toStdString());
+        const QIcon icon = action->icon();
+        ASSERT_FALSE(icon.isNull());
+        const QList<QSize> sizes = icon.availableSizes();
+        for (int size : {16, 24, 32, 48}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+        for (int size : {16, 24}) {
+            EXPECT_EQ(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
+            EXPECT_EQ(icon.pixmap(QSize(size, size), 2.0).size(), QSize(2 * size, 2 * size));
+        }
+        const QString prompt = QString::fromStdString(file->String(action->data().toUInt()));
+        ASSERT_TRUE(prompt.contains('\n'));
+        EXPECT_EQ(action->toolTip(), prompt.section('\n', 1));
+        EXPECT_EQ(action->statusTip(), prompt.section('\n', 0, 0));
     }
     EXPECT_EQ(buttons, 11);
 
@@ -116,7 +135,7 @@ TEST_F(AppWindowsTest, MenusToolbarAndShortcutsComeFromTheLanguageLibrary)
     };
     for (Row row : {Row{cmd::ID_FILE_NEW, "Ctrl+N", true}, Row{cmd::ID_FILE_OPEN, "Ctrl+O", true},
                     Row{cmd::ID_FILE_MRU_FILE1, "", false},   // the empty list's placeholder
-                    Row{cmd::kFindTester, "", false}}) {      // carried out by commands still to come
+                    Row{cmd::kFindTester, "", true}}) {       // a tester command needs no database
         SCOPED_TRACE(row.command);
         QAction* action = frame->MenuAction(row.command);
         ASSERT_NE(action, nullptr);
@@ -129,6 +148,33 @@ TEST_F(AppWindowsTest, MenusToolbarAndShortcutsComeFromTheLanguageLibrary)
     ASSERT_TRUE(english && german);
     EXPECT_TRUE(english->isChecked());
     EXPECT_FALSE(german->isChecked());
+}
+
+// Every key of the job window's accelerator table is shown beside its item in the menu bar,
+// the job popup the tree swaps in included, and the key is held by that very item.
+TEST_F(AppWindowsTest, JobWindowMenusShowTheShortcutOfEveryKeyedItem)
+{
+    CTessaraApp& app = OpenedApp();
+    ASSERT_NE(app.GetDocument(), nullptr);
+    QMenuBar* bar = m_windows.Frame()->menuBar();
+    std::map<CommandId, QString> shown;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            if (action->menu()) walk(action->menu());
+            else if (!action->isSeparator()) shown[action->data().toUInt()] = action->shortcut().toString();
+        }
+    };
+    for (QAction* top : bar->actions())
+        if (top->menu()) walk(top->menu());
+    ASSERT_NE(bar->findChild<QMenu*>("jobPopup"), nullptr) << "the tree put its job popup in place";
+    for (const Accelerator& accel : app.Language().File()->GetAccelerators(res::kAccelDocument)) {
+        SCOPED_TRACE(accel.key);
+        ASSERT_TRUE(shown.count(accel.command)) << accel.command;
+        EXPECT_EQ(shown[accel.command], QKeySequence(QString::fromStdString(accel.key)).toString());
+    }
+    EXPECT_EQ(shown[cmd::kUpload], "Ctrl+U");
+    EXPECT_EQ(shown[cmd::kDelete], "Del");
 }
 
 TEST_F(AppWindowsTest, SaveSettingsToggleFlipsTheMarkAndWritesAtOnce)

@@ -91,7 +91,7 @@ TEST_P(MessageBoxMapping, ShowsTheButtonsAndReturnsTheAnswer)
 INSTANTIATE_TEST_SUITE_P(Flags, MessageBoxMapping, testing::ValuesIn(kRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(MessageBoxCaption, EmptyCaptionIsTheProgramName)
+TEST(MessageBoxCaption, EmptyCaptionIsTheProgramsTitleNotTheExecutablesName)
 {
     EnsureQtApp();
     QCoreApplication::setApplicationName("korv");
@@ -99,7 +99,7 @@ TEST(MessageBoxCaption, EmptyCaptionIsTheProgramName)
     Seen seen;
     AnswerNextBox(SB::Ok, seen);
     ui.MessageBox("text", "", mb::kOk);
-    EXPECT_EQ(seen.title, "korv");
+    EXPECT_EQ(seen.title, "KORV");
 }
 
 TEST(ListDialog, ShowsEveryLine)

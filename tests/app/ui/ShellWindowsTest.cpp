@@ -2,9 +2,11 @@
 // new-database dialog.
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,8 @@ protected:
 
 TEST_F(MainFrameTest, StatusPanes)
 {
+    EXPECT_EQ(Pane("testCountPane"), "") << "no database open: no count";
+    frame->UpdateTestCount(0);
     EXPECT_EQ(Pane("testCountPane"), "0 tests");
     frame->UpdateTestCount(1);
     EXPECT_EQ(Pane("testCountPane"), "1 test");
@@ -87,26 +91,42 @@ TEST_F(MainFrameTest, StatusPanes)
     EXPECT_EQ(frame->GetStatusText(), "Ready");
 }
 
-TEST_F(MainFrameTest, PlacementFromTheSavedRectangle)
+TEST_F(MainFrameTest, PlacementFromTheSavedRectangleInsideTheScreen)
 {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.width(), 600);
+    ASSERT_GE(screen.height(), 440);
+    const QRect inside(screen.left() + 10, screen.top() + 20, 500, 400);
     struct Row {
+        const char* name;
         CMainFrame::WindowRect rc;
         bool maximised;
+        QRect placed;  // where a window that is not maximised must stand
     };
-    for (Row row : {Row{{0, 0, 0, 0}, true}, Row{{100, 100, 90, 400}, true}, Row{{100, 100, 500, 100}, true},
-                    Row{{-300, 20, 500, 420}, false}}) {
-        SCOPED_TRACE(row.rc.left);
+    const Row rows[] = {
+        {"Nothing saved", {0, 0, 0, 0}, true, {}},
+        {"No width", {100, 100, 90, 400}, true, {}},
+        {"No height", {100, 100, 500, 100}, true, {}},
+        {"Inside the screen", {inside.left(), inside.top(), inside.right() + 1, inside.bottom() + 1}, false, inside},
+        {"Left of the screen", {screen.left() - 300, inside.top(), screen.left() + 200, inside.bottom() + 1}, false,
+         QRect(screen.left(), inside.top(), 500, 400)},
+        // Saved on a 4K monitor, opened on a smaller one: the whole window is on this screen.
+        {"Larger than the screen", {0, 0, 3840, 2160}, false, screen},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         frame->setWindowState(Qt::WindowNoState);
         frame->PlaceWindow(row.rc);
         EXPECT_EQ(frame->windowState().testFlag(Qt::WindowMaximized), row.maximised);
         if (!row.maximised) {
             CMainFrame::WindowRect back = frame->CurrentWindowRect();
-            EXPECT_EQ(back.left, row.rc.left);
-            EXPECT_EQ(back.top, row.rc.top);
-            EXPECT_EQ(back.right, row.rc.right);
-            EXPECT_EQ(back.bottom, row.rc.bottom);
+            EXPECT_EQ(QRect(QPoint(back.left, back.top), QPoint(back.right - 1, back.bottom - 1)), row.placed);
         }
     }
+    // Where nothing maximises it, a first start still covers a good share of the screen.
+    frame->PlaceWindow({0, 0, 0, 0});
+    EXPECT_GE(frame->normalGeometry().width(), screen.width() / 2);
+    EXPECT_GE(frame->normalGeometry().height(), screen.height() / 2);
 }
 
 TEST(FolderBrowser, ChosenFolderOrCancelKeepsThePath)

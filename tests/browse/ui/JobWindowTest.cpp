@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <memory>
 
 #include "JobTreeDump.h"
 #include "browse/GridRowSet.h"
+#include "browse/JobDeletion.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
@@ -362,6 +366,49 @@ TEST_F(JobWindow, TreeColumnStartsAt200PixelsAndNeverBelow10)
     EXPECT_EQ(splitter->sizes().front(), 200);
     splitter->setSizes({0, 900});
     EXPECT_GE(splitter->sizes().front(), 10);
+}
+
+TEST_F(JobWindow, JobWhoseLastChildWasDeletedShowsNoMarkAtOnce)
+{
+    db.AddJob("0000008", "0000001", "Empty");  // no tests, never had children
+    db.wastebasket.m_bDeleteDirectly = true;
+    Open();
+    auto picture = [&](const std::string& key) {
+        return JobIndex(View(), key).data(Qt::DecorationRole).value<QIcon>().pixmap(View()->iconSize()).toImage();
+    };
+    Expand("0000003");
+    ASSERT_NE(picture("0000003"), picture("0000008")) << "Site A shows its children mark";
+    for (const char* child : {"0000004", "0000005"})
+        ASSERT_NE(DeleteJobNode(State(), db, Node(child)), JobDeleteOutcome::Refused) << child;
+    // Site A lost its last child: it shows as a job that never had one, without a rebuild.
+    EXPECT_EQ(picture("0000003"), picture("0000008"));
+}
+
+TEST_F(JobWindow, CutJobNameShowsWholeInATooltip)
+{
+    const std::string name = "Riverside Tower, Level 14, East Riser Cabinet 3";
+    db.AddJob("0000009", "0000001", name);
+    Open();
+    frame->findChild<QSplitter*>("jobSplitter")->setSizes({150, 750});
+    auto tipAt = [&](const std::string& key) {
+        const QPoint at = View()->visualRect(JobIndex(View(), key)).center();
+        QHelpEvent help(QEvent::ToolTip, at, View()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(View()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt("0000003"), "") << "a name shown whole needs no tooltip";
+    EXPECT_EQ(tipAt("0000009"), QString::fromStdString(name));
+}
+
+TEST_F(JobWindow, GridsLastColumnFillsTheRemainingWidth)
+{
+    Open();
+    QHeaderView* header = Grid().horizontalHeader();
+    int last = -1;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c)) last = c;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(header->sectionViewportPosition(last) + header->sectionSize(last), header->viewport()->width());
 }
 
 }  // namespace

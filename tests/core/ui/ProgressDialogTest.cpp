@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/LanguageFile.h"
 #include "support/FakeUserInterface.h"
 #include "support/QtApp.h"
 #include "support/ScopedGlobals.h"
@@ -58,6 +59,22 @@ TEST_F(ProgressDialogTest, ClickOnAnotherWindowStopsTheLoopWithoutRunningItsComm
     EXPECT_FALSE(ran);
 }
 
+// A close asked of a window ends the loop; a child widget closing itself (the splash picture
+// inside the main window when its time is up) must not cancel the work running.
+TEST_F(ProgressDialogTest, OnlyAWindowsCloseStopsTheLoop)
+{
+    for (bool window : {false, true}) {  // a stop is kept, so the child comes first
+        SCOPED_TRACE(window ? "window" : "child widget");
+        QWidget frame;
+        auto* closing = window ? new QWidget : new QWidget(&frame);
+        std::unique_ptr<QWidget> owned(window ? closing : nullptr);
+        frame.show();
+        closing->show();
+        QMetaObject::invokeMethod(closing, "close", Qt::QueuedConnection);
+        EXPECT_EQ(dialog.CheckCancel(), window);
+    }
+}
+
 TEST_F(ProgressDialogTest, RangesFillExactly)
 {
     struct Row {
@@ -84,20 +101,27 @@ TEST_F(ProgressDialogTest, RangesFillExactly)
     EXPECT_EQ(dialog.Pos(), 5'000'000'000LL) << "a position past the range stays at its end";
 }
 
-TEST(ProgressDialogCaption, IdZeroKeepsTheDefaultTitle)
+TEST(ProgressDialogCaption, CaptionIdElseTheTemplatesTitleAndSetCaptionReplacesIt)
 {
     EnsureQtApp();
     FakeStringSource strings;
     strings.texts = {{42, "Uploading"}};
+    Result<CLanguageFile> texts =
+        CLanguageFile::Parse(std::string(CLanguageFile::kMagic) + "\ndialog\t408\t0\tBitte warten\n");
+    ASSERT_TRUE(texts.ok());
     // The title is read once, when the window is made.
     std::unique_ptr<CProgressDialog> named, unnamed;
     {
         ScopedGlobals globals({.strings = &strings});
-        named = std::make_unique<CProgressDialog>(nullptr, 42);
-        unnamed = std::make_unique<CProgressDialog>(nullptr, 0);
+        named = std::make_unique<CProgressDialog>(nullptr, 42, &texts.value());
+        unnamed = std::make_unique<CProgressDialog>(nullptr, 0, &texts.value());
     }
     EXPECT_EQ(named->windowTitle(), "Uploading");
-    EXPECT_NE(unnamed->windowTitle(), "Uploading");
+    EXPECT_EQ(unnamed->windowTitle(), "Bitte warten");
+
+    // The upload adds the tester's test count to the caption it was given.
+    named->SetCaption(named->GetCaption() + " (4 tests)");
+    EXPECT_EQ(named->windowTitle(), "Uploading (4 tests)");
 }
 
 }  // namespace

@@ -169,9 +169,31 @@ TEST_F(CSmallTable, ChangesAreWrittenOnUnlockMoveAndClose)
     EXPECT_EQ(dump.keys, want);
 }
 
+// An appended row waits in memory until its fields are committed and the table flushed: then
+// it reaches the file once, whole, and only then does the header count it.
+TEST_F(CSmallTable, AnAppendedRowReachesTheFileOnceWithItsFields)
+{
+    ASSERT_EQ(m_t.Flush(), 0);
+    const std::string empty = ReadFileText(m_dir.Path("Small.dbf"));
+    ASSERT_EQ(m_t.AppendStart(), 0);
+    m_t.Blank();
+    ASSERT_EQ(m_t.AssignField(0, "0000001"), 0);
+    ASSERT_EQ(m_t.Append(), 0);
+    ASSERT_EQ(m_t.AssignField(1, "named"), 0);
+    ASSERT_EQ(m_t.Unlock(), 0);
+    EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbf")), empty) << "nothing is written before the flush";
+    ASSERT_EQ(m_t.Flush(), 0);
+    const std::string file = ReadFileText(m_dir.Path("Small.dbf"));
+    const std::size_t firstRow = 32 + 3 * 32 + 1;  // after the header of three fields
+    EXPECT_EQ(file.substr(firstRow), " 0000001" + std::string("named     ") + std::string(10, ' ') + "\x1A");
+    EXPECT_EQ(file[4], 1) << "the header counts the row";
+    EXPECT_EQ(xbase_test::RunPeer("perl_dbf_read.pl", m_dir.Path("Small.dbf")).size(), 1u);
+}
+
 TEST_F(CSmallTable, DeleteAndRecallMarkTheRowAndKeepItInTheTags)
 {
     Add("0000001", "a");
+    ASSERT_EQ(m_t.Flush(), 0);  // the appended row goes to the file
     ASSERT_EQ(m_t.Go(1), 0);
     m_t.Delete();
     ASSERT_EQ(m_t.Unlock(), 0);
@@ -359,49 +381,56 @@ TEST_F(CSmallTable, AnAppendCutShortBeforeTheCountReadsAsBefore)
     EXPECT_EQ(xbase_test::RunPeer("perl_dbf_read.pl", m_dir.Path("Small.dbf")).size(), 2u);
 }
 
-// A process that changes the table and dies without closing leaves NTX files that do not hold
-// its changes; the next open must rebuild them from the table, not trust them.
+// A process that changes the table after its last flush and dies leaves NTX files that do not
+// hold those changes; the next open must not trust them but build them from the table. What
+// the flush wrote stays; an append after it never reached the header's count.
 TEST(KilledProcess, TableOpensAndItsIndexesAreRebuilt)
 {
     TempFolder dir;
+    const auto openWithTags = [&dir](CDataFile& t) {
+        bool ok = t.Open(dir.Path("Tests")) == 0;
+        for (const TagInfo& tag : xbase_test::TestsTags()) ok = ok && t.OpenIndex(dir.Path(tag.name)) == 0;
+        return ok;
+    };
+    const auto append = [](CDataFile& t, const char* key) {
+        return t.AppendStart() == 0 && t.AssignField(0, key) == 0 && t.Append() == 0 && t.Unlock() == 0;
+    };
     {
         CDataFile t;
         ASSERT_EQ(t.Create(dir.Path("Tests"), xbase_test::TestsFields()), 0);
         ASSERT_EQ(t.CreateIndexes(dir.Path(""), xbase_test::TestsTags()), 0);
-        for (const char* key : {"0000001", "0000002"}) {
-            ASSERT_EQ(t.AppendStart(), 0);
-            t.Blank();
-            ASSERT_EQ(t.AssignField(0, key), 0);
-            ASSERT_EQ(t.Append(), 0);
-        }
+        ASSERT_TRUE(append(t, "0000001") && append(t, "0000002"));
         ASSERT_EQ(t.Close(), 0);
+        ASSERT_TRUE(openWithTags(t));
+        EXPECT_FALSE(t.IndexesNeedBuilding());  // closed cleanly: trusted as they stand
     }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         CDataFile t;
-        bool ok = t.Open(dir.Path("Tests")) == 0;
-        for (const TagInfo& tag : xbase_test::TestsTags()) ok = ok && t.OpenIndex(dir.Path(tag.name)) == 0;
-        ok = ok && t.Go(1) == 0 && t.AssignField(0, "0000009") == 0 && t.Unlock() == 0;  // in place: same size
-        ok = ok && t.AppendStart() == 0 && t.AssignField(0, "0000005") == 0 && t.Append() == 0;
-        ::_exit(ok ? 9 : 1);  // dies without closing
+        bool ok = openWithTags(t);
+        ok = ok && t.Go(1) == 0 && t.AssignField(0, "0000009") == 0 && t.Unlock() == 0;
+        ok = ok && append(t, "0000005") && t.Flush() == 0;
+        ok = ok && t.Go(2) == 0 && t.AssignField(0, "0000007") == 0 && t.Unlock() == 0;  // in place
+        ok = ok && append(t, "0000003");
+        ::_exit(ok ? 9 : 1);  // dies without flushing or closing
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << "the child's engine calls failed";
 
     CDataFile t;
-    ASSERT_EQ(t.Open(dir.Path("Tests")), 0);
-    CTag* tag = nullptr;
-    ASSERT_EQ(t.OpenIndex(dir.Path("Tests"), &tag), 0);
-    t.SelectTag(tag);
+    ASSERT_TRUE(openWithTags(t));
+    EXPECT_TRUE(t.IndexesNeedBuilding());
+    EXPECT_EQ(t.RecCount(), 3u);
+    t.SelectTag(t.Tag("Tests"));
     std::vector<std::uint32_t> order;
     for (int rc = t.Top(); rc == 0; rc = t.Skip(1)) order.push_back(t.RecNo());
-    EXPECT_EQ(order, (std::vector<std::uint32_t>{2, 3, 1}));  // 0000002, 0000005, 0000009
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{3, 2, 1}));  // 0000005, 0000007, 0000009
     ASSERT_EQ(t.Close(), 0);
     const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", dir.Path("Tests.NTX")));
     std::vector<std::pair<std::string, unsigned>> want = {
-        {xbase_test::Hex("0000002"), 2}, {xbase_test::Hex("0000005"), 3}, {xbase_test::Hex("0000009"), 1}};
+        {xbase_test::Hex("0000005"), 3}, {xbase_test::Hex("0000007"), 2}, {xbase_test::Hex("0000009"), 1}};
     EXPECT_EQ(dump.keys, want);
 }
 

@@ -141,14 +141,15 @@ namespace {
 
 struct TreeDamage {
     const char* name;
-    std::size_t offset;  // from the start of the file: page 1 is the root, pages 2 and 3 the leaves
+    std::size_t offset;  // from the start of the file: pages 1 and 2 are the leaves, page 3 the root
     std::string bytes;
 };
 
 class CTreeDamage : public testing::TestWithParam<TreeDamage> {};
 
-// A file that claims to be in step with its table but whose tree is damaged is walked safely,
-// reported, and written anew at close; the tag's order comes from the table all along.
+// A file that claims to be in step with its table but whose tree is damaged is trusted at open
+// (only headers are read); the walk that reaches the damage stops safely, the file is built anew
+// from the table, and the walk goes on to give every row in order.
 TEST_P(CTreeDamage, DamagedTreeIsReportedAndRewritten)
 {
     TempFolder dir;
@@ -156,12 +157,13 @@ TEST_P(CTreeDamage, DamagedTreeIsReportedAndRewritten)
         CDataFile t;
         ASSERT_EQ(t.Create(dir.Path("T"), {{"KEYNO", FieldType::Character, 7}}), 0);
         ASSERT_EQ(t.CreateIndexes(dir.Path(""), {{"T", "KEYNO", false}}), 0);
-        for (int i = 0; i < 100; ++i) {  // two leaves under one root
+        for (int i = 0; i < 100; ++i) {
             ASSERT_EQ(t.AppendStart(), 0);
             const std::string n = std::to_string(1000000 + i).substr(0, 7);
             ASSERT_EQ(t.AssignField(0, n), 0);
             ASSERT_EQ(t.Append(), 0);
         }
+        ASSERT_EQ(t.Reindex(), 0);  // written whole: two leaves, then their root
         ASSERT_EQ(t.Close(), 0);
     }
     const std::string good = ReadFileText(dir.Path("T.NTX"));
@@ -173,18 +175,26 @@ TEST_P(CTreeDamage, DamagedTreeIsReportedAndRewritten)
     ASSERT_EQ(t.Open(dir.Path("T")), 0);
     CTag* tag = nullptr;
     ASSERT_EQ(t.OpenIndex(dir.Path("T"), &tag), 0);
-    EXPECT_NE(t.ErrorText().find("rebuilt"), std::string::npos) << t.ErrorText();
+    EXPECT_FALSE(t.IndexesNeedBuilding());
     t.SelectTag(tag);
-    EXPECT_EQ(t.Seek("1000099"), 0);
+    std::vector<std::uint32_t> order;
+    std::string warnings;
+    for (int rc = t.Top(); rc == 0; rc = t.Skip(1)) {
+        order.push_back(t.RecNo());
+        warnings += t.ErrorText();
+    }
+    ASSERT_EQ(order.size(), 100u);
+    for (std::uint32_t i = 0; i < 100; ++i) EXPECT_EQ(order[i], i + 1);
+    EXPECT_NE(warnings.find("rebuilt"), std::string::npos) << warnings;
     ASSERT_EQ(t.Close(), 0);
     EXPECT_EQ(ReadFileText(dir.Path("T.NTX")).substr(kNtxPageSize), good.substr(kNtxPageSize));
 }
 
 std::string Bytes32(std::uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)}; }
 
-const std::size_t kRoot = kNtxPageSize;
+const std::size_t kLeaf = kNtxPageSize;  // the first leaf; the root comes after both leaves
+const std::size_t kRoot = 3 * kNtxPageSize;
 const std::size_t kRootFirstItem = kRoot + 2 + 2 * 59;  // 58 items a page for 7-byte keys
-const std::size_t kLeaf = 2 * kNtxPageSize;
 
 INSTANTIATE_TEST_SUITE_P(
     Tree, CTreeDamage,

@@ -1,6 +1,10 @@
-// Drives the engine with thousands of random steps on a table shaped like Tests (three tags, one
-// unique) and checks after each step that every tag's order and every seek agree with a plain
-// in-memory model; now and then the NTX files are walked by the independent walker as well.
+// Drives the engine with random steps on a table shaped like Tests (its three tags, one unique,
+// and a fourth whose long key fits four entries a page, so that its tree grows to four levels
+// and more within a few dozen rows) with the page cache forced down to a few pages, so that
+// pages are evicted and read again inside every operation. After each step the table is
+// flushed, as the document does after each stored test, and every NTX file is walked by the
+// independent walker (and, every few steps, by Perl's reader) and compared with a plain
+// in-memory model; orders and seeks through the engine are checked against the model too.
 #include <algorithm>
 #include <map>
 #include <random>
@@ -11,6 +15,7 @@
 
 #include "XbaseTestSupport.h"
 #include "platform/xbase/DataFile.h"
+#include "platform/xbase/PageCache.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -18,9 +23,19 @@ namespace {
 using namespace xbase;
 
 struct Row {
-    std::string keyno, parent, from, to;
+    std::string keyno, parent, from, to, op;
     bool deleted = false;
 };
+
+constexpr int kTags = 4;
+
+// The Tests tags and one of 32 + 32 + 32 + 32 + 32 bytes: four keys a page, two at least.
+std::vector<TagInfo> ModelTags()
+{
+    std::vector<TagInfo> tags = xbase_test::TestsTags();
+    tags.push_back({"Long", "UPPER(TO) + FROM + OPERATOR + COMPANY + CONTRACTOR", false});
+    return tags;
+}
 
 std::string Pad(std::string s, std::size_t width)
 {
@@ -41,7 +56,8 @@ std::string ModelKey(int tag, const Row& r)
     switch (tag) {
     case 0: return r.keyno;
     case 1: return r.parent;
-    default: return Upper(Pad(r.from, 32)) + Upper(Pad(r.to, 32));
+    case 2: return Upper(Pad(r.from, 32)) + Upper(Pad(r.to, 32));
+    default: return Upper(Pad(r.to, 32)) + Pad(r.from, 32) + Pad(r.op, 32) + std::string(64, ' ');
     }
 }
 
@@ -49,29 +65,39 @@ class CModelTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        CPageCache::Instance().SetCapacity(6);
         m_path = m_dir.Path("Tests");
         ASSERT_EQ(m_table.Create(m_path, xbase_test::TestsFields()), 0);
-        ASSERT_EQ(m_table.CreateIndexes(m_dir.Path(""), xbase_test::TestsTags()), 0) << m_table.ErrorText();
+        ASSERT_EQ(m_table.CreateIndexes(m_dir.Path(""), ModelTags()), 0) << m_table.ErrorText();
         BindTags();
+    }
+
+    void TearDown() override
+    {
+        (void)m_table.Close();
+        CPageCache::Instance().SetCapacity(CPageCache::kDefaultCapacity);
     }
 
     void BindTags()
     {
-        for (int i = 0; i < 3; ++i) {
-            m_tags[i] = m_table.Tag(xbase_test::TestsTags()[i].name);
+        for (int i = 0; i < kTags; ++i) {
+            m_tags[i] = m_table.Tag(ModelTags()[i].name);
             ASSERT_NE(m_tags[i], nullptr);
         }
         m_keyno = m_table.FieldIndex("KEYNO");
         m_parent = m_table.FieldIndex("PARENT");
         m_from = m_table.FieldIndex("FROM");
         m_to = m_table.FieldIndex("TO");
+        m_op = m_table.FieldIndex("OPERATOR");
     }
 
+    // A clean close leaves files that the next open trusts: nothing is built again.
     void Reopen()
     {
         ASSERT_EQ(m_table.Close(), 0);
         ASSERT_EQ(m_table.Open(m_path), 0) << m_table.ErrorText();
-        for (const TagInfo& t : xbase_test::TestsTags()) ASSERT_EQ(m_table.OpenIndex(m_dir.Path(t.name)), 0) << m_table.ErrorText();
+        for (const TagInfo& t : ModelTags()) ASSERT_EQ(m_table.OpenIndex(m_dir.Path(t.name)), 0) << m_table.ErrorText();
+        ASSERT_FALSE(m_table.IndexesNeedBuilding());
         BindTags();
     }
 
@@ -108,7 +134,7 @@ protected:
     void CheckOrders()
     {
         ASSERT_EQ(m_table.RecCount(), m_rows.size());
-        for (int tag = 0; tag < 3; ++tag) {
+        for (int tag = 0; tag < kTags; ++tag) {
             SCOPED_TRACE("tag " + std::to_string(tag));
             const auto expected = ModelOrder(tag);
             m_table.SelectTag(m_tags[tag]);
@@ -144,26 +170,35 @@ protected:
         EXPECT_EQ(m_table.RecNo(), it->second);
     }
 
-    void CheckNtxFiles()
+    // Perl's reader too, where it can (trees of two levels at most), when `withPerl`: it
+    // starts an interpreter each time, so it is asked every few steps only.
+    void CheckNtxFiles(bool withPerl = false)
     {
-        for (int tag = 0; tag < 3; ++tag) {
-            const auto dump = xbase_test::ParseNtxDump(
-                xbase_test::RunPeer("ntxwalk.py", m_dir.Path(xbase_test::TestsTags()[tag].name + ".NTX")));
+        for (int tag = 0; tag < kTags; ++tag) {
+            const std::string file = m_dir.Path(ModelTags()[tag].name + ".NTX");
+            const auto dump = m_walker.Walk(file);
             std::vector<std::pair<std::string, unsigned>> want;
             for (const auto& [key, recno] : ModelOrder(tag)) want.emplace_back(xbase_test::Hex(key), recno);
-            EXPECT_EQ(dump.keys, want) << "tag " << tag;
+            ASSERT_EQ(dump.keys, want) << "tag " << tag;
+            m_deepest[tag] = std::max(m_deepest[tag], dump.depth);
+            if (withPerl && dump.depth <= 2) {
+                ASSERT_EQ(xbase_test::ParseNtxDump(xbase_test::RunPeer("perl_ntx_walk.pl", file)).keys, want)
+                    << "Perl, tag " << tag;
+                ++m_perlChecks;
+            }
         }
     }
 
     void Append()
     {
-        Row r{RandomKey(600), RandomKey(15), RandomText(32), RandomText(32)};
+        Row r{RandomKey(600), RandomKey(15), RandomText(32), RandomText(32), RandomText(32)};
         ASSERT_EQ(m_table.AppendStart(), 0);
         m_table.Blank();
         ASSERT_EQ(m_table.AssignField(m_keyno, r.keyno), 0);
         ASSERT_EQ(m_table.AssignField(m_parent, r.parent), 0);
         ASSERT_EQ(m_table.AssignField(m_from, r.from), 0);
         ASSERT_EQ(m_table.AssignField(m_to, r.to), 0);
+        ASSERT_EQ(m_table.AssignField(m_op, r.op), 0);
         const int rc = m_table.Append();
         if (KeynoTaken(r.keyno, m_rows.size())) {
             ASSERT_EQ(rc, r4::kUnique);
@@ -180,14 +215,16 @@ protected:
         const std::size_t i = std::uniform_int_distribution<std::size_t>(0, m_rows.size() - 1)(m_rng);
         ASSERT_EQ(m_table.Go(static_cast<std::uint32_t>(i + 1)), 0);
         Row changed = m_rows[i];
-        switch (std::uniform_int_distribution<int>(0, 2)(m_rng)) {
+        switch (std::uniform_int_distribution<int>(0, 3)(m_rng)) {
         case 0: changed.keyno = RandomKey(600); break;
         case 1: changed.parent = RandomKey(15); break;
-        default: changed.from = RandomText(32); break;
+        case 2: changed.from = RandomText(32); break;
+        default: changed.op = RandomText(32); break;
         }
         ASSERT_EQ(m_table.AssignField(m_keyno, changed.keyno), 0);
         ASSERT_EQ(m_table.AssignField(m_parent, changed.parent), 0);
         ASSERT_EQ(m_table.AssignField(m_from, changed.from), 0);
+        ASSERT_EQ(m_table.AssignField(m_op, changed.op), 0);
         const int rc = commitByMove ? m_table.Top() : m_table.Flush();
         if (KeynoTaken(changed.keyno, i)) {
             ASSERT_EQ(rc, r4::kUnique);
@@ -217,15 +254,18 @@ protected:
     TempFolder m_dir;
     std::string m_path;
     CDataFile m_table;
-    CTag* m_tags[3] = {};
-    int m_keyno = -1, m_parent = -1, m_from = -1, m_to = -1;
+    CTag* m_tags[kTags] = {};
+    int m_keyno = -1, m_parent = -1, m_from = -1, m_to = -1, m_op = -1;
+    xbase_test::CNtxWalker m_walker;
+    int m_deepest[kTags] = {};
+    int m_perlChecks = 0;
     std::vector<Row> m_rows;
     std::mt19937 m_rng{20260514};
 };
 
 TEST_F(CModelTest, EveryTagAndSeekAgreeWithTheModelAfterEachStep)
 {
-    const int kSteps = 2500;
+    const int kSteps = 1500;
     for (int step = 0; step < kSteps; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         const int dice = std::uniform_int_distribution<int>(0, 999)(m_rng);
@@ -233,16 +273,16 @@ TEST_F(CModelTest, EveryTagAndSeekAgreeWithTheModelAfterEachStep)
         else if (dice < 700) ChangeKeys(dice % 2 == 0);
         else if (dice < 950) DeleteOrRecall();
         else if (dice < 965) Pack();
-        else if (dice < 990) Reopen();
-        else {
-            Reopen();
-            CheckNtxFiles();
-        }
+        else Reopen();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(m_table.Flush(), 0) << m_table.ErrorText();
+        ASSERT_EQ(CPageCache::Instance().PagesPinned(), 0u);  // no operation leaves a page held
+        CheckNtxFiles(step % 50 == 0 || dice >= 950);
         if (HasFatalFailure()) return;
         if (step % 5 == 0 || dice >= 950) CheckOrders();
         if (HasFatalFailure()) return;
-        for (int tag = 0; tag < 3; ++tag) {
-            CheckSeek(tag, tag == 2 ? Upper(RandomText(3)) : RandomKey(tag == 0 ? 600 : 15).substr(0, 5));
+        for (int tag = 0; tag < kTags; ++tag) {
+            CheckSeek(tag, tag == 2 || tag == 3 ? Upper(RandomText(3)) : RandomKey(tag == 0 ? 600 : 15).substr(0, 5));
             if (!m_rows.empty()) {
                 const Row& r = m_rows[std::uniform_int_distribution<std::size_t>(0, m_rows.size() - 1)(m_rng)];
                 CheckSeek(tag, ModelKey(tag, r));
@@ -252,7 +292,9 @@ TEST_F(CModelTest, EveryTagAndSeekAgreeWithTheModelAfterEachStep)
     CheckOrders();
     ASSERT_EQ(m_table.Close(), 0);
     CheckNtxFiles();
-    EXPECT_GT(m_rows.size(), 200u);  // the run reached trees of several levels
+    EXPECT_GE(m_deepest[3], 4) << "the long keys' tree never reached four levels";
+    EXPECT_GE(m_deepest[2], 3);
+    EXPECT_GT(m_perlChecks, 0) << "no tree stayed shallow enough for Perl's reader";
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ std::string PerlExpression(const std::string& expression) { return expression.su
 struct IndexShape {
     const char* name;
     int rows;
-    int depthOfShortKeys;  // 7-byte keys: 58 a page
-    int depthOfLongKeys;   // 64-byte keys: 12 a page
+    int depthOfShortKeys;  // 7-byte keys: 29 to 58 a page, as appends split the pages
+    int depthOfLongKeys;   // 64-byte keys: 6 to 12 a page
 };
 
 class CPeerIndexTest : public CPeerTest, public testing::WithParamInterface<IndexShape> {};
@@ -171,7 +171,7 @@ TEST_P(CPeerIndexTest, IndexReadersWalkOurTagsInKeyOrder)
 INSTANTIATE_TEST_SUITE_P(Shapes, CPeerIndexTest,
                          testing::Values(IndexShape{"Empty", 0, 1, 1}, IndexShape{"OneLeafFull", 12, 1, 1},
                                          IndexShape{"TwoLevels", 59, 2, 2}, IndexShape{"ThreeLevels", 400, 2, 3},
-                                         IndexShape{"FourLevels", 3000, 2, 4}),
+                                         IndexShape{"FourLevels", 3000, 3, 4}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PythonDbfTable, OpensAndReadsHere)

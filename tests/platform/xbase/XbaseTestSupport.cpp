@@ -1,6 +1,8 @@
 #include "XbaseTestSupport.h"
 
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,57 @@ NtxDump ParseNtxDump(const std::vector<std::string>& lines)
         else dump.keys.emplace_back(head, static_cast<unsigned>(std::stoul(rest)));
     }
     return dump;
+}
+
+CNtxWalker::CNtxWalker()
+{
+    int toWalker[2], fromWalker[2];
+    if (::pipe(toWalker) != 0 || ::pipe(fromWalker) != 0) {
+        ADD_FAILURE() << "no pipes for the walker";
+        return;
+    }
+    const std::string script = SourceDir() + "/tests/platform/xbase/ntxwalk.py";
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        ::dup2(toWalker[0], 0);
+        ::dup2(fromWalker[1], 1);
+        ::close(toWalker[1]);
+        ::close(fromWalker[0]);
+        ::execl("/usr/bin/python3", "python3", script.c_str(), "--serve", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(toWalker[0]);
+    ::close(fromWalker[1]);
+    m_toWalker = ::fdopen(toWalker[1], "w");
+    m_fromWalker = ::fdopen(fromWalker[0], "r");
+}
+
+CNtxWalker::~CNtxWalker()
+{
+    if (m_toWalker) std::fclose(m_toWalker);  // the walker ends at the end of its input
+    if (m_fromWalker) std::fclose(m_fromWalker);
+    if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+}
+
+NtxDump CNtxWalker::Walk(const std::string& file)
+{
+    std::vector<std::string> lines;
+    if (!m_toWalker || !m_fromWalker) return {};
+    std::fprintf(m_toWalker, "%s\n", file.c_str());
+    std::fflush(m_toWalker);
+    std::string line;
+    for (int c; (c = std::fgetc(m_fromWalker)) != EOF;) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        if (line == "end") return ParseNtxDump(lines);
+        if (line.rfind("error\t", 0) == 0) ADD_FAILURE() << "ntxwalk: " << file << ": " << line.substr(6);
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    ADD_FAILURE() << "ntxwalk.py --serve stopped (is python3 installed? run scripts/setup)";
+    return {};
 }
 
 }  // namespace xbase_test

@@ -1,6 +1,7 @@
 // Shared pieces of the engine's tests: the shape of the Tests table, and the independent peers
 // (python3-dbf, Perl XBase and XBase::Index, the NTX walker) run as programs.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,5 +31,22 @@ struct NtxDump {
     std::vector<std::pair<std::string, unsigned>> keys;
 };
 NtxDump ParseNtxDump(const std::vector<std::string>& lines);
+
+// The NTX walker kept running (ntxwalk.py --serve), to walk the files after every step of a
+// long test without starting a process each time. A walker that cannot start, or a file it
+// finds damaged, fails the test.
+class CNtxWalker {
+public:
+    CNtxWalker();
+    ~CNtxWalker();
+    CNtxWalker(const CNtxWalker&) = delete;
+    CNtxWalker& operator=(const CNtxWalker&) = delete;
+    NtxDump Walk(const std::string& file);
+
+private:
+    int m_pid = -1;
+    std::FILE* m_toWalker = nullptr;
+    std::FILE* m_fromWalker = nullptr;
+};
 
 }  // namespace xbase_test

@@ -8,6 +8,10 @@ below half full (except the root), keys out of order.
 
 Output: "expr<TAB>...", "keysize<TAB>n", "unique<TAB>0|1", "depth<TAB>n", then one line per
 key: the key bytes in hex, a tab, the record number.
+
+With --serve, reads one file path per line from standard input and answers each with the same
+output followed by a line "end" (a damaged file gives "error<TAB>message" before it), so that a
+test can walk files after every step without starting a process each time.
 """
 import struct
 import sys
@@ -15,12 +19,15 @@ import sys
 PAGE = 1024
 
 
+class Damaged(Exception):
+    pass
+
+
 def fail(msg):
-    print("ntxwalk: " + msg, file=sys.stderr)
-    sys.exit(1)
+    raise Damaged(msg)
 
 
-def main(path):
+def walk(path):
     data = open(path, "rb").read()
     if len(data) < PAGE or len(data) % PAGE:
         fail("file size %d is not a whole number of pages" % len(data))
@@ -80,13 +87,32 @@ def main(path):
     for a, b in zip(keys, keys[1:]):
         if a[0] > b[0]:
             fail("keys out of order at record %d" % b[1])
-    print("expr\t" + expr)
-    print("keysize\t%d" % keysize)
-    print("unique\t%d" % (1 if unique else 0))
-    print("depth\t%d" % (max(leaf_depths) + 1))
-    for k, r in keys:
-        print("%s\t%d" % (k.hex(), r))
+    lines = ["expr\t" + expr, "keysize\t%d" % keysize, "unique\t%d" % (1 if unique else 0),
+             "depth\t%d" % (max(leaf_depths) + 1)]
+    lines += ["%s\t%d" % (k.hex(), r) for k, r in keys]
+    return lines
+
+
+def serve():
+    for line in sys.stdin:
+        try:
+            out = walk(line.rstrip("\n"))
+        except (Damaged, OSError, struct.error) as e:
+            out = ["error\t" + str(e)]
+        sys.stdout.write("\n".join(out + ["end"]) + "\n")
+        sys.stdout.flush()
+
+
+def main(argv):
+    if argv[1:] == ["--serve"]:
+        serve()
+        return
+    try:
+        print("\n".join(walk(argv[1])))
+    except Damaged as e:
+        print("ntxwalk: " + str(e), file=sys.stderr)
+        sys.exit(1)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv)

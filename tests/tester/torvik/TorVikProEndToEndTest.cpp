@@ -3,6 +3,9 @@
 // the tester, and the tests land in a real database folder, read back by korvdb.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/SerialSettings.h"
 #include "sim/TesterSim.h"
 #include "sim/TorVikProSim.h"
@@ -61,6 +64,11 @@ protected:
         if (count > 0) count = driver->TransferAll({building, "Building"}, kUploadAll);
         driver->EndSession();
         unrecognised = driver->UnrecognisedType();
+        // "LOCAL" has no answer, so the simulator may still be taking it in when the session
+        // ends: give it a moment on a busy machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!sim.Transcript().ends_with("> LOCAL<0d><0a>\n") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         road = sim.Transcript().substr(identified);
         return count;
     }

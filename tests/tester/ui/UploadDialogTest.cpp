@@ -1,5 +1,5 @@
 // The upload dialog and the test-list dialog, offscreen: what starts selected, when OK is
-// allowed, what OK hands back, and how the pick list lines its columns up.
+// allowed, what OK hands back, and how the pick list shows its columns.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -77,6 +77,16 @@ TEST_F(UploadDialogTest, LoopingParentLinksEndTheTree)
     EXPECT_EQ(Find(dialog.JobTree(), "Loop A"), nullptr);
 }
 
+TEST_F(UploadDialogTest, WastebasketAndWhatLiesInItAreNotOffered)
+{
+    jobs.AddJob("0000005", "0000002", "Deleted job");
+    CUploadDialog dialog(jobs, "0000002", nullptr);
+    EXPECT_EQ(Find(dialog.JobTree(), "Wastebasket"), nullptr);
+    EXPECT_EQ(Find(dialog.JobTree(), "Deleted job"), nullptr);
+    EXPECT_NE(Find(dialog.JobTree(), "Floor 2"), nullptr);
+    EXPECT_FALSE(dialog.OkButton()->isEnabled()) << "the wastebasket cannot be preselected either";
+}
+
 TEST_F(UploadDialogTest, TextsComeFromTheLanguageFile)
 {
     // A language file that words the dialog its own way.
@@ -90,32 +100,54 @@ TEST_F(UploadDialogTest, TextsComeFromTheLanguageFile)
     EXPECT_EQ(dialog.ModeButton(2)->text(), "&Failed tests only") << "missing texts fall back to English";
 }
 
-TEST(UploadListDialog, ColumnsStartWhereTheWidestTextBeforeThemEnds)
+TEST(UploadListDialog, EachFieldInItsColumnUnderAHeading)
 {
     CUploadListDialog dialog(nullptr);
-    dialog.AddRow("SITE T1\tCAT5E\t03/14/2024\tPass");
-    dialog.AddRow("SITE T22222222\tCAT6A CHANNEL\t03/14/2024\tFail");
+    dialog.AddRow("SITE T1\tCAT5E\t14-Mar-2024\t10:15\tPass");
+    dialog.AddRow("SITE T22222222\tCAT6A CHANNEL\t14-Mar-2024\t10:16\tFail*");
     dialog.AddRow("ONE COLUMN");
-    EXPECT_EQ(dialog.ColumnCount(), 3);
+    EXPECT_EQ(dialog.ColumnCount(), 4);
     dialog.show();
-    const QFontMetrics m(dialog.List()->font());
-    const std::vector<int>& pos = dialog.List()->ColumnPositions();
-    ASSERT_EQ(pos.size(), 3u);
-    const int first = m.horizontalAdvance("SITE T22222222");
-    EXPECT_EQ(pos[0], first);
-    EXPECT_EQ(pos[1], first + m.horizontalAdvance("CAT6A CHANNEL"));
-    EXPECT_EQ(pos[2], pos[1] + m.horizontalAdvance("03/14/2024"));
-    EXPECT_EQ(dialog.List()->count(), 3);
+    CUploadList* list = dialog.List();
+    ASSERT_EQ(list->columnCount(), 5);
+    QStringList headings;
+    for (int c = 0; c < list->columnCount(); ++c) headings << list->headerItem()->text(c);
+    EXPECT_EQ(headings, (QStringList{"Test", "Cable", "Date", "Time", "Result"}));
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "CAT6A CHANNEL");
+    EXPECT_EQ(list->topLevelItem(1)->text(4), "Fail*");
+    EXPECT_EQ(list->topLevelItem(2)->text(0), "ONE COLUMN");
+    // Each column is wide enough for its widest field: nothing is cut or run together.
+    const QFontMetrics metrics(list->font());
+    EXPECT_GE(list->columnWidth(0), metrics.horizontalAdvance("SITE T22222222"));
+    EXPECT_GE(list->columnWidth(1), metrics.horizontalAdvance("CAT6A CHANNEL"));
 }
 
-TEST(UploadListDialog, RowsWithoutTabsHaveNoColumns)
+TEST(UploadListDialog, RowsWithoutTabsMakeOneColumnAndExtraTabsStayInTheLast)
 {
     CUploadListDialog dialog(nullptr);
     dialog.AddRow("A");
     dialog.AddRow("B");
     dialog.show();
     EXPECT_EQ(dialog.ColumnCount(), 0);
-    EXPECT_TRUE(dialog.List()->ColumnPositions().empty());
+    EXPECT_EQ(dialog.List()->columnCount(), 1);
+
+    CUploadList list;
+    list.SetColumnCount(1, {"Test", "Cable"});
+    list.AddRows({"J T1\tA\tB"});
+    EXPECT_EQ(list.topLevelItem(0)->text(1), "A\tB");
+}
+
+TEST(UploadListDialog, HeadingsComeFromTheLanguageFile)
+{
+    Result<CLanguageFile> file = CLanguageFile::Parse(std::string(CLanguageFile::kMagic) +
+                                                      "\ndialog\t130\t1202\tKabel\n");
+    ASSERT_TRUE(file.ok());
+    CUploadListDialog dialog(&file.value());
+    dialog.AddRow("J T1\tCAT5E");
+    dialog.show();
+    EXPECT_EQ(dialog.List()->headerItem()->text(1), "Kabel");
+    EXPECT_EQ(dialog.List()->headerItem()->text(0), "Test") << "missing texts fall back to English";
 }
 
 TEST(UploadListDialog, ChosenFlagsFollowTheSelection)
@@ -128,7 +160,7 @@ TEST(UploadListDialog, ChosenFlagsFollowTheSelection)
     };
     const Row rows[] = {
         {"select all", [](CUploadListDialog& d) { d.SelectAllButton()->click(); }, true, {1, 1, 1}},
-        {"one row", [](CUploadListDialog& d) { d.List()->item(1)->setSelected(true); }, true, {0, 1, 0}},
+        {"one row", [](CUploadListDialog& d) { d.List()->topLevelItem(1)->setSelected(true); }, true, {0, 1, 0}},
         {"all, then clear", [](CUploadListDialog& d) { d.OnSelectAll(); d.ClearButton()->click(); }, true, {0, 0, 0}},
         {"cancel", [](CUploadListDialog& d) { d.OnSelectAll(); }, false, {0, 0, 0}},
     };
@@ -155,8 +187,8 @@ TEST(UploadPicker, AnswersThePickedRowsOrNothingOnCancel)
         QTimer::singleShot(0, [ok] {
             auto* dialog = qobject_cast<CUploadListDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
-            dialog->List()->item(0)->setSelected(true);
-            dialog->List()->item(2)->setSelected(true);
+            dialog->List()->topLevelItem(0)->setSelected(true);
+            dialog->List()->topLevelItem(2)->setSelected(true);
             ok ? dialog->OkButton()->click() : dialog->reject();
         });
     };

@@ -34,6 +34,7 @@
 #include "tester/UploadCommand.h"
 #include "tester/UploadTesters.h"
 #include "tester/quorvex/Quorvex.h"
+#include "tester/ui/SerialWindowHooks.h"
 #include "tester/ui/UploadDialog.h"
 #include "tester/ui/UploadDialogs.h"
 #include "tester/ui/UploadList.h"
@@ -74,11 +75,11 @@ private:
             dialog->OkButton()->click();
         } else if (auto* list = qobject_cast<CUploadListDialog*>(modal)) {
             ++listDialogs;
-            for (int i = 0; i < list->List()->count(); ++i) {
-                const std::string row = list->List()->item(i)->text().toStdString();
+            for (int i = 0; i < list->List()->topLevelItemCount(); ++i) {
+                const std::string row = list->List()->Rows()[static_cast<std::size_t>(i)];
                 listRows.push_back(row);
                 for (const std::string& name : picked)
-                    if (row.rfind("SITE " + name + "\t", 0) == 0) list->List()->item(i)->setSelected(true);
+                    if (row.rfind("SITE " + name + "\t", 0) == 0) list->List()->topLevelItem(i)->setSelected(true);
             }
             list->OkButton()->click();
         }
@@ -112,7 +113,7 @@ protected:
         frame->resize(900, 400);
         frame->show();
         serial = std::make_unique<CSerialDriver>(
-            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, QuickTiming());
+            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing);
         settings.m_strPort = "COM1:";
         settings.m_strBaud = "9600";
         testers = std::make_unique<CUploadTesters>(
@@ -121,11 +122,15 @@ protected:
                 progress = std::make_unique<CProgressDialog>(nullptr, caption);
                 return progress.get();
             },
-            [this] { progress.reset(); }, [](int) {});
+            [this] {
+                if (progress) shownCaption = progress->windowTitle().toStdString();
+                progress.reset();
+            },
+            [](int) {});
         quorvex = std::make_unique<CQuorvex>(&uploadDoc, serial.get(), &settings,
                                              InstrumentContext{testers->Progress(), &picker, nullptr, nullptr});
         testers->SetQuorvex(quorvex.get());
-        serial->SetMessagePump([this] { return testers->PumpForLine(); });
+        hooks = std::make_unique<CSerialWindowHooks>(*serial, frame.get(), [this] { return testers->PumpForLine(); });
         dialogs = std::make_unique<CUploadDialogs>(window, LanguageFileSource(), frame.get());
         command = std::make_unique<CUploadCommand>(doc, *dialogs, *testers);
     }
@@ -182,23 +187,30 @@ protected:
     SerialSettings settings;
     CUploadPicker picker{LanguageFileSource(), nullptr};
     std::unique_ptr<CMasterFrame> frame;
+    SerialTiming timing = QuickTiming();
     std::unique_ptr<CSerialDriver> serial;
     std::unique_ptr<CProgressDialog> progress;
+    std::string shownCaption;  // the progress window's title as it was taken down
     std::unique_ptr<CUploadTesters> testers;
     std::unique_ptr<CQuorvex> quorvex;
     std::unique_ptr<CUploadDialogs> dialogs;
     std::unique_ptr<CUploadCommand> command;
+    std::unique_ptr<CSerialWindowHooks> hooks;
     std::string building;
 };
 
 TEST_F(UploadRoad, AllTestsLandInAChildJobShownInTreeAndGrid)
 {
+    strings.texts[ids::kUploadProgressTitle] = "Receiving the tester memory";
+    strings.texts[ids::kUploadTestsWord] = "tests";
     Open();
     MakeCurrent(building);
     ModalScript script;
     script.jobKey = building;
     Upload(script);
     EXPECT_EQ(script.uploadDialogs, 1);
+    // The window's caption took the count the tester announced.
+    EXPECT_EQ(shownCaption, "Receiving the tester memory (3 tests)");
     EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_EQ(TreeChildren(building), Strings{"SITE"});
     const std::string site = ChildKey(building, "SITE");
@@ -315,6 +327,9 @@ TEST_F(UploadRoad, CancelDuringALineThatKeepsSendingTakesEffectWithinASecond)
 {
     const SimFault faults[] = {{SimFault::Kind::Flood, "FTX,SITE,T2,8", 1, 0, 0, 0, {}, 0},
                                {SimFault::Kind::Endless, "FTX,SITE,T2,8", 1, 0, 0, 0, {}, 0}};
+    // A simulator thread starved on a busy machine must not pause long enough to look like the
+    // end of a reply that never ends.
+    timing.replySettleMs = 400;
     Open();
     int n = 0;
     for (const SimFault& fault : faults) {

@@ -1,0 +1,98 @@
+#include "KorvStore.h"
+
+#include "browse/GridLoader.h"
+#include "browse/GridRowSet.h"
+#include "database/ProgramGlobals.h"
+#include "database/TableFactory.h"
+#include "database/TableWalk.h"
+#include "seams/StringIds.h"
+
+std::string CKorvStore::CStrings::String(std::uint32_t id) const
+{
+    return id == ids::kLengthSubTest ? "Length" : std::string();  // GetTestLength looks for it
+}
+
+CKorvStore::CKorvStore()
+{
+    theGlobals.m_pStrings = &m_strings;
+    m_doc.m_pJobTree = &m_tree;
+}
+
+CKorvStore::~CKorvStore()
+{
+    if (m_doc.m_bTablesOpen) Close();
+    theGlobals.m_pStrings = nullptr;
+}
+
+bool CKorvStore::Create(const std::string& folder) { return CreateEmptyTables(folder) == 0; }
+
+bool CKorvStore::Open(const std::string& folder)
+{
+    theGlobals.m_DatabaseFolder = folder;
+    if (!m_doc.OpenTables()) return false;
+    (void)m_tree.Rebuild();  // a new folder has no root job yet: its tree stays empty
+    return true;
+}
+
+bool CKorvStore::Close() { return m_doc.CloseTables(); }
+
+std::string CKorvStore::AddJob(const std::string& name, const std::string& parentKey)
+{
+    CMasterRecord job{};
+    job[rec::MasParent] = "0000000";
+    job[rec::MasType] = "R";
+    if (!parentKey.empty()) {
+        job[rec::MasParent] = parentKey;
+        job[rec::MasType] = "C";
+    }
+    job[rec::MasName] = name;
+    const std::string key = m_doc.SaveJob(job, "");
+    m_tree.InsertNode(key, name, 0, parentKey.empty() ? nullptr : m_tree.FindNodeByKey(parentKey));
+    return key;
+}
+
+void CKorvStore::Receive(const std::string& jobKey)
+{
+    m_tree.SetCurrentNode(m_tree.FindNodeByKey(jobKey));
+    m_doc.SetUploadJob(jobKey, "Job");
+}
+
+std::string CKorvStore::CableKey(CCableRecord& cable)
+{
+    UCable& t = m_doc.GetCableTable();
+    std::string key;
+    for (CTableWalk row(t, t.NameTag(), cable[rec::CabName]); row.Valid(); row.Next()) {
+        if (t.CompareRecord(cable)) {
+            t.GetString(key, t.Field("KeyNo"));
+            break;
+        }
+    }
+    return key.empty() ? m_doc.SaveCable(cable, "") : key;
+}
+
+std::string CKorvStore::Store(UploadTest& u, bool flush)
+{
+    u.test[rec::TestCableKey] = CableKey(u.cable);
+    const std::string key = m_doc.SaveTest(u.test, "");
+    if (key.empty()) return key;
+    u.wiremap[rec::WireParent] = key;
+    m_doc.AddWiremap(u.wiremap);
+    for (std::size_t s = 0; s < u.subTests.size(); ++s) {
+        u.subTests[s][rec::SubParent] = key;
+        const std::string subKey = m_doc.SaveSubTest(u.subTests[s], "");
+        for (CResultRecord& r : u.results[s]) {
+            r[rec::ResParent] = subKey;
+            m_doc.AddResults(r);
+        }
+    }
+    if (flush && !m_doc.FlushTables()) return {};
+    return key;
+}
+
+int CKorvStore::ListJob(const std::string& jobKey)
+{
+    const int count = m_doc.CountJobTests(jobKey);
+    CGridRowSet rows;
+    const int loaded = LoadGridRows(m_window, jobKey, 2, rows, nullptr);
+    return loaded == count ? loaded : -loaded;
+}

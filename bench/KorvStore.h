@@ -1,0 +1,44 @@
+// Our side of the benchmark: a database folder opened by the document, stored into the way the
+// tester's writer stores uploads, and listed the way the test grid loads a job.
+#pragma once
+#include <string>
+
+#include "UploadShape.h"
+#include "browse/DocumentJobWindow.h"
+#include "browse/JobTreeState.h"
+#include "core/TessaraDoc.h"
+#include "seams/IStringSource.h"
+
+class CKorvStore {
+public:
+    CKorvStore();
+    ~CKorvStore();
+    // The ten empty tables with their index files in `folder` (ends in "/").
+    static bool Create(const std::string& folder);
+    bool Open(const std::string& folder);
+    // Writes everything out (the document's close).
+    bool Close();
+    // A job under `parentKey` ("" for the root), shown in the tree; its key.
+    std::string AddJob(const std::string& name, const std::string& parentKey);
+    // Makes the job the one receiving stored tests, as the upload does.
+    void Receive(const std::string& jobKey);
+    // What the tester's writer does with one parsed test: the cable lookup, the test row (with
+    // its duplicate check), wiremap, sub-tests and results, then the flush unless `flush` is
+    // false (seeding flushes once at its end). The test's key, "" for a duplicate.
+    std::string Store(UploadTest& upload, bool flush = true);
+    bool Flush() { return m_doc.FlushTables(); }
+    // The count and the grid's load of the job: rows, lengths, cable names. The rows loaded.
+    int ListJob(const std::string& jobKey);
+
+private:
+    class CStrings : public IStringSource {
+    public:
+        std::string String(std::uint32_t id) const override;
+    };
+    std::string CableKey(CCableRecord& cable);
+
+    CStrings m_strings;
+    CTessaraDoc m_doc;
+    CDocumentJobWindow m_window{m_doc, nullptr};
+    CJobTreeState m_tree{m_window};  // the job tree the upload makes each job current in
+};

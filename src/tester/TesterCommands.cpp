@@ -1,0 +1,242 @@
+#include "tester/TesterCommands.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/SerialSettings.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "platform/Numbers.h"
+#include "platform/TextFormat.h"
+#include "seams/IProfileWriter.h"
+#include "seams/IProgress.h"
+#include "seams/IUserInterface.h"
+#include "tester/ITesterWindows.h"
+#include "tester/PortText.h"
+#include "tester/SerialDriver.h"
+#include "tester/quorvex/Quorvex.h"
+
+namespace {
+
+// Identification's rate when none is saved.
+constexpr long kDefaultBaud = 57600;
+
+// The wait cursor for the life of the scope.
+class WaitCursor {
+public:
+    explicit WaitCursor(ITesterWindows& windows) : m_windows(windows) { m_windows.BeginWaitCursor(); }
+    ~WaitCursor() { m_windows.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    ITesterWindows& m_windows;
+};
+
+int Ask(StringId text, StringId caption, unsigned flags)
+{
+    IUserInterface* ui = theGlobals.m_pUserInterface;
+    return ui ? ui->MessageBox(theGlobals.String(text), theGlobals.String(caption), flags) : mb::kIdCancel;
+}
+
+bool IsQuorvex(int model)
+{
+    return model >= model::kQX2426 && model <= model::kQX2731;
+}
+
+}  // namespace
+
+CTesterCommands::CTesterCommands(CSerialDriver& serial, CQuorvex& instrument, SerialSettings& settings,
+                                 IProfileWriter& profile, ITesterWindows& windows)
+    : m_serial(serial), m_instrument(instrument), m_settings(settings), m_profile(profile), m_windows(windows)
+{
+}
+
+bool CTesterCommands::WhileWaiting()
+{
+    return m_windows.PumpWhileWaiting();
+}
+
+void CTesterCommands::ShowNotFound()
+{
+    (void)Ask(ids::kNoUploadableTester, ids::kNoUploadableTesterTitle, mb::kOk);
+}
+
+void CTesterCommands::ShowIdentity(const TesterIdentity& identity, const std::string& baud, const std::string& port)
+{
+    m_windows.ShowTesterId({identity.modelName, identity.testerId, identity.serialNumber, port, baud});
+}
+
+void CTesterCommands::OnSerialPort()
+{
+    PortDialogRequest request;
+    request.ports = m_serial.m_Ports;
+    request.baudRates = m_serial.m_BaudRates;
+    request.initial = {m_settings.m_strBaud, m_settings.m_strPort};
+    request.identify = [this](const PortChoice& choice) { ShowTesterId(choice.baud, choice.port); };
+    request.modemTest = [this](const PortChoice& choice) { return TestModem(choice.baud, choice.port); };
+    std::optional<PortChoice> chosen = m_windows.RunSerialPortDialog(request);
+    if (!chosen) return;
+    TrimString(chosen->baud);
+    TrimString(chosen->port);
+    m_settings.m_strBaud = chosen->baud;
+    m_settings.m_strPort = chosen->port;
+    m_profile.WriteProfileString(kSerialSection, "Baud", chosen->baud);
+    m_profile.WriteProfileString(kSerialSection, "Port", chosen->port);
+}
+
+void CTesterCommands::OnFindTester()
+{
+    m_serial.ScanPorts();
+    const std::vector<int> ports = m_serial.m_Ports;
+    const std::vector<long>& rates = m_serial.m_BaudRates;
+    IProgress* progress = m_windows.CreateProgressDialog(ids::kFindTesterTitle);
+    if (progress) {
+        progress->SetRange(0, static_cast<long long>(ports.size() * rates.size()));
+        progress->SetStep(1);
+    }
+
+    TesterIdentity identity;
+    std::optional<PortChoice> found;
+    {
+        // The waits on the line answer to the progress window: Cancel ends the attempt running.
+        CScopedMessagePump pump(m_serial, [this, progress] { return progress ? progress->CheckCancel() : WhileWaiting(); });
+        bool stop = false;
+        for (auto port = ports.begin(); port != ports.end() && !stop; ++port) {
+            // The fastest rate first: a tester left at its default answers there.
+            for (auto rate = rates.rbegin(); rate != rates.rend() && !stop; ++rate) {
+                if (progress) {
+                    const std::string text = theGlobals.String(ids::kFindTesterAttempt);
+                    progress->SetMessage(FormatInserts(text, {FormatInt(*port + 1), FormatInt(*rate)}));
+                }
+                identity = {};
+                const int model = IdentifyAt(*rate, *port, identity);
+                if (progress) progress->StepIt();
+                if (model > 0) {
+                    found = PortChoice{FormatInt(*rate), PortText(*port)};
+                    stop = true;
+                } else if (progress && progress->CheckCancel()) {
+                    stop = true;
+                }
+            }
+        }
+    }
+    m_windows.DestroyProgressDialog();
+
+    if (!found) return ShowNotFound();
+    // Kept for the next identification; the settings file has them at exit.
+    m_settings.m_strPort = found->port;
+    m_settings.m_strBaud = found->baud;
+    ShowIdentity(identity, found->baud, found->port);
+}
+
+int CTesterCommands::IdentifyTester(const std::string& baud, const std::string& port, TesterIdentity& identity)
+{
+    const long rate = baud.empty() ? kDefaultBaud : static_cast<long>(ParseIntLoose(baud));
+    int index = 0;
+    if (!port.empty()) {
+        std::optional<int> named = PortIndexOf(port);
+        if (!named) {
+            identity = {};
+            return model::kNone;
+        }
+        index = *named;
+    }
+    return IdentifyAt(rate, index, identity);
+}
+
+int CTesterCommands::IdentifyAt(long baud, int port, TesterIdentity& identity)
+{
+    identity = {};
+    identity.model = m_instrument.Identify(baud, port, identity.modelName, identity.testerId, identity.serialNumber,
+                                           identity.version);
+    return identity.model;
+}
+
+void CTesterCommands::ShowTesterId(const std::string& baud, const std::string& port)
+{
+    TesterIdentity identity;
+    {
+        WaitCursor wait(m_windows);
+        CScopedMessagePump pump(m_serial, [this] { return WhileWaiting(); });
+        IdentifyTester(baud, port, identity);
+    }
+    if (identity.model <= 0) return ShowNotFound();
+    ShowIdentity(identity, baud, port);
+}
+
+bool CTesterCommands::TestModem(const std::string& baud, const std::string& port)
+{
+    WaitCursor wait(m_windows);
+    CScopedMessagePump pump(m_serial, [this] { return WhileWaiting(); });
+    std::optional<int> index = PortIndexOf(port);
+    if (!index || !m_serial.IsPortAvailable(*index)) return false;
+    if (m_serial.OpenPort(*index) != 0) return false;
+    // An identification before may have left the port at hardware handshake; the answer
+    // must not depend on which button was pressed first.
+    if (m_serial.SetHandshake(0, 0) != 0) return false;
+    if (m_serial.SetDataFormat(static_cast<long>(ParseIntLoose(baud)), 'N', 8, 1) != 0) return false;
+    std::string command = "AT\r";
+    std::uint16_t status = 0;
+    if (m_serial.SendCommandUnchecked(command, status) != static_cast<int>(command.size())) return false;
+    std::string reply;
+    if (m_serial.ReadReply(reply, status) <= 0) return false;
+    return reply.find("0\r") != std::string::npos || reply.find("OK\r") != std::string::npos;
+}
+
+void CTesterCommands::TesterMemoryCommand(bool erase)
+{
+    if (erase && Ask(ids::kEraseTesterQuestion, ids::kEraseTesterTitle, mb::kOkCancel) != mb::kIdOk) return;
+
+    enum class Outcome { Done, Failed, NoQuorvex, NoWindow };
+    Outcome outcome = Outcome::Done;
+    {
+        WaitCursor wait(m_windows);
+        std::unique_ptr<IProgress> progress =
+            m_windows.MakeProgressDialog(erase ? ids::kEraseTesterTitle : ids::kPackTesterTitle);
+        if (!progress) {
+            outcome = Outcome::NoWindow;
+        } else {
+            progress->SetRange(0, 2);
+            progress->SetStep(1);
+            // The waits answer to this command's own window, so no other command runs meanwhile.
+            CScopedMessagePump pump(m_serial, [p = progress.get()] { return p->CheckCancel(); });
+            TesterIdentity identity;
+            if (!IsQuorvex(IdentifyTester(m_settings.m_strBaud, m_settings.m_strPort, identity))) {
+                outcome = Outcome::NoQuorvex;
+            } else {
+                progress->StepIt();
+                bool done = false;
+                try {
+                    done = m_instrument.MemoryCommand(erase);
+                } catch (const std::exception&) {
+                    done = false;
+                }
+                progress->StepIt();
+                if (!done) outcome = Outcome::Failed;
+            }
+        }
+    }
+
+    switch (outcome) {
+    case Outcome::Done:
+        break;
+    case Outcome::NoQuorvex:
+        ShowNotFound();
+        break;
+    case Outcome::NoWindow:
+        theGlobals.m_ErrorList.Add(ids::kOutOfMemory, "%s %d", "Tessara", __LINE__);
+        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kOutOfMemory));
+        break;
+    case Outcome::Failed: {
+        // The tester did not confirm: its memory may or may not have changed, which the user must know.
+        const StringId failed = erase ? ids::kEraseTesterFailed : ids::kPackTesterFailed;
+        theGlobals.m_ErrorList.Add(failed, "%s %d", "Tessara", __LINE__);
+        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(failed));
+        break;
+    }
+    }
+}

@@ -1,0 +1,58 @@
+// The application's tester commands, which need no database: the serial port dialog, the
+// search for a tester over every port and rate, the identification and the modem test of the
+// port dialog, and the two memory commands of a QUORVEX tester. They run on the application's
+// serial driver and its tester object, which serves identification with or without a
+// database open; the windows are reached through ITesterWindows, messages through theGlobals.
+#pragma once
+#include <string>
+
+#include "tester/TesterIdentity.h"
+
+class CQuorvex;
+class CSerialDriver;
+class IProfileWriter;
+class ITesterWindows;
+struct SerialSettings;
+
+class CTesterCommands {
+public:
+    // All are the application's and outlive the commands; `settings` holds the saved port and
+    // baud texts, `profile` takes the port dialog's choice at once.
+    CTesterCommands(CSerialDriver& serial, CQuorvex& instrument, SerialSettings& settings, IProfileWriter& profile,
+                    ITesterWindows& windows);
+    CTesterCommands(const CTesterCommands&) = delete;
+    CTesterCommands& operator=(const CTesterCommands&) = delete;
+
+    // The port dialog on the saved texts; OK keeps its choice, trimmed, and writes it as
+    // "Baud" and "Port" of "SerialPort" at once.
+    void OnSerialPort();
+    // Every port found, at every rate from the fastest, until a tester answers or Cancel; the
+    // tester's identification, or the not-found box.
+    void OnFindTester();
+    void OnTesterErase() { TesterMemoryCommand(true); }
+    void OnTesterPack() { TesterMemoryCommand(false); }
+
+    // Identifies on a baud text (57600 when empty) and a port text "COM%d:" (COM1 when empty;
+    // any other text names no port): a model number, 0, or a message id above 5.
+    int IdentifyTester(const std::string& baud, const std::string& port, TesterIdentity& identity);
+    int IdentifyAt(long baud, int port, TesterIdentity& identity);
+    // The identification on the two texts shown: the tester-id dialog, or the not-found box.
+    void ShowTesterId(const std::string& baud, const std::string& port);
+    // True when a modem on the port answers "AT" with "0\r" or "OK\r". The port text must be
+    // "COM%d:" of a port found; the port stays open.
+    bool TestModem(const std::string& baud, const std::string& port);
+    // "ERASE" (after the user confirms) or "PACK" on a QUORVEX tester identified on the saved
+    // port and baud. A command that fails is reported; one that completes shows nothing.
+    void TesterMemoryCommand(bool erase);
+
+private:
+    void ShowNotFound();
+    void ShowIdentity(const TesterIdentity& identity, const std::string& baud, const std::string& port);
+    bool WhileWaiting();
+
+    CSerialDriver& m_serial;
+    CQuorvex& m_instrument;
+    SerialSettings& m_settings;
+    IProfileWriter& m_profile;
+    ITesterWindows& m_windows;
+};

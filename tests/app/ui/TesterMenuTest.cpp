@@ -1,0 +1,167 @@
+// The Tester menu of the assembled application, offscreen, over pseudo-terminals named as COM
+// ports in the settings: the port dialog's choice reaches the settings file at once, Find
+// Tester works with no database open, and an upload borrows the application's drivers.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "AppUiFixture.h"
+#include "app/TessaraApp.h"
+#include "app/ui/AppWindows.h"
+#include "database/ProgramGlobals.h"
+#include "platform/IniProfile.h"
+#include "seams/CommandIds.h"
+#include "sim/TesterSim.h"
+#include "support/QtApp.h"
+#include "support/TestSupport.h"
+#include "tester/ui/SerialPortDialog.h"
+#include "tester/ui/TesterIDDialog.h"
+#include "tester/ui/UploadDialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TesterMenuTest : public AppUiTest {
+protected:
+    // The settings file the application starts with: the device of each COM port named.
+    void NamePorts(const std::vector<std::string>& devices, const std::string& baud = "", const std::string& port = "")
+    {
+        CIniProfile profile;
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            profile.Set("SerialPort", "COM" + std::to_string(i + 1), devices[i]);
+        if (!baud.empty()) profile.Set("SerialPort", "Baud", baud);
+        if (!port.empty()) profile.Set("SerialPort", "Port", port);
+        ASSERT_TRUE(profile.WriteFile(m_tmp.Path("config/korv.ini")).ok());
+    }
+    // Started with no database: File New is never reached.
+    CTessaraApp& StartedWithoutDatabase()
+    {
+        CTessaraApp& app = MakeApp();
+        EXPECT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+        EXPECT_EQ(app.GetDocument(), nullptr);
+        return app;
+    }
+    QAction* Command(CommandId command)
+    {
+        m_windows.Frame()->UpdateCommandStates();
+        QAction* action = m_windows.Frame()->MenuAction(command);
+        EXPECT_NE(action, nullptr) << command;
+        return action;
+    }
+    using Fields = std::vector<std::string>;
+    // The rows of a table as korvdb dumps them, split at tabs; the header row left out.
+    std::vector<Fields> DumpRows(const std::string& folder, const std::string& table)
+    {
+        std::string dump;
+        EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + folder + " " + table, &dump), 0);
+        std::vector<Fields> rows;
+        std::istringstream lines(dump);
+        std::getline(lines, dump);
+        for (std::string line; std::getline(lines, line);) {
+            Fields fields;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+            rows.push_back(std::move(fields));
+        }
+        return rows;
+    }
+    // A value of the settings file as Python's configparser reads it.
+    std::string ConfigValue(const std::string& section, const std::string& entry)
+    {
+        const std::string script = "import configparser,sys\n"
+                                   "c = configparser.ConfigParser(interpolation=None)\n"
+                                   "c.read(sys.argv[1])\n"
+                                   "print(c[sys.argv[2]][sys.argv[3]], end='')\n";
+        WriteFileText(m_tmp.Path("read.py"), script);
+        std::string out;
+        EXPECT_EQ(RunCommand("python3 " + m_tmp.Path("read.py") + " " + m_tmp.Path("config/korv.ini") + " '" + section +
+                                 "' '" + entry + "'",
+                             &out),
+                  0)
+            << out;
+        return out;
+    }
+};
+
+TEST_F(TesterMenuTest, PortDialogOkWritesBaudAndPortAtOnce)
+{
+    PtyPair com1, com2;
+    ASSERT_TRUE(com1.Ok() && com2.Ok());
+    NamePorts({com1.SlavePath(), com2.SlavePath()}, "9600", "COM1:");
+    StartedWithoutDatabase();
+    QAction* serialPort = Command(cmd::kSerialPort);
+    ASSERT_TRUE(serialPort && serialPort->isEnabled());
+
+    QStringList ports;
+    OnNextDialog<CSerialPortDialog>([&](CSerialPortDialog* dialog) {
+        for (int i = 0; i < dialog->PortCombo()->count(); ++i) ports << dialog->PortCombo()->itemText(i);
+        dialog->PortCombo()->setCurrentText("COM2:");
+        dialog->BaudCombo()->setCurrentText("38400");
+        dialog->accept();
+    });
+    serialPort->trigger();
+
+    EXPECT_EQ(ports, (QStringList{"COM1:", "COM2:"}));
+    // Read while the program still runs: written at once, not at exit.
+    EXPECT_EQ(ConfigValue("SerialPort", "Baud"), "38400");
+    EXPECT_EQ(ConfigValue("SerialPort", "Port"), "COM2:");
+}
+
+TEST_F(TesterMenuTest, FindTesterWorksWithNoDatabaseOpen)
+{
+    CTesterSim sim(SourceDir() + "/tests/fixtures/sim/quorvex-upload");
+    ASSERT_TRUE(sim.Ok()) << sim.LoadError();
+    sim.m_line.baud = 57600;  // the first rate tried
+    sim.Start();
+    NamePorts({sim.DevicePath(), "/dev/korv-no-such-port"});
+    StartedWithoutDatabase();
+    QAction* find = Command(cmd::kFindTester);
+    ASSERT_TRUE(find && find->isEnabled());
+    for (CommandId memory : {cmd::kTesterErase, cmd::kTesterPack}) EXPECT_TRUE(Command(memory)->isEnabled());
+
+    QStringList shown;
+    OnNextDialog<CTesterIDDialog>([&](CTesterIDDialog* dialog) {
+        for (QLineEdit* field : dialog->Fields()) shown << field->text();
+        dialog->accept();
+    });
+    find->trigger();
+    sim.Stop();
+    EXPECT_EQ(shown, (QStringList{"QX2426", "SIM-7", "S-1001", "COM1:", "57600"}));
+    EXPECT_EQ(m_app->Settings().m_Serial.m_strBaud, "57600");
+}
+
+TEST_F(TesterMenuTest, UploadBorrowsTheApplicationsDrivers)
+{
+    CTesterSim sim(SourceDir() + "/tests/fixtures/sim/quorvex-upload");
+    ASSERT_TRUE(sim.Ok()) << sim.LoadError();
+    sim.Start();
+    NamePorts({sim.DevicePath()}, "9600", "COM1:");
+    CTessaraApp& app = OpenedApp();
+    ASSERT_NE(app.GetDocument(), nullptr);
+    QAction* upload = Command(cmd::kUpload);
+    ASSERT_TRUE(upload && upload->isEnabled());
+
+    OnNextDialog<CUploadDialog>([](CUploadDialog* dialog) { dialog->OkButton()->click(); });
+    upload->trigger();
+    sim.Stop();
+
+    // korvdb dumps a row as "\tKeyNo\t<fields>...": the job named SITE, then its tests.
+    const std::string folder = theGlobals.m_DatabaseFolder;
+    const std::vector<Fields> jobs = DumpRows(folder, "Master");
+    auto site = std::find_if(jobs.begin(), jobs.end(),
+                             [](const Fields& row) { return std::find(row.begin(), row.end(), "SITE") != row.end(); });
+    ASSERT_NE(site, jobs.end()) << sim.Transcript();
+    int stored = 0;
+    for (const Fields& test : DumpRows(folder, "Tests")) stored += test.size() > 2 && test[2] == (*site)[1];
+    EXPECT_EQ(stored, 3);
+}
+
+}  // namespace

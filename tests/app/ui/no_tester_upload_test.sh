@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# korv as a process under Xvfb with nothing answering on the serial port: while the upload
+# tries to identify a tester, the main window keeps painting (two seconds in, the closed
+# upload dialog is no longer drawn on it) and the pointer over it is the wait cursor; once
+# the upload has told that no tester answered, the pointer is the arrow again.
+#
+# The port is a pseudo-terminal whose other end reads and never answers, as a serial port
+# with no tester on it. Usage: no_tester_upload_test.sh KORV CURSOR_IMAGE_SCRIPT
+set -euo pipefail
+korv=$(realpath "$1") cursor=$(realpath "$2")
+for tool in xvfb-run xdotool import compare; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
+done
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "FAIL: python3-xlib is missing (scripts/setup installs it)"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_CONFIG_HOME/korv" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -s -- "$work" "$korv" "$cursor" <<'INNER'
+set -euo pipefail
+work=$1 korv=$2 cursor=$3
+cd "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+# Whatever way the test ends, nothing it started outlives it (CTest waits for its output).
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
+window() {
+    for _ in $(seq $(( $2 * 10 ))); do
+        if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then
+            echo "$id"; return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+# The pixels of region $2 (WxH+X+Y) that differ between pictures $1 and $3.
+differing() {
+    convert "$1" -crop "$2" +repage a.png
+    convert "$3" -crop "$2" +repage b.png
+    compare -metric AE a.png b.png null: 2>&1 || true
+}
+
+# A serial line with no tester: the other end of a pseudo-terminal that only reads.
+/usr/bin/python3 -c '
+import os, pty, sys
+master, slave = pty.openpty()
+print(os.ttyname(slave), flush=True)
+while os.read(master, 4096):
+    pass
+' > pty.out 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [ -s pty.out ] && break; sleep 0.1; done
+printf "[SerialPort]\nBaud=9600\nPort=COM1:\nCOM1=%s\n" "$(head -1 pty.out)" > "$XDG_CONFIG_HOME/korv/korv.ini"
+
+QT_QPA_PLATFORM=xcb "$korv" > korv.log 2>&1 &
+pid=$!
+pids+=($pid)
+for _ in $(seq 40); do
+    window '^KORV - ' 1 >/dev/null && break
+    xdotool key Return || true
+done
+main=$(window '^KORV - ' 5) || fail "no database opened"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+centre="$(( X + WIDTH / 2 )) $(( Y + HEIGHT / 2 ))"
+xdotool windowfocus "$main"
+xdotool mousemove $centre
+sleep 1
+import -window root before.png
+arrow=$("$cursor")
+
+xdotool key ctrl+u
+upload=$(window '^Upload from Tester' 10) || fail "no upload dialog"
+eval "$(xdotool getwindowgeometry --shell "$upload")"
+region=${WIDTH}x${HEIGHT}+${X}+${Y}
+xdotool windowfocus "$upload"; sleep 0.3; xdotool key Return
+sleep 2
+import -window root during.png
+waiting=$("$cursor")
+window '^Upload from Tester' 0 >/dev/null && fail "the upload dialog is still open"
+kill -0 "$pid" || fail "korv ended: $(tail -3 korv.log)"
+
+# The dialog's area shows the main window again, as it was before the dialog opened.
+stale=$(differing before.png "$region" during.png)
+[ "$stale" -lt $(( WIDTH * HEIGHT / 50 )) ] || fail "$stale of the closed dialog's pixels are still drawn"
+[ "$waiting" != "$arrow" ] || fail "the pointer is not the wait cursor during the identification"
+
+# No tester answers: a message says so, and the wait cursor has ended with the wait.
+box=$(window '^Upload$' 60) || fail "no message that no tester answered"
+xdotool windowfocus "$box"; sleep 0.3; xdotool key Return; sleep 1
+xdotool mousemove $centre
+sleep 0.5
+[ "$("$cursor")" = "$arrow" ] || fail "the wait cursor stayed after the upload ended"
+echo "PASS"
+INNER

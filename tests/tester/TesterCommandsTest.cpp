@@ -1,0 +1,382 @@
+// The application's tester commands over simulated testers and modems on pseudo-terminals:
+// the search over ports and rates, the identification and modem test of the port dialog, the
+// memory commands, and the port dialog's choice written to the settings.
+#include "tester/TesterCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/SerialSettings.h"
+#include "database/ProgramGlobals.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
+#include "sim/QuorvexTextSim.h"
+#include "sim/TesterSim.h"
+#include "support/FakeDocumentSeams.h"
+#include "support/FakeUserInterface.h"
+#include "support/ScopedGlobals.h"
+#include "support/TestSupport.h"
+#include "tester/TesterFakes.h"
+#include "tester/TesterFixture.h"
+#include "tester/quorvex/Quorvex.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr const char* kNoSuchPort = "/dev/korv-no-such-port";
+
+SimFault FaultOn(SimFault::Kind kind, const std::string& command)
+{
+    SimFault fault;
+    fault.kind = kind;
+    fault.command = command;
+    return fault;
+}
+
+class TesterCommandsTest : public testing::Test {
+protected:
+    TesterCommandsTest()
+    {
+        strings.texts[ids::kFindTesterAttempt] = "COM%1: %2";
+        sim.m_identity = kQuorvexIdentity;
+        sim.m_line = {19200, 0, 8, 'N', 1};
+        InstallQuorvexText(sim, {});  // answers "ERASE" and "PACK" with "Done"
+        settings.m_strBaud = "19200";
+        settings.m_strPort = "COM1:";
+    }
+    ~TesterCommandsTest() override
+    {
+        commands.reset();
+        instrument.reset();
+        serial.reset();
+        sim.Stop();
+    }
+    // The application's serial driver over `paths`, its tester object and the commands.
+    void Make(const SerialDevicePaths& paths)
+    {
+        serial = std::make_unique<CSerialDriver>(paths, timing);
+        instrument = std::make_unique<CQuorvex>(nullptr, serial.get(), &settings);
+        commands = std::make_unique<CTesterCommands>(*serial, *instrument, settings, profile, windows);
+    }
+    // The simulator on COM1; COM2 names no device.
+    void MakeOnCom1()
+    {
+        ASSERT_TRUE(sim.Ok());
+        sim.Start();
+        Make({sim.DevicePath(), kNoSuchPort, "", ""});
+    }
+    Strings Heard() const
+    {
+        Strings out;
+        for (const SimCommand& c : sim.Commands()) out.push_back(c.text);
+        return out;
+    }
+    Strings Shown() const
+    {
+        Strings out;
+        for (const auto& m : ui.messages) out.push_back(m.text);
+        return out;
+    }
+
+    TempFolder logs;
+    FakeStringSource strings;
+    FakeUserInterface ui;
+    ScopedGlobals globals{{.logFolder = logs.Path() + "/", .strings = &strings, .userInterface = &ui}};
+    FakeTesterWindows windows;
+    FakeProfileWriter profile;
+    SerialSettings settings;
+    SerialTiming timing = QuickTiming();
+    CTesterSim sim;
+    std::unique_ptr<CSerialDriver> serial;
+    std::unique_ptr<CQuorvex> instrument;
+    std::unique_ptr<CTesterCommands> commands;
+};
+
+// ---- Find Tester -------------------------------------------------------------------------
+
+class FindTesterTest : public TesterCommandsTest {
+protected:
+    // COM1 a line where nothing answers, COM2 the tester, answering at 19200 only.
+    void MakeTwoPorts()
+    {
+        ASSERT_TRUE(sim.Ok() && silent.Ok());
+        timing.firstByteMs = 250;  // each silent try costs two of these
+        sim.Start();
+        Make({silent.SlavePath(), sim.DevicePath(), "", ""});
+    }
+    PtyPair silent;
+};
+
+TEST_F(FindTesterTest, TriesEachPortFromTheFastestRateAndStopsAtTheTester)
+{
+    MakeTwoPorts();
+    commands->OnFindTester();
+
+    EXPECT_EQ(windows.sharedCaptions, std::vector<StringId>{ids::kFindTesterTitle});
+    EXPECT_EQ(windows.shared.range, (std::pair<long long, long long>{0, 12}));
+    EXPECT_EQ(windows.shared.step, 1);
+    EXPECT_EQ(windows.shared.messages,
+              (Strings{"COM1: 57600", "COM1: 38400", "COM1: 28800", "COM1: 19200", "COM1: 14400", "COM1: 9600",
+                       "COM2: 57600", "COM2: 38400", "COM2: 28800", "COM2: 19200"}));
+    EXPECT_EQ(windows.shared.steps, 10);
+    EXPECT_FALSE(windows.sharedUp);
+
+    EXPECT_EQ(settings.m_strPort, "COM2:");
+    EXPECT_EQ(settings.m_strBaud, "19200");
+    ASSERT_EQ(windows.testerIds.size(), 1u);
+    const TesterIdTexts& shown = windows.testerIds[0];
+    EXPECT_EQ((Strings{shown.modelName, shown.testerId, shown.serialNumber, shown.port, shown.baud}),
+              (Strings{"QX2479", "QX-0042", "SN12345", "COM2:", "19200"}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FindTesterTest, CancelStopsAfterTheAttemptRunning)
+{
+    MakeTwoPorts();
+    windows.shared.cancelAtStep = 2;  // pressed during the second attempt
+    commands->OnFindTester();
+
+    EXPECT_EQ(windows.shared.messages, (Strings{"COM1: 57600", "COM1: 38400"}));
+    EXPECT_TRUE(sim.Commands().empty()) << "COM2 was never tried";
+    EXPECT_TRUE(windows.testerIds.empty());
+    EXPECT_EQ(Shown(), Strings{"<225>"});
+    EXPECT_EQ(settings.m_strPort, "COM1:");
+    EXPECT_FALSE(windows.sharedUp);
+}
+
+TEST_F(FindTesterTest, WithoutAnyPortTheNotFoundBoxComesAtOnce)
+{
+    Make({kNoSuchPort, kNoSuchPort, "", ""});
+    commands->OnFindTester();
+    EXPECT_EQ(windows.shared.range, (std::pair<long long, long long>{0, 0}));
+    EXPECT_TRUE(windows.shared.messages.empty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "<225>");
+    EXPECT_EQ(ui.messages[0].caption, "<224>");
+    EXPECT_EQ(ui.messages[0].flags, mb::kOk);
+}
+
+// ---- Identify button ---------------------------------------------------------------------
+
+struct IdentifyCase {
+    const char* name;
+    long testerBaud;
+    const char* baud;
+    const char* port;
+    bool found;
+};
+void PrintTo(const IdentifyCase& row, std::ostream* os) { *os << row.name; }
+
+class ShowTesterIdTest : public TesterCommandsTest, public testing::WithParamInterface<IdentifyCase> {};
+
+TEST_P(ShowTesterIdTest, ShowsTheIdentityOrTheNotFoundBox)
+{
+    const IdentifyCase& row = GetParam();
+    sim.m_line.baud = row.testerBaud;
+    MakeOnCom1();
+    commands->ShowTesterId(row.baud, row.port);
+
+    if (row.found) {
+        ASSERT_EQ(windows.testerIds.size(), 1u);
+        EXPECT_EQ(windows.testerIds[0].serialNumber, "SN12345");
+        EXPECT_EQ(windows.testerIds[0].port, row.port);  // the texts it was given, as given
+        EXPECT_EQ(windows.testerIds[0].baud, row.baud);
+        EXPECT_EQ(windows.waitWhenShown, std::vector<int>{0}) << "the wait ends before the dialog";
+        EXPECT_TRUE(ui.messages.empty());
+    } else {
+        EXPECT_TRUE(windows.testerIds.empty());
+        EXPECT_EQ(Shown(), Strings{"<225>"});
+    }
+    EXPECT_EQ(windows.waitCursors, 1);
+    EXPECT_EQ(windows.waitDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ShowTesterIdTest,
+                         testing::Values(IdentifyCase{"SavedTexts", 19200, "19200", "COM1:", true},
+                                         IdentifyCase{"EmptyTextsAreCom1At57600", 57600, "", "", true},
+                                         IdentifyCase{"AnotherRate", 19200, "57600", "COM1:", false},
+                                         IdentifyCase{"NotAPortText", 19200, "19200", "LPT1:", false},
+                                         IdentifyCase{"PortNotFound", 19200, "19200", "COM2:", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// ---- Modem test --------------------------------------------------------------------------
+
+struct ModemCase {
+    const char* name;
+    bool modem;           // the simulator plays a modem (silent to "IDN?")
+    const char* atReply;  // its reply to "AT" instead of the built-in one; null: built-in
+    bool silent;          // it does not answer "AT"
+    const char* port;
+    bool found;
+};
+void PrintTo(const ModemCase& row, std::ostream* os) { *os << row.name; }
+
+class ModemTest : public TesterCommandsTest, public testing::WithParamInterface<ModemCase> {};
+
+TEST_P(ModemTest, FoundOnlyWhenTheReplyHoldsAResultCode)
+{
+    const ModemCase& row = GetParam();
+    sim.m_modem = row.modem;
+    if (row.atReply) sim.m_replies["AT"] = row.atReply;
+    if (row.silent) sim.AddFault(FaultOn(SimFault::Kind::Silence, "AT"));
+    MakeOnCom1();
+    EXPECT_EQ(commands->TestModem("19200", row.port), row.found);
+
+    const Strings heard = Heard();
+    // The modem test alone sends without asking "IDN?" first.
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "IDN?"), 0);
+    const bool reached = std::string(row.port) == "COM1:";
+    EXPECT_EQ(heard, reached ? Strings{"AT"} : Strings{});
+    EXPECT_EQ(windows.waitCursors, 1);
+    EXPECT_EQ(windows.waitDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ModemTest,
+    testing::Values(ModemCase{"ModemAnswersOk", true, nullptr, false, "COM1:", true},
+                    ModemCase{"NumericResultZero", true, "0\r", false, "COM1:", true},
+                    ModemCase{"NoReply", true, nullptr, true, "COM1:", false},
+                    ModemCase{"TesterIsNoModem", false, nullptr, false, "COM1:", false},
+                    ModemCase{"EmptyPortTextNamesNoPort", true, nullptr, false, "", false},
+                    ModemCase{"PortNotFound", true, nullptr, false, "COM2:", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// An identification that found nothing leaves the line at the last handshake it tried.
+TEST_F(TesterCommandsTest, ModemIsFoundAfterAnIdentifyThatFoundNothing)
+{
+    sim.m_modem = true;
+    MakeOnCom1();
+    commands->ShowTesterId("19200", "COM1:");
+    EXPECT_EQ(Shown(), Strings{"<225>"});
+    EXPECT_TRUE(commands->TestModem("19200", "COM1:"));
+}
+
+// ---- Memory commands ---------------------------------------------------------------------
+
+enum class Tester { Quorvex, TorVikPro, WrongRate };
+
+struct MemoryCase {
+    const char* name;
+    bool erase;
+    int answer;          // to the erase question
+    Tester tester;
+    bool hangUp;         // the tester hangs up instead of answering the command
+    const char* sent;    // the memory command the tester must hear; null: none
+    Strings shown;       // message boxes, in order
+    const char* report;  // the failure the error list reports; null: none
+};
+void PrintTo(const MemoryCase& row, std::ostream* os) { *os << row.name; }
+
+class MemoryCommandTest : public TesterCommandsTest, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(MemoryCommandTest, SendsOnlyToAQuorvexAndReportsWhatFailed)
+{
+    const MemoryCase& row = GetParam();
+    if (row.tester == Tester::TorVikPro) {
+        sim.m_identity = "DRAVONE TORVIK PRO (2.01, B) [TP-9]";
+        sim.m_replies["MEMORY?"] = "120,30,TP-77\r";
+    }
+    if (row.tester == Tester::WrongRate) settings.m_strBaud = "57600";
+    if (row.hangUp) sim.AddFault(FaultOn(SimFault::Kind::HangUp, row.sent));
+    ui.answers = {row.answer};
+    MakeOnCom1();
+    commands->TesterMemoryCommand(row.erase);
+
+    const Strings heard = Heard();
+    for (const char* command : {"ERASE", "PACK"}) {
+        auto at = std::find(heard.begin(), heard.end(), command);
+        if (row.sent && std::string(row.sent) == command) {
+            ASSERT_NE(at, heard.end()) << command;
+            EXPECT_EQ(*std::prev(at), "IDN?") << "the identity check comes first";
+        } else {
+            EXPECT_EQ(at, heard.end()) << command;
+        }
+    }
+    EXPECT_EQ(Shown(), row.shown);
+    if (row.erase) {
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages[0].caption, "<557>");
+        EXPECT_EQ(ui.messages[0].flags, mb::kOkCancel);
+    }
+    if (row.report) {
+        ASSERT_EQ(ui.lists.size(), 1u);
+        ASSERT_FALSE(ui.lists[0].second.empty());
+        EXPECT_EQ(ui.lists[0].second[0].rfind(row.report, 0), 0u) << ui.lists[0].second[0];
+        EXPECT_EQ(ui.beeps, std::vector<unsigned>{mb::kIconStop});
+    } else {
+        EXPECT_TRUE(ui.lists.empty());
+    }
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "a report empties the list";
+    if (row.sent) {
+        EXPECT_EQ(windows.ownCaptions, std::vector<StringId>{row.erase ? ids::kEraseTesterTitle : ids::kPackTesterTitle});
+        EXPECT_EQ(windows.own.range, (std::pair<long long, long long>{0, 2}));
+        EXPECT_EQ(windows.own.steps, 2);
+    }
+    EXPECT_EQ(windows.waitDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MemoryCommandTest,
+    testing::Values(
+        MemoryCase{"EraseConfirmedCompletesSilently", true, mb::kIdOk, Tester::Quorvex, false, "ERASE", {"<561>"}, nullptr},
+        MemoryCase{"EraseCancelledSendsNothing", true, mb::kIdCancel, Tester::Quorvex, false, nullptr, {"<561>"}, nullptr},
+        MemoryCase{"PackCompletesSilently", false, mb::kIdOk, Tester::Quorvex, false, "PACK", {}, nullptr},
+        MemoryCase{"EraseFailureIsReported", true, mb::kIdOk, Tester::Quorvex, true, "ERASE", {"<561>"}, "<559>"},
+        MemoryCase{"PackFailureIsReported", false, mb::kIdOk, Tester::Quorvex, true, "PACK", {}, "<560>"},
+        MemoryCase{"EraseOnTorVikProIsNotFoundAfterTheQuestion", true, mb::kIdOk, Tester::TorVikPro, false, nullptr,
+                   {"<561>", "<225>"}, nullptr},
+        MemoryCase{"PackWithoutTesterIsNotFound", false, mb::kIdOk, Tester::WrongRate, false, nullptr, {"<225>"},
+                   nullptr}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TesterCommandsTest, MemoryCommandWithoutItsWindowSendsNothing)
+{
+    windows.failOwnProgress = true;
+    MakeOnCom1();
+    commands->OnTesterPack();
+    EXPECT_TRUE(sim.Commands().empty());
+    ASSERT_EQ(ui.lists.size(), 1u);
+    EXPECT_EQ(ui.lists[0].second[0].rfind("<251>", 0), 0u);
+    EXPECT_EQ(windows.waitDepth, 0);
+}
+
+// ---- Serial Port -------------------------------------------------------------------------
+
+TEST_F(TesterCommandsTest, PortDialogShowsTheDriversListsAndItsButtonsRunTheCommands)
+{
+    MakeOnCom1();
+    settings.m_strBaud = "9600";
+    windows.onPortDialog = [this](const PortDialogRequest& request) {
+        EXPECT_EQ(request.ports, std::vector<int>{0});
+        EXPECT_EQ(request.baudRates, (std::vector<long>{9600, 14400, 19200, 28800, 38400, 57600}));
+        EXPECT_EQ(request.initial.baud, "9600");
+        EXPECT_EQ(request.initial.port, "COM1:");
+        request.identify({"19200", "COM1:"});
+        EXPECT_FALSE(request.modemTest({"19200", "COM1:"})) << "a tester is no modem";
+    };
+    windows.portAnswer = PortChoice{" 38400 ", " COM2: "};
+    commands->OnSerialPort();
+
+    ASSERT_EQ(windows.testerIds.size(), 1u);
+    EXPECT_EQ(windows.testerIds[0].modelName, "QX2479");
+    EXPECT_EQ(settings.m_strBaud, "38400");
+    EXPECT_EQ(settings.m_strPort, "COM2:");
+    EXPECT_EQ(profile.values["SerialPort"]["Baud"], "38400");
+    EXPECT_EQ(profile.values["SerialPort"]["Port"], "COM2:");
+}
+
+TEST_F(TesterCommandsTest, PortDialogCancelledChangesNothing)
+{
+    Make({kNoSuchPort, "", "", ""});
+    commands->OnSerialPort();
+    ASSERT_EQ(windows.portDialogs.size(), 1u);
+    EXPECT_TRUE(windows.portDialogs[0].ports.empty());
+    EXPECT_EQ(settings.m_strBaud, "19200");
+    EXPECT_EQ(settings.m_strPort, "COM1:");
+    EXPECT_EQ(profile.writes, 0);
+}
+
+}  // namespace
