@@ -1,6 +1,7 @@
 // The application's windows as its core sees them: the main frame with its menus, the splash,
 // the job window of an open database, the two pickers of the open and create roads, the
-// shared progress window and the wait cursor. The Qt shell implements it; tests use a scripted fake.
+// shared progress window, the wait cursor and the application's printer. The Qt shell
+// implements it; tests use a scripted fake.
 #pragma once
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "seams/StringIds.h"
 
 class CTessaraDoc;
+class IAppPrinter;
 
 // A display font as the font dialog shows and answers it.
 struct FontChoice {
@@ -66,7 +68,7 @@ public:
     // Lets the window events that are waiting run (long serial receives call it).
     virtual void PumpWaitingMessages() = 0;
 
-    // The printer the application prints on takes this paper (a Windows paper code: 1 Letter,
-    // 9 A4) and orientation (1 portrait, 2 landscape); a code it does not know changes nothing.
-    virtual void ApplyPrinterSettings(int paperSize, int orientation) = 0;
+    // The printer every print and preview starts from, made for the system's default printer
+    // when first asked; null where there is none.
+    virtual IAppPrinter* Printer() = 0;
 };

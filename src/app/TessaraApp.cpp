@@ -8,6 +8,7 @@
 #include "core/AppFolders.h"
 #include "database/ProgramGlobals.h"
 #include "seams/IGridPane.h"
+#include "seams/IAppPrinter.h"
 #include "seams/IMainFrame.h"
 #include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
@@ -183,6 +184,12 @@ void CTessaraApp::OnLanguage(int index)
     LoadLanguageLibrary(true);
 }
 
+void CTessaraApp::ApplyPrinterSettings()
+{
+    const PrintSettings& print = m_Settings.m_PrintSettings;
+    if (IAppPrinter* printer = m_Windows.Printer()) printer->SetPaperAndOrientation(print.PaperSize, print.Orientation);
+}
+
 bool CTessaraApp::OnSaveSettings(bool wasChecked)
 {
     const bool checked = !wasChecked;
@@ -219,12 +226,6 @@ bool CTessaraApp::CreateProgressDialog(StringId captionId)
 }
 
 void CTessaraApp::PumpWaitingMessages() { m_Windows.PumpWaitingMessages(); }
-
-void CTessaraApp::ApplyPrinterSettings()
-{
-    const PrintSettings& print = m_Settings.m_PrintSettings;
-    m_Windows.ApplyPrinterSettings(print.PaperSize, print.Orientation);
-}
 
 bool CTessaraApp::AskYesNo(const std::string& text)
 {

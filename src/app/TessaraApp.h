@@ -93,6 +93,9 @@ public:
     bool OnSaveSettings(bool wasChecked);
     // The language commands: index 0..5.
     void OnLanguage(int index);
+    // Puts the stored paper size and orientation on the application's printer (at start-up
+    // and after Page Setup).
+    void ApplyPrinterSettings();
     void OnAppAbout();
     // File Save of the open document.
     void OnFileSave();
@@ -116,9 +119,6 @@ public:
     IProgress* GetProgressDialog() const { return m_pProgressDlg.get(); }
     void DestroyProgressDialog() { m_pProgressDlg.reset(); }
     void PumpWaitingMessages();
-
-    // The stored paper size and orientation become the printer's.
-    void ApplyPrinterSettings();
 
     // IProfileWriter: a value written at once (database stamps).
     bool WriteProfileString(const std::string& section, const std::string& entry, const std::string& value) override;

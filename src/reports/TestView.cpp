@@ -59,10 +59,12 @@ void CTestView::OnPrint(IReportCanvas& dc, PrintInfo& info)
         const IntRect& m = settings->Margins;
         report.ShrinkRect(m.left / 10, m.top / 10, m.right / 10, m.bottom / 10);
     }
-    // The page header is drawn here, before the title, once page setup gives it.
+    report.PrepareHeaderFooter(dc);
+    report.DrawHeader(dc, &info);
     report.DrawPageTop(dc);
     if (info.m_nCurPage == 1) report.DrawFirstPage(dc);
-    // The page footer is drawn here, before the body, once page setup gives it.
+    // The footer takes its height off the body before the body fills what is left.
+    report.DrawFooter(dc, &info);
     report.DrawBody(dc);
 }
 

@@ -262,7 +262,8 @@ TEST_F(SingleLineReportTest, AGridRowWhoseTestIsGoneIsPassedOver)
     // One page of several lines each: the gone row neither repeats a test nor stops the page.
     canvas = CRecordingCanvas();
     Grid({autotest, gone, crossed, coax, gone, unknownType});
-    EXPECT_EQ(Print(UNITS_FEET, {0, 0, 1000, -180}), 2u);
+    // Two pages of lines, below the header and above the footer band (13 units each).
+    EXPECT_EQ(Print(UNITS_FEET, {0, 0, 1000, -180 - 2 * 13}), 2u);
     EXPECT_EQ(Froms(), (std::vector<std::string>{"A01", "A02", "A03", "A06"}));
 }
 

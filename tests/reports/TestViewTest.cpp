@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "core/PrintSettings.h"
 #include "reports/SingleLineReport.h"
 #include "seams/IProgress.h"
@@ -18,7 +20,9 @@ struct PageLog {
     std::vector<unsigned> tops;        // page of each page-top call
     std::vector<unsigned> firstPages;  // page of each first-page call
     unsigned bodies = 0;
-    IntRect bodyAtTop;  // the body as the first page top found it
+    IntRect bodyAtTop;   // the body as the first page top found it
+    IntRect bodyAtBody;  // and as the first body found it
+    int line = 0;        // the normal font's height: one header or footer band
 };
 
 // Ends printing on `lastPage` (0: never).
@@ -31,11 +35,13 @@ public:
     void DrawPageTop(IReportCanvas&) override
     {
         if (m_log.tops.empty()) m_log.bodyAtTop = m_rcBody;
+        m_log.line = m_fontNormal.height;
         m_log.tops.push_back(m_pInfo->m_nCurPage);
     }
     void DrawFirstPage(IReportCanvas&) override { m_log.firstPages.push_back(m_pInfo->m_nCurPage); }
     void DrawBody(IReportCanvas&) override
     {
+        if (m_log.bodies == 0) m_log.bodyAtBody = m_rcBody;
         ++m_log.bodies;
         if (m_pInfo->m_nCurPage == m_lastPage) m_pInfo->m_bContinuePrinting = false;
     }
@@ -60,7 +66,20 @@ private:
 
 class TestViewTest : public testing::Test {
 protected:
-    TestViewTest() { strings.texts[ids::kPrintingPage] = "Page %1"; }
+    TestViewTest()
+    {
+        strings.texts[ids::kPrintingPage] = "Page %1";
+        strings.texts[ids::kFieldCustomText] = "Custom Text";
+    }
+
+    // The pages on which `text` was drawn, in order.
+    std::vector<int> PagesOf(const std::string& text) const
+    {
+        std::vector<int> pages;
+        for (const CRecordingCanvas::Call& call : canvas.Of(CRecordingCanvas::Kind::Text))
+            if (call.text == text) pages.push_back(call.page);
+        return pages;
+    }
 
     CTestView CountingView(unsigned lastPage)
     {
@@ -79,6 +98,11 @@ protected:
 
 TEST_F(TestViewTest, PrintingStopsOnThePageWhereTheReportClearsTheFlag)
 {
+    PrintSettings settings;
+    settings.CenterHeader = settings.RightFooter = "Custom Text";
+    settings.CenterHeaderText = "HEAD";
+    settings.RightFooterText = "FOOT";
+    context.printSettings = &settings;
     for (unsigned last : {1u, 2u, 5u}) {
         SCOPED_TRACE(last);
         log = {};
@@ -90,6 +114,11 @@ TEST_F(TestViewTest, PrintingStopsOnThePageWhereTheReportClearsTheFlag)
         EXPECT_EQ(log.firstPages, std::vector<unsigned>{1});
         ASSERT_EQ(log.tops.size(), last);
         EXPECT_EQ(log.tops.back(), last);
+        // The header and footer on every page, each once.
+        std::vector<int> every(last);
+        std::iota(every.begin(), every.end(), 1);
+        EXPECT_EQ(PagesOf("HEAD"), every);
+        EXPECT_EQ(PagesOf("FOOT"), every);
         EXPECT_EQ(view.GetReport(), nullptr);  // the report goes with the run
     }
 }
@@ -113,6 +142,8 @@ TEST_F(TestViewTest, CancelBeforeAPageKeepsThePagesDrawn)
     EXPECT_EQ(canvas.page, 2);
 }
 
+// The header band comes off the body before the page top, the footer band after it and
+// before the body; both lie inside the margins.
 TEST_F(TestViewTest, MarginsShrinkTheBodyByATenthInEitherUnit)
 {
     struct Row {
@@ -136,7 +167,10 @@ TEST_F(TestViewTest, MarginsShrinkTheBodyByATenthInEitherUnit)
         info.m_rectDraw = area;
         CTestView view = CountingView(1);
         view.PrintPages(canvas, info);
-        EXPECT_EQ(log.bodyAtTop, r.body);
+        ASSERT_GT(log.line, 0);
+        const IntRect& b = r.body;
+        EXPECT_EQ(log.bodyAtTop, (IntRect{b.left, b.top - log.line, b.right, b.bottom}));
+        EXPECT_EQ(log.bodyAtBody, (IntRect{b.left, b.top - log.line, b.right, b.bottom + log.line}));
     }
 }
 

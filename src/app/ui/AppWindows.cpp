@@ -4,7 +4,6 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QPixmap>
-#include <QPrinter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,7 +20,6 @@
 #include "app/ui/SplashWnd.h"
 #include "backup/ui/BackupRunner.h"
 #include "reports/ui/PrintRunner.h"
-#include "reports/ui/PrinterSettings.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
 #include "browse/ui/MasterFrame.h"
@@ -30,6 +28,7 @@
 #include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "reports/ui/ReportsRunner.h"
 #include "tester/ui/TesterRunner.h"
 #include "tester/ui/UploadRunner.h"
 
@@ -54,6 +53,8 @@ public:
         TakeOptions(app.Settings());
         m_document.SetLastJob({app.Settings().m_strLastJobKey, app.Settings().m_strLastJob});
         m_document.SetWastebasket(&app.Wastebasket());
+        m_document.SetSettings(&app.Profile(), &app);
+        m_dialogs.SetOperators(app.Operators());
         // Asked anew each time: a language switch replaces the file.
         m_document.SetMenuSource([&app](ResourceId id) -> const Menu* {
             const CLanguageFile* file = app.Language().File();
@@ -68,6 +69,9 @@ public:
         };
         m_pFrame = new CMasterFrame(m_document, std::move(makeProgress), this);
         m_pFrame->SetBusyAnimation(&m_animation);
+        m_pFrame->SetDeletionProgress([owner](StringId caption) -> std::unique_ptr<IProgress> {
+            return std::make_unique<CProgressDialog>(owner.data(), caption);
+        });
         layout->addWidget(m_pFrame);
     }
     CMasterFrame* Frame() const { return m_pFrame; }
@@ -140,6 +144,7 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     m_pFrame->PlaceWindow({rcWindow.left, rcWindow.top, rcWindow.right, rcWindow.bottom});
     theGlobals.m_pMainFrame = m_pFrame.get();
     m_UserInterface.SetParent(m_pFrame.get());
+    m_UserInterface.SetTexts(LanguageSource());
     m_Pickers = CQtPickers([this] { return m_pApp ? m_pApp->GetDocument() : nullptr; }, m_pFrame.get());
     BackupServices backup{[this] { return m_pApp ? m_pApp->GetBackup() : nullptr; },
                           [this] { return m_pApp ? m_pApp->GetDocument() : nullptr; },
@@ -164,6 +169,14 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
             m_pFrame.get());
         m_pTester->AddCommands(m_Commands);
     }
+    ReportsServices reports{[this] { return m_pApp ? &m_pApp->Settings().m_PrintSettings : nullptr; },
+                            [this] { return m_pApp ? m_pApp->Settings().m_nUnits : UNITS_FEET; },
+                            [this] { return m_pApp ? m_pApp->Language().File() : nullptr; },
+                            [this] {
+                                if (m_pApp) m_pApp->ApplyPrinterSettings();
+                            }};
+    m_pReports = std::make_unique<CReportsRunner>(std::move(reports), m_pFrame.get());
+    m_pReports->AddCommands(m_Commands);
     m_pHelp = std::make_unique<CHelpController>(
         [this](const std::string& page) { return m_pApp ? m_pApp->Language().HelpPage(page) : std::string(); },
         [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, m_pFrame.get());
@@ -268,26 +281,27 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     connect(jobWindow, &CMasterFrame::commandRequested, this,
             [this](int command) { OnCommand(static_cast<CommandId>(command)); });
     // The tree's commands (and their shortcuts) follow the current job, once the change is done.
-    connect(jobWindow, &CMasterFrame::currentJobChanged, this,
-            [this] {
-                if (m_pFrame) m_pFrame->UpdateCommandStates();
-            },
-            Qt::QueuedConnection);
+    for (auto change : {&CMasterFrame::currentJobChanged, &CMasterFrame::activePaneChanged})
+        connect(jobWindow, change, this,
+                [this] {
+                    if (m_pFrame) m_pFrame->UpdateCommandStates();
+                },
+                Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
     CTessaraApp& app = *m_pApp;
     UploadServices services{LanguageSource(), &app.Settings().m_Serial, app.SerialDriver(), app.Instrument(),
                             [&app](std::uint32_t caption) {
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },
-                            [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); }};
+                            [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); },
+                            &m_Pickers};
     window->Frame()->AddCommands(m_Commands);
     if (services.serialDriver && services.quorvex) {
         m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), m_pFrame.get());
         m_pUpload->AddCommands(m_Commands);
     }
-    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     PrintServices print;
-    print.printer = m_pPrinter.get();
+    print.printer = &m_Printer.Printer();
     print.choice = {&app.m_nReportType, &app.m_bReportSummary};
     print.context = [&app, &doc] {
         ReportContext context;
@@ -358,12 +372,6 @@ std::unique_ptr<IProgress> CAppWindows::MakeProgressDialog(StringId captionId)
 }
 
 void CAppWindows::PumpWaitingMessages() { QCoreApplication::processEvents(); }
-
-void CAppWindows::ApplyPrinterSettings(int paperSize, int orientation)
-{
-    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    ::ApplyPrinterSettings(*m_pPrinter, paperSize, orientation);
-}
 
 CommandState CAppWindows::StateOf(CommandId command) const
 {

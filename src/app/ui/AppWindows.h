@@ -1,6 +1,7 @@
 // The application's windows on Qt: makes the main frame with the language library's menus and
 // toolbar, the splash, the dialogs of File New and File Open and the job window of an open
-// database, and turns the main frame's commands into the application's operations.
+// database, keeps the application's printer, and turns the main frame's commands into the
+// application's operations.
 #pragma once
 #include <QObject>
 #include <QPointer>
@@ -11,10 +12,11 @@
 #include "core/CommandTable.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtPickers.h"
+#include "reports/ui/AppPrinter.h"
 
 class CBackupRunner;
 class CPrintRunner;
-class QPrinter;
+class CReportsRunner;
 class CHelpController;
 class CQtUserInterface;
 class CTesterRunner;
@@ -58,7 +60,8 @@ public:
     void EndWaitCursor() override;
     std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
     void PumpWaitingMessages() override;
-    void ApplyPrinterSettings(int paperSize, int orientation) override;
+    // The application's printer, which the print road borrows for every print and preview.
+    CAppPrinter* Printer() override { return &m_Printer; }
 
 private:
     void AddShellCommands();
@@ -73,10 +76,11 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     QPointer<QWidget> m_pJobWindow;
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
-    std::unique_ptr<QPrinter> m_pPrinter;      // the application's printer, for the whole run
-    std::unique_ptr<CPrintRunner> m_pPrint;    // print and preview of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
     std::unique_ptr<CTesterRunner> m_pTester;  // the Tester menu's commands, once the frame is made
+    std::unique_ptr<CReportsRunner> m_pReports;  // page setup and header and footer, likewise
+    CAppPrinter m_Printer;
+    std::unique_ptr<CPrintRunner> m_pPrint;  // print and preview of the open job window, on m_Printer
     std::unique_ptr<CHelpController> m_pHelp;  // goes before the frame it watches
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;

@@ -23,7 +23,7 @@
 
 #include "core/LanguageFile.h"
 #include "core/PrintSettings.h"
-#include "reports/ui/PrinterSettings.h"
+#include "reports/ui/AppPrinter.h"
 #include "reports/ui/TessaraPrintDialog.h"
 #include "seams/IProgress.h"
 #include "support/QtApp.h"
@@ -133,7 +133,7 @@ protected:
         all = {autotest, crossed, coax, fibreB, fibreFI, unknownType, unfinished, noCable, lost};
         settings.Margins = {1000, 1000, 1000, 1000};
         UsePdf("report.pdf");
-        ApplyPrinterSettings(printer, 1, 1);  // Letter, portrait
+        appPrinter.SetPaperAndOrientation(1, 1);  // Letter, portrait
     }
 
     void UsePdf(const std::string& name)
@@ -180,7 +180,8 @@ protected:
     std::unique_ptr<CLanguageFile> english;
     std::string lost;
     std::vector<std::string> all;
-    QPrinter printer{QPrinter::HighResolution};
+    CAppPrinter appPrinter;
+    QPrinter& printer = appPrinter.Printer();
     PrintSettings settings;
     int units = UNITS_FEET;
     int reportType = 0;
