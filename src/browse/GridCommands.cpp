@@ -21,8 +21,8 @@ struct GridCommand {
 };
 
 constexpr GridCommand kCommands[] = {
-    {cmd::ID_FILE_PRINT_PREVIEW, Rule::Always, false},
-    {cmd::ID_FILE_PRINT, Rule::Always, false},
+    {cmd::ID_FILE_PRINT_PREVIEW, Rule::Always, true},
+    {cmd::ID_FILE_PRINT, Rule::Always, true},
     {cmd::kExport, Rule::Always, false},
     {cmd::ID_EDIT_CUT, Rule::HasRows, false},
     {cmd::ID_EDIT_COPY, Rule::HasRows, false},
@@ -62,6 +62,9 @@ bool Holds(Rule rule, const GridCommandState& s)
 constexpr CommandId kShared[] = {cmd::ID_EDIT_SELECT_ALL, cmd::kDelete, cmd::ID_EDIT_PASTE,
                                  cmd::kRestoreFromWastebasket, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport};
 
+// The document's print road carries these out for both panes, over the grid's scope.
+constexpr CommandId kHandedOn[] = {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW};
+
 }  // namespace
 
 std::optional<bool> GridCommandEnabled(CommandId command, const GridCommandState& state)
@@ -75,4 +78,9 @@ std::optional<bool> GridCommandEnabled(CommandId command, const GridCommandState
 bool BothPanesCarry(CommandId command)
 {
     return std::find(std::begin(kShared), std::end(kShared), command) != std::end(kShared);
+}
+
+bool PanesHandOn(CommandId command)
+{
+    return std::find(std::begin(kHandedOn), std::end(kHandedOn), command) != std::end(kHandedOn);
 }

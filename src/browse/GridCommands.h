@@ -1,7 +1,8 @@
 // The test grid pane's own commands: which it carries out, when each is enabled, and whether
 // its action exists yet. Commands the grid carries out but whose actions are still to come
 // (clipboard, restore, sorting, find, the test sheet, print and export) keep their places and
-// rules here and stay disabled until their actions are built.
+// rules here and stay disabled until their actions are built. Print and preview are the
+// document's: the panes only hand them on.
 #pragma once
 #include <optional>
 
@@ -20,3 +21,7 @@ std::optional<bool> GridCommandEnabled(CommandId command, const GridCommandState
 
 // The commands that both panes carry out: they go to the pane that is active.
 bool BothPanesCarry(CommandId command);
+
+// The commands whose action is the document's, whichever pane is active: the panes' entry in
+// the command table leaves them to the entry that carries them out.
+bool PanesHandOn(CommandId command);

@@ -36,9 +36,11 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
     // also with rows, sorting material and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
     for (CommandId waiting : {cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE, cmd::kRestoreFromWastebasket,
-                              cmd::kSortTests, cmd::kSortTestsAlt, cmd::kFindTest, cmd::kTestInfo,
-                              cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport})
+                              cmd::kSortTests, cmd::kSortTestsAlt, cmd::kFindTest, cmd::kTestInfo, cmd::kExport})
         EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;
+    // Print and preview have no rule of their own, even without rows.
+    for (CommandId print : {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW})
+        EXPECT_EQ(GridCommandEnabled(print, GridCommandState{}), true) << print;
     // The tree's own commands are not the grid's.
     for (CommandId other : {cmd::kAddJob, cmd::kEditJob, cmd::kSelectCurrentJob, cmd::kUpload})
         EXPECT_FALSE(GridCommandEnabled(other, ready).has_value()) << other;

@@ -96,6 +96,7 @@ void CMasterFrame::CurrentChanged(JobNode*)
 
 std::optional<CommandState> CMasterFrame::StateOf(CommandId id) const
 {
+    if (PanesHandOn(id)) return std::nullopt;
     const std::optional<bool> tree = m_treePane->CommandEnabled(id);
     const std::optional<bool> grid = m_gridPane->CommandEnabled(id);
     std::optional<bool> enabled;
