@@ -63,16 +63,36 @@ std::vector<std::string> Froms(const std::vector<std::string>& pages)
     return out;
 }
 
-// x of a word in points, from poppler's boxes of one page.
-double WordX(const std::string& pdf, int page, const std::string& word)
+// The words of one page with their boxes in points, y down, as poppler finds them.
+struct WordBox {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+std::vector<WordBox> Words(const std::string& pdf, int page)
 {
     std::string html;
     EXPECT_EQ(RunCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + pdf + " -",
                          &html),
               0);
-    std::smatch m;
-    const std::regex box("<word xMin=\"([\\d.]+)\"[^>]*>" + word + "</word>");
-    return std::regex_search(html, m, box) ? std::stod(m[1]) : -1;
+    std::vector<WordBox> words;
+    const std::regex box(R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), box); it != std::sregex_iterator(); ++it)
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+    return words;
+}
+
+// The first box of a word on a page; none when it is not there.
+std::optional<WordBox> Find(const std::vector<WordBox>& words, const std::string& text)
+{
+    const auto it = std::find_if(words.begin(), words.end(), [&](const WordBox& w) { return w.text == text; });
+    return it == words.end() ? std::nullopt : std::optional<WordBox>(*it);
+}
+
+// x of a word in points.
+double WordX(const std::string& pdf, int page, const std::string& word)
+{
+    const std::optional<WordBox> box = Find(Words(pdf, page), word);
+    return box ? box->xMin : -1;
 }
 
 // The x range, in points, of the red pixels of a page; nullopt when there are none.
@@ -236,6 +256,54 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsASingleLineReport)
 
     // The same job printed again gives the same text, page by page.
     EXPECT_EQ(PrintDirect("again.pdf"), pages);
+}
+
+// Letter is 612 by 792 points; a PDF printer can print to its edges, so the page-setup
+// margins alone keep the body off them, and the header and footer bands stand at the edges.
+TEST_F(PrintRunnerTest, EveryPageKeepsTheMarginsAndCarriesTheHeaderAndFooter)
+{
+    Grid(all);
+    doc.m_bAllTests = true;
+    settings.Margins = {1000, 4500, 1500, 4500};  // thousandths of an inch: 72, 324, 108, 324 points
+    settings.LeftHeader = "Page Number";
+    settings.CenterHeader = settings.RightFooter = "Custom Text";
+    settings.CenterHeaderText = "Riverside-Survey";
+    settings.RightFooterText = "Confidential";
+    const std::vector<std::string> pages = PrintDirect("margins.pdf");
+    if (const char* keep = std::getenv("KORV_KEEP_PDF")) std::filesystem::copy_file(PdfPath(), keep, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_GE(pages.size(), 2u);
+    const double left = 72, top = 324, right = 612 - 108, bottom = 792 - 324, slack = 1;
+
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const std::vector<WordBox> words = Words(PdfPath(), static_cast<int>(p) + 1);
+        const std::optional<WordBox> number = Find(words, std::to_string(p + 1));
+        const std::optional<WordBox> header = Find(words, "Riverside-Survey");
+        const std::optional<WordBox> footer = Find(words, "Confidential");
+        ASSERT_TRUE(number && header && footer);
+        EXPECT_LT(number->xMin, left);  // left in the band, which spans the printable area
+        EXPECT_LT(header->yMax, top);
+        EXPECT_NEAR(number->yMin, header->yMin, slack);
+        EXPECT_GT(footer->yMin, bottom);
+        EXPECT_GT(footer->xMax, right);
+
+        // Everything else lies inside the margins, and the title block starts at the left one.
+        const auto inBands = [&](const WordBox& w) {
+            return w.text == "Riverside-Survey" || w.text == "Confidential" ||
+                   (w.xMin == number->xMin && w.yMin == number->yMin);
+        };
+        for (const WordBox& w : words) {
+            if (inBands(w)) continue;
+            SCOPED_TRACE(w.text);
+            EXPECT_GE(w.xMin, left - slack);
+            EXPECT_LE(w.xMax, right + slack);
+            EXPECT_GE(w.yMin, top - slack);
+            EXPECT_LE(w.yMax, bottom + slack);
+        }
+        const std::optional<WordBox> job = Find(words, "Job:");
+        ASSERT_TRUE(job);
+        EXPECT_NEAR(job->xMin, left, 2);
+    }
 }
 
 TEST_F(PrintRunnerTest, TheDialogOpensAtSingleLineWithTheSummaryAndTheRangeOfTheGrid)
