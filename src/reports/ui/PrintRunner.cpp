@@ -6,7 +6,6 @@
 
 #include "core/TessaraDoc.h"
 #include "reports/TestView.h"
-#include "reports/ui/AppPrinter.h"
 #include "reports/ui/PrintTestView.h"
 #include "reports/ui/TessaraPrintDialog.h"
 #include "seams/IProgress.h"
@@ -59,7 +58,7 @@ PrintDialogEnd CPrintRunner::RunPrintDialog(PrintDialogData& data)
     CTessaraPrintDialog dialog(m_services.printer, data.selection, m_services.texts ? m_services.texts() : nullptr,
                                m_pOwner);
     if (dialog.exec() != QDialog::Accepted) return PrintDialogEnd::Cancel;
-    if (m_services.printer) CAppPrinter::UseMinimumMargins(*m_services.printer);
+    dialog.ApplyPrinterSelection();
     data.reportType = dialog.GetReportOptions(&data.summary);
     data.printRange = dialog.GetPrintRange();
     return dialog.PreviewChosen() ? PrintDialogEnd::Preview : PrintDialogEnd::Print;

@@ -11,6 +11,7 @@
 
 #include "core/ui/DialogTexts.h"
 #include "reports/TestView.h"
+#include "reports/ui/AppPrinter.h"
 #include "seams/CommandIds.h"
 
 namespace {
@@ -93,6 +94,11 @@ int CTessaraPrintDialog::GetReportOptions(bool* summary) const
 {
     if (summary) *summary = m_bSummary;
     return m_nReportType;
+}
+
+void CTessaraPrintDialog::ApplyPrinterSelection()
+{
+    if (QPrinter* chosen = printer()) CAppPrinter::UseMinimumMargins(*chosen);
 }
 
 void CTessaraPrintDialog::OnReportType(int id)

@@ -19,6 +19,9 @@ public:
     // closes with Print or Preview. `selection`: grid rows are selected.
     CTessaraPrintDialog(QPrinter* printer, bool selection, const CLanguageFile* texts, QWidget* parent);
 
+    // After Print or Preview: Qt has written the printer chosen into the application's
+    // printer; it keeps only its own minimum margins, as the reports lay out their own.
+    void ApplyPrinterSelection();
     // The report type; the summary flag through `summary`.
     int GetReportOptions(bool* summary) const;
     int GetPrintRange() const { return m_nPrintRange; }

@@ -343,12 +343,15 @@ TEST_F(PrintRunnerTest, TheDialogOpensAtSingleLineWithTheSummaryAndTheRangeOfThe
 TEST_F(PrintRunnerTest, AllTestsChosenOverASelectionPrintsEveryTestOfTheJob)
 {
     Grid({autotest, crossed, coax}, {1});
+    // Margins a printer chosen in the dialog may bring: the page-setup margins alone count.
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     OnNextDialog<CTessaraPrintDialog>([](CTessaraPrintDialog* dialog) {
         dialog->findChild<QRadioButton*>(QString::number(res::kPrintAllTests))->click();
         dialog->findChild<QCheckBox*>(QString::number(res::kPrintSummary))->setChecked(false);
         dialog->accept();
     });
     Runner()->Command().OnPrint();
+    EXPECT_EQ(printer.pageLayout().margins(), printer.pageLayout().minimumMargins());
     const std::vector<std::string> pages = PdfPages(PdfPath());
     EXPECT_EQ(Froms(pages), (std::vector<std::string>{"A01", "A02", "A03"}));
     EXPECT_FALSE(reportSummary);
