@@ -23,7 +23,7 @@ struct GridCommand {
 constexpr GridCommand kCommands[] = {
     {cmd::ID_FILE_PRINT_PREVIEW, Rule::Always, true},
     {cmd::ID_FILE_PRINT, Rule::Always, true},
-    {cmd::kExport, Rule::Always, false},
+    {cmd::kExport, Rule::Always, true},
     {cmd::ID_EDIT_CUT, Rule::HasRows, false},
     {cmd::ID_EDIT_COPY, Rule::HasRows, false},
     {cmd::ID_EDIT_PASTE, Rule::ClipboardFull, false},
@@ -59,11 +59,12 @@ bool Holds(Rule rule, const GridCommandState& s)
     return false;
 }
 
+// Enabled by the grid's rule but carried out by the document's command, which its feature adds
+// to the command table after the panes.
+constexpr CommandId kDocumentActions[] = {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport};
+
 constexpr CommandId kShared[] = {cmd::ID_EDIT_SELECT_ALL, cmd::kDelete, cmd::ID_EDIT_PASTE,
                                  cmd::kRestoreFromWastebasket, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport};
-
-// The document's print road carries these out for both panes, over the grid's scope.
-constexpr CommandId kHandedOn[] = {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW};
 
 }  // namespace
 
@@ -80,7 +81,8 @@ bool BothPanesCarry(CommandId command)
     return std::find(std::begin(kShared), std::end(kShared), command) != std::end(kShared);
 }
 
-bool PanesHandOn(CommandId command)
+bool GridLeavesActionToDocument(CommandId command)
 {
-    return std::find(std::begin(kHandedOn), std::end(kHandedOn), command) != std::end(kHandedOn);
+    return std::find(std::begin(kDocumentActions), std::end(kDocumentActions), command) !=
+           std::end(kDocumentActions);
 }

@@ -1,8 +1,7 @@
 // The test grid pane's own commands: which it carries out, when each is enabled, and whether
 // its action exists yet. Commands the grid carries out but whose actions are still to come
-// (clipboard, restore, sorting, find, the test sheet, print and export) keep their places and
-// rules here and stay disabled until their actions are built. Print and preview are the
-// document's: the panes only hand them on.
+// (clipboard, restore, sorting, find and the test sheet) keep their places and rules here and
+// stay disabled until their actions are built.
 #pragma once
 #include <optional>
 
@@ -22,6 +21,6 @@ std::optional<bool> GridCommandEnabled(CommandId command, const GridCommandState
 // The commands that both panes carry out: they go to the pane that is active.
 bool BothPanesCarry(CommandId command);
 
-// The commands whose action is the document's, whichever pane is active: the panes' entry in
-// the command table leaves them to the entry that carries them out.
-bool PanesHandOn(CommandId command);
+// The grid's commands whose action is the document's: the grid only decides when they are
+// enabled, and the command table's later entry carries them out.
+bool GridLeavesActionToDocument(CommandId command);

@@ -36,11 +36,17 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
     // also with rows, sorting material and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
     for (CommandId waiting : {cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE, cmd::kRestoreFromWastebasket,
-                              cmd::kSortTests, cmd::kSortTestsAlt, cmd::kFindTest, cmd::kTestInfo, cmd::kExport})
+                              cmd::kSortTests, cmd::kSortTestsAlt, cmd::kFindTest, cmd::kTestInfo})
         EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;
-    // Print and preview have no rule of their own, even without rows.
-    for (CommandId print : {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW})
-        EXPECT_EQ(GridCommandEnabled(print, GridCommandState{}), true) << print;
+    // Export, print and preview are enabled whatever the rows; their actions are the
+    // document's, not the grid's.
+    for (CommandId document : {cmd::kExport, cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW}) {
+        for (const GridCommandState& any : {GridCommandState{}, ready})
+            EXPECT_EQ(GridCommandEnabled(document, any), true) << document;
+        EXPECT_TRUE(GridLeavesActionToDocument(document)) << document;
+    }
+    for (CommandId own : {cmd::kDelete, cmd::ID_EDIT_SELECT_ALL})
+        EXPECT_FALSE(GridLeavesActionToDocument(own)) << own;
     // The tree's own commands are not the grid's.
     for (CommandId other : {cmd::kAddJob, cmd::kEditJob, cmd::kSelectCurrentJob, cmd::kUpload})
         EXPECT_FALSE(GridCommandEnabled(other, ready).has_value()) << other;
