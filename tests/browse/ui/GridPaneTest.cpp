@@ -122,6 +122,26 @@ TEST_F(GridOnFolder, SelectAllAndDeleteFollowTheActivePane)
     EXPECT_TRUE(commands.StateOf(cmd::ID_EDIT_SELECT_ALL).enabled);
 }
 
+// Print and preview go on to the document's road, registered after the panes, whichever pane
+// is active.
+TEST_F(GridOnFolder, PrintAndPreviewReachTheDocumentsRoadFromEitherPane)
+{
+    std::vector<CommandId> reached;
+    std::vector<CCommandTable::Registration> road;
+    for (CommandId id : {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW})
+        road.push_back(commands.Add(id, [] { return CommandState{true, std::nullopt}; },
+                                    [&reached, id] { reached.push_back(id); }));
+    for (CMasterFrame::Pane pane : {CMasterFrame::Pane::Grid, CMasterFrame::Pane::Tree}) {
+        frame->SetActivePane(pane);
+        for (CommandId id : {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW}) {
+            EXPECT_TRUE(commands.StateOf(id).enabled) << id;
+            EXPECT_TRUE(commands.Run(id)) << id;
+        }
+    }
+    EXPECT_EQ(reached, (std::vector<CommandId>{cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::ID_FILE_PRINT,
+                                               cmd::ID_FILE_PRINT_PREVIEW}));
+}
+
 TEST_F(GridOnFolder, ShiftDoesNothingCtrlClickAddsARowAndThePictureColumnStaysPut)
 {
     QWidget* vp = Grid().viewport();
