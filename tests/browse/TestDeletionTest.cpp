@@ -183,6 +183,39 @@ TEST_F(GridDeletion, DirectDeletionEndsPackedAndReindexed)
     EXPECT_EQ(rows.find('*'), std::string::npos) << rows;
 }
 
+// Deleting for good needs no wastebasket, so none is made where there is none; the pack that
+// ends the deletion leaves no deleted row in any table, as python3-dbf reads them.
+TEST_F(GridDeletion, DirectDeletionWithoutAWastebasketMakesNoneAndLeavesNoDeletedRow)
+{
+    std::string failure;
+    ASSERT_TRUE(doc.GetMasterTable().FindByKey(wasteKey));
+    ASSERT_TRUE(doc.GetMasterTable().DeleteRecord(failure)) << failure;
+    tree.DeleteNode(NodeOf(wasteKey));
+    window.Wastebasket().m_bDeleteDirectly = true;
+    Select({2, 5, 7});
+    ui.answers = {mb::kIdYes};
+    Deletion().OnDelete();
+    EXPECT_EQ(tree.GetWastebasketNode(), nullptr);
+    EXPECT_EQ(Parents(), (std::vector<std::string>{job, job, "-", job, job, "-", job, "-"}));
+    CloseForPeer();
+    std::string out;
+    ASSERT_EQ(RunCommand("/usr/bin/python3 -c 'import dbf, glob, os, sys\n"
+                         "for path in sorted(glob.glob(os.path.join(sys.argv[1], \"*.dbf\"))):\n"
+                         "    t = dbf.Table(path)\n"
+                         "    t.open(dbf.READ_ONLY)\n"
+                         "    gone = sum(1 for r in t if dbf.is_deleted(r))\n"
+                         "    if gone: print(os.path.basename(path), gone)\n"
+                         "    t.close()' " +
+                             dir.Path() + " 2>&1",
+                         &out),
+              0)
+        << out;
+    EXPECT_EQ(out, "") << "tables holding deleted rows";
+    const std::string tests = PeerTests(dir.Path());
+    EXPECT_EQ(std::count(tests.begin(), tests.end(), '\n'), 5) << tests;
+    EXPECT_EQ(CheckFolder(), "");
+}
+
 TEST_F(GridDeletion, CancelKeepsTheRowsNotReached)
 {
     // Cancelled at the second row's check: only the last row went.
