@@ -152,7 +152,7 @@ TEST_F(GridOnFolder, TheActivePanesPopupStandsInTheMenuBar)
 }
 
 // A press on a row not yet selected, moved over two more rows with the button held, selects the
-// three whole rows; a drag of rows stays possible afterwards.
+// three whole rows; a press on a selected row is left to start a drag.
 TEST_F(GridOnFolder, APressAndDragOverThreeRowsSelectsThemWhole)
 {
     QWidget* vp = Grid().viewport();
@@ -167,7 +167,16 @@ TEST_F(GridOnFolder, APressAndDragOverThreeRowsSelectsThemWhole)
     EXPECT_EQ(frame->GridState().GetMarkedRows(), (std::vector<int>{0, 1, 2}));
     const QModelIndexList cells = Grid().selectionModel()->selectedIndexes();
     EXPECT_EQ(cells.size(), 3 * Grid().model()->columnCount()) << "whole rows";
+
+    // A press on a row already selected may start a drag of the selection; a press elsewhere
+    // may not.
+    send(QEvent::MouseButtonPress, CellCentre(1, grid_col::kCable), Qt::LeftButton);
     EXPECT_TRUE(Grid().dragEnabled());
+    send(QEvent::MouseButtonRelease, CellCentre(1, grid_col::kCable), Qt::NoButton);
+    send(QEvent::MouseButtonPress, CellCentre(3, grid_col::kCable), Qt::LeftButton);
+    EXPECT_FALSE(Grid().dragEnabled());
+    send(QEvent::MouseButtonRelease, CellCentre(3, grid_col::kCable), Qt::NoButton);
+    EXPECT_TRUE(Grid().dragEnabled()) << "after the release";
 }
 
 // The command table's answers with the grid or the tree active, over the grid's states: the
