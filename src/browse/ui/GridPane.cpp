@@ -390,6 +390,12 @@ void CGridPane::keyPressEvent(QKeyEvent* event)
 
 void CGridPane::mousePressEvent(QMouseEvent* event)
 {
+    // Rows selected before the press are dragged; a press anywhere else starts a selection
+    // that the drag extends over the rows it passes. The view would otherwise start a drag of
+    // the row the press has just selected, and a drag could never select.
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    const bool onSelectedRow = pressed.isValid() && selectionModel()->isRowSelected(pressed.row(), {});
+    setDragEnabled(event->button() != Qt::LeftButton || onSelectedRow);
     // Before the view handles the press, in which a drag of the rows may start: the tree then
     // knows the drag for one of tests.
     if (event->button() == Qt::LeftButton) SetGridDragMode(true);
@@ -407,6 +413,7 @@ void CGridPane::mouseReleaseEvent(QMouseEvent* event)
 {
     SelectWholeRows();
     QTableView::mouseReleaseEvent(event);
+    setDragEnabled(true);
     if (event->button() == Qt::LeftButton) SetGridDragMode(false);
 }
 
@@ -433,7 +440,11 @@ std::vector<JobMenuItem> CGridPane::ContextMenuItems(const QPoint& pos) const
 
 void CGridPane::contextMenuEvent(QContextMenuEvent* event)
 {
-    const std::vector<JobMenuItem> items = ContextMenuItems(viewport()->mapFrom(this, event->pos()));
+    // A right click reaches the view through its viewport, in the viewport's coordinates; the
+    // menu key reaches the view itself.
+    const QPoint pos =
+        event->reason() == QContextMenuEvent::Mouse ? event->pos() : viewport()->mapFrom(this, event->pos());
+    const std::vector<JobMenuItem> items = ContextMenuItems(pos);
     if (items.empty()) return;
     QMenu menu(this);
     menu.setObjectName("gridContextMenu");
