@@ -35,9 +35,15 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
     // Commands whose actions are still to come are the grid's, and stay disabled meanwhile,
     // also with rows, sorting material and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
-    for (CommandId waiting : {cmd::kRestoreFromWastebasket, cmd::kSortTests, cmd::kSortTestsAlt, cmd::kFindTest, cmd::kTestInfo,
-                              cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport})
+    for (CommandId waiting : {cmd::kRestoreFromWastebasket, cmd::kSortTests, cmd::kSortTestsAlt, cmd::kFindTest,
+                              cmd::kTestInfo, cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW})
         EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;
+    // Export is enabled whatever the rows; its action is the document's, not the grid's.
+    for (const GridCommandState& any : {GridCommandState{}, ready})
+        EXPECT_EQ(GridCommandEnabled(cmd::kExport, any), true);
+    EXPECT_TRUE(GridLeavesActionToDocument(cmd::kExport));
+    for (CommandId own : {cmd::kDelete, cmd::ID_EDIT_SELECT_ALL, cmd::ID_FILE_PRINT_PREVIEW})
+        EXPECT_FALSE(GridLeavesActionToDocument(own)) << own;
     // The tree's own commands are not the grid's.
     for (CommandId other : {cmd::kAddJob, cmd::kEditJob, cmd::kSelectCurrentJob, cmd::kUpload})
         EXPECT_FALSE(GridCommandEnabled(other, ready).has_value()) << other;
