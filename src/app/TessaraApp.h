@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "browse/TestClipboard.h"
 #include "core/AppSettings.h"
 #include "core/LanguageLibrary.h"
 #include "core/OperatorList.h"
@@ -135,6 +136,8 @@ public:
     CCableTypeCatalog& CableTypes() { return m_CableTypes; }
     // The wastebasket policy: from the settings at start, back into them at exit.
     CWastebasket& Wastebasket() { return m_Wastebasket; }
+    // The one test clipboard of the run: empty at start, kept when another folder opens.
+    CTestClipboard& TestClipboard() { return m_TestClipboard; }
     COperatorList* Operators() const { return m_pOperators.get(); }
     // The backup manager, from start-up on; null before.
     CBackup* GetBackup() const { return m_pBackup.get(); }
@@ -180,6 +183,7 @@ private:
     CLanguageLibrary m_Language;
     CCableTypeCatalog m_CableTypes;
     CWastebasket m_Wastebasket;
+    CTestClipboard m_TestClipboard;
     std::array<bool, CLanguageLibrary::kLanguageCount> m_bLanguageExists{};
     std::string m_strStartFolder;  // the working folder at start, without a trailing "/"
     std::optional<CInstanceLock> m_Lock;

@@ -1,6 +1,7 @@
 #include "browse/DocumentJobWindow.h"
 
 #include "browse/GridDisplay.h"
+#include "browse/TestClipboard.h"
 #include "core/OperatorList.h"
 #include "core/TessaraDoc.h"
 #include "database/StringHelpers.h"
@@ -161,3 +162,16 @@ void CDocumentJobWindow::SaveDefaultGridDisplay(const GridDisplay& display)
 {
     if (m_writer) SaveGridDisplay(*m_writer, display);
 }
+
+void CDocumentJobWindow::SetClipboard(CTestClipboard* clipboard)
+{
+    m_clipboard = clipboard;
+    SetClipboardQuery(clipboard ? std::function<bool()>([clipboard] { return clipboard->HasTests(); })
+                                : std::function<bool()>());
+}
+
+bool CDocumentJobWindow::CopyTests() { return m_clipboard && m_clipboard->Copy(m_doc); }
+
+bool CDocumentJobWindow::CutTests() { return m_clipboard && m_clipboard->Cut(m_doc); }
+
+bool CDocumentJobWindow::PasteTests() { return m_clipboard && m_clipboard->Paste(m_doc); }

@@ -13,6 +13,7 @@
 class CIniProfile;
 class COperatorList;
 class CTessaraDoc;
+class CTestClipboard;
 class IProfileWriter;
 
 class CDocumentJobWindow : public IJobWindowDocument {
@@ -22,6 +23,9 @@ public:
 
     void SetOptions(const JobWindowOptions& options) { m_options = options; }
     void SetClipboardQuery(std::function<bool()> hasTests) { m_clipboardHasTests = std::move(hasTests); }
+    // The application's one test clipboard (not owned), which the clipboard commands use; its
+    // has-content query becomes the enable rules' query.
+    void SetClipboard(CTestClipboard* clipboard);
     // The application's wastebasket policy (not owned); until one is given, a policy with the
     // default options of its own.
     void SetWastebasket(CWastebasket* wastebasket) { m_wastebasket = wastebasket; }
@@ -89,6 +93,9 @@ public:
     bool RunOperatorDialog(OperatorDialogData& data) override;
     GridDisplay DefaultGridDisplay() const override;
     void SaveDefaultGridDisplay(const GridDisplay& display) override;
+    bool CopyTests() override;
+    bool CutTests() override;
+    bool PasteTests() override;
 
 private:
     CTessaraDoc& m_doc;
@@ -97,6 +104,7 @@ private:
     CTestsGridRows m_testRows;
     JobWindowOptions m_options;
     std::function<bool()> m_clipboardHasTests;
+    CTestClipboard* m_clipboard = nullptr;
     std::function<const Menu*(ResourceId)> m_menuSource;
     JobChoice m_lastJob;
     CWastebasket* m_wastebasket = nullptr;

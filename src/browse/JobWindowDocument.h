@@ -111,4 +111,12 @@ public:
     // The grid's display properties saved as the default, and saving them so.
     virtual GridDisplay DefaultGridDisplay() const = 0;
     virtual void SaveDefaultGridDisplay(const GridDisplay& display) = 0;
+
+    // --- the test clipboard ------------------------------------------------------------------
+    // Copy and cut take the grid's selected rows (the current row when none is selected);
+    // paste writes into the tree's current job. Each answers the clipboard's result; false
+    // also without a clipboard.
+    virtual bool CopyTests() = 0;
+    virtual bool CutTests() = 0;
+    virtual bool PasteTests() = 0;
 };

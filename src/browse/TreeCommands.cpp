@@ -26,6 +26,8 @@ std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState
         return s.hasCurrentNode && !s.currentInWastebasket;
     case cmd::ID_EDIT_FIND:
         return s.rowsShown > 1;
+    case cmd::ID_EDIT_PASTE:
+        return s.clipboardHasTests;
     default:
         return std::nullopt;
     }
@@ -49,6 +51,9 @@ bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJo
         return true;
     case cmd::kDelete:
         DeleteJobCommand(tree, pane, doc, animation);
+        return true;
+    case cmd::ID_EDIT_PASTE:
+        doc.PasteTests();
         return true;
     default:
         return false;

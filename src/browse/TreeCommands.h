@@ -16,6 +16,7 @@ struct TreeCommandState {
     bool currentInWastebasket = false;
     char jobType = ' ';  // the current job's Type letter; ' ' without a current job key
     int rowsShown = 0;   // rows the tree displays
+    bool clipboardHasTests = false;
 };
 
 // Whether the pane's command is enabled now; nullopt for a command the pane does not carry out.

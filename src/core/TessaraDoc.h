@@ -56,6 +56,7 @@ public:
     void SetDialogs(IDocumentDialogs* dialogs) { m_pDialogs = dialogs; }
     void SetHost(IDocumentHost* host) { m_pHost = host; }
     IDocumentDialogs* GetDialogs() const { return m_pDialogs; }
+    IDocumentHost* GetHost() const { return m_pHost; }
 
     // --- tables (usable while m_bTablesOpen) ----------------------------------------------------
     UMaster& GetMasterTable() { return m_Master; }
@@ -164,6 +165,9 @@ public:
     // A new test's rows reach the disk when its writer calls FlushTables(); SaveTest with a
     // key, SaveJob and SaveCustomer flush by themselves.
     std::string SaveTest(CTestRecord& rec, const std::string& key);
+    // Whether the last SaveTest with an empty key wrote nothing because the test was already
+    // stored, rather than because the tables refused it.
+    bool LastTestWasDuplicate() const { return m_bLastTestDuplicate; }
     std::string SaveSubTest(CSubTestRecord& rec, const std::string& key);
     bool AddWiremap(CWiremapRecord& rec);
     bool AddResults(CResultRecord& rec);
@@ -297,6 +301,7 @@ private:
     bool m_bModified = false;
     int m_nDragMode = DRAG_NONE;
     int m_nLastDeleteSource = 0;
+    bool m_bLastTestDuplicate = false;
     std::string m_strUploadJobKey;
 
     UMaster m_Master;

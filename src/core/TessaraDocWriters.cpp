@@ -157,6 +157,7 @@ bool CTessaraDoc::AddResults(CResultRecord& rec)
 
 std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
 {
+    m_bLastTestDuplicate = false;
     if (RefuseUnstorable(m_Tests, rec, ids::kTestWriteFailed)) return {};
     std::string rowKey = key;  // the row to rewrite; empty for a new one
     bool overwrite = false;
@@ -165,6 +166,7 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
         const std::string fromTo = FromToKey(m_Tests, rec[rec::TestFrom], rec[rec::TestTo]);
         switch (CheckDuplicateTest(rec[rec::TestNESerialNo], fromTo, rec[rec::TestDate], rec[rec::TestTime])) {
         case 0:
+            m_bLastTestDuplicate = true;
             return {};
         case -1: {
             // The unfinished row keeps its KeyNo and Created date; its old measurements go

@@ -368,3 +368,10 @@ inline constexpr StringId kFieldCustomText = 167;
 inline constexpr StringId kFieldLogo = 168;
 inline constexpr StringId kFieldCompany = 169;
 }  // namespace ids
+
+// The test clipboard: the progress windows of the copy and of the paste.
+namespace ids {
+inline constexpr StringId kCopyTestsCaption = 554;
+inline constexpr StringId kPasteTestsCaption = 555;
+inline constexpr StringId kClipboardProgress = 556;  // %1 the test, %2 of how many
+}  // namespace ids

@@ -35,8 +35,7 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
     // Commands whose actions are still to come are the grid's, and stay disabled meanwhile,
     // also with rows, sorting material and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
-    for (CommandId waiting : {cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE, cmd::kRestoreFromWastebasket,
-                              cmd::kSortTests, cmd::kSortTestsAlt, cmd::kTestInfo})
+    for (CommandId waiting : {cmd::kRestoreFromWastebasket, cmd::kSortTests, cmd::kSortTestsAlt, cmd::kTestInfo})
         EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;
     // Find needs rows to search.
     EXPECT_EQ(GridCommandEnabled(cmd::kFindTest, {true, 0, 0, false}), false);
@@ -53,6 +52,28 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
     // The tree's own commands are not the grid's.
     for (CommandId other : {cmd::kAddJob, cmd::kEditJob, cmd::kSelectCurrentJob, cmd::kUpload})
         EXPECT_FALSE(GridCommandEnabled(other, ready).has_value()) << other;
+}
+
+TEST(GridCommands, CutAndCopyNeedRowsAndPasteOnlyTheClipboard)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        bool clipboardHasTests;
+        bool cutAndCopy, paste;
+    };
+    const Case cases[] = {
+        {"EmptyGridEmptyClipboard", 0, false, false, false},
+        {"EmptyGridHeldTests", 0, true, false, true},
+        {"RowsEmptyClipboard", 2, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridCommandState state{true, c.rows, 0, c.clipboardHasTests};
+        EXPECT_EQ(GridCommandEnabled(cmd::ID_EDIT_CUT, state), c.cutAndCopy);
+        EXPECT_EQ(GridCommandEnabled(cmd::ID_EDIT_COPY, state), c.cutAndCopy);
+        EXPECT_EQ(GridCommandEnabled(cmd::ID_EDIT_PASTE, state), c.paste);
+    }
 }
 
 TEST(GridCommands, OnlyTheSharedCommandsFollowTheActivePane)

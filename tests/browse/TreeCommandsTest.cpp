@@ -32,11 +32,18 @@ TEST(TreeCommands, EnablingFollowsTheCurrentJob)
         EXPECT_EQ(TreeCommandEnabled(cmd::kDelete, c.state), c.del);
     }
     // Commands of the document and of later work are not the pane's.
-    for (CommandId other : {cmd::kUpload, cmd::kExport, cmd::ID_EDIT_PASTE})
+    for (CommandId other : {cmd::kUpload, cmd::kExport})
         EXPECT_FALSE(TreeCommandEnabled(other, {true, false, 'C', 5}).has_value()) << other;
     // Find wants a row besides the current one.
     EXPECT_EQ(TreeCommandEnabled(cmd::ID_EDIT_FIND, {true, false, 'R', 1}), false);
     EXPECT_EQ(TreeCommandEnabled(cmd::ID_EDIT_FIND, {true, false, 'R', 2}), true);
+}
+
+TEST(TreeCommands, PasteFollowsTheClipboardAlone)
+{
+    for (const bool held : {false, true})
+        for (const TreeCommandState& s : {TreeCommandState{true, true, 'T', 5, held}, TreeCommandState{false, false, ' ', 0, held}})
+            EXPECT_EQ(TreeCommandEnabled(cmd::ID_EDIT_PASTE, s), held) << held << s.jobType;
 }
 
 TEST(JobMenuSwap, PopupAndPositionInTheMenuBar)

@@ -74,6 +74,8 @@ public:
     };
     std::deque<Shown> progress;  // one per window made, oldest first
     bool failProgress = false;
+    // Asked at each CheckCancel of any window; true presses Cancel. Unset: never cancelled.
+    std::function<bool()> onCheckCancel;
     int waitDepth = 0;
     int waitBegins = 0;
     int closes = 0;
@@ -83,7 +85,7 @@ public:
     {
         if (failProgress) return nullptr;
         progress.emplace_back().caption = captionId;
-        return std::make_unique<Window>(progress.back());
+        return std::make_unique<Window>(progress.back(), onCheckCancel);
     }
     void BeginWaitCursor() override
     {
@@ -100,7 +102,7 @@ public:
 private:
     class Window : public CNoProgress {
     public:
-        explicit Window(Shown& shown) : m_shown(shown) {}
+        Window(Shown& shown, const std::function<bool()>& cancel) : m_shown(shown), m_cancel(cancel) {}
         ~Window() override { m_shown.alive = false; }
         void SetRange(long long lower, long long upper) override
         {
@@ -109,8 +111,10 @@ private:
         }
         void StepIt() override { ++m_shown.steps; }
         void SetMessage(const std::string& text) override { m_shown.messages.push_back(text); }
+        bool CheckCancel() override { return m_cancel && m_cancel(); }
 
     private:
         Shown& m_shown;
+        const std::function<bool()>& m_cancel;
     };
 };

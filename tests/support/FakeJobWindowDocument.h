@@ -51,6 +51,7 @@ public:
     std::vector<std::string> operatorPresets;  // what the operator dialog was preset with
     GridDisplay gridDefault;
     int gridDefaultSaves = 0;
+    std::vector<std::string> clipboardCalls;  // "Copy", "Cut" and "Paste", in the order asked
 
     // Adds a job row; Type "C" unless given.
     void AddJob(const std::string& key, const std::string& parent, const std::string& name,
@@ -127,4 +128,7 @@ public:
         gridDefault = display;
         ++gridDefaultSaves;
     }
+    bool CopyTests() override { return clipboardCalls.emplace_back("Copy"), true; }
+    bool CutTests() override { return clipboardCalls.emplace_back("Cut"), true; }
+    bool PasteTests() override { return clipboardCalls.emplace_back("Paste"), true; }
 };

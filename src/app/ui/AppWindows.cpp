@@ -54,6 +54,7 @@ public:
         TakeOptions(app.Settings());
         m_document.SetLastJob({app.Settings().m_strLastJobKey, app.Settings().m_strLastJob});
         m_document.SetWastebasket(&app.Wastebasket());
+        m_document.SetClipboard(&app.TestClipboard());
         m_document.SetSettings(&app.Profile(), &app);
         m_dialogs.SetOperators(app.Operators());
         // Asked anew each time: a language switch replaces the file.

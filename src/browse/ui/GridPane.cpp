@@ -287,6 +287,15 @@ bool CGridPane::OnCommand(CommandId command)
     case cmd::kFindTest:
         OnFind();
         return true;
+    case cmd::ID_EDIT_CUT:
+        m_doc.CutTests();
+        return true;
+    case cmd::ID_EDIT_COPY:
+        m_doc.CopyTests();
+        return true;
+    case cmd::ID_EDIT_PASTE:
+        m_doc.PasteTests();
+        return true;
     default:
         return false;
     }

@@ -70,6 +70,7 @@ std::optional<bool> CTreePane::CommandEnabled(CommandId command) const
     if (m_doc.GetCurrentJobKey(key))
         if (const std::string type = m_doc.GetJobType(key); !type.empty()) state.jobType = type.front();
     state.rowsShown = m_tree->GetItemCount();
+    state.clipboardHasTests = m_doc.ClipboardHasTests();
     return TreeCommandEnabled(command, state);
 }
 

@@ -37,7 +37,7 @@ public:
     void SetBusyAnimation(IBusyAnimation* animation) { m_animation = animation; }
 
     // Carries out one of the pane's job commands (add, edit, select all, select current job,
-    // delete); false for any other command, which goes on to the document.
+    // delete, paste tests); false for any other command, which goes on to the document.
     bool OnCommand(CommandId command);
     // Whether the pane's command is enabled now; nullopt for a command the pane does not
     // carry out.

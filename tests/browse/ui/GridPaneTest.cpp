@@ -22,6 +22,7 @@
 
 #include "browse/DocumentJobWindow.h"
 #include "browse/OperatorChange.h"
+#include "browse/TestClipboard.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
@@ -121,7 +122,7 @@ TEST_F(GridOnFolder, SelectAllAndDeleteFollowTheActivePane)
     EXPECT_FALSE(commands.StateOf(cmd::ID_EDIT_SELECT_ALL).enabled) << "every row is selected";
     EXPECT_EQ(frame->TreeState().GetSelectedCount(), 1) << "the tree's selection is its own";
     EXPECT_TRUE(commands.StateOf(cmd::kChangeOperator).enabled);
-    EXPECT_FALSE(commands.StateOf(cmd::ID_EDIT_CUT).enabled) << "the clipboard comes later";
+    EXPECT_TRUE(commands.StateOf(cmd::ID_EDIT_CUT).enabled);
     frame->SetActivePane(CMasterFrame::Pane::Tree);
     EXPECT_TRUE(commands.StateOf(cmd::ID_EDIT_SELECT_ALL).enabled);
 }
@@ -144,6 +145,39 @@ TEST_F(GridOnFolder, PrintAndPreviewReachTheDocumentsRoadFromEitherPane)
     }
     EXPECT_EQ(reached, (std::vector<CommandId>{cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::ID_FILE_PRINT,
                                                cmd::ID_FILE_PRINT_PREVIEW}));
+}
+
+TEST_F(GridOnFolder, ClipboardCommandsFollowTheGridRowsAndWhatTheClipboardHolds)
+{
+    CTestClipboard clipboard;
+    window.SetClipboard(&clipboard);
+    auto pasteInBothPanes = [&] {
+        std::vector<bool> enabled;
+        for (CMasterFrame::Pane pane : {CMasterFrame::Pane::Grid, CMasterFrame::Pane::Tree}) {
+            frame->SetActivePane(pane);
+            enabled.push_back(commands.StateOf(cmd::ID_EDIT_PASTE).enabled);
+        }
+        return enabled;
+    };
+    EXPECT_EQ(pasteInBothPanes(), (std::vector<bool>{false, false}));
+    frame->SetActivePane(CMasterFrame::Pane::Grid);
+    EXPECT_TRUE(commands.StateOf(cmd::ID_EDIT_COPY).enabled);
+    ASSERT_TRUE(commands.Run(cmd::ID_EDIT_COPY));  // the current row alone
+    EXPECT_EQ(clipboard.Tests().size(), 1u);
+    EXPECT_EQ(pasteInBothPanes(), (std::vector<bool>{true, true}));
+
+    // Neither a selected row nor a current one: the copy empties the clipboard.
+    frame->SetActivePane(CMasterFrame::Pane::Grid);
+    frame->GridState().SetCurrentRow(-1);
+    ASSERT_TRUE(commands.Run(cmd::ID_EDIT_COPY));
+    EXPECT_EQ(pasteInBothPanes(), (std::vector<bool>{false, false}));
+
+    // An empty grid offers neither cut nor copy.
+    ClickJob(JobTreeView(frame), wasteKey);
+    ASSERT_EQ(Grid().model()->rowCount(), 0);
+    frame->SetActivePane(CMasterFrame::Pane::Grid);
+    EXPECT_FALSE(commands.StateOf(cmd::ID_EDIT_CUT).enabled);
+    EXPECT_FALSE(commands.StateOf(cmd::ID_EDIT_COPY).enabled);
 }
 
 TEST_F(GridOnFolder, ShiftDoesNothingCtrlClickAddsARowAndThePictureColumnStaysPut)

@@ -1,0 +1,311 @@
+#include "browse/TestClipboard.h"
+
+#include <memory>
+#include <new>
+
+#include "core/TessaraDoc.h"
+#include "database/ErrorList.h"
+#include "database/ProgramGlobals.h"
+#include "database/TableWalk.h"
+#include "platform/MemoryStatus.h"
+#include "platform/TextFormat.h"
+#include "platform/TextTrim.h"
+#include "seams/IDocumentHost.h"
+#include "seams/IGridPane.h"
+#include "seams/ITestGridState.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
+
+namespace {
+constexpr const char* kSource = "Clipboard";
+
+// The host's wait cursor for as long as the object lives.
+class WaitCursor {
+public:
+    explicit WaitCursor(IDocumentHost* host) : m_host(host)
+    {
+        if (m_host) m_host->BeginWaitCursor();
+    }
+    ~WaitCursor()
+    {
+        if (m_host) m_host->EndWaitCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    IDocumentHost* m_host;
+};
+
+void ShowOutOfMemory(int line)
+{
+    theGlobals.m_ErrorList.Add(ids::kOutOfMemory, "%s %d", kSource, line);
+    if (IUserInterface* ui = theGlobals.m_pUserInterface)
+        ui->MessageBox(theGlobals.String(ids::kOutOfMemory), "", mb::kOk | mb::kIconExclamation);
+}
+
+// A progress window of the host's; the work goes on without one when none can be made.
+std::unique_ptr<IProgress> MakeProgress(CTessaraDoc& doc, StringId caption, std::size_t count, int line)
+{
+    IDocumentHost* host = doc.GetHost();
+    if (!host) return nullptr;
+    std::unique_ptr<IProgress> progress = host->MakeProgress(caption);
+    if (!progress) {
+        ShowOutOfMemory(line);
+        return nullptr;
+    }
+    progress->SetRange(0, static_cast<long long>(count));
+    progress->SetStep(1);
+    return progress;
+}
+
+// Shows "test i of n"; true when the user asked to stop.
+bool Cancelled(IProgress* progress, std::size_t i, std::size_t n)
+{
+    if (!progress) return false;
+    progress->SetMessage(
+        FormatInserts(theGlobals.String(ids::kClipboardProgress), {std::to_string(i), std::to_string(n)}));
+    return progress->CheckCancel();
+}
+
+// The KeyNo of the Cable row named exactly as the copied cable (a stored "CAT5E" is not
+// "CAT5"), or of a new row made from it; "" when that write failed (shown by the writer).
+std::string CableKeyFor(CTessaraDoc& doc, const CCableRecord& cable)
+{
+    UCable& table = doc.GetCableTable();
+    {
+        CTableWalk row(table, table.NameTag(), Trim(cable[rec::CabName]));
+        if (row.Valid()) {
+            std::string key;
+            table.GetString(key, table.Field("KeyNo"));
+            return key;
+        }
+    }
+    CCableRecord copy = cable;
+    copy[rec::CabKeyNo].clear();
+    return doc.SaveCable(copy, "");
+}
+}  // namespace
+
+CTestClipboard::Read CTestClipboard::ReadTest(CTessaraDoc& doc, const std::string& key, ClipboardTest& test)
+{
+    UTests& tests = doc.GetTestsTable();
+    {
+        CTableWalk row(tests, tests.KeyNoTag(), key);
+        if (row.status() != 0) return Read::Failed;
+        if (!row.Valid()) return Read::Missing;
+        tests.GetRecord(test.m_Test);
+    }
+
+    UCable& cable = doc.GetCableTable();
+    {
+        CTableWalk row(cable, cable.KeyNoTag(), Trim(test.m_Test[rec::TestCableKey]));
+        if (row.status() != 0) return Read::Failed;
+        if (row.Valid()) {
+            cable.GetRecord(test.m_Cable);
+            cable.GetString(test.m_Cable[rec::CabKeyNo], cable.Field("KeyNo"));
+            test.m_bHasCable = true;
+        }
+    }
+
+    UWiremap& wiremap = doc.GetWiremapTable();
+    {
+        CTableWalk row(wiremap, wiremap.ParentTag(), key);
+        if (row.status() != 0) return Read::Failed;
+        if (row.Valid() && wiremap.ReadRecord(test.m_Wiremap, key)) test.m_Wiremap[rec::WireParent] = key;
+    }
+
+    USubTests& subTests = doc.GetSubTestsTable();
+    UResults& results = doc.GetResultsTable();
+    CTableWalk sub(subTests, subTests.ParentTag(), key);
+    for (; sub.Valid(); sub.Next()) {
+        ClipboardSubTest& copied = test.m_SubTests.emplace_back();
+        subTests.GetRecord(copied.m_SubTest);
+        std::string& subKey = copied.m_SubTest[rec::SubKeyNo];
+        subTests.GetString(subKey, subTests.Field("KeyNo"));
+        CTableWalk result(results, results.ParentTag(), subKey);
+        for (; result.Valid(); result.Next()) {
+            CResultRecord& row = copied.m_Results.emplace_back();
+            results.GetRecord(row);
+            row[rec::ResParent] = subKey;
+        }
+        if (result.status() != 0) return Read::Failed;
+    }
+    return sub.status() != 0 ? Read::Failed : Read::Done;
+}
+
+CTestClipboard::Read CTestClipboard::Append(CTessaraDoc& doc, const std::string& key)
+{
+    try {
+        ClipboardTest test;
+        const Read read = ReadTest(doc, key, test);
+        if (read == Read::Done) m_tests.push_back(std::move(test));
+        if (read != Read::Failed) return read;
+        // A test copied in part must never be cut: nothing of this copy is kept.
+        Clear();
+        theGlobals.m_ErrorList.Add(ids::kFileReadFailed, "%s %d", kSource, __LINE__);
+        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kFileReadFailed));
+    } catch (const std::bad_alloc&) {
+        Clear();
+        ShowOutOfMemory(__LINE__);
+    }
+    return Read::Failed;
+}
+
+bool CTestClipboard::Copy(CTessaraDoc& doc)
+{
+    WaitCursor wait(doc.GetHost());
+    Clear();
+    m_bHasContent = true;
+    const ITestGridState* grid = doc.m_pTestGrid;
+    const std::vector<int> rows = grid ? grid->GetMarkedRows() : std::vector<int>{};
+    const std::size_t n = rows.size();
+    LogMemoryStatus("Begin copy " + std::to_string(n) + " tests");
+
+    bool complete = false;
+    if (n > 0) {
+        std::unique_ptr<IProgress> progress = MakeProgress(doc, ids::kCopyTestsCaption, n, __LINE__);
+        complete = true;
+        std::size_t i = 0;
+        // From the bottom row up, so the paste writes the last row's test first.
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            if (Cancelled(progress.get(), ++i, n)) {
+                complete = false;
+                break;
+            }
+            // A row without a test to read (no KeyNo, or its test gone) is passed over.
+            const std::string key = grid->GetRowKey(*row);
+            if (!key.empty() && Append(doc, key) == Read::Failed) {
+                complete = false;
+                break;
+            }
+            if (progress) progress->StepIt();
+        }
+    } else if (std::string key; grid && grid->GetCurrentTestKey(key) && !key.empty()) {
+        complete = Append(doc, key) == Read::Done;
+    }
+    LogMemoryStatus("End Copy");
+    return complete;
+}
+
+bool CTestClipboard::Cut(CTessaraDoc& doc)
+{
+    WaitCursor wait(doc.GetHost());
+    const ITestGridState* grid = doc.m_pTestGrid;
+    const bool selected = grid && !grid->GetMarkedRows().empty();
+    // Without a selection, the current row alone.
+    const std::vector<int> current = grid && !selected ? grid->GetSelectedRows() : std::vector<int>{};
+    if (!Copy(doc)) return false;
+    if (IGridPane* pane = doc.m_pGridPane) {
+        if (selected) pane->DeleteSelectedTests(true);
+        else if (!current.empty()) pane->DeleteTestRow(current.front(), true);
+    }
+    return true;
+}
+
+bool CTestClipboard::Paste(CTessaraDoc& doc)
+{
+    if (!m_bHasContent) return false;
+    return PasteInto(doc);
+}
+
+CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::string& jobKey, const ClipboardTest& test)
+{
+    CTestRecord row = test.m_Test;
+    row[rec::TestKeyNo].clear();
+    row[rec::TestParent] = jobKey;
+    row[rec::TestCableKey].clear();
+    // A test copied without a cable gets none, and no empty Cable row is made for it.
+    if (test.m_bHasCable) {
+        row[rec::TestCableKey] = CableKeyFor(doc, test.m_Cable);
+        if (row[rec::TestCableKey].empty()) return Pasted::Failed;
+    }
+    const std::string testKey = doc.SaveTest(row, "");
+    if (testKey.empty()) return doc.LastTestWasDuplicate() ? Pasted::Duplicate : Pasted::Failed;
+
+    if (!Trim(test.m_Wiremap[rec::WireData]).empty()) {
+        CWiremapRecord wiremap = test.m_Wiremap;
+        wiremap[rec::WireParent] = testKey;
+        doc.AddWiremap(wiremap);
+    }
+    for (const ClipboardSubTest& copied : test.m_SubTests) {
+        CSubTestRecord sub = copied.m_SubTest;
+        sub[rec::SubKeyNo].clear();
+        sub[rec::SubParent] = testKey;
+        // The results of a sub-test that was not written would belong to no row.
+        const std::string subKey = doc.SaveSubTest(sub, "");
+        if (subKey.empty()) continue;
+        for (CResultRecord result : copied.m_Results) {
+            result[rec::ResParent] = subKey;
+            doc.AddResults(result);
+        }
+    }
+    if (!doc.FlushTables()) {
+        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kTestWriteFailed));
+        return Pasted::Failed;
+    }
+    return Pasted::Written;
+}
+
+bool CTestClipboard::PasteInto(CTessaraDoc& doc)
+{
+    WaitCursor wait(doc.GetHost());
+    std::string jobKey;
+    CMasterRecord job{};
+    // Without the job there is nowhere to write: everything stays held.
+    if (!doc.GetCurrentJobKey(jobKey) || !doc.GetMasterTable().ReadNode(job, jobKey)) return false;
+    // The duplicate check looks at this job.
+    doc.SetUploadJob(jobKey, std::string(Trim(job[rec::MasName])));
+
+    const std::size_t m = m_tests.size();
+    std::unique_ptr<IProgress> progress = MakeProgress(doc, ids::kPasteTestsCaption, m, __LINE__);
+    // Only the tests written or already stored leave the clipboard: after a cut, the others
+    // exist nowhere else.
+    std::vector<ClipboardTest> kept;
+    int duplicates = 0;
+    bool written = false;
+    bool cancelled = false;
+    std::size_t i = 0;
+    for (; i < m; ++i) {
+        if (Cancelled(progress.get(), i + 1, m)) {
+            cancelled = true;
+            break;
+        }
+        switch (PasteOne(doc, jobKey, m_tests[i])) {
+        case Pasted::Written:
+            written = true;
+            if (progress) progress->StepIt();
+            break;
+        case Pasted::Duplicate:
+            ++duplicates;
+            break;
+        case Pasted::Failed:
+            kept.push_back(std::move(m_tests[i]));
+            break;
+        }
+    }
+    for (; i < m; ++i) kept.push_back(std::move(m_tests[i]));
+    m_tests = std::move(kept);
+    progress.reset();
+
+    doc.UpdateCurrentNodePicture(doc.JobHasTests(jobKey));
+    doc.RefreshGrid();
+    if (duplicates > 0)
+        if (IUserInterface* ui = theGlobals.m_pUserInterface)
+            ui->MessageBox(std::to_string(duplicates) + " duplicate test(s) were not copied!", "",
+                           mb::kOk | mb::kIconExclamation);
+    return written && !cancelled;
+}
+
+void LogMemoryStatus(const std::string& title)
+{
+    CErrorList& log = theGlobals.m_ErrorList;
+    log.WriteLog(title);
+    const Result<MemoryStatus> status = QueryMemoryStatus();
+    auto value = [&](std::uint64_t MemoryStatus::*field) {
+        return status.ok() ? std::to_string(status.value().*field) : "unknown (" + status.status().message() + ")";
+    };
+    log.WriteLog("Available Physical " + value(&MemoryStatus::availablePhysical));
+    log.WriteLog("Available Page File " + value(&MemoryStatus::availableSwap));
+    log.WriteLog("Available Virtual " + value(&MemoryStatus::availableVirtual));
+}

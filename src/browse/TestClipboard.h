@@ -1,0 +1,71 @@
+// The program's own clipboard of whole tests (not the desktop's): a copy reads the grid's
+// tests out of the open database into memory, each with its cable, wiremap, sub-tests and
+// their results; a paste writes them as new tests into the tree's current job. A cut is a
+// complete copy followed by the grid's deletion for good. One clipboard serves the whole
+// run and outlives the open folder, so a copy made in one database pastes into another.
+//
+// Everything runs on the UI thread against the document it is handed: its tables, its row
+// writers, the grid's rows and selection, the grid pane and the host's progress windows.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/Records.h"
+
+class CTessaraDoc;
+
+struct ClipboardSubTest {
+    CSubTestRecord m_SubTest{};
+    std::vector<CResultRecord> m_Results;  // in the Results Parent tag's order
+};
+
+struct ClipboardTest {
+    CTestRecord m_Test{};
+    CWiremapRecord m_Wiremap{};  // all empty when the test has none
+    CCableRecord m_Cable{};      // all empty when its CableKey names no row
+    bool m_bHasCable = false;    // its CableKey named a Cable row
+    std::vector<ClipboardSubTest> m_SubTests;  // in the SubTests Parent tag's order
+};
+
+class CTestClipboard {
+public:
+    // Empties the clipboard and copies the grid's selected rows, from the last to the first,
+    // under a progress window; with none selected, the current row. True when every wanted
+    // test was copied: false when nothing was wanted, on Cancel (what was read stays) and on
+    // a failure (the clipboard is then empty). The memory status is logged around it.
+    bool Copy(CTessaraDoc& doc);
+    // A copy; only a complete one then deletes the copied tests for good through the grid,
+    // whatever the wastebasket options. Answers the copy's result.
+    bool Cut(CTessaraDoc& doc);
+    // Pastes into the tree's current job; false (and nothing happens) without tests held.
+    // True when a test was written and the paste was not cancelled. The tests written and
+    // those found already stored leave the clipboard; the others stay for another paste.
+    bool Paste(CTessaraDoc& doc);
+    void Clear() { m_tests.clear(); }
+
+    // Whether a paste has something to write (the commands' enable rule).
+    bool HasTests() const { return m_bHasContent && !m_tests.empty(); }
+    const std::vector<ClipboardTest>& Tests() const { return m_tests; }
+
+    // One stored test with all its rows into `test`. Missing: no Tests row has the key.
+    // Failed: a table read failed (on the error list). Memory running out throws
+    // std::bad_alloc.
+    enum class Read { Done, Missing, Failed };
+    static Read ReadTest(CTessaraDoc& doc, const std::string& key, ClipboardTest& test);
+
+private:
+    enum class Pasted { Written, Duplicate, Failed };
+    bool PasteInto(CTessaraDoc& doc);
+    static Pasted PasteOne(CTessaraDoc& doc, const std::string& jobKey, const ClipboardTest& test);
+    // Reads the test of `key` onto the end of the clipboard. After a failure, which has been
+    // shown, the clipboard is empty.
+    Read Append(CTessaraDoc& doc, const std::string& key);
+
+    bool m_bHasContent = false;  // set by every copy; nothing sets it back
+    std::vector<ClipboardTest> m_tests;  // in copy order
+};
+
+// Appends the title and then the memory this process and the system can still use to the
+// error log, one record each, as three "Available ..." lines.
+void LogMemoryStatus(const std::string& title);

@@ -1,0 +1,315 @@
+// The test clipboard on real database folders: a copy read whole and pasted under new keys
+// (checked by korvdb and python3-dbf), the paste order, pasting into the job copied from, the
+// cable looked up by its whole name, a cut whose paste is interrupted, a copy pasted into
+// another folder, and the memory records a copy logs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "browse/TestClipboard.h"
+#include "browse/TestDeletion.h"
+#include "support/DocumentFolder.h"
+
+namespace {
+
+// The grid pane's deletion, run for real on the folder's grid and tree states.
+class DeletingGridPane : public FakeGridPane {
+public:
+    explicit DeletingGridPane(CTestDeletion& deletion) : m_deletion(deletion) {}
+    void DeleteSelectedTests(bool permanent) override { m_deletion.DeleteSelectedTests(permanent); }
+    void DeleteTestRow(int row, bool permanent) override { m_deletion.DeleteTestRow(row, permanent); }
+
+private:
+    CTestDeletion& m_deletion;
+};
+
+// A folder with two jobs and a stored cable type "CAT5".
+class ClipboardFolder : public DocumentFolder {
+public:
+    ClipboardFolder()
+    {
+        strings.texts[ids::kClipboardProgress] = "Test %1 of %2";
+        jobA = MakeJob("Job A", rootKey);
+        jobB = MakeJob("Job B", rootKey);
+        cat5 = StoreCable("CAT5");
+        doc.m_pGridPane = &pane;
+    }
+
+    std::string StoreCable(const std::string& name, const std::string& key = "")
+    {
+        CCableRecord cable{};
+        cable[rec::CabName] = name;
+        cable[rec::CabType] = "UTP";
+        cable[rec::CabStandard] = "TIA";
+        return doc.SaveCable(cable, key);
+    }
+    // A test of job A on the CAT5 cable (or `cableKey`) with a wiremap and two sub-tests of
+    // two results each.
+    std::string Store(const std::string& from, const std::string& status = "P", const std::string& cableKey = "*")
+    {
+        CTestRecord test = MakeTest(jobA, from, "T", "20240305", "10:15:00", "NE1", status);
+        test[rec::TestCableKey] = cableKey == "*" ? cat5 : cableKey;
+        return StoreUpload(test, 2, 2, from);
+    }
+    // The job current in the tree and its tests in the grid; `selected` rows selected.
+    void Show(const std::string& job, const std::vector<std::string>& keys, std::initializer_list<int> selected = {})
+    {
+        tree.SetCurrentNode(NodeOf(job));
+        ShowInGrid(keys);
+        for (int row : selected) gridState.SelectRow(row, true);
+    }
+    std::vector<std::string> KeysOf(const std::string& job)
+    {
+        std::vector<std::string> keys;
+        for (const CTestRecord& t : TestsOf(job)) keys.push_back(t[rec::TestKeyNo]);
+        return keys;
+    }
+    // The live rows of the test tables as python3-dbf reads them (see dbf_links.py).
+    std::string Links()
+    {
+        CloseForPeer();
+        std::string out;
+        EXPECT_EQ(RunCommand("/usr/bin/python3 " + SourceDir() + "/tests/browse/dbf_links.py " + dir.Path() + " 2>&1", &out), 0)
+            << out;
+        return out;
+    }
+
+    std::string jobA, jobB, cat5;
+    CTestDeletion deletion{gridState, tree, window};
+    DeletingGridPane pane{deletion};
+    CTestClipboard clipboard;
+};
+
+class TestClipboard : public testing::Test, public ClipboardFolder {};
+
+TEST_F(TestClipboard, APastedTestComesBackWholeUnderNewKeys)
+{
+    const std::string original = Store("A");
+    Show(jobA, {original});  // the current row alone
+    ASSERT_TRUE(clipboard.Copy(doc));
+    EXPECT_TRUE(host.progress.empty()) << "no progress window for the current row alone";
+    tree.SetCurrentNode(NodeOf(jobB));
+    const int refreshes = pane.refreshCalls;
+    EXPECT_TRUE(clipboard.Paste(doc));
+    EXPECT_EQ(pane.refreshCalls, refreshes + 1);
+    EXPECT_FALSE(clipboard.HasTests()) << "one copy serves one paste";
+    EXPECT_FALSE(clipboard.Paste(doc));
+    ASSERT_EQ(KeysOf(jobB), (std::vector<std::string>{"0000002"}));
+
+    // Keys: jobs 3 and 4, the cable 1, the tests 1 and 2, the sub-tests 1 to 4. No Graph row.
+    EXPECT_EQ(Links(),
+              "Tests\t0000001\t0000003\t0000001\n"
+              "Tests\t0000002\t0000004\t0000001\n"
+              "Wiremap\t\t0000001\n"
+              "Wiremap\t\t0000002\n"
+              "SubTests\t0000001\t0000001\nSubTests\t0000002\t0000001\n"
+              "SubTests\t0000003\t0000002\nSubTests\t0000004\t0000002\n"
+              "Results\t\t0000001\nResults\t\t0000001\nResults\t\t0000002\nResults\t\t0000002\n"
+              "Results\t\t0000003\nResults\t\t0000003\nResults\t\t0000004\nResults\t\t0000004\n"
+              "Cable\t0000001\t\tCAT5\n");
+
+    // Every field but the keys and the dates the writer stamps is the original's.
+    const std::vector<DumpedRow> tests = LiveRows("Tests");
+    ASSERT_EQ(tests.size(), 2u);
+    for (const auto& [field, value] : tests[0].fields) {
+        if (field != "KeyNo" && field != "Parent" && field != "DateMod" && field != "Created") {
+            EXPECT_EQ(tests[1].fields.at(field), value) << field;
+        }
+    }
+    auto column = [&](const std::string& table, const std::string& field) {
+        std::vector<std::string> out;
+        for (const DumpedRow& row : LiveRows(table)) out.push_back(row.fields.at(field));
+        return out;
+    };
+    EXPECT_EQ(column("Wiremap", "Data"), (std::vector<std::string>{"12345678-A", "12345678-A"}));
+    EXPECT_EQ(column("SubTests", "Name"), (std::vector<std::string>{"Sub0-A", "Sub1-A", "Sub0-A", "Sub1-A"}));
+    const std::vector<std::string> results = column("Results", "Name");
+    EXPECT_EQ(std::vector<std::string>(results.begin() + 4, results.end()),
+              std::vector<std::string>(results.begin(), results.begin() + 4));
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+TEST_F(TestClipboard, SelectedRowsAreCopiedBottomUpSoTheNewKeysRunInReverseGridOrder)
+{
+    const std::vector<std::string> keys{Store("A"), Store("B"), Store("C")};
+    Show(jobA, keys, {0, 1, 2});
+    ASSERT_TRUE(clipboard.Copy(doc));
+    ASSERT_EQ(host.progress.size(), 1u);
+    EXPECT_EQ(host.progress[0].caption, ids::kCopyTestsCaption);
+    EXPECT_EQ(host.progress[0].upper, 3);
+    EXPECT_EQ(host.progress[0].messages, (std::vector<std::string>{"Test 1 of 3", "Test 2 of 3", "Test 3 of 3"}));
+    EXPECT_FALSE(host.progress[0].alive);
+
+    tree.SetCurrentNode(NodeOf(jobB));
+    ASSERT_TRUE(clipboard.Paste(doc));
+    ASSERT_EQ(host.progress.size(), 2u);
+    EXPECT_EQ(host.progress[1].caption, ids::kPasteTestsCaption);
+    EXPECT_EQ(host.progress[1].steps, 3);
+    std::vector<std::string> fromByKey;
+    for (const CTestRecord& t : TestsOf(jobB)) fromByKey.push_back(t[rec::TestFrom]);
+    EXPECT_EQ(fromByKey, (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(host.waitDepth, 0);
+}
+
+TEST_F(TestClipboard, PastingIntoTheSameJobCountsDuplicatesAndRewritesAnUnfinishedTestInPlace)
+{
+    const std::string finished = Store("A");
+    const std::string unfinished = Store("B", "E");
+    Show(jobA, {finished, unfinished}, {0, 1});
+    ASSERT_TRUE(clipboard.Copy(doc));
+    EXPECT_TRUE(clipboard.Paste(doc));
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "1 duplicate test(s) were not copied!");
+    EXPECT_EQ(ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
+    EXPECT_EQ(KeysOf(jobA), (std::vector<std::string>{finished, unfinished}));
+    EXPECT_FALSE(clipboard.HasTests()) << "a duplicate leaves the clipboard too";
+    // The unfinished row kept its key and took its rows once more, not twice.
+    int subTests = 0;
+    for (const DumpedRow& row : LiveRows("SubTests")) subTests += row.fields.at("Parent") == unfinished;
+    EXPECT_EQ(subTests, 2);
+    EXPECT_EQ(LiveRows("Results").size(), 8u);
+    EXPECT_EQ(LiveRows("Wiremap").size(), 2u);
+}
+
+TEST(TestClipboardCable, FoundByItsWholeNameOrWrittenAnew)
+{
+    struct Case {
+        const char* name;
+        bool withCable;
+        // Run between the copy and the paste.
+        void (*meanwhile)(ClipboardFolder&);
+        const char* pastedCable;  // the Name of the Cable row the pasted test names; "" none
+        std::size_t cableRows;
+    };
+    const Case cases[] = {
+        {"ExactNameReused", true, [](ClipboardFolder&) {}, "CAT5", 1},
+        {"PrefixOnlyGivesANewRow", true,
+         [](ClipboardFolder& f) { ASSERT_EQ(f.StoreCable("CAT5E", f.cat5), f.cat5); }, "CAT5", 2},
+        {"NoCableGivesNone", false, [](ClipboardFolder&) {}, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardFolder f;
+        const std::string key = f.Store("A", "P", c.withCable ? "*" : "");
+        f.Show(f.jobA, {key});
+        ASSERT_TRUE(f.clipboard.Copy(f.doc));
+        c.meanwhile(f);
+        f.tree.SetCurrentNode(f.NodeOf(f.jobB));
+        ASSERT_TRUE(f.clipboard.Paste(f.doc));
+        const std::vector<CTestRecord> pasted = f.TestsOf(f.jobB);
+        ASSERT_EQ(pasted.size(), 1u);
+        CCableRecord cable{};
+        const std::string cableKey = pasted[0][rec::TestCableKey];
+        if (*c.pastedCable) {
+            ASSERT_TRUE(f.doc.GetCableTable().ReadRecord(cable, cableKey)) << cableKey;
+            EXPECT_EQ(cable[rec::CabName], c.pastedCable);
+        } else {
+            EXPECT_EQ(cableKey, "");
+        }
+        EXPECT_EQ(f.LiveRows("Cable").size(), c.cableRows);
+    }
+}
+
+// A cut test exists only in the clipboard: a paste that writes nothing keeps it for the next.
+TEST(TestClipboardCut, TestsCutStayHeldUntilAPasteWritesThem)
+{
+    struct Case {
+        const char* name;
+        bool selectBoth;  // else the current row alone
+        bool cancel;      // else there is no current job
+    };
+    for (const Case& c : {Case{"CancelledPaste", true, true}, Case{"NoCurrentJob", false, false}}) {
+        SCOPED_TRACE(c.name);
+        ClipboardFolder f;
+        const std::vector<std::string> keys{f.Store("A"), f.Store("B")};
+        if (c.selectBoth) f.Show(f.jobA, keys, {0, 1});
+        else f.Show(f.jobA, keys);
+        const std::size_t cut = c.selectBoth ? 2 : 1;
+        ASSERT_TRUE(f.clipboard.Cut(f.doc));
+        EXPECT_EQ(f.TestsOf(f.jobA).size(), 2 - cut);
+        EXPECT_TRUE(f.TestsOf(f.wasteKey).empty()) << "for good, never into the wastebasket";
+        EXPECT_EQ(f.gridState.GetRowCount(), static_cast<int>(2 - cut));
+
+        if (c.cancel) {
+            f.tree.SetCurrentNode(f.NodeOf(f.jobB));
+            f.host.onCheckCancel = [] { return true; };
+        } else {
+            f.tree.SetCurrentNode(nullptr);
+        }
+        EXPECT_FALSE(f.clipboard.Paste(f.doc));
+        EXPECT_TRUE(f.TestsOf(f.jobB).empty());
+        EXPECT_TRUE(f.clipboard.HasTests()) << "Paste stays enabled";
+
+        f.host.onCheckCancel = nullptr;
+        f.tree.SetCurrentNode(f.NodeOf(f.jobB));
+        EXPECT_TRUE(f.clipboard.Paste(f.doc));
+        EXPECT_EQ(f.TestsOf(f.jobB).size(), cut);
+        EXPECT_FALSE(f.clipboard.HasTests());
+    }
+}
+
+TEST_F(TestClipboard, ACopyOfNothingEmptiesTheClipboardAndAGoneTestIsPassedOver)
+{
+    const std::vector<std::string> keys{Store("A"), Store("B")};
+    Show(jobA, keys);
+    ASSERT_TRUE(clipboard.Copy(doc));
+    ASSERT_TRUE(clipboard.HasTests());
+    gridState.SetCurrentRow(-1);
+    EXPECT_FALSE(clipboard.Copy(doc));
+    EXPECT_FALSE(clipboard.HasTests()) << "Paste stays disabled";
+
+    // A row whose test left the database meanwhile holds nothing to copy.
+    ASSERT_TRUE(doc.DeleteTest(keys[0]));
+    gridState.SelectRow(0, true);
+    gridState.SelectRow(1, true);
+    EXPECT_TRUE(clipboard.Copy(doc));
+    ASSERT_EQ(clipboard.Tests().size(), 1u);
+    EXPECT_EQ(clipboard.Tests()[0].m_Test[rec::TestKeyNo], keys[1]);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(TestClipboardFolders, ACopyPastesIntoAFolderOpenedAfterwards)
+{
+    CTestClipboard clipboard;
+    {
+        ClipboardFolder one;
+        one.Show(one.jobA, {one.Store("A")});
+        ASSERT_TRUE(clipboard.Copy(one.doc));
+    }
+    ClipboardFolder two;
+    ASSERT_EQ(two.StoreCable("CAT6"), "0000002");
+    two.tree.SetCurrentNode(two.NodeOf(two.jobB));
+    ASSERT_TRUE(clipboard.Paste(two.doc));
+    ASSERT_EQ(two.TestsOf(two.jobB).size(), 1u);
+    EXPECT_EQ(two.TestsOf(two.jobB)[0][rec::TestCableKey], two.cat5) << "its own CAT5, found by name";
+    EXPECT_EQ(two.LiveRows("SubTests").size(), 2u);
+    EXPECT_EQ(two.LiveRows("Results").size(), 4u);
+}
+
+TEST_F(TestClipboard, ACopyLogsTheMemoryBeforeAndAfter)
+{
+    Show(jobA, {Store("A")}, {0});
+    ASSERT_TRUE(clipboard.Copy(doc));
+    std::ifstream log(dir.Path() + "/korv.err");
+    ASSERT_TRUE(log) << "korv.err";
+    std::vector<std::string> records;
+    for (std::string line; std::getline(log, line);)
+        if (const std::size_t at = line.find("  "); !line.empty() && line[0] != '\t' && at != std::string::npos)
+            records.push_back(line.substr(at + 2));
+    ASSERT_EQ(records.size(), 8u);
+    const std::regex available(R"(Available (Physical|Page File|Virtual) [0-9]+)");
+    for (std::size_t start : {0u, 4u}) {
+        EXPECT_EQ(records[start], start == 0 ? "Begin copy 1 tests" : "End Copy");
+        EXPECT_TRUE(std::regex_match(records[start + 1], available)) << records[start + 1];
+        EXPECT_EQ(records[start + 1].rfind("Available Physical ", 0), 0u);
+        EXPECT_EQ(records[start + 2].rfind("Available Page File ", 0), 0u);
+        EXPECT_EQ(records[start + 3].rfind("Available Virtual ", 0), 0u);
+        EXPECT_TRUE(std::regex_match(records[start + 3], available)) << records[start + 3];
+    }
+}
+
+}  // namespace
