@@ -57,6 +57,13 @@ std::vector<xbase::FieldInfo> EngineFields(std::span<const FieldDef> fields)
     return out;
 }
 
+// The engine's own words when it has them (they name the file and what is wrong with it),
+// else the path the layer asked for.
+std::string EngineDetail(const xbase::CDataFile& data, const std::string& path)
+{
+    return data.ErrorText().empty() ? path : data.ErrorText();
+}
+
 }  // namespace
 
 CTable::CTable() = default;
@@ -485,7 +492,7 @@ StringId CTable::OpenTable(int& slot, std::uint16_t& mask, const std::string& fo
     if (int rc = data->Open(path); rc != 0) {
         FreeAliasSlot(mask, slot);
         slot = 0;
-        return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
+        return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", EngineDetail(*data, path).c_str(), kTag, __LINE__);
     }
     std::vector<TagHandle> tags;
     for (const IndexDef& index : indexes) {
@@ -494,8 +501,10 @@ StringId CTable::OpenTable(int& slot, std::uint16_t& mask, const std::string& fo
         if (int rc = data->OpenIndex(indexPath, &tag); rc == 0) {
             tags.push_back(tag);
         } else {
-            StringId id = theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", indexPath.c_str(), kTag, __LINE__);
-            (void)data->Close();
+            StringId id = theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", EngineDetail(*data, indexPath).c_str(),
+                                                                  kTag, __LINE__);
+            // A refused open writes nothing: the tags opened so far would be rewritten by a close.
+            data->Abandon();
             FreeAliasSlot(mask, slot);
             slot = 0;
             return id;

@@ -368,7 +368,7 @@ TEST_F(TableTest, ReindexLeavesExactlyTheIndexSetAndRebuildsAMissingIndex)
     EXPECT_EQ(entries[0].GetId(), failed);
     EXPECT_EQ(entries[1].GetId(), failed);
     EXPECT_NE(entries[0].GetText().find(" - Tests "), std::string::npos) << entries[0].GetText();
-    EXPECT_NE(entries[1].GetText().find(" - " + dir.Path("Tests2.NTX") + " (Table "), std::string::npos)
+    EXPECT_NE(entries[1].GetText().find(dir.Path("Tests2.NTX") + " (Table "), std::string::npos)
         << entries[1].GetText();
     theGlobals.m_ErrorList.DeleteAll();
 
@@ -394,6 +394,52 @@ TEST_F(TableTest, ReindexLeavesExactlyTheIndexSetAndRebuildsAMissingIndex)
     tests.SelectTag(tests.Tag(2));
     EXPECT_TRUE(tests.Seek("A"));
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged folder is refused through the table layer with the engine's words naming the file,
+// and the refusal leaves every file byte for byte as it was.
+TEST_F(DatabaseTest, RefusedOpenNamesTheFileAndChangesNothing)
+{
+    {
+        UTests tests;
+        ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
+        ASSERT_EQ(tests.AppendRecord(), 0u);
+        Set(tests, "From", "A1");
+        Commit(tests);
+        ASSERT_EQ(tests.Close(), 0);
+    }
+    struct Case {
+        const char* name;
+        const char* file;       // written over
+        std::string find, put;  // bytes replaced in it
+        const char* named;      // what the error list's detail must hold
+    } cases[] = {
+        // The third tag's expression no longer names a field: the first two have opened by then.
+        {"renamed field", "Tests.dbf", std::string("FROM\0", 5), std::string("FRXM\0", 5), "Tests2.NTX"},
+        {"index signature", "Tests1.NTX", std::string("\x06\x00", 2), std::string("\x07\x00", 2), "Tests1.NTX"},
+    };
+    for (const Case& c : cases) {
+        const auto good = FolderSnapshot(dir.Path());
+        std::string bytes = good.at(c.file);
+        const std::size_t at = bytes.find(c.find);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        bytes.replace(at, c.put.size(), c.put);
+        WriteFileText(dir.Path() + c.file, bytes);
+        const auto damaged = FolderSnapshot(dir.Path());
+
+        theGlobals.m_ErrorList.DeleteAll();
+        UTests tests;
+        EXPECT_NE(tests.OpenAt(dir.Path()), 0u) << c.name;
+        ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty()) << c.name;
+        const std::string& detail = theGlobals.m_ErrorList.Entries().back().GetText();
+        EXPECT_NE(detail.find(c.named), std::string::npos) << c.name << ": " << detail;
+        EXPECT_EQ(FolderSnapshot(dir.Path()), damaged) << c.name;
+        WriteFileText(dir.Path() + c.file, good.at(c.file));
+    }
 }
 
 }  // namespace

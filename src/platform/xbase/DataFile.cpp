@@ -110,6 +110,15 @@ int CDataFile::Close()
     return rc == r4::kUnique ? rc : std::min(rc, 0);
 }
 
+void CDataFile::Abandon()
+{
+    if (m_table && m_table.use_count() == 1) m_table->Tags().clear();  // no tree of ours reaches disk
+    m_table.reset();
+    m_appending = m_changed = m_unindexed = false;
+    m_memoChanged.clear();
+    m_selected = m_cursorTag = nullptr;
+}
+
 // --- tags -------------------------------------------------------------------------------------
 
 int CDataFile::OpenIndex(const std::string& path, CTag** tag)
@@ -603,6 +612,8 @@ int CDataFile::AssignMemo(int index, std::string_view value)
     if (!m_appending && (m_eof || m_recno == 0)) return Fail(e4::kInfo, "no current row to assign " + f.info.name);
     // The end mark inside a memo would cut it short when read back.
     if (value.find(kMemoEnd) != std::string_view::npos) return Fail(e4::kParm, f.info.name + ": text holds the memo end mark");
+    // A memo no reader would take back is refused before it is written.
+    if (value.size() >= kMemoReadLimit) return Fail(e4::kParm, f.info.name + ": text is longer than a memo may be");
     m_memoText[index] = std::string(value);
     bool listed = false;
     for (int pending : m_memoChanged) listed = listed || pending == index;

@@ -67,6 +67,9 @@ public:
     // that need it. The table is closed in every case; the result is the first failure, or
     // r4::kUnique when the pending change was refused. 0 when already closed.
     int Close();
+    // Closes without writing anything: for an open that is refused part way (an index file
+    // damaged), after which the folder must be left as it was. Pending changes are dropped.
+    void Abandon();
     bool IsOpen() const;
 
     // d4alias / d4aliasSet: a name for logs; the engine does not use it.
