@@ -1,6 +1,7 @@
 // The application's windows as its core sees them: the main frame with its menus, the splash,
 // the job window of an open database, the two pickers of the open and create roads, the
-// shared progress window and the wait cursor. The Qt shell implements it; tests use a scripted fake.
+// shared progress window, the wait cursor and the application's printer. The Qt shell
+// implements it; tests use a scripted fake.
 #pragma once
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "seams/StringIds.h"
 
 class CTessaraDoc;
+class IAppPrinter;
 
 // A display font as the font dialog shows and answers it.
 struct FontChoice {
@@ -65,4 +67,8 @@ public:
     virtual std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) = 0;
     // Lets the window events that are waiting run (long serial receives call it).
     virtual void PumpWaitingMessages() = 0;
+
+    // The printer every print and preview starts from, made for the system's default printer
+    // when first asked; null where there is none.
+    virtual IAppPrinter* Printer() = 0;
 };

@@ -8,6 +8,7 @@
 #include "core/AppFolders.h"
 #include "database/ProgramGlobals.h"
 #include "seams/IGridPane.h"
+#include "seams/IAppPrinter.h"
 #include "seams/IMainFrame.h"
 #include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
@@ -93,6 +94,7 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
     m_pOperators = std::make_unique<COperatorList>(m_Profile);
     m_CableTypes.Load();
     m_bLanguageExists = m_Language.CheckLanguageLibraries();
+    ApplyPrinterSettings();
     m_Windows.ShowMainWindow();
     return StartResult::Run;
 }
@@ -180,6 +182,12 @@ void CTessaraApp::OnLanguage(int index)
 {
     m_Settings.m_nLanguage = index;
     LoadLanguageLibrary(true);
+}
+
+void CTessaraApp::ApplyPrinterSettings()
+{
+    const PrintSettings& print = m_Settings.m_PrintSettings;
+    if (IAppPrinter* printer = m_Windows.Printer()) printer->SetPaperAndOrientation(print.PaperSize, print.Orientation);
 }
 
 bool CTessaraApp::OnSaveSettings(bool wasChecked)

@@ -93,6 +93,9 @@ public:
     bool OnSaveSettings(bool wasChecked);
     // The language commands: index 0..5.
     void OnLanguage(int index);
+    // Puts the stored paper size and orientation on the application's printer (at start-up
+    // and after Page Setup).
+    void ApplyPrinterSettings();
     void OnAppAbout();
     // File Save of the open document.
     void OnFileSave();

@@ -1,7 +1,12 @@
 #include "browse/DocumentJobWindow.h"
 
+#include "browse/GridDisplay.h"
 #include "core/OperatorList.h"
 #include "core/TessaraDoc.h"
+#include "database/StringHelpers.h"
+#include "platform/IniProfile.h"
+#include "platform/TextTrim.h"
+#include "seams/IDocumentDialogs.h"
 
 CDocumentJobWindow::CDocumentJobWindow(CTessaraDoc& doc, COperatorList* operators)
     : m_doc(doc),
@@ -68,6 +73,10 @@ void CDocumentJobWindow::SetTestCount(int count) { m_doc.m_nTestCount = count; }
 
 int CDocumentJobWindow::GetTestCount() const { return m_doc.m_nTestCount; }
 
+bool CDocumentJobWindow::TablesOpen() const { return m_doc.m_bTablesOpen; }
+
+void CDocumentJobWindow::EditCurrentTest() { m_doc.EditCurrentTest(); }
+
 void CDocumentJobWindow::OnAddJob() { m_doc.OnAddJob(); }
 
 void CDocumentJobWindow::OnEditJob() { m_doc.OnEditJob(); }
@@ -96,3 +105,51 @@ void CDocumentJobWindow::ClearRecallLists() { m_doc.ClearRecallLists(); }
 bool CDocumentJobWindow::PackAndReindex() { return m_doc.PackAndReindex(); }
 
 bool CDocumentJobWindow::PackAll() { return m_doc.PackAll(); }
+
+std::string CDocumentJobWindow::WriteJob(const std::string& name, const std::string& type, const std::string& parentKey)
+{
+    CMasterRecord job{};
+    job[rec::MasParent] = parentKey;
+    job[rec::MasName] = name;
+    job[rec::MasType] = type;
+    return m_doc.SaveJob(job, "");
+}
+
+bool CDocumentJobWindow::DeleteTest(const std::string& testKey) { return m_doc.DeleteTest(testKey); }
+
+void CDocumentJobWindow::ClearTestRecallLists() { m_doc.ClearTestRecallLists(); }
+
+void CDocumentJobWindow::SetLastDeleteSource(int source) { m_doc.SetLastDeleteSource(source); }
+
+std::string CDocumentJobWindow::ReadTestOperator(const std::string& testKey)
+{
+    CTestRecord test{};
+    if (testKey.empty() || !m_doc.GetTestsTable().ReadRecord(test, testKey)) return {};
+    return std::string(Trim(test[rec::TestOperator]));
+}
+
+bool CDocumentJobWindow::WriteTestOperator(const std::string& testKey, const std::string& name)
+{
+    CTestRecord test{};
+    if (testKey.empty() || !m_doc.GetTestsTable().ReadRecord(test, testKey)) return true;
+    test[rec::TestOperator] = name;
+    return !m_doc.SaveTest(test, testKey).empty();
+}
+
+bool CDocumentJobWindow::RunOperatorDialog(OperatorDialogData& data)
+{
+    IDocumentDialogs* dialogs = m_doc.GetDialogs();
+    if (!dialogs) return false;
+    data.codePage = m_doc.GetTestsTable().GetCodePage();
+    return dialogs->RunOperatorDialog(data);
+}
+
+GridDisplay CDocumentJobWindow::DefaultGridDisplay() const
+{
+    return m_profile ? LoadGridDisplay(*m_profile) : GridDisplay{};
+}
+
+void CDocumentJobWindow::SaveDefaultGridDisplay(const GridDisplay& display)
+{
+    if (m_writer) SaveGridDisplay(*m_writer, display);
+}

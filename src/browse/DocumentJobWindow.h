@@ -10,8 +10,10 @@
 #include "browse/TestsGridRows.h"
 #include "database/Wastebasket.h"
 
+class CIniProfile;
 class COperatorList;
 class CTessaraDoc;
+class IProfileWriter;
 
 class CDocumentJobWindow : public IJobWindowDocument {
 public:
@@ -26,6 +28,13 @@ public:
     // Where the menus come from: the language library in use (asked anew each time, as the
     // library may be reloaded).
     void SetMenuSource(std::function<const Menu*(ResourceId)> source) { m_menuSource = std::move(source); }
+    // Where the grid's display defaults are read and written (not owned; null: the built-in
+    // defaults, nothing written).
+    void SetSettings(const CIniProfile* profile, IProfileWriter* writer)
+    {
+        m_profile = profile;
+        m_writer = writer;
+    }
 
     long MasterRowCount() override { return m_jobRows.MasterRowCount(); }
     bool ReadRootJob(MasterRow& row) override { return m_jobRows.ReadRootJob(row); }
@@ -56,6 +65,8 @@ public:
     const Menu* GetMenu(ResourceId id) const override { return m_menuSource ? m_menuSource(id) : nullptr; }
 
     CWastebasket& Wastebasket() override { return m_wastebasket ? *m_wastebasket : m_ownWastebasket; }
+    bool TablesOpen() const override;
+    void EditCurrentTest() override;
     void OnAddJob() override;
     void OnEditJob() override;
     bool DeleteJob(const std::string& key) override;
@@ -65,6 +76,15 @@ public:
     void ClearRecallLists() override;
     bool PackAndReindex() override;
     bool PackAll() override;
+    std::string WriteJob(const std::string& name, const std::string& type, const std::string& parentKey) override;
+    bool DeleteTest(const std::string& testKey) override;
+    void ClearTestRecallLists() override;
+    void SetLastDeleteSource(int source) override;
+    std::string ReadTestOperator(const std::string& testKey) override;
+    bool WriteTestOperator(const std::string& testKey, const std::string& name) override;
+    bool RunOperatorDialog(OperatorDialogData& data) override;
+    GridDisplay DefaultGridDisplay() const override;
+    void SaveDefaultGridDisplay(const GridDisplay& display) override;
 
 private:
     CTessaraDoc& m_doc;
@@ -77,4 +97,6 @@ private:
     JobChoice m_lastJob;
     CWastebasket* m_wastebasket = nullptr;
     CWastebasket m_ownWastebasket;
+    const CIniProfile* m_profile = nullptr;
+    IProfileWriter* m_writer = nullptr;
 };

@@ -19,6 +19,7 @@ constexpr const char* kDeleteAnimation = "FILEDELR.AVI";
 // The wastebasket job as a new database holds it.
 constexpr const char* kWastebasketName = "Wastebasket";
 constexpr const char* kWastebasketType = "T";
+constexpr int kDeletedFromTree = 2;
 
 bool AskYesNo(const std::string& text)
 {
@@ -26,20 +27,26 @@ bool AskYesNo(const std::string& text)
     return ui && ui->MessageBox(text, "", mb::kYesNo | mb::kIconQuestion) == mb::kIdYes;
 }
 
-// Makes the wastebasket job below the root. Adding a job selects it alone; the jobs the user
-// selected for deletion are selected again afterwards, so none is lost from the run and the
-// new wastebasket is not taken for one of them.
-void MakeWastebasket(CJobTreeState& tree, IJobWindowDocument& doc)
-{
-    std::vector<JobNode*> selected;
-    for (JobNode* n = tree.GetFirstSelected(); n; n = tree.GetNextSelected(n)) selected.push_back(n);
-    tree.SetCurrentNode(tree.GetRootNode());
-    doc.AddJobUnderCurrent(kWastebasketName, kWastebasketType, node_flags::kWastebasket);
-    tree.SelectAll(false);
-    for (JobNode* n : selected) tree.SelectNode(n, true);
-}
-
 }  // namespace
+
+JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobWindowDocument& doc)
+{
+    if (JobNode* bin = tree.GetWastebasketNode()) return bin;
+    JobNode* root = tree.GetRootNode();
+    if (!root) {
+        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kNoCurrentJob));
+        return nullptr;
+    }
+    const std::string key = doc.WriteJob(kWastebasketName, kWastebasketType, root->key);
+    if (key.empty()) return nullptr;  // the writer has shown why
+    JobNode* bin = tree.InsertNode(key, kWastebasketName, node_flags::kWastebasket, root);
+    if (!bin) {
+        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kTreeBuildFailed));
+        return nullptr;
+    }
+    tree.MarkNode(root, 1);
+    return bin;
+}
 
 JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, JobNode* node)
 {
@@ -57,8 +64,7 @@ JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, Job
         return JobDeleteOutcome::Deleted;
     }
 
-    if (!policy.m_hWastebasketNode) MakeWastebasket(tree, doc);
-    JobNode* bin = JobNodeOf(policy.m_hWastebasketNode);
+    JobNode* bin = MakeWastebasketJob(tree, doc);
     JobNode* moved = nullptr;
     if (!bin || tree.MoveSubtree(moved, node, bin, true) != 0) {
         // Whatever was copied goes again: the job is shown once, where it was.
@@ -88,6 +94,7 @@ void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobWindowDocu
     if (doc.Wastebasket().m_bDeleteDirectly) doc.PackAndReindex();
     tree.SelectAll(false);
     pane.OnCurrentNodeChanged();
+    doc.SetLastDeleteSource(kDeletedFromTree);
 }
 
 void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,

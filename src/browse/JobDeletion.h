@@ -18,8 +18,13 @@ enum class JobDeleteOutcome {
     Kept,     // the move into the wastebasket failed; the node stays
 };
 
+// The wastebasket job's node, made first when the tree has none: the job "Wastebasket" of
+// Type "T" below the root, written and shown without changing the current job, the
+// selection or the grid. Null when it cannot be made (the failure has been reported).
+JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobWindowDocument& doc);
+
 // Deletes or moves one job node with its subtree. The wastebasket job is made below the root
-// when the tree has none; the selection is kept across its making.
+// when the tree has none.
 JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, JobNode* node);
 
 // Deletes or moves every selected job, each by its own place, under the animation (may be

@@ -6,6 +6,11 @@ constexpr std::size_t kFewestItems = 5;  // the job window's menu bar has more t
 
 ResourceId JobPopupMenuId(bool inWastebasket) { return inWastebasket ? res::kMenuWastebasketPopup : res::kMenuJobPopup; }
 
+ResourceId GridPopupMenuId(bool inWastebasket)
+{
+    return inWastebasket ? res::kMenuGridWastebasketPopup : res::kMenuGridPopup;
+}
+
 int JobPopupPosition(const std::vector<std::string>& titles, const std::string& jobTitle)
 {
     if (titles.size() < kFewestItems) return -1;

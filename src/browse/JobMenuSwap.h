@@ -8,6 +8,8 @@
 #include "seams/CommandIds.h"
 
 ResourceId JobPopupMenuId(bool inWastebasket);
+// The popup the grid puts in the same place while it is the active pane.
+ResourceId GridPopupMenuId(bool inWastebasket);
 
 // The position to replace in a menu bar with these item titles; -1 when the bar has four
 // items or fewer, which is not the job window's menu, so nothing is replaced.

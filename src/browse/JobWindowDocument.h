@@ -10,6 +10,8 @@
 #include "seams/IPickers.h"
 
 class CWastebasket;
+struct GridDisplay;
+struct OperatorDialogData;
 struct Menu;
 class IGridPane;
 class IJobTreeState;
@@ -58,6 +60,10 @@ public:
     // --- job and test operations the panes' commands carry out -----------------------------
     // The application's wastebasket policy.
     virtual CWastebasket& Wastebasket() = 0;
+    // A document is open with its tables open.
+    virtual bool TablesOpen() const = 0;
+    // The test dialog for the grid's current test; its new labels go into the row.
+    virtual void EditCurrentTest() = 0;
     // The job dialogs of the add and edit commands.
     virtual void OnAddJob() = 0;
     virtual void OnEditJob() = 0;
@@ -79,4 +85,24 @@ public:
     // they have shown.
     virtual bool PackAndReindex() = 0;
     virtual bool PackAll() = 0;
+    // Writes a new job row below `parentKey` without touching the tree or the grid; its KeyNo,
+    // "" when the writer failed (it has shown why).
+    virtual std::string WriteJob(const std::string& name, const std::string& type, const std::string& parentKey) = 0;
+    // Deletes the test with its wiremap, sub-tests and results for good; false when the tables
+    // refused (shown to the user). True for a test that is not there.
+    virtual bool DeleteTest(const std::string& testKey) = 0;
+    // Empties the test tables' recall lists before tests are deleted.
+    virtual void ClearTestRecallLists() = 0;
+    // Which pane deleted last: 1 the grid, 2 the tree.
+    virtual void SetLastDeleteSource(int source) = 0;
+    // The test's Operator, trimmed; "" for a test that is not there.
+    virtual std::string ReadTestOperator(const std::string& testKey) = 0;
+    // Rewrites the test whole under its KeyNo with that Operator (which stamps its DateMod);
+    // a test that is not there is not written. False only when the write failed (shown).
+    virtual bool WriteTestOperator(const std::string& testKey, const std::string& name) = 0;
+    // The operator dialog; true for OK. It keeps the operators list itself.
+    virtual bool RunOperatorDialog(OperatorDialogData& data) = 0;
+    // The grid's display properties saved as the default, and saving them so.
+    virtual GridDisplay DefaultGridDisplay() const = 0;
+    virtual void SaveDefaultGridDisplay(const GridDisplay& display) = 0;
 };

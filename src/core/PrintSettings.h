@@ -19,4 +19,6 @@ struct PrintSettings {
     // 1/1000 inch while the length unit is feet, 1/100 mm while it is metres.
     IntRect Margins;
     IntRect MinMargins;
+
+    bool operator==(const PrintSettings&) const = default;
 };

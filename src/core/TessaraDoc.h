@@ -55,6 +55,7 @@ public:
     void SetProfileWriter(IProfileWriter* profile) { m_pProfile = profile; }
     void SetDialogs(IDocumentDialogs* dialogs) { m_pDialogs = dialogs; }
     void SetHost(IDocumentHost* host) { m_pHost = host; }
+    IDocumentDialogs* GetDialogs() const { return m_pDialogs; }
 
     // --- tables (usable while m_bTablesOpen) ----------------------------------------------------
     UMaster& GetMasterTable() { return m_Master; }
@@ -230,6 +231,10 @@ public:
     bool StampLastModified();
     void ClearRecallLists();
     void ClearTestRecallLists();
+    // Which pane deleted last: 1 the grid, 2 the tree; 0 none yet. Kept for the commands that
+    // will act on the last deletion.
+    void SetLastDeleteSource(int source) { m_nLastDeleteSource = source; }
+    int GetLastDeleteSource() const { return m_nLastDeleteSource; }
 
     // --- members shared with the panes and the commands ------------------------------------------
     IGridPane* m_pGridPane = nullptr;   // set by the grid pane when it starts; not owned
@@ -290,6 +295,7 @@ private:
     std::string m_strTitle;
     bool m_bModified = false;
     int m_nDragMode = DRAG_NONE;
+    int m_nLastDeleteSource = 0;
     std::string m_strUploadJobKey;
 
     UMaster m_Master;

@@ -20,9 +20,12 @@ constexpr StringId kLabelIds[] = {
     420, 421, 422, 425, 450, 451, 463, 464, 469, 479, 480, 481, 482, 483, 484, 485, 486, 490, 491, 504,
     505, 506, 507, 508, 509, 510, 511, 512, 519, 522, 523, 524, 527, 528, 531, 539, 32782};
 static_assert(std::size(kLabelIds) == 77);
-// The labels only a printout shows, loaded when printing begins.
-constexpr StringId kPrintedLabelIds[] = {ids::kReportJob, ids::kReportCompany, ids::kReportOperator,
-                                         ids::kReportContractor, ids::kReportPrinted};
+// The labels only a printout shows, loaded when printing begins: the page labels and the
+// header and footer choices.
+constexpr StringId kPrintedLabelIds[] = {ids::kReportJob,        ids::kReportCompany,   ids::kReportOperator,
+                                         ids::kReportContractor, ids::kReportPrinted,   ids::kFieldCompany,
+                                         ids::kFieldPage,        ids::kFieldPageNumber, ids::kFieldDate,
+                                         ids::kFieldDateTime,    ids::kFieldCustomText, ids::kFieldLogo};
 
 constexpr const char* kDefaultFace = "Arial";
 constexpr int kDefaultPoints = 10;
@@ -92,6 +95,7 @@ bool CReport::BeginPrinting(IReportCanvas& dc, PrintInfo* info)
     m_pSettings = m_context.printSettings;
     if (info) m_rcBody = info->m_rectDraw;
     CreateFonts(dc);
+    LoadLogo(dc);
     return true;
 }
 

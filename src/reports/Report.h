@@ -2,19 +2,22 @@
 // page's body rectangle, the current test and its cable, and what every printed page shares
 // (the title line, the job block, the test block, result lines). The printed reports draw
 // through a canvas handed to each call; the export writers use the half that draws nothing
-// and never need one. The summaries of the stored measurements are in ReportSummary.cpp.
+// and never need one. The summaries of the stored measurements are in ReportSummary.cpp, the
+// header and footer bands with the logo in ReportHeaderFooter.cpp.
 //
 // Coordinates are the canvas's logical units with y up: moving the body's top down by h
 // subtracts h from it.
 #pragma once
 #include <array>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/Records.h"
+#include "reports/HeaderFooterFields.h"
 #include "reports/PrintInfo.h"
 #include "reports/ReportCanvas.h"
 #include "reports/ReportContext.h"
@@ -42,6 +45,14 @@ struct SubTestSummary {
     int failed = 0;
 };
 
+// One header or footer part: a text printed as it stands, or the logo. A flag, not a marker
+// text, says which, so that no custom text or company name can turn into the logo.
+struct HeaderFooterPart {
+    std::string text;
+    bool logo = false;
+    bool operator==(const HeaderFooterPart&) const = default;
+};
+
 class CReport {
 public:
     // The certification text before every title; built in, in English.
@@ -55,7 +66,7 @@ public:
 
     // --- the virtual operations, in their order -----------------------------------------------
     // Loads the labels only a printout shows, keeps the print information and settings, takes
-    // the printable area as the body and makes the fonts.
+    // the printable area as the body, makes the fonts and reads the logo through the canvas.
     virtual bool BeginPrinting(IReportCanvas& dc, PrintInfo* info);
     // The label, ": " and the verdict of the SubTests row HasSubTest found, in capitals.
     virtual void DrawResultLine(IReportCanvas& dc, const std::string& label);
@@ -90,6 +101,27 @@ public:
     void DrawJobBlock(IReportCanvas& dc);
     // The current job's name and its customer's name, right-trimmed; empty when missing.
     void LoadCompanyName(std::string& job, std::string& company);
+
+    // --- header and footer (ReportHeaderFooter.cpp) -----------------------------------------------
+    // Each page, before anything else: the two bands at the top and the bottom of the
+    // printable area (not of the body), one line of the normal font high, and the six parts
+    // expanded for this page.
+    void PrepareHeaderFooter(IReportCanvas& dc);
+    // The six parts from the settings' choices and custom texts.
+    void ExpandHeaderFooter();
+    // What one part shows: the company, its custom text, the page number, the date, the date
+    // and time, or the logo, by the choice's display text; any other choice (none, or a text
+    // of another language) leaves the part as it was.
+    void ExpandField(HeaderFooterPart& part, const std::string& option, const std::string& custom);
+    // Draw parts 0 to 2 (3 to 5) into their band in the normal font; the body's top moves
+    // down (its bottom up) by the height used, which is answered.
+    int DrawHeader(IReportCanvas& dc, PrintInfo* info);
+    int DrawFooter(IReportCanvas& dc, PrintInfo* info);
+    // One part in a band at position 0 left, 1 centre, 2 right; answers the height it used.
+    // A logo is at most a third of the page wide and at least the band high, in the middle of
+    // its third, hanging from a header band's top or standing on a footer band's bottom.
+    int DrawHeaderFooterPart(IReportCanvas& dc, PrintInfo* info, const IntRect& band, const HeaderFooterPart& part,
+                             int position);
 
     // --- summaries (ReportSummary.cpp) ---------------------------------------------------------
     // Rows a test's brief block needs: the measurement codes its list holds, and one more
@@ -135,6 +167,9 @@ public:
     // --- state that the print view and the subclasses share -------------------------------------
     std::string m_strCableName;
     std::string m_strCompany;
+    IntRect m_rcHeader, m_rcFooter;
+    std::array<HeaderFooterPart, kHeaderFooterPartCount> m_strParts;  // in the order of kHeaderFooterFields
+    std::optional<CanvasImage> m_LogoImage;  // read when printing began; its pixels are logical units
     bool m_bPrinting = true;  // false on a screen: the font rule and pagination differ
     PrintInfo* m_pInfo = nullptr;
     const PrintSettings* m_pSettings = nullptr;
@@ -160,6 +195,8 @@ protected:
 
 private:
     void TakeDateTime();
+    // The settings' logo file read through the canvas; none when unnamed or unreadable.
+    void LoadLogo(IReportCanvas& dc);
 
     ReportContext m_context;
     std::map<StringId, std::string> m_labels;

@@ -31,6 +31,14 @@ struct CustomerDialogData {
     std::string customerKey;  // the customer shown at start; after OK the chosen or saved one
 };
 
+// The operator dialog: the known operators to pick from, or a name typed in. OK adds the name
+// to the operators list, or removes it when asked to; the caller then changes no test.
+struct OperatorDialogData {
+    std::string name;      // in: the preset; out: the name chosen
+    bool removed = false;  // out: OK removed the name from the list
+    CodePage codePage = CodePage::Cp1252;
+};
+
 class IDocumentDialogs {
 public:
     virtual ~IDocumentDialogs() = default;
@@ -39,4 +47,5 @@ public:
     virtual bool RunJobDialog(JobDialogData& data, CTessaraDoc& doc) = 0;
     virtual bool RunTestDialog(TestDialogData& data) = 0;
     virtual bool RunCustomerDialog(CustomerDialogData& data, CTessaraDoc& doc) = 0;
+    virtual bool RunOperatorDialog(OperatorDialogData& data) = 0;
 };

@@ -23,4 +23,9 @@ public:
     virtual void MoveTestToJob(int row, const std::string& jobKey) = 0;
     virtual void RemoveRowByKey(const std::string& key, int hint) = 0;
     virtual void ApplyFonts() = 0;
+    // Deletes the tests of the selected rows (the current row when none is selected), into
+    // the wastebasket or, `permanent`, for good; the clipboard's cut deletes for good.
+    virtual void DeleteSelectedTests(bool permanent) = 0;
+    // One row (0-based), as above.
+    virtual void DeleteTestRow(int row, bool permanent) = 0;
 };

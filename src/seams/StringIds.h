@@ -176,6 +176,19 @@ inline constexpr StringId kMenuRestore = 544;
 inline constexpr StringId kDeleteJobsQuestion = 395;  // delete the selected jobs?
 inline constexpr StringId kDeleteJobQuestion = 498;   // delete the job %1?
 inline constexpr StringId kJobMenuTitle = 499;        // the job popup's title in the menu bar
+// The grid's context menu.
+inline constexpr StringId kGridMenuEditLabels = 173;
+inline constexpr StringId kGridMenuDelete = 174;
+inline constexpr StringId kGridMenuSelectRow = 175;
+inline constexpr StringId kGridMenuSelectAll = 176;
+inline constexpr StringId kGridMenuCut = 232;
+inline constexpr StringId kGridMenuCopy = 453;
+inline constexpr StringId kGridMenuPaste = 455;
+inline constexpr StringId kGridMenuChangeOperator = 530;
+inline constexpr StringId kGridMenuRestore = 544;
+// Deleting tests from the grid.
+inline constexpr StringId kDeleteTestsQuestion = 394;  // delete the selected tests?
+inline constexpr StringId kDeletingRows = 242;         // the deletion's progress caption
 }  // namespace ids
 
 // The document: its tables, row writers, job and test operations.
@@ -308,4 +321,18 @@ inline constexpr StringId kTypeCapacitance = 210;
 inline constexpr StringId kTypeH = 217;
 inline constexpr StringId kTypeNoise = 228;
 inline constexpr StringId kTypeImpedance = 486;
+}  // namespace ids
+
+// Page header and footer: the choices of each part (the dialog's list entries, which the
+// settings store as they read) and the logo file's picker.
+namespace ids {
+inline constexpr StringId kLogoDefaultExtension = 138;  // appended to a logo name typed without one
+inline constexpr StringId kLogoFileFilter = 162;        // "description|pattern|...||"
+inline constexpr StringId kFieldPage = 163;             // the page number
+inline constexpr StringId kFieldPageNumber = 164;       // the page number too
+inline constexpr StringId kFieldDate = 165;
+inline constexpr StringId kFieldDateTime = 166;
+inline constexpr StringId kFieldCustomText = 167;
+inline constexpr StringId kFieldLogo = 168;
+inline constexpr StringId kFieldCompany = 169;
 }  // namespace ids

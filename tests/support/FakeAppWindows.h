@@ -11,7 +11,20 @@
 #include "app/IAppWindows.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/JobTreeState.h"
+#include "seams/IAppPrinter.h"
 #include "support/FakeTreePane.h"
+
+// The application's printer: the paper and orientation last put on it (0 until then).
+class FakePrinter : public IAppPrinter {
+public:
+    void SetPaperAndOrientation(int paperSize, int orientationCode) override
+    {
+        paper = paperSize;
+        orientation = orientationCode;
+        ++applied;
+    }
+    int paper = 0, orientation = 0, applied = 0;
+};
 
 class FakeAppWindows : public IAppWindows {
 public:
@@ -37,11 +50,14 @@ public:
     void EndWaitCursor() override { --waitDepth; }
     std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
     void PumpWaitingMessages() override { ++pumps; }
+    IAppPrinter* Printer() override { return hasPrinter ? &printer : nullptr; }
 
     // Answers in turn; when they run out, the dialogs are cancelled.
     std::deque<std::optional<std::string>> newDatabaseAnswers;
     std::deque<std::optional<std::string>> folderAnswers;
     bool failMainFrame = false;
+    bool hasPrinter = true;
+    FakePrinter printer;
     std::optional<FontChoice> fontAnswer;  // nullopt: the font dialog is cancelled
 
     bool frameMade = false;

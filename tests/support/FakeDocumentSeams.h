@@ -17,6 +17,8 @@ public:
     std::vector<JobDialogData> jobShown;
     std::vector<TestDialogData> testShown;
     std::vector<CustomerDialogData> customerShown;
+    std::vector<OperatorDialogData> operatorShown;
+    std::function<bool(OperatorDialogData&)> onOperator = [](OperatorDialogData&) { return false; };
     std::function<bool(JobDialogData&, CTessaraDoc&)> onJob = [](JobDialogData&, CTessaraDoc&) { return false; };
     std::function<bool(TestDialogData&)> onTest = [](TestDialogData&) { return false; };
     std::function<bool(CustomerDialogData&, CTessaraDoc&)> onCustomer = [](CustomerDialogData&, CTessaraDoc&) {
@@ -37,6 +39,11 @@ public:
     {
         customerShown.push_back(data);
         return onCustomer(data, doc);
+    }
+    bool RunOperatorDialog(OperatorDialogData& data) override
+    {
+        operatorShown.push_back(data);
+        return onOperator(data);
     }
 };
 

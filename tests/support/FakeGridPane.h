@@ -27,4 +27,6 @@ public:
     void MoveTestToJob(int, const std::string& jobKey) override { movedToJobs.push_back(jobKey); }
     void RemoveRowByKey(const std::string& key, int) override { removedKeys.push_back(key); }
     void ApplyFonts() override { ++fontCalls; }
+    void DeleteSelectedTests(bool) override {}
+    void DeleteTestRow(int, bool) override {}
 };

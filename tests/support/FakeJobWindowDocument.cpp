@@ -164,3 +164,27 @@ void FakeJobWindowDocument::UpdateCurrentNodePicture(bool hasTests)
 {
     if (jobTree) jobTree->UpdateCurrentJobPicture(hasTests);
 }
+
+std::string FakeJobWindowDocument::WriteJob(const std::string& name, const std::string& type, const std::string& parentKey)
+{
+    if (writeJobFails) return {};
+    char key[8];
+    std::snprintf(key, sizeof key, "%07zu", jobs.size() + 100);
+    jobs.push_back({key, parentKey, name, type});
+    return key;
+}
+
+bool FakeJobWindowDocument::DeleteTest(const std::string& testKey)
+{
+    deletedTests.push_back(testKey);
+    if (undeletable.count(testKey)) return false;
+    std::erase_if(tests, [&](const TestRow& t) { return t.key == testKey; });
+    parents.erase(testKey);
+    return true;
+}
+
+bool FakeJobWindowDocument::WriteTestOperator(const std::string& testKey, const std::string& name)
+{
+    if (parents.count(testKey)) testOperators[testKey] = name;
+    return true;
+}

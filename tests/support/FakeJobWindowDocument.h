@@ -1,12 +1,15 @@
 // A database in memory as the job window reads it: Master rows, Tests rows with their
 // lengths, cable names, and the document members the panes keep.
 #pragma once
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "browse/GridDisplay.h"
 #include "browse/JobWindowDocument.h"
+#include "seams/IDocumentDialogs.h"
 #include "core/LanguageFile.h"
 #include "database/Wastebasket.h"
 
@@ -36,6 +39,16 @@ public:
     std::vector<std::string> deleteCalls;  // keys given to DeleteJob, in order
     std::vector<std::string> compressions;  // "PackAndReindex" and "PackAll", in the order asked
     bool moveWriteFails = false;           // MoveTest then fails as a failed write would
+    bool writeJobFails = false;            // WriteJob then fails as a failed write would
+    std::set<std::string> undeletable;     // tests whose DeleteTest fails
+    std::vector<std::string> deletedTests;  // keys given to DeleteTest, in order
+    int testRecallClears = 0;
+    int lastDeleteSource = 0;
+    std::map<std::string, std::string> testOperators;  // Operator by test KeyNo
+    std::function<bool(OperatorDialogData&)> onOperator = [](OperatorDialogData&) { return false; };
+    std::vector<std::string> operatorPresets;  // what the operator dialog was preset with
+    GridDisplay gridDefault;
+    int gridDefaultSaves = 0;
 
     // Adds a job row; Type "C" unless given.
     void AddJob(const std::string& key, const std::string& parent, const std::string& name,
@@ -73,6 +86,10 @@ public:
     const Menu* GetMenu(ResourceId id) const override;
 
     CWastebasket& Wastebasket() override { return wastebasket; }
+    bool tablesOpen = true;
+    int editTestDialogs = 0;
+    bool TablesOpen() const override { return tablesOpen; }
+    void EditCurrentTest() override { ++editTestDialogs; }
     void OnAddJob() override { ++addJobDialogs; }
     void OnEditJob() override { ++editJobDialogs; }
     // Refuses the Types the database keeps (R, T, U, blank); otherwise removes the job with
@@ -85,4 +102,23 @@ public:
     void ClearRecallLists() override { ++recallClears; }
     bool PackAndReindex() override { return compressions.emplace_back("PackAndReindex"), true; }
     bool PackAll() override { return compressions.emplace_back("PackAll"), true; }
+    // A job row without a node.
+    std::string WriteJob(const std::string& name, const std::string& type, const std::string& parentKey) override;
+    // Removes the test unless it is undeletable.
+    bool DeleteTest(const std::string& testKey) override;
+    void ClearTestRecallLists() override { ++testRecallClears; }
+    void SetLastDeleteSource(int source) override { lastDeleteSource = source; }
+    std::string ReadTestOperator(const std::string& testKey) override { return testOperators[testKey]; }
+    bool WriteTestOperator(const std::string& testKey, const std::string& name) override;
+    bool RunOperatorDialog(OperatorDialogData& data) override
+    {
+        operatorPresets.push_back(data.name);
+        return onOperator(data);
+    }
+    GridDisplay DefaultGridDisplay() const override { return gridDefault; }
+    void SaveDefaultGridDisplay(const GridDisplay& display) override
+    {
+        gridDefault = display;
+        ++gridDefaultSaves;
+    }
 };

@@ -27,6 +27,7 @@
 #include "core/ui/ProgressDialog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "reports/ui/ReportsRunner.h"
 #include "tester/ui/TesterRunner.h"
 #include "tester/ui/UploadRunner.h"
 
@@ -51,6 +52,8 @@ public:
         TakeOptions(app.Settings());
         m_document.SetLastJob({app.Settings().m_strLastJobKey, app.Settings().m_strLastJob});
         m_document.SetWastebasket(&app.Wastebasket());
+        m_document.SetSettings(&app.Profile(), &app);
+        m_dialogs.SetOperators(app.Operators());
         // Asked anew each time: a language switch replaces the file.
         m_document.SetMenuSource([&app](ResourceId id) -> const Menu* {
             const CLanguageFile* file = app.Language().File();
@@ -65,6 +68,9 @@ public:
         };
         m_pFrame = new CMasterFrame(m_document, std::move(makeProgress), this);
         m_pFrame->SetBusyAnimation(&m_animation);
+        m_pFrame->SetDeletionProgress([owner](StringId caption) -> std::unique_ptr<IProgress> {
+            return std::make_unique<CProgressDialog>(owner.data(), caption);
+        });
         layout->addWidget(m_pFrame);
     }
     CMasterFrame* Frame() const { return m_pFrame; }
@@ -137,6 +143,7 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     m_pFrame->PlaceWindow({rcWindow.left, rcWindow.top, rcWindow.right, rcWindow.bottom});
     theGlobals.m_pMainFrame = m_pFrame.get();
     m_UserInterface.SetParent(m_pFrame.get());
+    m_UserInterface.SetTexts(LanguageSource());
     m_Pickers = CQtPickers([this] { return m_pApp ? m_pApp->GetDocument() : nullptr; }, m_pFrame.get());
     BackupServices backup{[this] { return m_pApp ? m_pApp->GetBackup() : nullptr; },
                           [this] { return m_pApp ? m_pApp->GetDocument() : nullptr; },
@@ -161,6 +168,14 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
             m_pFrame.get());
         m_pTester->AddCommands(m_Commands);
     }
+    ReportsServices reports{[this] { return m_pApp ? &m_pApp->Settings().m_PrintSettings : nullptr; },
+                            [this] { return m_pApp ? m_pApp->Settings().m_nUnits : UNITS_FEET; },
+                            [this] { return m_pApp ? m_pApp->Language().File() : nullptr; },
+                            [this] {
+                                if (m_pApp) m_pApp->ApplyPrinterSettings();
+                            }};
+    m_pReports = std::make_unique<CReportsRunner>(std::move(reports), m_pFrame.get());
+    m_pReports->AddCommands(m_Commands);
     m_pHelp = std::make_unique<CHelpController>(
         [this](const std::string& page) { return m_pApp ? m_pApp->Language().HelpPage(page) : std::string(); },
         [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, m_pFrame.get());
@@ -265,11 +280,12 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     connect(jobWindow, &CMasterFrame::commandRequested, this,
             [this](int command) { OnCommand(static_cast<CommandId>(command)); });
     // The tree's commands (and their shortcuts) follow the current job, once the change is done.
-    connect(jobWindow, &CMasterFrame::currentJobChanged, this,
-            [this] {
-                if (m_pFrame) m_pFrame->UpdateCommandStates();
-            },
-            Qt::QueuedConnection);
+    for (auto change : {&CMasterFrame::currentJobChanged, &CMasterFrame::activePaneChanged})
+        connect(jobWindow, change, this,
+                [this] {
+                    if (m_pFrame) m_pFrame->UpdateCommandStates();
+                },
+                Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
     CTessaraApp& app = *m_pApp;
     UploadServices services{LanguageSource(), &app.Settings().m_Serial, app.SerialDriver(), app.Instrument(),

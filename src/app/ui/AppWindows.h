@@ -1,6 +1,7 @@
 // The application's windows on Qt: makes the main frame with the language library's menus and
 // toolbar, the splash, the dialogs of File New and File Open and the job window of an open
-// database, and turns the main frame's commands into the application's operations.
+// database, keeps the application's printer, and turns the main frame's commands into the
+// application's operations.
 #pragma once
 #include <QObject>
 #include <QPointer>
@@ -11,8 +12,10 @@
 #include "core/CommandTable.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtPickers.h"
+#include "reports/ui/AppPrinter.h"
 
 class CBackupRunner;
+class CReportsRunner;
 class CHelpController;
 class CQtUserInterface;
 class CTesterRunner;
@@ -56,6 +59,8 @@ public:
     void EndWaitCursor() override;
     std::unique_ptr<IProgress> MakeProgressDialog(StringId captionId) override;
     void PumpWaitingMessages() override;
+    // The application's printer, which the print road borrows for every print and preview.
+    CAppPrinter* Printer() override { return &m_Printer; }
 
 private:
     void AddShellCommands();
@@ -72,6 +77,8 @@ private:
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
     std::unique_ptr<CTesterRunner> m_pTester;  // the Tester menu's commands, once the frame is made
+    std::unique_ptr<CReportsRunner> m_pReports;  // page setup and header and footer, likewise
+    CAppPrinter m_Printer;
     std::unique_ptr<CHelpController> m_pHelp;  // goes before the frame it watches
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;

@@ -1,5 +1,7 @@
 #include "app/ui/QtUserInterface.h"
 
+#include "core/ui/ListDialog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -95,18 +97,9 @@ int CQtUserInterface::MessageBox(const std::string& text, const std::string& cap
 
 void CQtUserInterface::ShowList(const std::string& caption, const std::vector<std::string>& lines)
 {
-    QDialog dialog(m_pParent);
-    dialog.setObjectName("listDialog");
-    dialog.setWindowTitle(Caption(caption));
-    auto* list = new QListWidget(&dialog);
-    list->setObjectName("lines");
-    for (const std::string& line : lines) list->addItem(QString::fromStdString(line));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    dialog.resize(520, 320);
+    CListDialog dialog(m_texts ? m_texts() : nullptr, m_pParent);
+    dialog.SetTitle(Caption(caption).toStdString());
+    for (const std::string& line : lines) dialog.AddLine(line);
     dialog.exec();
 }
 

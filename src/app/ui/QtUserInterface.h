@@ -3,6 +3,7 @@
 #pragma once
 #include <QMessageBox>
 
+#include "core/LanguageFileSource.h"
 #include "seams/IUserInterface.h"
 
 class QWidget;
@@ -12,6 +13,8 @@ public:
     // `parent` centres the boxes; it may be null before the main window exists.
     explicit CQtUserInterface(QWidget* parent = nullptr) : m_pParent(parent) {}
     void SetParent(QWidget* parent) { m_pParent = parent; }
+    // Where the list dialog's texts come from (unset: English).
+    void SetTexts(LanguageFileSource texts) { m_texts = std::move(texts); }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     void ShowList(const std::string& caption, const std::vector<std::string>& lines) override;
@@ -25,4 +28,5 @@ public:
 
 private:
     QWidget* m_pParent;
+    LanguageFileSource m_texts;
 };

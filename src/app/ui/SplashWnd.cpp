@@ -6,7 +6,6 @@
 #include <QScreen>
 
 namespace {
-constexpr const char* kPicture = ":/korv/splash.png";
 constexpr int kAboveCentre = 12;
 }  // namespace
 
@@ -27,8 +26,8 @@ QPoint CSplashWnd::Placement(QSize parent, QSize picture)
 
 bool CSplashWnd::Create()
 {
-    if (!m_picture.load(kPicture)) return false;
-    QSize size = m_picture.size();
+    if (!m_Dib.LoadFromResource(m_nBitmapId)) return false;
+    const QSize size = CDib::GetBitmapSize(m_Dib.Image());
     if (m_pParent) {
         move(Placement(m_pParent->size(), size));
         m_pParent->installEventFilter(this);
@@ -49,12 +48,15 @@ void CSplashWnd::OnTimer() { close(); }
 
 bool CSplashWnd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pParent && event->type() == QEvent::Resize) move(Placement(m_pParent->size(), m_picture.size()));
+    if (watched == m_pParent && event->type() == QEvent::Resize)
+        move(Placement(m_pParent->size(), CDib::GetBitmapSize(m_Dib.Image())));
     return false;
 }
 
 void CSplashWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    const QSize size = CDib::GetBitmapSize(m_Dib.Image());
+    const IntRect whole{0, 0, size.width(), size.height()};
+    m_Dib.Draw(painter, &whole, &whole);
 }

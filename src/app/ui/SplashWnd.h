@@ -1,9 +1,10 @@
 // The start-up picture: shown over the main window, it closes and deletes itself when its time
 // is up.
 #pragma once
-#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+
+#include "reports/ui/Dib.h"
 
 class CSplashWnd : public QWidget {
     Q_OBJECT
@@ -30,7 +31,7 @@ private:
 
     int m_nBitmapId;
     int m_nTimeout;
-    QPixmap m_picture;
+    CDib m_Dib;
     QWidget* m_pParent;
     QTimer m_timer;
 };

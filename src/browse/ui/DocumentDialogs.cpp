@@ -5,6 +5,7 @@
 #include "browse/ui/AddJobDialog.h"
 #include "browse/ui/AddTestsDialog.h"
 #include "browse/ui/CustomerDialog.h"
+#include "browse/ui/OperatorDialog.h"
 #include "core/TessaraDoc.h"
 
 CDocumentDialogs::CDocumentDialogs(LanguageFileSource texts, QWidget* owner)
@@ -35,5 +36,15 @@ bool CDocumentDialogs::RunCustomerDialog(CustomerDialogData& data, CTessaraDoc& 
     CCustomerDialog dialog(data, doc, m_texts(), parent ? parent : m_owner);
     if (dialog.exec() != QDialog::Accepted) return false;
     data.customerKey = dialog.Key();
+    return true;
+}
+
+bool CDocumentDialogs::RunOperatorDialog(OperatorDialogData& data)
+{
+    if (!m_operators) return false;
+    COperatorDialog dialog(*m_operators, data.name, data.codePage, m_texts(), m_owner);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    data.name = dialog.m_strOperator;
+    data.removed = dialog.m_bRemoved;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/LanguageFileSource.h"
 #include "seams/IDocumentDialogs.h"
 
+class COperatorList;
 class QWidget;
 
 class CDocumentDialogs : public IDocumentDialogs {
@@ -14,8 +15,13 @@ public:
     bool RunJobDialog(JobDialogData& data, CTessaraDoc& doc) override;
     bool RunTestDialog(TestDialogData& data) override;
     bool RunCustomerDialog(CustomerDialogData& data, CTessaraDoc& doc) override;
+    // Without an operators list it shows nothing and answers Cancel.
+    bool RunOperatorDialog(OperatorDialogData& data) override;
+    // The application's operators list, which the operator dialog keeps (not owned).
+    void SetOperators(COperatorList* operators) { m_operators = operators; }
 
 private:
+    COperatorList* m_operators = nullptr;
     LanguageFileSource m_texts;
     QWidget* m_owner;
 };

@@ -4,11 +4,21 @@
 #include <set>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 
+#include "browse/GridCommands.h"
+#include "browse/GridContextMenu.h"
+#include "browse/JobMenuSwap.h"
+#include "browse/JobTreeState.h"
 #include "browse/JobWindowDocument.h"
+#include "browse/OperatorChange.h"
 #include "browse/ui/GridTableModel.h"
+#include "browse/ui/JobPopupSwap.h"
 #include "database/ProgramGlobals.h"
 #include "seams/StringIds.h"
 
@@ -27,12 +37,16 @@ constexpr ColumnLook kColumns[] = {
 };
 constexpr int kPictureWidth = 23;  // pixels
 constexpr int kRowHeight = 24;     // pixels
+constexpr int kNarrowestColumn = 2;  // pixels: a column dragged narrower stays visible
 }  // namespace
 
-CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, ProgressFactory makeProgress, QWidget* parent)
+CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeState& tree, ProgressFactory makeProgress,
+                     QWidget* parent)
     : QTableView(parent),
       m_doc(doc),
       m_state(state),
+      m_tree(tree),
+      m_deletion(state, tree, doc),
       m_makeProgress(std::move(makeProgress)),
       m_model(new CGridTableModel(state.Rows(), this))
 {
@@ -48,7 +62,8 @@ CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, ProgressFac
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     horizontalHeader()->setSectionsMovable(false);
-    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setSectionsClickable(false);  // sorting by a header comes later
+    horizontalHeader()->setMinimumSectionSize(kNarrowestColumn);
     // The last shown column takes what the others leave, so no empty band ends the rows.
     horizontalHeader()->setStretchLastSection(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -71,6 +86,9 @@ void CGridPane::OnInitialUpdate()
     const int w = fontMetrics().averageCharWidth();
     for (const ColumnLook& c : kColumns) setColumnWidth(c.column, c.widthChars * w);
     setColumnWidth(grid_col::kPicture, kPictureWidth);
+    // The result pictures keep their width.
+    horizontalHeader()->setSectionResizeMode(grid_col::kPicture, QHeaderView::Fixed);
+    ApplyDisplay(m_doc.DefaultGridDisplay());
     setColumnHidden(grid_col::kKey, true);
     m_doc.SetGridPane(this);
     Refresh();
@@ -214,4 +232,205 @@ void CGridPane::selectionChanged(const QItemSelection& selected, const QItemSele
     m_handing = true;
     for (int row : rows) m_state.SelectRow(row, selectionModel()->isRowSelected(row, {}));
     m_handing = false;
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+void CGridPane::SetDeletionProgress(CaptionedProgressFactory makeProgress)
+{
+    m_deletion.SetProgress(std::move(makeProgress));
+}
+
+std::optional<bool> CGridPane::CommandEnabled(CommandId command) const
+{
+    GridCommandState state;
+    state.tablesOpen = m_doc.TablesOpen();
+    state.rows = m_state.GetRowCount();
+    state.selectedRows = static_cast<int>(m_state.GetMarkedRows().size());
+    state.clipboardHasTests = m_doc.ClipboardHasTests();
+    return GridCommandEnabled(command, state);
+}
+
+bool CGridPane::OnCommand(CommandId command)
+{
+    if (!CommandEnabled(command).value_or(false)) return false;
+    switch (command) {
+    case cmd::ID_EDIT_SELECT_ALL:
+        OnSelectAll();
+        return true;
+    case cmd::kSelectRow:
+        OnSelectRow();
+        return true;
+    case cmd::kEditTestLabels:
+        m_doc.EditCurrentTest();
+        return true;
+    case cmd::kDisplayProperties:
+        OnDisplayProperties();
+        return true;
+    case cmd::kDelete:
+        Deleting([this] { m_deletion.OnDelete(); });
+        return true;
+    case cmd::kChangeOperator:
+        ChangeOperatorCommand(m_state, m_doc);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CGridPane::Dispatch(CommandId command)
+{
+    if (!OnCommand(command)) emit commandRequested(static_cast<int>(command));
+}
+
+void CGridPane::SwapMenu()
+{
+    const JobNode* current = m_tree.GetCurrentNode();
+    const bool inWastebasket = current && m_tree.IsInWastebasket(current);
+    SwapJobPopup(this, m_doc.GetMenu(GridPopupMenuId(inWastebasket)), this,
+                 {[this](CommandId command) { Dispatch(command); },
+                  [this](CommandId command) { return CommandEnabled(command); }});
+}
+
+void CGridPane::OnSelectAll()
+{
+    m_state.ClearSelection();
+    for (int row = 0; row < m_state.GetRowCount(); ++row) m_state.SelectRow(row, true);
+}
+
+void CGridPane::OnSelectRow()
+{
+    if (m_state.CurrentRow() >= 0) m_state.SelectRow(m_state.CurrentRow(), true);
+}
+
+void CGridPane::Deleting(const std::function<void()>& work)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    work();
+    setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void CGridPane::DeleteSelectedTests(bool permanent)
+{
+    Deleting([&] { m_deletion.DeleteSelectedTests(permanent); });
+}
+
+void CGridPane::DeleteTestRow(int row, bool permanent)
+{
+    Deleting([&] { m_deletion.DeleteTestRow(row, permanent); });
+}
+
+// --- display properties ----------------------------------------------------------------------
+
+void CGridPane::ApplyDisplay(const GridDisplay& display)
+{
+    m_display = display;
+    setShowGrid(display.gridLines);
+    horizontalHeader()->setVisible(display.columnHeaders);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(QString::fromStdString(display.background)));
+    pal.setColor(QPalette::Text, QColor(QString::fromStdString(display.text)));
+    setPalette(pal);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(QString::fromStdString(display.lines)));
+    viewport()->update();
+}
+
+void CGridPane::OnDisplayProperties()
+{
+    if (!m_displayDialog) return;
+    // The dialog edits a copy; only OK takes it.
+    const std::optional<std::pair<GridDisplay, bool>> edited = m_displayDialog(m_display);
+    if (!edited) return;
+    ApplyDisplay(edited->first);
+    if (edited->second) m_doc.SaveDefaultGridDisplay(edited->first);
+}
+
+// --- keys and mouse ----------------------------------------------------------------------------
+
+void CGridPane::SelectWholeRows()
+{
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection || !selection->hasSelection()) return;
+    const QItemSelection ranges = selection->selection();
+    QItemSelection rows;
+    const int last = m_model->columnCount() - 1;
+    for (const QItemSelectionRange& range : ranges)
+        rows.select(m_model->index(range.top(), 0), m_model->index(range.bottom(), last));
+    if (rows == ranges) return;
+    selection->select(rows, QItemSelectionModel::ClearAndSelect);
+    viewport()->update();
+}
+
+void CGridPane::keyPressEvent(QKeyEvent* event)
+{
+    // Shift never extends a selection here: the keys it holds do nothing at all.
+    if (event->modifiers() & Qt::ShiftModifier) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+    SelectWholeRows();
+}
+
+void CGridPane::mousePressEvent(QMouseEvent* event)
+{
+    QTableView::mousePressEvent(event);
+    // The picture column is the rows' header: a current cell there moves into the texts.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.column() == grid_col::kPicture) {
+        ++m_following;
+        selectionModel()->setCurrentIndex(m_model->index(current.row(), grid_col::kFrom), QItemSelectionModel::NoUpdate);
+        --m_following;
+    }
+}
+
+void CGridPane::mouseReleaseEvent(QMouseEvent* event)
+{
+    SelectWholeRows();
+    QTableView::mouseReleaseEvent(event);
+}
+
+void CGridPane::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A test row opens its test sheet; the header and the space below the rows do nothing.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) Dispatch(cmd::kTestInfo);
+    event->accept();
+}
+
+std::vector<JobMenuItem> CGridPane::ContextMenuItems(const QPoint& pos) const
+{
+    GridMenuState state;
+    const JobNode* current = m_tree.GetCurrentNode();
+    state.hasCurrentJob = current != nullptr;
+    state.inWastebasket = current && m_tree.IsInWastebasket(current);
+    state.cursorOnRow = indexAt(pos).isValid();
+    state.selectedRows = static_cast<int>(m_state.GetMarkedRows().size());
+    state.clipboardHasTests = m_doc.ClipboardHasTests();
+    state.currentJobHasTests = current && m_tree.NodeJobHasTests(current);
+    return GridContextMenuItems(state);
+}
+
+void CGridPane::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::vector<JobMenuItem> items = ContextMenuItems(viewport()->mapFrom(this, event->pos()));
+    if (items.empty()) return;
+    QMenu menu(this);
+    menu.setObjectName("gridContextMenu");
+    for (const JobMenuItem& item : items) {
+        if (item.command == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(theGlobals.String(item.stringId)));
+        action->setObjectName(QStringLiteral("command%1").arg(item.command));
+        action->setEnabled(!item.grey);
+        const CommandId command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { Dispatch(command); });
+    }
+    // Centred on the cursor.
+    const QPoint at = event->globalPos() - QPoint(menu.sizeHint().width() / 2, 0);
+    menu.exec(at);
 }

@@ -3,25 +3,36 @@
 // reloaded under a progress window whenever the current job changes. The rows, the current row
 // and the selection are the grid state's; the table view follows the state and hands the
 // user's clicks back to it. The document's test count follows every change of the rows.
+// While it is the job window's active pane it carries out the grid's commands, puts its popup
+// in the job popup's place, and shows its context menu on a right click. Every selection
+// covers whole rows; Shift does nothing here, so a selection grows by Ctrl+click or a drag.
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QTableView>
 
+#include "browse/GridDisplay.h"
 #include "browse/GridLoader.h"
+#include "browse/TestDeletion.h"
 #include "browse/TestGridState.h"
+#include "seams/CommandIds.h"
 #include "seams/IGridPane.h"
 
 class CGridTableModel;
+class CJobTreeState;
 class IJobWindowDocument;
+struct JobMenuItem;
 
 class CGridPane : public QTableView, public IGridPane, private ITestGridObserver {
     Q_OBJECT
 public:
     // `makeProgress` makes the refresh's progress window (null: none). The state outlives the
     // pane.
-    CGridPane(IJobWindowDocument& doc, CTestGridState& state, ProgressFactory makeProgress, QWidget* parent = nullptr);
+    CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeState& tree, ProgressFactory makeProgress,
+              QWidget* parent = nullptr);
     ~CGridPane() override;
 
     // Columns, headers, fonts; registers with the document; loads the current job's tests.
@@ -34,12 +45,42 @@ public:
     void MoveTestToJob(int row, const std::string& jobKey) override;
     void RemoveRowByKey(const std::string& key, int hint) override;
     void ApplyFonts() override;
+    void DeleteSelectedTests(bool permanent) override;
+    void DeleteTestRow(int row, bool permanent) override;
+
+    // The deletion's progress window (null factory: none).
+    void SetDeletionProgress(CaptionedProgressFactory makeProgress);
+    // Carries out one of the grid's commands; false for a command it does not carry out.
+    bool OnCommand(CommandId command);
+    // Whether the grid's command is enabled now; nullopt for one it does not carry out.
+    std::optional<bool> CommandEnabled(CommandId command) const;
+    // Puts the grid's popup (inside the wastebasket or not) in the job popup's place.
+    void SwapMenu();
+    // The context menu's items for a right click at `pos` (viewport coordinates).
+    std::vector<JobMenuItem> ContextMenuItems(const QPoint& pos) const;
+    // Brings every selected range to whole rows.
+    void SelectWholeRows();
+    const GridDisplay& Display() const { return m_display; }
+    void ApplyDisplay(const GridDisplay& display);
+    // The display-properties dialog is made by this factory (tests script it); it answers the
+    // edited properties and whether to save them as the default, nullopt when cancelled.
+    using DisplayDialog = std::function<std::optional<std::pair<GridDisplay, bool>>(const GridDisplay&)>;
+    void SetDisplayDialog(DisplayDialog dialog) { m_displayDialog = std::move(dialog); }
 
     // Removes one row (0-based); false for a row that is not there. The current cell stays on
     // the same row number, or moves up when the last row went.
     bool RemoveRow(int row, int hint);
 
+signals:
+    // A command the grid does not carry out itself; the window that owns the commands does.
+    void commandRequested(int command);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
@@ -53,9 +94,19 @@ private:
     void CurrentRowChanged(int row) override;
     void SelectionChanged(int row) override;
     void UpdateTestCount();
+    void Dispatch(CommandId command);
+    // Runs a deletion with the wait cursor and the drawing held until it ends.
+    void Deleting(const std::function<void()>& work);
+    void OnDisplayProperties();
+    void OnSelectAll();
+    void OnSelectRow();
 
     IJobWindowDocument& m_doc;
     CTestGridState& m_state;
+    CJobTreeState& m_tree;
+    CTestDeletion m_deletion;
+    GridDisplay m_display;
+    DisplayDialog m_displayDialog;
     ProgressFactory m_makeProgress;
     std::string m_jobKey;  // the job whose tests the rows show, as of the last refresh
     CGridTableModel* m_model;

@@ -1,9 +1,12 @@
 #include "browse/ui/MasterFrame.h"
 
+#include <QApplication>
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "browse/GridCommands.h"
 #include "browse/JobWindowDocument.h"
+#include "browse/ui/GridDisplayDialog.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/TreePane.h"
 
@@ -19,7 +22,7 @@ CMasterFrame::CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress
       m_gridState(&doc.RowKeys()),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_treePane(new CTreePane(doc, m_treeState, m_splitter)),
-      m_gridPane(new CGridPane(doc, m_gridState, std::move(makeProgress), m_splitter))
+      m_gridPane(new CGridPane(doc, m_gridState, m_treeState, std::move(makeProgress), m_splitter))
 {
     setObjectName("jobWindow");
     m_splitter->setObjectName("jobSplitter");
@@ -32,6 +35,10 @@ CMasterFrame::CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({kTreeWidth, width() > kTreeWidth ? width() - kTreeWidth : kTreeWidth});
     connect(m_treePane, &CTreePane::commandRequested, this, &CMasterFrame::commandRequested);
+    connect(m_gridPane, &CGridPane::commandRequested, this, &CMasterFrame::commandRequested);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    m_treePane->SetActiveQuery([this] { return m_active == Pane::Tree; });
+    m_gridPane->SetDisplayDialog([this](const GridDisplay& display) { return RunGridDisplayDialog(display, this); });
     m_treeState.AddObserver(this);
 
     // The tree first: the grid loads the tests of the job the tree makes current.
@@ -54,15 +61,59 @@ CMasterFrame::~CMasterFrame()
 
 void CMasterFrame::SetBusyAnimation(IBusyAnimation* animation) { m_treePane->SetBusyAnimation(animation); }
 
-void CMasterFrame::ResetMenu() { m_treePane->SwapMenu(); }
+void CMasterFrame::SetDeletionProgress(CaptionedProgressFactory makeProgress)
+{
+    m_gridPane->SetDeletionProgress(std::move(makeProgress));
+}
+
+void CMasterFrame::ResetMenu()
+{
+    if (m_active == Pane::Grid) m_gridPane->SwapMenu();
+    else m_treePane->SwapMenu();
+}
+
+void CMasterFrame::SetActivePane(Pane pane)
+{
+    if (pane == m_active) return;
+    m_active = pane;
+    ResetMenu();
+    emit activePaneChanged();
+}
+
+void CMasterFrame::OnFocusChanged(QWidget* now)
+{
+    if (!now) return;
+    if (now == m_gridPane || m_gridPane->isAncestorOf(now)) SetActivePane(Pane::Grid);
+    else if (now == m_treePane || m_treePane->isAncestorOf(now)) SetActivePane(Pane::Tree);
+}
+
+void CMasterFrame::CurrentChanged(JobNode*)
+{
+    // The grid's popup too follows the current job into and out of the wastebasket.
+    if (m_active == Pane::Grid) m_gridPane->SwapMenu();
+    emit currentJobChanged();
+}
+
+std::optional<CommandState> CMasterFrame::StateOf(CommandId id) const
+{
+    const std::optional<bool> tree = m_treePane->CommandEnabled(id);
+    const std::optional<bool> grid = m_gridPane->CommandEnabled(id);
+    std::optional<bool> enabled;
+    if (BothPanesCarry(id)) enabled = m_active == Pane::Grid ? grid : tree;
+    else enabled = tree ? tree : grid;
+    if (!enabled) return std::nullopt;
+    return CommandState{*enabled, std::nullopt};
+}
+
+void CMasterFrame::Run(CommandId id)
+{
+    const bool toGrid = BothPanesCarry(id) ? m_active == Pane::Grid : !m_treePane->CommandEnabled(id).has_value();
+    if (toGrid) m_gridPane->OnCommand(id);
+    else m_treePane->OnCommand(id);
+}
 
 void CMasterFrame::AddCommands(CCommandTable& table)
 {
-    // The job tree knows its own commands and answers for no other.
-    m_commands.push_back(table.AddAny(
-        [this](CommandId id) -> std::optional<CommandState> {
-            if (std::optional<bool> enabled = m_treePane->CommandEnabled(id)) return CommandState{*enabled, std::nullopt};
-            return std::nullopt;
-        },
-        [this](CommandId id) { m_treePane->OnCommand(id); }));
+    // The panes know their own commands and answer for no other.
+    m_commands.push_back(table.AddAny([this](CommandId id) { return StateOf(id); }, [this](CommandId id) { Run(id); }));
 }

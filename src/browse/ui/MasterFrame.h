@@ -1,12 +1,15 @@
 // The job window of an open database: a splitter with the job tree on the left and the test
 // grid on the right. It owns the states of both, which it hands to the document and to the
 // panes that show them. The tree column starts 200 pixels wide and never shrinks below 10.
+// The pane that last took the focus is the active one (the tree at first): a command both
+// panes carry out goes to it, and its popup stands in the menu bar.
 #pragma once
 #include <QWidget>
 #include <vector>
 
 #include "browse/GridLoader.h"
 #include "browse/JobTreeState.h"
+#include "browse/TestDeletion.h"
 #include "browse/TestGridState.h"
 #include "core/CommandTable.h"
 
@@ -19,6 +22,8 @@ class QSplitter;
 class CMasterFrame : public QWidget, private IJobTreeStateObserver {
     Q_OBJECT
 public:
+    enum class Pane { Tree, Grid };
+
     // Builds both panes, builds the tree and loads the grid for the current job.
     CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress, QWidget* parent = nullptr);
     // The panes go first, while the state they show still exists; the document forgets both.
@@ -30,6 +35,11 @@ public:
     CGridPane& GridPane() { return *m_gridPane; }
     // The animation that plays while selected jobs are deleted (not owned; null: none).
     void SetBusyAnimation(IBusyAnimation* animation);
+    // The progress window of the grid's deletions.
+    void SetDeletionProgress(CaptionedProgressFactory makeProgress);
+    Pane ActivePane() const { return m_active; }
+    // Makes the pane active: its popup goes into the menu bar.
+    void SetActivePane(Pane pane);
     // After the main window rebuilt its menu bar from the job window's menu (a language
     // switch): the job popup follows the current job again.
     void ResetMenu();
@@ -41,9 +51,15 @@ signals:
     void commandRequested(int command);
     // The tree's current job changed, by the user or by a command.
     void currentJobChanged();
+    // The other pane became active: the commands' states follow it.
+    void activePaneChanged();
 
 private:
-    void CurrentChanged(JobNode*) override { emit currentJobChanged(); }
+    void CurrentChanged(JobNode*) override;
+    void OnFocusChanged(QWidget* now);
+    // The commands' state and action as the active pane decides them.
+    std::optional<CommandState> StateOf(CommandId id) const;
+    void Run(CommandId id);
 
     IJobWindowDocument& m_doc;
     CJobTreeState m_treeState;
@@ -52,4 +68,5 @@ private:
     QSplitter* m_splitter;
     CTreePane* m_treePane;
     CGridPane* m_gridPane;
+    Pane m_active = Pane::Tree;
 };

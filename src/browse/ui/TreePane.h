@@ -3,6 +3,7 @@
 // main menu for the current job, carries out the job commands of the menus and of the tree's
 // context menu, and has the grid follow the current job.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,7 @@ class QAction;
 class CTree;
 class IBusyAnimation;
 class IJobWindowDocument;
-class QMenu;
 struct JobNode;
-struct MenuItem;
 
 class CTreePane : public QWidget, public ITreePane {
     Q_OBJECT
@@ -41,8 +40,10 @@ public:
     // carry out.
     std::optional<bool> CommandEnabled(CommandId command) const;
     // Puts the job popup for the current job (inside the wastebasket or not) into the main
-    // window's menu bar.
+    // window's menu bar, unless the grid is the active pane.
     void SwapMenu();
+    // Whether the tree is the job window's active pane (unset: always).
+    void SetActiveQuery(std::function<bool()> isActive) { m_isActive = std::move(isActive); }
 
     // Deletes the job for good or moves it into the wastebasket; false when the tables refused.
     bool DeleteNode(JobNode* node);
@@ -68,13 +69,10 @@ protected:
 private:
     // The pane's own command, or else on to the window that owns the commands.
     void Dispatch(CommandId command);
-    void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
-    // The main window's action of `command` when it carries a shortcut key, else null.
-    QAction* WindowActionWithShortcut(CommandId command) const;
-    void UpdateMenuStates(QMenu* menu);
 
     IJobWindowDocument& m_doc;
     CJobTreeState& m_state;
     CTree* m_tree;
     IBusyAnimation* m_animation = nullptr;
+    std::function<bool()> m_isActive;
 };

@@ -7,6 +7,8 @@
 #include <QPen>
 #include <QString>
 
+#include "reports/ui/Dib.h"
+
 namespace {
 
 QColor ToColor(Rgb c)
@@ -150,6 +152,8 @@ void CQtReportCanvas::Ellipse(const IntRect& rect)
 
 std::optional<CanvasImage> CQtReportCanvas::LoadImage(const std::string& path)
 {
+    // The user's file is read only by Qt's image reader, whose allocation limit refuses a
+    // picture too large to hold.
     QImageReader reader(QString::fromStdString(path));
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
@@ -162,10 +166,10 @@ void CQtReportCanvas::DrawImage(const CanvasImage& image, const IntRect& rect)
 {
     if (image.handle < 1 || static_cast<std::size_t>(image.handle) > m_images.size()) return;
     const QImage& picture = m_images[static_cast<std::size_t>(image.handle) - 1];
-    m_painter.save();
-    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    m_painter.drawImage(Device(rect), picture, QRectF(picture.rect()));
-    m_painter.restore();
+    // The logical rectangle becomes an upright one in device pixels: never mirrored.
+    const QRectF device = Device(rect);
+    const IntRect dest{qRound(device.left()), qRound(device.top()), qRound(device.right()), qRound(device.bottom())};
+    CDib::DrawBitmap(m_painter, picture, &dest, nullptr);
 }
 
 bool CQtReportCanvas::NewPage()

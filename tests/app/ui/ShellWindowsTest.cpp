@@ -51,6 +51,11 @@ TEST(SplashWnd, SitsAboveTheCentreOfItsParentAndClosesItself)
     QPointer<CSplashWnd> splash = new CSplashWnd(&frame, 111, 50);
     ASSERT_TRUE(splash->Create());
     EXPECT_EQ(splash->size(), QSize(754, 388));
+    // It paints the program's picture, pixel for pixel.
+    const QImage picture(QString::fromStdString(SourceDir() + "/resources/splash.png"));
+    const QImage shown = splash->grab().toImage();
+    for (const QPoint at : {QPoint(0, 0), QPoint(377, 194), QPoint(700, 350)})
+        EXPECT_EQ(shown.pixel(at), picture.pixel(at)) << at.x() << "," << at.y();
     EXPECT_EQ(splash->pos(), QPoint(123, 144));
     frame.resize(640, 480);
     frame.show();  // a hidden window gets its new size when shown

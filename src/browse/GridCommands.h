@@ -1,0 +1,22 @@
+// The test grid pane's own commands: which it carries out, when each is enabled, and whether
+// its action exists yet. Commands the grid carries out but whose actions are still to come
+// (clipboard, restore, sorting, find, the test sheet, print and export) keep their places and
+// rules here and stay disabled until their actions are built.
+#pragma once
+#include <optional>
+
+#include "seams/CommandIds.h"
+
+// What the enabling depends on.
+struct GridCommandState {
+    bool tablesOpen = false;       // a document is open with its tables open
+    int rows = 0;                  // rows the grid shows
+    int selectedRows = 0;          // rows selected (the current row alone is no selection)
+    bool clipboardHasTests = false;
+};
+
+// Whether the grid's command is enabled now; nullopt for a command the grid does not carry out.
+std::optional<bool> GridCommandEnabled(CommandId command, const GridCommandState& state);
+
+// The commands that both panes carry out: they go to the pane that is active.
+bool BothPanesCarry(CommandId command);

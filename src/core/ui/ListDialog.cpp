@@ -1,0 +1,29 @@
+#include "core/ui/ListDialog.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/ui/DialogTexts.h"
+
+CListDialog::CListDialog(const CLanguageFile* texts, QWidget* parent) : QDialog(parent), m_list(new QListWidget(this))
+{
+    setObjectName("listDialog");
+    m_list->setObjectName("lines");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(DialogText(texts, kTemplate, 1, "OK"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addWidget(buttons);
+    resize(520, 320);
+}
+
+int CListDialog::AddLine(const std::string& text)
+{
+    m_list->addItem(QString::fromStdString(text));
+    return m_list->count() - 1;
+}
+
+void CListDialog::SetTitle(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }

@@ -1,0 +1,32 @@
+// The six header and footer parts as the print settings keep them, and the choices each part
+// offers: one table that the report expands and the header and footer dialog edits.
+#pragma once
+#include <array>
+#include <string>
+
+#include "core/PrintSettings.h"
+#include "seams/StringIds.h"
+
+// The chosen field of one part (stored as the display text of its choice) and its custom text.
+struct HeaderFooterField {
+    std::string PrintSettings::*choice;
+    std::string PrintSettings::*text;
+};
+
+inline constexpr std::size_t kHeaderFooterPartCount = 6;
+// Left, centre and right header, then left, centre and right footer.
+inline constexpr std::array<HeaderFooterField, kHeaderFooterPartCount> kHeaderFooterFields{{
+    {&PrintSettings::LeftHeader, &PrintSettings::LeftHeaderText},
+    {&PrintSettings::CenterHeader, &PrintSettings::CenterHeaderText},
+    {&PrintSettings::RightHeader, &PrintSettings::RightHeaderText},
+    {&PrintSettings::LeftFooter, &PrintSettings::LeftFooterText},
+    {&PrintSettings::CenterFooter, &PrintSettings::CenterFooterText},
+    {&PrintSettings::RightFooter, &PrintSettings::RightFooterText},
+}};
+
+// The choices of every part in list order: nothing (no text), then the texts of these strings.
+inline constexpr std::array<StringId, 8> kHeaderFooterChoices{
+    0, ids::kFieldCompany, ids::kFieldPage, ids::kFieldPageNumber, ids::kFieldDate, ids::kFieldDateTime,
+    ids::kFieldCustomText, ids::kFieldLogo};
+inline constexpr int kCustomTextChoice = 6;
+inline constexpr int kLogoChoice = 7;

@@ -1,0 +1,54 @@
+// The page-setup dialog offscreen: the stored margins shown in the unit of the lengths and
+// read back unchanged, with the stored paper and orientation chosen.
+#include "reports/ui/PageSetupDialogWT.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+
+#include "database/StringHelpers.h"
+#include "support/QtApp.h"
+
+namespace {
+
+TEST(PageSetupDialogTest, MarginsShowInTheUnitOfTheLengthsAndReadBackUnchanged)
+{
+    EnsureQtApp();
+    struct Row {
+        const char* name;
+        int units;
+        std::uint32_t heading;  // the label naming the unit
+        double shown[4];        // left, top, right, bottom
+    };
+    const Row rows[] = {
+        {"feet: inches", UNITS_FEET, 1075, {1.0, 2.54, 0.5, 0.0}},
+        {"metres: millimetres", UNITS_METERS, 1076, {10.0, 25.4, 5.0, 0.0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        PrintSettings settings;
+        settings.Margins = {1000, 2540, 500, 0};
+        settings.PaperSize = 9;
+        settings.Orientation = 2;
+        CPageSetupDialogWT dialog(nullptr);
+        ASSERT_TRUE(dialog.LoadSettings(settings, r.units));
+        dialog.show();
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(static_cast<QDoubleSpinBox*>(dialog.Control(CPageSetupDialogWT::kMarginEdits[i]))->value(),
+                             r.shown[i]) << i;
+        for (std::uint32_t heading : {1075u, 1076u})
+            EXPECT_EQ(dialog.Control(heading)->isVisible(), heading == r.heading) << heading;
+        EXPECT_EQ(static_cast<QComboBox*>(dialog.Control(CPageSetupDialogWT::kPaperList))->currentData().toInt(), 9);
+        EXPECT_TRUE(static_cast<QRadioButton*>(dialog.Control(CPageSetupDialogWT::kLandscape))->isChecked());
+
+        PrintSettings back = settings;
+        dialog.ReadBack(back);
+        EXPECT_EQ(back.Margins, settings.Margins);
+        EXPECT_EQ(back.PaperSize, 9);
+        EXPECT_EQ(back.Orientation, 2);
+    }
+}
+
+}  // namespace
