@@ -261,7 +261,10 @@ TEST_F(LanguageLibraryTest, DamagedFileCountsAsMissingAndTheLogSaysWhy)
         const char* name;
         std::function<void()> make;
     } cases[] = {
-        {"not a language file", [&] { WriteFileText(french, std::string("MZ\x90\0 not a language file", 26)); }},
+        {"not a language file", [&] {
+             static const char kExe[] = "MZ\x90\0 not a language file";
+             WriteFileText(french, std::string(kExe, sizeof kExe - 1));
+         }},
         {"header only", [&] { WriteFileText(french, english.substr(0, english.find('\n') + 1)); }},
         {"cut in half", [&] { WriteFileText(french, english.substr(0, english.size() / 2)); }},
         {"a folder", [&] { std::filesystem::create_directory(french); }},
