@@ -73,14 +73,19 @@ std::optional<std::string> ChooseLogFolder()
     return FirstPrivateFolder({state ? std::optional(*state + "korv/") : std::nullopt, HomeBased(".local/state/korv/")});
 }
 
+std::optional<std::string> CacheFolder()
+{
+    auto cache = AbsoluteEnv("XDG_CACHE_HOME");
+    return FirstPrivateFolder({cache ? std::optional(*cache + "korv/") : std::nullopt, HomeBased(".cache/korv/")});
+}
+
 std::optional<std::string> InstanceLockFolder()
 {
     if (auto runtime = AbsoluteEnv("XDG_RUNTIME_DIR")) {
         struct stat st = {};
         if (::stat(runtime->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return runtime;
     }
-    auto cache = AbsoluteEnv("XDG_CACHE_HOME");
-    return FirstPrivateFolder({cache ? std::optional(*cache + "korv/") : std::nullopt, HomeBased(".cache/korv/")});
+    return CacheFolder();
 }
 
 std::string DataFolder(const std::string& exeFolder, const std::string& installedDataFolder)

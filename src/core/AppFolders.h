@@ -10,8 +10,11 @@
 // A shared temporary folder is never used, since others could read or plant the log there.
 std::optional<std::string> ChooseLogFolder();
 
-// $XDG_RUNTIME_DIR when set and absolute, else the cache folder ($XDG_CACHE_HOME/korv/, else
-// ~/.cache/korv/, made private as above). nullopt when none is usable.
+// The cache folder: $XDG_CACHE_HOME/korv/, else ~/.cache/korv/, made private as above.
+// nullopt when none is usable.
+std::optional<std::string> CacheFolder();
+
+// $XDG_RUNTIME_DIR when set and absolute, else the cache folder. nullopt when none is usable.
 std::optional<std::string> InstanceLockFolder();
 
 // $KORV_DATA_DIR when set; else the executable's folder when it holds the shipped files (a

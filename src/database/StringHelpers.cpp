@@ -49,6 +49,21 @@ std::string TwoDigits(int v)
 
 }  // namespace
 
+std::string FillFormat(const std::string& format, const std::string& first, const std::string& second)
+{
+    std::string out;
+    int filled = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && filled < 2) {
+            out += filled++ == 0 ? first : second;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
 void TrimString(std::string& text)
 {
     text = std::string(Trim(text));

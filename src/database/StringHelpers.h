@@ -21,6 +21,9 @@ struct MemoryFile {
 
 #include "platform/TextTrim.h"  // IsTextSpace and Trim, which the helpers below build on
 
+// A command template with its first two "%s" filled in order, the inserts taken as plain
+// text (never a printf format).
+std::string FillFormat(const std::string& format, const std::string& first, const std::string& second);
 // In place, the whitespace at both ends removed.
 void TrimString(std::string& text);
 // Trims leading whitespace, then fills in front up to `width`; longer texts stay as they are.

@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 #include <set>
-#include <sys/statvfs.h>
 #include <system_error>
 
+#include "platform/DiskSpace.h"
 #include "platform/StagedRestore.h"
 #include "platform/ZipArchive.h"
 
@@ -67,14 +67,6 @@ std::optional<std::string> UnsafeEntry(const ZipEntry& entry)
     for (const EntryRule& rule : kEntryRules)
         if (rule.breaks(entry)) return rule.reason;
     return std::nullopt;
-}
-
-// Bytes the user may still write on the folder's disk.
-std::optional<std::uint64_t> FreeBytes(const std::string& folder)
-{
-    struct statvfs vfs {};
-    if (::statvfs(folder.c_str(), &vfs) != 0) return std::nullopt;
-    return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
 }
 
 }  // namespace

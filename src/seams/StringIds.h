@@ -225,7 +225,6 @@ inline constexpr StringId kNothingUploaded = 241;
 inline constexpr StringId kUploadDriverException = 407;   // logged only
 inline constexpr StringId kUploadFailed = 513;
 inline constexpr StringId kUnknownTestTypesListed = 520;
-inline constexpr StringId kImageUploadUnavailable = 31010;      // %1 the tester's version text
 }  // namespace ids
 
 // The application's tester commands: the search for a tester and the memory commands.
@@ -321,6 +320,15 @@ inline constexpr StringId kTypeCapacitance = 210;
 inline constexpr StringId kTypeH = 217;
 inline constexpr StringId kTypeNoise = 228;
 inline constexpr StringId kTypeImpedance = 486;
+}  // namespace ids
+
+// The import of the older program's record files.
+namespace ids {
+inline constexpr StringId kRecordFileRefused = 565;    // %1 the file's path
+inline constexpr StringId kRecordFileNotStored = 566;  // %1 the file's path
+inline constexpr StringId kNoRecordFiles = 567;
+inline constexpr StringId kRecordFilesImported = 568;  // %1 files, %2 stored, %3 already held
+inline constexpr StringId kImportCaption = 32883;
 }  // namespace ids
 
 // Page header and footer: the choices of each part (the dialog's list entries, which the

@@ -1,8 +1,5 @@
 #include "tester/DriverTable.h"
 
-#include "database/ProgramGlobals.h"
-#include "platform/TextFormat.h"
-#include "seams/StringIds.h"
 
 namespace {
 
@@ -22,14 +19,12 @@ constexpr FamilyRow kFamilies[] = {
 struct RoadRow {
     UploadRoad road;
     DriverMaker DriverMakers::*maker;
-    StringId unavailable;                 // the message while the road is not built; 0: none
-    std::string TesterIdentity::*insert;  // the message's insert
 };
 
 const RoadRow kRoads[] = {
-    {UploadRoad::QuorvexText, &DriverMakers::quorvexText, 0, nullptr},
-    {UploadRoad::QuorvexImage, &DriverMakers::quorvexImage, ids::kImageUploadUnavailable, &TesterIdentity::version},
-    {UploadRoad::TorVikPro, &DriverMakers::torVikPro, 0, nullptr},
+    {UploadRoad::QuorvexText, &DriverMakers::quorvexText},
+    {UploadRoad::QuorvexImage, &DriverMakers::quorvexImage},
+    {UploadRoad::TorVikPro, &DriverMakers::torVikPro},
 };
 
 const FamilyRow* FamilyOf(int model)
@@ -38,21 +33,6 @@ const FamilyRow* FamilyOf(int model)
         if (row.model == model) return &row;
     return nullptr;
 }
-
-// A road that is not built yet: it tells why, and does nothing.
-class CUnavailableDriver : public IUploadDriver {
-public:
-    explicit CUnavailableDriver(std::string message) : m_message(std::move(message)) {}
-    std::optional<std::string> Unavailable() const override { return m_message; }
-    void BeginSession() override {}
-    int ReadMemory(UploadMode) override { return 0; }
-    int TransferAll(const JobChoice&, UploadMode) override { return 0; }
-    void EndSession() override {}
-    bool UnrecognisedType() const override { return false; }
-
-private:
-    std::string m_message;
-};
 
 }  // namespace
 
@@ -79,12 +59,10 @@ UploadRoad RoadFor(const TesterIdentity& identity)
 std::unique_ptr<IUploadDriver> DriverFor(const TesterIdentity& identity, const DriverMakers& makers)
 {
     const UploadRoad road = RoadFor(identity);
-    for (const RoadRow& row : kRoads) {
-        if (row.road != road) continue;
-        if (const DriverMaker& make = makers.*row.maker) return make(identity);
-        if (!row.unavailable) return nullptr;
-        return std::make_unique<CUnavailableDriver>(
-            FormatInserts(theGlobals.String(row.unavailable), {identity.*row.insert}));
-    }
+    for (const RoadRow& row : kRoads)
+        if (row.road == road) {
+            const DriverMaker& make = makers.*row.maker;
+            return make ? make(identity) : nullptr;
+        }
     return nullptr;
 }

@@ -1,6 +1,5 @@
 // The tester families and the road each is uploaded by, in one table: the identity picks the
-// road (by the model, and for a QUORVEX tester by its firmware too), the road its driver. A
-// road not built yet gets a driver that tells the user so.
+// road (by the model, and for a QUORVEX tester by its firmware too), the road its driver.
 #pragma once
 #include <functional>
 #include <memory>
@@ -21,13 +20,12 @@ UploadRoad RoadFor(const TesterIdentity& identity);
 // Makes the driver of a road for the identified tester.
 using DriverMaker = std::function<std::unique_ptr<IUploadDriver>(const TesterIdentity&)>;
 
-// The driver of each road that is built; a road without a maker is not available yet.
+// The driver of each road; a road without a maker serves no tester.
 struct DriverMakers {
     DriverMaker quorvexText;
     DriverMaker quorvexImage;
     DriverMaker torVikPro;
 };
 
-// The driver for an identified tester: its road's own, or one that says that road is not
-// available yet; nullptr for a tester no road serves.
+// The driver for an identified tester: its road's own; nullptr for a tester no road serves.
 std::unique_ptr<IUploadDriver> DriverFor(const TesterIdentity& identity, const DriverMakers& makers);

@@ -28,4 +28,14 @@ public:
     virtual int IdentifiedModel() const = 0;
     // Waits on the UI thread between resends.
     virtual void Pause(int ms) = 0;
+    // The tester's three memory images into their files, with the test and cable lengths
+    // (CSerialDriver::ReceiveImages). A line that cannot carry them answers kDriverFailure
+    // (-801).
+    virtual int ReceiveImages(const std::string& testPath, const std::string& cablePath, const std::string& customPath,
+                              int& testLength, int& cableLength)
+    {
+        (void)testPath, (void)cablePath, (void)customPath;
+        testLength = cableLength = 0;
+        return -801;
+    }
 };

@@ -102,14 +102,15 @@ int CInstrument::IdentifyWithSettings(std::string& modelName, std::string& teste
 }
 
 int CInstrument::ParseIdentification(const std::string& replyIn, std::string& modelName, std::string& testerId,
-                                     std::string& serialNumber, std::string& version)
+                                     std::string& serialNumber, std::string& version, IdentitySource source)
 {
+    CSerialDriver* const port = source == IdentitySource::Tester ? m_pSerial : nullptr;
     std::string reply = replyIn;
     // National variants carry a "J" after "QX"; without it they read as the model they are.
     if (std::size_t j = reply.find("QXJ"); j != std::string::npos) reply.erase(j + 2, 1);
 
     if (std::size_t at = reply.find(kTorVikPro); at != std::string::npos) {
-        if (m_pSerial) m_pSerial->SetKind(model::kTorVikPro);
+        if (port) port->SetKind(model::kTorVikPro);
         std::string rest = reply.substr(at);
         if (std::size_t paren = rest.find('('); paren != std::string::npos) {
             modelName = Trim(rest.substr(0, paren));
@@ -117,13 +118,14 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
         }
         (void)Bracketed(rest, serialNumber);
 
-        if (!m_pSerial) return model::kNone;
+        if (source == IdentitySource::RecordFile) return model::kTorVikPro;
+        if (!port) return model::kNone;
         std::string command = "MEMORY?";
         std::uint16_t status = 0;
-        int r = m_pSerial->SendCommand(command, status);
+        int r = port->SendCommand(command, status);
         if (r < 0) return static_cast<int>(theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Instrument", 421));
         std::string memory;
-        r = m_pSerial->ReadReply(memory, status);
+        r = port->ReadReply(memory, status);
         if (r < 0) return static_cast<int>(theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Instrument", 428));
         std::size_t comma = memory.rfind(',');
         if (comma == std::string::npos || comma == 0) return model::kNone;
@@ -144,7 +146,7 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
         if (at != std::string::npos) found = static_cast<int>(i) + 1;
     }
     if (found == 0) return model::kNone;
-    if (m_pSerial) m_pSerial->SetKind(found);
+    if (port) port->SetKind(found);
 
     std::string rest;
     if (std::size_t blank = reply.find(' ', at); blank != std::string::npos) {

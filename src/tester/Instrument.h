@@ -82,10 +82,16 @@ public:
     // Identify on the saved baud text and port text ("COM%d:"); 0 when the port text is not one.
     int IdentifyWithSettings(std::string& modelName, std::string& testerId, std::string& serialNumber,
                              std::string& version);
+    // Where an identification text comes from: a tester that answered on the serial port, or
+    // the identification line of an imported record file.
+    enum class IdentitySource { Tester, RecordFile };
     // Cuts the identity out of an "IDN?" reply (or an imported file's identification line).
-    // A TORVIK PRO reply asks the tester for its ID with "MEMORY?".
+    // A TORVIK PRO reply asks the tester for its ID with "MEMORY?". A record file's line
+    // never talks to the port nor sets its family: the tester on the port, if any, is not the
+    // one that wrote the file, and its ID would end up in the imported tests.
     int ParseIdentification(const std::string& reply, std::string& modelName, std::string& testerId,
-                            std::string& serialNumber, std::string& version);
+                            std::string& serialNumber, std::string& version,
+                            IdentitySource source = IdentitySource::Tester);
 
     // The drivers' operations, driven by the upload command and the record-file import.
     virtual int Reserved(int) { return 0; }

@@ -519,12 +519,13 @@ int CSerialDriver::ReceiveImages(const std::string& testPath, const std::string&
     if (int r = QueryLength("SMS", testLength); r < 0) return r;
     if (!lengthOk(testLength)) return failed("Test image upload failed...", comm::kBadLength);
 
+    // A cache file holds whole 240-byte records. One without a single record (an empty one
+    // left by a failed write included) is as good as none: received again, with its length
+    // asked, so that the cache is cut to that length rather than keeping the XMODEM padding.
     std::error_code ec;
-    bool haveCable = std::filesystem::exists(cablePath, ec);
-    std::uintmax_t cableSize = 0;
+    std::uintmax_t cableSize = std::filesystem::file_size(cablePath, ec);
+    const bool haveCable = !ec && cableSize >= kCableRecordBytes;
     if (haveCable) {
-        cableSize = std::filesystem::file_size(cablePath, ec);
-        if (ec) cableSize = 0;
         cableLength = static_cast<int>(std::min<std::uintmax_t>(cableSize - cableSize % kCableRecordBytes, INT_MAX));
     } else {
         if (int r = QueryLength("SCZ", cableLength); r < 0) return r;
@@ -537,11 +538,9 @@ int CSerialDriver::ReceiveImages(const std::string& testPath, const std::string&
     if (int r = ReceiveFile(testPath, static_cast<std::size_t>(testLength)); r < 0)
         return r == comm::kCancelled ? r : failed("Test image upload failed...", r);
 
-    if (!haveCable || cableSize == 0) {
+    if (!haveCable) {
         if (int r = SendWithRetries("SYC", 1); r < 0) return r;
-        // The tester announced the length only when no cache file existed at all.
-        std::size_t expected = haveCable ? 0 : static_cast<std::size_t>(cableLength);
-        if (int r = ReceiveFile(cablePath, expected); r < 0)
+        if (int r = ReceiveFile(cablePath, static_cast<std::size_t>(cableLength)); r < 0)
             return r == comm::kCancelled ? r : failed("Cable data image upload failed...", r);
     }
 

@@ -112,7 +112,8 @@ public:
     // one answers `command`; see the .cpp for the walk.
     int AutodetectFormat(std::string& reply, const std::string& command, std::vector<unsigned>& cursors);
     // The three memory images of a tester: lengths by "SMS" and "SCZ", images by "SYM",
-    // "SYC" (only when the cable file is missing or empty) and "SYCC".
+    // "SYC" and "SYCC". "SCZ" and "SYC" only when the cable file holds no whole 240-byte
+    // record; otherwise its whole records give the cable length.
     int ReceiveImages(const std::string& testPath, const std::string& cablePath, const std::string& customPath,
                       int& testLength, int& cableLength);
 

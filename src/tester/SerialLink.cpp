@@ -41,3 +41,9 @@ void CSerialLink::Pause(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+int CSerialLink::ReceiveImages(const std::string& testPath, const std::string& cablePath, const std::string& customPath,
+                               int& testLength, int& cableLength)
+{
+    return m_driver.ReceiveImages(testPath, cablePath, customPath, testLength, cableLength);
+}

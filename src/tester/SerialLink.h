@@ -12,6 +12,8 @@ public:
     int ReceiveBlock(MemoryFile& file, int& lineStatus, int settleMs, std::size_t maxBytes) override;
     int IdentifiedModel() const override;
     void Pause(int ms) override;
+    int ReceiveImages(const std::string& testPath, const std::string& cablePath, const std::string& customPath,
+                      int& testLength, int& cableLength) override;
 
 private:
     CSerialDriver& m_driver;

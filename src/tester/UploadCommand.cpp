@@ -59,8 +59,6 @@ void CUploadCommand::OnUpload()
             if (IUserInterface* ui = theGlobals.m_pUserInterface)
                 ui->MessageBox(theGlobals.String(ids::kNoUploadableTester), theGlobals.String(ids::kNoUploadableTesterTitle),
                                mb::kOk);
-        } else if (const std::optional<std::string> why = driver->Unavailable()) {
-            Inform(*why);
         } else if (driver->Session().byImage) {
             UploadByImage(receiving, *driver, mode);
         } else {

@@ -1,9 +1,7 @@
 // One tester family's upload road, as the upload command runs it: open a session, list the
-// tests on offer, transfer and store them, close the session. A road not built yet is a driver
-// that says so. Drivers are picked by the driver table (DriverFor).
+// tests on offer, transfer and store them, close the session. Drivers are picked by the
+// driver table (DriverFor).
 #pragma once
-#include <optional>
-#include <string>
 
 #include "seams/IPickers.h"
 #include "tester/Instrument.h"
@@ -19,9 +17,6 @@ struct UploadSession {
 class IUploadDriver {
 public:
     virtual ~IUploadDriver() = default;
-    // What the user is told instead of an upload when the road is not built yet; nothing for
-    // a road that runs.
-    virtual std::optional<std::string> Unavailable() const { return std::nullopt; }
     virtual UploadSession Session() const { return {}; }
     virtual void BeginSession() = 0;
     // The number of tests on offer; 0 nothing to upload; negative a failed or cancelled listing.

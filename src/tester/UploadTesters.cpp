@@ -48,7 +48,6 @@ namespace {
 class CLentDriver : public IUploadDriver {
 public:
     explicit CLentDriver(IUploadDriver& driver) : m_driver(driver) {}
-    std::optional<std::string> Unavailable() const override { return m_driver.Unavailable(); }
     UploadSession Session() const override { return m_driver.Session(); }
     void BeginSession() override { m_driver.BeginSession(); }
     int ReadMemory(UploadMode mode) override { return m_driver.ReadMemory(mode); }
@@ -58,6 +57,38 @@ public:
 
 private:
     IUploadDriver& m_driver;
+};
+
+// The memory-image road over the application's QUORVEX driver: the whole upload is one call,
+// for which the driver is given the shared progress window.
+class CImageRoadDriver : public IUploadDriver {
+public:
+    CImageRoadDriver(CQuorvex& quorvex, IUploadTesters& testers, std::string testerId)
+        : m_quorvex(quorvex), m_testers(testers), m_testerId(std::move(testerId))
+    {
+    }
+    UploadSession Session() const override { return {.byImage = true}; }
+    void BeginSession() override {}
+    int ReadMemory(UploadMode) override { return 0; }
+    int TransferAll(const JobChoice& receiving, UploadMode mode) override
+    {
+        ImageUploadPlaces& places = m_quorvex.m_imagePlaces;
+        places.openProgress = [this](std::uint32_t caption) { m_testers.CreateProgressDialog(caption); };
+        places.closeProgress = [this] { m_testers.DestroyProgressDialog(); };
+        // The QUORVEX driver outlives this one: it keeps no way back once the upload ends.
+        struct Unhook {
+            ImageUploadPlaces& places;
+            ~Unhook() { places.openProgress = nullptr, places.closeProgress = nullptr; }
+        } unhook{places};
+        return m_quorvex.UploadImage(receiving, m_testerId, mode);
+    }
+    void EndSession() override {}
+    bool UnrecognisedType() const override { return false; }
+
+private:
+    CQuorvex& m_quorvex;
+    IUploadTesters& m_testers;
+    std::string m_testerId;
 };
 
 }  // namespace
@@ -101,6 +132,9 @@ std::unique_ptr<IUploadDriver> CUploadTesters::DriverFor(const TesterIdentity& i
     DriverMakers makers;
     if (!m_quorvex) return ::DriverFor(identity, makers);
     makers.quorvexText = [this](const TesterIdentity&) { return std::make_unique<CLentDriver>(*m_quorvex); };
+    makers.quorvexImage = [this](const TesterIdentity& tester) {
+        return std::make_unique<CImageRoadDriver>(*m_quorvex, *this, tester.testerId);
+    };
     // A TORVIK PRO driver lives for one upload: made from the QUORVEX driver's parts, and
     // knowing the tester as the identification found it.
     makers.torVikPro = [this](const TesterIdentity& tester) {

@@ -1,6 +1,6 @@
 // The upload command's tester side over the real parts: identification through the
 // application's QUORVEX driver on the saved port and baud, the shared progress window, and
-// the driver table with the roads that are built (the QUORVEX text road and the TORVIK PRO).
+// the driver table with its roads (the QUORVEX text and memory-image roads, the TORVIK PRO).
 #pragma once
 #include <functional>
 #include <memory>
@@ -44,7 +44,8 @@ public:
     ~CUploadTesters() override;
 
     // The application's QUORVEX driver for the open database (made with Progress()); null:
-    // no tester can be identified.
+    // no tester can be identified. Its memory-image road is given this progress window for
+    // each upload.
     void SetQuorvex(CQuorvex* quorvex) { m_quorvex = quorvex; }
     // Hand this to the drivers as their progress window.
     IProgress* Progress() { return &m_shared; }

@@ -211,6 +211,15 @@ TEST_P(StringHelpers, UpperTextTakesAccentedLettersAndLeavesTheRest)
     EXPECT_EQ(UpperText("\xC3"), "\xC3");   // a lead byte at the very end is left alone
 }
 
+// Names from a tester go into a command template: they are text, never expanded again, and
+// only the first two "%s" are filled.
+TEST(FillFormat, FillsTwoInsertsInOrderAsPlainText)
+{
+    EXPECT_EQ(FillFormat("FTX,%s,%s,8", "J%s", "T%d"), "FTX,J%s,T%d,8");
+    EXPECT_EQ(FillFormat("%s-%s-%s", "a", "b"), "a-b-%s");
+    EXPECT_EQ(FillFormat("no inserts %", "a", "b"), "no inserts %");
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, StringHelpers, testing::Values("C", kCommaLocale),
                          [](const auto& info) { return info.index == 0 ? std::string("C") : std::string("Comma"); });
 

@@ -201,7 +201,28 @@ def torvik_seeds():
     write("fuzz_torvik_reply", "memory-answer", b"3\r\n")
 
 
+def record_file_seeds():
+    # A TORVIK PRO record file around the simulator's autotest: header, identification, an
+    # empty line 3, two lines not read, the cable line, the result line, reply lines 1 to 11.
+    reply = (SIM / "torvik-pro" / "transfers" / "A1").read_bytes().split(b"\n")
+    reply = [line.rstrip(b"\r") for line in reply if line.strip()]
+    head = [b"Torvik Pro Record", b'"","A1","B1","8/18/2005 10:15","AU","Ann","","ACME"',
+            b"DRAVONE TORVIK PRO (V2.1, 2003) [TP9]", b"", b"", b""]
+    body = [reply[-1], b"PASS,X"] + reply[1:12]
+    write("fuzz_record_file", "torvik-pro", b"\r\n".join(head + body) + b"\r\n\x1a")
+    curve = b"1,2,3,4,5,6,7,8,9,10,11,12,13"
+    quorvex = [b"QX2731 Record", b"x,B1,Riser 2,03/05/2024 14:22:05,AU,Bob,y,Widgets",
+               b"DRAVONE QX2731 QX-0099 (1.400 C) [SN9]", b"", b"", b"B1,Riser 2,P", b"Bob",
+               b"QX12345,8.2,7.9", b"69,69,69,69", b"Complete",
+               b"CAT6,C6,1300,18,54,69,120,568B,0,2,I,10,5,69,69,69,69,250,1,250,1,250",
+               b"M,0,1000,0,1150,850,5550,500,560,250,100,4,240," + curve,
+               b"300,5," + curve + b",61,3," + curve, b"100,4," + curve + b",174,5," + curve,
+               b"12345678S,12345678S,0,P", b"45.2,P,45.0,P,45.9,P,45.6,P"]
+    write("fuzz_record_file", "qx2731", b"\n".join(quorvex))
+
+
 if __name__ == "__main__":
+    record_file_seeds()
     image_seeds()
     torvik_seeds()
     quorvex_seeds()

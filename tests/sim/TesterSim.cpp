@@ -1,5 +1,8 @@
 #include "sim/TesterSim.h"
 
+#include "sim/QuorvexImageBuilder.h"
+#include "sim/QuorvexImageScript.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -118,6 +121,18 @@ CTesterSim::CTesterSim(const std::string& scenarioFolder)
             if (std::string(sub) == "replies") m_replies[SimCommandKey(name)] = LineText(content);
             else m_images[Upper(name)] = content;
         }
+    }
+    // A QUORVEX memory described in text is made into its three images here.
+    if (std::string memory; ReadWhole(root / "memory.txt", memory)) {
+        CQuorvexImageBuilder builder;
+        std::string error;
+        if (!BuildQuorvexImages(memory, builder, error)) {
+            m_loadError = "memory.txt " + error;
+            return;
+        }
+        m_images["SYM"] = builder.TestImage();
+        m_images["SYC"] = builder.CableImage();
+        m_images["SYCC"] = builder.CustomImage();
     }
 }
 

@@ -14,6 +14,8 @@
 //   images/NAME    a memory image sent by XMODEM-1K for the command NAME ("SYM", "SYC",
 //                  "SYCC"); "SMS" and "SCZ" answer the sizes of SYM and SYC unless replies/
 //                  holds an answer
+//   memory.txt     a QUORVEX memory in readable text (sim/QuorvexImageScript.h), made into
+//                  the three images at load
 #pragma once
 #include <atomic>
 #include <functional>

@@ -1,6 +1,6 @@
-// The driver table: which road an identified tester takes, the driver of a built road, the
-// "not yet available" driver of a road not built, and a refusal for a tester no road serves.
-// The application's table lends its QUORVEX driver and makes a TORVIK PRO driver per upload.
+// The driver table: which road an identified tester takes, the driver of that road, and a
+// refusal for a tester no road serves. The application's table lends its QUORVEX driver to
+// the text and memory-image roads and makes a TORVIK PRO driver per upload.
 #include <gtest/gtest.h>
 
 #include "core/SerialSettings.h"
@@ -26,11 +26,10 @@ public:
     std::string road;
 };
 
-// What the table gave: the marker's road, "unavailable: " and the text, or "refused".
+// What the table gave: the marker's road, or "refused".
 std::string Given(const std::unique_ptr<IUploadDriver>& driver)
 {
     if (!driver) return "refused";
-    if (const std::optional<std::string> why = driver->Unavailable()) return "unavailable: " + *why;
     const auto* marker = dynamic_cast<const RoadMarker*>(driver.get());
     return marker ? marker->road : "another driver";
 }
@@ -38,7 +37,6 @@ std::string Given(const std::unique_ptr<IUploadDriver>& driver)
 TEST(DriverFor, PicksTheRoadOfEachIdentity)
 {
     ScopedTesterGlobals globals;
-    globals.strings.texts[ids::kImageUploadUnavailable] = "no images for %1";
     DriverMakers textOnly;
     textOnly.quorvexText = [](const TesterIdentity&) { return std::make_unique<RoadMarker>("text"); };
     textOnly.torVikPro = [](const TesterIdentity& id) { return std::make_unique<RoadMarker>("line protocol of " + id.testerId); };
@@ -53,9 +51,9 @@ TEST(DriverFor, PicksTheRoadOfEachIdentity)
     const Case cases[] = {
         {"QuorvexOlderFirmware", {model::kQX2426, "QX2426", "SIM-7", "S-1", "1.200 A"}, textOnly, "text"},
         {"QX2731BelowItsThreshold", {model::kQX2731, "QX2731", "T", "S", "2.099 A"}, textOnly, "text"},
-        {"ImageFirmware", {model::kQX2479, "QX2479", "T", "S", "1.310 B2) [SN1]"}, textOnly,
-         "unavailable: no images for 1.310 B2) [SN1]"},
-        {"ImageRoadOnceBuilt", {model::kQX2479, "QX2479", "T", "S", "1.310 B2"}, withImages, "images of T"},
+        {"ImageFirmwareWithoutItsDriver", {model::kQX2479, "QX2479", "T", "S", "1.310 B2) [SN1]"}, textOnly, "refused"},
+        {"ImageFirmware", {model::kQX2479, "QX2479", "T", "S", "1.310 B2"}, withImages, "images of T"},
+        {"QX2731ImageFirmware", {model::kQX2731, "QX2731", "T", "S", "2.100 A"}, withImages, "images of T"},
         {"TorVikPro", {model::kTorVikPro, "TORVIK PRO", "T", "S", "3.10, X"}, textOnly, "line protocol of T"},
         {"TorVikProWithoutItsDriver", {model::kTorVikPro, "TORVIK PRO", "T", "S", "3.10, X"}, DriverMakers{}, "refused"},
         {"QX2314IsNotUploadedFrom", {model::kQX2314, "QX2314", "T", "S", "1.000 A"}, textOnly, "refused"},
@@ -85,7 +83,6 @@ TEST(DriverFor, TheApplicationLendsItsQuorvexDriverToTheTextRoad)
     testers.SetQuorvex(&quorvex);
     std::unique_ptr<IUploadDriver> driver = testers.DriverFor(identity);
     ASSERT_NE(driver, nullptr);
-    EXPECT_FALSE(driver->Unavailable().has_value());
     EXPECT_FALSE(driver->Session().byImage);
     EXPECT_EQ(driver->ReadMemory(kUploadAll), 0);
     EXPECT_EQ(tester.sent, std::vector<std::string>{"MAV"});
@@ -112,13 +109,33 @@ TEST(DriverFor, TheApplicationMakesATorVikProDriverForEachUpload)
     auto* driver = dynamic_cast<CTorVikPro*>(first.get());
     ASSERT_NE(driver, nullptr);
     EXPECT_NE(first.get(), second.get());
-    EXPECT_FALSE(driver->Unavailable().has_value());
     EXPECT_EQ(driver->Session().settleMs, 2500);
     EXPECT_EQ(driver->m_strModelName, "TORVIK PRO");
     tester.tests = {{"A1", "AUTOTEST", "05/08/18", "10:15:00", "P", ""}};
     EXPECT_EQ(driver->ReadMemory(kUploadAll), 1);
     EXPECT_EQ(driver->m_strTesterId, "TP-9") << "the identified id stays";
     EXPECT_EQ(tester.sent, (std::vector<std::string>{"MEMORY?", "CATALOG?"}));
+}
+
+// Image firmware: the lent driver runs the whole memory-image road in TransferAll, beginning
+// with the margin-mark and memory queries; a tester holding nothing ends it there.
+TEST(DriverFor, TheApplicationLendsItsQuorvexDriverToTheImageRoad)
+{
+    ScopedTesterGlobals globals;
+    FakeUploadDocument doc;
+    FakeQuorvexTester tester;
+    tester.fixedAnswers["SSS"] = "0\r";
+    tester.mavAnswer = "0,0,0 MAV\r";
+    CQuorvex quorvex(&doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
+    SerialSettings settings;
+    CUploadTesters testers(settings, nullptr, nullptr, nullptr);
+    testers.SetQuorvex(&quorvex);
+    std::unique_ptr<IUploadDriver> driver = testers.DriverFor({model::kQX2479, "QX2479", "T", "S", "1.300 A"});
+    ASSERT_NE(driver, nullptr);
+    EXPECT_TRUE(driver->Session().byImage);
+    EXPECT_EQ(driver->TransferAll({"0000001", "Site"}, kUploadAll), 0);
+    EXPECT_EQ(tester.sent, (std::vector<std::string>{"SSS", "MAV"}));
+    EXPECT_EQ(quorvex.m_nMarginMarkFlag, 0);
 }
 
 TEST(IsImageUploadFirmware, FromTheModelsThreshold)

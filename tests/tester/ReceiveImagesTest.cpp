@@ -89,25 +89,24 @@ void PrintTo(const CacheCase& row, std::ostream* os) { *os << row.name; }
 
 class ReceiveWithCacheTest : public ReceiveImagesTest, public testing::WithParamInterface<CacheCase> {};
 
-// A cache file counts whole 240-byte records; only an empty one is received again, and then
-// without asking its length.
+// A cache file counts whole 240-byte records; one without a whole record is received again,
+// its length asked, and cut to that length.
 TEST_P(ReceiveWithCacheTest, UsesTheCacheFile)
 {
     WriteFileText(dir.Path("K1.310.CBL"), std::string(GetParam().cacheBytes, 'c'));
     EXPECT_EQ(Receive(), 0) << sim.Transcript();
     EXPECT_EQ(cableLength, GetParam().cableLength);
     EXPECT_EQ(CommandsBut("IDN?"), GetParam().commands);
-    if (GetParam().cacheBytes == 0) {
-        std::string cache = ReadFileText(dir.Path("K1.310.CBL"));
-        EXPECT_TRUE(cache.compare(0, cableImage.size(), cableImage) == 0);
+    if (GetParam().cacheBytes < 240) {
+        EXPECT_TRUE(ReadFileText(dir.Path("K1.310.CBL")) == cableImage);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Caches, ReceiveWithCacheTest,
     testing::Values(CacheCase{"PartRecordDropped", 250, 240, {"SMS", "SYM", "SYCC"}},
-                    CacheCase{"ShortCacheHasNoRecords", 100, 0, {"SMS", "SYM", "SYCC"}},
-                    CacheCase{"EmptyCacheReceivedAgain", 0, 0, {"SMS", "SYM", "SYC", "SYCC"}}),
+                    CacheCase{"ShortCacheReceivedAgain", 100, 240 * 7, {"SMS", "SCZ", "SYM", "SYC", "SYCC"}},
+                    CacheCase{"EmptyCacheReceivedAgain", 0, 240 * 7, {"SMS", "SCZ", "SYM", "SYC", "SYCC"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ReceiveImagesTest, DamagedBlocksAreResent)

@@ -77,7 +77,6 @@ public:
     int listed = 3;
     int transferred = 3;
     bool unrecognised = false;
-    bool imageRoad = false;     // the memory-image road is built
     bool throws = false;
     Strings log;
 };
@@ -122,7 +121,7 @@ std::unique_ptr<IUploadDriver> ScriptedTesters::DriverFor(const TesterIdentity& 
         };
     };
     makers.quorvexText = maker({});
-    if (imageRoad) makers.quorvexImage = maker({.byImage = true});
+    makers.quorvexImage = maker({.byImage = true});
     makers.torVikPro = maker({.settleMs = 2500, .endsEverySession = true});
     return ::DriverFor(id, makers);
 }
@@ -272,27 +271,6 @@ TEST_F(UploadCommandTest, TailShowsTheUploadNodeWithItsTests)
     EXPECT_GT(grid.refreshCalls, refreshes);
 }
 
-TEST_F(UploadCommandTest, RoadsNotBuiltSayWhyInsteadOfUploading)
-{
-    struct Row {
-        int model;
-        const char* version;
-        StringId message;
-    };
-    const Row rows[] = {{model::kQX2479, "1.310 B2", ids::kImageUploadUnavailable},
-                        {model::kQX2731, "2.100 A", ids::kImageUploadUnavailable}};
-    for (const Row& r : rows) {
-        ui.messages.clear();
-        testers.log.clear();
-        testers.model = r.model;
-        testers.identity.version = r.version;
-        command.OnUpload();
-        EXPECT_EQ(testers.log, Strings{"identify"}) << r.version;
-        EXPECT_EQ(Shown(), Strings{"<" + std::to_string(r.message) + ">"});
-        EXPECT_TRUE(doc.m_bTablesOpen);
-    }
-}
-
 TEST_F(UploadCommandTest, ASessionThatEndsEveryTimeWaitsThenEndsAlsoAfterNothingOrABreak)
 {
     testers.model = model::kTorVikPro;
@@ -325,16 +303,28 @@ TEST_F(UploadCommandTest, ASessionThatEndsEveryTimeWaitsThenEndsAlsoAfterNothing
     }
 }
 
-TEST_F(UploadCommandTest, ImageRoadWhenAvailable)
+// The memory-image road does the whole upload in one call and brings up no progress window
+// of the command's own.
+TEST_F(UploadCommandTest, ImageFirmwareTakesTheImageRoad)
 {
-    testers.imageRoad = true;
-    testers.model = model::kQX2479;
-    testers.identity.version = "1.310 B2";
-    testers.transferred = 0;
-    command.OnUpload();
-    EXPECT_EQ(testers.log, (Strings{"identify", "image Site SIM-7"}));
-    EXPECT_EQ(Shown(), Strings{"<241>"});
-    EXPECT_TRUE(Stamped());
+    struct Row {
+        int model;
+        const char* version;
+    };
+    const Row rows[] = {{model::kQX2479, "1.310 B2"}, {model::kQX2731, "2.100 A"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.version);
+        ui.messages.clear();
+        testers.log.clear();
+        testers.model = r.model;
+        testers.identity.version = r.version;
+        testers.transferred = 0;
+        command.OnUpload();
+        EXPECT_EQ(testers.log, (Strings{"identify", "image Site SIM-7"}));
+        EXPECT_EQ(Shown(), Strings{"<241>"});
+        EXPECT_TRUE(Stamped());
+        EXPECT_TRUE(doc.m_bTablesOpen);
+    }
 }
 
 TEST_F(UploadCommandTest, DriverExceptionIsLoggedAndTheRoadEnds)

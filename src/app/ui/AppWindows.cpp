@@ -292,7 +292,8 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
                             [&app](std::uint32_t caption) {
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },
-                            [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); }};
+                            [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); },
+                            &m_Pickers};
     window->Frame()->AddCommands(m_Commands);
     if (services.serialDriver && services.quorvex) {
         m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), m_pFrame.get());

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <optional>
 
+#include "core/AppFolders.h"
 #include "core/StatusBarText.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "platform/DiskSpace.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "seams/IProgress.h"
@@ -22,21 +24,6 @@
 using quorvex::IsErrorReply;
 
 namespace {
-
-std::string FillFormat(const std::string& format, const std::string& first, const std::string& second)
-{
-    std::string out;
-    int filled = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && filled < 2) {
-            out += filled++ == 0 ? first : second;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
 
 // Lines of a multi-line reply, each with its carriage return, up to the last complete one.
 std::vector<std::string> ReplyLines(MemoryFile& file)
@@ -76,6 +63,8 @@ std::optional<int> ParseCount(const std::string& text)
 CQuorvex::CQuorvex(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context)
     : CInstrument(document, kDriverQuorvex, serial, settings, context)
 {
+    m_imagePlaces.freeBytes = FreeBytes;
+    m_imagePlaces.cacheFolder = CacheFolder;
 }
 
 bool CQuorvex::IsFitForCommand(const std::string& name) const
@@ -295,34 +284,20 @@ int CQuorvex::ReadCatalog(UploadMode mode)
             const std::vector<std::string> f = Fields(line);
             if (f.size() < 6) continue;
             ++listed;
-            const std::string& name = f[0];
-            const std::string cable = f[1].empty() ? "CUSTOM" : f[1];
-            std::vector<std::string> parts;
-            SplitString(parts, f[2], '/');
-            const std::string date = parts.size() == 3 ? parts[2] + parts[0] + parts[1] : std::string();
-            const std::string& time = f[3];
-            const std::string& letter = f[4];
-            if (name.empty() || date.empty() || time.empty() || letter.empty()) continue;
+            std::optional<CatalogueEntry> entry = ReadCatalogueFields(f);
+            if (!entry) continue;
+            const std::string& name = entry->test.name;
             if (!IsFitForCommand(name)) {
                 theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
                 continue;
             }
-            const std::string upper = ToUpperLetter(letter);
-            const bool kept = mode == kUploadPassed ? upper == "P" : mode == kUploadFailed ? upper == "F" : true;
-            if (kept) {
-                if (f[5] == "D") {
+            entry->test.job = job;
+            if (KeptByMode(entry->letter, mode)) {
+                if (entry->deleted) {
                     lastMessage = ids::kSkippedDeletedTest;
                     continue;
                 }
-                if (mode == kUploadPicked) {
-                    if (m_ctx.picker)
-                        m_ctx.picker->AddRow(job + " " + name + m_strSeparator + cable + m_strSeparator +
-                                             DateToText(date) + m_strSeparator + time + m_strSeparator +
-                                             StatusText(letter));
-                    pickRows.push_back({job, name, cable, date, time});
-                } else {
-                    m_ListedTests.push_back({job, name, cable, date, time});
-                }
+                OfferTest(entry->test, entry->letter, mode, pickRows);
                 ++result;
                 ++jobCount;
                 lastMessage = ids::kListedTest;
@@ -349,21 +324,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
         result = -1;
     }
 
-    if (mode == kUploadPicked && result > 0) {
-        std::optional<std::vector<int>> picked = m_ctx.picker ? m_ctx.picker->Show() : std::nullopt;
-        if (picked) {
-            m_JobCounts.assign(m_JobNames.size(), 0);
-            for (int row : *picked) {
-                if (row < 0 || row >= static_cast<int>(pickRows.size())) continue;
-                const ListedTest& r = pickRows[static_cast<std::size_t>(row)];
-                m_ListedTests.push_back(r);
-                const auto job = std::find(m_JobNames.begin(), m_JobNames.end(), r.job);
-                if (job != m_JobNames.end()) ++m_JobCounts[job - m_JobNames.begin()];
-            }
-        } else {
-            result = -1;
-        }
-    }
+    if (mode == kUploadPicked && result > 0 && !TakePicked(pickRows)) result = -1;
     // A test list that could not be sent leaves the listing incomplete: a failure, logged.
     if (lastSend < 0 && !comm::EndsExchange(lastSend)) {
         theGlobals.m_ErrorList.AddCommError(lastSend, status, "%s %d", "Quorvex", 1132);
@@ -372,12 +333,70 @@ int CQuorvex::ReadCatalog(UploadMode mode)
     return result;
 }
 
+std::optional<CQuorvex::CatalogueEntry> CQuorvex::ReadCatalogueFields(const std::vector<std::string>& f)
+{
+    if (f.size() < 6) return std::nullopt;
+    CatalogueEntry entry;
+    entry.test.name = f[0];
+    entry.test.cable = f[1].empty() ? "CUSTOM" : f[1];
+    std::vector<std::string> parts;
+    SplitString(parts, f[2], '/');
+    if (parts.size() == 3) entry.test.date = parts[2] + parts[0] + parts[1];
+    entry.test.time = f[3];
+    entry.letter = f[4];
+    entry.deleted = f[5] == "D";
+    if (entry.test.name.empty() || entry.test.date.empty() || entry.test.time.empty() || entry.letter.empty())
+        return std::nullopt;
+    return entry;
+}
+
+bool CQuorvex::KeptByMode(const std::string& letter, UploadMode mode)
+{
+    const std::string upper = ToUpperLetter(letter);
+    return mode == kUploadPassed ? upper == "P" : mode == kUploadFailed ? upper == "F" : true;
+}
+
+void CQuorvex::OfferTest(const ListedTest& test, const std::string& letter, UploadMode mode,
+                         std::vector<ListedTest>& pickRows)
+{
+    if (mode != kUploadPicked) {
+        m_ListedTests.push_back(test);
+        return;
+    }
+    if (m_ctx.picker)
+        m_ctx.picker->AddRow(test.job + " " + test.name + m_strSeparator + test.cable + m_strSeparator +
+                             DateToText(test.date) + m_strSeparator + test.time + m_strSeparator + StatusText(letter));
+    pickRows.push_back(test);
+}
+
+bool CQuorvex::TakePicked(const std::vector<ListedTest>& pickRows)
+{
+    std::optional<std::vector<int>> picked = m_ctx.picker ? m_ctx.picker->Show() : std::nullopt;
+    if (!picked) return false;
+    m_JobCounts.assign(m_JobNames.size(), 0);
+    for (int row : *picked) {
+        if (row < 0 || row >= static_cast<int>(pickRows.size())) continue;
+        const ListedTest& r = pickRows[static_cast<std::size_t>(row)];
+        m_ListedTests.push_back(r);
+        const auto job = std::find(m_JobNames.begin(), m_JobNames.end(), r.job);
+        if (job != m_JobNames.end()) ++m_JobCounts[job - m_JobNames.begin()];
+    }
+    return true;
+}
+
 int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
+{
+    std::string serial;
+    IdentifyWithSettings(m_strModelName, m_strTesterId, serial, m_strVersion);
+    return StoreListed(
+        receiving, [this](const ListedTest& listed) { return TransferTest(kTransferFormat, listed.job, listed.name); },
+        608);
+}
+
+int CQuorvex::StoreListed(const JobChoice& receiving, const std::function<int(const ListedTest&)>& fetch, int failureTag)
 {
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
-    std::string serial;
-    IdentifyWithSettings(m_strModelName, m_strTesterId, serial, m_strVersion);
     m_nStored = m_nJobIndex = m_nTestCursor = 0;
     CReceivingJobs jobs(*m_pDocument, receiving);
 
@@ -399,7 +418,7 @@ int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
                 } else {
                     progress.SetMessage(FormatInserts(theGlobals.String(ids::kTransferringTest),
                                                       {listed.job, listed.name, FormatInt(t + 1), FormatInt(m_JobCounts[i])}));
-                    const int r = TransferTest(kTransferFormat, listed.job, listed.name);
+                    const int r = fetch(listed);
                     // Stopped while waiting on the line: as a cancel between tests.
                     if (r == comm::kCancelled) {
                         cancelled = true;
@@ -408,7 +427,7 @@ int CQuorvex::TransferAll(const JobChoice& receiving, UploadMode)
                     if (r < 0) {
                         if (IUserInterface* ui = theGlobals.m_pUserInterface)
                             ui->MessageBox(theGlobals.String(ids::kTransferFailed), "", mb::kOk | mb::kIconExclamation);
-                        theGlobals.m_ErrorList.AddCommError(r, 0, "%s %d", "Quorvex", 608);
+                        theGlobals.m_ErrorList.AddCommError(r, 0, "%s %d", "Quorvex", failureTag);
                         return -1;
                     }
                     ++stored;

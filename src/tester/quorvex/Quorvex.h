@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,9 @@
 #include "tester/quorvex/QuorvexLimitTables.h"
 #include "tester/quorvex/QuorvexParse.h"
 
+// The failure texts of reading one memory-image file.
+struct ImageFileTexts;
+
 // One test the tester listed for transfer.
 struct ListedTest {
     std::string job;    // the tester job that holds it
@@ -27,6 +31,22 @@ struct ListedTest {
     std::string cable;  // its cable name; "CUSTOM" when the tester gave none
     std::string date;   // CCYYMMDD
     std::string time;   // as the tester gave it
+    // On the memory-image road: the job record and the test record it was listed from, so
+    // that the transfer decodes exactly that test (names repeat, deleted tests keep theirs).
+    std::optional<std::size_t> jobRecord = std::nullopt;
+    std::optional<std::size_t> testRecord = std::nullopt;
+};
+
+// What the memory-image road reaches besides the line; each has a working default.
+struct ImageUploadPlaces {
+    // Free bytes on the disk of a folder; nullopt when it cannot be asked (counts as too few).
+    std::function<std::optional<std::uint64_t>(const std::string& folder)> freeBytes;
+    // The folder of the cable-type cache files, ending in "/"; nullopt when none is usable.
+    std::function<std::optional<std::string>()> cacheFolder;
+    // The application's shared progress window for the store-all step, shown with a caption
+    // and taken down; may stay unset.
+    std::function<void(std::uint32_t captionId)> openProgress;
+    std::function<void()> closeProgress;
 };
 
 class CQuorvex : public CInstrument, public IUploadDriver {
@@ -62,6 +82,35 @@ public:
     bool UnrecognisedType() const override { return m_bUnrecognisedType; }
     int ReadJobList(UploadMode mode);
     bool MemoryCommand(bool erase);
+
+    // ---- The memory-image road (QuorvexImageUpload.cpp) ----
+    static constexpr std::uint64_t kImageUploadFreeBytes = 3'145'728;
+    // The whole upload by memory images: the margin marks ("SSS"), the stored-test count
+    // ("MAV"), the three images received and read, then the job list, the catalogue and the
+    // store-all step replayed on them. The number of tests stored; 0 when the tester holds
+    // none or the choose list was closed without OK; -1, -2 or -3 after a failure the user
+    // was told of. `testerId` is refreshed by the identification.
+    int UploadImage(const JobChoice& receiving, std::string& testerId, UploadMode mode);
+    // The work folder (the database folder's "Images/") and the cache folder made when
+    // missing, and the three paths; 0, -1 too little free space, -2 a folder not made.
+    int PrepareUploadFiles(std::string& testerId, std::string& testPath, std::string& cachePath, std::string& customPath);
+    // The active named jobs of the test image, each with its record and test count; the
+    // number of jobs, -1 for none, -801 out of memory.
+    int ReadImageJobList(UploadMode mode);
+    // The text road's catalogue, written from each listed job's records; the number of tests
+    // listed, -1 when the choose list was closed without OK.
+    int ReadImageCatalog(UploadMode mode);
+    // The text road's store-all step with the images as source, under the progress window.
+    int TransferAllFromImage(const JobChoice& receiving, UploadMode mode);
+    // Decodes the listed test's own record, writes it as transfer text, parses and stores it:
+    // 0 stored (or found stored when written), 1 a line refused, -1 no record to decode.
+    int TransferTestFromImage(const ListedTest& listed);
+
+    ImageUploadPlaces m_imagePlaces;
+    // Whether the tests decoded from images carry marginal (lower-case) result letters; set
+    // from the tester's answer to "SSS" and kept for later decodings.
+    int m_nMarginMarkFlag = 1;
+    std::vector<std::optional<std::size_t>> m_JobRecords;  // per job of m_JobNames on the image road
 
     // How this tester's replies are read: its curve points, the catalogue, the labels.
     quorvex::ParseContext NewParseContext() const;
@@ -160,6 +209,9 @@ public:
     // Appends the catalogue lines of the job's active tests; true when the job holds a test
     // not left out of the catalogue. The mode does not change the lines.
     bool WriteCatalogLine(std::size_t job, UploadMode mode, MemoryFile& file) const;
+    // The line of one test record (none for a deleted one); false when the test is left out
+    // of the catalogue.
+    bool WriteCatalogEntry(std::size_t test, MemoryFile& file) const;
     // Appends the transfer text of the working record after making its test cable. A test
     // whose cable code selects no record is written with an all-zero cable record (no limits,
     // no margin marks) and named on the error list. `ctx` gives the margin-mark flag.
@@ -203,6 +255,25 @@ private:
     void CompleteTest(bool fromListing);
     void ClearUploadLists();
     bool IsFitForCommand(const std::string& name) const;
+    // The store-all loop both roads share: a job per tester job under `receiving`, then each
+    // listed test not yet stored fetched by `fetch` (0 or more taken, comm::kCancelled a stop,
+    // other negatives a failure, logged with `failureTag`). The number stored, or -1.
+    int StoreListed(const JobChoice& receiving, const std::function<int(const ListedTest&)>& fetch, int failureTag);
+    // A catalogue line's test and result letter; nullopt for a line that names no test.
+    struct CatalogueEntry {
+        ListedTest test;
+        std::string letter;
+        bool deleted = false;
+    };
+    static std::optional<CatalogueEntry> ReadCatalogueFields(const std::vector<std::string>& fields);
+    static bool KeptByMode(const std::string& letter, UploadMode mode);
+    // Offers the test to the choose list (mode 3) or lists it.
+    void OfferTest(const ListedTest& test, const std::string& letter, UploadMode mode, std::vector<ListedTest>& pickRows);
+    // Shows the choose list and lists the picked rows; false when it was closed without OK.
+    bool TakePicked(const std::vector<ListedTest>& pickRows);
+    // Reads one image file into `out`: 0, or -1, -2 or -3 after telling the user with `texts`.
+    int ReadImageFile(const std::string& path, std::size_t length, std::vector<std::uint8_t>& out,
+                      const ImageFileTexts& texts);
 
     quorvex::ParseContext m_recordContext;  // what the lines of the record file read so far left
 };

@@ -446,23 +446,28 @@ int CQuorvex::WriteJobListText(MemoryFile& file) const
 bool CQuorvex::WriteCatalogLine(std::size_t job, UploadMode, MemoryFile& file) const
 {
     bool listed = false;
-    for (ImagePos test = NextTestOfJob(job, std::nullopt); test; test = NextTestOfJob(job, test)) {
-        const std::span<const std::uint8_t> body = ImageBody(*test);
-        if (UWord(body, kTestFlags) & kOmittedFromCatalogue) continue;
-        listed = true;
-        if (IsDeletedRecord(*test)) continue;
-        // A cable code that selects no record leaves the test's own name, empty or not.
-        std::string cable = FieldText(body.subspan(kTestCableName, kNameWidth));
-        if (cable.empty()) {
-            if (const auto record = FindCableRecord(UWord(body, kTestCableCode)))
-                cable = FieldText(record->subspan(2 * kCableName, kCableNameBytes)).substr(0, kCableNameChars);
-        }
-        const ImageTime t = SplitImageTime(static_cast<std::uint32_t>(Long(body, kTestSeconds)));
-        file.data += FieldText(body.subspan(kTestFrom, kNameWidth)) + ", " + cable + ", " + ZeroPadded(t.month, 2) + "/" +
-                     ZeroPadded(t.day, 2) + "/" + ZeroPadded(t.year, 4) + ", " + ZeroPadded(t.hour, 2) + ":" + ZeroPadded(t.minute, 2) +
-                     ":" + ZeroPadded(t.second, 2) + ",  " + Letter((body[kTestResult] & 1) != 0) + ", A\n";
-    }
+    for (ImagePos test = NextTestOfJob(job, std::nullopt); test; test = NextTestOfJob(job, test))
+        listed = WriteCatalogEntry(*test, file) || listed;
     return listed;
+}
+
+bool CQuorvex::WriteCatalogEntry(std::size_t test, MemoryFile& file) const
+{
+    const std::span<const std::uint8_t> body = ImageBody(test);
+    if (UWord(body, kTestFlags) & kOmittedFromCatalogue) return false;
+    if (IsDeletedRecord(test)) return true;
+    // A cable code that selects no record leaves the test's own name, empty or not.
+    std::string cable = FieldText(body.subspan(kTestCableName, kNameWidth));
+    if (cable.empty()) {
+        if (const auto record = FindCableRecord(UWord(body, kTestCableCode)))
+            cable = FieldText(record->subspan(2 * kCableName, kCableNameBytes)).substr(0, kCableNameChars);
+    }
+    const ImageTime t = SplitImageTime(static_cast<std::uint32_t>(Long(body, kTestSeconds)));
+    file.data += FieldText(body.subspan(kTestFrom, kNameWidth)) + ", " + cable + ", " + ZeroPadded(t.month, 2) + "/" +
+                 ZeroPadded(t.day, 2) + "/" + ZeroPadded(t.year, 4) + ", " + ZeroPadded(t.hour, 2) + ":" +
+                 ZeroPadded(t.minute, 2) + ":" + ZeroPadded(t.second, 2) + ",  " +
+                 Letter((body[kTestResult] & 1) != 0) + ", A\n";
+    return true;
 }
 
 void CQuorvex::WriteTestText(MemoryFile& file, const quorvex::ParseContext& ctx)

@@ -37,9 +37,11 @@ int CQuorvex::ParseRecordLine(const std::string& line, int n)
         std::vector<std::string> f;
         SplitString(f, line, ',');
         std::string serial;
-        if (!f.empty()) ParseIdentification(f[0], m_strModelName, m_strTesterId, serial, m_strVersion);
-        // The identification names the model, whose curves the cable lines carry.
-        m_recordContext.curvePoints = CurvePoints();
+        const int model = f.empty() ? model::kNone
+                                    : ParseIdentification(f[0], m_strModelName, m_strTesterId, serial, m_strVersion,
+                                                          IdentitySource::RecordFile);
+        // The file's model, not the port's, says how many points the cable lines' curves hold.
+        m_recordContext.curvePoints = quorvex::CurvePointsOf(model);
         return 0;
     }
     if (n == 3) return line.empty() ? 0 : 1;

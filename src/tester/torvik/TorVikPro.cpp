@@ -41,22 +41,6 @@ std::string Upper(std::string text)
     return text;
 }
 
-// The format with its first two "%s" filled in order.
-std::string FillFormat(const std::string& format, const std::string& first, const std::string& second)
-{
-    std::string out;
-    int filled = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && filled < 2) {
-            out += filled++ == 0 ? first : second;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
 // The command carries the name between double quotes: a quote would end it early and a
 // control character could end the command itself.
 bool IsFitForCommand(const std::string& text)

@@ -58,6 +58,12 @@ public:
     void EndSession() override;
     bool UnrecognisedType() const override { return m_bUnrecognisedType; }
 
+    // The older program's record files (TorVikProRecord.cpp): one line of a file by its number,
+    // 0 taken and 1 refused; then the working test stored in the tree's current job, 0 stored,
+    // 1 already held, -1 the store failed.
+    int ParseRecordLine(const std::string& line, int number) override;
+    int SaveRecord() override;
+
     // How this driver's replies are read: the catalogue and the labels.
     torvik::ParseContext NewParseContext() const;
 

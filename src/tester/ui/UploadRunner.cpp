@@ -7,10 +7,13 @@
 
 #include "core/TessaraDoc.h"
 #include "tester/DocumentUploadTarget.h"
+#include "tester/ImportCommand.h"
 #include "tester/SerialDriver.h"
 #include "tester/UploadCommand.h"
 #include "tester/UploadTesters.h"
 #include "tester/quorvex/Quorvex.h"
+#include "tester/torvik/TorVikPro.h"
+#include "tester/ui/ImportDialogs.h"
 #include "tester/ui/SerialWindowHooks.h"
 #include "tester/ui/CloseWatch.h"
 #include "tester/ui/UploadDialogs.h"
@@ -42,6 +45,18 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
     m_testers->SetQuorvex(&m_quorvex);
     m_dialogs = std::make_unique<CUploadDialogs>(jobs, services.texts, owner);
     m_command = std::make_unique<CUploadCommand>(doc, *m_dialogs, *m_testers);
+
+    // An import talks to no tester: its TORVIK PRO drivers have no line, and the QUORVEX
+    // driver reads the files' identification lines without asking the port.
+    m_importDialogs = std::make_unique<CImportDialogs>(doc, services.pickers, services.texts, owner);
+    m_import = std::make_unique<CImportCommand>(
+        doc, *m_uploadDoc, *m_importDialogs, &m_quorvex,
+        [this]() -> std::unique_ptr<CInstrument> {
+            InstrumentContext context;
+            context.cableTypes = m_quorvex.Context().cableTypes;
+            return std::make_unique<CTorVikPro>(m_uploadDoc.get(), nullptr, nullptr, context);
+        },
+        &m_hooks->Animation());
 }
 
 CUploadRunner::~CUploadRunner()
@@ -63,8 +78,15 @@ void CUploadRunner::OnUpload()
     m_serial.ClosePort();
 }
 
+void CUploadRunner::OnImport()
+{
+    m_import->OnImport();
+}
+
 void CUploadRunner::AddCommands(CCommandTable& table)
 {
+    m_importCommand = table.Add(
+        cmd::kImport, [this] { return CommandState{IsEnabled(), std::nullopt}; }, [this] { OnImport(); });
     m_uploadCommand = table.Add(
         cmd::kUpload, [this] { return CommandState{IsEnabled(), std::nullopt}; }, [this] { OnUpload(); });
 }

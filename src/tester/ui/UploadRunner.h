@@ -1,4 +1,4 @@
-// Everything one open database needs to run the upload command from the job window: the
+// Everything one open database needs to run the upload and import commands from the job window: the
 // application's serial driver and QUORVEX driver, borrowed for the database (the driver
 // stores through the document with the application's shared progress window), the upload
 // dialogs and the pick list, and the command itself.
@@ -14,6 +14,9 @@
 #include "core/SerialSettings.h"
 
 class CCloseWatch;
+class CImportCommand;
+class CImportDialogs;
+class IPickers;
 class IProgress;
 class CQuorvex;
 class CSerialDriver;
@@ -41,6 +44,8 @@ struct UploadServices {
     std::function<void()> destroyProgress;
     // Lets the window events that are waiting run.
     std::function<void()> pumpWaitingMessages;
+    // The folder picker of the import dialog's Browse; null leaves Browse without effect.
+    IPickers* pickers = nullptr;
 };
 
 class CUploadRunner {
@@ -54,11 +59,14 @@ public:
     // The menu item and toolbar button: a current job outside the wastebasket.
     bool IsEnabled() const;
     void OnUpload();
-    // Puts the upload command in the program's table for as long as the runner lives.
+    // The import of record files: a folder and a job from the import dialog.
+    void OnImport();
+    // Puts the upload and import commands in the program's table for as long as the runner lives.
     void AddCommands(CCommandTable& table);
 
 private:
     CCommandTable::Registration m_uploadCommand;
+    CCommandTable::Registration m_importCommand;
     QPointer<CCloseWatch> m_closeWatch;  // notes a close of the owner for the waits on the line
     CTessaraDoc& m_doc;
     CSerialDriver& m_serial;
@@ -68,6 +76,8 @@ private:
     std::unique_ptr<CUploadPicker> m_picker;
     std::unique_ptr<CUploadDialogs> m_dialogs;
     std::unique_ptr<CUploadCommand> m_command;
+    std::unique_ptr<CImportDialogs> m_importDialogs;
+    std::unique_ptr<CImportCommand> m_import;
     // Last, so that it ends first: the driver lets go of the pump into m_testers and of the
     // animation before either is gone.
     std::unique_ptr<CSerialWindowHooks> m_hooks;

@@ -15,7 +15,8 @@ for tool in xvfb-run xdotool flock; do
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A program still ending may write into the folder while it goes: try once more after it did.
+trap 'rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_CONFIG_HOME/korv" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # The sanitizer build's leak report would change the exit status this test is about.

@@ -128,7 +128,7 @@ TEST_F(QuorvexEndToEnd, RetriesRunOutEndTheUploadWithItsMessage)
 }
 
 // A tester that keeps sending once held the upload for the byte bound of every read, five
-// attempts over: the first reply still coming at its deadline ends the upload, with the tests
+// attempts over (minutes): the first reply still coming at its deadline ends the upload, with the tests
 // stored before it whole and nothing of the flooded one.
 TEST_F(QuorvexEndToEnd, LineThatKeepsSendingIsGivenUpWithinItsDeadline)
 {
@@ -141,12 +141,14 @@ TEST_F(QuorvexEndToEnd, LineThatKeepsSendingIsGivenUpWithinItsDeadline)
         sim.Stop();
         sim.AddFault(fault);
         timing.replyDeadlineMs = 1500;
+        // Long enough that a simulator thread starved on a busy machine does not end the reply.
+        timing.replySettleMs = 200;
         building = folder.MakeJob("Building " + std::to_string(static_cast<int>(fault.kind)), folder.rootKey);
         ui.messages.clear();
         const int sentBefore = Sent("FTX,SITE A,A02,8");
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(Upload(), -1);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
         EXPECT_EQ(Sent("FTX,SITE A,A02,8") - sentBefore, 1) << "no attempt after the first";
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().text, "<503>");

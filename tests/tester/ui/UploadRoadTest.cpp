@@ -329,7 +329,7 @@ TEST_F(UploadRoad, CancelDuringALineThatKeepsSendingTakesEffectWithinASecond)
                                {SimFault::Kind::Endless, "FTX,SITE,T2,8", 1, 0, 0, 0, {}, 0}};
     // A simulator thread starved on a busy machine must not pause long enough to look like the
     // end of a reply that never ends.
-    timing.replySettleMs = 400;
+    timing.replySettleMs = 200;
     Open();
     int n = 0;
     for (const SimFault& fault : faults) {

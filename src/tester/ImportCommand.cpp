@@ -1,0 +1,41 @@
+#include "tester/ImportCommand.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/TessaraDoc.h"
+#include "tester/IImportDialog.h"
+#include "tester/Instrument.h"
+#include "tester/RecordFileImport.h"
+#include "tester/UploadCommand.h"
+
+CImportCommand::CImportCommand(CTessaraDoc& doc, IUploadDocument& target, IImportDialog& dialog, CQuorvex* quorvex,
+                               std::function<std::unique_ptr<CInstrument>()> makeTorVikPro,
+                               IBusyAnimation* animation)
+    : m_doc(doc), m_target(target), m_dialog(dialog), m_pQuorvex(quorvex), m_makeTorVikPro(std::move(makeTorVikPro)),
+      m_pAnimation(animation)
+{
+}
+
+void CImportCommand::OnImport()
+{
+    // The menu is disabled there already; a shortcut must not get round it.
+    if (!CUploadCommand::OnUpdateJobCommand(m_doc.m_pJobTree)) return;
+    std::error_code ec;
+    const std::filesystem::path current = std::filesystem::current_path(ec);
+    const std::optional<ImportRequest> request = m_dialog.ShowImportDialog(ec ? std::string() : current.string());
+    if (!request || request->job.key.empty()) return;
+
+    RecordFileImportServices services;
+    services.document = &m_target;
+    services.quorvex = m_pQuorvex;
+    services.makeTorVikPro = m_makeTorVikPro;
+    services.animation = m_pAnimation;
+    services.refresh = [this](const std::string& jobKey) {
+        m_doc.RebuildTree();
+        m_doc.SelectJobNode(jobKey, true);
+        m_doc.ReopenTables();
+    };
+    CRecordFileImport import(services, request->folder, request->job);
+    import.Run();
+}

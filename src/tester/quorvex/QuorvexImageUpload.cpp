@@ -1,0 +1,334 @@
+// The QUORVEX memory-image road: the tester's three images received over XMODEM-1K, read
+// into memory, and the text road's job list, catalogue and store-all step replayed on them.
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "core/AppFolders.h"
+#include "core/StatusBarText.h"
+#include "database/ProgramGlobals.h"
+#include "platform/DiskSpace.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
+#include "tester/CableCache.h"
+#include "tester/ITesterLink.h"
+#include "tester/IUploadDocument.h"
+#include "tester/IUploadPicker.h"
+#include "tester/quorvex/Quorvex.h"
+
+namespace {
+
+constexpr const char* kWorkFolder = "Images/";
+constexpr const char* kTestImageFile = "ImageUpload.UPLD";
+constexpr const char* kCustomImageFile = "Custom.CCBL";
+constexpr int kMarginQueryTries = 3;
+
+// The road's own texts are built in, in English, as the tester's firmware notes give them.
+void Warn(const std::string& text)
+{
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
+}
+
+std::string WantGot(const char* text, std::size_t want, std::uintmax_t got)
+{
+    std::string out = text;
+    for (const std::string& value : {std::to_string(want), std::to_string(got)}) {
+        const std::size_t at = out.find("%d");
+        if (at != std::string::npos) out.replace(at, 2, value);
+    }
+    return out;
+}
+
+// A whole number at the start of a reply (after blanks), as "%d" reads it; nullopt when the
+// reply does not begin with one.
+std::optional<long long> LeadingNumber(const std::string& text)
+{
+    std::size_t at = text.find_first_not_of(" \t\r\n");
+    if (at == std::string::npos) return std::nullopt;
+    if (text[at] == '+') ++at;
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), n);
+    if (ec != std::errc()) return std::nullopt;
+    return n;
+}
+
+std::string WithoutLineEnd(std::string text)
+{
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    return text;
+}
+
+// Takes the progress window down on every way out of the store-all step.
+class ProgressWindowScope {
+public:
+    ProgressWindowScope(const ImageUploadPlaces& places, std::uint32_t captionId) : m_places(places)
+    {
+        if (m_places.openProgress) m_places.openProgress(captionId);
+    }
+    ~ProgressWindowScope()
+    {
+        if (m_places.closeProgress) m_places.closeProgress();
+    }
+    ProgressWindowScope(const ProgressWindowScope&) = delete;
+    ProgressWindowScope& operator=(const ProgressWindowScope&) = delete;
+
+private:
+    const ImageUploadPlaces& m_places;
+};
+
+}  // namespace
+
+// In the order the read meets them.
+struct ImageFileTexts {
+    const char* cannotOpen;
+    const char* exception;
+    const char* tooShort;  // "want %d, got %d"
+    const char* shortRead;
+};
+
+namespace {
+
+const ImageFileTexts kTestImageTexts{"Unable to open file for upload", "Exception on open file for upload",
+                                               "Invalid tests file upload length; want %d, got %d.",
+                                               "Length of tester memory read is Invalid."};
+const ImageFileTexts kCableImageTexts{"Unable to open Cable data file.", "Exception opening Cable data file",
+                                                "Invalid Cable data file length: want %d, got %d.",
+                                                "Invalid Cable data read length."};
+const ImageFileTexts kCustomImageTexts{"Unable to open Custom Cable file.",
+                                                 "Exception on open of Custom Cable file",
+                                                 "Invalid Custom Cable length: want %d, got %d.",
+                                                 "Invalid Custom Cable read length."};
+
+}  // namespace
+
+int CQuorvex::ReadImageFile(const std::string& path, std::size_t length, std::vector<std::uint8_t>& out,
+                            const ImageFileTexts& texts)
+{
+    out.clear();
+    try {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            Warn(texts.cannotOpen);
+            return -1;
+        }
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec || size < length) {
+            Warn(WantGot(texts.tooShort, length, ec ? 0 : size));
+            return -2;
+        }
+        // A file longer than announced holds the receiver's padding: only the announced
+        // length is the image.
+        out.resize(length);
+        file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(length));
+        if (static_cast<std::size_t>(file.gcount()) != length) {
+            out.clear();
+            Warn(texts.shortRead);
+            return -3;
+        }
+    } catch (const std::exception&) {
+        out.clear();
+        Warn(texts.exception);
+        return -2;
+    }
+    return 0;
+}
+
+int CQuorvex::PrepareUploadFiles(std::string&, std::string& testPath, std::string& cachePath, std::string& customPath)
+{
+    const std::string& database = theGlobals.m_DatabaseFolder;
+    const std::optional<std::uint64_t> free = m_imagePlaces.freeBytes(database);
+    if (!free || *free < kImageUploadFreeBytes) {
+        Warn("Less than 3 MB disk space.\n Insufficent for upload!");
+        return -1;
+    }
+    const std::string work = database + kWorkFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(work, ec);
+    const std::optional<std::string> cache = m_imagePlaces.cacheFolder();
+    if (ec || !std::filesystem::is_directory(work, ec) || !cache) {
+        Warn("Unable to create directory for upload");
+        return -2;
+    }
+    testPath = work + kTestImageFile;
+    customPath = work + kCustomImageFile;
+    cachePath = *cache + CableCacheFileName(m_strVersion);
+    return 0;
+}
+
+int CQuorvex::UploadImage(const JobChoice& receiving, std::string& testerId, UploadMode mode)
+{
+    std::string serial;
+    IdentifyWithSettings(m_strModelName, m_strTesterId, serial, m_strVersion);
+    testerId = m_strTesterId;
+    int status = 0;
+
+    // The margin marks: a tester that does not know the query leaves them on.
+    bool settled = false;
+    for (int attempt = 0; attempt < kMarginQueryTries && !settled; ++attempt) {
+        std::string command = "SSS";
+        if (m_pLink->SendCommand(command, status) != static_cast<int>(command.size())) continue;
+        std::string reply;
+        m_pLink->ReadReply(reply, status);
+        reply = WithoutLineEnd(reply);
+        if (reply == "Huh?" || reply.empty()) continue;
+        if (const std::optional<long long> flag = LeadingNumber(reply); flag && (*flag == 0 || *flag == 1)) {
+            m_nMarginMarkFlag = static_cast<int>(*flag);
+            settled = true;
+        }
+    }
+    if (!settled) m_nMarginMarkFlag = 1;
+
+    // Nothing stored, no answer, or an answer that names no count: nothing to upload.
+    {
+        std::string command = "MAV";
+        if (m_pLink->SendCommand(command, status) != static_cast<int>(command.size())) return 0;
+        std::string reply;
+        if (m_pLink->ReadReply(reply, status) <= 0) return 0;
+        const std::optional<long long> stored = LeadingNumber(reply);
+        if (!stored || *stored <= 0) return 0;
+    }
+
+    std::string testPath, cachePath, customPath;
+    if (PrepareUploadFiles(testerId, testPath, cachePath, customPath) < 0) {
+        Warn("Unable to create file for upload");
+        return -1;
+    }
+    int testLength = 0;
+    int cableLength = 0;
+    if (m_pLink->ReceiveImages(testPath, cachePath, customPath, testLength, cableLength) < 0) {
+        Warn("Unable to read tester memory");
+        return -2;
+    }
+
+    auto release = [this] {
+        m_pTestImage.clear();
+        m_pCableImage.clear();
+        m_nCableRecords = 0;
+    };
+    if (int r = ReadImageFile(testPath, static_cast<std::size_t>(testLength), m_pTestImage, kTestImageTexts); r < 0)
+        return r;
+    if (int r = ReadImageFile(cachePath, static_cast<std::size_t>(cableLength), m_pCableImage, kCableImageTexts); r < 0) {
+        release();
+        return r;
+    }
+    m_nCableRecords = cableLength / static_cast<int>(qimage::kCableRecordBytes);
+    std::vector<std::uint8_t> custom;
+    if (int r = ReadImageFile(customPath, qimage::kCustomImageBytes, custom, kCustomImageTexts); r < 0) {
+        release();
+        return r;
+    }
+    std::copy_n(custom.begin(), qimage::kCustomImageBytes, m_CustomCables.begin());
+    RectifyImages(cableLength);
+
+    ReadImageJobList(mode);
+    int result = ReadImageCatalog(mode);
+    result = result == -1 ? 0 : TransferAllFromImage(receiving, mode);
+
+    // The images were read whole: only the cache is worth keeping.
+    release();
+    std::error_code ec;
+    std::filesystem::remove(testPath, ec);
+    std::filesystem::remove(customPath, ec);
+    return result;
+}
+
+int CQuorvex::ReadImageJobList(UploadMode)
+{
+    CStatusBarText statusText(ids::kReadingTestList);
+    m_JobNames.clear();
+    m_JobCounts.clear();
+    m_JobRecords.clear();
+    m_JobAnnounced.clear();
+    try {
+        // Read from the records themselves rather than their text, so that each job keeps its
+        // record; a job without a name could not be told apart from the text's blank line.
+        for (ImagePos job = NextActiveJobRecord(std::nullopt); job; job = NextActiveJobRecord(job)) {
+            const std::string name = ImageJobName(*job);
+            if (name.empty()) continue;
+            int tests = 0;
+            int passed = 0;
+            CountJobTests(*job, true, tests, passed);
+            m_JobNames.push_back(name);
+            m_JobCounts.push_back(tests);
+            m_JobRecords.push_back(job);
+        }
+    } catch (const std::bad_alloc&) {
+        m_JobNames.clear();
+        m_JobCounts.clear();
+        m_JobRecords.clear();
+        return kDriverFailure;
+    }
+    return m_JobNames.empty() ? -1 : static_cast<int>(m_JobNames.size());
+}
+
+int CQuorvex::ReadImageCatalog(UploadMode mode)
+{
+    std::vector<int> offered;
+    ClearUploadLists();
+    CStatusBarText statusText(ids::kReadingTestList);
+    if (mode == kUploadPicked && m_ctx.picker) m_ctx.picker->Reset();
+    std::vector<ListedTest> pickRows;
+    int result = 0;
+    try {
+        for (std::size_t j = 0; j < m_JobNames.size(); ++j) {
+            int jobCount = 0;
+            const ImagePos job = j < m_JobRecords.size() ? m_JobRecords[j] : std::nullopt;
+            for (ImagePos test = job ? NextTestOfJob(*job, std::nullopt) : std::nullopt; test;
+                 test = NextTestOfJob(*job, test)) {
+                // One test's line at a time, so that it stays with its record.
+                MemoryFile line;
+                WriteCatalogEntry(*test, line);
+                if (line.data.empty()) continue;
+                line.data.pop_back();  // its line feed
+                std::vector<std::string> fields;
+                SplitString(fields, line.data, ',');
+                std::optional<CatalogueEntry> entry = ReadCatalogueFields(fields);
+                if (!entry || !KeptByMode(entry->letter, mode) || entry->deleted) continue;
+                entry->test.job = m_JobNames[j];
+                entry->test.jobRecord = job;
+                entry->test.testRecord = test;
+                OfferTest(entry->test, entry->letter, mode, pickRows);
+                ++result;
+                ++jobCount;
+            }
+            offered.push_back(jobCount);
+        }
+        m_JobCounts = std::move(offered);
+        if (mode == kUploadPicked && result > 0 && !TakePicked(pickRows)) result = -1;
+    } catch (const std::bad_alloc&) {
+        m_JobNames.clear();
+        m_JobRecords.clear();
+        ClearUploadLists();
+        theGlobals.m_ErrorList.AddCommError(kDriverFailure, 0, "%s %d", "Quorvex", 5034);
+        return 0;
+    }
+    return result;
+}
+
+int CQuorvex::TransferAllFromImage(const JobChoice& receiving, UploadMode)
+{
+    ProgressWindowScope window(m_imagePlaces, ids::kUploadProgressTitle);
+    BuildFrequencyPlan();
+    return StoreListed(receiving, [this](const ListedTest& listed) { return TransferTestFromImage(listed); }, 5196);
+}
+
+int CQuorvex::TransferTestFromImage(const ListedTest& listed)
+{
+    ClearRecord();
+    if (!listed.testRecord || !UnpackTestRecord(*listed.testRecord)) return -1;
+    DecodeSections();
+    quorvex::ParseContext ctx = NewParseContext();
+    ctx.marginMarkFlag = m_nMarginMarkFlag;
+    MemoryFile text;
+    WriteTestText(text, ctx);
+    std::optional<ParsedTest> parsed = quorvex::ParseImageText(text.data, ctx);
+    if (!parsed) return 1;
+    m_Parsed = std::move(*parsed);
+    CompleteTest(true);
+    if (SaveTest() == 0) ++m_nStored;
+    m_nRetry = 0;
+    return 0;
+}
