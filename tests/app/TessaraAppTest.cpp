@@ -16,6 +16,7 @@
 #include "database/StringHelpers.h"
 #include "platform/IniProfile.h"
 #include "platform/StagedRestore.h"
+#include "platform/xbase/File.h"
 #include "support/FakeAppWindows.h"
 #include "support/FakeGridPane.h"
 #include "support/FakeMainFrame.h"
@@ -237,9 +238,9 @@ TEST_F(TessaraAppTest, RecentEntryWhoseFolderIsGoneIsRemoved)
     CTessaraApp app(windows, Places());
     ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
     EXPECT_EQ(app.GetDocument(), nullptr);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{m_tmp.Path("gone") + "\nThis folder does not exist. Choose another folder?",
-                                                        "The database could not be opened."}));
-    EXPECT_EQ(m_ui.messages[1].flags, mb::kOk | mb::kIconExclamation);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{m_tmp.Path("gone") + "\nThis folder does not exist. Choose another folder?"});
+    ASSERT_EQ(m_ui.lists.size(), 1u);
+    EXPECT_EQ(m_ui.lists[0].second, std::vector<std::string>{"The database could not be opened."});
     EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{db.substr(0, db.size() - 1)});
     EXPECT_EQ(windows.recentShown, app.RecentFiles());
 }
@@ -304,17 +305,22 @@ struct FileNewCase {
     bool created;                    // a new database is opened
 };
 
+constexpr const char* kReplaceQuestion =
+    "This folder holds table or index files of a database but not all ten tables.\n\nCreating a new database here "
+    "replaces those files. Go on?";
+
 const FileNewCase kFileNewCases[] = {
     {"OtherFilesOnly", {"notes.txt", "tessara.log.keep"}, mb::kIdYes, "", true},
     {"TableFilesWithoutMasterDeclined", {"Tests.dbf", "notes.txt"}, mb::kIdNo,
-     "This folder holds table or index files of a database but no Master table.\n\nCreating a new database here "
-     "replaces those files. Go on?",
-     false},
+     kReplaceQuestion, false},
     {"IndexFileInOtherCaseAccepted", {"master1.ntx"}, mb::kIdYes,
-     "This folder holds table or index files of a database but no Master table.\n\nCreating a new database here "
-     "replaces those files. Go on?",
-     true},
-    {"DatabaseDeclined", {"MASTER.DBF"}, mb::kIdNo, "This folder already holds a database.\n\nOpen it instead?", false},
+     kReplaceQuestion, true},
+    // What a creation cut off before the staging's renames left: a Master table without the rest.
+    {"HalfMadeDatabaseRecreated", {"MASTER.DBF", "Master.dbt", "Tests.dbf"}, mb::kIdYes, kReplaceQuestion, true},
+    {"DatabaseDeclined",
+     {"MASTER.DBF", "Master.dbt", "Tests.dbf", "Tests.dbt", "SubTests.dbf", "Wiremap.dbf", "Results.dbf", "Graph.dbf",
+      "Customer.dbf", "Cable.dbf", "CblLimit.dbf", "CbleGrph.dbf"},
+     mb::kIdNo, "This folder already holds a database.\n\nOpen it instead?", false},
 };
 
 class FileNewOnExistingFolder : public TessaraAppTest, public testing::WithParamInterface<FileNewCase> {};
@@ -353,6 +359,27 @@ TEST_P(FileNewOnExistingFolder, AsksBeforeReplacingAndKeepsOtherFiles)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileNewOnExistingFolder, testing::ValuesIn(kFileNewCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The tables are made in a staging folder and moved into place only when all exist: a creation
+// that fails part way (the last table cannot be made) leaves nothing in the folder, and
+// nothing that looks like a database.
+TEST_F(TessaraAppTest, FileNewThatFailsPartWayLeavesTheFolderEmpty)
+{
+    const std::string folder = m_tmp.Path("target/");
+    fs::create_directories(folder);
+    FakeAppWindows windows;
+    CTessaraApp::Places places = Places();
+    places.lockFolder.clear();
+    CTessaraApp app(windows, places);
+    windows.newDatabaseAnswers.push_back(folder);
+    ScopedGlobals log({.logFolder = m_tmp.Path("log/")});
+    xbase::InjectIoFailureFor("CbleGrph.dbf");
+    app.OnFileNew();
+    EXPECT_EQ(app.GetDocument(), nullptr);
+    EXPECT_EQ(FolderSnapshot(folder), (std::map<std::string, std::string>{}));
+    ASSERT_EQ(m_ui.lists.size(), 1u);
+    EXPECT_EQ(m_ui.lists[0].second.at(0).substr(0, 39), "The new database could not be created.\n");
+}
 
 TEST_F(TessaraAppTest, FileNewProposesDataUnderTheStartFolderThenTheLastDatabase)
 {

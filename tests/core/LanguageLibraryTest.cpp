@@ -231,6 +231,9 @@ protected:
     }
     TempFolder data;
     FakeUserInterface ui;
+    // Refusals are logged: into a folder of the test's, never the folder the test runs in.
+    TempFolder logs;
+    ScopedGlobals logFolder{{.logFolder = logs.Path()}};
 };
 
 TEST_F(LanguageLibraryTest, MissingFileFallsBackToEnglishWithBothNotices)

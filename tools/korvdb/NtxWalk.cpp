@@ -76,6 +76,8 @@ std::string WalkNtx(const std::string& path, NtxContents& out)
     if (*size < kPageSize) return "shorter than its header";
     std::string file(kPageSize, '\0');  // the header page
     if (Status st = ntx.ReadExact(0, file.data(), file.size()); !st.ok()) return st.message();
+    if (const std::uint16_t signature = U16(file, 0); signature != 6 && signature != 3)
+        return "signature " + std::to_string(signature) + " is not an NTX file's";
     const std::string expr = file.substr(kHdrExpression, kExpressionSize);
     out.expression = expr.substr(0, expr.find('\0'));
     out.keySize = U16(file, kHdrKeySize);

@@ -170,7 +170,10 @@ int Check(const std::string& folder)
         xbase::CDataFile data;
         std::vector<xbase::TagInfo> tags;
         for (const IndexDef& index : s.indexes) tags.push_back({index.tag, index.expression, index.unique});
-        if (data.Open(folder + s.name) != 0 || data.CreateIndexes(work.Path(), tags) != 0) {
+        const bool opened = data.Open(folder + s.name) == 0;
+        // A table the engine could read only in part (a cut file, a count past its end).
+        if (opened && !data.ErrorText().empty()) problem(std::string(s.name) + ".dbf: " + data.ErrorText());
+        if (!opened || data.CreateIndexes(work.Path(), tags) != 0) {
             problem(std::string(s.name) + ".dbf: the engine cannot read it: " + data.ErrorText());
             data.Abandon();
             continue;
