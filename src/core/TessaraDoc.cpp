@@ -94,7 +94,10 @@ void CTessaraDoc::TellOpenDamage()
         if (!table->OpenDamage().empty()) damaged += std::string("\n") + table->Name() + ".dbf";
         for (const std::string& file : table->RebuiltIndexes()) rebuilt += "\n" + file;
     }
+    // A table read in part stays so until it is written; its reopens (File Save) do not tell again.
     if (damaged.empty() && rebuilt.empty()) return;
+    if (rebuilt.empty() && m_bDamageTold) return;
+    m_bDamageTold = true;
     std::string text;
     if (!damaged.empty()) text = theGlobals.String(ids::kOpenedWithDamage) + "\n" + damaged;
     if (!rebuilt.empty()) text += (text.empty() ? "" : "\n\n") + theGlobals.String(ids::kIndexesRebuiltAtOpen) + "\n" + rebuilt;

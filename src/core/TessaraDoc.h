@@ -293,6 +293,7 @@ private:
     // Tells the user, in one message, of the tables opened with damage and the index files
     // found missing or damaged (the error list's entries go to the log with it).
     void TellOpenDamage();
+    bool m_bDamageTold = false;  // the user has seen the damage: the document's reopens keep quiet
 
     IProfileWriter* m_pProfile = nullptr;
     IDocumentDialogs* m_pDialogs = nullptr;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "app/TessaraApp.h"
@@ -256,6 +257,53 @@ TEST_F(TessaraAppTest, FailedOpenDropsTheRecentEntryWhateverItsCase)
     app.OpenDocumentFile(db);
     EXPECT_EQ(app.GetDocument(), nullptr);
     EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{m_tmp.Path("other")});
+}
+
+// What the user is told names the files: a refused folder's message gives the file and the
+// reason (and the folder is left as it was); a folder that opens with index files built anew
+// lists them.
+TEST_F(TessaraAppTest, OpeningTellsTheFilesRefusedOrBuiltAnew)
+{
+    const std::string db = MakeDatabase("told");
+    const auto good = FolderSnapshot(db);
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool opens;
+        std::vector<std::string> told;  // each in the dialog's line
+    } cases[] = {
+        {"memo file's next free block past its end",
+         [&] {
+             std::string memo = good.at("Tests.dbt");
+             memo[3] = '\x40';
+             WriteFileText(db + "Tests.dbt", memo);
+         },
+         false, {"The database could not be opened.", db + "Tests.dbt", "past the end"}},
+        {"two index files missing",
+         [&] { fs::remove(db + "Master1.NTX"), fs::remove(db + "Cable3.NTX"); },
+         true, {"These index files were missing or damaged", "Master1.NTX\nCable3.NTX"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [file, bytes] : good) WriteFileText(db + file, bytes);
+        c.damage();
+        const auto damaged = FolderSnapshot(db);
+        FakeAppWindows windows;
+        CTessaraApp::Places places = Places();
+        places.lockFolder.clear();
+        CTessaraApp app(windows, places);
+        FakeUserInterface seen;  // the English texts, as the app has not started
+        ScopedGlobals ui({.logFolder = m_tmp.Path("log/"), .strings = &m_english, .userInterface = &seen});
+        app.OpenDatabaseFolder(db);
+        EXPECT_EQ(app.GetDocument() != nullptr, c.opens);
+        ASSERT_EQ(seen.lists.size(), 1u);
+        for (const std::string& part : c.told)
+            EXPECT_NE(seen.lists[0].second.at(0).find(part), std::string::npos) << seen.lists[0].second.at(0);
+        if (!c.opens) {
+            EXPECT_EQ(FolderSnapshot(db), damaged) << "a refused folder was changed";
+        }
+        app.CloseAllDocuments();
+    }
 }
 
 TEST_F(TessaraAppTest, OpeningWithOrWithoutTrailingSlashGivesTheSameFolder)

@@ -99,6 +99,9 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
             EXPECT_NE(told.find(c.named), std::string::npos) << told;
             const StringId heading = c.outcome == "damaged" ? ids::kOpenedWithDamage : ids::kIndexesRebuiltAtOpen;
             EXPECT_NE(told.find("<" + std::to_string(heading) + ">"), std::string::npos) << told;
+            // File Save reopens the tables: what the user has seen is not told again.
+            EXPECT_TRUE(opened.ReopenTables());
+            EXPECT_EQ(seen.lists.size(), 1u);
         }
         // The rows it could read are there, as many in the order of an index as in the table's.
         UTests& tests = opened.GetTestsTable();

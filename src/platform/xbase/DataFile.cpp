@@ -201,7 +201,7 @@ int CDataFile::OpenIndexAs(const std::string& path, const TagInfo& def, CTag** t
         if (rc == 0 && !SameKey(opened->Expression(), def.expression))
             why = found + ": its key \"" + opened->Expression() + "\" is not \"" + def.expression + "\"";
         else if (rc == 0 && !m_errorText.empty())
-            why = m_errorText;  // the tree was found damaged
+            why = m_errorText.substr(0, m_errorText.rfind("; it is rebuilt"));  // the tree was found damaged
         else if (rc == 0)
             return (*tag = opened, 0);
         else if (rc == e4::kIndex || rc == e4::kDataName || rc == e4::kUnrecFunction)
