@@ -158,6 +158,7 @@ CASES = [
     ("index-page-cycle", "opened", "Tests1.NTX", index_cycle, "problem"),
     ("index-key-of-another-tag", "rebuilt", "Tests1.NTX",
      lambda f: patch(f, "Tests1.NTX", 22, b"KEYNO\0")),
+    ("index-unique-flag", "rebuilt", "Tests1.NTX", lambda f: patch(f, "Tests1.NTX", 278, b"\x01")),
     ("index-sparse-giant", "opened", "Results.NTX", lambda f: sparse_giant(f, "Results.NTX"), "ok"),
     ("index-is-a-folder", "refused", "Tests1.NTX", lambda f: folder_in_place(f, "Tests1.NTX")),
     ("index-links-to-dev-zero", "refused", "Cable.NTX", lambda f: link_to_dev_zero(f, "Cable.NTX")),

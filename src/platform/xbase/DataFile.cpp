@@ -198,16 +198,19 @@ int CDataFile::OpenIndexAs(const std::string& path, const TagInfo& def, CTag** t
         m_errorText.clear();
         CTag* opened = nullptr;
         const int rc = OpenIndex(found, &opened);
-        if (rc == 0 && !SameKey(opened->Expression(), def.expression))
-            why = found + ": its key \"" + opened->Expression() + "\" is not \"" + def.expression + "\"";
-        else if (rc == 0 && !m_errorText.empty())
+        if (rc == 0 && (!SameKey(opened->Expression(), def.expression) || opened->Unique() != def.unique)) {
+            why = found + ": its key \"" + opened->Expression() + "\"" + (opened->Unique() ? " (unique)" : "") +
+                  " is not \"" + def.expression + "\"" + (def.unique ? " (unique)" : "");
+        } else if (rc == 0 && !m_errorText.empty()) {
             why = m_errorText.substr(0, m_errorText.rfind("; it is rebuilt"));  // the tree was found damaged
-        else if (rc == 0)
-            return (*tag = opened, 0);
-        else if (rc == e4::kIndex || rc == e4::kDataName || rc == e4::kUnrecFunction)
+        } else if (rc == 0) {
+            *tag = opened;
+            return 0;
+        } else if (rc == e4::kIndex || rc == e4::kDataName || rc == e4::kUnrecFunction) {
             why = m_errorText;
-        else
+        } else {
             return rc;
+        }
     }
     const std::string real = RealPathOf(found.empty() ? name : found);
     // In place of a tag opened above from the same file (AddTag replaces by path).
