@@ -24,6 +24,8 @@ std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState
         return s.rowsShown > 0;
     case cmd::kDelete:
         return s.hasCurrentNode && !s.currentInWastebasket;
+    case cmd::ID_EDIT_FIND:
+        return s.rowsShown > 1;
     default:
         return std::nullopt;
     }

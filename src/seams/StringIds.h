@@ -190,6 +190,7 @@ inline constexpr StringId kGridMenuRestore = 544;
 // Deleting tests from the grid.
 inline constexpr StringId kDeleteTestsQuestion = 394;  // delete the selected tests?
 inline constexpr StringId kDeletingRows = 242;         // the deletion's progress caption
+inline constexpr StringId kFindProgressCaption = 1540;  // progress window of a long find
 }  // namespace ids
 
 // The document: its tables, row writers, job and test operations.
@@ -302,6 +303,23 @@ inline constexpr StringId kUnitNs = 482;
 inline constexpr StringId kUnitPf = 483;
 inline constexpr StringId kReportFrequencyRange = 490;
 inline constexpr StringId kReportNvp = 491;
+// The export: its command, dialog and the CSV writer's titles and messages.
+inline constexpr StringId kExportUnknownType = 231;     // the file's extension names no export
+inline constexpr StringId kCsvFrequencyRange = 189;
+inline constexpr StringId kCsvValue = 417;
+inline constexpr StringId kCsvLimit = 418;
+inline constexpr StringId kCsvFrom = 434;
+inline constexpr StringId kExportFilter = 454;          // "description|pattern|...||", CSV first
+inline constexpr StringId kExportCaption = 456;
+inline constexpr StringId kExportProgress = 457;        // inserts: %1 tests written, %2 From
+inline constexpr StringId kExportDone = 458;
+inline constexpr StringId kExportNoTests = 459;
+inline constexpr StringId kExportFileName = 466;
+inline constexpr StringId kExtensionText = 467;         // upper case, without the point
+inline constexpr StringId kExtensionCsv = 468;
+inline constexpr StringId kExportWriteFailed = 740;     // insert: %1 what failed
+inline constexpr StringId kExportReplaced = 741;        // insert: %1 characters written as "?"
+inline constexpr StringId kExportReplaceFile = 742;     // insert: %1 the file's path
 inline constexpr StringId kSummaryAllTests = 504;       // job summary column headings
 inline constexpr StringId kSummaryTwistedPair = 505;
 inline constexpr StringId kSummaryCoax = 506;

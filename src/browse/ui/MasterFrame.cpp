@@ -66,6 +66,18 @@ void CMasterFrame::SetDeletionProgress(CaptionedProgressFactory makeProgress)
     m_gridPane->SetDeletionProgress(std::move(makeProgress));
 }
 
+void CMasterFrame::SetFindProgress(const ProgressFactory& makeProgress)
+{
+    m_treePane->SetFindProgress(makeProgress);
+    m_gridPane->SetFindProgress(makeProgress);
+}
+
+void CMasterFrame::SetLanguageSource(const LanguageFileSource& texts)
+{
+    m_treePane->SetLanguageSource(texts);
+    m_gridPane->SetLanguageSource(texts);
+}
+
 void CMasterFrame::ResetMenu()
 {
     if (m_active == Pane::Grid) m_gridPane->SwapMenu();
@@ -102,6 +114,9 @@ std::optional<CommandState> CMasterFrame::StateOf(CommandId id) const
     if (BothPanesCarry(id)) enabled = m_active == Pane::Grid ? grid : tree;
     else enabled = tree ? tree : grid;
     if (!enabled) return std::nullopt;
+    // Enabled, a document's command goes on to the entry that carries it out; disabled, the
+    // pane's answer stands so that entry cannot enable it behind the pane's back.
+    if (*enabled && GridLeavesActionToDocument(id)) return std::nullopt;
     return CommandState{*enabled, std::nullopt};
 }
 

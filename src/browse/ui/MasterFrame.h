@@ -12,6 +12,7 @@
 #include "browse/TestDeletion.h"
 #include "browse/TestGridState.h"
 #include "core/CommandTable.h"
+#include "core/LanguageFileSource.h"
 
 class CGridPane;
 class CTreePane;
@@ -37,6 +38,10 @@ public:
     void SetBusyAnimation(IBusyAnimation* animation);
     // The progress window of the grid's deletions.
     void SetDeletionProgress(CaptionedProgressFactory makeProgress);
+    // The progress window of a long find in either pane, and where the find dialog's texts
+    // come from.
+    void SetFindProgress(const ProgressFactory& makeProgress);
+    void SetLanguageSource(const LanguageFileSource& texts);
     Pane ActivePane() const { return m_active; }
     // Makes the pane active: its popup goes into the menu bar.
     void SetActivePane(Pane pane);
