@@ -104,7 +104,7 @@ void CTessaraApp::OpenStartDatabase()
     if (!m_Settings.m_RecentFiles.empty()) {
         // Reopened as a recent entry is: one that no longer opens leaves the list, so the
         // next start does not stop at it again.
-        if (!OpenRecentFile(0)) ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
+        if (!OpenRecentFile(0)) ReportOpenFailed();
     } else {
         OnFileNew();
     }

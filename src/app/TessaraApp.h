@@ -71,12 +71,16 @@ public:
     CTessaraDoc* OpenRecentFile(std::size_t index);
     // OpenDocumentFile, with message 148 when nothing was opened.
     void OpenDatabaseFolder(const std::string& path);
+    // Message 148 with what the error list holds (the refused file and the reason).
+    void ReportOpenFailed();
     // Opens theGlobals.m_DatabaseFolder through a new document and its job window.
     CTessaraDoc* OpenDatabase();
     void OnFileOpen();
     void OnFileNew();
     // Creates the ten tables and the root job in theGlobals.m_DatabaseFolder; 0 on success,
-    // else the OR of the failed steps' message ids.
+    // else the OR of the failed steps' message ids. They are made in a staging folder inside
+    // it and moved into place once all exist, Master.dbf last: a creation cut off anywhere
+    // leaves no folder that looks like a database.
     unsigned CreateDatabase();
     unsigned CreateRootJob();
     void DeleteDatabaseFiles();
@@ -88,6 +92,10 @@ public:
     static bool HasDatabase(const std::string& folder);
     // The files of the ten tables (tables, memos, indexes) that `folder` holds, in any case.
     static std::vector<std::string> TableFilesIn(const std::string& folder);
+    // True when the folder holds every table file (and memo file) of the ten tables.
+    static bool HasAllTables(const std::string& folder);
+    // The staging folder of a creation, inside the database folder.
+    static constexpr const char* kStagingFolder = ".korv-new/";
 
     // --- commands of the main frame --------------------------------------------------------------
     // The save-settings toggle: flips the check mark and writes "Settings", "Save" at once.

@@ -88,6 +88,21 @@ std::vector<std::string> CTessaraApp::TableFilesIn(const std::string& folder)
     return found;
 }
 
+bool CTessaraApp::HasAllTables(const std::string& folder)
+{
+    const std::vector<std::string> found = TableFilesIn(folder);
+    auto has = [&found](const std::string& name) {
+        return std::any_of(found.begin(), found.end(),
+                           [&](const std::string& f) { return strcasecmp(f.c_str(), name.c_str()) == 0; });
+    };
+    for (const TableSchema& s : AllSchemas()) {
+        const bool memo = std::any_of(s.fields.begin(), s.fields.end(),
+                                      [](const FieldDef& f) { return f.type == xbase::FieldType::Memo; });
+        if (!has(std::string(s.name) + ".dbf") || (memo && !has(std::string(s.name) + ".dbt"))) return false;
+    }
+    return true;
+}
+
 CTessaraDoc* CTessaraApp::OpenDocumentFile(const std::string& path)
 {
     const std::string folder = FolderPath(path);
@@ -124,7 +139,14 @@ CTessaraDoc* CTessaraApp::OpenRecentFile(std::size_t index)
 
 void CTessaraApp::OpenDatabaseFolder(const std::string& path)
 {
-    if (!OpenDocumentFile(path)) ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
+    if (!OpenDocumentFile(path)) ReportOpenFailed();
+}
+
+void CTessaraApp::ReportOpenFailed()
+{
+    // Through the error list: its oldest entry, shown with the message, names the file that
+    // was refused and why.
+    theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kOpenFailed));
 }
 
 CTessaraDoc* CTessaraApp::OpenDatabase()
@@ -133,10 +155,9 @@ CTessaraDoc* CTessaraApp::OpenDatabase()
     auto doc = std::make_unique<CTessaraDoc>();
     doc->SetProfileWriter(this);
     doc->SetHost(this);
+    // A refused open has already closed what it opened without writing (the folder stays as it was).
     bool opened = doc->OnNewDocument();
-    if (!opened) {
-        doc->CloseTables();  // those that did open
-    } else if (!m_Windows.OpenJobWindow(*doc)) {
+    if (opened && !m_Windows.OpenJobWindow(*doc)) {
         doc->OnCloseDocument();
         opened = false;
     }
@@ -194,11 +215,13 @@ void CTessaraApp::OnFileNew()
     CloseAllDocuments();
     const std::string folder = FolderPath(preset);
 
-    if (IsFolder(folder) && HasDatabase(folder)) {
+    // A Master table without the other tables is what a creation cut off left: offered for
+    // re-creation like any other table files, not opened as a database.
+    if (IsFolder(folder) && HasDatabase(folder) && HasAllTables(folder)) {
         if (!AskYesNo(theGlobals.String(ids::kFolderIsDatabase))) return;
         theGlobals.m_DatabaseFolder = folder;
         MakeCurrent(folder);
-        if (!CBackup::FinishInterruptedRestore(folder) || !OpenDatabase()) ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
+        if (!CBackup::FinishInterruptedRestore(folder) || !OpenDatabase()) ReportOpenFailed();
         return;
     }
     if (IsFolder(folder)) {
@@ -223,7 +246,7 @@ void CTessaraApp::CreateAndOpen(const std::string& folder)
     }
     CTessaraDoc* doc = OpenDatabase();
     if (!doc) {
-        ShowMessage(ids::kOpenFailed, mb::kIconExclamation);
+        ReportOpenFailed();
         return;
     }
     doc->AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
@@ -243,18 +266,57 @@ void CTessaraApp::DeleteDatabaseFiles()
     if (!fs::remove(path, ec)) theGlobals.m_ErrorList.Add(ids::kLogDeleteFailed, "%s %d", kSource, __LINE__);
 }
 
+namespace {
+
+// Moves the staged files into `target`, replacing those of the same names in any letter case.
+// The old Master table goes first and the new one comes last, so that until every file is in
+// place the folder holds no Master.dbf.
+bool MoveStagedFiles(const std::string& staging, const std::string& target)
+{
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    if (ec) return false;
+    auto isMaster = [](const std::string& n) { return strcasecmp(n.c_str(), "Master.dbf") == 0; };
+    std::stable_partition(names.begin(), names.end(), [&](const std::string& n) { return !isMaster(n); });
+    auto removeAnyCase = [&](const std::string& name) {
+        for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec))
+            if (strcasecmp(it->path().filename().c_str(), name.c_str()) == 0 && !it->is_directory(ec))
+                fs::remove(it->path(), ec);
+    };
+    removeAnyCase("Master.dbf");
+    for (const std::string& name : names) {
+        removeAnyCase(name);
+        fs::rename(staging + name, target + name, ec);
+        if (ec) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 unsigned CTessaraApp::CreateDatabase()
 {
     m_Windows.BeginWaitCursor();
     DeleteDatabaseFiles();
-    const std::string& folder = theGlobals.m_DatabaseFolder;
+    const std::string target = theGlobals.m_DatabaseFolder;
+    const std::string staging = target + kStagingFolder;
+    std::error_code ec;
+    fs::remove_all(staging, ec);  // what a creation cut off left
+    if (!fs::create_directory(staging, ec)) {
+        m_Windows.EndWaitCursor();
+        return theGlobals.m_ErrorList.Add(ids::kFileCreateFailed, "%s: %s (%s %d)", staging.c_str(),
+                                          ec.message().c_str(), kSource, __LINE__);
+    }
+    theGlobals.m_DatabaseFolder = staging;
     std::vector<std::unique_ptr<CSchemaTable>> tables;
     for (TableId id : kCreateOrder) tables.push_back(MakeTableObject(id));
 
     unsigned result = 0;
     bool allCreated = true;
     for (auto& table : tables) {
-        StringId rc = table->RecreateAt(folder);
+        StringId rc = table->RecreateAt(staging);
         if (rc != 0) {
             theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
             allCreated = false;
@@ -263,7 +325,7 @@ unsigned CTessaraApp::CreateDatabase()
     }
     if (allCreated) {
         for (auto& table : tables) {
-            StringId rc = table->ReindexAt(folder);
+            StringId rc = table->ReindexAt(staging);
             if (rc != 0) theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
             result |= rc;
         }
@@ -274,6 +336,10 @@ unsigned CTessaraApp::CreateDatabase()
         result |= rc;
     }
     result |= CreateRootJob();
+    theGlobals.m_DatabaseFolder = target;
+    if (result == 0 && !MoveStagedFiles(staging, target))
+        result |= theGlobals.m_ErrorList.Add(ids::kFileCreateFailed, "%s (%s %d)", target.c_str(), kSource, __LINE__);
+    fs::remove_all(staging, ec);
     m_Windows.EndWaitCursor();
     return result;
 }

@@ -3,8 +3,24 @@
 #include <filesystem>
 #include <system_error>
 
+#include "database/ProgramGlobals.h"
 #include "platform/TextFormat.h"
+#include "seams/CommandIds.h"
 #include "seams/IUserInterface.h"
+
+namespace {
+
+// A file the windows cannot start from is as good as missing: a cut or header-only file
+// parses, but without the main menu the program could only end without a word.
+Result<CLanguageFile> ReadUsable(const std::string& path)
+{
+    Result<CLanguageFile> file = CLanguageFile::Read(path);
+    if (file.ok() && !file->GetMenu(res::kMenuMain))
+        return Status::BadFormat(path + " defines no main menu: it is cut short or damaged");
+    return file;
+}
+
+}  // namespace
 
 CLanguageLibrary::CLanguageLibrary(std::string dataFolder) : m_dataFolder(std::move(dataFolder))
 {
@@ -15,19 +31,27 @@ bool CLanguageLibrary::Load(int& language, IUserInterface* ui)
 {
     const bool known = language >= 0 && language < kLanguageCount;
     const std::string chosen = kFileNames[known ? language : 0];
-    if (Result<CLanguageFile> file = CLanguageFile::Read(m_dataFolder + chosen); file.ok()) {
+    Result<CLanguageFile> file = ReadUsable(m_dataFolder + chosen);
+    if (file.ok()) {
         Take(std::move(file).value(), chosen, language);
         return true;
     }
+    // The notices name only the file; the log keeps why it was refused.
+    theGlobals.m_ErrorList.WriteLog(FormatInserts(kUnableToAccess, {chosen}) + " " + file.status().message());
 
     if (ui) {
         ui->MessageBox(FormatInserts(kUnableToAccess, {chosen}), "", mb::kOk | mb::kIconStop);
         ui->MessageBox(FormatInserts(kAttemptToSwitch, {kFileNames[0]}), "", mb::kOk | mb::kIconStop);
     }
-    if (Result<CLanguageFile> english = CLanguageFile::Read(m_dataFolder + kFileNames[0]); english.ok()) {
+    Result<CLanguageFile> english = chosen == kFileNames[0] ? std::move(file) : ReadUsable(m_dataFolder + kFileNames[0]);
+    if (english.ok()) {
         language = 0;
         Take(std::move(english).value(), kFileNames[0], 0);
-    } else if (m_file) {
+        return false;
+    }
+    if (chosen != kFileNames[0])
+        theGlobals.m_ErrorList.WriteLog(FormatInserts(kUnableToAccess, {kFileNames[0]}) + " " + english.status().message());
+    if (m_file) {
         // Nothing could be read: the file in use stays, since the windows still draw from it.
         language = m_loadedLanguage;
     } else {

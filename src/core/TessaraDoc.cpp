@@ -33,7 +33,6 @@ std::vector<CSchemaTable*> CTessaraDoc::TablesInOpenOrder()
 
 bool CTessaraDoc::OpenTables()
 {
-    const int files = RemoveCutWriteFiles();
     bool allOpen = true;
     for (CSchemaTable* table : TablesInOpenOrder()) {
         if (table->IsOpen()) continue;  // a failed earlier open may have left some open
@@ -43,8 +42,18 @@ bool CTessaraDoc::OpenTables()
             allOpen = false;
         }
     }
+    // A folder that is refused is left as it was: nothing the opens planned is written.
+    if (!allOpen) {
+        AbandonTables();
+        return false;
+    }
+    TellOpenDamage();
+    const int files = RemoveCutWriteFiles();
     // The index files first: removing what a killed write left changes rows through them.
-    if (!allOpen || !BuildStaleIndexes()) return false;
+    if (!BuildStaleIndexes()) {
+        AbandonTables();
+        return false;
+    }
     const std::string rows = DeleteCutAppends();
     if (files > 0 || !rows.empty())
         theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%d temporary files; rows: %s (%s %d)", files,
@@ -66,10 +75,34 @@ bool CTessaraDoc::OpenTables()
         SyncChildTables();
     } else if (first != ids::IDS_R4EOF) {
         theGlobals.m_ErrorList.Add(first, "%s %d", kSource, __LINE__);
+        AbandonTables();
         return false;
     }
     m_bTablesOpen = true;
     return true;
+}
+
+void CTessaraDoc::AbandonTables()
+{
+    for (CSchemaTable* table : TablesInOpenOrder()) table->Abandon();
+}
+
+void CTessaraDoc::TellOpenDamage()
+{
+    std::string damaged, rebuilt;
+    for (CSchemaTable* table : TablesInOpenOrder()) {
+        if (!table->OpenDamage().empty()) damaged += std::string("\n") + table->Name() + ".dbf";
+        for (const std::string& file : table->RebuiltIndexes()) rebuilt += "\n" + file;
+    }
+    // A table read in part stays so until it is written; its reopens (File Save) do not tell again.
+    if (damaged.empty() && rebuilt.empty()) return;
+    if (rebuilt.empty() && m_bDamageTold) return;
+    m_bDamageTold = true;
+    std::string text;
+    if (!damaged.empty()) text = theGlobals.String(ids::kOpenedWithDamage) + "\n" + damaged;
+    if (!rebuilt.empty()) text += (text.empty() ? "" : "\n\n") + theGlobals.String(ids::kIndexesRebuiltAtOpen) + "\n" + rebuilt;
+    // Once, before anything is written: the user sees what was found while the folder is as it was.
+    theGlobals.m_ErrorList.Report(mb::kIconExclamation, text);
 }
 
 bool CTessaraDoc::BuildStaleIndexes()

@@ -293,6 +293,12 @@ private:
 
     // Builds the index files that need it after the tables opened; false after pushing.
     bool BuildStaleIndexes();
+    // Closes the tables that opened without writing anything: the open of the folder failed.
+    void AbandonTables();
+    // Tells the user, in one message, of the tables opened with damage and the index files
+    // found missing or damaged (the error list's entries go to the log with it).
+    void TellOpenDamage();
+    bool m_bDamageTold = false;  // the user has seen the damage: the document's reopens keep quiet
 
     IProfileWriter* m_pProfile = nullptr;
     IDocumentDialogs* m_pDialogs = nullptr;

@@ -50,6 +50,12 @@ int CSchemaTable::Close()
     return static_cast<int>(theGlobals.m_ErrorList.Add(id, "%d %d (%s %d)", mask, slot, m_schema.name, __LINE__));
 }
 
+void CSchemaTable::Abandon()
+{
+    Unbind();
+    AbandonTable(m_aliasMask, m_slot);
+}
+
 StringId CSchemaTable::OpenAt(const std::string& folder)
 {
     if (IsOpen()) (void)Close();

@@ -38,6 +38,8 @@ public:
     int Open() override;
     int Create() override;
     int Close() override;
+    // Closes writing nothing (see CTable::AbandonTable).
+    void Abandon();
     int Reindex() override;
     // Selects the first tag and seeks the key of the top saved position; a miss gives 248.
     int Reposition() override;

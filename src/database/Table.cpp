@@ -57,6 +57,13 @@ std::vector<xbase::FieldInfo> EngineFields(std::span<const FieldDef> fields)
     return out;
 }
 
+// The engine's own words when it has them (they name the file and what is wrong with it),
+// else the path the layer asked for.
+std::string EngineDetail(const xbase::CDataFile& data, const std::string& path)
+{
+    return data.ErrorText().empty() ? path : data.ErrorText();
+}
+
 }  // namespace
 
 CTable::CTable() = default;
@@ -386,8 +393,9 @@ void CTable::GetMemo(std::string& out, FieldHandle field) const
     if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
     std::string stored;
     if (int rc = m_pData->ReadMemo(field, stored); rc != 0) {
-        theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s::%s (%s %d)", GetAlias().c_str(),
-                                                m_pData->Field(field).name.c_str(), kTag, __LINE__);
+        theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s::%s: %s (%s %d)", GetAlias().c_str(),
+                                                m_pData->Field(field).name.c_str(), m_pData->ErrorText().c_str(), kTag,
+                                                __LINE__);
         return;
     }
     out = ToUtf8(stored, Cp());
@@ -478,6 +486,8 @@ std::string CTable::GetAlias() const
 StringId CTable::OpenTable(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
                            std::span<const IndexDef> indexes)
 {
+    m_openDamage.clear();
+    m_rebuiltIndexes.clear();
     slot = AllocAliasSlot(mask);
     if (slot == 0) return theGlobals.m_ErrorList.Add(ids::kNoAliasSlot, "%s (%s %d)", tableName, kTag, __LINE__);
     const std::string path = folder + tableName;
@@ -485,22 +495,40 @@ StringId CTable::OpenTable(int& slot, std::uint16_t& mask, const std::string& fo
     if (int rc = data->Open(path); rc != 0) {
         FreeAliasSlot(mask, slot);
         slot = 0;
-        return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", path.c_str(), kTag, __LINE__);
+        return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", EngineDetail(*data, path).c_str(), kTag, __LINE__);
+    }
+    // The engine opens a table it could read only in part (a cut file, a count past its end)
+    // and says so; the user is to hear of it, so the words go on the list.
+    if (!data->ErrorText().empty()) {
+        m_openDamage = data->ErrorText();
+        theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kData, "%s (%s %d)", m_openDamage.c_str(), kTag, __LINE__);
     }
     std::vector<TagHandle> tags;
+    std::vector<std::string> rebuilt, reasons;
     for (const IndexDef& index : indexes) {
         const std::string indexPath = folder + index.file;
         xbase::CTag* tag = nullptr;
-        if (int rc = data->OpenIndex(indexPath, &tag); rc == 0) {
+        bool built = false;
+        if (int rc = data->OpenIndexAs(indexPath, {index.tag, index.expression, index.unique}, &tag, &built); rc == 0) {
             tags.push_back(tag);
+            if (built) {
+                rebuilt.push_back(index.file);
+                reasons.push_back(data->ErrorText());
+            }
         } else {
-            StringId id = theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", indexPath.c_str(), kTag, __LINE__);
-            (void)data->Close();
+            StringId id = theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", EngineDetail(*data, indexPath).c_str(),
+                                                                  kTag, __LINE__);
+            // A refused open writes nothing: the tags opened so far would be rewritten by a close.
+            data->Abandon();
             FreeAliasSlot(mask, slot);
             slot = 0;
+            m_openDamage.clear();
             return id;
         }
     }
+    for (const std::string& why : reasons)
+        theGlobals.m_ErrorList.Add(ids::kIndexRebuilt, "%s (%s %d)", why.c_str(), kTag, __LINE__);
+    m_rebuiltIndexes = std::move(rebuilt);
     m_pData = std::move(data);
     m_openTags = std::move(tags);
     m_selectedTag = nullptr;
@@ -605,6 +633,16 @@ StringId CTable::CloseTable(std::uint16_t& mask, int& slot)
     FreeAliasSlot(mask, slot);
     slot = 0;
     return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", alias.c_str(), kTag, __LINE__);
+}
+
+void CTable::AbandonTable(std::uint16_t& mask, int& slot)
+{
+    if (m_pData) m_pData->Abandon();
+    m_pData.reset();
+    m_openTags.clear();
+    m_selectedTag = nullptr;
+    FreeAliasSlot(mask, slot);
+    slot = 0;
 }
 
 void CTable::RemoveGroupFile(const std::string& path)

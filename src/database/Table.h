@@ -166,6 +166,15 @@ public:
     StringId ReindexTable(const std::string& folder, const char* tableName, std::span<const IndexDef> indexes);
     // Closes and frees the slot, also when the close failed (the handle is gone either way).
     StringId CloseTable(std::uint16_t& mask, int& slot);
+    // Closes without writing anything (no index built, no pending row): for a folder whose open
+    // is refused, which must be left as it was.
+    void AbandonTable(std::uint16_t& mask, int& slot);
+
+    // What the last OpenTable found and did not refuse, each on the error list too: the damage
+    // of the table itself ("" when none: the rows it could read are there), and the name of
+    // each index file that was missing or damaged and is built anew from the table.
+    const std::string& OpenDamage() const { return m_openDamage; }
+    const std::vector<std::string>& RebuiltIndexes() const { return m_rebuiltIndexes; }
     // Deletes the ".CGP" group file of `path` (its folder and base name).
     static void RemoveGroupFile(const std::string& path);
 
@@ -213,4 +222,6 @@ private:
     bool m_hasFilter = false;
     xbase::FieldEquals m_filter;
     std::vector<std::uint32_t> m_recallList;  // no operation adds to it
+    std::string m_openDamage;
+    std::vector<std::string> m_rebuiltIndexes;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/Result.h"
 
-// The file's bytes. NotFound when there is no such file, Range when it holds more than
-// `maxBytes`, Io when it cannot be opened or read (a folder, say).
+// The file's bytes. NotFound when there is no such file, BadFormat when it is not a regular
+// file (a folder, a device, a pipe), Range when it holds more than `maxBytes`, Io when it cannot
+// be opened or read.
 [[nodiscard]] Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes);

@@ -145,6 +145,7 @@ inline constexpr StringId kJobProtected = 356;       // 356 and 357 are worded t
 inline constexpr StringId kJobSystem = 357;          // that is never deleted (R, T, U, blank)
 inline constexpr StringId kSeekFailed = 386;         // inserts: %1 key, %2 source tag, %3 line
 inline constexpr StringId kIndexMissing = 388;       // an index file missing after a rebuild
+inline constexpr StringId kIndexRebuilt = 23723;     // an index file missing or damaged at open, built anew
 }  // namespace ids
 
 // The job window: job tree and test grid.
@@ -253,6 +254,8 @@ inline constexpr StringId kNotADatabase = 393;
 inline constexpr StringId kCreateFolder = 426;      // after the path and a line break
 inline constexpr StringId kReplaceTableFiles = 23720;  // File New over table files of another database
 inline constexpr StringId kRebuildingIndexes = 23721;  // caption while index files are rebuilt at open
+inline constexpr StringId kOpenedWithDamage = 23722;   // before the damaged tables' names, shown once at open
+inline constexpr StringId kIndexesRebuiltAtOpen = 23724;  // before the index files built anew at open
 }  // namespace ids
 
 // Application and document commands: the About box and the compression of the database.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "app/TessaraApp.h"
@@ -16,6 +17,7 @@
 #include "database/StringHelpers.h"
 #include "platform/IniProfile.h"
 #include "platform/StagedRestore.h"
+#include "platform/xbase/File.h"
 #include "support/FakeAppWindows.h"
 #include "support/FakeGridPane.h"
 #include "support/FakeMainFrame.h"
@@ -237,9 +239,9 @@ TEST_F(TessaraAppTest, RecentEntryWhoseFolderIsGoneIsRemoved)
     CTessaraApp app(windows, Places());
     ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
     EXPECT_EQ(app.GetDocument(), nullptr);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{m_tmp.Path("gone") + "\nThis folder does not exist. Choose another folder?",
-                                                        "The database could not be opened."}));
-    EXPECT_EQ(m_ui.messages[1].flags, mb::kOk | mb::kIconExclamation);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{m_tmp.Path("gone") + "\nThis folder does not exist. Choose another folder?"});
+    ASSERT_EQ(m_ui.lists.size(), 1u);
+    EXPECT_EQ(m_ui.lists[0].second, std::vector<std::string>{"The database could not be opened."});
     EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{db.substr(0, db.size() - 1)});
     EXPECT_EQ(windows.recentShown, app.RecentFiles());
 }
@@ -255,6 +257,53 @@ TEST_F(TessaraAppTest, FailedOpenDropsTheRecentEntryWhateverItsCase)
     app.OpenDocumentFile(db);
     EXPECT_EQ(app.GetDocument(), nullptr);
     EXPECT_EQ(app.RecentFiles(), std::vector<std::string>{m_tmp.Path("other")});
+}
+
+// What the user is told names the files: a refused folder's message gives the file and the
+// reason (and the folder is left as it was); a folder that opens with index files built anew
+// lists them.
+TEST_F(TessaraAppTest, OpeningTellsTheFilesRefusedOrBuiltAnew)
+{
+    const std::string db = MakeDatabase("told");
+    const auto good = FolderSnapshot(db);
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool opens;
+        std::vector<std::string> told;  // each in the dialog's line
+    } cases[] = {
+        {"memo file's next free block past its end",
+         [&] {
+             std::string memo = good.at("Tests.dbt");
+             memo[3] = '\x40';
+             WriteFileText(db + "Tests.dbt", memo);
+         },
+         false, {"The database could not be opened.", db + "Tests.dbt", "past the end"}},
+        {"two index files missing",
+         [&] { fs::remove(db + "Master1.NTX"), fs::remove(db + "Cable3.NTX"); },
+         true, {"These index files were missing or damaged", "Master1.NTX\nCable3.NTX"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [file, bytes] : good) WriteFileText(db + file, bytes);
+        c.damage();
+        const auto damaged = FolderSnapshot(db);
+        FakeAppWindows windows;
+        CTessaraApp::Places places = Places();
+        places.lockFolder.clear();
+        CTessaraApp app(windows, places);
+        FakeUserInterface seen;  // the English texts, as the app has not started
+        ScopedGlobals ui({.logFolder = m_tmp.Path("log/"), .strings = &m_english, .userInterface = &seen});
+        app.OpenDatabaseFolder(db);
+        EXPECT_EQ(app.GetDocument() != nullptr, c.opens);
+        ASSERT_EQ(seen.lists.size(), 1u);
+        for (const std::string& part : c.told)
+            EXPECT_NE(seen.lists[0].second.at(0).find(part), std::string::npos) << seen.lists[0].second.at(0);
+        if (!c.opens) {
+            EXPECT_EQ(FolderSnapshot(db), damaged) << "a refused folder was changed";
+        }
+        app.CloseAllDocuments();
+    }
 }
 
 TEST_F(TessaraAppTest, OpeningWithOrWithoutTrailingSlashGivesTheSameFolder)
@@ -304,17 +353,22 @@ struct FileNewCase {
     bool created;                    // a new database is opened
 };
 
+constexpr const char* kReplaceQuestion =
+    "This folder holds table or index files of a database but not all ten tables.\n\nCreating a new database here "
+    "replaces those files. Go on?";
+
 const FileNewCase kFileNewCases[] = {
     {"OtherFilesOnly", {"notes.txt", "tessara.log.keep"}, mb::kIdYes, "", true},
     {"TableFilesWithoutMasterDeclined", {"Tests.dbf", "notes.txt"}, mb::kIdNo,
-     "This folder holds table or index files of a database but no Master table.\n\nCreating a new database here "
-     "replaces those files. Go on?",
-     false},
+     kReplaceQuestion, false},
     {"IndexFileInOtherCaseAccepted", {"master1.ntx"}, mb::kIdYes,
-     "This folder holds table or index files of a database but no Master table.\n\nCreating a new database here "
-     "replaces those files. Go on?",
-     true},
-    {"DatabaseDeclined", {"MASTER.DBF"}, mb::kIdNo, "This folder already holds a database.\n\nOpen it instead?", false},
+     kReplaceQuestion, true},
+    // What a creation cut off before the staging's renames left: a Master table without the rest.
+    {"HalfMadeDatabaseRecreated", {"MASTER.DBF", "Master.dbt", "Tests.dbf"}, mb::kIdYes, kReplaceQuestion, true},
+    {"DatabaseDeclined",
+     {"MASTER.DBF", "Master.dbt", "Tests.dbf", "Tests.dbt", "SubTests.dbf", "Wiremap.dbf", "Results.dbf", "Graph.dbf",
+      "Customer.dbf", "Cable.dbf", "CblLimit.dbf", "CbleGrph.dbf"},
+     mb::kIdNo, "This folder already holds a database.\n\nOpen it instead?", false},
 };
 
 class FileNewOnExistingFolder : public TessaraAppTest, public testing::WithParamInterface<FileNewCase> {};
@@ -353,6 +407,27 @@ TEST_P(FileNewOnExistingFolder, AsksBeforeReplacingAndKeepsOtherFiles)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileNewOnExistingFolder, testing::ValuesIn(kFileNewCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The tables are made in a staging folder and moved into place only when all exist: a creation
+// that fails part way (the last table cannot be made) leaves nothing in the folder, and
+// nothing that looks like a database.
+TEST_F(TessaraAppTest, FileNewThatFailsPartWayLeavesTheFolderEmpty)
+{
+    const std::string folder = m_tmp.Path("target/");
+    fs::create_directories(folder);
+    FakeAppWindows windows;
+    CTessaraApp::Places places = Places();
+    places.lockFolder.clear();
+    CTessaraApp app(windows, places);
+    windows.newDatabaseAnswers.push_back(folder);
+    ScopedGlobals log({.logFolder = m_tmp.Path("log/")});
+    xbase::InjectIoFailureFor("CbleGrph.dbf");
+    app.OnFileNew();
+    EXPECT_EQ(app.GetDocument(), nullptr);
+    EXPECT_EQ(FolderSnapshot(folder), (std::map<std::string, std::string>{}));
+    ASSERT_EQ(m_ui.lists.size(), 1u);
+    EXPECT_EQ(m_ui.lists[0].second.at(0).substr(0, 39), "The new database could not be created.\n");
+}
 
 TEST_F(TessaraAppTest, FileNewProposesDataUnderTheStartFolderThenTheLastDatabase)
 {

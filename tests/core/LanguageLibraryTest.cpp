@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "database/CableTypeCatalog.h"
 #include "seams/CommandIds.h"
@@ -232,6 +234,9 @@ protected:
     }
     TempFolder data;
     FakeUserInterface ui;
+    // Refusals are logged: into a folder of the test's, never the folder the test runs in.
+    TempFolder logs;
+    ScopedGlobals logFolder{{.logFolder = logs.Path()}};
 };
 
 TEST_F(LanguageLibraryTest, MissingFileFallsBackToEnglishWithBothNotices)
@@ -249,15 +254,44 @@ TEST_F(LanguageLibraryTest, MissingFileFallsBackToEnglishWithBothNotices)
     EXPECT_EQ(library.String(ids::kSubTestLength), "Length");
 }
 
-TEST_F(LanguageLibraryTest, DamagedFileCountsAsMissing)
+// Each damaged file counts as missing: both notices, English in its place, and the reason in
+// the log. None may hang the start or take memory (a pipe, an endless device).
+TEST_F(LanguageLibraryTest, DamagedFileCountsAsMissingAndTheLogSaysWhy)
 {
     CopyEnglish();
-    WriteFileText(data.Path("drvnfra.lng"), "MZ\x90\0 not a language file");
-    CLanguageLibrary library(data.Path(""));
-    int language = 1;
-    EXPECT_FALSE(library.Load(language, &ui));
-    EXPECT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(language, 0);
+    const std::string english = ReadFileText(data.Path("drvnenu.lng"));
+    TempFolder log;
+    ScopedGlobals globals{{.logFolder = log.Path()}};
+    const std::string french = data.Path("drvnfra.lng");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"not a language file", [&] {
+             static const char kExe[] = "MZ\x90\0 not a language file";
+             WriteFileText(french, std::string(kExe, sizeof kExe - 1));
+         }},
+        {"header only", [&] { WriteFileText(french, english.substr(0, english.find('\n') + 1)); }},
+        {"cut in half", [&] { WriteFileText(french, english.substr(0, english.size() / 2)); }},
+        {"a folder", [&] { std::filesystem::create_directory(french); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", french); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(french.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(french);
+        std::filesystem::remove_all(log.Path("korv.err"));
+        c.make();
+        ui.messages.clear();
+        CLanguageLibrary library(data.Path(""));
+        int language = 1;
+        EXPECT_FALSE(library.Load(language, &ui)) << c.name;
+        EXPECT_EQ(ui.messages.size(), 2u) << c.name;
+        EXPECT_EQ(language, 0) << c.name;
+        EXPECT_EQ(library.String(ids::kSubTestLength), "Length") << c.name;
+        const std::string logged = ReadFileText(log.Path("korv.err"));
+        EXPECT_NE(logged.find("Unable to access Language Resource File (drvnfra.lng). " + french), std::string::npos)
+            << c.name << ": " << logged;
+    }
 }
 
 TEST_F(LanguageLibraryTest, WithoutEnglishBothNoticesNameEnglishAndTextsAreEmpty)

@@ -23,18 +23,20 @@ int DocEntries()
 
 }  // namespace
 
-TEST_F(DocumentTest, OpenOfAFolderMissingOneTableTriesTheOtherNineAndFails)
+TEST_F(DocumentTest, OpenOfAFolderMissingTablesTriesEveryTableAndLeavesNoneOpen)
 {
     ASSERT_TRUE(doc.CloseTables());
     std::filesystem::remove(dir.Path("Wiremap.dbf"));
+    std::filesystem::remove(dir.Path("CbleGrph.dbf"));  // the last one opened
     theGlobals.m_ErrorList.DeleteAll();
     CTessaraDoc second;
     EXPECT_FALSE(second.OpenTables());
     EXPECT_FALSE(second.m_bTablesOpen);
-    EXPECT_EQ(DocEntries(), 1);  // one entry of the document's own, for the one table
-    EXPECT_TRUE(second.GetResultsTable().IsOpen()) << "opens after the failed one were not attempted";
-    EXPECT_TRUE(second.GetCableGraphTable().IsOpen());
-    EXPECT_TRUE(second.CloseTables());
+    EXPECT_EQ(DocEntries(), 2);  // one entry of the document's own for each table
+    // Those that opened are closed again without writing: a refused folder stays as it was.
+    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&second.GetMasterTable()),
+                                static_cast<CSchemaTable*>(&second.GetResultsTable())})
+        EXPECT_FALSE(table->IsOpen()) << table->Name();
 }
 
 TEST_F(DocumentTest, OpenOfAnEmptyFolderSucceeds)

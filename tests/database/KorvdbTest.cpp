@@ -2,6 +2,8 @@
 // XBase::Index the index files of a new folder; a damaged or missing index is found and
 // rebuilt.
 #include <filesystem>
+#include <functional>
+#include <strings.h>
 #include <sstream>
 #include <string>
 
@@ -10,10 +12,10 @@
 
 namespace {
 
-std::string Korvdb(const std::string& args, int* status = nullptr)
+std::string Korvdb(const std::string& args, int* status = nullptr, const std::string& env = "")
 {
     std::string out;
-    int rc = RunCommand(std::string(KORVDB_PATH) + " " + args + " 2>&1", &out);
+    int rc = RunCommand(env + std::string(KORVDB_PATH) + " " + args + " 2>&1", &out);
     if (status) *status = rc;
     return out;
 }
@@ -103,6 +105,54 @@ TEST_F(KorvdbFolderTest, CheckWalksIndexesOfSeveralLevels)
     int status = -1;
     const std::string out = Korvdb("check " + dir.Path(), &status);
     EXPECT_EQ(status, 0) << out;
+}
+
+// Each damaged file is a problem line naming it and exit status 1; the folder is read in
+// place and left as it was, and the work folder is gone afterwards whatever happened.
+TEST_F(KorvdbFolderTest, CheckReportsDamagedFilesAndChangesNothing)
+{
+    AddTests();
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const std::string&)> damage;
+        const char* line;  // the start of the problem line expected
+    } cases[] = {
+        {"index is a folder", "Tests1.NTX", [](const std::string& p) { fs::remove(p), fs::create_directory(p); }, "Tests1.NTX: "},
+        {"index is /dev/zero", "Tests1.NTX", [](const std::string& p) { fs::remove(p), fs::create_symlink("/dev/zero", p); }, "Tests1.NTX: "},
+        {"memo next free past the end", "Tests.dbt",
+         [](const std::string& p) {
+             std::string b = ReadFileText(p);
+             b[3] = '\x40';
+             WriteFileText(p, b);
+         },
+         "Tests.dbf: the engine cannot read it"},
+        {"table cut inside a row", "Tests.dbf",
+         [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 200); }, "Tests"},
+    };
+    const std::string file = [&] {
+        std::string f;
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+            if (strcasecmp(e.path().filename().c_str(), "Tests.dbt") == 0) f = e.path().filename();
+        return f;
+    }();
+    ASSERT_FALSE(file.empty());
+    const auto good = FolderSnapshot(dir.Path());
+    for (const Case& c : cases) {
+        const std::string path = dir.Path(std::string(c.file) == "Tests.dbt" ? file : c.file);
+        c.damage(path);
+        const auto damaged = FolderSnapshot(dir.Path());
+        TempFolder tmp;
+        int status = -1;
+        const std::string out = Korvdb("check " + dir.Path(), &status, "TMPDIR=" + tmp.Path() + " ");
+        EXPECT_EQ(status, 1) << c.name << ": " << out;
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.name << ": " << out;
+        EXPECT_EQ(FolderSnapshot(dir.Path()), damaged) << c.name;
+        EXPECT_TRUE(FolderSnapshot(tmp.Path()).empty()) << c.name << ": the work folder was left behind";
+        fs::remove_all(path);
+        WriteFileText(path, good.at(fs::path(path).filename()));
+    }
 }
 
 }  // namespace

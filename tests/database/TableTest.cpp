@@ -359,17 +359,18 @@ TEST_F(TableTest, ReindexLeavesExactlyTheIndexSetAndRebuildsAMissingIndex)
     AddTest("0000001", "a");
     ASSERT_EQ(tests.Close(), 0);
     std::filesystem::remove(dir.Path("Tests2.NTX"));
-    const StringId failed = tests.OpenAt(dir.Path());
-    EXPECT_NE(failed, 0u);
-    EXPECT_FALSE(tests.IsOpen());
-    // Newest first: the class's entry, then the table layer's naming the missing file.
+    // Index files are derived data: a missing one is built anew from the table, and said so
+    // on the error list with the file's name.
+    ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
+    EXPECT_EQ(tests.RebuiltIndexes(), std::vector<std::string>{"Tests2.NTX"});
     const auto& entries = theGlobals.m_ErrorList.Entries();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].GetId(), failed);
-    EXPECT_EQ(entries[1].GetId(), failed);
-    EXPECT_NE(entries[0].GetText().find(" - Tests "), std::string::npos) << entries[0].GetText();
-    EXPECT_NE(entries[1].GetText().find(" - " + dir.Path("Tests2.NTX") + " (Table "), std::string::npos)
-        << entries[1].GetText();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].GetId(), ids::kIndexRebuilt);
+    EXPECT_NE(entries[0].GetText().find(dir.Path("Tests2.NTX")), std::string::npos) << entries[0].GetText();
+    tests.SelectTag(tests.Tag(2));
+    EXPECT_TRUE(tests.Seek("A"));
+    ASSERT_EQ(tests.Close(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("Tests2.NTX")));
     theGlobals.m_ErrorList.DeleteAll();
 
     ASSERT_EQ(tests.ReindexAt(dir.Path()), 0u);
@@ -394,6 +395,54 @@ TEST_F(TableTest, ReindexLeavesExactlyTheIndexSetAndRebuildsAMissingIndex)
     tests.SelectTag(tests.Tag(2));
     EXPECT_TRUE(tests.Seek("A"));
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged folder is refused through the table layer with the engine's words naming the file,
+// and the refusal leaves every file byte for byte as it was.
+TEST_F(DatabaseTest, RefusedOpenNamesTheFileAndChangesNothing)
+{
+    {
+        UTests tests;
+        ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
+        ASSERT_EQ(tests.AppendRecord(), 0u);
+        Set(tests, "From", "A1");
+        Commit(tests);
+        ASSERT_EQ(tests.Close(), 0);
+    }
+    struct Case {
+        const char* name;
+        const char* file;       // written over
+        std::string find, put;  // bytes replaced in it
+        const char* named;      // what the error list's detail must hold
+    } cases[] = {
+        // The third tag's key names a field the table lacks, so its index cannot be built: the
+        // table is refused, after the first two tags had opened.
+        {"renamed field", "Tests.dbf", std::string("FROM\0", 5), std::string("FRXM\0", 5), "Tests.dbf"},
+        {"memo next free past the end", "Tests.dbt", std::string("\x01\x00\x00\x00", 4),
+         std::string("\x00\x00\x00\x40", 4), "Tests.dbt"},
+    };
+    for (const Case& c : cases) {
+        const auto good = FolderSnapshot(dir.Path());
+        std::string bytes = good.at(c.file);
+        const std::size_t at = bytes.find(c.find);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        bytes.replace(at, c.put.size(), c.put);
+        WriteFileText(dir.Path() + c.file, bytes);
+        const auto damaged = FolderSnapshot(dir.Path());
+
+        theGlobals.m_ErrorList.DeleteAll();
+        UTests tests;
+        EXPECT_NE(tests.OpenAt(dir.Path()), 0u) << c.name;
+        ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty()) << c.name;
+        const std::string& detail = theGlobals.m_ErrorList.Entries().back().GetText();
+        EXPECT_NE(detail.find(c.named), std::string::npos) << c.name << ": " << detail;
+        EXPECT_EQ(FolderSnapshot(dir.Path()), damaged) << c.name;
+        WriteFileText(dir.Path() + c.file, good.at(c.file));
+    }
 }
 
 }  // namespace

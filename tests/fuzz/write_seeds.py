@@ -2,7 +2,8 @@
 """Writes the committed seed inputs of the fuzz targets into corpus/<target>/, from the
 hand-written fixtures of the tests (simulator replies, language sources), from archives made
 by Info-ZIP zip and Python's zipfile (hostile ones included) and from tables written by
-python3-dbf, and (given the path of korvdb as its argument) an index file of a new database.
+python3-dbf, and (given the path of korvdb in a build folder as its argument) the tables and
+index files of databases korvdb made and the build's English language file.
 Run from anywhere; it replaces the files it writes and leaves others alone.
 fuzz_quorvex_image has its own writer, quorvex_image_seeds."""
 import io
@@ -221,6 +222,58 @@ def record_file_seeds():
     write("fuzz_record_file", "qx2731", b"\n".join(quorvex))
 
 
+def sized(*files):
+    """fuzz_damaged_table's input: five u32 sizes (None: no such file), then the five files."""
+    head = b"".join(struct.pack("<I", 0xFFFFFFFF if f is None else len(f)) for f in files)
+    return head + b"".join(f for f in files if f is not None)
+
+
+def database_seeds(korvdb):
+    """A Tests table of korvdb's making with rows python3-dbf added (memos among them), indexed
+    by korvdb reindex so that the sync marks are in step; the index walker's seeds too."""
+    import dbf
+    with tempfile.TemporaryDirectory() as tmp:
+        db = os.path.join(tmp, "db")
+        subprocess.run([korvdb, "create", db], check=True, stdout=subprocess.DEVNULL)
+        files = {p.name.lower(): p for p in pathlib.Path(db).iterdir()}
+        read = lambda name: files[name.lower()].read_bytes()
+        write("fuzz_ntx_walk", "empty-tests-ntx", read("Tests.NTX"))
+        empty = [read(n) for n in ("Tests.dbf", "Tests.dbt", "Tests.NTX", "Tests1.NTX", "Tests2.NTX")]
+        write("fuzz_damaged_table", "empty", sized(*empty))
+        table = dbf.Table(str(files["tests.dbf"]))
+        table.open(dbf.READ_WRITE)
+        for n in range(1, 121):
+            table.append({"keyno": f"{n:07d}", "parent": f"{n % 3 + 2:07d}", "from": f"A{n:02d}", "to": "B01",
+                          "notes": "notes of the test" if n % 10 == 0 else ""})
+        table.close()
+        subprocess.run([korvdb, "reindex", db], check=True, stdout=subprocess.DEVNULL)
+        files = {p.name.lower(): p for p in pathlib.Path(db).iterdir()}
+        rows = [read(n) for n in ("Tests.dbf", "Tests.dbt", "Tests.NTX", "Tests1.NTX", "Tests2.NTX")]
+        write("fuzz_damaged_table", "rows-in-step", sized(*rows))
+        write("fuzz_damaged_table", "no-index-files", sized(rows[0], rows[1], None, None, None))
+        write("fuzz_damaged_table", "rows-stale-indexes", sized(rows[0], rows[1], *empty[2:]))
+        # The faults found by hand in damaged folders, kept with the past findings.
+        def damaged(name, index, offset, data):
+            files = list(rows)
+            files[index] = files[index][:offset] + data + files[index][offset + len(data):]
+            folder = HERE / "regressions" / "fuzz_damaged_table"
+            folder.mkdir(parents=True, exist_ok=True)
+            (folder / name).write_bytes(sized(*files))
+        damaged("memo-next-free-past-the-end", 1, 0, struct.pack("<I", 0x7FFFFFFF))
+        damaged("count-past-the-end", 0, 4, struct.pack("<I", 0x7FFFFFFF))
+        damaged("index-root-past-the-end", 3, 4, struct.pack("<I", 0x7FFFFC00))
+        root = struct.unpack_from("<I", rows[3], 4)[0]
+        first = struct.unpack_from("<H", rows[3], root + 2)[0]
+        damaged("index-page-cycle", 3, root + first, struct.pack("<I", root))
+        write("fuzz_ntx_walk", "tests-ntx-two-levels", rows[2])
+        write("fuzz_ntx_walk", "tests2-ntx", rows[4])
+    language = pathlib.Path(korvdb).parent.parent / "share/korv/drvnenu.lng"
+    text = language.read_bytes()
+    write("fuzz_language_library", "drvnenu", text)
+    write("fuzz_language_library", "header-only", text[:text.index(b"\n") + 1])
+    write("fuzz_language_library", "cut-short", text[:len(text) // 3])
+
+
 if __name__ == "__main__":
     record_file_seeds()
     image_seeds()
@@ -229,3 +282,5 @@ if __name__ == "__main__":
     settings_seeds()
     table_seeds()
     archive_seeds()
+    if len(sys.argv) > 1:
+        database_seeds(sys.argv[1])

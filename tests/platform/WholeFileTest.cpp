@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
@@ -14,7 +16,9 @@ TEST(WholeFile, ReadsUpToTheCapAndNamesEveryRefusal)
 {
     TempFolder dir;
     WriteFileText(dir.Path("full"), std::string(40000, 'x'));
+    WriteFileText(dir.Path("empty"), "");
     std::filesystem::create_directory(dir.Path("folder"));
+    ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);  // no writer: a blocking open never returns
     struct Row {
         const char* name;
         std::string path;
@@ -23,10 +27,11 @@ TEST(WholeFile, ReadsUpToTheCapAndNamesEveryRefusal)
     } rows[] = {
         {"ExactlyFull", dir.Path("full"), 40000, Errc::Ok},
         {"OnePastTheCap", dir.Path("full"), 39999, Errc::Range},
-        {"Empty", "/dev/null", 0, Errc::Ok},
+        {"Empty", dir.Path("empty"), 0, Errc::Ok},
         {"Missing", dir.Path("missing"), 100, Errc::NotFound},
-        {"AFolder", dir.Path("folder"), 100, Errc::Io},
-        {"EndlessDevice", "/dev/zero", 1000, Errc::Range},
+        {"AFolder", dir.Path("folder"), 100, Errc::BadFormat},
+        {"EndlessDevice", "/dev/zero", 1000, Errc::BadFormat},
+        {"APipe", dir.Path("fifo"), 1000, Errc::BadFormat},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

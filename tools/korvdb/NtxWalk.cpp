@@ -1,9 +1,9 @@
 #include "NtxWalk.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
+
+#include "platform/xbase/File.h"
 
 namespace {
 
@@ -29,15 +29,17 @@ std::uint32_t U32(const std::string& b, std::size_t at)
 
 class CWalker {
 public:
-    CWalker(const std::string& file, NtxContents& out) : m_file(file), m_out(out) {}
+    CWalker(const xbase::CFile& file, std::uint64_t size, NtxContents& out) : m_file(file), m_size(size), m_out(out) {}
 
+    // Pages are read one at a time as the tree reaches them: a giant file costs only its tree.
     std::string Walk(std::uint32_t offset, int depth)
     {
         if (depth > kMaxDepth) return "too many levels";
-        if (offset == 0 || offset % kPageSize != 0 || offset + kPageSize > m_file.size())
+        if (offset == 0 || offset % kPageSize != 0 || std::uint64_t{offset} + kPageSize > m_size)
             return "page offset " + std::to_string(offset) + " outside the file";
         if (!m_seen.insert(offset).second) return "page " + std::to_string(offset) + " reached twice";
-        const std::string page = m_file.substr(offset, kPageSize);
+        std::string page(kPageSize, '\0');
+        if (Status st = m_file.ReadExact(offset, page.data(), page.size()); !st.ok()) return st.message();
         const std::uint16_t count = U16(page, 0);
         const std::size_t itemSize = 8u + m_out.keySize;
         if (count > m_maxItems || 2u + 2u * (count + 1u) > kPageSize)
@@ -56,7 +58,8 @@ public:
     std::uint16_t m_maxItems = 0;
 
 private:
-    const std::string& m_file;
+    const xbase::CFile& m_file;
+    std::uint64_t m_size;
     NtxContents& m_out;
     std::set<std::uint32_t> m_seen;
 };
@@ -65,17 +68,22 @@ private:
 
 std::string WalkNtx(const std::string& path, NtxContents& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot be opened";
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.size() < kPageSize) return "shorter than its header";
     out = {};
+    xbase::CFile ntx;
+    if (Status st = ntx.Open(path); !st.ok()) return "cannot be opened: " + st.message();
+    Result<std::uint64_t> size = ntx.Size();
+    if (!size.ok()) return size.status().message();
+    if (*size < kPageSize) return "shorter than its header";
+    std::string file(kPageSize, '\0');  // the header page
+    if (Status st = ntx.ReadExact(0, file.data(), file.size()); !st.ok()) return st.message();
+    if (const std::uint16_t signature = U16(file, 0); signature != 6 && signature != 3)
+        return "signature " + std::to_string(signature) + " is not an NTX file's";
     const std::string expr = file.substr(kHdrExpression, kExpressionSize);
     out.expression = expr.substr(0, expr.find('\0'));
     out.keySize = U16(file, kHdrKeySize);
     out.unique = file[kHdrUnique] != 0;
     if (out.keySize == 0 || 8u + out.keySize + 2 > kPageSize) return "bad key size";
-    CWalker walker(file, out);
+    CWalker walker(ntx, *size, out);
     walker.m_maxItems = U16(file, kHdrMaxItems);
     return walker.Walk(U32(file, kHdrRoot), 0);
 }

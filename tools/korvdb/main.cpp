@@ -129,8 +129,30 @@ std::string FindAnyCase(const std::string& folder, const std::string& name)
     return {};
 }
 
+// A folder of its own for the index files the check builds; removed on every way out.
+class CWorkFolder {
+public:
+    CWorkFolder() : m_path(fs::temp_directory_path() / ("korvdb-check-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_path);
+        fs::create_directories(m_path);
+    }
+    ~CWorkFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    CWorkFolder(const CWorkFolder&) = delete;
+    CWorkFolder& operator=(const CWorkFolder&) = delete;
+    std::string Path() const { return m_path.string() + "/"; }
+
+private:
+    fs::path m_path;
+};
+
 // Judges each index file by its bytes against the order the engine builds from the table
-// alone. The engine works on a copy of the table, so the folder is only read.
+// alone. The tables are read where they are and never written (the engine's own index files
+// go to a work folder), so the check costs no copy and changes nothing.
 int Check(const std::string& folder)
 {
     int problems = 0;
@@ -138,24 +160,22 @@ int Check(const std::string& folder)
         std::printf("%s\n", what.c_str());
         ++problems;
     };
-    std::error_code ec;
-    const fs::path work = fs::temp_directory_path(ec) / ("korvdb-check-" + std::to_string(::getpid()));
+    CWorkFolder work;
     for (const TableSchema& s : AllSchemas()) {
-        fs::remove_all(work, ec);
-        fs::create_directories(work, ec);
         const std::string dbf = FindAnyCase(folder, std::string(s.name) + ".dbf");
         if (dbf.empty()) {
             problem(std::string(s.name) + ".dbf: missing");
             continue;
         }
-        fs::copy_file(dbf, work / (std::string(s.name) + ".dbf"), ec);
-        if (const std::string dbt = FindAnyCase(folder, std::string(s.name) + ".dbt"); !dbt.empty())
-            fs::copy_file(dbt, work / (std::string(s.name) + ".dbt"), ec);
         xbase::CDataFile data;
         std::vector<xbase::TagInfo> tags;
         for (const IndexDef& index : s.indexes) tags.push_back({index.tag, index.expression, index.unique});
-        if (data.Open((work / s.name).string()) != 0 || data.CreateIndexes(work.string() + "/", tags) != 0) {
+        const bool opened = data.Open(folder + s.name) == 0;
+        // A table the engine could read only in part (a cut file, a count past its end).
+        if (opened && !data.ErrorText().empty()) problem(std::string(s.name) + ".dbf: " + data.ErrorText());
+        if (!opened || data.CreateIndexes(work.Path(), tags) != 0) {
             problem(std::string(s.name) + ".dbf: the engine cannot read it: " + data.ErrorText());
+            data.Abandon();
             continue;
         }
         for (const IndexDef& index : s.indexes) {
@@ -186,9 +206,8 @@ int Check(const std::string& folder)
                 problem(std::string(index.file) + ": " + std::to_string(ntx.entries.size()) + " entries for " +
                         std::to_string(n) + " in the table");
         }
-        (void)data.Close();
+        data.Abandon();  // the tags it built live in the work folder; the table is left as it was
     }
-    fs::remove_all(work, ec);
     if (problems == 0) std::puts("ok");
     return problems == 0 ? 0 : 1;
 }
@@ -203,7 +222,14 @@ int main(int argc, char** argv)
     theGlobals.m_DatabaseFolder = folder;
     if (command == "create" && argc == 3) return Create(folder);
     if (command == "reindex" && argc == 3) return Reindex(folder);
-    if (command == "check" && argc == 3) return Check(folder);
+    if (command == "check" && argc == 3) {
+        try {
+            return Check(folder);
+        } catch (const std::exception& e) {  // the work folder cannot be made, say
+            std::fprintf(stderr, "korvdb: %s\n", e.what());
+            return 1;
+        }
+    }
     if (command == "dump" && (argc == 4 || argc == 5)) return Dump(folder, argv[3], argc == 5 ? argv[4] : nullptr);
     return Usage();
 }

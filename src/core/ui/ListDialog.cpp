@@ -11,6 +11,10 @@ CListDialog::CListDialog(const CLanguageFile* texts, QWidget* parent) : QDialog(
 {
     setObjectName("listDialog");
     m_list->setObjectName("lines");
+    // Lines wrap instead of scrolling sideways: an error's detail ends with the file it names.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setText(DialogText(texts, kTemplate, 1, "OK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,5 +1,6 @@
 #include "platform/xbase/DataFile.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <strings.h>
 
@@ -19,6 +20,21 @@ const FieldInfo kNoField{};
 bool EndsWithNoCase(const std::string& s, std::string_view suffix)
 {
     return s.size() >= suffix.size() && ::strcasecmp(s.c_str() + s.size() - suffix.size(), suffix.data()) == 0;
+}
+
+// Key expressions compared as Clipper reads them: blanks and letter case do not count.
+bool SameKey(std::string_view a, std::string_view b)
+{
+    auto next = [](std::string_view s, std::size_t& i) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        return i < s.size() ? std::toupper(static_cast<unsigned char>(s[i++])) : -1;
+    };
+    std::size_t i = 0, j = 0;
+    for (;;) {
+        const int x = next(a, i), y = next(b, j);
+        if (x != y) return false;
+        if (x < 0) return true;
+    }
 }
 
 std::string BaseNameOf(const std::string& path)
@@ -110,6 +126,15 @@ int CDataFile::Close()
     return rc == r4::kUnique ? rc : std::min(rc, 0);
 }
 
+void CDataFile::Abandon()
+{
+    if (m_table && m_table.use_count() == 1) m_table->Tags().clear();  // no tree of ours reaches disk
+    m_table.reset();
+    m_appending = m_changed = m_unindexed = false;
+    m_memoChanged.clear();
+    m_selected = m_cursorTag = nullptr;
+}
+
 // --- tags -------------------------------------------------------------------------------------
 
 int CDataFile::OpenIndex(const std::string& path, CTag** tag)
@@ -151,6 +176,48 @@ int CDataFile::OpenIndex(const std::string& path, CTag** tag)
     CNtxTag* added = made.get();
     m_table->AddTag(std::move(made));
     if (tag) *tag = added;
+    return 0;
+}
+
+int CDataFile::OpenIndexAs(const std::string& path, const TagInfo& def, CTag** tag, bool* rebuilt)
+{
+    *rebuilt = false;
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    Result<CKeyExpression> expr = CKeyExpression::Parse(def.expression, m_table->Dbf().Fields());
+    if (!expr.ok())
+        return Fail(e4::kDataName, m_table->DbfPath() + ": " + expr.status().message() + " (the key of " + def.name + ")");
+    const std::string name = EndsWithNoCase(path, ".ntx") ? path : path + ".NTX";
+    const std::string found = FindNoCase(name);
+    std::string why;
+    if (found.empty()) {
+        why = "no index " + name;
+    } else {
+        CFile probe;
+        if (Status st = probe.Open(RealPathOf(found)); !st.ok()) return Fail(e4::kOpen, st.message());
+        probe.Close();
+        m_errorText.clear();
+        CTag* opened = nullptr;
+        const int rc = OpenIndex(found, &opened);
+        if (rc == 0 && (!SameKey(opened->Expression(), def.expression) || opened->Unique() != def.unique)) {
+            why = found + ": its key \"" + opened->Expression() + "\"" + (opened->Unique() ? " (unique)" : "") +
+                  " is not \"" + def.expression + "\"" + (def.unique ? " (unique)" : "");
+        } else if (rc == 0 && !m_errorText.empty()) {
+            why = m_errorText.substr(0, m_errorText.rfind("; it is rebuilt"));  // the tree was found damaged
+        } else if (rc == 0) {
+            *tag = opened;
+            return 0;
+        } else if (rc == e4::kIndex || rc == e4::kDataName || rc == e4::kUnrecFunction) {
+            why = m_errorText;
+        } else {
+            return rc;
+        }
+    }
+    const std::string real = RealPathOf(found.empty() ? name : found);
+    // In place of a tag opened above from the same file (AddTag replaces by path).
+    m_table->AddTag(std::make_unique<CNtxTag>(real, def.name, std::move(expr.value()), def.unique, 0));
+    *tag = m_table->TagByPath(real);
+    *rebuilt = true;
+    m_errorText = why + "; " + real + " is built anew from the table";
     return 0;
 }
 
@@ -603,6 +670,8 @@ int CDataFile::AssignMemo(int index, std::string_view value)
     if (!m_appending && (m_eof || m_recno == 0)) return Fail(e4::kInfo, "no current row to assign " + f.info.name);
     // The end mark inside a memo would cut it short when read back.
     if (value.find(kMemoEnd) != std::string_view::npos) return Fail(e4::kParm, f.info.name + ": text holds the memo end mark");
+    // A memo no reader would take back is refused before it is written.
+    if (value.size() >= kMemoReadLimit) return Fail(e4::kParm, f.info.name + ": text is longer than a memo may be");
     m_memoText[index] = std::string(value);
     bool listed = false;
     for (int pending : m_memoChanged) listed = listed || pending == index;

@@ -67,6 +67,9 @@ public:
     // that need it. The table is closed in every case; the result is the first failure, or
     // r4::kUnique when the pending change was refused. 0 when already closed.
     int Close();
+    // Closes without writing anything: for an open that is refused part way (an index file
+    // damaged), after which the folder must be left as it was. Pending changes are dropped.
+    void Abandon();
     bool IsOpen() const;
 
     // d4alias / d4aliasSet: a name for logs; the engine does not use it.
@@ -81,6 +84,14 @@ public:
     // step with the table has its tree checked too; a damaged tree is not refused (the order is
     // built from the table anyway) but rewritten at close, and ErrorText() tells of it.
     [[nodiscard]] int OpenIndex(const std::string& path, CTag** tag = nullptr);
+    // i4open of a tag the caller defines (the table layer knows each table's tags): opened as
+    // OpenIndex does, except that a file that is missing, damaged or made for another key
+    // becomes a tag of `def` whose file is built anew from the table (at the name found, else
+    // `path` + ".NTX"); *rebuilt tells so and ErrorText() says why. Index files are derived
+    // data, so only what cannot be rebuilt is refused: a key over fields this table lacks
+    // (e4::kDataName, naming the table), and a name held by something other than a regular
+    // file, or a file that cannot be read (not ours to replace).
+    [[nodiscard]] int OpenIndexAs(const std::string& path, const TagInfo& def, CTag** tag, bool* rebuilt);
     // i4create: builds every tag of the list from the table and writes each to folder + name +
     // ".NTX" (replacing any file of that name in any letter case), then opens them. `folder`
     // ends in "/". Rows that repeat a key in a unique tag are left out of it (the first row,

@@ -1,5 +1,7 @@
 #include "platform/xbase/MemoFile.h"
 
+#include <algorithm>
+
 #include "platform/xbase/MemoFormat.h"
 
 namespace xbase {
@@ -34,16 +36,26 @@ Result<CMemoFile> CMemoFile::Open(const std::string& path)
     char head[4];
     if (Status st = m.m_file.ReadExact(kMemoNextFree, head, sizeof head); !st.ok())
         return Status::BadFormat(path + ": no memo file header");
-    m.m_nextFree = GetU32(head);
-    Result<std::uint64_t> size = m.m_file.Size();
-    if (!size.ok()) return size.status();
-    // Other writers may leave the last memo's block unpadded; never write over it.
-    const std::uint64_t blocksInFile = (*size + kMemoBlockSize - 1) / kMemoBlockSize;
-    if (m.m_nextFree == 0 || m.m_nextFree < blocksInFile) m.m_nextFree = static_cast<std::uint32_t>(std::max<std::uint64_t>(blocksInFile, 1));
+    const std::uint32_t stored = GetU32(head);
+    Result<std::uint64_t> blocks = m.BlocksInFile();
+    if (!blocks.ok()) return blocks.status();
+    // A next-free block past the end is damage: trusting it would make the next write a sparse
+    // giant that fills the disk when copied.
+    if (stored > *blocks)
+        return Status::BadFormat(path + ": damaged memo file, its next free block " + std::to_string(stored) +
+                                 " lies past the end of the file (" + std::to_string(*blocks) + " blocks)");
     return m;
 }
 
 Status CMemoFile::CreateEmpty(const std::string& path) { return ReplaceFile(path, EmptyImage()); }
+
+Result<std::uint64_t> CMemoFile::BlocksInFile() const
+{
+    Result<std::uint64_t> size = m_file.Size();
+    if (!size.ok()) return size.status();
+    // Other writers may leave the last memo's block unpadded: round up, never write over it.
+    return std::max<std::uint64_t>((*size + kMemoBlockSize - 1) / kMemoBlockSize, 1);
+}
 
 Status CMemoFile::Read(std::uint32_t block, std::string& out) const
 {
@@ -52,6 +64,9 @@ Status CMemoFile::Read(std::uint32_t block, std::string& out) const
     std::uint64_t offset = std::uint64_t{block} * kMemoBlockSize;
     char buf[kMemoBlockSize * 8];
     while (true) {
+        if (out.size() >= kMemoReadLimit)
+            return Status::BadFormat(m_file.Path() + ": memo at block " + std::to_string(block) + " has no end mark within " +
+                                     std::to_string(kMemoReadLimit) + " bytes");
         std::size_t got = 0;
         if (Status st = m_file.ReadAt(offset, buf, sizeof buf, got); !st.ok()) return st;
         std::string_view chunk(buf, got);
@@ -70,14 +85,16 @@ Status CMemoFile::Read(std::uint32_t block, std::string& out) const
 Status CMemoFile::Append(std::string_view text, std::uint32_t& block)
 {
     const std::uint32_t blocks = BlocksFor(text.size());
-    if (std::uint64_t{m_nextFree} + blocks > 0xFFFFFFFFu) return Status::Range(m_file.Path() + ": memo file is full");
+    // New memos go where the file ends as its size says, whatever the header claims.
+    Result<std::uint64_t> at = BlocksInFile();
+    if (!at.ok()) return at.status();
+    if (*at + blocks > 0xFFFFFFFFu) return Status::Range(m_file.Path() + ": memo file is full");
     // The memo first, then the header: stopped in between, the file reads as before.
-    if (Status st = m_file.WriteAt(std::uint64_t{m_nextFree} * kMemoBlockSize, MemoImage(text)); !st.ok()) return st;
+    if (Status st = m_file.WriteAt(*at * kMemoBlockSize, MemoImage(text)); !st.ok()) return st;
     char head[4];
-    PutU32(head, m_nextFree + blocks);
+    PutU32(head, static_cast<std::uint32_t>(*at + blocks));
     if (Status st = m_file.WriteAt(kMemoNextFree, std::string_view(head, 4)); !st.ok()) return st;
-    block = m_nextFree;
-    m_nextFree += blocks;
+    block = static_cast<std::uint32_t>(*at);
     return {};
 }
 

@@ -18,9 +18,10 @@ public:
     static std::string EmptyImage();
 
     // The memo starting at `block` (>= 1), up to its end mark. BadFormat when the block lies
-    // outside the file or the memo runs to the end of the file without an end mark.
+    // outside the file, or the memo runs to the end of the file or past kMemoReadLimit bytes
+    // without an end mark.
     [[nodiscard]] Status Read(std::uint32_t block, std::string& out) const;
-    // Appends the text as a new memo at the next free block and advances the next free block.
+    // Appends the text as a new memo at the end of the file and sets the next free block after it.
     // `block` receives where it starts. The text must not hold the end mark 0x1A.
     [[nodiscard]] Status Append(std::string_view text, std::uint32_t& block);
     // The blocks a memo of this text occupies: the text, the end mark, padding to a block.
@@ -29,8 +30,10 @@ public:
     const std::string& Path() const { return m_file.Path(); }
 
 private:
+    // The file's length in blocks, rounded up; at least 1 (the header).
+    [[nodiscard]] Result<std::uint64_t> BlocksInFile() const;
+
     CFile m_file;
-    std::uint32_t m_nextFree = 1;
 };
 
 // Reads a memo field's 10 stored characters: the block number, or 0 for none (blanks).

@@ -2,6 +2,7 @@
 // refusals that write nothing, memos, field widths in bytes, file names in any letter case,
 // whole-file rewrites, shared opens, and tables left behind by a killed process.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -258,6 +259,69 @@ TEST_F(CSmallTable, MemoEndsAtASingleMarkAndADamagedMemoIsReported)
 
     std::filesystem::remove(m_dir.Path("Small.dbt"));
     EXPECT_EQ(m_t.Open(m_dir.Path("Small")), e4::kOpen);
+}
+
+// A damaged memo file is refused at open and nothing grows; a memo without its end mark stops
+// at the read bound instead of eating memory.
+TEST_F(CSmallTable, DamagedMemoFilesAreRefusedAndNoFileGrows)
+{
+    Add("0000001", "a", "hello");
+    ASSERT_EQ(m_t.Close(), 0);
+    const std::string memo = ReadFileText(m_dir.Path("Small.dbt"));
+    const std::string table = ReadFileText(m_dir.Path("Small.dbf"));
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+    } cases[] = {
+        {"next free far past the end", [&](const std::string& p) { WriteFileText(p, std::string("\x00\x00\x00\x80", 4) + memo.substr(4)); }},
+        {"next free one block past the end", [&](const std::string& p) { WriteFileText(p, std::string("\x03\x00\x00\x00", 4) + memo.substr(4)); }},
+        {"a link to /dev/zero", [](const std::string& p) { std::filesystem::remove(p), std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a folder", [](const std::string& p) { std::filesystem::remove(p), std::filesystem::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_dir.Path("Small.dbt");
+        std::filesystem::remove_all(path);
+        c.damage(path);
+        const std::string before = std::filesystem::is_regular_file(path) ? ReadFileText(path) : "";
+        EXPECT_LT(m_t.Open(m_dir.Path("Small")), 0) << c.name;
+        EXPECT_NE(m_t.ErrorText().find("Small.dbt"), std::string::npos) << c.name << ": " << m_t.ErrorText();
+        EXPECT_EQ(m_t.Close(), 0);
+        if (!before.empty()) {
+            EXPECT_EQ(ReadFileText(path), before) << c.name;
+        }
+        EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbf")), table) << c.name;
+    }
+
+    // A header that points before the end is mended by writing at the end, never over a memo.
+    std::filesystem::remove_all(m_dir.Path("Small.dbt"));
+    WriteFileText(m_dir.Path("Small.dbt"), std::string("\x01\x00\x00\x00", 4) + memo.substr(4));
+    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0) << m_t.ErrorText();
+    ASSERT_NO_FATAL_FAILURE(Add("0000002", "b", "second"));
+    std::string text;
+    ASSERT_EQ(m_t.Go(1), 0);
+    ASSERT_EQ(m_t.ReadMemo(2, text), 0);
+    EXPECT_EQ(text, "hello");
+    ASSERT_EQ(m_t.Go(2), 0);
+    ASSERT_EQ(m_t.ReadMemo(2, text), 0);
+    EXPECT_EQ(text, "second");
+    ASSERT_EQ(m_t.Close(), 0);
+    EXPECT_EQ(std::filesystem::file_size(m_dir.Path("Small.dbt")), 3u * 512);
+}
+
+TEST_F(CSmallTable, AMemoWithoutEndMarkStopsAtTheReadBound)
+{
+    Add("0000001", "a", "hello");
+    ASSERT_EQ(m_t.Close(), 0);
+    std::string memo = ReadFileText(m_dir.Path("Small.dbt"));
+    memo.resize(512 + 5);  // "hello", then zeros without an end mark: a sparse 64 MiB file
+    WriteFileText(m_dir.Path("Small.dbt"), memo);
+    std::filesystem::resize_file(m_dir.Path("Small.dbt"), std::uintmax_t{64} << 20);
+    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0) << m_t.ErrorText();
+    ASSERT_EQ(m_t.Go(1), 0);
+    std::string text;
+    EXPECT_EQ(m_t.ReadMemo(2, text), e4::kData);
+    EXPECT_NE(m_t.ErrorText().find("no end mark within"), std::string::npos) << m_t.ErrorText();
+    EXPECT_EQ(m_t.AssignMemo(2, std::string(std::size_t{16} << 20, 'x')), e4::kParm);
 }
 
 TEST_F(CSmallTable, AssignmentPadsOrCutsToWidthBytesNeverSplittingACharacter)

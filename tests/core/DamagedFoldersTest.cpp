@@ -1,0 +1,123 @@
+// Damaged and hostile database folders, made by damaged_folders.py from a good one, each with
+// the outcome it must have: refused with the file named and every byte left as it was, opened
+// with the damage told once, or opened with the missing or damaged index files built anew and
+// the user told which. Each case goes through the document's open (the table layer's open of
+// all ten tables) and through korvdb check, which reads the folder apart from the program.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "database/ErrorList.h"
+#include "database/ProgramGlobals.h"
+#include "seams/StringIds.h"
+#include "support/DocumentFolder.h"
+
+namespace {
+
+struct DamagedCase {
+    std::string name, outcome, named, korvdb;
+};
+
+std::vector<DamagedCase> ReadExpected(const std::string& path)
+{
+    std::vector<DamagedCase> cases;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream cells(line);
+        DamagedCase c;
+        std::getline(cells, c.name, '\t');
+        std::getline(cells, c.outcome, '\t');
+        std::getline(cells, c.named, '\t');
+        std::getline(cells, c.korvdb, '\t');
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+class DamagedFoldersTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        const std::string job = MakeJob("SITE", rootKey);
+        Receive(job, "SITE");
+        for (const char* from : {"A01", "A02", "A03"}) ASSERT_FALSE(StoreUpload(MakeTest(job, from, "B01")).empty());
+        UMaster& master = doc.GetMasterTable();
+        master.SelectTag(master.Tag(0));
+        ASSERT_TRUE(master.Seek(rootKey));
+        ASSERT_EQ(master.SetMemo(master.Field("Notes"), "the root job's notes"), 0u);
+        ASSERT_EQ(master.Unlock(), 0u);
+        CloseForPeer();
+        std::string out;
+        ASSERT_EQ(RunCommand("/usr/bin/python3 " + SourceDir() + "/tests/core/damaged_folders.py " + dir.Path() + " " +
+                                 made.Path() + " 2>&1",
+                             &out),
+                  0)
+            << out;
+        cases = ReadExpected(made.Path("expected.tsv"));
+        ASSERT_GT(cases.size(), 10u);
+    }
+
+    TempFolder made;
+    std::vector<DamagedCase> cases;
+};
+
+TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
+{
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = made.Path(c.name) + "/";
+        const bool refused = c.outcome == "refused";
+        const auto before = refused ? FolderSnapshot(folder) : std::map<std::string, std::string>{};
+
+        std::string check;
+        const int status = RunCommand(BinaryDir() + "/tools/korvdb check " + folder + " 2>&1", &check);
+        EXPECT_EQ(status, c.korvdb == "ok" ? 0 : 1) << check;
+        if (status != 0) {
+            EXPECT_NE(check.find(c.named), std::string::npos) << check;
+        }
+
+        FakeUserInterface seen;
+        TempFolder log;
+        ScopedGlobals scope({.databaseFolder = folder, .logFolder = log.Path() + "/", .userInterface = &seen});
+        CTessaraDoc opened;
+        const bool open = opened.OpenTables();
+        EXPECT_EQ(open, !refused);
+        if (refused) {
+            ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+            const std::string& oldest = theGlobals.m_ErrorList.Entries().back().GetText();
+            EXPECT_NE(oldest.find(c.named), std::string::npos) << oldest;
+            EXPECT_EQ(FolderSnapshot(folder), before) << "a refused folder was changed";
+            continue;
+        }
+        // Told once, before anything was written, naming the file; or not at all.
+        if (c.outcome == "opened") {
+            EXPECT_TRUE(seen.lists.empty());
+        } else {
+            ASSERT_EQ(seen.lists.size(), 1u);
+            const std::string& told = seen.lists[0].second.at(0);
+            EXPECT_NE(told.find(c.named), std::string::npos) << told;
+            const StringId heading = c.outcome == "damaged" ? ids::kOpenedWithDamage : ids::kIndexesRebuiltAtOpen;
+            EXPECT_NE(told.find("<" + std::to_string(heading) + ">"), std::string::npos) << told;
+            // File Save reopens the tables: what the user has seen is not told again.
+            EXPECT_TRUE(opened.ReopenTables());
+            EXPECT_EQ(seen.lists.size(), 1u);
+        }
+        // The rows it could read are there, as many in the order of an index as in the table's.
+        UTests& tests = opened.GetTestsTable();
+        long inRecordOrder = 0, inParentOrder = 0;
+        tests.SelectTag(nullptr);
+        for (StringId r = tests.First(); r == 0; r = tests.Skip(1)) ++inRecordOrder;
+        tests.SelectTag(tests.ParentTag());
+        for (StringId r = tests.First(); r == 0 && inParentOrder <= inRecordOrder; r = tests.Skip(1)) ++inParentOrder;
+        EXPECT_EQ(inRecordOrder, c.name == "table-cut-inside-a-row" ? 2 : 3);
+        EXPECT_EQ(inParentOrder, inRecordOrder);
+        EXPECT_TRUE(opened.CloseTables());
+        if (c.outcome == "rebuilt") {
+            std::string after;
+            EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb check " + folder + " 2>&1", &after), 0) << after;
+        }
+    }
+}
+
+}  // namespace

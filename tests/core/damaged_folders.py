@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+"""Makes damaged copies of a good database folder, one folder per case, and the table of what
+opening each must give: `damaged_folders.py GOOD OUT [CASE...]` writes OUT/<case>/ (every case,
+or those named) and OUT/expected.tsv (case, outcome, the file the message must name, and
+whether `korvdb check` finds a problem, naming that file). Outcomes:
+  refused  the open fails, naming the file; every file stays byte for byte as it was
+  damaged  the open succeeds and tells once that the table was read in part
+  rebuilt  the open succeeds and tells which index files were built anew
+  opened   the open succeeds without a word: the damage lies where the open does not read
+           (an index tree is walked only when used, and a damaged one is built anew then)
+GOOD must hold at least three tests, a Master row with a memo, and sync marks (a folder the
+program closed). Copies keep each file's modification time, on which the marks depend."""
+import os
+import pathlib
+import shutil
+import struct
+import sys
+
+
+def find(folder, name):
+    for entry in folder.iterdir():
+        if entry.name.lower() == name.lower():
+            return entry
+    raise FileNotFoundError(folder / name)
+
+
+def patch(folder, name, offset, data):
+    path = find(folder, name)
+    stat = path.stat()
+    with open(path, "r+b") as f:
+        f.seek(offset)
+        f.write(data)
+    os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
+
+
+def field_offsets(folder, table):
+    """Name to (descriptor offset, offset within a record) of each field of a table."""
+    data = find(folder, table).read_bytes()
+    header_length = struct.unpack_from("<H", data, 8)[0]
+    out, at = {}, 1
+    for desc in range(32, header_length - 1, 32):
+        name = data[desc:desc + 11].split(b"\0")[0].decode()
+        out[name.upper()] = (desc, at)
+        at += data[desc + 16]
+    return out
+
+
+def row_offset(folder, table, row):
+    data = find(folder, table).read_bytes()
+    header_length, record_length = struct.unpack_from("<HH", data, 8)
+    return header_length + (row - 1) * record_length, record_length
+
+
+def cut_inside_third_row(f):
+    start, length = row_offset(f, "Tests.dbf", 3)
+    path = find(f, "Tests.dbf")
+    os.truncate(path, start + length // 2)
+
+
+def width(value):
+    def damage(f):
+        desc, _ = field_offsets(f, "Tests.dbf")["FROM"]
+        patch(f, "Tests.dbf", desc + 16, bytes([value]))
+    return damage
+
+
+def memo_pointer_past_end(f):
+    _, at = field_offsets(f, "Master.dbf")["NOTES"]
+    start, _ = row_offset(f, "Master.dbf", 1)
+    patch(f, "Master.dbf", start + at, b"  99999999")
+
+
+def replace_with(make):
+    def damage(f, name):
+        path = find(f, name)
+        path.unlink()
+        make(path)
+    return damage
+
+
+def folder_in_place(f, name):
+    replace_with(lambda p: p.mkdir())(f, name)
+
+
+def link_to_dev_zero(f, name):
+    replace_with(lambda p: p.symlink_to("/dev/zero"))(f, name)
+
+
+def sparse_giant(f, name):
+    path = find(f, name)
+    stat = path.stat()
+    os.truncate(path, 2 << 30)
+    os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
+
+
+def index_cycle(f):
+    # The root's first item is made to lead back to the root itself.
+    data = find(f, "Tests1.NTX").read_bytes()
+    root = struct.unpack_from("<I", data, 4)[0]
+    first_item = struct.unpack_from("<H", data, root + 2)[0]
+    patch(f, "Tests1.NTX", root + first_item, struct.pack("<I", root))
+
+
+def only_master(f):
+    for entry in f.iterdir():
+        if not entry.name.lower().startswith("master"):
+            entry.unlink()
+
+
+def written_by_python_dbf(f):
+    """Each table written again by python3-dbf from the rows it reads, without index files:
+    a folder another xBase tool made."""
+    import dbf
+    for path in sorted(f.iterdir()):
+        if path.suffix.lower() == ".ntx":
+            path.unlink()
+    for path in sorted(p for p in f.iterdir() if p.suffix.lower() == ".dbf"):
+        old = dbf.Table(str(path))
+        old.open(dbf.READ_ONLY)
+        structure = "; ".join(old.structure())
+        rows = [tuple(row) for row in old]
+        old.close()
+        for companion in f.iterdir():
+            if companion.stem == path.stem:
+                companion.unlink()
+        new = dbf.Table(str(path), structure, dbf_type="db3", codepage="cp1252")
+        new.open(dbf.READ_WRITE)
+        for row in rows:
+            new.append(row)
+        new.close()
+
+
+def no_index_files(f):
+    for entry in f.iterdir():
+        if entry.name.lower().endswith(".ntx"):
+            entry.unlink()
+
+
+# name, outcome, the file named, the damage, what korvdb check finds ("problem" when left out)
+CASES = [
+    ("table-cut-inside-a-row", "damaged", "Tests.dbf", cut_inside_third_row),
+    ("table-count-past-the-end", "damaged", "Tests.dbf",
+     lambda f: patch(f, "Tests.dbf", 4, struct.pack("<I", 0x7FFFFFFF))),
+    ("table-header-cut", "refused", "Master.dbf", lambda f: os.truncate(find(f, "Master.dbf"), 20)),
+    ("field-width-0", "refused", "Tests.dbf", width(0)),
+    ("field-width-255", "refused", "Tests.dbf", width(255)),
+    ("table-is-a-folder", "refused", "Wiremap.dbf", lambda f: folder_in_place(f, "Wiremap.dbf")),
+    ("table-links-to-dev-zero", "refused", "Graph.dbf", lambda f: link_to_dev_zero(f, "Graph.dbf")),
+    ("memo-pointer-past-the-end", "opened", "", memo_pointer_past_end, "ok"),
+    ("memo-next-free-past-the-end", "refused", "Tests.dbt",
+     lambda f: patch(f, "Tests.dbt", 0, struct.pack("<I", 0x7FFFFFFF))),
+    ("memo-links-to-dev-zero", "refused", "Master.dbt", lambda f: link_to_dev_zero(f, "Master.dbt")),
+    ("memo-sparse-giant", "opened", "", lambda f: sparse_giant(f, "Tests.dbt"), "ok"),
+    ("index-missing", "rebuilt", "Tests1.NTX", lambda f: find(f, "Tests1.NTX").unlink()),
+    ("index-signature", "rebuilt", "Master1.NTX", lambda f: patch(f, "Master1.NTX", 0, b"\x07\x00")),
+    ("index-root-past-the-end", "rebuilt", "Tests2.NTX",
+     lambda f: patch(f, "Tests2.NTX", 4, struct.pack("<I", 0x7FFFFC00))),
+    ("index-page-cycle", "opened", "Tests1.NTX", index_cycle, "problem"),
+    ("index-key-of-another-tag", "rebuilt", "Tests1.NTX",
+     lambda f: patch(f, "Tests1.NTX", 22, b"KEYNO\0")),
+    ("index-unique-flag", "rebuilt", "Tests1.NTX", lambda f: patch(f, "Tests1.NTX", 278, b"\x01")),
+    ("index-sparse-giant", "opened", "Results.NTX", lambda f: sparse_giant(f, "Results.NTX"), "ok"),
+    ("index-is-a-folder", "refused", "Tests1.NTX", lambda f: folder_in_place(f, "Tests1.NTX")),
+    ("index-links-to-dev-zero", "refused", "Cable.NTX", lambda f: link_to_dev_zero(f, "Cable.NTX")),
+    ("only-the-master-table", "refused", "Tests.dbf", only_master),
+    ("no-index-files", "rebuilt", "Master.NTX", no_index_files),
+    ("written-by-python-dbf", "rebuilt", "Tests2.NTX", written_by_python_dbf),
+]
+
+
+def main():
+    good, out, chosen = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), set(sys.argv[3:])
+    unknown = chosen - {case[0] for case in CASES}
+    if unknown:
+        sys.exit(f"damaged_folders.py: no case {', '.join(sorted(unknown))}")
+    out.mkdir(parents=True, exist_ok=True)
+    rows = []
+    for name, outcome, named, damage, *check in CASES:
+        if chosen and name not in chosen:
+            continue
+        folder = out / name
+        if folder.exists():
+            shutil.rmtree(folder)
+        shutil.copytree(good, folder, copy_function=shutil.copy2)
+        damage(folder)
+        rows.append(f"{name}\t{outcome}\t{named}\t{check[0] if check else 'problem'}\n")
+    (out / "expected.tsv").write_text("".join(rows))
+
+
+if __name__ == "__main__":
+    main()
