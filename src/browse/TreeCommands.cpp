@@ -3,6 +3,7 @@
 #include "browse/JobDeletion.h"
 #include "browse/JobTreeState.h"
 #include "browse/JobWindowDocument.h"
+#include "browse/WastebasketCommands.h"
 
 namespace {
 // Add and edit act on the current job, and never inside the wastebasket.
@@ -24,13 +25,18 @@ std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState
         return s.rowsShown > 0;
     case cmd::kDelete:
         return s.hasCurrentNode && !s.currentInWastebasket;
+    case cmd::kRestoreFromWastebasket:
+        return s.hasCurrentNode && s.jobType != 'T';
+    case cmd::kEmptyWastebasket:
+    case cmd::kWastebasketOptions:
+        return true;
     default:
         return std::nullopt;
     }
 }
 
 bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
-                    IBusyAnimation* animation)
+                    IBusyAnimation* animation, CWastebasketCommands* wastebasket)
 {
     switch (command) {
     case cmd::kAddJob:
@@ -47,6 +53,16 @@ bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJo
         return true;
     case cmd::kDelete:
         DeleteJobCommand(tree, pane, doc, animation);
+        return true;
+    case cmd::kRestoreFromWastebasket:
+        if (wastebasket) wastebasket->RestoreSelected(false);
+        return true;
+    case cmd::kEmptyWastebasket:
+        // No question, also when the options ask to confirm deletions.
+        if (wastebasket) wastebasket->Empty();
+        return true;
+    case cmd::kWastebasketOptions:
+        if (wastebasket) wastebasket->EditOptions();
         return true;
     default:
         return false;

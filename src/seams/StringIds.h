@@ -264,6 +264,12 @@ inline constexpr StringId kPackAndReindexCaption = 562;
 inline constexpr StringId kPackAllCaption = 20784;
 }  // namespace ids
 
+// Counted work on items the user chose: the progress window's caption and its count line.
+namespace ids {
+inline constexpr StringId kItemsProgressCaption = 554;
+inline constexpr StringId kItemsProgressCount = 556;  // inserts: %1 items done, %2 of them in all
+}  // namespace ids
+
 // Backup and restore: the messages of the archive's failures.
 namespace ids {
 inline constexpr StringId kBackupNoMemory = 155;     // also pushes kGridOutOfMemory (251)

@@ -28,6 +28,8 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
         EXPECT_EQ(GridCommandEnabled(cmd::ID_EDIT_SELECT_ALL, c.state), c.selectAll);
         EXPECT_EQ(GridCommandEnabled(cmd::kSelectRow, c.state), c.selectRow);
         EXPECT_EQ(GridCommandEnabled(cmd::kDelete, c.state), c.del);
+        // Restore takes delete's rule: tables open and rows, in the wastebasket or not.
+        EXPECT_EQ(GridCommandEnabled(cmd::kRestoreFromWastebasket, c.state), c.del);
         EXPECT_EQ(GridCommandEnabled(cmd::kEditTestLabels, c.state), c.editLabels);
         EXPECT_EQ(GridCommandEnabled(cmd::kChangeOperator, c.state), c.changeOperator);
         EXPECT_EQ(GridCommandEnabled(cmd::kDisplayProperties, c.state), c.display);
@@ -35,7 +37,7 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
     // Commands whose actions are still to come are the grid's, and stay disabled meanwhile,
     // also with rows, sorting material and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
-    for (CommandId waiting : {cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE, cmd::kRestoreFromWastebasket,
+    for (CommandId waiting : {cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE,
                               cmd::kSortTests, cmd::kSortTestsAlt, cmd::kFindTest, cmd::kTestInfo,
                               cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport})
         EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;

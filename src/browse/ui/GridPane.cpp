@@ -17,6 +17,7 @@
 #include "browse/JobTreeState.h"
 #include "browse/JobWindowDocument.h"
 #include "browse/OperatorChange.h"
+#include "browse/WastebasketCommands.h"
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/JobPopupSwap.h"
 #include "database/ProgramGlobals.h"
@@ -272,6 +273,9 @@ bool CGridPane::OnCommand(CommandId command)
         return true;
     case cmd::kChangeOperator:
         ChangeOperatorCommand(m_state, m_doc);
+        return true;
+    case cmd::kRestoreFromWastebasket:
+        if (m_wastebasket) m_wastebasket->RestoreSelected(true);
         return true;
     default:
         return false;

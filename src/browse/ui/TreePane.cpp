@@ -1,5 +1,6 @@
 #include "browse/ui/TreePane.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "browse/JobDeletion.h"
@@ -41,7 +42,15 @@ void CTreePane::OnInitialUpdate()
     SwapMenu();
 }
 
-bool CTreePane::OnCommand(CommandId command) { return RunTreeCommand(command, m_state, *this, m_doc, m_animation); }
+bool CTreePane::OnCommand(CommandId command)
+{
+    // Emptying runs long without a window of its own counting.
+    const bool wait = command == cmd::kEmptyWastebasket;
+    if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool handled = RunTreeCommand(command, m_state, *this, m_doc, m_animation, m_wastebasket);
+    if (wait) QApplication::restoreOverrideCursor();
+    return handled;
+}
 
 std::optional<bool> CTreePane::CommandEnabled(CommandId command) const
 {
