@@ -65,6 +65,14 @@ int CDocumentJobWindow::MoveJob(const std::string& key, const std::string& newPa
     return m_doc.MoveJob(key, newParentKey);
 }
 
+int CDocumentJobWindow::GetDragMode() const { return m_doc.GetDragMode(); }
+
+void CDocumentJobWindow::SetTreeDrag(bool dragging) { m_doc.SetTreeDrag(dragging); }
+
+void CDocumentJobWindow::SetGridDrag(bool dragging) { m_doc.SetGridDrag(dragging); }
+
+int CDocumentJobWindow::MoveSelectedTests(const std::string& jobKey) { return m_doc.MoveSelectedTests(jobKey); }
+
 int CDocumentJobWindow::RefreshGrid() { return m_doc.RefreshGrid(); }
 
 std::vector<std::string>& CDocumentJobWindow::RowKeys() { return m_doc.m_arrRowKeys; }

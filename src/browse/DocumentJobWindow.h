@@ -54,6 +54,10 @@ public:
     bool GetCurrentJobKey(std::string& key) override;
     std::string GetJobType(const std::string& key) override;
     int MoveJob(const std::string& key, const std::string& newParentKey) override;
+    int GetDragMode() const override;
+    void SetTreeDrag(bool dragging) override;
+    void SetGridDrag(bool dragging) override;
+    int MoveSelectedTests(const std::string& jobKey) override;
     int RefreshGrid() override;
     std::vector<std::string>& RowKeys() override;
     void SetTestCount(int count) override;

@@ -21,15 +21,15 @@ struct GridCommand {
 };
 
 constexpr GridCommand kCommands[] = {
-    {cmd::ID_FILE_PRINT_PREVIEW, Rule::Always, false},
-    {cmd::ID_FILE_PRINT, Rule::Always, false},
+    {cmd::ID_FILE_PRINT_PREVIEW, Rule::Always, true},
+    {cmd::ID_FILE_PRINT, Rule::Always, true},
     {cmd::kExport, Rule::Always, true},
     {cmd::ID_EDIT_CUT, Rule::HasRows, false},
     {cmd::ID_EDIT_COPY, Rule::HasRows, false},
     {cmd::ID_EDIT_PASTE, Rule::ClipboardFull, false},
     {cmd::kRestoreFromWastebasket, Rule::TablesAndRows, true},
     {cmd::kDelete, Rule::TablesAndRows, true},
-    {cmd::kFindTest, Rule::HasRows, false},
+    {cmd::kFindTest, Rule::HasRows, true},
     {cmd::ID_EDIT_SELECT_ALL, Rule::NotAllSelected, true},
     {cmd::kSelectRow, Rule::HasRows, true},
     {cmd::kSortTests, Rule::TwoRows, false},
@@ -61,7 +61,7 @@ bool Holds(Rule rule, const GridCommandState& s)
 
 // Enabled by the grid's rule but carried out by the document's command, which its feature adds
 // to the command table after the panes.
-constexpr CommandId kDocumentActions[] = {cmd::kExport};
+constexpr CommandId kDocumentActions[] = {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport};
 
 constexpr CommandId kShared[] = {cmd::ID_EDIT_SELECT_ALL, cmd::kDelete, cmd::ID_EDIT_PASTE,
                                  cmd::kRestoreFromWastebasket, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport};

@@ -1,7 +1,7 @@
 // The test grid pane's own commands: which it carries out, when each is enabled, and whether
 // its action exists yet. Commands the grid carries out but whose actions are still to come
-// (clipboard, sorting, find, the test sheet and print) keep their places and
-// rules here and stay disabled until their actions are built.
+// (clipboard, sorting and the test sheet) keep their places and rules here and stay disabled
+// until their actions are built.
 #pragma once
 #include <optional>
 

@@ -66,7 +66,10 @@ JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, Job
 
     JobNode* bin = MakeWastebasketJob(tree, doc);
     JobNode* moved = nullptr;
-    if (!bin || tree.MoveSubtree(moved, node, bin, true) != 0) {
+    const int result = bin ? tree.MoveSubtree(moved, node, bin, true) : 1;
+    // The row moved and the tree, rebuilt from the tables, shows it in the wastebasket.
+    if (result == CJobTreeState::kMoveRebuilt) return JobDeleteOutcome::Moved;
+    if (result != 0) {
         // Whatever was copied goes again: the job is shown once, where it was.
         if (moved) tree.DeleteNode(moved);
         return JobDeleteOutcome::Kept;

@@ -157,19 +157,30 @@ int CJobTreeState::MoveSubtree(JobNode*& moved, JobNode* node, JobNode* newParen
     // A job moved below itself would copy itself forever.
     for (const JobNode* p = newParent; p; p = p->parent)
         if (p == node) return 1;
+    // The table first: a refused move leaves the tree as it is, so both still agree.
+    if (reparent && m_doc.MoveJob(node->key, newParent->key) != 0) return 1;
+    if (CopySubtree(moved, node, newParent)) return 0;
+    if (!reparent) return 1;
+    // The row has moved but the tree could not follow: the tree shows the table again.
+    moved = nullptr;
+    Rebuild();
+    return kMoveRebuilt;
+}
+
+bool CJobTreeState::CopySubtree(JobNode*& copy, JobNode* node, JobNode* newParent)
+{
     int flags = node->mark == JobMark::HasChildren ? node_flags::kHasChildren : 0;
     if (node->picture == JobPicture::JobWithTests) flags |= node_flags::kHasTests;
-    moved = InsertNode(node->key, node->text, flags, newParent);
-    if (!moved) return 1;
-    int result = 0;
-    if (reparent && m_doc.MoveJob(node->key, newParent->key) != 0) result = 1;
+    copy = InsertNode(node->key, node->text, flags, newParent);
+    if (!copy) return false;
+    bool whole = true;
     for (const auto& child : node->children) {
         SelectNode(child.get(), false);
-        JobNode* copy = nullptr;
-        if (MoveSubtree(copy, child.get(), moved, false) != 0) result = 1;
+        JobNode* childCopy = nullptr;
+        if (!CopySubtree(childCopy, child.get(), copy)) whole = false;
     }
     Tell([&](IJobTreeStateObserver& o) { o.RevealRequested(newParent); });
-    return result;
+    return whole;
 }
 
 void CJobTreeState::SetNodeText(JobNode* node, const std::string& text) { m_tree.SetText(node, text); }

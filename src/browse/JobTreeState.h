@@ -62,9 +62,12 @@ public:
     // Removes the node with its subtree from the tree only; the tables are not touched.
     void DeleteNode(JobNode* node);
     // Copies the node with its subtree as last child of `newParent`; with `reparent` the
-    // job's Master row follows (the rows below keep their Parent). The old node stays; the
-    // caller removes it. Refused (1, nothing copied) for a new parent inside the node's own
-    // branch; a failure further down leaves what was copied and answers 1.
+    // job's Master row is moved first (the rows below keep their Parent). The old node stays;
+    // the caller removes it. Refused (1, nothing copied) for a new parent inside the node's
+    // own branch, and when the tables refuse the row's move. When a copy fails after the row
+    // moved, the tree is rebuilt from the Master table and kMoveRebuilt answered: every node
+    // held before is gone. Without `reparent` a failed copy leaves what was copied (1).
+    static constexpr int kMoveRebuilt = 2;
     int MoveSubtree(JobNode*& moved, JobNode* node, JobNode* newParent, bool reparent);
     void SetNodeText(JobNode* node, const std::string& text);
     // 1 the has-children mark, any other value the no-children mark.
@@ -130,6 +133,9 @@ private:
     void TellInReverse(Notice notice);
     // Hands the tree's wastebasket node (or none) to the application's wastebasket policy.
     void HandWastebasket();
+    // Copies the node and its branch below `newParent`; false when a node could not be
+    // inserted (what was copied stays).
+    bool CopySubtree(JobNode*& copy, JobNode* node, JobNode* newParent);
     // The node of the job that was current when the last job window closed, or none.
     JobNode* FindLastJob() const;
 

@@ -40,6 +40,12 @@ public:
     virtual std::string GetJobType(const std::string& key) = 0;
     // Re-parents the job's Master row; 0 when moved.
     virtual int MoveJob(const std::string& key, const std::string& newParentKey) = 0;
+    // The document's drag mode: DRAG_NONE, DRAG_JOBS (set by the tree) or DRAG_TESTS (the grid).
+    virtual int GetDragMode() const = 0;
+    virtual void SetTreeDrag(bool dragging) = 0;
+    virtual void SetGridDrag(bool dragging) = 0;
+    // Has the grid move its selected tests (or its current one) into the job; the rows handled.
+    virtual int MoveSelectedTests(const std::string& jobKey) = 0;
     // Has the grid reload its rows; stores and answers the row count.
     virtual int RefreshGrid() = 0;
     // The test KeyNos in grid row order, which print and export walk.

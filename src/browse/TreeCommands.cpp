@@ -30,6 +30,8 @@ std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState
     case cmd::kEmptyWastebasket:
     case cmd::kWastebasketOptions:
         return true;
+    case cmd::ID_EDIT_FIND:
+        return s.rowsShown > 1;
     default:
         return std::nullopt;
     }

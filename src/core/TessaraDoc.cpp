@@ -231,9 +231,9 @@ int CTessaraDoc::RefreshViews()
     return RefreshGrid();
 }
 
-void CTessaraDoc::MoveSelectedTests(const std::string& jobKey)
+int CTessaraDoc::MoveSelectedTests(const std::string& jobKey)
 {
-    if (m_pGridPane) m_pGridPane->MoveSelectedTestsToJob(jobKey);
+    return m_pGridPane ? m_pGridPane->MoveSelectedTestsToJob(jobKey) : 0;
 }
 
 void CTessaraDoc::UpdateCurrentNodePicture(bool hasTests)

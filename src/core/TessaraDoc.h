@@ -143,7 +143,8 @@ public:
     int RebuildTree();
     // Rebuild the tree (its current job stays current), refresh the grid.
     int RefreshViews();
-    void MoveSelectedTests(const std::string& jobKey);
+    // The grid's selected tests into the job; the rows handled, 0 without a grid pane.
+    int MoveSelectedTests(const std::string& jobKey);
     void UpdateCurrentNodePicture(bool hasTests);
     void OnFontChanged();
     // True when a test has that job as Parent.

@@ -190,8 +190,9 @@ void CReport::LoadCompanyName(std::string& job, std::string& company)
     company.clear();
     // The company of an earlier job is never carried over to one without a customer.
     m_strCompany.clear();
+    // A page drawn with no database open has no job to name.
     std::string jobKey;
-    if (!Doc().GetCurrentJobKey(jobKey)) return;
+    if (!m_context.document || !Doc().GetCurrentJobKey(jobKey)) return;
 
     UMaster& master = Doc().GetMasterTable();
     std::string customerKey;

@@ -98,6 +98,7 @@ inline constexpr ResourceId kDialogAbout = 100;
 inline constexpr ResourceId kDialogHeaderFooter = 116;
 inline constexpr ResourceId kDialogPageSetup = 1546;
 inline constexpr ResourceId kDialogHelp = 31100;    // the help window: caption, 1 Contents, 2 Back, 3 Forward
+inline constexpr ResourceId kDialogPrint = 425;     // the print dialog's report tab: caption, and below
 inline constexpr ResourceId kBitmapJobPlain = 121;      // the job picker's pictures, 21 by 21,
 inline constexpr ResourceId kBitmapJobTests = 122;      // black drawn as transparent: a job
 inline constexpr ResourceId kBitmapJobPlainOpen = 131;  // without and with tests, and each
@@ -110,6 +111,14 @@ inline constexpr ResourceId IDCANCEL = 2;
 inline constexpr ResourceId kAboutVersion = 1087;   // filled at run time
 inline constexpr ResourceId kAboutProduct = 1088;   // filled at run time
 inline constexpr ResourceId kAboutCopyright = 1089; // string 447 at run time
+inline constexpr ResourceId kPrintSingleLine = 1045;  // the print dialog's report types,
+inline constexpr ResourceId kPrintBrief = 1046;       //   in ReportType order
+inline constexpr ResourceId kPrintDetailed = 1047;
+inline constexpr ResourceId kPrintSummary = 1084;
+inline constexpr ResourceId kPrintAllTests = 1102;    // its ranges: every test of the job,
+inline constexpr ResourceId kPrintPages = 1103;       //   pages (never offered: there are no page numbers),
+inline constexpr ResourceId kPrintSelection = 1104;   //   the selected tests
+inline constexpr ResourceId kPrintPreview = 57609;    // its Preview button
 
 // The port dialog and the tester-id dialog of the tester commands.
 inline constexpr ResourceId kDialogSerialPort = 109;

@@ -189,6 +189,7 @@ inline constexpr StringId kGridMenuRestore = 544;
 // Deleting tests from the grid.
 inline constexpr StringId kDeleteTestsQuestion = 394;  // delete the selected tests?
 inline constexpr StringId kDeletingRows = 242;         // the deletion's progress caption
+inline constexpr StringId kFindProgressCaption = 1540;  // progress window of a long find
 }  // namespace ids
 
 // The document: its tables, row writers, job and test operations.
@@ -294,6 +295,12 @@ inline constexpr StringId kReportResult = 185;
 inline constexpr StringId kReportDate = 186;
 inline constexpr StringId kReportCable = 187;
 inline constexpr StringId kReportStandard = 188;
+inline constexpr StringId kReportHeadingTo = 435;         // the single-line report's column headings
+inline constexpr StringId kReportHeadingLength = 208;     //   that are not the test block's labels
+inline constexpr StringId kReportHeadingLimit = 418;
+inline constexpr StringId kReportOtherCable = 219;        // cable of a test without a Cable row
+inline constexpr StringId kPrintingCaption = 20930;       // the progress window of a print or preview
+inline constexpr StringId kPrintingPage = 20931;          // its message: %1 the page number
 inline constexpr StringId kUnitMhz = 422;
 inline constexpr StringId kUnitOhm = 425;
 inline constexpr StringId kReportAt = 450;               // value "at" frequency

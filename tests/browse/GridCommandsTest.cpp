@@ -38,14 +38,19 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
     // also with rows, sorting material and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
     for (CommandId waiting : {cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE,
-                              cmd::kSortTests, cmd::kSortTestsAlt, cmd::kFindTest, cmd::kTestInfo,
-                              cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW})
+                              cmd::kSortTests, cmd::kSortTestsAlt, cmd::kTestInfo})
         EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;
-    // Export is enabled whatever the rows; its action is the document's, not the grid's.
-    for (const GridCommandState& any : {GridCommandState{}, ready})
-        EXPECT_EQ(GridCommandEnabled(cmd::kExport, any), true);
-    EXPECT_TRUE(GridLeavesActionToDocument(cmd::kExport));
-    for (CommandId own : {cmd::kDelete, cmd::ID_EDIT_SELECT_ALL, cmd::ID_FILE_PRINT_PREVIEW})
+    // Find needs rows to search.
+    EXPECT_EQ(GridCommandEnabled(cmd::kFindTest, {true, 0, 0, false}), false);
+    EXPECT_EQ(GridCommandEnabled(cmd::kFindTest, {false, 1, 0, false}), true);
+    // Export, print and preview are enabled whatever the rows; their actions are the
+    // document's, not the grid's.
+    for (CommandId document : {cmd::kExport, cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW}) {
+        for (const GridCommandState& any : {GridCommandState{}, ready})
+            EXPECT_EQ(GridCommandEnabled(document, any), true) << document;
+        EXPECT_TRUE(GridLeavesActionToDocument(document)) << document;
+    }
+    for (CommandId own : {cmd::kDelete, cmd::ID_EDIT_SELECT_ALL})
         EXPECT_FALSE(GridLeavesActionToDocument(own)) << own;
     // The tree's own commands are not the grid's.
     for (CommandId other : {cmd::kAddJob, cmd::kEditJob, cmd::kSelectCurrentJob, cmd::kUpload})

@@ -251,6 +251,17 @@ TEST_F(JobTreeStateTest, MoveCopiesTheBranchReparentsItsTopAndDeselectsItsChildr
     EXPECT_TRUE(Node("0000004")->children.empty());
 }
 
+TEST_F(JobTreeStateTest, AMoveTheTableRefusesLeavesTheTreeAsItIs)
+{
+    // A node whose job the table does not hold: its row cannot move.
+    JobNode* stray = state.InsertNode("0000099", "Stray", 0, Node("0000003"));
+    const std::string before = DumpJobTree(state.Nodes());
+    JobNode* moved = nullptr;
+    EXPECT_EQ(state.MoveSubtree(moved, stray, Node("0000002"), true), 1);
+    EXPECT_EQ(moved, nullptr);
+    EXPECT_EQ(DumpJobTree(state.Nodes()), before);
+}
+
 TEST_F(JobTreeStateTest, DeletingTheCurrentJobMovesItIntoTheWastebasketOrDeletesItForGood)
 {
     struct Case {

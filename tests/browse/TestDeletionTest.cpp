@@ -3,12 +3,38 @@
 // Cancel, the pictures; and giving tests another operator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+
 #include "browse/JobDeletion.h"
 #include "browse/OperatorChange.h"
 #include "browse/TestDeletion.h"
 #include "support/DocumentFolder.h"
+#include "support/TestSupport.h"
 
 namespace {
+
+// The Tests table as python3-dbf reads it from the closed folder: one line per row, "*" for a
+// deleted one, then KeyNo, From, Operator and DateMod. With `stampDateMod`, every row's DateMod
+// is first set to 20000101, so that a rewrite shows.
+std::string PeerTests(const std::string& folder, bool stampDateMod = false)
+{
+    std::string out;
+    const int status = RunCommand(
+        "/usr/bin/python3 -c 'import dbf, sys\n"
+        "t = dbf.Table(sys.argv[1])\n"
+        "t.open(dbf.READ_WRITE if sys.argv[2] == \"1\" else dbf.READ_ONLY)\n"
+        "for r in t:\n"
+        "    if sys.argv[2] == \"1\":\n"
+        "        with r: r.datemod = dbf.Date(2000, 1, 1)\n"
+        "    print(\"*\" if dbf.is_deleted(r) else \" \", r.keyno.strip(), r[\"from\"].strip(), r.operator.strip(),"
+        " r.datemod.strftime(\"%Y%m%d\"))\n"
+        "t.close()' " +
+            folder + "/Tests.dbf " + (stampDateMod ? "1" : "0") + " 2>&1",
+        &out);
+    EXPECT_EQ(status, 0) << out;
+    return out;
+}
 
 class GridDeletion : public DocumentTest {
 protected:
@@ -151,6 +177,43 @@ TEST_F(GridDeletion, DirectDeletionEndsPackedAndReindexed)
     for (const char* table : {"Tests", "SubTests", "Wiremap", "Results"})
         for (const DumpedRow& row : Dump(table)) EXPECT_FALSE(row.deleted) << table;
     EXPECT_EQ(CheckFolder(), "");
+    // Read apart from our engine: six rows, none of them marked deleted.
+    const std::string rows = PeerTests(dir.Path());
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 6) << rows;
+    EXPECT_EQ(rows.find('*'), std::string::npos) << rows;
+}
+
+// Deleting for good needs no wastebasket, so none is made where there is none; the pack that
+// ends the deletion leaves no deleted row in any table, as python3-dbf reads them.
+TEST_F(GridDeletion, DirectDeletionWithoutAWastebasketMakesNoneAndLeavesNoDeletedRow)
+{
+    std::string failure;
+    ASSERT_TRUE(doc.GetMasterTable().FindByKey(wasteKey));
+    ASSERT_TRUE(doc.GetMasterTable().DeleteRecord(failure)) << failure;
+    tree.DeleteNode(NodeOf(wasteKey));
+    window.Wastebasket().m_bDeleteDirectly = true;
+    Select({2, 5, 7});
+    ui.answers = {mb::kIdYes};
+    Deletion().OnDelete();
+    EXPECT_EQ(tree.GetWastebasketNode(), nullptr);
+    EXPECT_EQ(Parents(), (std::vector<std::string>{job, job, "-", job, job, "-", job, "-"}));
+    CloseForPeer();
+    std::string out;
+    ASSERT_EQ(RunCommand("/usr/bin/python3 -c 'import dbf, glob, os, sys\n"
+                         "for path in sorted(glob.glob(os.path.join(sys.argv[1], \"*.dbf\"))):\n"
+                         "    t = dbf.Table(path)\n"
+                         "    t.open(dbf.READ_ONLY)\n"
+                         "    gone = sum(1 for r in t if dbf.is_deleted(r))\n"
+                         "    if gone: print(os.path.basename(path), gone)\n"
+                         "    t.close()' " +
+                             dir.Path() + " 2>&1",
+                         &out),
+              0)
+        << out;
+    EXPECT_EQ(out, "") << "tables holding deleted rows";
+    const std::string tests = PeerTests(dir.Path());
+    EXPECT_EQ(std::count(tests.begin(), tests.end(), '\n'), 5) << tests;
+    EXPECT_EQ(CheckFolder(), "");
 }
 
 TEST_F(GridDeletion, CancelKeepsTheRowsNotReached)
@@ -184,6 +247,32 @@ TEST_F(GridDeletion, NoCurrentRowNoDeletion)
     Deletion().OnDelete();
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(Parents(), std::vector<std::string>(8, job));
+}
+
+// What another xBase reader finds after the change: the selected tests rewritten in place under
+// their keys with the new operator and a new DateMod, no row added or marked deleted.
+TEST_F(GridDeletion, ChangedOperatorAsAnotherReaderFindsTheTable)
+{
+    CloseForPeer();
+    PeerTests(dir.Path(), true);
+    ASSERT_TRUE(doc.ReopenTables());
+    char today[9];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y%m%d", std::localtime(&now));
+    Select({1, 4});
+    dialogs.onOperator = [](OperatorDialogData& d) {
+        d.name = "Mary";
+        return true;
+    };
+    ChangeOperatorCommand(gridState, window);
+    CloseForPeer();
+    std::string expected;
+    for (int i = 0; i < 8; ++i) {
+        const bool changed = i == 1 || i == 4;
+        expected += "  " + keys[static_cast<std::size_t>(i)] + " F" + std::to_string(i + 1) + " " +
+                    (changed ? "Mary " + std::string(today) : std::string("Ann 20000101")) + "\n";
+    }
+    EXPECT_EQ(PeerTests(dir.Path()), expected);
 }
 
 TEST_F(GridDeletion, ChangedOperatorRewritesTheSelectedTestsUnderTheirKeys)

@@ -36,8 +36,11 @@ TEST(TreeCommands, EnablingFollowsTheCurrentJob)
         EXPECT_EQ(TreeCommandEnabled(cmd::kWastebasketOptions, c.state), true);
     }
     // Commands of the document and of later work are not the pane's.
-    for (CommandId other : {cmd::kUpload, cmd::kExport, cmd::ID_EDIT_PASTE, cmd::ID_EDIT_FIND})
+    for (CommandId other : {cmd::kUpload, cmd::kExport, cmd::ID_EDIT_PASTE})
         EXPECT_FALSE(TreeCommandEnabled(other, {true, false, 'C', 5}).has_value()) << other;
+    // Find wants a row besides the current one.
+    EXPECT_EQ(TreeCommandEnabled(cmd::ID_EDIT_FIND, {true, false, 'R', 1}), false);
+    EXPECT_EQ(TreeCommandEnabled(cmd::ID_EDIT_FIND, {true, false, 'R', 2}), true);
 }
 
 TEST(JobMenuSwap, PopupAndPositionInTheMenuBar)

@@ -9,6 +9,7 @@
 
 #include "browse/GridDisplay.h"
 #include "browse/JobWindowDocument.h"
+#include "seams/IGridPane.h"
 #include "seams/IDocumentDialogs.h"
 #include "core/LanguageFile.h"
 #include "database/Wastebasket.h"
@@ -23,6 +24,7 @@ public:
     std::set<std::string> operators;          // what AddOperator was given
     std::vector<std::string> rowKeys;
     int testCount = -1;
+    int dragMode = 0;  // DRAG_NONE
     int refreshCalls = 0;
     bool clipboard = false;
     JobChoice lastJob;
@@ -75,6 +77,10 @@ public:
     bool GetCurrentJobKey(std::string& key) override;
     std::string GetJobType(const std::string& key) override;
     int MoveJob(const std::string& key, const std::string& newParentKey) override;
+    int GetDragMode() const override { return dragMode; }
+    void SetTreeDrag(bool dragging) override { dragMode = dragging ? 1 : 0; }
+    void SetGridDrag(bool dragging) override { dragMode = dragging ? 2 : 0; }
+    int MoveSelectedTests(const std::string& jobKey) override { return grid ? grid->MoveSelectedTestsToJob(jobKey) : 0; }
     int RefreshGrid() override;
     std::vector<std::string>& RowKeys() override { return rowKeys; }
     void SetTestCount(int count) override { testCount = count; }

@@ -1,8 +1,33 @@
 // The one QApplication of the window tests, made on first use (offscreen, from the test
-// environment), and a wait that lets events run until a condition holds.
+// environment), a wait that lets events run until a condition holds, and acting on the next
+// modal dialog from inside its event loop.
 #pragma once
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <functional>
 
 void EnsureQtApp();
 // Processes events until `done` is true or `ms` pass; returns `done()`.
 bool WaitFor(const std::function<bool()>& done, int ms = 5000);
+
+// Acts on the dialog of class T once it is the modal window (a dialog it opens over another
+// is waited for while the other is still the modal one).
+template <typename T>
+void OnNextDialog(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+// Acts on the next modal window, whatever its class.
+inline void OnNextModal(std::function<void(QWidget*)> act) { OnNextDialog<QWidget>(std::move(act)); }

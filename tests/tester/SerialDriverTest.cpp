@@ -177,8 +177,11 @@ TEST_F(SerialDriverTest, LongReplyStopsAtTheByteBoundAndKeepsTheRest)
     ASSERT_EQ(driver->SendCommand(command, status), 9);
     ASSERT_EQ(driver->ReadRaw(text, status, 25), static_cast<int>(CSerialDriver::kMaxReplyBytes));
     EXPECT_TRUE(text == big.substr(0, CSerialDriver::kMaxReplyBytes));
-    std::string rest;
-    ASSERT_EQ(driver->ReadRaw(rest, status, 25), static_cast<int>(big.size() - CSerialDriver::kMaxReplyBytes));
+    // The rest may come in more than one read when the simulator is starved past the settle
+    // period: what matters is that none of it is lost or reordered.
+    std::string rest, part;
+    while (rest.size() < big.size() - CSerialDriver::kMaxReplyBytes && driver->ReadRaw(part, status, 25) > 0)
+        rest += part;
     EXPECT_TRUE(rest == big.substr(CSerialDriver::kMaxReplyBytes));
 }
 

@@ -21,6 +21,7 @@
 #include "app/ui/SplashWnd.h"
 #include "backup/ui/BackupRunner.h"
 #include "reports/ui/ExportRunner.h"
+#include "reports/ui/PrintRunner.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
 #include "browse/ui/MasterFrame.h"
@@ -85,6 +86,10 @@ public:
                 if (dialog.exec() != QDialog::Accepted) return std::nullopt;
                 return WastebasketFlags{dialog.m_bDeleteDirectly, dialog.m_bConfirm};
             }});
+        m_pFrame->SetFindProgress([owner, &app]() -> std::unique_ptr<IProgress> {
+            return std::make_unique<CProgressDialog>(owner.data(), ids::kFindProgressCaption, app.Language().File());
+        });
+        m_pFrame->SetLanguageSource([&app] { return app.Language().File(); });
         layout->addWidget(m_pFrame);
     }
     CMasterFrame* Frame() const { return m_pFrame; }
@@ -313,6 +318,27 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
         m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), m_pFrame.get());
         m_pUpload->AddCommands(m_Commands);
     }
+    PrintServices print;
+    print.printer = &m_Printer.Printer();
+    print.choice = {&app.m_nReportType, &app.m_bReportSummary};
+    print.context = [&app, &doc] {
+        ReportContext context;
+        context.document = &doc;
+        context.cableTypes = &app.CableTypes();
+        context.units = app.Settings().m_nUnits;
+        context.fontFace = app.Settings().m_strFontFace;
+        context.fontSize = app.Settings().m_nFontSize;
+        context.printSettings = &app.Settings().m_PrintSettings;
+        return context;
+    };
+    print.previewPages = &app.Settings().m_nPreviewPages;
+    print.texts = LanguageSource();
+    QPointer<QWidget> owner(m_pFrame.get());
+    print.makeProgress = [owner]() -> std::unique_ptr<IProgress> {
+        return std::make_unique<CProgressDialog>(owner.data(), ids::kPrintingCaption);
+    };
+    m_pPrint = std::make_unique<CPrintRunner>(std::move(print), doc, m_pFrame.get());
+    m_pPrint->AddCommands(m_Commands);
     m_pExport = std::make_unique<CExportRunner>(
         doc, LanguageSource(),
         [&app, &doc] {
@@ -334,6 +360,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
 
 void CAppWindows::CloseJobWindow()
 {
+    m_pPrint.reset();
     m_pUpload.reset();
     m_pExport.reset();
     if (m_pJobWindow) {

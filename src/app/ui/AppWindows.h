@@ -16,6 +16,7 @@
 
 class CBackupRunner;
 class CExportRunner;
+class CPrintRunner;
 class CReportsRunner;
 class CHelpController;
 class CQtUserInterface;
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<CTesterRunner> m_pTester;  // the Tester menu's commands, once the frame is made
     std::unique_ptr<CReportsRunner> m_pReports;  // page setup and header and footer, likewise
     CAppPrinter m_Printer;
+    std::unique_ptr<CPrintRunner> m_pPrint;  // print and preview of the open job window, on m_Printer
     std::unique_ptr<CHelpController> m_pHelp;  // goes before the frame it watches
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -12,15 +14,21 @@
 #include <QMouseEvent>
 
 #include "browse/GridCommands.h"
+#include "browse/FindState.h"
 #include "browse/GridContextMenu.h"
 #include "browse/JobMenuSwap.h"
 #include "browse/JobTreeState.h"
 #include "browse/JobWindowDocument.h"
+#include "browse/LongOperation.h"
 #include "browse/OperatorChange.h"
 #include "browse/WastebasketCommands.h"
 #include "browse/ui/GridTableModel.h"
+#include "browse/ui/FindDialog.h"
 #include "browse/ui/JobPopupSwap.h"
+#include "browse/ui/JobWindowDrag.h"
+#include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
+#include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
 namespace {
@@ -59,6 +67,9 @@ CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeSta
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setDragEnabled(true);
+    // Only to refuse drops: see the drop handlers.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -277,6 +288,9 @@ bool CGridPane::OnCommand(CommandId command)
     case cmd::kRestoreFromWastebasket:
         if (m_wastebasket) m_wastebasket->RestoreSelected(true);
         return true;
+    case cmd::kFindTest:
+        OnFind();
+        return true;
     default:
         return false;
     }
@@ -380,6 +394,15 @@ void CGridPane::keyPressEvent(QKeyEvent* event)
 
 void CGridPane::mousePressEvent(QMouseEvent* event)
 {
+    // Rows selected before the press are dragged; a press anywhere else starts a selection
+    // that the drag extends over the rows it passes. The view would otherwise start a drag of
+    // the row the press has just selected, and a drag could never select.
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    const bool onSelectedRow = pressed.isValid() && selectionModel()->isRowSelected(pressed.row(), {});
+    setDragEnabled(event->button() != Qt::LeftButton || onSelectedRow);
+    // Before the view handles the press, in which a drag of the rows may start: the tree then
+    // knows the drag for one of tests.
+    if (event->button() == Qt::LeftButton) SetGridDragMode(true);
     QTableView::mousePressEvent(event);
     // The picture column is the rows' header: a current cell there moves into the texts.
     const QModelIndex current = currentIndex();
@@ -394,6 +417,8 @@ void CGridPane::mouseReleaseEvent(QMouseEvent* event)
 {
     SelectWholeRows();
     QTableView::mouseReleaseEvent(event);
+    setDragEnabled(true);
+    if (event->button() == Qt::LeftButton) SetGridDragMode(false);
 }
 
 void CGridPane::mouseDoubleClickEvent(QMouseEvent* event)
@@ -419,7 +444,11 @@ std::vector<JobMenuItem> CGridPane::ContextMenuItems(const QPoint& pos) const
 
 void CGridPane::contextMenuEvent(QContextMenuEvent* event)
 {
-    const std::vector<JobMenuItem> items = ContextMenuItems(viewport()->mapFrom(this, event->pos()));
+    // A right click reaches the view through its viewport, in the viewport's coordinates; the
+    // menu key reaches the view itself.
+    const QPoint pos =
+        event->reason() == QContextMenuEvent::Mouse ? event->pos() : viewport()->mapFrom(this, event->pos());
+    const std::vector<JobMenuItem> items = ContextMenuItems(pos);
     if (items.empty()) return;
     QMenu menu(this);
     menu.setObjectName("gridContextMenu");
@@ -437,4 +466,71 @@ void CGridPane::contextMenuEvent(QContextMenuEvent* event)
     // Centred on the cursor.
     const QPoint at = event->globalPos() - QPoint(menu.sizeHint().width() / 2, 0);
     menu.exec(at);
+}
+
+// --- drag and drop -----------------------------------------------------------------------------
+
+void CGridPane::SetGridDragMode(bool on)
+{
+    if (m_doc.GetDragMode() != DRAG_JOBS) m_doc.SetGridDrag(on);
+}
+
+void CGridPane::startDrag(Qt::DropActions) { StartTestDrag(); }
+
+void CGridPane::StartTestDrag()
+{
+    if (m_state.GetSelectedRows().empty()) return;
+    SetGridDragMode(true);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(MakeJobWindowDragData("tests"));
+    // The drop has moved the tests; the drag loop takes the button's release away from the
+    // grid, so the mode ends here.
+    drag->exec(Qt::MoveAction);
+    SetGridDragMode(false);
+}
+
+void CGridPane::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Refused at the door: Qt then hands the grid neither moves nor a drop of this drag.
+    if (IsJobWindowDrag(event)) SetGridDragMode(true);
+    event->ignore();
+}
+
+// --- find ------------------------------------------------------------------------------------------
+
+void CGridPane::OnFind()
+{
+    CFindDialog::Open(this, SharedFindState().text, [this](const std::string& text, bool down, bool matchCase) {
+        OnFindNext(text, down, matchCase);
+    }, m_texts ? m_texts() : nullptr);
+}
+
+void CGridPane::OnFindNext(const std::string& text, bool down, bool matchCase)
+{
+    if (m_state.GetRowCount() == 0 || m_model->columnCount() == 0) return;
+    SharedFindState() = {text, matchCase, down};
+    FindNext(true);
+}
+
+bool CGridPane::FindNext(bool beep)
+{
+    const QModelIndex current = currentIndex();
+    std::optional<GridCell> found;
+    if (current.isValid()) {
+        CLongOperation operation(m_findProgress);
+        found = m_find.FindNext({current.row(), current.column()}, m_state.GetRowCount(), SharedFindState(),
+                                [this](int row, int column) {
+                                    return m_model->index(row, column).data().toString().toStdString();
+                                },
+                                operation);
+    }
+    if (!found) {
+        if (beep)
+            if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->Beep(mb::kOk);
+        return false;
+    }
+    const QModelIndex cell = m_model->index(found->row, found->column);
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    scrollTo(cell);
+    return true;
 }

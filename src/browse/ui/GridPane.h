@@ -6,6 +6,8 @@
 // While it is the job window's active pane it carries out the grid's commands, puts its popup
 // in the job popup's place, and shows its context menu on a right click. Every selection
 // covers whole rows; Shift does nothing here, so a selection grows by Ctrl+click or a drag.
+// Its selected rows are dragged onto the tree's jobs; the grid itself takes no drop. It finds
+// a text in the current cell's column.
 #pragma once
 #include <functional>
 #include <optional>
@@ -15,9 +17,11 @@
 #include <QTableView>
 
 #include "browse/GridDisplay.h"
+#include "browse/GridFind.h"
 #include "browse/GridLoader.h"
 #include "browse/TestDeletion.h"
 #include "browse/TestGridState.h"
+#include "core/LanguageFileSource.h"
 #include "seams/CommandIds.h"
 #include "seams/IGridPane.h"
 
@@ -74,6 +78,24 @@ public:
     // the same row number, or moves up when the last row went.
     bool RemoveRow(int row, int hint);
 
+    // The document's drag mode to DRAG_TESTS (on) or DRAG_NONE, unless a drag of jobs runs.
+    void SetGridDragMode(bool on);
+    // Drags the selected rows; the drag mode is DRAG_NONE once it has ended, however it ended
+    // (dropped on the tree, on the grid, or nowhere).
+    void StartTestDrag();
+
+    // Opens the program's find dialog for the tests (or brings it up, now searching here).
+    void OnFind();
+    // The dialog's Find Next: nothing without rows; else the text and options are kept for the
+    // next find and FindNext(true) runs.
+    void OnFindNext(const std::string& text, bool down, bool matchCase);
+    // The next match in the current cell, then in its column row by row: it becomes the
+    // current cell. Without one (or aborted) false, after a beep when `beep`.
+    bool FindNext(bool beep);
+    // The progress window of a long find (null: none), and where the dialog's texts come from.
+    void SetFindProgress(ProgressFactory makeProgress) { m_findProgress = std::move(makeProgress); }
+    void SetLanguageSource(LanguageFileSource texts) { m_texts = std::move(texts); }
+
 signals:
     // A command the grid does not carry out itself; the window that owns the commands does.
     void commandRequested(int command);
@@ -86,6 +108,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    // The grid takes no drop; our own rows dragged over it keep the drag mode on tests (a drag
+    // of jobs stays one).
+    void dragEnterEvent(QDragEnterEvent* event) override;
 
 private:
     // The state's notices: the view follows them, except those it caused itself.
@@ -119,4 +145,7 @@ private:
     int m_following = 0;
     // While the view hands the user's change to the state, whose notice it then ignores.
     bool m_handing = false;
+    CGridFind m_find;
+    ProgressFactory m_findProgress;
+    LanguageFileSource m_texts;
 };

@@ -120,3 +120,8 @@ void CJobTreeModel::NodeChanged(JobNode* node)
     const QModelIndex index = IndexOf(node);
     emit dataChanged(index, index);
 }
+
+Qt::ItemFlags CJobTreeModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+}

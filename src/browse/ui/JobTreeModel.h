@@ -28,6 +28,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Jobs can be selected and dragged, never edited.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void BeginInsert(JobNode* parent, int first, int last) override;
     void EndInsert() override;

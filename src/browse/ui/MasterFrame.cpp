@@ -74,6 +74,18 @@ void CMasterFrame::SetDeletionProgress(CaptionedProgressFactory makeProgress)
     m_gridPane->SetDeletionProgress(std::move(makeProgress));
 }
 
+void CMasterFrame::SetFindProgress(const ProgressFactory& makeProgress)
+{
+    m_treePane->SetFindProgress(makeProgress);
+    m_gridPane->SetFindProgress(makeProgress);
+}
+
+void CMasterFrame::SetLanguageSource(const LanguageFileSource& texts)
+{
+    m_treePane->SetLanguageSource(texts);
+    m_gridPane->SetLanguageSource(texts);
+}
+
 void CMasterFrame::ResetMenu()
 {
     if (m_active == Pane::Grid) m_gridPane->SwapMenu();

@@ -14,6 +14,7 @@
 #include "browse/TestGridState.h"
 #include "browse/WastebasketCommands.h"
 #include "core/CommandTable.h"
+#include "core/LanguageFileSource.h"
 
 class CGridPane;
 class CTreePane;
@@ -42,6 +43,10 @@ public:
     // The wastebasket's restore and options dialogs.
     void SetWastebasketDialogs(WastebasketDialogs dialogs) { m_wastebasket->SetDialogs(std::move(dialogs)); }
     CWastebasketCommands& Wastebasket() { return *m_wastebasket; }
+    // The progress window of a long find in either pane, and where the find dialog's texts
+    // come from.
+    void SetFindProgress(const ProgressFactory& makeProgress);
+    void SetLanguageSource(const LanguageFileSource& texts);
     Pane ActivePane() const { return m_active; }
     // Makes the pane active: its popup goes into the menu bar.
     void SetActivePane(Pane pane);

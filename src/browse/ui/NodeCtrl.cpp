@@ -1,5 +1,7 @@
 #include "browse/ui/NodeCtrl.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -94,12 +96,52 @@ bool CNodeCtrl::IsNodeHidden(const JobNode* node) const
     return false;
 }
 
-int CNodeCtrl::GetItemCount() const
+int CNodeCtrl::GetItemCount() const { return static_cast<int>(DisplayedNodes().size()); }
+
+std::vector<JobNode*> CNodeCtrl::DisplayedNodes() const
 {
-    int count = 0;
-    for (const JobNode* n = m_state.GetRootNode(); n; n = CJobTree::NextInOrder(n))
-        if (!IsNodeHidden(n)) ++count;
-    return count;
+    std::vector<JobNode*> rows;
+    // Depth first, into open branches only.
+    std::vector<JobNode*> pending;
+    for (auto it = m_state.Nodes().TopLevel().rbegin(); it != m_state.Nodes().TopLevel().rend(); ++it)
+        pending.push_back(it->get());
+    while (!pending.empty()) {
+        JobNode* node = pending.back();
+        pending.pop_back();
+        rows.push_back(node);
+        if (!IsNodeExpanded(node)) continue;
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) pending.push_back(it->get());
+    }
+    return rows;
+}
+
+bool CNodeCtrl::HitTest(const QPoint& point)
+{
+    m_hitNode = NodeAt(indexAt(point));
+    m_hitRow = -1;
+    if (!m_hitNode) return false;
+    const std::vector<JobNode*> rows = DisplayedNodes();
+    const auto at = std::find(rows.begin(), rows.end(), m_hitNode);
+    m_hitRow = at == rows.end() ? -1 : static_cast<int>(at - rows.begin());
+    return true;
+}
+
+void CNodeCtrl::SetDropHighlight(int row)
+{
+    if (row == m_dropRow) return;
+    m_dropRow = row;
+    const std::vector<JobNode*> rows = DisplayedNodes();
+    m_dropNode = row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)] : nullptr;
+    viewport()->update();
+}
+
+void CNodeCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!m_dropNode || NodeAt(index) != m_dropNode) return QTreeView::drawRow(painter, option, index);
+    // The drop target looks selected, as the row a drop would go to.
+    QStyleOptionViewItem shown = option;
+    shown.state |= QStyle::State_Selected;
+    QTreeView::drawRow(painter, shown, index);
 }
 
 void CNodeCtrl::BeginInsert(JobNode*, int, int) { ++m_following; }

@@ -4,6 +4,7 @@
 // handlers the job tree overrides. Branches open and closed are the view's own.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <QTreeView>
 
@@ -28,8 +29,20 @@ public:
     void RevealNode(const JobNode* node);
     // True when the node lies inside a collapsed branch.
     bool IsNodeHidden(const JobNode* node) const;
+    bool IsNodeExpanded(const JobNode* node) const { return node && isExpanded(IndexOf(node)); }
     // Number of displayed rows.
     int GetItemCount() const;
+    // The jobs displayed, one per row, top to bottom.
+    std::vector<JobNode*> DisplayedNodes() const;
+
+    // True when the point (viewport coordinates) lies on a row; the row and its job are kept
+    // as the last hit.
+    bool HitTest(const QPoint& point);
+    JobNode* GetHitNode() const { return m_hitNode; }
+    int GetHitRow() const { return m_hitRow; }
+    // Shows the row as the target of a drop; -1 removes the highlight.
+    void SetDropHighlight(int row);
+    int GetDropHighlight() const { return m_dropRow; }
 
     // The control's font for every job, and the bold one for the current job.
     void SetFonts(const QFont& normal, const QFont& bold);
@@ -62,6 +75,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     CJobTreeState& m_state;
@@ -72,4 +86,8 @@ private:
     int m_following = 0;
     // While the view hands the user's change to the state, whose notice it then ignores.
     bool m_handing = false;
+    JobNode* m_hitNode = nullptr;  // of the last hit test; only compared and handed on at once
+    int m_hitRow = -1;
+    int m_dropRow = -1;  // the drop-highlighted row
+    const JobNode* m_dropNode = nullptr;  // its job, while the drag lasts
 };

@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDrag>
 #include <QKeyEvent>
 #include <QMenu>
 
 #include "browse/JobContextMenu.h"
+#include "browse/JobDrop.h"
 #include "browse/JobWindowDocument.h"
+#include "browse/ui/JobWindowDrag.h"
 #include "browse/ui/TreePane.h"
+#include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 
 CTree::CTree(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent)
@@ -110,4 +114,68 @@ void CTree::keyReleaseEvent(QKeyEvent* event)
         m_arrowHeld = false;
         if (State().GetCurrentNode() != m_lastRefreshed && m_pane) TellPane();
     }
+}
+
+// --- drag and drop ----------------------------------------------------------------------------
+
+void CTree::startDrag(Qt::DropActions) { OnBeginDrag(); }
+
+int CTree::OnBeginDrag()
+{
+    const int mode = m_doc.GetDragMode();
+    if (mode != DRAG_JOBS && mode != DRAG_TESTS) m_doc.SetTreeDrag(true);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(MakeJobWindowDragData("jobs"));
+    // The drop has done the whole move; the source only ends the drag.
+    drag->exec(Qt::MoveAction);
+    m_doc.SetTreeDrag(false);
+    return 0;
+}
+
+Qt::DropAction CTree::OnDragEnter(const QPoint& point)
+{
+    if (!HitTest(point)) m_dropAccept = false;
+    return Qt::MoveAction;
+}
+
+Qt::DropAction CTree::OnDragOver(const QPoint& point)
+{
+    Qt::DropAction effect = Qt::IgnoreAction;
+    const bool onRow = HitTest(point);
+    if (m_dropAccept) {
+        effect = Qt::MoveAction;
+        SetDropHighlight(onRow ? GetHitRow() : -1);
+    } else {
+        SetDropHighlight(-1);
+        if (onRow) effect = Qt::MoveAction;
+    }
+    m_dropAccept = effect == Qt::MoveAction;
+    return effect;
+}
+
+void CTree::OnDragLeave()
+{
+    SetDropHighlight(-1);
+    m_dropAccept = false;
+}
+
+bool CTree::OnDrop(const QPoint& point)
+{
+    bool moved = false;
+    if (m_dropAccept && HitTest(point)) {
+        JobNode* target = GetHitNode();
+        switch (m_doc.GetDragMode()) {
+        case DRAG_JOBS:
+            moved = DropJobsOn(State(), target);
+            if (moved) ExpandNode(target, true);
+            break;
+        case DRAG_TESTS:
+            if (m_pane) DropTestsOn(State(), *m_pane, m_doc, target);
+            break;
+        default:
+            break;
+        }
+    }
+    OnDragLeave();
+    return moved;
 }

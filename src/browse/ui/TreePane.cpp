@@ -1,17 +1,26 @@
 #include "browse/ui/TreePane.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QVBoxLayout>
 
 #include "browse/JobDeletion.h"
+#include "browse/FindState.h"
+#include "browse/JobFind.h"
 #include "browse/JobMenuSwap.h"
+#include "browse/LongOperation.h"
 #include "browse/JobTreeState.h"
 #include "browse/JobWindowDocument.h"
 #include "browse/TreeCommands.h"
+#include "browse/ui/FindDialog.h"
 #include "browse/ui/JobPopupSwap.h"
+#include "browse/ui/JobWindowDrag.h"
 #include "browse/ui/Tree.h"
 #include "core/LanguageFile.h"
 #include "database/ProgramGlobals.h"
+#include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
 CTreePane::CTreePane(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent)
@@ -25,6 +34,8 @@ CTreePane::CTreePane(IJobWindowDocument& doc, CJobTreeState& state, QWidget* par
     m_tree->SetPane(this);
     connect(m_tree, &CTree::commandRequested, this, [this](int command) { Dispatch(static_cast<CommandId>(command)); });
     setFocusProxy(m_tree);
+    m_tree->setDragEnabled(true);
+    setAcceptDrops(true);
 }
 
 CTreePane::~CTreePane()
@@ -44,6 +55,10 @@ void CTreePane::OnInitialUpdate()
 
 bool CTreePane::OnCommand(CommandId command)
 {
+    if (command == cmd::ID_EDIT_FIND) {
+        if (CommandEnabled(command).value_or(false)) OnFind();
+        return true;
+    }
     // Emptying runs long without a window of its own counting.
     const bool wait = command == cmd::kEmptyWastebasket;
     if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -102,4 +117,75 @@ void CTreePane::OnCurrentNodeChanged()
 {
     SwapMenu();
     m_doc.RefreshGrid();
+}
+
+// --- drops ------------------------------------------------------------------------------------
+
+void CTreePane::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!IsJobWindowDrag(event)) return event->ignore();
+    event->setDropAction(m_tree->OnDragEnter(m_tree->viewport()->mapFrom(this, event->position().toPoint())));
+    event->accept();
+}
+
+void CTreePane::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!IsJobWindowDrag(event)) return event->ignore();
+    const Qt::DropAction effect = m_tree->OnDragOver(m_tree->viewport()->mapFrom(this, event->position().toPoint()));
+    event->setDropAction(effect);
+    if (effect == Qt::IgnoreAction) event->ignore();
+    else event->accept();
+}
+
+void CTreePane::dragLeaveEvent(QDragLeaveEvent*) { m_tree->OnDragLeave(); }
+
+void CTreePane::dropEvent(QDropEvent* event)
+{
+    if (!IsJobWindowDrag(event)) return event->ignore();
+    const bool moved = m_tree->OnDrop(m_tree->viewport()->mapFrom(this, event->position().toPoint()));
+    event->setDropAction(moved ? Qt::MoveAction : Qt::IgnoreAction);
+    event->accept();
+}
+
+// --- find ---------------------------------------------------------------------------------------
+
+void CTreePane::OnFind()
+{
+    if (m_tree->GetItemCount() == 0) return;
+    const JobNode* current = m_state.GetCurrentNode();
+    const std::string proposed = current && !current->text.empty() ? current->text : SharedFindState().text;
+    CFindDialog::Open(this, proposed, [this](const std::string& text, bool down, bool matchCase) {
+        FindNext(text, down, matchCase);
+    }, m_texts ? m_texts() : nullptr);
+}
+
+void CTreePane::FindNext(const std::string& text, bool down, bool matchCase)
+{
+    JobNode* current = m_state.GetCurrentNode();
+    const std::vector<JobNode*> rows = m_tree->DisplayedNodes();
+    if (rows.empty() || !current) return;
+    SharedFindState() = {text, matchCase, down};
+    // A current job inside a closed branch counts as the row that hides it.
+    int currentRow = -1;
+    for (const JobNode* n = current; n && currentRow < 0; n = n->parent) {
+        const auto at = std::find(rows.begin(), rows.end(), n);
+        if (at != rows.end()) currentRow = static_cast<int>(at - rows.begin());
+    }
+    JobNode* found = nullptr;
+    {
+        CLongOperation operation(m_findProgress);
+        found = FindJobInRows(rows, currentRow, text, down, matchCase,
+                              [this](const JobNode* n) { return m_tree->IsNodeExpanded(n); }, operation);
+    }
+    if (!found) {
+        if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->Beep(mb::kOk);
+        return;
+    }
+    if (m_tree->IsNodeHidden(found)) m_tree->RevealNode(found);
+    m_state.SelectAll(false);
+    m_state.SelectNode(found, true);
+    m_state.SetCurrentNode(found);
+    m_tree->scrollTo(m_tree->IndexOf(found));
+    // As a click would: the grid and the menu follow the job found.
+    OnCurrentNodeChanged();
 }

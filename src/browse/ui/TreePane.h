@@ -1,7 +1,8 @@
 // The left pane of the job window: the job tree over the tree's state, registered with the
 // document as the tree's view. It builds the tree when it starts, swaps the job popup of the
 // main menu for the current job, carries out the job commands of the menus and of the tree's
-// context menu, and has the grid follow the current job.
+// context menu, and has the grid follow the current job. It takes the drops on the tree (jobs
+// from the tree, test rows from the grid) and finds jobs by name.
 #pragma once
 #include <functional>
 #include <optional>
@@ -10,6 +11,8 @@
 
 #include <QWidget>
 
+#include "browse/GridLoader.h"
+#include "core/LanguageFileSource.h"
 #include "seams/CommandIds.h"
 #include "seams/ITreePane.h"
 
@@ -54,6 +57,17 @@ public:
     // The state's search by text, over the nodes inside collapsed branches only when asked.
     JobNode* FindNodeByText(JobNode* start, const std::string& text, bool matchCase, bool hiddenOnly) const;
 
+    // Opens the program's find dialog for the jobs (or brings it up, now searching here).
+    void OnFind();
+    // From the current job's row on: the first job whose name begins with the text becomes the
+    // current and only selected job, its branch opened, and the grid shows its tests; without
+    // one the user hears a beep. The text and options are kept for the next find.
+    void FindNext(const std::string& text, bool down, bool matchCase);
+    // The progress window of a long find (null: none), and where the dialog's texts come from.
+    void SetFindProgress(ProgressFactory makeProgress) { m_findProgress = std::move(makeProgress); }
+    void SetLanguageSource(LanguageFileSource texts) { m_texts = std::move(texts); }
+    CTree& Tree() { return *m_tree; }
+
     void ExpandJob(const std::string& key, bool expand) override;
     void ExpandRoot() override;
     void RefreshFonts() override;
@@ -69,6 +83,12 @@ signals:
 protected:
     // A pane that comes into view in a main window puts its job popup into the menu bar.
     void showEvent(QShowEvent* event) override;
+    // Drops on the tree, passed on to it in its viewport's coordinates; only our own job
+    // window's drags are taken.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The pane's own command, or else on to the window that owns the commands.
@@ -80,4 +100,6 @@ private:
     IBusyAnimation* m_animation = nullptr;
     CWastebasketCommands* m_wastebasket = nullptr;
     std::function<bool()> m_isActive;
+    ProgressFactory m_findProgress;
+    LanguageFileSource m_texts;
 };

@@ -12,9 +12,18 @@ constexpr int kLandscape = 2;
 CAppPrinter::CAppPrinter() = default;
 CAppPrinter::~CAppPrinter() = default;
 
+void CAppPrinter::UseMinimumMargins(QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
 QPrinter& CAppPrinter::Printer()
 {
-    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_pPrinter) {
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        UseMinimumMargins(*m_pPrinter);
+    }
     return *m_pPrinter;
 }
 
@@ -25,4 +34,5 @@ void CAppPrinter::SetPaperAndOrientation(int paperSize, int orientation)
     if (id != QPageSize::Custom) printer.setPageSize(QPageSize(id));
     if (orientation == kPortrait) printer.setPageOrientation(QPageLayout::Portrait);
     if (orientation == kLandscape) printer.setPageOrientation(QPageLayout::Landscape);
+    UseMinimumMargins(printer);
 }

@@ -23,6 +23,10 @@ public:
     // system has no printer), in the printer's high resolution.
     QPrinter& Printer();
 
+    // The reports lay out their own margins from the page setup: a printer keeps only what it
+    // cannot print on (also after the print dialog chose another printer).
+    static void UseMinimumMargins(QPrinter& printer);
+
 private:
     std::unique_ptr<QPrinter> m_pPrinter;
 };

@@ -120,7 +120,9 @@ void CQtReportCanvas::DrawText(const IntRect& rect, std::string_view text, TextA
     m_painter.setPen(ToColor(m_text));
     const double lineHeight = LineHeight() * m_sy;
     const QRectF box = Device(rect);
-    double baseline = box.top() + metrics.ascent();
+    // The first line stands at the rectangle's top even where the rectangle has run past its
+    // bottom (a body used up): the normalised box would put it at the bottom edge instead.
+    double baseline = Device(0, rect.top).y() + metrics.ascent();
     for (const QString& line : Lines(text)) {
         const double width = metrics.horizontalAdvance(line);
         double x = box.left();

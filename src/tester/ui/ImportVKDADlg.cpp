@@ -17,19 +17,25 @@ CImportVKDADlg::CImportVKDADlg(CTessaraDoc& doc, IPickers* pickers, const CLangu
     setWindowTitle(DialogText(texts, kTemplate, 0, "Import Record Files"));
     auto* layout = new QVBoxLayout(this);
 
-    layout->addWidget(new QLabel(DialogText(texts, kTemplate, 1002, "&Folder of the record files:"), this));
+    auto* folderLabel = new QLabel(DialogText(texts, kTemplate, 1002, "&Folder of the record files:"), this);
+    layout->addWidget(folderLabel);
     auto* folderRow = new QHBoxLayout;
     m_folder = new QLineEdit(this);
     m_folder->setObjectName("folder");
+    // A label's Alt letter reaches its control only through a buddy; without one the "&"
+    // shows as it stands.
+    folderLabel->setBuddy(m_folder);
     folderRow->addWidget(m_folder, 1);
     m_browse = new QPushButton(DialogText(texts, kTemplate, kBrowse, "&Browse..."), this);
     m_browse->setObjectName("browse");
     folderRow->addWidget(m_browse);
     layout->addLayout(folderRow);
 
-    layout->addWidget(new QLabel(DialogText(texts, kTemplate, 1003, "Store the tests under this &job:"), this));
+    auto* jobLabel = new QLabel(DialogText(texts, kTemplate, 1003, "Store the tests under this &job:"), this);
+    layout->addWidget(jobLabel);
     m_tree = new CJobTreeCtrl(this);
     m_tree->setObjectName("jobTree");
+    jobLabel->setBuddy(m_tree);
     m_tree->setMinimumSize(260, 220);
     layout->addWidget(m_tree);
 

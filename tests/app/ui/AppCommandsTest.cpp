@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,6 +19,7 @@
 #include "AppUiFixture.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/NewDatabase.h"
+#include "browse/ui/GridDisplayDialog.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
@@ -287,6 +290,62 @@ TEST_F(AppCommandsTest, PackAndReindexFromTheMenu)
     ASSERT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + m_tmp.Path("start/Data") + "/ Tests", &tests), 0);
     EXPECT_EQ(tests.find("\n*"), std::string::npos) << tests;
     EXPECT_EQ(Grid()->model()->rowCount(), 1);
+}
+
+// The grid's display properties: a new job window starts with the built-in look; a change
+// without "save as default" stays in its window and writes no "Grid" section; a change saved as
+// the default is in the settings file and comes back in the next job window.
+TEST_F(AppCommandsTest, DisplayPropertiesSavedAsTheDefaultComeBackInANewJobWindow)
+{
+    StartWithDatabase();
+    auto gridSection = [this] {
+        std::string out;
+        EXPECT_EQ(RunCommand("python3 -c 'import configparser, sys\n"
+                             "c = configparser.ConfigParser(interpolation=None)\n"
+                             "c.optionxform = str\n"
+                             "c.read(sys.argv[1])\n"
+                             "print(sorted(c[\"Grid\"].items()) if c.has_section(\"Grid\") else \"none\")' " +
+                                 m_tmp.Path("config/korv.ini"),
+                             &out),
+                  0);
+        return out;
+    };
+    EXPECT_TRUE(Grid()->showGrid());
+    EXPECT_FALSE(Grid()->horizontalHeader()->isHidden());
+    EXPECT_EQ(Grid()->Display(), GridDisplay{});
+
+    OnNextDialog<CGridDisplayDialog>([](CGridDisplayDialog* dialog) {
+        dialog->findChild<QCheckBox*>("gridLines")->setChecked(false);
+        dialog->accept();
+    });
+    Choose(cmd::kDisplayProperties);
+    EXPECT_FALSE(Grid()->showGrid()) << "the window takes the change";
+    m_app.reset();
+    EXPECT_EQ(gridSection(), "none\n");
+
+    MakeApp();
+    ASSERT_EQ(m_app->InitInstance({}), CTessaraApp::StartResult::Run);
+    m_app->OpenStartDatabase();
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_TRUE(Grid()->showGrid()) << "not saved as the default";
+    OnNextDialog<CGridDisplayDialog>([](CGridDisplayDialog* dialog) {
+        dialog->findChild<QCheckBox*>("headers")->setChecked(false);
+        dialog->SetColour(CGridDisplayDialog::kBackground, "#ffffe0");
+        dialog->findChild<QCheckBox*>("saveDefault")->setChecked(true);
+        dialog->accept();
+    });
+    Choose(cmd::kDisplayProperties);
+    m_app.reset();
+    EXPECT_EQ(gridSection(), "[('Background', '#ffffe0'), ('ColumnHeaders', '0'), ('GridLines', '1'), "
+                             "('LineColor', '#c0c0c0'), ('TextColor', '#000000')]\n");
+
+    MakeApp();
+    ASSERT_EQ(m_app->InitInstance({}), CTessaraApp::StartResult::Run);
+    m_app->OpenStartDatabase();
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_TRUE(Grid()->showGrid());
+    EXPECT_TRUE(Grid()->horizontalHeader()->isHidden());
+    EXPECT_EQ(Grid()->palette().color(QPalette::Base), QColor("#ffffe0"));
 }
 
 }  // namespace

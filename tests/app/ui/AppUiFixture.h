@@ -14,28 +14,9 @@
 #include "app/TessaraApp.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/QtUserInterface.h"
+#include "support/QtApp.h"
 #include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
-
-// Acts on the dialog of class T once it is the modal window (a dialog it opens over another
-// is waited for while the other is still the modal one).
-template <typename T>
-void OnNextDialog(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
-
-// Acts on the next modal window, whatever its class.
-inline void OnNextModal(std::function<void(QWidget*)> act) { OnNextDialog<QWidget>(std::move(act)); }
 
 class AppUiTest : public testing::Test {
 protected:

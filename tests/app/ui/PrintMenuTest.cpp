@@ -1,5 +1,6 @@
 // Page Setup and Header and Footer from the File menu of the assembled application: what the
-// dialogs store, what reaches the application's printer, and what the exit writes.
+// dialogs store, what reaches the application's printer, and what the exit writes; File Print
+// and Print Preview reaching the print road with either pane of the job window active.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +24,8 @@
 #include "database/StringHelpers.h"
 #include "reports/ui/HeaderFooterDialog.h"
 #include "reports/ui/PageSetupDialogWT.h"
+#include "reports/ui/TessaraPrintDialog.h"
+#include "browse/ui/MasterFrame.h"
 #include "seams/CommandIds.h"
 #include "support/QtApp.h"
 #include "support/TestSupport.h"
@@ -165,6 +170,37 @@ TEST_F(PrintMenuTest, HeaderAndFooterFromTheMenu)
         EXPECT_EQ(print.LeftHeader, ok ? "Page Number" : "");
         EXPECT_EQ(print.RightFooter, ok ? "Logo" : "");
         EXPECT_EQ(print.LogoFilename, ok ? logo : m_tmp.Path("former.bmp"));
+    }
+}
+
+TEST_F(PrintMenuTest, PrintAndPreviewReachThePrintRoadFromEitherPane)
+{
+    CTessaraApp& app = OpenedApp();
+    app.Settings().m_nPreviewPages = 2;
+    auto* job = m_windows.Frame()->findChild<CMasterFrame*>();
+    ASSERT_NE(job, nullptr);
+    for (CMasterFrame::Pane pane : {CMasterFrame::Pane::Grid, CMasterFrame::Pane::Tree}) {
+        SCOPED_TRACE(pane == CMasterFrame::Pane::Grid ? "grid" : "tree");
+        job->SetActivePane(pane);
+        bool dialogShown = false;
+        OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
+            dialogShown = true;
+            dialog->reject();
+        });
+        Choose(cmd::ID_FILE_PRINT);
+        EXPECT_TRUE(dialogShown);
+
+        int pages = -1;
+        QPrintPreviewWidget::ViewMode mode = QPrintPreviewWidget::SinglePageView;
+        OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            pages = widget->pageCount();
+            mode = widget->viewMode();
+            preview->reject();
+        });
+        Choose(cmd::ID_FILE_PRINT_PREVIEW);
+        EXPECT_EQ(pages, 1) << "the empty job's heading";
+        EXPECT_EQ(mode, QPrintPreviewWidget::FacingPagesView) << "PreviewPages 2";
     }
 }
 

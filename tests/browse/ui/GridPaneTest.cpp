@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
@@ -14,6 +17,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "browse/DocumentJobWindow.h"
@@ -122,6 +126,26 @@ TEST_F(GridOnFolder, SelectAllAndDeleteFollowTheActivePane)
     EXPECT_TRUE(commands.StateOf(cmd::ID_EDIT_SELECT_ALL).enabled);
 }
 
+// Print and preview go on to the document's road, registered after the panes, whichever pane
+// is active.
+TEST_F(GridOnFolder, PrintAndPreviewReachTheDocumentsRoadFromEitherPane)
+{
+    std::vector<CommandId> reached;
+    std::vector<CCommandTable::Registration> road;
+    for (CommandId id : {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW})
+        road.push_back(commands.Add(id, [] { return CommandState{true, std::nullopt}; },
+                                    [&reached, id] { reached.push_back(id); }));
+    for (CMasterFrame::Pane pane : {CMasterFrame::Pane::Grid, CMasterFrame::Pane::Tree}) {
+        frame->SetActivePane(pane);
+        for (CommandId id : {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW}) {
+            EXPECT_TRUE(commands.StateOf(id).enabled) << id;
+            EXPECT_TRUE(commands.Run(id)) << id;
+        }
+    }
+    EXPECT_EQ(reached, (std::vector<CommandId>{cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::ID_FILE_PRINT,
+                                               cmd::ID_FILE_PRINT_PREVIEW}));
+}
+
 TEST_F(GridOnFolder, ShiftDoesNothingCtrlClickAddsARowAndThePictureColumnStaysPut)
 {
     QWidget* vp = Grid().viewport();
@@ -145,6 +169,157 @@ TEST_F(GridOnFolder, TheActivePanesPopupStandsInTheMenuBar)
     EXPECT_EQ(PopupFirstItem(), "Labels");
     frame->SetActivePane(CMasterFrame::Pane::Tree);
     EXPECT_EQ(PopupFirstItem(), "Add");
+}
+
+// A press on a row not yet selected, moved over two more rows with the button held, selects the
+// three whole rows; a press on a selected row is left to start a drag.
+TEST_F(GridOnFolder, APressAndDragOverThreeRowsSelectsThemWhole)
+{
+    QWidget* vp = Grid().viewport();
+    auto send = [vp](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, vp->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(vp, &event);
+    };
+    send(QEvent::MouseButtonPress, CellCentre(0, grid_col::kCable), Qt::LeftButton);
+    for (int row : {0, 1, 2}) send(QEvent::MouseMove, CellCentre(row, grid_col::kDate), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, CellCentre(2, grid_col::kDate), Qt::NoButton);
+    EXPECT_EQ(frame->GridState().GetMarkedRows(), (std::vector<int>{0, 1, 2}));
+    const QModelIndexList cells = Grid().selectionModel()->selectedIndexes();
+    EXPECT_EQ(cells.size(), 3 * Grid().model()->columnCount()) << "whole rows";
+
+    // A press on a row already selected may start a drag of the selection; a press elsewhere
+    // may not.
+    send(QEvent::MouseButtonPress, CellCentre(1, grid_col::kCable), Qt::LeftButton);
+    EXPECT_TRUE(Grid().dragEnabled());
+    send(QEvent::MouseButtonRelease, CellCentre(1, grid_col::kCable), Qt::NoButton);
+    send(QEvent::MouseButtonPress, CellCentre(3, grid_col::kCable), Qt::LeftButton);
+    EXPECT_FALSE(Grid().dragEnabled());
+    send(QEvent::MouseButtonRelease, CellCentre(3, grid_col::kCable), Qt::NoButton);
+    EXPECT_TRUE(Grid().dragEnabled()) << "after the release";
+}
+
+// The command table's answers with the grid or the tree active, over the grid's states: the
+// commands both panes carry follow the active pane, the grid's own follow its rows.
+TEST_F(GridOnFolder, TheCommandTableWalksTheGridsEnableRules)
+{
+    const std::string one = MakeJob("One", rootKey);
+    StoreUpload(MakeTest(one, "E", "F"));
+    const std::string none = MakeJob("None", rootKey);
+    frame->TreeState().Rebuild();
+    frame->TreePane().ExpandRoot();
+    const CommandId walked[] = {cmd::ID_EDIT_SELECT_ALL, cmd::kSelectRow, cmd::kDelete,
+                                cmd::kEditTestLabels, cmd::kDisplayProperties, cmd::kChangeOperator,
+                                cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE,
+                                cmd::kRestoreFromWastebasket, cmd::kSortTests, cmd::kFindTest,
+                                cmd::kTestInfo, cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport};
+    auto enabled = [&] {
+        std::string out;
+        for (CommandId c : walked)
+            if (commands.StateOf(c).enabled) out += (out.empty() ? "" : " ") + std::to_string(c);
+        return out;
+    };
+    bool clipboardFull = false;
+    window.SetClipboardQuery([&] { return clipboardFull; });
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        const char* grid;  // enabled with the grid active
+        const char* tree;  // and with the tree active
+    };
+    const Case cases[] = {
+        {"FourRowsOneCurrent", [] {}, "57642 32841 32869 32840 32802 32847", "57642 32841 32869 32840 32802 32847"},
+        {"TwoSelected",
+         [&] {
+             QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(1, grid_col::kFrom));
+             QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(3, grid_col::kFrom));
+         },
+         "57642 32841 32869 32840 32802 32847", "57642 32841 32869 32840 32802 32847"},
+        {"AllSelected",
+         [&] {
+             frame->SetActivePane(CMasterFrame::Pane::Grid);
+             commands.Run(cmd::ID_EDIT_SELECT_ALL);
+         },
+         "32841 32869 32840 32802 32847",
+         "57642 32841 32869 32840 32802 32847"},
+        {"ClipboardFull", [&] { clipboardFull = true; }, "57642 32841 32869 32840 32802 32847",
+         "57642 32841 32869 32840 32802 32847"},
+        {"OneRow", [&] { ClickJob(JobTreeView(frame), one); }, "57642 32841 32869 32840 32802 32847",
+         "57642 32841 32869 32840 32802 32847"},
+        {"NoRows", [&] { ClickJob(JobTreeView(frame), none); }, "32802", "57642 32869 32802"},
+        // The tree's Delete has no rule on the tables of its own.
+        {"TablesClosed", [&] { doc.CloseTables(); }, "57642 32841 32802 32847", "57642 32841 32869 32802 32847"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickJob(JobTreeView(frame), job);  // four rows, none selected
+        frame->GridState().ClearSelection();
+        c.setUp();
+        frame->SetActivePane(CMasterFrame::Pane::Grid);
+        EXPECT_EQ(enabled(), c.grid);
+        frame->SetActivePane(CMasterFrame::Pane::Tree);
+        EXPECT_EQ(enabled(), c.tree);
+    }
+    doc.ReopenTables();
+}
+
+// The context menu a right click opens, as "command" or "command:grey" items.
+std::string ShownMenu(QWidget* viewport, QPoint at)
+{
+    std::string shown = "none";
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        shown.clear();
+        for (QAction* a : menu->actions()) {
+            if (!shown.empty()) shown += ' ';
+            shown += a->isSeparator() ? "-" : a->objectName().mid(7).toStdString() + (a->isEnabled() ? "" : ":grey");
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    return shown;
+}
+
+TEST_F(GridOnFolder, ARightClickShowsTheContextMenuOfThePlaceClicked)
+{
+    frame->SetActivePane(CMasterFrame::Pane::Grid);
+    QWidget* vp = Grid().viewport();
+    const QRect firstRow = Grid().visualRect(Grid().model()->index(0, grid_col::kFrom));
+    const QRect lastRow = Grid().visualRect(Grid().model()->index(3, grid_col::kFrom));
+    struct Case {
+        const char* name;
+        QPoint at;
+        const char* menu;
+    };
+    // The top of the first row and just below the last: a menu that took the click in the
+    // view's coordinates would be off by the header's height.
+    const Case cases[] = {
+        {"TopOfTheFirstRow", firstRow.topLeft() + QPoint(4, 2),
+         "32840 32869 - 57635 57634 57637:grey - 32841 57642 - 32847"},
+        {"JustBelowTheRows", lastRow.bottomLeft() + QPoint(4, 4),
+         "32840:grey 32869:grey - 57635:grey 57634:grey 57637:grey - 32841:grey 57642 - 32847:grey"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShownMenu(vp, c.at), c.menu) << c.name;
+
+    // Inside the wastebasket, holding nothing yet.
+    ClickJob(JobTreeView(frame), wasteKey);
+    frame->SetActivePane(CMasterFrame::Pane::Grid);
+    EXPECT_EQ(ShownMenu(vp, QPoint(20, 20)),
+              "32869:grey - 57635:grey 57634:grey 57637:grey - 32841:grey 57642:grey - 32870:grey");
+
+    // An item of the menu runs its command on the grid.
+    ClickJob(JobTreeView(frame), job);
+    frame->SetActivePane(CMasterFrame::Pane::Grid);
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu) menu->findChild<QAction*>("command57642")->trigger();
+        if (menu) menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, firstRow.center(), vp->mapToGlobal(firstRow.center()));
+    QApplication::sendEvent(vp, &event);
+    EXPECT_EQ(frame->GridState().GetMarkedRows(), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST(OperatorDialog, PresetSelectsKnownNamesAndOkKeepsTheList)

@@ -262,6 +262,34 @@ TEST_P(QtReportCanvasTest, RedTextIsRedAndTextStandsUpright)
     EXPECT_GT(inkPerRow.front(), 3 * inkPerRow.back());
 }
 
+// A body used up leaves rectangles whose top lies below their bottom: text still stands at
+// the top, one line under another, never piled at the bottom edge.
+TEST(QtReportCanvasPastBottomTest, TextStandsAtTheTopOfARectangleRunPastItsBottom)
+{
+    EnsureQtApp();
+    TempFolder dir;
+    const std::string pdf = dir.Path("past.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setFullPage(true);
+        QPainter painter;
+        ASSERT_TRUE(painter.begin(&printer));
+        CQtReportCanvas canvas(painter, 100.0);
+        canvas.CreateFont(FontRole::Normal, FontSpec{"Arial", 20, 400, false, false});
+        canvas.DrawText({100, -300, 600, -200}, "FIRST", TextAlign::Left);   // top 3 inches down
+        canvas.DrawText({100, -400, 600, -200}, "SECOND", TextAlign::Left);  // top 4 inches down
+    }
+    double first = -1, second = -1;
+    for (const Word& w : PdfWords(pdf)) {
+        if (w.text == "FIRST") first = w.yMin;
+        if (w.text == "SECOND") second = w.yMin;
+    }
+    EXPECT_NEAR(first, 216.0, 3.0);  // points from the page's top
+    EXPECT_NEAR(second, 288.0, 3.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Units, QtReportCanvasTest, testing::Values(UNITS_FEET, UNITS_METERS),
                          [](const auto& info) { return info.param == UNITS_FEET ? std::string("Feet") : std::string("Metres"); });
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -66,6 +67,16 @@ TEST_F(ImportDialog, OkOnlyWithAJobAndHandsOnTheFolderAndTheJobsKey)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetJob().key, building);
     EXPECT_EQ(dialog.GetJobName(), "Building");
+}
+
+// Run as a user, the labels showed their "&" as it stands: a label's Alt letter needs a buddy.
+TEST_F(ImportDialog, EachLabelsAltLetterLeadsToItsControl)
+{
+    CImportVKDADlg dialog(doc, &pickers, nullptr);
+    std::vector<std::string> buddies;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().contains('&')) buddies.push_back(label->buddy() ? label->buddy()->objectName().toStdString() : "none");
+    EXPECT_EQ(buddies, (std::vector<std::string>{"folder", "jobTree"}));
 }
 
 // The command as the job window runs it: the dialog preset with the current folder, answered

@@ -11,8 +11,10 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/GridPane.h"
@@ -24,6 +26,7 @@
 #include "database/ProgramGlobals.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
+#include "core/ui/BusyAnimation.h"
 #include "sim/TesterSim.h"
 #include "sim/TorVikProSim.h"
 #include "support/DocumentFolder.h"
@@ -56,7 +59,7 @@ public:
     }
     std::string jobKey;      // the job to pick in the upload dialog ("" cancels)
     int mode = kUploadAll;
-    Strings picked;          // test names to pick in the list ("T2"), by their row's start
+    Strings picked;          // rows to pick in the list by their job and test ("SITE T2")
     int uploadDialogs = 0;
     int listDialogs = 0;
     Strings listRows;
@@ -79,7 +82,7 @@ private:
                 const std::string row = list->List()->Rows()[static_cast<std::size_t>(i)];
                 listRows.push_back(row);
                 for (const std::string& name : picked)
-                    if (row.rfind("SITE " + name + "\t", 0) == 0) list->List()->topLevelItem(i)->setSelected(true);
+                    if (row.rfind(name + "\t", 0) == 0) list->List()->topLevelItem(i)->setSelected(true);
             }
             list->OkButton()->click();
         }
@@ -232,7 +235,7 @@ TEST_F(UploadRoad, EachModeStoresItsTests)
     const Row rows[] = {{kUploadAll, {}, {"T1", "T2", "T3"}},
                         {kUploadPassed, {}, {"T1", "T3"}},
                         {kUploadFailed, {}, {"T2"}},
-                        {kUploadPicked, {"T1", "T3"}, {"T1", "T3"}}};
+                        {kUploadPicked, {"SITE T1", "SITE T3"}, {"T1", "T3"}}};
     int n = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.mode);
@@ -433,6 +436,85 @@ TEST_F(TorVikProUploadRoad, TestsLandInTheChosenJobAndAnUnknownTypeIsTold)
     const std::vector<SimCommand> sent = sim.Commands();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().text, "LOCAL");
+}
+
+// A QUORVEX with newer firmware sends its memory as images; the same command, dialogs and
+// window take them: the animation plays during the receive, each tester job becomes a job
+// under the chosen one, and the work files are gone afterwards.
+class ImageUploadRoad : public UploadRoad {
+protected:
+    ImageUploadRoad() : UploadRoad("quorvex-image") {}
+    void OpenImageRoad()
+    {
+        Open();
+        quorvex->m_imagePlaces.cacheFolder = [this] { return std::optional(cache.Path()); };
+        // The program's pump: the windows run while the line is waited on without a progress
+        // window, as during the receive.
+        testers->SetIdlePump([] {
+            QApplication::processEvents();
+            return false;
+        });
+    }
+    TempFolder cache;
+};
+
+TEST_F(ImageUploadRoad, TheImagesTestsLandInChildJobsWhileTheAnimationPlays)
+{
+    strings.texts[ids::kImageReceiveTitle] = "Receiving";
+    OpenImageRoad();
+    MakeCurrent(building);
+    std::set<std::string> animationCaptions;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (CAnimateRemove* shown = hooks->Animation().Window(); shown && shown->isVisible())
+            animationCaptions.insert(shown->windowTitle().toStdString());
+    });
+    watch.start();
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+    watch.stop();
+    EXPECT_EQ(script.uploadDialogs, 1);
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(animationCaptions, std::set<std::string>{"Receiving"});
+    EXPECT_EQ(hooks->Animation().Window(), nullptr) << "the animation ends with the receive";
+    EXPECT_EQ(TreeChildren(building), (Strings{"SITE A", "SITE B"}));
+    EXPECT_EQ(GridFroms(ChildKey(building, "SITE A")), (Strings{"A01", "A02"}));
+    EXPECT_EQ(GridFroms(ChildKey(building, "SITE B")), Strings{"B01"});
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path("Images"), ec)) << "the work files go once read";
+    EXPECT_TRUE(std::filesystem::exists(cache.Path("K1.300.CBL")));
+    EXPECT_TRUE(doc.m_bTablesOpen);
+}
+
+// Picked from the list, which shows the tests of the images' catalogue; a second upload finds
+// the chosen test stored already and asks whether to add to its job.
+TEST_F(ImageUploadRoad, TestsPickedFromTheListAndTheJobQuestionOnTheSecondUpload)
+{
+    OpenImageRoad();
+    MakeCurrent(building);
+    {
+        ModalScript script;
+        script.jobKey = building;
+        script.mode = kUploadPicked;
+        script.picked = {"SITE A A02"};
+        Upload(script);
+        EXPECT_EQ(script.listDialogs, 1);
+        ASSERT_EQ(script.listRows.size(), 3u) << "the deleted test is not listed";
+        EXPECT_EQ(script.listRows[0].substr(0, 11), "SITE A A01\t");
+    }
+    EXPECT_EQ(TreeChildren(building), Strings{"SITE A"});
+    EXPECT_EQ(GridFroms(ChildKey(building, "SITE A")), Strings{"A02"});
+
+    ui.answers = {mb::kIdYes};
+    MakeCurrent(building);
+    ModalScript script;
+    script.jobKey = building;
+    script.mode = kUploadFailed;
+    Upload(script);
+    EXPECT_EQ(Shown(), (Strings{"<516>", "<241>"})) << "A02 is stored already";
+    EXPECT_EQ(GridFroms(ChildKey(building, "SITE A")), Strings{"A02"});
 }
 
 }  // namespace

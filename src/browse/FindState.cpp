@@ -1,0 +1,7 @@
+#include "browse/FindState.h"
+
+FindState& SharedFindState()
+{
+    static FindState state;
+    return state;
+}

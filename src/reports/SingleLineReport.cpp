@@ -1,0 +1,187 @@
+#include "reports/SingleLineReport.h"
+
+#include "core/TessaraDoc.h"
+#include "database/CableTypeCatalog.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "database/TablePlace.h"
+#include "platform/Numbers.h"
+#include "platform/TextTrim.h"
+
+namespace {
+
+struct Column {
+    int percent;  // share of the body's width
+    StringId heading;
+};
+constexpr Column kColumns[CSingleLineReport::kColumnCount] = {
+    {14, ids::kReportEnd},          {14, ids::kReportHeadingTo}, {8, ids::kReportHeadingLength},
+    {5, ids::kReportResult},        {9, ids::kReportDate},       {18, ids::kReportCable},
+    {20, ids::kReportStandard},     {12, ids::kReportHeadingLimit}};
+constexpr int kResultColumn = 3;
+constexpr int kLineGap = 5;  // between one line's text height and the next line
+
+}  // namespace
+
+CSingleLineReport::CSingleLineReport(const ReportContext& context) : CReport(context)
+{
+    for (int c = 0; c < kColumnCount; ++c) m_strHeadings[c] = theGlobals.String(kColumns[c].heading);
+}
+
+void CSingleLineReport::DrawFirstPage(IReportCanvas& dc)
+{
+    if (Context().reportSummary) DrawJobSummary(dc);
+}
+
+void CSingleLineReport::LayoutColumns()
+{
+    const int width = m_rcBody.right - m_rcBody.left;
+    int left = m_rcBody.left;
+    for (int c = 0; c < kColumnCount; ++c) {
+        m_rcColumns[c] = m_rcBody;
+        m_rcColumns[c].left = left;
+        m_rcColumns[c].right = left + width * kColumns[c].percent / 100;
+        left = m_rcColumns[c].right;
+    }
+}
+
+void CSingleLineReport::DrawLine(IReportCanvas& dc, int height, const Line& texts, bool failed)
+{
+    for (int c = 0; c < kColumnCount; ++c) {
+        const bool marked = failed && c == kResultColumn;
+        if (marked) {
+            SelectBoldItalicFont(dc);
+            SetRedText(dc);
+        }
+        dc.DrawText(m_rcColumns[c], texts[c], TextAlign::Left);
+        if (marked) {
+            SelectNormalFont(dc);
+            SetBlackText(dc);
+        }
+        m_rcColumns[c].top -= height;
+    }
+    ShrinkRect(0, height, 0, 0);
+}
+
+int CSingleLineReport::StartIndex(unsigned page, int count)
+{
+    const auto last = static_cast<unsigned>(m_nLastPage);
+    if (page == 1) return 0;
+    if (page == last) return m_nPageFirst;
+    if (page < last) return m_nPageFirst - m_nTestsOnPage;
+    if ((m_nPageStop < 0 || m_nPageStop >= count) && m_pInfo->GetMaxPage() == PrintInfo::kOpenEnd)
+        m_pInfo->SetMaxPage(last);
+    return m_nPageStop;
+}
+
+void CSingleLineReport::DrawBody(IReportCanvas& dc)
+{
+    LayoutColumns();
+    SelectUnderlineFont(dc);
+    DrawLine(dc, dc.LineHeight() + kLineGap, m_strHeadings, false);
+    SelectNormalFont(dc);
+    const int h = dc.LineHeight();
+
+    CTessaraDoc& doc = Doc();
+    UTests& tests = doc.GetTestsTable();
+    // The grid and the tree find the Tests table as they left it once the page is drawn.
+    CTablePlace keep(tests);
+    if (m_strJobKey.empty()) doc.GetCurrentJobKey(m_strJobKey);
+    tests.SelectTag(tests.KeyNoTag());
+    tests.SetFilter("Parent", m_strJobKey);
+
+    const std::vector<std::string>& rows = doc.m_arrRowKeys;
+    const int count = static_cast<int>(rows.size());
+    const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
+    int s = m_pInfo ? StartIndex(page, count) : 0;
+    bool endOfTests = true;
+    int remaining = 0;
+    if (s >= 0 && s < count) {
+        endOfTests = false;
+        m_nLastPage = static_cast<int>(page);
+        int drawn = 0;
+        remaining = doc.GetReportTestCount();
+        bool firstMet = true;
+        for (;;) {
+            if (s < 0 || s >= count) {
+                endOfTests = true;
+                break;
+            }
+            // A test no longer in the job is passed over: it neither ends the page nor counts.
+            if (!tests.SeekExact(rows[s])) {
+                ++s;
+                continue;
+            }
+            CTestRecord test{};
+            tests.GetRecord(test);
+            if (doc.IsTestInReport(test[rec::TestKeyNo])) {
+                if (firstMet) m_nPageFirst = s;
+                firstMet = false;
+                m_nPageStop = s;
+                bool failed = false;
+                const Line line = BuildLine(test, failed);
+                // The first line of a page is drawn even where it does not fit: a page that
+                // holds none would leave every later page empty too.
+                if (drawn > 0 && !FitsOnPage(h)) break;
+                DrawLine(dc, h + kLineGap, line, failed);
+                ++drawn;
+                --remaining;
+            }
+            ++s;
+            if (test[rec::TestParent] != m_strJobKey || remaining <= 0) break;
+        }
+        m_nTestsOnPage = drawn;
+    }
+    if (endOfTests || remaining <= 0) {
+        if (m_pInfo) {
+            if (m_pInfo->GetMaxPage() == PrintInfo::kOpenEnd) m_pInfo->SetMaxPage(static_cast<unsigned>(m_nLastPage));
+            m_pInfo->m_bContinuePrinting = false;
+        }
+    }
+}
+
+CSingleLineReport::Line CSingleLineReport::BuildLine(const CTestRecord& test, bool& failed)
+{
+    Line line;
+    line[0] = std::string(Trim(test[rec::TestFrom], TrimEnd::Right));
+    line[1] = std::string(Trim(test[rec::TestTo], TrimEnd::Right));
+
+    const double metres = Doc().GetTestLength(test[rec::TestKeyNo]);
+    if (metres >= 0) {
+        std::string length, unit;
+        FormatLength(FormatFixed(metres, 2), length, Units());
+        LoadLengthUnit(unit, Units());
+        line[2] = length + " " + unit;
+    } else {
+        line[2] = theGlobals.String(ids::kNotAvailable);
+    }
+
+    int failedFlag = 0;
+    line[3] = ResultText(test[rec::TestResult], &failedFlag);
+    failed = failedFlag != 0;
+
+    std::string status(Trim(test[rec::TestStatus]));
+    if (status.empty()) status = "E";
+    if (status.front() == 'E') return line;
+
+    line[4] = test[rec::TestDate];
+    FormatShortDate(line[4]);
+
+    UCable& cables = Doc().GetCableTable();
+    CTablePlace keep(cables);
+    CCableRecord cable{};
+    // An empty key names no cable: it never stands for the table's first row.
+    const std::string cableKey(Trim(test[rec::TestCableKey], TrimEnd::Right));
+    if (cableKey.empty() || !cables.ReadRecord(cable, cableKey)) {
+        line[5] = theGlobals.String(ids::kReportOtherCable);
+        return line;
+    }
+    line[5] = std::string(Trim(cable[rec::CabName], TrimEnd::Right));
+    const CCableTypeCatalog empty;
+    const CCableTypeCatalog& catalog = Context().cableTypes ? *Context().cableTypes : empty;
+    CCableType type;
+    catalog.LookupByName(cable[rec::CabType], type, 0);  // a miss fills 539 and 528
+    line[6] = type.m_strText3;
+    line[7] = type.m_strText4;
+    return line;
+}

@@ -1,0 +1,40 @@
+// The single-line report: one line of eight columns per test of the print scope, in the
+// grid's row order, under a heading line that every page repeats; the job summary on page 1
+// when asked. It keeps its place in the grid's rows from one page to the next, so a page
+// drawn again (a preview repainting) starts where it started before.
+#pragma once
+#include <array>
+#include <string>
+
+#include "reports/Report.h"
+
+class CSingleLineReport : public CReport {
+public:
+    static constexpr int kColumnCount = 8;
+    using Line = std::array<std::string, kColumnCount>;
+
+    explicit CSingleLineReport(const ReportContext& context);
+
+    void DrawFirstPage(IReportCanvas& dc) override;
+    // The heading line and one page of test lines; clears the print's continue flag on the
+    // last page.
+    void DrawBody(IReportCanvas& dc) override;
+    StringId GetTitleId() const override { return ids::kReportTitleSingleLine; }
+
+    // One line of eight texts, each at the top left of its column; the result column in red
+    // bold italic when `failed`. The body's top then moves down by `height`.
+    void DrawLine(IReportCanvas& dc, int height, const Line& texts, bool failed);
+
+    std::array<IntRect, kColumnCount> m_rcColumns{};
+    std::string m_strJobKey;  // the job whose tests print; taken by the first page
+    Line m_strHeadings;
+    int m_nPageFirst = 0;  // index in the grid's rows of the first test met on the page drawn last
+    int m_nPageStop = 0;   // index at which that page stopped
+
+private:
+    void LayoutColumns();
+    // The line of the test the Tests table stands on; `failed` for a failed result.
+    Line BuildLine(const CTestRecord& test, bool& failed);
+    // Where page `page` starts among `count` grid rows.
+    int StartIndex(unsigned page, int count);
+};

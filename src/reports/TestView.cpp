@@ -1,0 +1,100 @@
+#include "reports/TestView.h"
+
+#include <algorithm>
+
+#include "core/PrintSettings.h"
+#include "database/ProgramGlobals.h"
+#include "platform/Numbers.h"
+#include "platform/TextFormat.h"
+#include "reports/SingleLineReport.h"
+#include "seams/IProgress.h"
+
+bool IsReportKindBuilt(int kind)
+{
+    // The brief and detailed reports join with their own classes.
+    return kind != kReportBrief && kind != kReportDetailed;
+}
+
+std::unique_ptr<CReport> MakeReport(int kind, const ReportContext& context, bool /*screenPage*/)
+{
+    if (!IsReportKindBuilt(kind)) return nullptr;
+    return std::make_unique<CSingleLineReport>(context);
+}
+
+CTestView::CTestView(const ReportContext& context, ReportMaker maker) : m_context(context), m_maker(std::move(maker))
+{
+}
+
+CTestView::~CTestView() = default;
+
+void CTestView::SetReportKind(int kind, bool screenPage)
+{
+    m_nReportKind = kind;
+    m_bScreenPage = screenPage;
+    CreateReport();
+}
+
+CReport* CTestView::CreateReport()
+{
+    m_pReport.reset();
+    m_pReport = m_maker(m_nReportKind, m_context, m_bScreenPage);
+    return m_pReport.get();
+}
+
+bool CTestView::OnBeginPrinting(IReportCanvas& dc, PrintInfo& info)
+{
+    SetReportKind(m_context.reportType, false);
+    if (!m_pReport) return false;
+    return m_pReport->BeginPrinting(dc, &info);
+}
+
+void CTestView::OnPrint(IReportCanvas& dc, PrintInfo& info)
+{
+    if (!m_pReport) return;
+    CReport& report = *m_pReport;
+    report.m_rcBody = info.m_rectDraw;
+    // Thousandths of an inch become the 0.01-inch units, hundredths of a millimetre the
+    // 0.1-mm units.
+    if (const PrintSettings* settings = m_context.printSettings) {
+        const IntRect& m = settings->Margins;
+        report.ShrinkRect(m.left / 10, m.top / 10, m.right / 10, m.bottom / 10);
+    }
+    report.PrepareHeaderFooter(dc);
+    report.DrawHeader(dc, &info);
+    report.DrawPageTop(dc);
+    if (info.m_nCurPage == 1) report.DrawFirstPage(dc);
+    // The footer takes its height off the body before the body fills what is left.
+    report.DrawFooter(dc, &info);
+    report.DrawBody(dc);
+}
+
+void CTestView::OnEndPrinting() { m_pReport.reset(); }
+
+unsigned CTestView::PrintPages(IReportCanvas& dc, PrintInfo& info, IProgress* progress, bool* cancelled)
+{
+    if (cancelled) *cancelled = false;
+    info.m_nCurPage = m_nMinPage;
+    info.m_bContinuePrinting = true;
+    if (!OnBeginPrinting(dc, info)) {
+        OnEndPrinting();
+        return 0;
+    }
+    const std::string pageText = theGlobals.String(ids::kPrintingPage);
+    unsigned drawn = 0;
+    for (unsigned page = m_nMinPage;; ++page) {
+        if (progress) {
+            progress->SetMessage(FormatInserts(pageText, {FormatInt(page)}));
+            if (progress->CheckCancel()) {
+                if (cancelled) *cancelled = true;
+                break;
+            }
+        }
+        if (page > m_nMinPage && !dc.NewPage()) break;
+        info.m_nCurPage = page;
+        OnPrint(dc, info);
+        ++drawn;
+        if (!info.m_bContinuePrinting || page >= std::min(info.GetMaxPage(), m_nMaxPage)) break;
+    }
+    OnEndPrinting();
+    return drawn;
+}

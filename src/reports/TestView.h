@@ -1,0 +1,70 @@
+// The print view's work that needs no window: it owns one report, made afresh of the kind
+// asked for at the start of every print or preview, and takes it through the steps of each
+// page until the report says the last page is done. The windows give it a canvas over their
+// printer; the tests give it a recording one.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "reports/PrintInfo.h"
+#include "reports/Report.h"
+#include "reports/ReportCanvas.h"
+#include "reports/ReportContext.h"
+
+class IProgress;
+
+// The report kinds of the print dialog and the application's report type.
+inline constexpr int kReportSingleLine = 0;
+inline constexpr int kReportBrief = 1;
+inline constexpr int kReportDetailed = 2;
+
+// Whether a report of this kind can be made yet (the print dialog offers only those).
+bool IsReportKindBuilt(int kind);
+// The report of a kind: brief for 1, detailed for 2, single line for any other; null for a
+// kind not built yet.
+std::unique_ptr<CReport> MakeReport(int kind, const ReportContext& context, bool screenPage);
+
+class CTestView {
+public:
+    static constexpr unsigned kMinPage = 1;
+    static constexpr unsigned kMaxPage = 0xFFFF;
+
+    using ReportMaker = std::function<std::unique_ptr<CReport>(int kind, const ReportContext&, bool screenPage)>;
+
+    // `context` is every report's surroundings; its report type is the kind each run makes.
+    explicit CTestView(const ReportContext& context, ReportMaker maker = MakeReport);
+    ~CTestView();
+    CTestView(const CTestView&) = delete;
+    CTestView& operator=(const CTestView&) = delete;
+
+    // Keeps both and makes the report of that kind.
+    void SetReportKind(int kind, bool screenPage);
+    // Replaces the owned report by a new one of the kept kind.
+    CReport* CreateReport();
+    CReport* GetReport() const { return m_pReport.get(); }
+
+    // A fresh report of the context's report type, begun on `dc`; false when none was made.
+    bool OnBeginPrinting(IReportCanvas& dc, PrintInfo& info);
+    // The steps of one page: the body is the printable area less the margins, then the page
+    // header, the title and job block, the first-page block on page 1 only, the footer, and
+    // the report's body, which clears the continue flag on the last page.
+    void OnPrint(IReportCanvas& dc, PrintInfo& info);
+    // The report goes.
+    void OnEndPrinting();
+
+    // A whole run from page 1: each page counted in the progress window (when given), until
+    // the report clears the continue flag, the last page allowed is drawn, or Cancel is
+    // pressed before a page. The number of pages drawn; `cancelled` tells why it ended.
+    unsigned PrintPages(IReportCanvas& dc, PrintInfo& info, IProgress* progress = nullptr,
+                        bool* cancelled = nullptr);
+
+    bool m_bScreenPage = false;
+    int m_nReportKind = kReportSingleLine;
+    unsigned m_nMinPage = kMinPage;
+    unsigned m_nMaxPage = kMaxPage;
+
+private:
+    ReportContext m_context;
+    ReportMaker m_maker;
+    std::unique_ptr<CReport> m_pReport;
+};

@@ -1,0 +1,56 @@
+// Everything the open database needs to print and preview from the job window: the print
+// road with its dialog, the printing of the application's report type onto the application's
+// printer under a progress window, and the print preview, whose view mode follows
+// "PreviewPages". File Print (57607) and Print Preview (57609) go into the command table for
+// as long as the runner lives.
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/CommandTable.h"
+#include "core/LanguageFileSource.h"
+#include "reports/PrintCommand.h"
+#include "reports/ReportContext.h"
+#include "seams/IPrintWindows.h"
+
+class IProgress;
+class QPrinter;
+class QWidget;
+
+struct PrintServices {
+    QPrinter* printer = nullptr;  // the application's, kept for the whole run
+    ReportChoice choice;          // the application's report type and summary flag
+    // The reports' surroundings as they are now: the document, cable types, unit, font, page
+    // settings. The report type and summary come from `choice`.
+    std::function<ReportContext()> context;
+    int* previewPages = nullptr;  // "PreviewPages": 1 one page, 2 facing pages, more every page
+    LanguageFileSource texts;
+    // The printing progress window; null: none is shown.
+    std::function<std::unique_ptr<IProgress>()> makeProgress;
+};
+
+class CPrintRunner : public IPrintWindows {
+public:
+    // `owner` is the parent of the dialogs.
+    CPrintRunner(PrintServices services, CTessaraDoc& doc, QWidget* owner);
+    ~CPrintRunner() override;
+    CPrintRunner(const CPrintRunner&) = delete;
+    CPrintRunner& operator=(const CPrintRunner&) = delete;
+
+    void AddCommands(CCommandTable& table);
+    CPrintCommand& Command() { return m_command; }
+
+    PrintDialogEnd RunPrintDialog(PrintDialogData& data) override;
+    void PrintReport() override;
+    void PreviewReport() override;
+
+    // The pages of one run of the application's report on `printer`.
+    unsigned Print(QPrinter& printer);
+
+private:
+    PrintServices m_services;
+    QWidget* m_pOwner;
+    CPrintCommand m_command;
+    std::vector<CCommandTable::Registration> m_commands;
+};

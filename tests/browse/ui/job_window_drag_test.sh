@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Real drags in the job window under Xvfb, the mouse moved by xdotool: Site B dragged onto
+# Site A appears below it and is still there after the tree is rebuilt from the tables (the
+# Master row moved too); a test row of Floor 1 dragged onto Site B leaves the grid and belongs
+# to Site B. Usage: job_window_drag_test.sh DRIVER
+set -euo pipefail
+driver=$(realpath "$1")
+for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }' EXIT
+export XDG_RUNTIME_DIR=$work/run ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -s -- "$work" "$driver" <<'INNER'
+set -euo pipefail
+work=$1 driver=$2
+cd "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+mkfifo in
+# Appending: the answers start again at the top of out each time it is emptied.
+QT_QPA_PLATFORM=xcb "$driver" < in >> out 2> err &
+pid=$!
+exec 3> in
+trap 'exec 3>&-; kill "$pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
+for _ in $(seq 100); do grep -q '^ready' out 2>/dev/null && break; sleep 0.1; done
+grep -q '^ready' out || fail "the job window did not start: $(tail -3 err)"
+sleep 1
+
+# Asks the driver; its answer lines (without "end") are in answer.
+ask() {
+    : > out
+    echo "$1" >&3
+    for _ in $(seq 100); do grep -q '^end' out && break; sleep 0.1; done
+    grep -q '^end' out || fail "no answer to $1"
+    grep -v '^end' out > answer || true
+}
+at() { awk -v w="$1" -v k="$2" '$1 == w && $2 == k { print $3, $4 }' answer; }
+# Presses at the first point, moves to the second in small steps, releases there.
+drag() {
+    local x1=$1 y1=$2 x2=$3 y2=$4
+    xdotool mousemove "$x1" "$y1"; sleep 0.3
+    xdotool mousedown 1; sleep 0.3
+    for i in $(seq 1 12); do
+        xdotool mousemove $(( x1 + (x2 - x1) * i / 12 )) $(( y1 + (y2 - y1) * i / 12 )); sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1; sleep 0.8
+}
+
+# Site B [0000005] onto Site A [0000003].
+ask jobs
+read -r bx by <<< "$(at job 0000005)"
+read -r ax ay <<< "$(at job 0000003)"
+[ -n "$bx" ] && [ -n "$ax" ] || fail "no rows for Site A and Site B: $(cat answer)"
+xdotool mousemove "$bx" "$by" click 1; sleep 0.5
+drag "$bx" "$by" "$ax" "$ay"
+ask rebuild
+grep -qx 'parent 0000005 0000003 0000003' answer || fail "Site B is not below Site A after the rebuild: $(cat answer)"
+grep -qx 'parent 0000004 0000003 0000003' answer || fail "Floor 1 left Site A: $(cat answer)"
+
+# The first test row of Floor 1 onto Site B, now shown below Site A.
+ask tests
+grep -qx 'tests 0000004 3' answer || fail "Floor 1 does not hold three tests: $(cat answer)"
+ask jobs
+read -r bx by <<< "$(at job 0000005)"
+read -r fx fy <<< "$(at job 0000004)"
+xdotool mousemove "$fx" "$fy" click 1; sleep 0.8
+ask rows
+read -r rx ry <<< "$(at row 0)"
+[ -n "$bx" ] && [ -n "$rx" ] || fail "no row for Site B or no test row: $(cat answer)"
+xdotool mousemove "$rx" "$ry" click 1; sleep 0.5
+drag "$rx" "$ry" "$bx" "$by"
+ask rows
+[ "$(grep -c '^row ' answer)" = 2 ] || fail "the dragged test row is still in the grid: $(cat answer)"
+ask tests
+grep -qx 'tests 0000005 1' answer || fail "Site B did not receive the test: $(cat answer)"
+grep -qx 'tests 0000004 2' answer || fail "Floor 1 does not hold the two others: $(cat answer)"
+echo "PASS"
+INNER

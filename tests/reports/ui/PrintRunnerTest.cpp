@@ -1,0 +1,434 @@
+// Printing and previewing the single-line report through the print road's windows, offscreen,
+// onto PDF files that poppler reads back: the pages, their text and colours, the print dialog's
+// state and choices, Preview, the preview's own print, Cancel in the progress window, and the
+// panes' preview.
+#include "reports/ui/PrintRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include "core/LanguageFile.h"
+#include "core/PrintSettings.h"
+#include "reports/ui/AppPrinter.h"
+#include "reports/ui/TessaraPrintDialog.h"
+#include "seams/IProgress.h"
+#include "support/QtApp.h"
+#include "support/ReportFolder.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// The text of each page, as pdftotext lays it out.
+std::vector<std::string> PdfPages(const std::string& pdf)
+{
+    std::string text;
+    EXPECT_EQ(RunCommand("pdftotext -layout " + pdf + " -", &text), 0) << "pdftotext is needed (scripts/setup)";
+    std::vector<std::string> pages;
+    std::stringstream in(text);
+    for (std::string page; std::getline(in, page, '\f');) pages.push_back(page);
+    if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
+    return pages;
+}
+
+int PdfPageCount(const std::string& pdf)
+{
+    std::string info;
+    EXPECT_EQ(RunCommand("pdfinfo " + pdf, &info), 0);
+    std::smatch m;
+    return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : -1;
+}
+
+// The first labels of the test lines, in page order: words "A01".."A09" opening a line.
+std::vector<std::string> Froms(const std::vector<std::string>& pages)
+{
+    std::vector<std::string> out;
+    const std::regex from(R"((^|\n)\s*(A0\d)\s)");
+    for (const std::string& page : pages)
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), from); it != std::sregex_iterator(); ++it)
+            out.push_back((*it)[2]);
+    return out;
+}
+
+// The words of one page with their boxes in points, y down, as poppler finds them.
+struct WordBox {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+std::vector<WordBox> Words(const std::string& pdf, int page)
+{
+    std::string html;
+    EXPECT_EQ(RunCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + pdf + " -",
+                         &html),
+              0);
+    std::vector<WordBox> words;
+    const std::regex box(R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), box); it != std::sregex_iterator(); ++it)
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+    return words;
+}
+
+// The first box of a word on a page; none when it is not there.
+std::optional<WordBox> Find(const std::vector<WordBox>& words, const std::string& text)
+{
+    const auto it = std::find_if(words.begin(), words.end(), [&](const WordBox& w) { return w.text == text; });
+    return it == words.end() ? std::nullopt : std::optional<WordBox>(*it);
+}
+
+// x of a word in points.
+double WordX(const std::string& pdf, int page, const std::string& word)
+{
+    const std::optional<WordBox> box = Find(Words(pdf, page), word);
+    return box ? box->xMin : -1;
+}
+
+// The x range, in points, of the red pixels of a page; nullopt when there are none.
+std::optional<std::pair<double, double>> RedRange(const std::string& pdf, int page, const std::string& stem)
+{
+    constexpr int kDpi = 72;
+    EXPECT_EQ(RunCommand("pdftoppm -r " + std::to_string(kDpi) + " -f " + std::to_string(page) + " -l " +
+                         std::to_string(page) + " -singlefile " + pdf + " " + stem),
+              0);
+    std::ifstream in(stem + ".ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    const std::string rgb{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(rgb.size(), static_cast<std::size_t>(width) * height * 3);
+    std::optional<std::pair<double, double>> range;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const auto r = static_cast<unsigned char>(rgb[i]), g = static_cast<unsigned char>(rgb[i + 1]),
+                   b = static_cast<unsigned char>(rgb[i + 2]);
+        if (r < 180 || g > 100 || b > 100) continue;
+        const double x = static_cast<double>((i / 3) % width);
+        if (!range) range = {x, x};
+        range->first = std::min(range->first, x);
+        range->second = std::max(range->second, x);
+    }
+    return range;
+}
+
+// Counts the pages and cancels when asked before page `cancelAt` (0: never).
+class CPageCounter : public CNoProgress {
+public:
+    explicit CPageCounter(int cancelAt) : m_cancelAt(cancelAt) {}
+    void SetMessage(const std::string&) override { ++m_pages; }
+    bool CheckCancel() override { return m_cancelAt > 0 && m_pages >= m_cancelAt; }
+
+private:
+    int m_cancelAt;
+    int m_pages = 0;
+};
+
+class PrintRunnerTest : public testing::Test, public ReportFolder {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApp();
+        Result<CLanguageFile> file = CLanguageFile::Read(BinaryDir() + "/share/korv/drvnenu.lng");
+        ASSERT_TRUE(file.ok());
+        english = std::make_unique<CLanguageFile>(std::move(file.value()));
+        for (const auto& [id, text] : english->Strings()) {
+            const bool stored = id <= ids::kSubTestNameLast;
+            const bool catalogue = id >= ids::kCableTypeFirst && id <= ids::kCableTypeLast;
+            if (!stored && !catalogue) strings.texts[id] = text;
+        }
+        lost = AddTest(TestRow(jobKey, "A09", "L", "L:", "P", "0000099"), "", "",
+                       {{ids::kSubTestLength, "P", {ResultsRow("P", {"12", "90", "90"})}}});
+        MakeCurrent(jobKey);
+        all = {autotest, crossed, coax, fibreB, fibreFI, unknownType, unfinished, noCable, lost};
+        settings.Margins = {1000, 1000, 1000, 1000};
+        UsePdf("report.pdf");
+        appPrinter.SetPaperAndOrientation(1, 1);  // Letter, portrait
+    }
+
+    void UsePdf(const std::string& name)
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(dir.Path(name)));
+    }
+    std::string PdfPath() const { return printer.outputFileName().toStdString(); }
+
+    void Grid(const std::vector<std::string>& keys, const std::vector<int>& selected = {})
+    {
+        ShowInGrid(keys);
+        doc.m_nTestCount = static_cast<int>(keys.size());
+        for (int row : selected) gridState.SelectRow(row, true);
+    }
+
+    std::unique_ptr<CPrintRunner> Runner()
+    {
+        PrintServices services;
+        services.printer = &printer;
+        services.choice = {&reportType, &reportSummary};
+        services.context = [this] {
+            ReportContext context = Context(units);
+            context.printSettings = &settings;
+            return context;
+        };
+        services.previewPages = &previewPages;
+        services.texts = [this] { return english.get(); };
+        services.makeProgress = [this]() -> std::unique_ptr<IProgress> {
+            return std::make_unique<CPageCounter>(cancelAt);
+        };
+        return std::make_unique<CPrintRunner>(std::move(services), doc, nullptr);
+    }
+
+    // A direct print of the application's current choice over the document's scope.
+    std::vector<std::string> PrintDirect(const std::string& name)
+    {
+        UsePdf(name);
+        RewindClock();
+        Runner()->PrintReport();
+        return PdfPages(PdfPath());
+    }
+
+    std::unique_ptr<CLanguageFile> english;
+    std::string lost;
+    std::vector<std::string> all;
+    CAppPrinter appPrinter;
+    QPrinter& printer = appPrinter.Printer();
+    PrintSettings settings;
+    int units = UNITS_FEET;
+    int reportType = 0;
+    bool reportSummary = false;
+    int previewPages = 0;
+    int cancelAt = 0;
+};
+
+const std::string kTitle = "Tarnwell, Inc. Certified Single Line Report";
+// pdftotext may join words of neighbouring columns: the narrow result column runs into the date.
+const std::regex kHeading(R"(End\s+To\s+Length\s*Result\s*Date\s*Cable\s+Standard\s+Limit)");
+
+TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsASingleLineReport)
+{
+    // Sorted otherwise than by key, as the grid's sort leaves it; wide margins make pages.
+    std::vector<std::string> order = all;
+    std::reverse(order.begin(), order.end());
+    std::rotate(order.begin(), order.begin() + 2, order.end());
+    Grid(order);
+    doc.m_bAllTests = true;
+    reportSummary = true;
+    settings.Margins = {1000, 4500, 1000, 4500};
+    const std::vector<std::string> pages = PrintDirect("job.pdf");
+
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(PdfPageCount(PdfPath()), static_cast<int>(pages.size()));
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_NE(pages[p].find(kTitle), std::string::npos);
+        EXPECT_TRUE(std::regex_search(pages[p], kHeading));
+        EXPECT_EQ(pages[p].find("Job Summary") != std::string::npos, p == 0);
+        EXPECT_FALSE(Froms({pages[p]}).empty());  // no page without a test
+    }
+    EXPECT_EQ(Froms(pages), (std::vector<std::string>{"A07", "A06", "A05", "A04", "A03", "A02", "A01", "A09", "A08"}));
+    if (const char* keep = std::getenv("KORV_KEEP_PDF")) std::filesystem::copy_file(PdfPath(), keep, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(std::regex_search(pages.back() + pages.front(), std::regex(R"(A09\s+295\.28 ft\s*Pass)")));
+
+    // Red stands only in the result column, on the pages of the two failed tests.
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const int page = static_cast<int>(p) + 1;
+        const std::optional<std::pair<double, double>> red = RedRange(PdfPath(), page, dir.Path("page"));
+        const std::vector<std::string> froms = Froms({pages[p]});
+        const bool failedHere = std::count(froms.begin(), froms.end(), "A02") + std::count(froms.begin(), froms.end(), "A05") > 0;
+        ASSERT_EQ(red.has_value(), failedHere);
+        if (!red) continue;
+        // Letter less the inch margins, less the job block's indent of a twentieth each side.
+        const double body = (612.0 - 2 * 72.0) * 0.9, left = WordX(PdfPath(), page, "End");
+        EXPECT_GE(red->first, left + 0.36 * body - 1);
+        EXPECT_LE(red->second, left + 0.41 * body + 1);
+    }
+
+    // The same job printed again gives the same text, page by page.
+    EXPECT_EQ(PrintDirect("again.pdf"), pages);
+}
+
+// Letter is 612 by 792 points; a PDF printer can print to its edges, so the page-setup
+// margins alone keep the body off them, and the header and footer bands stand at the edges.
+TEST_F(PrintRunnerTest, EveryPageKeepsTheMarginsAndCarriesTheHeaderAndFooter)
+{
+    Grid(all);
+    doc.m_bAllTests = true;
+    settings.Margins = {1000, 4500, 1500, 4500};  // thousandths of an inch: 72, 324, 108, 324 points
+    settings.LeftHeader = "Page Number";
+    settings.CenterHeader = settings.RightFooter = "Custom Text";
+    settings.CenterHeaderText = "Riverside-Survey";
+    settings.RightFooterText = "Confidential";
+    const std::vector<std::string> pages = PrintDirect("margins.pdf");
+    if (const char* keep = std::getenv("KORV_KEEP_PDF")) std::filesystem::copy_file(PdfPath(), keep, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_GE(pages.size(), 2u);
+    const double left = 72, top = 324, right = 612 - 108, bottom = 792 - 324, slack = 1;
+
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const std::vector<WordBox> words = Words(PdfPath(), static_cast<int>(p) + 1);
+        const std::optional<WordBox> number = Find(words, std::to_string(p + 1));
+        const std::optional<WordBox> header = Find(words, "Riverside-Survey");
+        const std::optional<WordBox> footer = Find(words, "Confidential");
+        ASSERT_TRUE(number && header && footer);
+        EXPECT_LT(number->xMin, left);  // left in the band, which spans the printable area
+        EXPECT_LT(header->yMax, top);
+        EXPECT_NEAR(number->yMin, header->yMin, slack);
+        EXPECT_GT(footer->yMin, bottom);
+        EXPECT_GT(footer->xMax, right);
+
+        // Everything else lies inside the margins, and the title block starts at the left one.
+        const auto inBands = [&](const WordBox& w) {
+            return w.text == "Riverside-Survey" || w.text == "Confidential" ||
+                   (w.xMin == number->xMin && w.yMin == number->yMin);
+        };
+        for (const WordBox& w : words) {
+            if (inBands(w)) continue;
+            SCOPED_TRACE(w.text);
+            EXPECT_GE(w.xMin, left - slack);
+            EXPECT_LE(w.xMax, right + slack);
+            EXPECT_GE(w.yMin, top - slack);
+            EXPECT_LE(w.yMax, bottom + slack);
+        }
+        const std::optional<WordBox> job = Find(words, "Job:");
+        ASSERT_TRUE(job);
+        EXPECT_NEAR(job->xMin, left, 2);
+    }
+}
+
+TEST_F(PrintRunnerTest, TheDialogOpensAtSingleLineWithTheSummaryAndTheRangeOfTheGrid)
+{
+    struct Row {
+        std::vector<int> selected;
+        ResourceId checkedRange;
+    };
+    for (const Row& r : {Row{{}, res::kPrintAllTests}, Row{{1, 2}, res::kPrintSelection}}) {
+        SCOPED_TRACE(r.selected.size());
+        gridState.ClearSelection();
+        Grid(all, r.selected);
+        std::map<ResourceId, bool> checked, enabled;
+        OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
+            for (ResourceId id : {res::kPrintSingleLine, res::kPrintBrief, res::kPrintDetailed, res::kPrintAllTests,
+                                  res::kPrintPages, res::kPrintSelection}) {
+                auto* radio = dialog->findChild<QRadioButton*>(QString::number(id));
+                checked[id] = radio && radio->isChecked();
+                enabled[id] = radio && radio->isEnabled();
+            }
+            auto* summary = dialog->findChild<QCheckBox*>(QString::number(res::kPrintSummary));
+            checked[res::kPrintSummary] = summary && summary->isChecked();
+            dialog->reject();
+        });
+        auto runner = Runner();
+        runner->Command().OnPrint();
+        EXPECT_TRUE(checked[res::kPrintSingleLine]);
+        EXPECT_TRUE(checked[res::kPrintSummary]);
+        EXPECT_TRUE(checked[r.checkedRange]);
+        EXPECT_FALSE(enabled[res::kPrintBrief]);  // not built yet
+        EXPECT_FALSE(enabled[res::kPrintDetailed]);
+        EXPECT_EQ(enabled[res::kPrintSelection], !r.selected.empty());
+        EXPECT_FALSE(std::filesystem::exists(PdfPath()));  // Cancel prints nothing
+    }
+}
+
+TEST_F(PrintRunnerTest, AllTestsChosenOverASelectionPrintsEveryTestOfTheJob)
+{
+    Grid({autotest, crossed, coax}, {1});
+    // Margins a printer chosen in the dialog may bring: the page-setup margins alone count.
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    OnNextDialog<CTessaraPrintDialog>([](CTessaraPrintDialog* dialog) {
+        dialog->findChild<QRadioButton*>(QString::number(res::kPrintAllTests))->click();
+        dialog->findChild<QCheckBox*>(QString::number(res::kPrintSummary))->setChecked(false);
+        dialog->accept();
+    });
+    Runner()->Command().OnPrint();
+    EXPECT_EQ(printer.pageLayout().margins(), printer.pageLayout().minimumMargins());
+    const std::vector<std::string> pages = PdfPages(PdfPath());
+    EXPECT_EQ(Froms(pages), (std::vector<std::string>{"A01", "A02", "A03"}));
+    EXPECT_FALSE(reportSummary);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages[0].find("Job Summary"), std::string::npos);
+}
+
+TEST_F(PrintRunnerTest, PreviewClosesTheDialogAndItsOwnPrintGivesTheDirectPrintsPages)
+{
+    Grid(all, {0, 1, 3});
+    settings.Margins = {1000, 3000, 1000, 3000};
+    int previewed = -1;
+    OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
+        OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            previewed = widget ? widget->pageCount() : -1;
+            EXPECT_FALSE(std::filesystem::exists(PdfPath()));  // nothing printed by Preview
+            // The preview's own print, to a PDF file.
+            UsePdf("from-preview.pdf");
+            RewindClock();
+            if (widget) widget->print();
+            preview->reject();
+        });
+        dialog->findChild<QPushButton*>(QString::number(res::kPrintPreview))->click();
+    });
+    RewindClock();
+    Runner()->Command().OnPrint();
+    const std::vector<std::string> fromPreview = PdfPages(dir.Path("from-preview.pdf"));
+    EXPECT_EQ(Froms(fromPreview), (std::vector<std::string>{"A01", "A02", "A04"}));
+    EXPECT_EQ(previewed, static_cast<int>(fromPreview.size()));
+    EXPECT_TRUE(reportSummary);  // the dialog's choice is kept for the next preview
+    EXPECT_EQ(PrintDirect("direct.pdf"), fromPreview);
+    EXPECT_EQ(previewPages, 1);  // the view mode goes back into "PreviewPages"
+}
+
+TEST_F(PrintRunnerTest, CancelInTheProgressAfterPageTwoLeavesTwoPages)
+{
+    Grid(all);
+    doc.m_bAllTests = true;
+    settings.Margins = {1000, 4500, 1000, 4500};
+    cancelAt = 3;
+    const std::vector<std::string> pages = PrintDirect("cancelled.pdf");
+    EXPECT_EQ(PdfPageCount(PdfPath()), 2);
+    EXPECT_EQ(pages.size(), 2u);
+}
+
+TEST_F(PrintRunnerTest, ThePanesPreviewBeforeAnyPrintShowsTheGridsScope)
+{
+    struct Row {
+        std::vector<int> selected;
+        std::vector<std::string> froms;
+    };
+    const Row rows[] = {{{}, {"A01", "A02", "A03"}}, {{0, 2}, {"A01", "A03"}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.selected.size());
+        gridState.ClearSelection();
+        Grid({autotest, crossed, coax}, r.selected);
+        previewPages = 2;
+        QPrintPreviewWidget::ViewMode mode = QPrintPreviewWidget::AllPagesView;
+        OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            mode = widget->viewMode();
+            UsePdf("pane.pdf");
+            RewindClock();
+            widget->print();
+            widget->setViewMode(QPrintPreviewWidget::AllPagesView);
+            preview->reject();
+        });
+        Runner()->Command().OnFilePrintPreview();
+        EXPECT_EQ(mode, QPrintPreviewWidget::FacingPagesView);
+        EXPECT_EQ(previewPages, 3);
+        const std::vector<std::string> pages = PdfPages(PdfPath());
+        ASSERT_FALSE(pages.empty());
+        EXPECT_NE(pages[0].find(kTitle), std::string::npos);
+        EXPECT_EQ(Froms(pages), r.froms);
+        EXPECT_EQ(pages[0].find("Job Summary"), std::string::npos);  // the start choice: no summary
+    }
+}
+
+}  // namespace
