@@ -27,7 +27,7 @@ constexpr GridCommand kCommands[] = {
     {cmd::ID_EDIT_CUT, Rule::HasRows, true},
     {cmd::ID_EDIT_COPY, Rule::HasRows, true},
     {cmd::ID_EDIT_PASTE, Rule::ClipboardFull, true},
-    {cmd::kRestoreFromWastebasket, Rule::TablesAndRows, false},
+    {cmd::kRestoreFromWastebasket, Rule::TablesAndRows, true},
     {cmd::kDelete, Rule::TablesAndRows, true},
     {cmd::kFindTest, Rule::HasRows, true},
     {cmd::ID_EDIT_SELECT_ALL, Rule::NotAllSelected, true},

@@ -1,7 +1,7 @@
 // The test grid pane's own commands: which it carries out, when each is enabled, and whether
 // its action exists yet. Commands the grid carries out but whose actions are still to come
-// (restore, sorting and the test sheet) keep their places and rules here and
-// stay disabled until their actions are built.
+// (sorting and the test sheet) keep their places and rules here and stay disabled until
+// their actions are built.
 #pragma once
 #include <optional>
 

@@ -64,7 +64,7 @@ bool Cancelled(IProgress* progress, std::size_t i, std::size_t n)
 {
     if (!progress) return false;
     progress->SetMessage(
-        FormatInserts(theGlobals.String(ids::kClipboardProgress), {std::to_string(i), std::to_string(n)}));
+        FormatInserts(theGlobals.String(ids::kItemsProgressCount), {std::to_string(i), std::to_string(n)}));
     return progress->CheckCancel();
 }
 
@@ -164,7 +164,7 @@ bool CTestClipboard::Copy(CTessaraDoc& doc)
 
     bool complete = false;
     if (n > 0) {
-        std::unique_ptr<IProgress> progress = MakeProgress(doc, ids::kCopyTestsCaption, n, __LINE__);
+        std::unique_ptr<IProgress> progress = MakeProgress(doc, ids::kItemsProgressCaption, n, __LINE__);
         complete = true;
         std::size_t i = 0;
         // From the bottom row up, so the paste writes the last row's test first.

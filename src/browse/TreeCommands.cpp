@@ -3,6 +3,7 @@
 #include "browse/JobDeletion.h"
 #include "browse/JobTreeState.h"
 #include "browse/JobWindowDocument.h"
+#include "browse/WastebasketCommands.h"
 
 namespace {
 // Add and edit act on the current job, and never inside the wastebasket.
@@ -24,6 +25,11 @@ std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState
         return s.rowsShown > 0;
     case cmd::kDelete:
         return s.hasCurrentNode && !s.currentInWastebasket;
+    case cmd::kRestoreFromWastebasket:
+        return s.hasCurrentNode && s.jobType != 'T';
+    case cmd::kEmptyWastebasket:
+    case cmd::kWastebasketOptions:
+        return true;
     case cmd::ID_EDIT_FIND:
         return s.rowsShown > 1;
     case cmd::ID_EDIT_PASTE:
@@ -34,7 +40,7 @@ std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState
 }
 
 bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
-                    IBusyAnimation* animation)
+                    IBusyAnimation* animation, CWastebasketCommands* wastebasket)
 {
     switch (command) {
     case cmd::kAddJob:
@@ -54,6 +60,16 @@ bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJo
         return true;
     case cmd::ID_EDIT_PASTE:
         doc.PasteTests();
+        return true;
+    case cmd::kRestoreFromWastebasket:
+        if (wastebasket) wastebasket->RestoreSelected(false);
+        return true;
+    case cmd::kEmptyWastebasket:
+        // No question, also when the options ask to confirm deletions.
+        if (wastebasket) wastebasket->Empty();
+        return true;
+    case cmd::kWastebasketOptions:
+        if (wastebasket) wastebasket->EditOptions();
         return true;
     default:
         return false;

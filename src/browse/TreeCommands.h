@@ -6,6 +6,7 @@
 #include "seams/CommandIds.h"
 
 class CJobTreeState;
+class CWastebasketCommands;
 class IBusyAnimation;
 class IJobWindowDocument;
 class ITreePane;
@@ -23,6 +24,7 @@ struct TreeCommandState {
 std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState& state);
 
 // Carries out one of the pane's commands; false for a command it does not carry out.
-// `animation` (may be null) plays while selected jobs are deleted.
+// `animation` (may be null) plays while selected jobs are deleted; `wastebasket` (may be null:
+// its commands then do nothing) restores, empties and sets the options.
 bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
-                    IBusyAnimation* animation);
+                    IBusyAnimation* animation, CWastebasketCommands* wastebasket = nullptr);

@@ -268,6 +268,12 @@ inline constexpr StringId kPackAndReindexCaption = 562;
 inline constexpr StringId kPackAllCaption = 20784;
 }  // namespace ids
 
+// Counted work on items the user chose: the progress window's caption and its count line.
+namespace ids {
+inline constexpr StringId kItemsProgressCaption = 554;
+inline constexpr StringId kItemsProgressCount = 556;  // inserts: %1 items done, %2 of them in all
+}  // namespace ids
+
 // Backup and restore: the messages of the archive's failures.
 namespace ids {
 inline constexpr StringId kBackupNoMemory = 155;     // also pushes kGridOutOfMemory (251)
@@ -372,9 +378,7 @@ inline constexpr StringId kFieldLogo = 168;
 inline constexpr StringId kFieldCompany = 169;
 }  // namespace ids
 
-// The test clipboard: the progress windows of the copy and of the paste.
+// The test clipboard: the paste's progress window (the copy's is the shared one above).
 namespace ids {
-inline constexpr StringId kCopyTestsCaption = 554;
 inline constexpr StringId kPasteTestsCaption = 555;
-inline constexpr StringId kClipboardProgress = 556;  // %1 the test, %2 of how many
 }  // namespace ids

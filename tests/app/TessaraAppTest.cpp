@@ -13,6 +13,8 @@
 
 #include "app/TessaraApp.h"
 #include "backup/Backup.h"
+#include "browse/TestGridState.h"
+#include "browse/WastebasketCommands.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/IniProfile.h"
@@ -224,6 +226,45 @@ TEST_F(TessaraAppTest, SettingsWrittenAtExitAreReadAtTheNextStart)
     ASSERT_NE(app.GetDocument(), nullptr);
     EXPECT_EQ(theGlobals.m_DatabaseFolder, db);
     EXPECT_EQ(app.RecentFiles().front(), db.substr(0, db.size() - 1));
+}
+
+// The options dialog changes the two flags; "Age" goes back to the file as it was read, and
+// reads back so at the next start.
+TEST_F(TessaraAppTest, WastebasketOptionsKeepTheAgeThroughASaveAndALoad)
+{
+    const std::string db = MakeDatabase("jobs");
+    fs::create_directories(m_tmp.Path("config"));
+    WriteFileText(m_tmp.Path("config/korv.ini"), "[Wastebasket]\nDelete=0\nConfirm=1\nAge=12\n");
+    {
+        FakeAppWindows windows;
+        windows.folderAnswers.push_back(db);
+        CTessaraApp app(windows, Places());
+        ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+        app.OnFileOpen();
+        ASSERT_NE(windows.jobWindow, nullptr);
+        windows.jobWindow->SetWastebasket(&app.Wastebasket());
+        CTestGridState grid;
+        CWastebasketCommands commands(*windows.tree, grid, *windows.treePane, *windows.jobWindow);
+        commands.SetDialogs({{}, [](const WastebasketFlags&) { return WastebasketFlags{true, false}; }});
+        commands.EditOptions();
+        app.ExitInstance();
+    }
+    std::string out;
+    ASSERT_EQ(RunCommand("python3 -c 'import configparser, sys\n"
+                         "c = configparser.ConfigParser(interpolation=None)\n"
+                         "c.read(sys.argv[1])\n"
+                         "w = c[\"Wastebasket\"]\n"
+                         "print(w[\"Delete\"], w[\"Confirm\"], w[\"Age\"], end=\"\")' " +
+                             m_tmp.Path("config/korv.ini"),
+                         &out),
+              0)
+        << out;
+    EXPECT_EQ(out, "1 0 12");
+    FakeAppWindows windows;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+    EXPECT_EQ(std::tuple(app.Wastebasket().m_bDeleteDirectly, app.Wastebasket().m_bConfirm, app.Wastebasket().m_nAge),
+              std::tuple(true, false, 12));
 }
 
 TEST_F(TessaraAppTest, RecentEntryWhoseFolderIsGoneIsRemoved)

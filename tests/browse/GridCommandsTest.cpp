@@ -28,6 +28,8 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
         EXPECT_EQ(GridCommandEnabled(cmd::ID_EDIT_SELECT_ALL, c.state), c.selectAll);
         EXPECT_EQ(GridCommandEnabled(cmd::kSelectRow, c.state), c.selectRow);
         EXPECT_EQ(GridCommandEnabled(cmd::kDelete, c.state), c.del);
+        // Restore takes delete's rule: tables open and rows, in the wastebasket or not.
+        EXPECT_EQ(GridCommandEnabled(cmd::kRestoreFromWastebasket, c.state), c.del);
         EXPECT_EQ(GridCommandEnabled(cmd::kEditTestLabels, c.state), c.editLabels);
         EXPECT_EQ(GridCommandEnabled(cmd::kChangeOperator, c.state), c.changeOperator);
         EXPECT_EQ(GridCommandEnabled(cmd::kDisplayProperties, c.state), c.display);
@@ -35,7 +37,7 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
     // Commands whose actions are still to come are the grid's, and stay disabled meanwhile,
     // also with rows, sorting material and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
-    for (CommandId waiting : {cmd::kRestoreFromWastebasket, cmd::kSortTests, cmd::kSortTestsAlt, cmd::kTestInfo})
+    for (CommandId waiting : {cmd::kSortTests, cmd::kSortTestsAlt, cmd::kTestInfo})
         EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;
     // Find needs rows to search.
     EXPECT_EQ(GridCommandEnabled(cmd::kFindTest, {true, 0, 0, false}), false);

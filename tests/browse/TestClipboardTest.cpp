@@ -31,7 +31,7 @@ class ClipboardFolder : public DocumentFolder {
 public:
     ClipboardFolder()
     {
-        strings.texts[ids::kClipboardProgress] = "Test %1 of %2";
+        strings.texts[ids::kItemsProgressCount] = "Test %1 of %2";
         jobA = MakeJob("Job A", rootKey);
         jobB = MakeJob("Job B", rootKey);
         cat5 = StoreCable("CAT5");
@@ -138,7 +138,7 @@ TEST_F(TestClipboard, SelectedRowsAreCopiedBottomUpSoTheNewKeysRunInReverseGridO
     Show(jobA, keys, {0, 1, 2});
     ASSERT_TRUE(clipboard.Copy(doc));
     ASSERT_EQ(host.progress.size(), 1u);
-    EXPECT_EQ(host.progress[0].caption, ids::kCopyTestsCaption);
+    EXPECT_EQ(host.progress[0].caption, ids::kItemsProgressCaption);
     EXPECT_EQ(host.progress[0].upper, 3);
     EXPECT_EQ(host.progress[0].messages, (std::vector<std::string>{"Test 1 of 3", "Test 2 of 3", "Test 3 of 3"}));
     EXPECT_FALSE(host.progress[0].alive);

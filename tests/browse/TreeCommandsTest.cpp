@@ -12,16 +12,16 @@ TEST(TreeCommands, EnablingFollowsTheCurrentJob)
     struct Case {
         const char* name;
         TreeCommandState state;
-        // add, edit, select all, select current, delete
-        bool add, edit, selectAll, selectCurrent, del;
+        // add, edit, select all, select current, delete, restore
+        bool add, edit, selectAll, selectCurrent, del, restore;
     };
     const Case cases[] = {
-        {"OrdinaryJob", {true, false, 'C', 5}, true, true, true, true, true},
-        {"Root", {true, false, 'R', 5}, true, false, true, true, true},
-        {"Wastebasket", {true, true, 'T', 5}, true, false, true, true, false},
-        {"JobInWastebasket", {true, true, 'C', 5}, true, true, true, true, false},
-        {"NoCurrentJobKey", {true, false, ' ', 1}, true, true, true, true, true},
-        {"EmptyTree", {false, false, ' ', 0}, true, false, false, false, false},
+        {"OrdinaryJob", {true, false, 'C', 5}, true, true, true, true, true, true},
+        {"Root", {true, false, 'R', 5}, true, false, true, true, true, true},
+        {"Wastebasket", {true, true, 'T', 5}, true, false, true, true, false, false},
+        {"JobInWastebasket", {true, true, 'C', 5}, true, true, true, true, false, true},
+        {"NoCurrentJobKey", {true, false, ' ', 1}, true, true, true, true, true, true},
+        {"EmptyTree", {false, false, ' ', 0}, true, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -30,6 +30,10 @@ TEST(TreeCommands, EnablingFollowsTheCurrentJob)
         EXPECT_EQ(TreeCommandEnabled(cmd::ID_EDIT_SELECT_ALL, c.state), c.selectAll);
         EXPECT_EQ(TreeCommandEnabled(cmd::kSelectCurrentJob, c.state), c.selectCurrent);
         EXPECT_EQ(TreeCommandEnabled(cmd::kDelete, c.state), c.del);
+        EXPECT_EQ(TreeCommandEnabled(cmd::kRestoreFromWastebasket, c.state), c.restore);
+        // Emptying and the options need nothing.
+        EXPECT_EQ(TreeCommandEnabled(cmd::kEmptyWastebasket, c.state), true);
+        EXPECT_EQ(TreeCommandEnabled(cmd::kWastebasketOptions, c.state), true);
     }
     // Commands of the document and of later work are not the pane's.
     for (CommandId other : {cmd::kUpload, cmd::kExport})

@@ -17,6 +17,7 @@
 #include "app/ui/NewDatabase.h"
 #include "app/ui/ProgramTitle.h"
 #include "app/ui/QtUserInterface.h"
+#include "app/ui/RestoreTrashDialog.h"
 #include "app/ui/SplashWnd.h"
 #include "backup/ui/BackupRunner.h"
 #include "reports/ui/ExportRunner.h"
@@ -24,6 +25,7 @@
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
 #include "browse/ui/MasterFrame.h"
+#include "browse/ui/WasteDialog.h"
 #include "core/LanguageFile.h"
 #include "core/ui/BusyAnimation.h"
 #include "core/ui/ProgressDialog.h"
@@ -74,6 +76,17 @@ public:
         m_pFrame->SetDeletionProgress([owner](StringId caption) -> std::unique_ptr<IProgress> {
             return std::make_unique<CProgressDialog>(owner.data(), caption);
         });
+        m_pFrame->SetWastebasketDialogs({
+            [&doc, &app, owner]() -> std::optional<JobChoice> {
+                CRestoreTrashDialog dialog(doc, app.Language().File(), owner.data());
+                dialog.exec();
+                return dialog.Chosen();
+            },
+            [&app, owner](const WastebasketFlags& flags) -> std::optional<WastebasketFlags> {
+                CWasteDialog dialog(flags.deleteDirectly, flags.confirm, app.Language().File(), owner.data());
+                if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+                return WastebasketFlags{dialog.m_bDeleteDirectly, dialog.m_bConfirm};
+            }});
         m_pFrame->SetFindProgress([owner, &app]() -> std::unique_ptr<IProgress> {
             return std::make_unique<CProgressDialog>(owner.data(), ids::kFindProgressCaption, app.Language().File());
         });

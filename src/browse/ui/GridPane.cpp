@@ -21,6 +21,7 @@
 #include "browse/JobWindowDocument.h"
 #include "browse/LongOperation.h"
 #include "browse/OperatorChange.h"
+#include "browse/WastebasketCommands.h"
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/FindDialog.h"
 #include "browse/ui/JobPopupSwap.h"
@@ -283,6 +284,9 @@ bool CGridPane::OnCommand(CommandId command)
         return true;
     case cmd::kChangeOperator:
         ChangeOperatorCommand(m_state, m_doc);
+        return true;
+    case cmd::kRestoreFromWastebasket:
+        if (m_wastebasket) m_wastebasket->RestoreSelected(true);
         return true;
     case cmd::kFindTest:
         OnFind();

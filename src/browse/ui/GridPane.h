@@ -27,6 +27,7 @@
 
 class CGridTableModel;
 class CJobTreeState;
+class CWastebasketCommands;
 class IJobWindowDocument;
 struct JobMenuItem;
 
@@ -54,6 +55,8 @@ public:
 
     // The deletion's progress window (null factory: none).
     void SetDeletionProgress(CaptionedProgressFactory makeProgress);
+    // The wastebasket's restore of the selected rows (not owned; null: restore does nothing).
+    void SetWastebasket(CWastebasketCommands* wastebasket) { m_wastebasket = wastebasket; }
     // Carries out one of the grid's commands; false for a command it does not carry out.
     bool OnCommand(CommandId command);
     // Whether the grid's command is enabled now; nullopt for one it does not carry out.
@@ -131,6 +134,7 @@ private:
     CTestGridState& m_state;
     CJobTreeState& m_tree;
     CTestDeletion m_deletion;
+    CWastebasketCommands* m_wastebasket = nullptr;
     GridDisplay m_display;
     DisplayDialog m_displayDialog;
     ProgressFactory m_makeProgress;

@@ -22,7 +22,8 @@ CMasterFrame::CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress
       m_gridState(&doc.RowKeys()),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_treePane(new CTreePane(doc, m_treeState, m_splitter)),
-      m_gridPane(new CGridPane(doc, m_gridState, m_treeState, std::move(makeProgress), m_splitter))
+      m_gridPane(new CGridPane(doc, m_gridState, m_treeState, std::move(makeProgress), m_splitter)),
+      m_wastebasket(std::make_unique<CWastebasketCommands>(m_treeState, m_gridState, *m_treePane, doc))
 {
     setObjectName("jobWindow");
     m_splitter->setObjectName("jobSplitter");
@@ -38,6 +39,8 @@ CMasterFrame::CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress
     connect(m_gridPane, &CGridPane::commandRequested, this, &CMasterFrame::commandRequested);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     m_treePane->SetActiveQuery([this] { return m_active == Pane::Tree; });
+    m_treePane->SetWastebasket(m_wastebasket.get());
+    m_gridPane->SetWastebasket(m_wastebasket.get());
     m_gridPane->SetDisplayDialog([this](const GridDisplay& display) { return RunGridDisplayDialog(display, this); });
     m_treeState.AddObserver(this);
 
@@ -59,10 +62,15 @@ CMasterFrame::~CMasterFrame()
     m_gridState.SetRowKeys(nullptr);
 }
 
-void CMasterFrame::SetBusyAnimation(IBusyAnimation* animation) { m_treePane->SetBusyAnimation(animation); }
+void CMasterFrame::SetBusyAnimation(IBusyAnimation* animation)
+{
+    m_treePane->SetBusyAnimation(animation);
+    m_wastebasket->SetAnimation(animation);
+}
 
 void CMasterFrame::SetDeletionProgress(CaptionedProgressFactory makeProgress)
 {
+    m_wastebasket->SetProgress(makeProgress);
     m_gridPane->SetDeletionProgress(std::move(makeProgress));
 }
 

@@ -5,12 +5,14 @@
 // panes carry out goes to it, and its popup stands in the menu bar.
 #pragma once
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "browse/GridLoader.h"
 #include "browse/JobTreeState.h"
 #include "browse/TestDeletion.h"
 #include "browse/TestGridState.h"
+#include "browse/WastebasketCommands.h"
 #include "core/CommandTable.h"
 #include "core/LanguageFileSource.h"
 
@@ -36,8 +38,11 @@ public:
     CGridPane& GridPane() { return *m_gridPane; }
     // The animation that plays while selected jobs are deleted (not owned; null: none).
     void SetBusyAnimation(IBusyAnimation* animation);
-    // The progress window of the grid's deletions.
+    // The progress window of the grid's deletions and of the wastebasket's restores.
     void SetDeletionProgress(CaptionedProgressFactory makeProgress);
+    // The wastebasket's restore and options dialogs.
+    void SetWastebasketDialogs(WastebasketDialogs dialogs) { m_wastebasket->SetDialogs(std::move(dialogs)); }
+    CWastebasketCommands& Wastebasket() { return *m_wastebasket; }
     // The progress window of a long find in either pane, and where the find dialog's texts
     // come from.
     void SetFindProgress(const ProgressFactory& makeProgress);
@@ -73,5 +78,6 @@ private:
     QSplitter* m_splitter;
     CTreePane* m_treePane;
     CGridPane* m_gridPane;
+    std::unique_ptr<CWastebasketCommands> m_wastebasket;  // over both panes' states
     Pane m_active = Pane::Tree;
 };

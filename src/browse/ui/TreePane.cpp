@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QVBoxLayout>
 
@@ -58,7 +59,12 @@ bool CTreePane::OnCommand(CommandId command)
         if (CommandEnabled(command).value_or(false)) OnFind();
         return true;
     }
-    return RunTreeCommand(command, m_state, *this, m_doc, m_animation);
+    // Emptying runs long without a window of its own counting.
+    const bool wait = command == cmd::kEmptyWastebasket;
+    if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool handled = RunTreeCommand(command, m_state, *this, m_doc, m_animation, m_wastebasket);
+    if (wait) QApplication::restoreOverrideCursor();
+    return handled;
 }
 
 std::optional<bool> CTreePane::CommandEnabled(CommandId command) const

@@ -19,6 +19,7 @@
 class CJobTreeState;
 class QAction;
 class CTree;
+class CWastebasketCommands;
 class IBusyAnimation;
 class IJobWindowDocument;
 struct JobNode;
@@ -35,9 +36,12 @@ public:
     void OnInitialUpdate();
     // The animation that plays while selected jobs are deleted (not owned; null: none).
     void SetBusyAnimation(IBusyAnimation* animation) { m_animation = animation; }
+    // The wastebasket's restore, empty and options commands (not owned; null: they do nothing).
+    void SetWastebasket(CWastebasketCommands* wastebasket) { m_wastebasket = wastebasket; }
 
     // Carries out one of the pane's job commands (add, edit, select all, select current job,
-    // delete, paste tests); false for any other command, which goes on to the document.
+    // delete, paste tests, and the wastebasket's); false for any other command, which goes on
+    // to the document.
     bool OnCommand(CommandId command);
     // Whether the pane's command is enabled now; nullopt for a command the pane does not
     // carry out.
@@ -94,6 +98,7 @@ private:
     CJobTreeState& m_state;
     CTree* m_tree;
     IBusyAnimation* m_animation = nullptr;
+    CWastebasketCommands* m_wastebasket = nullptr;
     std::function<bool()> m_isActive;
     ProgressFactory m_findProgress;
     LanguageFileSource m_texts;
