@@ -1,6 +1,6 @@
 // The test grid pane's own commands: which it carries out, when each is enabled, and whether
 // its action exists yet. Commands the grid carries out but whose actions are still to come
-// (clipboard, restore, sorting, find, the test sheet, print and export) keep their places and
+// (clipboard, restore, find, the test sheet, print and export) keep their places and
 // rules here and stay disabled until their actions are built.
 #pragma once
 #include <optional>

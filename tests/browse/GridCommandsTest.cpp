@@ -32,11 +32,14 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
         EXPECT_EQ(GridCommandEnabled(cmd::kChangeOperator, c.state), c.changeOperator);
         EXPECT_EQ(GridCommandEnabled(cmd::kDisplayProperties, c.state), c.display);
     }
+    // Sorting needs two rows to order, under either of its two commands.
+    for (CommandId sort : {cmd::kSortTests, cmd::kSortTestsAlt})
+        for (int rows : {0, 1, 2}) EXPECT_EQ(GridCommandEnabled(sort, {false, rows, 0, false}), rows > 1) << sort;
     // Commands whose actions are still to come are the grid's, and stay disabled meanwhile,
-    // also with rows, sorting material and a full clipboard.
+    // also with rows and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
     for (CommandId waiting : {cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE, cmd::kRestoreFromWastebasket,
-                              cmd::kSortTests, cmd::kSortTestsAlt, cmd::kFindTest, cmd::kTestInfo,
+                              cmd::kFindTest, cmd::kTestInfo,
                               cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport})
         EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;
     // The tree's own commands are not the grid's.

@@ -22,6 +22,7 @@ public:
     std::map<std::string, std::string> cables;  // cable Name by KeyNo
     std::set<std::string> operators;          // what AddOperator was given
     std::vector<std::string> rowKeys;
+    std::vector<std::string> titles;  // each title asked for: "unsorted", "sorted", "sorted : <header>"
     int testCount = -1;
     int refreshCalls = 0;
     bool clipboard = false;
@@ -77,6 +78,10 @@ public:
     int MoveJob(const std::string& key, const std::string& newParentKey) override;
     int RefreshGrid() override;
     std::vector<std::string>& RowKeys() override { return rowKeys; }
+    void UpdateTitle(bool sorted, const std::string& columnText) override
+    {
+        titles.push_back(sorted ? "sorted" + (columnText.empty() ? "" : " : " + columnText) : "unsorted");
+    }
     void SetTestCount(int count) override { testCount = count; }
     int GetTestCount() const override { return testCount; }
     bool ClipboardHasTests() const override { return clipboard; }

@@ -21,7 +21,9 @@
 #include "backup/ui/BackupRunner.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
+#include "browse/ui/GridPane.h"
 #include "browse/ui/MasterFrame.h"
+#include "browse/ui/SortTestsDialog.h"
 #include "core/LanguageFile.h"
 #include "core/ui/BusyAnimation.h"
 #include "core/ui/ProgressDialog.h"
@@ -71,6 +73,9 @@ public:
         m_pFrame->SetDeletionProgress([owner](StringId caption) -> std::unique_ptr<IProgress> {
             return std::make_unique<CProgressDialog>(owner.data(), caption);
         });
+        m_pFrame->GridPane().SetSortDialog([owner, &app](const SortChoice& preset) {
+            return RunSortTestsDialog(preset, app.Language().File(), owner.data());
+        });
         layout->addWidget(m_pFrame);
     }
     CMasterFrame* Frame() const { return m_pFrame; }
@@ -86,6 +91,7 @@ public:
     ~CJobWindowHost() override
     {
         delete m_pFrame;
+        m_doc.SetTitleListener(nullptr);
         const JobChoice last = m_document.GetLastJob();
         m_settings.m_strLastJobKey = last.key;
         m_settings.m_strLastJob = last.name;
@@ -300,7 +306,14 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
         m_pUpload->AddCommands(m_Commands);
     }
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
-    m_pFrame->setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(doc.GetTitle())));
+    // The window's title follows the document's (which says while the grid is sorted).
+    auto showTitle = [this](const std::string& title) {
+        if (m_pFrame)
+            m_pFrame->setWindowTitle(
+                QStringLiteral("%1 - %2").arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(title)));
+    };
+    doc.SetTitleListener(showTitle);
+    showTitle(doc.GetTitle());
     ResetMenus();
     return true;
 }

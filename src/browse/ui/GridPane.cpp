@@ -47,6 +47,7 @@ CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeSta
       m_state(state),
       m_tree(tree),
       m_deletion(state, tree, doc),
+      m_sort(state, [&doc](bool sorted, const std::string& text) { doc.UpdateTitle(sorted, text); }),
       m_makeProgress(std::move(makeProgress)),
       m_model(new CGridTableModel(state.Rows(), this))
 {
@@ -62,7 +63,9 @@ CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeSta
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     horizontalHeader()->setSectionsMovable(false);
-    horizontalHeader()->setSectionsClickable(false);  // sorting by a header comes later
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);  // the current cell's headers stay plain
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CGridPane::OnHeaderClick);
     horizontalHeader()->setMinimumSectionSize(kNarrowestColumn);
     // The last shown column takes what the others leave, so no empty band ends the rows.
     horizontalHeader()->setStretchLastSection(true);
@@ -76,6 +79,8 @@ CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeSta
 CGridPane::~CGridPane()
 {
     m_state.RemoveObserver(this);
+    // The sort ends with the window: the title says so.
+    if (m_sort.State().m_bSorted) m_doc.UpdateTitle(false, "");
     m_doc.SetGridPane(nullptr);
 }
 
@@ -119,6 +124,8 @@ int CGridPane::Refresh()
     const int loaded = m_state.Reload([&](CGridRowSet& rows) {
         return LoadGridRows(m_doc, m_jobKey, m_doc.Options().units, rows, m_makeProgress);
     });
+    // The new rows in the order in force.
+    m_sort.Resort();
     UpdateTestCount();
     return loaded;
 }
@@ -189,6 +196,18 @@ void CGridPane::BeginRemoveRow(int row)
 void CGridPane::EndRemoveRow()
 {
     m_model->EndRemoveRow();
+    --m_following;
+}
+
+void CGridPane::BeginReorder()
+{
+    ++m_following;
+    m_model->BeginReorder();
+}
+
+void CGridPane::EndReorder()
+{
+    m_model->EndReorder();
     --m_following;
 }
 
@@ -273,6 +292,10 @@ bool CGridPane::OnCommand(CommandId command)
     case cmd::kChangeOperator:
         ChangeOperatorCommand(m_state, m_doc);
         return true;
+    case cmd::kSortTests:
+    case cmd::kSortTestsAlt:
+        OnSortTests();
+        return true;
     default:
         return false;
     }
@@ -320,6 +343,28 @@ void CGridPane::DeleteSelectedTests(bool permanent)
 void CGridPane::DeleteTestRow(int row, bool permanent)
 {
     Deleting([&] { m_deletion.DeleteTestRow(row, permanent); });
+}
+
+// --- sorting -----------------------------------------------------------------------------------
+
+void CGridPane::Sorting(const std::function<void()>& work)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    work();
+    QApplication::restoreOverrideCursor();
+}
+
+void CGridPane::OnSortTests()
+{
+    if (!m_sortDialog) return;
+    const std::optional<SortChoice> choice = m_sortDialog(m_sort.Preset());
+    if (choice) Sorting([&] { m_sort.SortByChoice(*choice); });
+}
+
+void CGridPane::OnHeaderClick(int column)
+{
+    const std::string header = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+    Sorting([&] { m_sort.OnHeaderClick(column, header); });
 }
 
 // --- display properties ----------------------------------------------------------------------

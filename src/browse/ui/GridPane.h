@@ -6,6 +6,8 @@
 // While it is the job window's active pane it carries out the grid's commands, puts its popup
 // in the job popup's place, and shows its context menu on a right click. Every selection
 // covers whole rows; Shift does nothing here, so a selection grows by Ctrl+click or a drag.
+// A click on a column header sorts by that column, a second click on it turns the order
+// round, a third returns to the default order; the sort stays in force across refreshes.
 #pragma once
 #include <functional>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "browse/GridDisplay.h"
 #include "browse/GridLoader.h"
 #include "browse/TestDeletion.h"
+#include "browse/TestGridSort.h"
 #include "browse/TestGridState.h"
 #include "seams/CommandIds.h"
 #include "seams/IGridPane.h"
@@ -66,6 +69,12 @@ public:
     // edited properties and whether to save them as the default, nullopt when cancelled.
     using DisplayDialog = std::function<std::optional<std::pair<GridDisplay, bool>>(const GridDisplay&)>;
     void SetDisplayDialog(DisplayDialog dialog) { m_displayDialog = std::move(dialog); }
+    // The sort dialog, made by this factory: the keys and order chosen, nullopt when cancelled.
+    using SortDialog = std::function<std::optional<SortChoice>(const SortChoice& preset)>;
+    void SetSortDialog(SortDialog dialog) { m_sortDialog = std::move(dialog); }
+    const CTestGridSort& Sort() const { return m_sort; }
+    // A click on the header of a grid column.
+    void OnHeaderClick(int column);
 
     // Removes one row (0-based); false for a row that is not there. The current cell stays on
     // the same row number, or moves up when the last row went.
@@ -100,6 +109,11 @@ private:
     void OnDisplayProperties();
     void OnSelectAll();
     void OnSelectRow();
+    void OnSortTests();
+    // Runs a sort with the wait cursor.
+    void Sorting(const std::function<void()>& work);
+    void BeginReorder() override;
+    void EndReorder() override;
 
     IJobWindowDocument& m_doc;
     CTestGridState& m_state;
@@ -107,6 +121,8 @@ private:
     CTestDeletion m_deletion;
     GridDisplay m_display;
     DisplayDialog m_displayDialog;
+    SortDialog m_sortDialog;
+    CTestGridSort m_sort;
     ProgressFactory m_makeProgress;
     std::string m_jobKey;  // the job whose tests the rows show, as of the last refresh
     CGridTableModel* m_model;
