@@ -23,7 +23,7 @@ struct GridCommand {
 constexpr GridCommand kCommands[] = {
     {cmd::ID_FILE_PRINT_PREVIEW, Rule::Always, false},
     {cmd::ID_FILE_PRINT, Rule::Always, false},
-    {cmd::kExport, Rule::Always, false},
+    {cmd::kExport, Rule::Always, true},
     {cmd::ID_EDIT_CUT, Rule::HasRows, false},
     {cmd::ID_EDIT_COPY, Rule::HasRows, false},
     {cmd::ID_EDIT_PASTE, Rule::ClipboardFull, false},
@@ -59,6 +59,10 @@ bool Holds(Rule rule, const GridCommandState& s)
     return false;
 }
 
+// Enabled by the grid's rule but carried out by the document's command, which its feature adds
+// to the command table after the panes.
+constexpr CommandId kDocumentActions[] = {cmd::kExport};
+
 constexpr CommandId kShared[] = {cmd::ID_EDIT_SELECT_ALL, cmd::kDelete, cmd::ID_EDIT_PASTE,
                                  cmd::kRestoreFromWastebasket, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport};
 
@@ -75,4 +79,10 @@ std::optional<bool> GridCommandEnabled(CommandId command, const GridCommandState
 bool BothPanesCarry(CommandId command)
 {
     return std::find(std::begin(kShared), std::end(kShared), command) != std::end(kShared);
+}
+
+bool GridLeavesActionToDocument(CommandId command)
+{
+    return std::find(std::begin(kDocumentActions), std::end(kDocumentActions), command) !=
+           std::end(kDocumentActions);
 }

@@ -1,6 +1,6 @@
 // The test grid pane's own commands: which it carries out, when each is enabled, and whether
 // its action exists yet. Commands the grid carries out but whose actions are still to come
-// (clipboard, restore, find, the test sheet, print and export) keep their places and
+// (clipboard, restore, find, the test sheet and print) keep their places and
 // rules here and stay disabled until their actions are built.
 #pragma once
 #include <optional>
@@ -20,3 +20,7 @@ std::optional<bool> GridCommandEnabled(CommandId command, const GridCommandState
 
 // The commands that both panes carry out: they go to the pane that is active.
 bool BothPanesCarry(CommandId command);
+
+// The grid's commands whose action is the document's: the grid only decides when they are
+// enabled, and the command table's later entry carries them out.
+bool GridLeavesActionToDocument(CommandId command);

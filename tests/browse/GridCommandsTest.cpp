@@ -39,9 +39,14 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
     // also with rows and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
     for (CommandId waiting : {cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE, cmd::kRestoreFromWastebasket,
-                              cmd::kFindTest, cmd::kTestInfo,
-                              cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport})
+                              cmd::kFindTest, cmd::kTestInfo, cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW})
         EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;
+    // Export is enabled whatever the rows; its action is the document's, not the grid's.
+    for (const GridCommandState& any : {GridCommandState{}, ready})
+        EXPECT_EQ(GridCommandEnabled(cmd::kExport, any), true);
+    EXPECT_TRUE(GridLeavesActionToDocument(cmd::kExport));
+    for (CommandId own : {cmd::kDelete, cmd::ID_EDIT_SELECT_ALL, cmd::ID_FILE_PRINT_PREVIEW})
+        EXPECT_FALSE(GridLeavesActionToDocument(own)) << own;
     // The tree's own commands are not the grid's.
     for (CommandId other : {cmd::kAddJob, cmd::kEditJob, cmd::kSelectCurrentJob, cmd::kUpload})
         EXPECT_FALSE(GridCommandEnabled(other, ready).has_value()) << other;

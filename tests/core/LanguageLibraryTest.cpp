@@ -171,6 +171,9 @@ TEST(LanguageFiles, AllSixDefineTheSameIdsAndParseCleanly)
             EXPECT_FALSE(file.String(id).empty()) << id;
             EXPECT_EQ(file.String(id), english.String(id)) << id;
         }
+        // So are the ends of swept rows, and the exports find a far-end row by its "FE".
+        EXPECT_EQ(file.String(ids::kNearEnd), "NE");
+        EXPECT_EQ(file.String(ids::kFarEnd), "FE");
     }
 }
 

@@ -27,6 +27,9 @@ CResultRecord Swept(const std::string& result, const std::string& pair, const st
 
 ReportFolder::ReportFolder()
 {
+    // Every language file stores the ends of a swept row as these.
+    strings.texts[ids::kNearEnd] = "NE";
+    strings.texts[ids::kFarEnd] = "FE";
     for (std::size_t i = 0; i < std::size(kCatalogue); ++i)
         strings.texts[static_cast<std::uint32_t>(ids::kCableTypeFirst + i)] = kCatalogue[i];
     catalog.Load();

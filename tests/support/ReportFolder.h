@@ -5,7 +5,8 @@
 // B and FI, a test on a cable type the catalogue lacks, an unfinished test and one without a
 // cable; and a second job, without a customer, whose tests' KeyNos lie between the first
 // job's. The catalogue knows the copper, coax and fibre types. Texts are the string source's
-// "<id>" markers, but for the catalogue entries and the length sub-test's name.
+// "<id>" markers, but for the catalogue entries, the length sub-test's name and the ends
+// "NE" and "FE".
 #pragma once
 #include <string>
 #include <vector>

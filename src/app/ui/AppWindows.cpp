@@ -19,6 +19,7 @@
 #include "app/ui/QtUserInterface.h"
 #include "app/ui/SplashWnd.h"
 #include "backup/ui/BackupRunner.h"
+#include "reports/ui/ExportRunner.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
 #include "browse/ui/GridPane.h"
@@ -305,6 +306,19 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
         m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), m_pFrame.get());
         m_pUpload->AddCommands(m_Commands);
     }
+    m_pExport = std::make_unique<CExportRunner>(
+        doc, LanguageSource(),
+        [&app, &doc] {
+            ReportContext context;
+            context.document = &doc;
+            context.cableTypes = &app.CableTypes();
+            context.units = app.Settings().m_nUnits;
+            context.fontFace = app.Settings().m_strFontFace;
+            context.fontSize = app.Settings().m_nFontSize;
+            return context;
+        },
+        [&app] { return app.Settings().m_nLanguage; }, m_pFrame.get());
+    m_pExport->AddCommands(m_Commands);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     // The window's title follows the document's (which says while the grid is sorted).
     auto showTitle = [this](const std::string& title) {
@@ -321,6 +335,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
 void CAppWindows::CloseJobWindow()
 {
     m_pUpload.reset();
+    m_pExport.reset();
     if (m_pJobWindow) {
         m_pFrame->takeCentralWidget();
         delete m_pJobWindow.data();

@@ -15,6 +15,7 @@
 #include "reports/ui/AppPrinter.h"
 
 class CBackupRunner;
+class CExportRunner;
 class CReportsRunner;
 class CHelpController;
 class CQtUserInterface;
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     QPointer<QWidget> m_pJobWindow;
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
+    std::unique_ptr<CExportRunner> m_pExport;  // the export command of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
     std::unique_ptr<CTesterRunner> m_pTester;  // the Tester menu's commands, once the frame is made
     std::unique_ptr<CReportsRunner> m_pReports;  // page setup and header and footer, likewise

@@ -102,6 +102,9 @@ std::optional<CommandState> CMasterFrame::StateOf(CommandId id) const
     if (BothPanesCarry(id)) enabled = m_active == Pane::Grid ? grid : tree;
     else enabled = tree ? tree : grid;
     if (!enabled) return std::nullopt;
+    // Enabled, a document's command goes on to the entry that carries it out; disabled, the
+    // pane's answer stands so that entry cannot enable it behind the pane's back.
+    if (*enabled && GridLeavesActionToDocument(id)) return std::nullopt;
     return CommandState{*enabled, std::nullopt};
 }
 

@@ -1,0 +1,270 @@
+#include "reports/CSVReport.h"
+
+#include <memory>
+
+#include "core/TessaraDoc.h"
+#include "database/ErrorList.h"
+#include "database/ProgramGlobals.h"
+#include "database/TablePlace.h"
+#include "database/TableWalk.h"
+#include "platform/Numbers.h"
+#include "platform/TextFormat.h"
+#include "seams/IReportWindows.h"
+#include "seams/IUserInterface.h"
+
+namespace {
+
+constexpr const char* kSource = "CSVReport";
+constexpr const char* kLineEnd = "\r\n";
+constexpr StringId kPropagationDelay = 6;  // the delay group's title
+constexpr StringId kFiberTitle = 563;      // the wiremap result's fibre title
+
+// The pair columns under the near and far ends, and their variants.
+constexpr const char* kPairsP1[] = {"Pr 78/Pr Cx", "Pr 36", "Pr 54", "Pr 12"};
+constexpr const char* kPairsP2[] = {"Pr 78", "Pr 36", "Pr 54", "Pr 12"};
+constexpr const char* kCombosK1[] = {"78-36", "78-54", "78-12", "36-54", "36-12", "54-12"};
+constexpr const char* kCombosK2[] = {"78-36", "78-54", "78-12", "36-78", "36-54", "36-12",
+                                     "54-78", "54-36", "54-12", "12-78", "12-36", "12-54"};
+
+std::string S(StringId id)
+{
+    return theGlobals.String(id);
+}
+
+bool NeedsQuotes(std::string_view text)
+{
+    return text.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+std::string Quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string TesterName(const CTestRecord& test)
+{
+    if (!test[rec::TestModel].empty()) return test[rec::TestModel];
+    if (test[rec::TestTesterType] == "L") return "TORVIK PRO";
+    if (test[rec::TestTesterType] == "C") return "QUORVEX";
+    return S(ids::kNotAvailable);
+}
+
+void ShowMessage(const std::string& text, unsigned flags)
+{
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", flags);
+}
+
+}  // namespace
+
+CCSVReport::CCSVReport(const ReportContext& context, const std::string& path, CodePage cp, IReportWindows* windows)
+    : CReport(context), m_file(path, cp), m_pWindows(windows)
+{
+}
+
+CCSVReport::~CCSVReport() = default;
+
+StringId CCSVReport::GetTitleId() const
+{
+    return ids::kReportTitleExport;
+}
+
+bool CCSVReport::Run()
+{
+    UTests& tests = Doc().GetTestsTable();
+    {
+        CTablePlace keep(tests);
+        if (m_strJobKey.empty() && Doc().GetCurrentJobKey(m_strJobKey) && m_file.ok()) {
+            std::unique_ptr<IProgress> window = m_pWindows ? m_pWindows->MakeProgress(ids::kExportCaption) : nullptr;
+            CNoProgress none;
+            IProgress& progress = window ? *window : none;
+            const int count = Doc().GetReportTestCount();
+            int remaining = count;
+            progress.SetRange(0, count);
+            progress.SetStep(1);
+            bool written = false;
+            if (tests.SetFilter("Parent", m_strJobKey) == 0) {
+                const FieldHandle keyField = tests.Field("KeyNo"), fromField = tests.Field("From");
+                for (CTableWalk walk(tests, tests.KeyNoTag(), kEveryRow); walk.Valid(); walk.Next()) {
+                    std::string key;
+                    tests.GetString(key, keyField);
+                    if (Doc().IsTestInReport(key)) {
+                        --remaining;
+                        progress.StepIt();
+                        std::string from;
+                        tests.GetString(from, fromField);
+                        progress.SetMessage(
+                            FormatInserts(S(ids::kExportProgress), {FormatInt(count - remaining), from}));
+                        LoadTest(tests);
+                        if (!written) WriteHeader();
+                        written = true;
+                        WriteTestRow(tests);
+                        m_file.Flush();
+                    }
+                    if (!m_file.ok() || remaining <= 0 || progress.CheckCancel()) break;
+                }
+            }
+        }
+    }
+    const Status closed = m_file.Close();
+    if (!closed.ok()) {
+        theGlobals.m_ErrorList.AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + closed.message());
+        theGlobals.m_ErrorList.Report(mb::kIconStop, FormatInserts(S(ids::kExportWriteFailed), {closed.message()}));
+        return false;
+    }
+    ShowMessage(S(ids::kExportDone), mb::kIconInformation);
+    if (m_file.Replaced() > 0)
+        ShowMessage(FormatInserts(S(ids::kExportReplaced), {FormatInt(m_file.Replaced())}), mb::kIconExclamation);
+    return true;
+}
+
+// --- cells -------------------------------------------------------------------------------------------
+
+void CCSVReport::WriteTitle(const std::string& title)
+{
+    m_file.Write(NeedsQuotes(title) ? Quoted(title) : title);
+    m_file.Write(",");
+}
+
+void CCSVReport::WriteQuotedCell(const std::string& text)
+{
+    if (!text.empty()) m_file.Write(Quoted(text));
+    m_file.Write(",");
+}
+
+void CCSVReport::WriteBareCell(const std::string& text, bool comma)
+{
+    m_file.Write(NeedsQuotes(text) ? Quoted(text) : text);
+    if (comma) m_file.Write(",");
+}
+
+void CCSVReport::WriteCell(const std::string& text)
+{
+    m_file.Write(",");
+    WriteBareCell(text, false);
+}
+
+void CCSVReport::WriteMissing(int cells)
+{
+    for (int i = 0; i < cells; ++i) WriteCell(Label(ids::kNotAvailable));
+}
+
+// --- the header ------------------------------------------------------------------------------------
+
+void CCSVReport::WriteHeader()
+{
+    const std::string result = " " + S(ids::kColFiberResult);
+    const std::string nearEnd = S(ids::kNearEnd), farEnd = S(ids::kFarEnd);
+    for (StringId id : {ids::kColFiberResult, ids::kCsvFrom, ids::kGridHeaderTo, ids::kGridHeaderDate,
+                        ids::kGridHeaderTime, ids::kReportOperator})
+        WriteTitle(S(id));
+    WriteTitle("Company");
+    for (StringId id : {ids::kReportContractor, ids::kReportCable, ids::kReportStandard, ids::kCsvFrequencyRange})
+        WriteTitle(S(id));
+
+    const std::string wiremap = S(ids::kSubTestWiremap);
+    WriteTitle(wiremap + "/" + S(kFiberTitle) + result);
+    WriteTitle(wiremap + " " + nearEnd + "/" + S(ids::kColFiberName));
+    WriteTitle(wiremap + " " + farEnd + "/" + S(ids::kColFiberResult));
+
+    // The NVP and length columns stand over the fibre cells too, so carry their titles.
+    const std::string fibreTitles[4] = {S(ids::kColFiberLoss), S(ids::kColFiberLimit), S(ids::kColFiberMode),
+                                        S(ids::kColFiberType)};
+    for (int p = 0; p < 4; ++p) WriteTitle(S(ids::kReportNvp) + " " + kPairsP1[p] + "/" + fibreTitles[p]);
+    WriteTitle(S(ids::kSubTestLength) + result + "/" + S(ids::kColFiberName));
+    WriteTitle(S(ids::kCsvLimit) + "/" + S(ids::kColFiberResult));
+    for (int p = 0; p < 4; ++p) WriteTitle(std::string(kPairsP1[p]) + "/" + fibreTitles[p]);
+
+    WriteMeasurementTitles(S(kPropagationDelay));
+    WriteTitle(S(ids::kSubTestDelay) + result);
+    for (const std::string& title : {S(ids::kCsvLimit), std::string("High"), std::string("Low"), std::string("Value")})
+        WriteTitle(title);
+    WriteMeasurementTitles(S(ids::kSubTestImpedance));
+    WriteMeasurementTitles(S(ids::kSubTestResistance));
+    WriteMeasurementTitles(S(ids::kSubTestCapacitance));
+    WriteTitle(S(ids::kSubTestH) + result);
+    WriteTitle("Value");
+
+    auto pairGroups = [this](StringId name, std::span<const char* const> pairs, std::vector<std::string> ends) {
+        WriteTitle(S(name) + " " + S(ids::kColFiberResult));
+        for (const std::string& end : ends)
+            for (const char* pair : pairs) WritePairGroupTitles(pair, end);
+    };
+    pairGroups(ids::kSubTestReturnLoss, kPairsP1, {nearEnd, farEnd});
+    pairGroups(ids::kSubTestAttenuation, kPairsP1, {""});
+    pairGroups(ids::kSubTestAcr, kPairsP2, {nearEnd, farEnd});
+    pairGroups(ids::kSubTestPsAcr, kPairsP2, {nearEnd, farEnd});
+    pairGroups(ids::kSubTestNext, kCombosK1, {nearEnd, farEnd});
+    pairGroups(ids::kSubTestPsNext, kPairsP2, {nearEnd, farEnd});
+    pairGroups(ids::kSubTestElfext, kCombosK2, {""});
+    pairGroups(ids::kSubTestPsFext, kPairsP2, {""});
+    m_file.Write(kLineEnd);
+}
+
+void CCSVReport::WriteMeasurementTitles(const std::string& name)
+{
+    WriteTitle(name + " " + S(ids::kColFiberResult));
+    WriteTitle(S(ids::kCsvLimit));
+    for (const char* pair : kPairsP1) WriteTitle(pair);
+}
+
+void CCSVReport::WritePairGroupTitles(const std::string& pair, const std::string& end)
+{
+    const std::string front = end.empty() ? pair + " " : pair + " " + end + " ";
+    for (StringId id : {ids::kCsvValue, ids::kCsvLimit, ids::kColFiberMode}) WriteTitle(front + S(id));
+}
+
+// --- a test's row -----------------------------------------------------------------------------------
+
+void CCSVReport::WriteTestRow(UTests&)
+{
+    // LoadTest has read the row and its cable; a cable not found left the record empty.
+    const CTestRecord& t = m_Test;
+    WriteQuotedCell(t[rec::TestResult]);
+    WriteQuotedCell(t[rec::TestFrom]);
+    WriteQuotedCell(t[rec::TestTo]);
+    WriteBareCell(t[rec::TestDate], true);
+    WriteBareCell(t[rec::TestTime], true);
+    WriteQuotedCell(t[rec::TestOperator]);
+    WriteQuotedCell(t[rec::TestCompany]);
+    WriteQuotedCell(TesterName(t) + " [" + t[rec::TestNESerialNo] + "/" + t[rec::TestFESerialNo] + "]");
+    WriteQuotedCell(m_strCableName);
+    WriteQuotedCell(m_strCableType);
+    WriteBareCell(m_strFrequencyRange, false);
+
+    m_bPairPresent = {};
+    const std::string& subType = m_Cable[rec::CabSubType];
+    if (subType == "C") {
+        m_bPairPresent[0] = true;
+    } else {
+        for (std::size_t p = rec::CabPairA; p <= rec::CabPairD; ++p)
+            if (int slot = GetPairIndex(m_Cable[p], ""); slot >= 0) m_bPairPresent[static_cast<std::size_t>(slot)] = true;
+    }
+
+    if (subType == "T" || subType == "C") {
+        WriteWiremap();
+        WriteNvp();
+        WriteScalarSection("L");
+        WriteDelaySection();
+        WriteScalarSection("IM");
+        WriteScalarSection("R");
+        WriteScalarSection("C");
+        WriteValueSection();
+        WritePairSection("RL");
+        WritePairSection("T");
+    }
+    if (subType == "T") {
+        WritePairSection("AC");
+        WritePairSection("PA");
+        WritePairComboSection("N");
+        WritePairSection("PN");
+        WritePairComboSection("FE");
+        WritePairSection("PF");
+    }
+    if (subType == "F") WriteFiberSection();
+    m_file.Write(kLineEnd);
+}

@@ -1,0 +1,368 @@
+// The CSV export's measurement sections: each writes a fixed number of cells for its
+// measurement from the current test's sub-tests, Results and Wiremap rows, "N/A" in every
+// place without a value.
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "core/TessaraDoc.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "database/TablePlace.h"
+#include "database/TableWalk.h"
+#include "database/WiremapData.h"
+#include "platform/Numbers.h"
+#include "reports/CSVReport.h"
+
+namespace {
+
+constexpr double kMetresPerFoot = 0.3048;
+// A stored pin-map digit that is not hexadecimal reaches no pin.
+constexpr unsigned kNonHexDigit = 0;
+
+constexpr std::string_view kPairs[] = {"7,8", "3,6", "5,4", "1,2"};
+constexpr std::string_view kCombos[] = {"7,8-3,6", "7,8-5,4", "7,8-1,2", "3,6-5,4", "3,6-1,2", "5,4-1,2"};
+constexpr std::string_view kOrderedCombos[] = {"7,8-3,6", "7,8-5,4", "7,8-1,2", "3,6-7,8", "3,6-5,4", "3,6-1,2",
+                                               "5,4-7,8", "5,4-3,6", "5,4-1,2", "1,2-7,8", "1,2-3,6", "1,2-5,4"};
+constexpr std::string_view kFarEnd = "FE";
+
+template <std::size_t N>
+int IndexOf(const std::string_view (&texts)[N], std::string_view text)
+{
+    const auto it = std::find(std::begin(texts), std::end(texts), text);
+    return it == std::end(texts) ? -1 : static_cast<int>(it - std::begin(texts));
+}
+
+double Number(const std::string& text)
+{
+    return ParseDoubleLoose(text);
+}
+
+// A value the tester stored as "below what it can measure" ("<1.0") is not a number to convert.
+bool IsBelowRange(const std::string& value)
+{
+    return !value.empty() && value.front() == '<';
+}
+
+}  // namespace
+
+int CCSVReport::GetPairIndex(std::string_view pair, std::string_view end)
+{
+    int slot = IndexOf(kPairs, pair);
+    if (pair == "4,5") slot = 2;
+    if (slot < 0) return -1;
+    return end == kFarEnd ? slot + 4 : slot;
+}
+
+int CCSVReport::GetPairComboIndex(std::string_view combo, std::string_view end)
+{
+    const int slot = IndexOf(kCombos, combo);
+    if (slot < 0) return -1;
+    return end == kFarEnd ? slot + 6 : slot;
+}
+
+int CCSVReport::GetOrderedPairComboIndex(std::string_view combo)
+{
+    return IndexOf(kOrderedCombos, combo);
+}
+
+std::string CCSVReport::FormatPairDigits(std::string_view pair)
+{
+    if (pair.empty() || pair.front() == 'X' || pair.front() == 'x') return {};
+    std::string out(1, pair[0]);
+    if (pair.size() > 2) out += pair[2];
+    return out;
+}
+
+template <typename SubTestFn, typename RowFn>
+bool CCSVReport::ForEachRow(const std::string& code, bool skipX, SubTestFn subTest, RowFn row)
+{
+    USubTests& subTests = Doc().GetSubTestsTable();
+    UResults& results = Doc().GetResultsTable();
+    CTablePlace keepSubTests(subTests);
+    CTablePlace keepResults(results);
+    CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey);
+    if (!sub.Valid() || !HasCodeToken(code, m_Test[rec::TestTests])) return false;
+
+    const std::string name = Doc().GetSubTestName(code);
+    const FieldHandle nameField = subTests.Field("Name"), keyField = subTests.Field("KeyNo");
+    const FieldHandle resultField = results.Field("Result");
+    const FieldHandle columns[5] = {results.Field("ColData0"), results.Field("ColData1"), results.Field("ColData2"),
+                                    results.Field("ColData3"), results.Field("ColData4")};
+    for (; sub.Valid(); sub.Next()) {
+        std::string subName, subKey;
+        subTests.GetString(subName, nameField);
+        if (subName != name) continue;
+        subTests.GetString(subKey, keyField);
+        subTest();
+        for (CTableWalk walk(results, results.ParentTag(), subKey); walk.Valid(); walk.Next()) {
+            ResultsRow r;
+            results.GetString(r.result, resultField);
+            if (skipX && r.result == "X") continue;
+            for (std::size_t c = 0; c < 5; ++c) results.GetString(r.data[c], columns[c]);
+            if (!row(r)) break;
+        }
+    }
+    return true;
+}
+
+void CCSVReport::FlushPairCells(PairGroup& group, int blanks, int count)
+{
+    const std::string& missing = Label(ids::kNotAvailable);
+    WriteCell(group.result.empty() ? missing : group.result);
+    if (group.hasLimit) WriteCell(group.limit.empty() ? missing : group.limit);
+    for (int slot = 0; slot < count; ++slot) {
+        const std::vector<std::string>& cells = group.slots[static_cast<std::size_t>(slot)];
+        if (cells.empty())
+            WriteMissing(blanks);
+        else
+            for (const std::string& cell : cells) WriteCell(cell);
+    }
+    group = {};
+}
+
+// --- wiremap and NVP -----------------------------------------------------------------------------
+
+void CCSVReport::WriteWiremap()
+{
+    // A test of a wiremap alone has no sub-test rows; its wiremap is still exported.
+    UWiremap& wiremaps = Doc().GetWiremapTable();
+    CTablePlace keep(wiremaps);
+    CWiremapRecord wire{};
+    if (!HasCodeToken("W", m_Test[rec::TestTests]) || !wiremaps.ReadRecord(wire, m_strTestKey)) {
+        WriteMissing(3);
+        return;
+    }
+    std::string pins;
+    for (int group = 0; group < kWiremapGroups; ++group) {
+        const unsigned word = DecodeWiremapGroup(wire[rec::WireData], group, kNonHexDigit);
+        for (unsigned bit = 0; bit <= kWiremapShieldBit; ++bit)
+            if (word & (1u << bit)) pins += bit == kWiremapShieldBit ? "S" : FormatInt(bit + 1);
+    }
+    WriteCell(wire[rec::WireResult]);
+    WriteCell(pins);
+    WriteCell(pins);
+}
+
+void CCSVReport::WriteNvp()
+{
+    const std::size_t nvp[4] = {rec::TestNVP0, rec::TestNVP1, rec::TestNVP2, rec::TestNVP3};
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+        if (m_bPairPresent[slot])
+            WriteCell(m_Test[nvp[slot]]);
+        else
+            WriteMissing(1);
+    }
+}
+
+// --- length, impedance, resistance, capacitance ----------------------------------------------------
+
+void CCSVReport::WriteScalarSection(const std::string& code)
+{
+    const bool feet = Units() == UNITS_FEET;
+    std::string unit;
+    // How a stored value reads in the unit shown; a value below the range stays as stored.
+    auto shown = [](const std::string& stored, auto convert) {
+        return IsBelowRange(stored) ? stored : convert(stored);
+    };
+    auto asIs = [](const std::string& v) { return v; };
+    auto length = [feet](const std::string& v) {
+        std::string out;
+        FormatLength(v, out, feet ? UNITS_FEET : UNITS_METERS);
+        return out;
+    };
+    auto capacitance = [feet](const std::string& v) {
+        return FormatFixed(Number(v) * (feet ? kMetresPerFoot : 1.0), 2);
+    };
+    std::function<std::string(const std::string&)> convert = asIs;
+    if (code == "L") {
+        unit = Label(feet ? ids::kUnitFeet : ids::kUnitMetres);
+        convert = length;
+    } else if (code == "C") {
+        unit = Label(ids::kUnitPf) + "/" + Label(feet ? ids::kUnitFeet : ids::kUnitMetres);
+        convert = capacitance;
+    } else {
+        unit = Label(ids::kUnitOhm);
+    }
+
+    PairGroup group;
+    group.hasLimit = true;
+    bool first = true;
+    ForEachRow(
+        code, true, [&] { first = true; },
+        [&](const ResultsRow& r) {
+            const std::string value = shown(r.data[1], convert);
+            if (first) {
+                group.result = r.result;
+                group.limit = code == "IM" ? r.data[2] + "-" + r.data[3] + " " + unit
+                                           : "< " + shown(r.data[2], convert) + " " + unit;
+                first = false;
+            }
+            // A value below the range carries no unit: in feet it is still the stored metres.
+            if (const int slot = GetPairIndex(r.data[0], ""); slot >= 0)
+                group.slots[static_cast<std::size_t>(slot)] = {IsBelowRange(value) ? value : value + " " + unit};
+            return true;
+        });
+    FlushPairCells(group, 1, 4);
+}
+
+// --- delay and skew --------------------------------------------------------------------------------
+
+void CCSVReport::WriteDelaySection()
+{
+    const std::string unit = Label(ids::kUnitNs);
+    PairGroup group;
+    group.hasLimit = true;
+    bool first = true;
+    std::string longest, shortest, longestPair, shortestPair;
+    const bool present = ForEachRow(
+        "D", true, [&] { first = true; },
+        [&](const ResultsRow& r) {
+            const std::string& pair = r.data[0];
+            const std::string& value = r.data[1];
+            if (first) {
+                group.result = r.result;
+                group.limit = r.data[2] + " " + unit;
+                longest = shortest = value;
+                longestPair = shortestPair = pair;
+                first = false;
+            } else if (Number(value) > Number(longest)) {
+                longest = value;
+                longestPair = pair;
+            } else if (Number(value) < Number(shortest)) {
+                shortest = value;
+                shortestPair = pair;
+            }
+            if (const int slot = GetPairIndex(pair, ""); slot >= 0)
+                group.slots[static_cast<std::size_t>(slot)] = {value + " " + unit};
+            return true;
+        });
+    FlushPairCells(group, 1, 4);
+    if (!present) {
+        WriteMissing(5);
+        return;
+    }
+    const double skew = Number(longest) - Number(shortest);
+    const std::string& limit = m_Cable[rec::CabSkewLimit];
+    WriteCell(skew < Number(limit) ? "P" : "F");
+    WriteCell("< " + limit + " " + unit);
+    WriteCell(FormatPairDigits(longestPair));
+    WriteCell(FormatPairDigits(shortestPair));
+    WriteCell(FormatFixed(skew, 1) + " " + unit);
+}
+
+// --- H -----------------------------------------------------------------------------------------------
+
+void CCSVReport::WriteValueSection()
+{
+    std::vector<std::string> cells;
+    bool first = true;
+    ForEachRow(
+        "H", false, [&] { first = true; },
+        [&](const ResultsRow& r) {
+            // Only a sub-test's first row counts; a later sub-test of the name replaces it.
+            if (first) cells = {r.result, r.data[0] + Label(ids::kUnitDb)};
+            first = false;
+            return false;
+        });
+    if (cells.empty()) {
+        WriteMissing(2);
+        return;
+    }
+    for (const std::string& cell : cells) WriteCell(cell);
+}
+
+// --- swept pair measurements ------------------------------------------------------------------------
+
+namespace {
+
+// How a swept measurement's limit reads, and whether its margin is limit - value.
+struct SweptRule {
+    std::string_view code;
+    const char* limitPrefix;
+    bool marginBelowLimit;
+    int slots;
+};
+constexpr SweptRule kSweptRules[] = {
+    {"RL", "> ", false, 8}, {"T", "< ", true, 4},   {"AC", ">= ", false, 8},
+    {"PA", ">= ", false, 8}, {"PN", "> ", false, 8}, {"PF", ">= ", false, 4},
+};
+
+}  // namespace
+
+void CCSVReport::WritePairSection(const std::string& code)
+{
+    const SweptRule& rule =
+        *std::find_if(std::begin(kSweptRules), std::end(kSweptRules), [&](const SweptRule& r) { return r.code == code; });
+    const std::string db = Label(ids::kUnitDb);
+    PairGroup group;
+    bool first = true;
+    ForEachRow(
+        code, true, [&] { first = true; },
+        [&](const ResultsRow& r) {
+            const std::string& value = r.data[2];
+            const std::string& limit = r.data[4];
+            const std::string frequency = FormatFixed(Number(r.data[3]) / 1000.0, 2);
+            const double margin = rule.marginBelowLimit ? Number(limit) - Number(value) : Number(value) - Number(limit);
+            if (first) group.result = r.result;
+            first = false;
+            // Far-end rows fill slots 4 to 7, which a four-slot measurement does not write.
+            if (const int slot = GetPairIndex(r.data[0], r.data[1]); slot >= 0)
+                group.slots[static_cast<std::size_t>(slot)] = {
+                    value + db + " " + Label(ids::kReportAt) + " " + frequency + " " + Label(ids::kUnitMhz),
+                    rule.limitPrefix + limit + db, FormatFixed(margin, 1) + db};
+            return true;
+        });
+    FlushPairCells(group, 3, rule.slots);
+}
+
+void CCSVReport::WritePairComboSection(const std::string& code)
+{
+    const std::string db = Label(ids::kUnitDb);
+    PairGroup group;
+    bool first = true;
+    ForEachRow(
+        code, true, [&] { first = true; },
+        [&](const ResultsRow& r) {
+            const std::string& value = r.data[2];
+            const std::string& limit = r.data[4];
+            const std::string frequency = FormatFixed(Number(r.data[3]) / 1000.0, 2);
+            const double margin = std::abs(Number(value) - Number(limit));
+            if (first) group.result = r.result;
+            first = false;
+            const int slot =
+                code == "N" ? GetPairComboIndex(r.data[0], r.data[1]) : GetOrderedPairComboIndex(r.data[0]);
+            if (slot >= 0)
+                group.slots[static_cast<std::size_t>(slot)] = {
+                    value + db + " " + Label(ids::kReportAt) + " " + frequency + " " + Label(ids::kUnitMhz),
+                    "> " + limit + db, FormatFixed(margin, 1) + db};
+            return true;
+        });
+    FlushPairCells(group, 3, 12);
+}
+
+// --- fibre ---------------------------------------------------------------------------------------------
+
+void CCSVReport::WriteFiberSection()
+{
+    const std::string db = Label(ids::kUnitDb);
+    int written = 0;
+    bool first = true;
+    ForEachRow(
+        "FI", true, [&] { first = true; },
+        [&](const ResultsRow& r) {
+            std::string margin = FormatFixed(Number(r.data[3]) - Number(r.data[2]), 2);
+            if (margin.front() != '-') margin.insert(0, " ");  // printf's "% 3.2f"
+            if (first) {
+                WriteCell(r.result);
+                ++written;
+            }
+            first = false;
+            for (const std::string& cell :
+                 {r.data[0], r.result, r.data[2] + db, r.data[3] + db, " " + margin + " " + db, r.data[4]})
+                WriteCell(cell);
+            written += 6;
+            return true;
+        });
+    if (written < 7) WriteMissing(7 - written);
+}

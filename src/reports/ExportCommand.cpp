@@ -1,0 +1,75 @@
+#include "reports/ExportCommand.h"
+
+#include <filesystem>
+
+#include "core/TessaraDoc.h"
+#include "database/ProgramGlobals.h"
+#include "platform/TextFormat.h"
+#include "reports/CSVReport.h"
+#include "reports/ExportDlg.h"
+#include "seams/IJobTreeState.h"
+#include "seams/IUserInterface.h"
+
+namespace {
+
+constexpr int kLanguageJapanese = 5;
+
+int Ask(const std::string& text, unsigned flags)
+{
+    IUserInterface* ui = theGlobals.m_pUserInterface;
+    return ui ? ui->MessageBox(text, "", flags) : mb::kIdOk;
+}
+
+}  // namespace
+
+CodePage ExportCodePage(CodePage database, int language)
+{
+    return database == CodePage::Cp932 || language == kLanguageJapanese ? CodePage::Cp932 : CodePage::Cp1252;
+}
+
+CExportCommand::CExportCommand(CTessaraDoc& doc, IReportWindows& windows, std::function<ReportContext()> context,
+                               std::function<int()> language)
+    : m_doc(doc), m_windows(windows), m_context(std::move(context)), m_language(std::move(language))
+{
+}
+
+bool CExportCommand::IsEnabled() const
+{
+    std::string key;
+    const IJobTreeState* tree = m_doc.m_pJobTree;
+    return m_doc.m_bTablesOpen && tree && tree->GetCurrentJobKey(key) && !tree->IsCurrentInWastebasket();
+}
+
+void CExportCommand::OnExport()
+{
+    // The menu is disabled there already; a shortcut or a context menu must not get round it.
+    if (!IsEnabled()) return;
+    const std::string fileName = theGlobals.String(ids::kExportFileName);
+    const std::string filter = theGlobals.String(ids::kExportFilter);
+    m_doc.FillReportSelection();
+    if (m_doc.GetReportTestCount() < 1) {
+        Ask(theGlobals.String(ids::kExportNoTests), mb::kIconExclamation);
+        return;
+    }
+    CExportDlg dialog(filter, "", fileName, m_doc.m_bAllTests ? 1 : 0);
+    if (!dialog.DoModal(m_windows)) return;
+    std::string path = dialog.GetPathName();
+    if (path.empty()) return;
+
+    const std::string typed = path;
+    const int type = dialog.GetExportType(path);
+    if (type != kExportCsv) {
+        // The text export is not built yet: its files are refused as an unknown type.
+        Ask(theGlobals.String(ids::kExportUnknownType), mb::kIconInformation);
+        return;
+    }
+    // The dialog asked about the name as typed; an extension added since needs its own question.
+    std::error_code error;
+    if (path != typed && std::filesystem::exists(path, error) &&
+        Ask(FormatInserts(theGlobals.String(ids::kExportReplaceFile), {path}),
+            mb::kYesNo | mb::kIconExclamation | mb::kDefButton2) != mb::kIdYes)
+        return;
+
+    CCSVReport report(m_context(), path, ExportCodePage(m_doc.GetTestsTable().GetCodePage(), m_language()), &m_windows);
+    report.Run();
+}

@@ -1,0 +1,32 @@
+// The document's export command: the scope from the grid's selection, the save-file dialog,
+// and the export the chosen name asks for. The shell hands it the windows and the report's
+// surroundings; the report feature puts it in the command table.
+#pragma once
+#include <functional>
+
+#include "platform/CodePage.h"
+#include "reports/ReportContext.h"
+
+class CTessaraDoc;
+class IReportWindows;
+
+// Export files are written in cp932 when the database or the language is Japanese.
+CodePage ExportCodePage(CodePage database, int language);
+
+class CExportCommand {
+public:
+    // `context` gives the report's surroundings at the time of the export; `language` the
+    // language index of the settings.
+    CExportCommand(CTessaraDoc& doc, IReportWindows& windows, std::function<ReportContext()> context,
+                   std::function<int()> language);
+
+    // A current job outside the wastebasket.
+    bool IsEnabled() const;
+    void OnExport();
+
+private:
+    CTessaraDoc& m_doc;
+    IReportWindows& m_windows;
+    std::function<ReportContext()> m_context;
+    std::function<int()> m_language;
+};
