@@ -78,6 +78,11 @@ int CDocumentJobWindow::RefreshGrid() { return m_doc.RefreshGrid(); }
 
 std::vector<std::string>& CDocumentJobWindow::RowKeys() { return m_doc.m_arrRowKeys; }
 
+void CDocumentJobWindow::UpdateTitle(bool sorted, const std::string& columnText)
+{
+    m_doc.UpdateTitle(sorted, columnText);
+}
+
 void CDocumentJobWindow::SetTestCount(int count) { m_doc.m_nTestCount = count; }
 
 int CDocumentJobWindow::GetTestCount() const { return m_doc.m_nTestCount; }

@@ -64,6 +64,7 @@ public:
     int MoveSelectedTests(const std::string& jobKey) override;
     int RefreshGrid() override;
     std::vector<std::string>& RowKeys() override;
+    void UpdateTitle(bool sorted, const std::string& columnText) override;
     void SetTestCount(int count) override;
     int GetTestCount() const override;
     bool ClipboardHasTests() const override { return m_clipboardHasTests && m_clipboardHasTests(); }

@@ -1,7 +1,7 @@
 // The test grid pane's own commands: which it carries out, when each is enabled, and whether
 // its action exists yet. Commands the grid carries out but whose actions are still to come
-// (sorting and the test sheet) keep their places and rules here and stay disabled until
-// their actions are built.
+// (the test sheet) keeps its place and rule here and stays disabled until its action is
+// built.
 #pragma once
 #include <optional>
 

@@ -77,6 +77,7 @@ GridRow MakeGridRow(ITestRowSource& source, const TestRow& test, int units)
         row.cable = theGlobals.String(ids::kGridNoCableName);
     row.date = test.testDate;
     FormatShortDate(row.date);
+    if (!row.date.empty()) row.sortDate = test.testDate;
     row.time = test.testTime;
     TrimString(row.time);
     std::string type = test.type;

@@ -43,3 +43,26 @@ void CGridRowSet::SetLabels(std::size_t row, const std::string& from, const std:
     m_rows[row].from = from;
     m_rows[row].to = to;
 }
+
+void CGridRowSet::Reorder(std::vector<std::size_t> order) noexcept
+{
+    // Each cycle of the permutation is walked once, each row moved into its place along it;
+    // an entry is marked done by pointing at itself.
+    const bool keys = m_rowKeys && m_rowKeys->size() == m_rows.size();
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        GridRow row = std::move(m_rows[start]);
+        std::string key = keys ? std::move((*m_rowKeys)[start]) : std::string();
+        std::size_t at = start;
+        for (;;) {
+            const std::size_t from = order[at];
+            order[at] = at;
+            if (from == start) break;
+            m_rows[at] = std::move(m_rows[from]);
+            if (keys) (*m_rowKeys)[at] = std::move((*m_rowKeys)[from]);
+            at = from;
+        }
+        m_rows[at] = std::move(row);
+        if (keys) (*m_rowKeys)[at] = std::move(key);
+    }
+}

@@ -24,6 +24,10 @@ public:
     // The first row holding the key; -1 when none.
     int FindKey(const std::string& key) const;
     void SetLabels(std::size_t row, const std::string& from, const std::string& to);
+    // Puts the rows, and the document's keys with them, in `order`: entry i names the row that
+    // becomes row i. `order` must be a permutation of the rows; it is used up. Nothing here
+    // allocates, so the rows and keys are never left half moved.
+    void Reorder(std::vector<std::size_t> order) noexcept;
 
 private:
     std::vector<GridRow> m_rows;

@@ -50,6 +50,9 @@ public:
     virtual int RefreshGrid() = 0;
     // The test KeyNos in grid row order, which print and export walk.
     virtual std::vector<std::string>& RowKeys() = 0;
+    // The document's title: while sorted, with the sorted mark and the clicked column's header
+    // text (when not empty).
+    virtual void UpdateTitle(bool sorted, const std::string& columnText) = 0;
     // The number of rows the grid shows, which the status bar displays.
     virtual void SetTestCount(int count) = 0;
     virtual int GetTestCount() const = 0;

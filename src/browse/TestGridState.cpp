@@ -43,6 +43,16 @@ bool CTestGridState::RemoveRow(int row)
     return true;
 }
 
+void CTestGridState::Reorder(std::vector<std::size_t> order)
+{
+    ClearSelection();
+    Tell([](ITestGridObserver& o) { o.BeginReorder(); });
+    m_rows.Reorder(std::move(order));
+    Tell([](ITestGridObserver& o) { o.EndReorder(); });
+    // Told even when the number stays: the row under it is another now.
+    Tell([&](ITestGridObserver& o) { o.CurrentRowChanged(m_current); });
+}
+
 void CTestGridState::SetLabels(int row, const std::string& from, const std::string& to)
 {
     if (row < 0 || row >= GetRowCount()) return;

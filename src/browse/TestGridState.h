@@ -13,8 +13,8 @@
 #include "browse/GridRowSet.h"
 #include "seams/ITestGridState.h"
 
-// Told of every change; every notice has a default that ignores it. A reload or a removal
-// comes bracketed; the current row is told after the bracket closes.
+// Told of every change; every notice has a default that ignores it. A reload, a removal or a
+// reorder comes bracketed; the current row is told after the bracket closes.
 class ITestGridObserver {
 public:
     virtual ~ITestGridObserver() = default;
@@ -22,6 +22,8 @@ public:
     virtual void EndReload() {}
     virtual void BeginRemoveRow(int /*row*/) {}
     virtual void EndRemoveRow() {}
+    virtual void BeginReorder() {}
+    virtual void EndReorder() {}
     virtual void RowChanged(int /*row*/) {}
     virtual void CurrentRowChanged(int /*row*/) {}
     virtual void SelectionChanged(int /*row*/) {}  // IsRowSelected holds the new state
@@ -46,6 +48,9 @@ public:
     // The first row holding the key; -1 when none.
     int FindKey(const std::string& key) const { return m_rows.FindKey(key); }
     void SetLabels(int row, const std::string& from, const std::string& to);
+    // Puts the rows in `order` (entry i names the row that becomes row i; a permutation of the
+    // rows), with nothing selected; the current row keeps its number.
+    void Reorder(std::vector<std::size_t> order);
 
     int CurrentRow() const { return m_current; }
     // -1, or a row that is not there, leaves no current row.

@@ -224,6 +224,12 @@ bool CTessaraDoc::SaveModified()
     return true;
 }
 
+void CTessaraDoc::SetTitle(const std::string& title)
+{
+    m_strTitle = title;
+    if (m_titleListener) m_titleListener(m_strTitle);
+}
+
 void CTessaraDoc::UpdateTitle(bool sorted, const std::string& text)
 {
     std::string title = m_strTitleBase;

@@ -9,6 +9,7 @@
 // theGlobals.m_ErrorList with the source tag "TessaraDoc"; the writers report their own.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -103,7 +104,9 @@ public:
     void OnCloseDocument();
     // Every change is already in the tables: nothing to ask.
     bool SaveModified();
-    void SetTitle(const std::string& title) { m_strTitle = title; }
+    void SetTitle(const std::string& title);
+    // Told of every title set (null: nobody), so that the window showing it follows.
+    void SetTitleListener(std::function<void(const std::string&)> listener) { m_titleListener = std::move(listener); }
     const std::string& GetTitle() const { return m_strTitle; }
     // The folder path, followed while sorted by string 440 and " : " and the column header.
     void UpdateTitle(bool sorted, const std::string& text);
@@ -304,6 +307,7 @@ private:
     IDocumentDialogs* m_pDialogs = nullptr;
     IDocumentHost* m_pHost = nullptr;
     std::string m_strTitle;
+    std::function<void(const std::string&)> m_titleListener;
     bool m_bModified = false;
     int m_nDragMode = DRAG_NONE;
     int m_nLastDeleteSource = 0;

@@ -34,10 +34,13 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
         EXPECT_EQ(GridCommandEnabled(cmd::kChangeOperator, c.state), c.changeOperator);
         EXPECT_EQ(GridCommandEnabled(cmd::kDisplayProperties, c.state), c.display);
     }
+    // Sorting needs two rows to order, under either of its two commands.
+    for (CommandId sort : {cmd::kSortTests, cmd::kSortTestsAlt})
+        for (int rows : {0, 1, 2}) EXPECT_EQ(GridCommandEnabled(sort, {false, rows, 0, false}), rows > 1) << sort;
     // Commands whose actions are still to come are the grid's, and stay disabled meanwhile,
-    // also with rows, sorting material and a full clipboard.
+    // also with rows and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
-    for (CommandId waiting : {cmd::kSortTests, cmd::kSortTestsAlt, cmd::kTestInfo})
+    for (CommandId waiting : {cmd::kTestInfo})
         EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;
     // Find needs rows to search.
     EXPECT_EQ(GridCommandEnabled(cmd::kFindTest, {true, 0, 0, false}), false);

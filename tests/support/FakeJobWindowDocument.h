@@ -23,6 +23,7 @@ public:
     std::map<std::string, std::string> cables;  // cable Name by KeyNo
     std::set<std::string> operators;          // what AddOperator was given
     std::vector<std::string> rowKeys;
+    std::vector<std::string> titles;  // each title asked for: "unsorted", "sorted", "sorted : <header>"
     int testCount = -1;
     int dragMode = 0;  // DRAG_NONE
     int refreshCalls = 0;
@@ -84,6 +85,10 @@ public:
     int MoveSelectedTests(const std::string& jobKey) override { return grid ? grid->MoveSelectedTestsToJob(jobKey) : 0; }
     int RefreshGrid() override;
     std::vector<std::string>& RowKeys() override { return rowKeys; }
+    void UpdateTitle(bool sorted, const std::string& columnText) override
+    {
+        titles.push_back(sorted ? "sorted" + (columnText.empty() ? "" : " : " + columnText) : "unsorted");
+    }
     void SetTestCount(int count) override { testCount = count; }
     int GetTestCount() const override { return testCount; }
     bool ClipboardHasTests() const override { return clipboard; }

@@ -24,7 +24,9 @@
 #include "reports/ui/PrintRunner.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
+#include "browse/ui/GridPane.h"
 #include "browse/ui/MasterFrame.h"
+#include "browse/ui/SortTestsDialog.h"
 #include "browse/ui/WasteDialog.h"
 #include "core/LanguageFile.h"
 #include "core/ui/BusyAnimation.h"
@@ -91,6 +93,9 @@ public:
             return std::make_unique<CProgressDialog>(owner.data(), ids::kFindProgressCaption, app.Language().File());
         });
         m_pFrame->SetLanguageSource([&app] { return app.Language().File(); });
+        m_pFrame->GridPane().SetSortDialog([owner, &app](const SortChoice& preset) {
+            return RunSortTestsDialog(preset, app.Language().File(), owner.data());
+        });
         layout->addWidget(m_pFrame);
     }
     CMasterFrame* Frame() const { return m_pFrame; }
@@ -106,6 +111,7 @@ public:
     ~CJobWindowHost() override
     {
         delete m_pFrame;
+        m_doc.SetTitleListener(nullptr);
         const JobChoice last = m_document.GetLastJob();
         m_settings.m_strLastJobKey = last.key;
         m_settings.m_strLastJob = last.name;
@@ -354,7 +360,14 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
         [&app] { return app.Settings().m_nLanguage; }, m_pFrame.get());
     m_pExport->AddCommands(m_Commands);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
-    m_pFrame->setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(doc.GetTitle())));
+    // The window's title follows the document's (which says while the grid is sorted).
+    auto showTitle = [this](const std::string& title) {
+        if (m_pFrame)
+            m_pFrame->setWindowTitle(
+                QStringLiteral("%1 - %2").arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(title)));
+    };
+    doc.SetTitleListener(showTitle);
+    showTitle(doc.GetTitle());
     ResetMenus();
     return true;
 }

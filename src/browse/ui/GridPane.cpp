@@ -56,6 +56,7 @@ CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeSta
       m_state(state),
       m_tree(tree),
       m_deletion(state, tree, doc),
+      m_sort(state, [&doc](bool sorted, const std::string& text) { doc.UpdateTitle(sorted, text); }),
       m_makeProgress(std::move(makeProgress)),
       m_model(new CGridTableModel(state.Rows(), this))
 {
@@ -74,7 +75,9 @@ CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeSta
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     horizontalHeader()->setSectionsMovable(false);
-    horizontalHeader()->setSectionsClickable(false);  // sorting by a header comes later
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);  // the current cell's headers stay plain
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CGridPane::OnHeaderClick);
     horizontalHeader()->setMinimumSectionSize(kNarrowestColumn);
     // The last shown column takes what the others leave, so no empty band ends the rows.
     horizontalHeader()->setStretchLastSection(true);
@@ -88,6 +91,8 @@ CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeSta
 CGridPane::~CGridPane()
 {
     m_state.RemoveObserver(this);
+    // The sort ends with the window: the title says so.
+    if (m_sort.State().m_bSorted) m_doc.UpdateTitle(false, "");
     m_doc.SetGridPane(nullptr);
 }
 
@@ -131,6 +136,8 @@ int CGridPane::Refresh()
     const int loaded = m_state.Reload([&](CGridRowSet& rows) {
         return LoadGridRows(m_doc, m_jobKey, m_doc.Options().units, rows, m_makeProgress);
     });
+    // The new rows in the order in force.
+    m_sort.Resort();
     UpdateTestCount();
     return loaded;
 }
@@ -201,6 +208,18 @@ void CGridPane::BeginRemoveRow(int row)
 void CGridPane::EndRemoveRow()
 {
     m_model->EndRemoveRow();
+    --m_following;
+}
+
+void CGridPane::BeginReorder()
+{
+    ++m_following;
+    m_model->BeginReorder();
+}
+
+void CGridPane::EndReorder()
+{
+    m_model->EndReorder();
     --m_following;
 }
 
@@ -300,6 +319,10 @@ bool CGridPane::OnCommand(CommandId command)
     case cmd::ID_EDIT_PASTE:
         m_doc.PasteTests();
         return true;
+    case cmd::kSortTests:
+    case cmd::kSortTestsAlt:
+        OnSortTests();
+        return true;
     default:
         return false;
     }
@@ -347,6 +370,28 @@ void CGridPane::DeleteSelectedTests(bool permanent)
 void CGridPane::DeleteTestRow(int row, bool permanent)
 {
     Deleting([&] { m_deletion.DeleteTestRow(row, permanent); });
+}
+
+// --- sorting -----------------------------------------------------------------------------------
+
+void CGridPane::Sorting(const std::function<void()>& work)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    work();
+    QApplication::restoreOverrideCursor();
+}
+
+void CGridPane::OnSortTests()
+{
+    if (!m_sortDialog) return;
+    const std::optional<SortChoice> choice = m_sortDialog(m_sort.Preset());
+    if (choice) Sorting([&] { m_sort.SortByChoice(*choice); });
+}
+
+void CGridPane::OnHeaderClick(int column)
+{
+    const std::string header = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+    Sorting([&] { m_sort.OnHeaderClick(column, header); });
 }
 
 // --- display properties ----------------------------------------------------------------------

@@ -8,6 +8,8 @@
 // covers whole rows; Shift does nothing here, so a selection grows by Ctrl+click or a drag.
 // Its selected rows are dragged onto the tree's jobs; the grid itself takes no drop. It finds
 // a text in the current cell's column.
+// A click on a column header sorts by that column, a second click on it turns the order
+// round, a third returns to the default order; the sort stays in force across refreshes.
 #pragma once
 #include <functional>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "browse/GridFind.h"
 #include "browse/GridLoader.h"
 #include "browse/TestDeletion.h"
+#include "browse/TestGridSort.h"
 #include "browse/TestGridState.h"
 #include "core/LanguageFileSource.h"
 #include "seams/CommandIds.h"
@@ -73,6 +76,12 @@ public:
     // edited properties and whether to save them as the default, nullopt when cancelled.
     using DisplayDialog = std::function<std::optional<std::pair<GridDisplay, bool>>(const GridDisplay&)>;
     void SetDisplayDialog(DisplayDialog dialog) { m_displayDialog = std::move(dialog); }
+    // The sort dialog, made by this factory: the keys and order chosen, nullopt when cancelled.
+    using SortDialog = std::function<std::optional<SortChoice>(const SortChoice& preset)>;
+    void SetSortDialog(SortDialog dialog) { m_sortDialog = std::move(dialog); }
+    const CTestGridSort& Sort() const { return m_sort; }
+    // A click on the header of a grid column.
+    void OnHeaderClick(int column);
 
     // Removes one row (0-based); false for a row that is not there. The current cell stays on
     // the same row number, or moves up when the last row went.
@@ -129,6 +138,11 @@ private:
     void OnDisplayProperties();
     void OnSelectAll();
     void OnSelectRow();
+    void OnSortTests();
+    // Runs a sort with the wait cursor.
+    void Sorting(const std::function<void()>& work);
+    void BeginReorder() override;
+    void EndReorder() override;
 
     IJobWindowDocument& m_doc;
     CTestGridState& m_state;
@@ -137,6 +151,8 @@ private:
     CWastebasketCommands* m_wastebasket = nullptr;
     GridDisplay m_display;
     DisplayDialog m_displayDialog;
+    SortDialog m_sortDialog;
+    CTestGridSort m_sort;
     ProgressFactory m_makeProgress;
     std::string m_jobKey;  // the job whose tests the rows show, as of the last refresh
     CGridTableModel* m_model;

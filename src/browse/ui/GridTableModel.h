@@ -7,20 +7,9 @@
 #include <QAbstractTableModel>
 #include <QString>
 
-class CGridRowSet;
+#include "browse/GridRow.h"
 
-namespace grid_col {
-inline constexpr int kPicture = 0;
-inline constexpr int kFrom = 1;
-inline constexpr int kTo = 2;
-inline constexpr int kLength = 3;
-inline constexpr int kCable = 4;
-inline constexpr int kType = 5;
-inline constexpr int kDate = 6;
-inline constexpr int kTime = 7;
-inline constexpr int kKey = 8;
-inline constexpr int kCount = 9;
-}  // namespace grid_col
+class CGridRowSet;
 
 class CGridTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -35,6 +24,9 @@ public:
     void EndReload() { endResetModel(); }
     void BeginRemoveRow(int row) { beginRemoveRows({}, row, row); }
     void EndRemoveRow() { endRemoveRows(); }
+    // The same rows in another order.
+    void BeginReorder() { emit layoutAboutToBeChanged(); }
+    void EndReorder() { emit layoutChanged(); }
     void RowChanged(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
