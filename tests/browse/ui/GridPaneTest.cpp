@@ -262,33 +262,34 @@ TEST_F(GridOnFolder, TheCommandTableWalksTheGridsEnableRules)
         const char* tree;  // and with the tree active
     };
     const Case cases[] = {
-        {"FourRowsOneCurrent", [] {}, "57642 32841 32869 32840 32802 32847 57635 57634 32870 32846",
-         "57642 32841 32869 32840 32802 32847 57635 57634 32870 32846"},
+        {"FourRowsOneCurrent", [] {}, "57642 32841 32869 32840 32802 32847 57635 57634 32870 32800 32846",
+         "57642 32841 32869 32840 32802 32847 57635 57634 32870 32800 32846"},
         {"TwoSelected",
          [&] {
              QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(1, grid_col::kFrom));
              QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(3, grid_col::kFrom));
          },
-         "57642 32841 32869 32840 32802 32847 57635 57634 32870 32846",
-         "57642 32841 32869 32840 32802 32847 57635 57634 32870 32846"},
+         "57642 32841 32869 32840 32802 32847 57635 57634 32870 32800 32846",
+         "57642 32841 32869 32840 32802 32847 57635 57634 32870 32800 32846"},
         {"AllSelected",
          [&] {
              frame->SetActivePane(CMasterFrame::Pane::Grid);
              commands.Run(cmd::ID_EDIT_SELECT_ALL);
          },
-         "32841 32869 32840 32802 32847 57635 57634 32870 32846",
-         "57642 32841 32869 32840 32802 32847 57635 57634 32870 32846"},
+         "32841 32869 32840 32802 32847 57635 57634 32870 32800 32846",
+         "57642 32841 32869 32840 32802 32847 57635 57634 32870 32800 32846"},
         // From here on the clipboard holds tests: Paste is enabled in both panes.
         {"ClipboardFull", [&] { clipboardFull = true; },
-         "57642 32841 32869 32840 32802 32847 57635 57634 57637 32870 32846",
-         "57642 32841 32869 32840 32802 32847 57635 57634 57637 32870 32846"},
+         "57642 32841 32869 32840 32802 32847 57635 57634 57637 32870 32800 32846",
+         "57642 32841 32869 32840 32802 32847 57635 57634 57637 32870 32800 32846"},
+        // One row gives the sort nothing to order.
         {"OneRow", [&] { ClickJob(JobTreeView(frame), one); },
          "57642 32841 32869 32840 32802 32847 57635 57634 57637 32870 32846",
          "57642 32841 32869 32840 32802 32847 57635 57634 57637 32870 32846"},
         {"NoRows", [&] { ClickJob(JobTreeView(frame), none); }, "32802 57637", "57642 32869 32802 57637 32870"},
         // The tree's Delete has no rule on the tables of its own.
-        {"TablesClosed", [&] { doc.CloseTables(); }, "57642 32841 32802 32847 57635 57634 57637 32846",
-         "57642 32841 32869 32802 32847 57635 57634 57637 32870 32846"},
+        {"TablesClosed", [&] { doc.CloseTables(); }, "57642 32841 32802 32847 57635 57634 57637 32800 32846",
+         "57642 32841 32869 32802 32847 57635 57634 57637 32870 32800 32846"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
