@@ -86,6 +86,8 @@ private:
     void WritePairComboSection(const std::string& code);
     void WriteFiberSection();
     void FlushPairCells(PairGroup& group, int blanks, int count);
+    // A pair's three cells: the value at its frequency, the limit after its prefix, the margin.
+    std::vector<std::string> PairSlotCells(const ResultsRow& r, std::string_view limitPrefix, double margin) const;
 
     // Calls `row` for each Results row of the current test's sub-tests named for `code`,
     // after `subTest` at the start of each such sub-test; rows whose Result is exactly "X"

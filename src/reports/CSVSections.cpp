@@ -290,11 +290,19 @@ constexpr SweptRule kSweptRules[] = {
 
 }  // namespace
 
+std::vector<std::string> CCSVReport::PairSlotCells(const ResultsRow& r, std::string_view limitPrefix,
+                                                   double margin) const
+{
+    const std::string db = Label(ids::kUnitDb);
+    const std::string frequency = FormatFixed(Number(r.data[3]) / 1000.0, 2);
+    return {r.data[2] + db + " " + Label(ids::kReportAt) + " " + frequency + " " + Label(ids::kUnitMhz),
+            std::string(limitPrefix) + r.data[4] + db, FormatFixed(margin, 1) + db};
+}
+
 void CCSVReport::WritePairSection(const std::string& code)
 {
     const SweptRule& rule =
         *std::find_if(std::begin(kSweptRules), std::end(kSweptRules), [&](const SweptRule& r) { return r.code == code; });
-    const std::string db = Label(ids::kUnitDb);
     PairGroup group;
     bool first = true;
     ForEachRow(
@@ -302,15 +310,12 @@ void CCSVReport::WritePairSection(const std::string& code)
         [&](const ResultsRow& r) {
             const std::string& value = r.data[2];
             const std::string& limit = r.data[4];
-            const std::string frequency = FormatFixed(Number(r.data[3]) / 1000.0, 2);
             const double margin = rule.marginBelowLimit ? Number(limit) - Number(value) : Number(value) - Number(limit);
             if (first) group.result = r.result;
             first = false;
             // Far-end rows fill slots 4 to 7, which a four-slot measurement does not write.
             if (const int slot = GetPairIndex(r.data[0], r.data[1]); slot >= 0)
-                group.slots[static_cast<std::size_t>(slot)] = {
-                    value + db + " " + Label(ids::kReportAt) + " " + frequency + " " + Label(ids::kUnitMhz),
-                    rule.limitPrefix + limit + db, FormatFixed(margin, 1) + db};
+                group.slots[static_cast<std::size_t>(slot)] = PairSlotCells(r, rule.limitPrefix, margin);
             return true;
         });
     FlushPairCells(group, 3, rule.slots);
@@ -318,7 +323,6 @@ void CCSVReport::WritePairSection(const std::string& code)
 
 void CCSVReport::WritePairComboSection(const std::string& code)
 {
-    const std::string db = Label(ids::kUnitDb);
     PairGroup group;
     bool first = true;
     ForEachRow(
@@ -326,16 +330,13 @@ void CCSVReport::WritePairComboSection(const std::string& code)
         [&](const ResultsRow& r) {
             const std::string& value = r.data[2];
             const std::string& limit = r.data[4];
-            const std::string frequency = FormatFixed(Number(r.data[3]) / 1000.0, 2);
             const double margin = std::abs(Number(value) - Number(limit));
             if (first) group.result = r.result;
             first = false;
             const int slot =
                 code == "N" ? GetPairComboIndex(r.data[0], r.data[1]) : GetOrderedPairComboIndex(r.data[0]);
             if (slot >= 0)
-                group.slots[static_cast<std::size_t>(slot)] = {
-                    value + db + " " + Label(ids::kReportAt) + " " + frequency + " " + Label(ids::kUnitMhz),
-                    "> " + limit + db, FormatFixed(margin, 1) + db};
+                group.slots[static_cast<std::size_t>(slot)] = PairSlotCells(r, "> ", margin);
             return true;
         });
     FlushPairCells(group, 3, 12);

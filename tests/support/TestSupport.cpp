@@ -131,7 +131,7 @@ std::pair<std::string, std::string> LocalDateNow()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char date[16], text[16];
+    char date[32], text[32];
     std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     std::snprintf(text, sizeof text, "%02d-%s-%04d", local.tm_mday, kMonths[local.tm_mon], local.tm_year + 1900);
     return {date, text};
@@ -152,4 +152,20 @@ bool TodaySpan::Holds(const std::string& ccyymmdd) const
 bool TodaySpan::HoldsText(const std::string& text) const
 {
     return text == m_firstText || text == LocalDateNow().second;
+}
+
+PdfPagePixels RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& stem)
+{
+    const std::string n = std::to_string(page);
+    PdfPagePixels pixels;
+    if (RunCommand("pdftoppm -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " -singlefile " + pdf + " " + stem) != 0)
+        return pixels;
+    std::ifstream in(stem + ".ppm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> pixels.width >> pixels.height >> maxValue;
+    in.get();
+    pixels.rgb.assign(std::istreambuf_iterator<char>(in), {});
+    if (magic != "P6" || pixels.rgb.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 3) return {};
+    return pixels;
 }

@@ -44,6 +44,18 @@ std::string BinaryDir();
 std::map<std::string, std::string> FolderSnapshot(const std::string& folder);
 // Runs a shell command; returns its exit status and puts its standard output in `out`.
 int RunCommand(const std::string& command, std::string* out = nullptr);
+// One page of a PDF file turned into pixels by pdftoppm at `dpi` (written to `stem`.ppm): the
+// bytes are RGB, row by row from the top; empty when pdftoppm failed.
+struct PdfPagePixels {
+    int width = 0;
+    int height = 0;
+    std::string rgb;
+    const unsigned char* At(int x, int y) const
+    {
+        return reinterpret_cast<const unsigned char*>(rgb.data()) + (static_cast<std::size_t>(y) * width + x) * 3;
+    }
+};
+PdfPagePixels RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& stem);
 
 // Today's local date as the tables store it, read from the clock when made and again when
 // asked, so that a test running across midnight accepts the day it began or the day it ended.

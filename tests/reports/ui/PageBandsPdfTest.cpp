@@ -95,27 +95,18 @@ struct Ink {
 
 Ink RedInk(const std::string& pdf, int page, const std::string& stem)
 {
-    const std::string n = std::to_string(page);
-    EXPECT_EQ(RunCommand("pdftoppm -r " + std::to_string(kDpi) + " -f " + n + " -l " + n + " -singlefile " + pdf +
-                         " " + stem),
-              0);
-    std::ifstream in(stem + ".ppm", std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
-    const std::string rgb{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(rgb.size(), static_cast<std::size_t>(width) * height * 3);
+    const PdfPagePixels pixels = RenderPdfPage(pdf, page, kDpi, stem);
+    EXPECT_FALSE(pixels.rgb.empty()) << "page " << page;
     Ink ink;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const auto* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (static_cast<std::size_t>(y) * width + x) * 3;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            const unsigned char* p = pixels.At(x, y);
             if (p[0] < 200 || p[1] > 80 || p[2] > 80) continue;
             ++ink.pixels;
-            ink.left = std::min(ink.left, double(x) / width);
-            ink.right = std::max(ink.right, double(x + 1) / width);
-            ink.top = std::min(ink.top, double(y) / height);
-            ink.bottom = std::max(ink.bottom, double(y + 1) / height);
+            ink.left = std::min(ink.left, double(x) / pixels.width);
+            ink.right = std::max(ink.right, double(x + 1) / pixels.width);
+            ink.top = std::min(ink.top, double(y) / pixels.height);
+            ink.bottom = std::max(ink.bottom, double(y + 1) / pixels.height);
         }
     return ink;
 }

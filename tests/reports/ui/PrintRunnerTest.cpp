@@ -99,26 +99,17 @@ double WordX(const std::string& pdf, int page, const std::string& word)
 std::optional<std::pair<double, double>> RedRange(const std::string& pdf, int page, const std::string& stem)
 {
     constexpr int kDpi = 72;
-    EXPECT_EQ(RunCommand("pdftoppm -r " + std::to_string(kDpi) + " -f " + std::to_string(page) + " -l " +
-                         std::to_string(page) + " -singlefile " + pdf + " " + stem),
-              0);
-    std::ifstream in(stem + ".ppm", std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
-    const std::string rgb{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(rgb.size(), static_cast<std::size_t>(width) * height * 3);
+    const PdfPagePixels pixels = RenderPdfPage(pdf, page, kDpi, stem);
+    EXPECT_FALSE(pixels.rgb.empty()) << "page " << page;
     std::optional<std::pair<double, double>> range;
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        const auto r = static_cast<unsigned char>(rgb[i]), g = static_cast<unsigned char>(rgb[i + 1]),
-                   b = static_cast<unsigned char>(rgb[i + 2]);
-        if (r < 180 || g > 100 || b > 100) continue;
-        const double x = static_cast<double>((i / 3) % width);
-        if (!range) range = {x, x};
-        range->first = std::min(range->first, x);
-        range->second = std::max(range->second, x);
-    }
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            const unsigned char* p = pixels.At(x, y);
+            if (p[0] < 180 || p[1] > 100 || p[2] > 100) continue;
+            if (!range) range = {x, x};
+            range->first = std::min(range->first, double(x));
+            range->second = std::max(range->second, double(x));
+        }
     return range;
 }
 
