@@ -7,6 +7,7 @@
 #include "platform/TextFormat.h"
 #include "reports/CSVReport.h"
 #include "reports/ExportDlg.h"
+#include "reports/TextReport.h"
 #include "seams/IJobTreeState.h"
 #include "seams/IUserInterface.h"
 
@@ -58,8 +59,7 @@ void CExportCommand::OnExport()
 
     const std::string typed = path;
     const int type = dialog.GetExportType(path);
-    if (type != kExportCsv) {
-        // The text export is not built yet: its files are refused as an unknown type.
+    if (type != kExportCsv && type != kExportText) {
         Ask(theGlobals.String(ids::kExportUnknownType), mb::kIconInformation);
         return;
     }
@@ -70,6 +70,15 @@ void CExportCommand::OnExport()
             mb::kYesNo | mb::kIconExclamation | mb::kDefButton2) != mb::kIdYes)
         return;
 
-    CCSVReport report(m_context(), path, ExportCodePage(m_doc.GetTestsTable().GetCodePage(), m_language()), &m_windows);
+    const CodePage cp = ExportCodePage(m_doc.GetTestsTable().GetCodePage(), m_language());
+    if (type == kExportText) {
+        // The report is asked for before the file is made: Cancel leaves none behind.
+        const std::optional<TextReportOptions> options = m_windows.RunTextReportDialog();
+        if (!options) return;
+        CTextReport report(m_context(), path, cp, options->type, options->summary, &m_windows);
+        report.Run();
+        return;
+    }
+    CCSVReport report(m_context(), path, cp, &m_windows);
     report.Run();
 }

@@ -29,19 +29,21 @@ CExportFile::~CExportFile()
     if (m_fd >= 0) (void)Close();
 }
 
-void CExportFile::Write(std::string_view utf8)
+std::string CExportFile::Encode(std::string_view utf8)
+{
+    Result<std::string> stored = FromUtf8Checked(utf8, m_cp);
+    if (stored.ok()) return std::move(stored).value();
+    // A '?' of the text stays one, and no trail byte of cp932 is a '?': the marks the
+    // conversion added are the characters it replaced.
+    std::string replaced = FromUtf8(utf8, m_cp);
+    m_replaced += static_cast<int>(CountQuestionMarks(replaced) - CountQuestionMarks(utf8));
+    return replaced;
+}
+
+void CExportFile::WriteEncoded(std::string_view bytes)
 {
     if (!m_status.ok()) return;
-    Result<std::string> stored = FromUtf8Checked(utf8, m_cp);
-    if (stored.ok()) {
-        m_pending += stored.value();
-    } else {
-        // A '?' of the text stays one, and no trail byte of cp932 is a '?': the marks the
-        // conversion added are the characters it replaced.
-        const std::string replaced = FromUtf8(utf8, m_cp);
-        m_replaced += static_cast<int>(CountQuestionMarks(replaced) - CountQuestionMarks(utf8));
-        m_pending += replaced;
-    }
+    m_pending += bytes;
     if (m_pending.size() >= kFlushBytes) Flush();
 }
 

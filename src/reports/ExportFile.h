@@ -17,7 +17,11 @@ public:
     CExportFile& operator=(const CExportFile&) = delete;
 
     // Appends the text; what is held is written out at each Flush and at Close.
-    void Write(std::string_view utf8);
+    void Write(std::string_view utf8) { WriteEncoded(Encode(utf8)); }
+    // The text in the file's code page, counting what it replaced: a writer that measures its
+    // texts in the file's bytes converts first and then writes the bytes as they are.
+    std::string Encode(std::string_view utf8);
+    void WriteEncoded(std::string_view bytes);
     void Flush();
     // Writes what is held and closes the file; the first failure of the writer's life.
     Status Close();

@@ -1,5 +1,5 @@
-// What the report commands ask of the windows: the export's save-file dialog and a progress
-// window. The shell implements it with Qt; tests with a scripted fake.
+// What the report commands ask of the windows: the export's save-file dialog, the text report
+// dialog and a progress window. The shell implements it with Qt; tests with a scripted fake.
 #pragma once
 #include <memory>
 #include <optional>
@@ -24,12 +24,22 @@ struct ExportDialogChoice {
     int filterIndex = 0;
 };
 
+// What the text report dialog chose: the report type (0 single line, 1 brief, 2 detailed)
+// and whether the job summary follows the job header.
+struct TextReportOptions {
+    int type = 0;
+    bool summary = true;
+};
+
 class IReportWindows {
 public:
     virtual ~IReportWindows() = default;
     // The modal save-file dialog, which asks before its name replaces a file; nullopt for
     // Cancel.
     virtual std::optional<ExportDialogChoice> RunExportDialog(const ExportDialogRequest& request) = 0;
+    // The modal text report dialog, opening at single line with the summary ticked; nullopt
+    // for Cancel.
+    virtual std::optional<TextReportOptions> RunTextReportDialog() = 0;
     // A modeless progress window captioned with string `captionId`; null when none can be made.
     virtual std::unique_ptr<IProgress> MakeProgress(StringId captionId) = 0;
 };

@@ -99,6 +99,26 @@ TEST_F(ExportCommandTest, AnUnknownTypeOrCancelWritesNothing)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(ExportCommandTest, ATextNameAsksForTheReportAndCancelThereLeavesNoFile)
+{
+    windows.answer = ExportDialogChoice{dir.Path("tests.txt"), 0};
+    windows.textAnswer.reset();
+    command.OnExport();
+    EXPECT_EQ(windows.textDialogs, 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(std::ifstream(dir.Path("tests.txt")).good());
+
+    // The options chosen reach the writer: the summary follows the job header.
+    windows.textAnswer = TextReportOptions{0, true};
+    command.OnExport();
+    EXPECT_EQ(windows.textDialogs, 2);
+    EXPECT_EQ(ui.messages.back().text, "<458>");
+    const std::string text = ReadFileText(dir.Path("tests.txt"));
+    EXPECT_NE(text.find("<178>"), std::string::npos);
+    EXPECT_NE(text.find("<511>:"), std::string::npos);
+    EXPECT_NE(text.find("\r\nA02 "), std::string::npos);
+}
+
 TEST_F(ExportCommandTest, ACompletedNameThatExistsIsAskedAbout)
 {
     WriteFileText(dir.Path("tests.CSV"), "keep");

@@ -1,6 +1,6 @@
 // The report windows as a script: the save-file dialog answers what it is told and keeps what
-// it was shown; progress windows record their messages and cancel after a given number of
-// cancel checks.
+// it was shown, the text report dialog answers what it is told and counts its showings; progress
+// windows record their messages and cancel after a given number of cancel checks.
 #pragma once
 #include <deque>
 #include <memory>
@@ -19,6 +19,8 @@ public:
     };
     std::vector<ExportDialogRequest> dialogs;  // every dialog shown, oldest first
     std::optional<ExportDialogChoice> answer;  // nullopt: Cancel
+    std::optional<TextReportOptions> textAnswer = TextReportOptions{};  // nullopt: Cancel
+    int textDialogs = 0;
     std::deque<Shown> progress;
     int cancelAfterChecks = -1;  // the check that answers cancel, counted from 1; -1 never
 
@@ -26,6 +28,11 @@ public:
     {
         dialogs.push_back(request);
         return answer;
+    }
+    std::optional<TextReportOptions> RunTextReportDialog() override
+    {
+        ++textDialogs;
+        return textAnswer;
     }
     std::unique_ptr<IProgress> MakeProgress(StringId captionId) override
     {

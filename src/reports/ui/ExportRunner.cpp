@@ -2,6 +2,7 @@
 
 #include "core/ui/ProgressDialog.h"
 #include "reports/ui/ExportFileDialog.h"
+#include "reports/ui/TextReportDialog.h"
 #include "seams/CommandIds.h"
 
 CExportRunner::CExportRunner(CTessaraDoc& doc, LanguageFileSource texts, std::function<ReportContext()> context,
@@ -16,6 +17,15 @@ std::optional<ExportDialogChoice> CExportRunner::RunExportDialog(const ExportDia
     if (m_onDialogShown) m_onDialogShown(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Choice();
+}
+
+std::optional<TextReportOptions> CExportRunner::RunTextReportDialog()
+{
+    CTextReportDialog dialog(m_texts ? m_texts() : nullptr, m_pOwner);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    TextReportOptions options;
+    options.type = dialog.GetReportOptions(&options.summary);
+    return options;
 }
 
 std::unique_ptr<IProgress> CExportRunner::MakeProgress(StringId captionId)

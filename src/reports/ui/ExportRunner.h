@@ -1,5 +1,5 @@
 // The export command of the open job window in the program's command table, with the windows
-// it asks for: the save-file dialog and the progress window.
+// it asks for: the save-file dialog, the text report dialog and the progress window.
 #pragma once
 #include <functional>
 #include <memory>
@@ -18,6 +18,7 @@ public:
                   std::function<int()> language, QWidget* owner);
 
     std::optional<ExportDialogChoice> RunExportDialog(const ExportDialogRequest& request) override;
+    std::optional<TextReportOptions> RunTextReportDialog() override;
     std::unique_ptr<IProgress> MakeProgress(StringId captionId) override;
 
     // Puts the export command in the table for as long as the runner lives.

@@ -1,5 +1,6 @@
 // Export Tests from the File menu of the assembled application, with the tree or the grid the
-// active pane: the save dialog, the progress window and the closing notice, and the file.
+// active pane: the save dialog, the text report dialog for a text file, the progress window
+// and the closing notice, and the file.
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "AppUiFixture.h"
 #include "app/TessaraApp.h"
@@ -18,6 +20,7 @@
 #include "browse/ui/MasterFrame.h"
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
+#include "reports/ui/TextReportDialog.h"
 #include "seams/CommandIds.h"
 #include "support/TestSupport.h"
 
@@ -41,9 +44,9 @@ protected:
         return *doc;
     }
 
-    // Chooses File > Export Tests, names the file `name` in the dialog and answers the notice
-    // that follows; the notice's text.
-    QString Export(const std::string& name)
+    // Chooses File > Export Tests, names the file `name` in the dialog, lets `report` answer the
+    // text report dialog when given, and answers the notice that follows; the notice's text.
+    QString Export(const std::string& name, std::function<void(CTextReportDialog*)> report = {})
     {
         m_windows.Frame()->UpdateCommandStates();
         QAction* action = m_windows.Frame()->MenuAction(cmd::kExport);
@@ -56,6 +59,7 @@ protected:
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
             static_cast<QDialog*>(dialog)->accept();  // the file dialog's own, as its Save button
         });
+        if (report) OnNextDialog<CTextReportDialog>(report);
         QString notice;
         OnNextDialog<QMessageBox>([&notice](QMessageBox* box) {
             notice = box->text();
@@ -94,6 +98,42 @@ TEST_F(ExportMenuTest, ANameOfNoKnownExportIsRefusedAndWritesNothing)
     DocumentWithTests();
     EXPECT_EQ(Export("tests.doc"), QString::fromStdString(theGlobals.String(ids::kExportUnknownType)));
     EXPECT_FALSE(std::filesystem::exists(m_tmp.Path("tests.doc")));
+}
+
+TEST_F(ExportMenuTest, ATextFileTakesTheReportChosenAndReadsWholeAsCp1252)
+{
+    DocumentWithTests();
+    const QString done = QString::fromStdString(theGlobals.String(ids::kExportDone));
+    EXPECT_EQ(Export("tests.txt", [](CTextReportDialog* dialog) { dialog->accept(); }), done);
+    const std::string path = m_tmp.Path("tests.txt");
+    std::string text;
+    ASSERT_EQ(RunCommand("iconv -f CP1252 -t UTF-8 '" + path + "'", &text), 0);
+    EXPECT_EQ(text, ReadFileText(path));  // nothing but ASCII in this job
+    EXPECT_NE(text.find(theGlobals.String(ids::kReportTitleSingleLine)), std::string::npos);
+    EXPECT_NE(text.find(theGlobals.String(ids::kSummaryTitle) + ":"), std::string::npos);  // ticked at first
+    EXPECT_NE(text.find("\r\nA1 "), std::string::npos);
+    EXPECT_NE(text.find("\r\nA2 "), std::string::npos);
+}
+
+TEST_F(ExportMenuTest, CancelInTheTextReportDialogLeavesNoFile)
+{
+    DocumentWithTests();
+    bool shown = false;
+    m_windows.Frame()->UpdateCommandStates();
+    QAction* action = m_windows.Frame()->MenuAction(cmd::kExport);
+    ASSERT_NE(action, nullptr);
+    const QString path = QString::fromStdString(m_tmp.Path("cancelled.txt"));
+    OnNextDialog<QFileDialog>([path](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    OnNextDialog<CTextReportDialog>([&shown](CTextReportDialog* dialog) {
+        shown = true;
+        dialog->reject();
+    });
+    action->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
 }
 
 }  // namespace

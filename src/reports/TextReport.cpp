@@ -1,0 +1,285 @@
+#include "reports/TextReport.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/TessaraDoc.h"
+#include "database/CableTypeCatalog.h"
+#include "database/ErrorList.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "database/TablePlace.h"
+#include "database/TableWalk.h"
+#include "platform/Numbers.h"
+#include "platform/TextFormat.h"
+#include "platform/TextTrim.h"
+#include "seams/IReportWindows.h"
+#include "seams/IUserInterface.h"
+
+namespace {
+
+constexpr const char* kSource = "TextReport";
+
+// The labels the text writer uses beyond the base's.
+constexpr StringId kTextLabelIds[] = {ids::kReportJob,           ids::kReportPrinted,   ids::kReportCompany,
+                                      ids::kReportTitleSingleLine, ids::kReportTitleBrief, ids::kReportTitleDetailed,
+                                      ids::kReportResult,        ids::kCsvFrequencyRange};
+
+// The single-line body's column headings, From first.
+constexpr StringId kSingleLineHeadings[] = {ids::kReportEnd,   ids::kReportResult,   ids::kReportDate,
+                                            ids::kReportCable, ids::kReportStandard, ids::kCsvFrequencyRange};
+constexpr std::size_t kSingleLineColumns = std::size(kSingleLineHeadings);
+
+// The job summary's column headings, by group.
+constexpr StringId kSummaryHeadings[kGroupCount] = {ids::kSummaryAllTests, ids::kSummaryTwistedPair, ids::kSummaryCoax,
+                                                    ids::kSummaryFiber, ids::kUnknownStandard};
+
+void ShowMessage(const std::string& text, unsigned flags)
+{
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", flags);
+}
+
+std::string RightTrimmed(const std::string& text)
+{
+    return std::string(Trim(text, TrimEnd::Right));
+}
+
+}  // namespace
+
+CTextReport::CTextReport(const ReportContext& context, const std::string& path, CodePage cp, int type, bool summary,
+                         IReportWindows* windows)
+    : CReport(context), m_file(path, cp), m_pWindows(windows), m_nType(type), m_bSummary(summary)
+{
+    LoadLabels(kTextLabelIds);
+}
+
+CTextReport::~CTextReport() = default;
+
+StringId CTextReport::GetTitleId() const
+{
+    return ids::kReportTitleExport;
+}
+
+bool CTextReport::IsTypeBuilt(int type)
+{
+    return type != kTextBrief && type != kTextDetailed;
+}
+
+bool CTextReport::Run()
+{
+    Status failure;
+    if (!IsTypeBuilt(m_nType)) {
+        // The dialog does not offer these yet; a caller that asks anyway is told, not given a
+        // file without its tests.
+        failure = Status::Unsupported("the brief and detailed text reports are not available yet");
+    } else if (m_file.ok()) {
+        WriteSingleLineReport();
+    }
+    const Status closed = m_file.Close();
+    if (failure.ok()) failure = closed;
+    if (!failure.ok()) {
+        theGlobals.m_ErrorList.AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + failure.message());
+        theGlobals.m_ErrorList.Report(mb::kIconStop, FormatInserts(theGlobals.String(ids::kExportWriteFailed),
+                                                                   {failure.message()}));
+        return false;
+    }
+    ShowMessage(theGlobals.String(ids::kExportDone), mb::kIconInformation);
+    if (m_file.Replaced() > 0)
+        ShowMessage(FormatInserts(theGlobals.String(ids::kExportReplaced), {FormatInt(m_file.Replaced())}),
+                    mb::kIconExclamation);
+    return true;
+}
+
+// --- the file and its pages ---------------------------------------------------------------------------
+
+std::size_t CTextReport::WriteText(const std::string& bytes)
+{
+    if (!m_file.ok()) return 0;
+    m_file.WriteEncoded(bytes);
+    return m_file.ok() ? bytes.size() : 0;
+}
+
+void CTextReport::WriteLine(const std::string& bytes)
+{
+    WriteText(bytes);
+    WriteText(m_strLineBreak);
+    ++m_nLines;
+}
+
+void CTextReport::NewPage()
+{
+    WriteText(m_strFormFeed);
+    m_nLines = 0;
+}
+
+int CTextReport::GetSeparatorWidth() const
+{
+    return m_strSeparator.size() == 1 ? 8 : static_cast<int>(m_strSeparator.size());
+}
+
+void CTextReport::PadColumnBytes(std::vector<std::string>& column)
+{
+    std::size_t longest = 0;
+    for (const std::string& cell : column) longest = std::max(longest, cell.size());
+    for (std::string& cell : column) cell.append(longest - cell.size(), ' ');
+}
+
+// --- the blocks every report type shares -------------------------------------------------------------
+
+void CTextReport::WriteTitle(StringId id)
+{
+    const std::string title = Text(id);
+    const int pad = (TEXT_LINE_WIDTH - static_cast<int>(title.size())) / 2;
+    WriteText(m_strLineBreak);
+    WriteText(std::string(static_cast<std::size_t>(std::max(pad, 0)), ' ') + title);
+    WriteText(m_strLineBreak);
+    WriteText(m_strLineBreak);
+    m_nLines += 3;
+}
+
+void CTextReport::WriteJobHeader()
+{
+    std::string job, company;
+    LoadCompanyName(job, company);
+    const std::string left = Text(ids::kReportJob) + " " + m_file.Encode(job);
+    const std::string right = Text(ids::kReportPrinted) + " " + m_file.Encode(GetDateText());
+    WriteText(left);
+    // Separator-wide pieces first: a tab stands for eight columns.
+    int gap = TEXT_LINE_WIDTH - static_cast<int>(left.size()) - static_cast<int>(right.size());
+    for (; gap > GetSeparatorWidth(); gap -= GetSeparatorWidth()) WriteText(m_strSeparator);
+    if (gap > 0) WriteText(std::string(static_cast<std::size_t>(gap), ' '));
+    WriteLine(right);
+    WriteLine(Text(ids::kReportCompany) + " " + m_file.Encode(company));
+}
+
+void CTextReport::WriteJobSummary()
+{
+    WriteText(m_strLineBreak);
+    WriteText(Text(ids::kSummaryTitle) + ":");
+    WriteText(m_strLineBreak);
+    WriteText(m_strLineBreak);
+    m_nLines += 3;
+
+    JobTestCounts counts;
+    CountJobTests(counts);
+    std::string unit;
+    LoadLengthUnit(unit, Units());
+    // The groups whose lengths are summed; fibre lengths never are.
+    const double* lengths[kGroupCount] = {nullptr, &counts.lengthT, &counts.lengthC, nullptr, &counts.lengthU};
+    std::vector<std::vector<std::string>> columns(kGroupCount);
+    for (std::size_t g = 0; g < kGroupCount; ++g) {
+        std::string length = " ";
+        if (lengths[g]) {
+            FormatLength(FormatFixed(*lengths[g], 1), length, Units());
+            length = Label(ids::kSummaryLength) + ": " + length + unit;
+        }
+        columns[g] = {Text(kSummaryHeadings[g]), m_file.Encode(FormatInt(counts.passed[g] + counts.failed[g])),
+                      m_file.Encode(Label(ids::kTestPass) + " : " + FormatInt(counts.passed[g])),
+                      m_file.Encode(Label(ids::kTestFail) + " : " + FormatInt(counts.failed[g])),
+                      m_file.Encode(length)};
+        PadColumnBytes(columns[g]);
+    }
+    for (std::size_t row = 0; row < columns[0].size(); ++row) {
+        std::string line;
+        for (const std::vector<std::string>& column : columns) line += column[row] + m_strSeparator;
+        WriteLine(line);
+    }
+    if (counts.negativeLength) WriteLine(Text(ids::kSummaryNoLength));
+    WriteLine("");
+}
+
+// --- the walk over the tests -------------------------------------------------------------------------
+
+template <typename TestFn>
+void CTextReport::WalkTests(TestFn test)
+{
+    UTests& tests = Doc().GetTestsTable();
+    CTablePlace keep(tests);
+    if (m_strJobKey.empty() && !Doc().GetCurrentJobKey(m_strJobKey)) return;
+    if (tests.SetFilter("Parent", m_strJobKey) != 0) return;
+
+    std::unique_ptr<IProgress> window = m_pWindows ? m_pWindows->MakeProgress(ids::kExportCaption) : nullptr;
+    CNoProgress none;
+    IProgress& progress = window ? *window : none;
+    const int total = Doc().GetReportTestCount();
+    progress.SetRange(0, total);
+    progress.SetStep(1);
+    const FieldHandle keyField = tests.Field("KeyNo"), fromField = tests.Field("From");
+    int counted = 0;
+    CTableWalk walk(tests, tests.KeyNoTag(), kEveryRow);
+    while (walk.Valid()) {
+        std::string key;
+        tests.GetString(key, keyField);
+        if (Doc().IsTestInReport(key)) {
+            ++counted;
+            progress.StepIt();
+            std::string from;
+            tests.GetString(from, fromField);
+            progress.SetMessage(FormatInserts(theGlobals.String(ids::kExportProgress),
+                                              {FormatInt(counted), RightTrimmed(from)}));
+            test(tests);
+        }
+        walk.Next();
+        // Cancel is asked only while there is more to write.
+        if (!walk.Valid() || counted >= total || !m_file.ok() || progress.CheckCancel()) break;
+    }
+}
+
+// --- the single-line body ----------------------------------------------------------------------------
+
+void CTextReport::WriteSingleLineReport()
+{
+    WriteTitle(ids::kReportTitleSingleLine);
+    WriteJobHeader();
+    if (m_bSummary) WriteJobSummary();
+
+    m_columns.assign(kSingleLineColumns, {});
+    for (std::size_t c = 0; c < kSingleLineColumns; ++c) m_columns[c].push_back(Text(kSingleLineHeadings[c]));
+    WalkTests([this](UTests&) { AddSingleLineRow(); });
+
+    for (std::vector<std::string>& column : m_columns) PadColumnBytes(column);
+    for (std::size_t row = 0; row < m_columns[0].size(); ++row) {
+        WriteSingleLineRow(row);
+        if (m_nLines >= TEXT_PAGE_LINES) NewPage();
+    }
+}
+
+void CTextReport::AddSingleLineRow()
+{
+    CTestRecord test{};
+    Doc().GetTestsTable().GetRecord(test);
+    std::vector<std::string> cells(kSingleLineColumns);
+    cells[0] = RightTrimmed(test[rec::TestFrom]);
+    cells[1] = ResultText(test[rec::TestResult]);
+
+    std::string status(Trim(test[rec::TestStatus]));
+    if (!status.empty() && status.front() != 'E') {
+        cells[2] = test[rec::TestDate];
+        FormatShortDate(cells[2]);
+        UCable& cables = Doc().GetCableTable();
+        CTablePlace keep(cables);
+        CCableRecord cable{};
+        // An empty key names no cable: it never stands for the table's first row.
+        const std::string cableKey = RightTrimmed(test[rec::TestCableKey]);
+        if (!cableKey.empty() && cables.ReadRecord(cable, cableKey)) {
+            const CCableTypeCatalog empty;
+            const CCableTypeCatalog& catalog = Context().cableTypes ? *Context().cableTypes : empty;
+            CCableType type;
+            catalog.LookupByName(cable[rec::CabType], type, 0);
+            cells[3] = type.m_strName;
+            cells[4] = type.m_strText3;
+            cells[5] = type.m_strText4;
+        }
+    }
+    for (std::size_t c = 0; c < kSingleLineColumns; ++c) m_columns[c].push_back(m_file.Encode(cells[c]));
+}
+
+void CTextReport::WriteSingleLineRow(std::size_t row)
+{
+    std::string line;
+    for (std::size_t c = 0; c < kSingleLineColumns; ++c) {
+        if (c > 0) line += m_strSeparator;
+        line += m_columns[c][row];
+    }
+    WriteLine(line);
+}

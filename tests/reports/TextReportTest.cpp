@@ -1,0 +1,331 @@
+// The text export over the report fixture folder: the single-line report against files written
+// by hand, the widths counted in the export's bytes, the page breaks, the walk's progress and
+// cancel, and the file's failures.
+#include "reports/TextReport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "database/ProgramGlobals.h"
+#include "support/FakeReportWindows.h"
+#include "support/ReportFolder.h"
+
+namespace {
+
+constexpr const char* kSeparator = "    ";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// A row's cells as "a|b|c": runs of blanks become one bar, and the blanks at the end go.
+std::string Cells(std::string line)
+{
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, 2, "  ") == 0) {
+            out += '|';
+            while (i + 1 < line.size() && line[i + 1] == ' ') ++i;
+        } else {
+            out += line[i];
+        }
+    }
+    return out;
+}
+
+class TextExportTest : public testing::Test, public ReportFolder {
+protected:
+    // Exports the current job's scope to `file` in the folder and answers its bytes.
+    std::string Export(int type = kTextSingleLine, bool summary = false, const std::string& file = "out.txt")
+    {
+        path = dir.Path(file);
+        RewindClock();  // every report is dated 14 March
+        CTextReport report(Context(), path, CodePage::Cp1252, type, summary, &windows);
+        ran = report.Run();
+        return ReadFileText(path);
+    }
+
+    // The line of the row whose first cell is `from`.
+    std::string RowOf(const std::string& text, const std::string& from)
+    {
+        for (const std::string& line : Lines(text))
+            if (line.rfind(from + " ", 0) == 0) return line;
+        ADD_FAILURE() << "no row of " << from;
+        return {};
+    }
+
+    FakeReportWindows windows;
+    std::string path;
+    bool ran = false;
+};
+
+// --- the file as a whole -------------------------------------------------------------------------------
+
+TEST_F(TextExportTest, TheFixtureJobMatchesTheFilesWrittenByHand)
+{
+    ScopedLocale locale("C");
+    ScopeAll();
+    doc.m_nTestCount = 8;
+    struct Case {
+        bool summary;
+        const char* file;
+    };
+    for (const Case& c : {Case{false, "text-single-line.txt"}, Case{true, "text-single-line-summary.txt"}}) {
+        SCOPED_TRACE(c.file);
+        const std::string expected = ReadFileText(SourceDir() + "/tests/fixtures/reports/" + c.file);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(Export(kTextSingleLine, c.summary), expected);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(ui.messages.back().text, "<458>");
+        EXPECT_EQ(ui.messages.back().flags & mb::kIconMask, mb::kIconInformation);
+
+        std::string info;
+        ASSERT_EQ(RunCommand("dos2unix --info=dumb " + path, &info), 0);
+        std::istringstream fields(info);
+        std::string dos, unix, mac, bom;
+        fields >> dos >> unix >> mac >> bom;
+        const auto lineEnds = Lines(expected).size();
+        EXPECT_EQ(dos + " " + unix + " " + mac + " " + bom, std::to_string(lineEnds) + " 0 0 no_bom") << info;
+    }
+}
+
+TEST_F(TextExportTest, AnyTypeButBriefOrDetailedWritesTheSingleLineReport)
+{
+    ScopeAll();
+    doc.m_nTestCount = 8;
+    for (int type : {0, 3, 7, -1}) {
+        SCOPED_TRACE(type);
+        const std::vector<std::string> lines = Lines(Export(type));
+        ASSERT_GT(lines.size(), 5u);
+        EXPECT_NE(lines[1].find("<178>"), std::string::npos);
+        EXPECT_EQ(Cells(lines[5]), "<184>|<185>|<186>|<187>|<188>|<189>");
+    }
+    // Their bodies are not written yet: asking for one is an error, not a file without tests.
+    for (int type : {kTextBrief, kTextDetailed}) {
+        SCOPED_TRACE(type);
+        ui.messages.clear();
+        ui.lists.clear();
+        EXPECT_EQ(Export(type), "");
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(ui.messages.empty());
+        ASSERT_EQ(ui.lists.size(), 1u);
+        EXPECT_NE(ui.lists[0].second[0].find("TextReport"), std::string::npos);
+    }
+}
+
+// --- widths in the export's bytes ----------------------------------------------------------------------
+
+TEST_F(TextExportTest, TitlesAreCentredInTheLineCountingTheExportsBytes)
+{
+    struct Case {
+        const char* name;
+        std::string title;   // as the language file holds it
+        std::string stored;  // as the file holds it
+        std::size_t spaces;
+    };
+    const Case cases[] = {
+        {"74 bytes", std::string(74, 'T'), std::string(74, 'T'), 0},
+        {"80 bytes", std::string(80, 'T'), std::string(80, 'T'), 0},
+        {"73 bytes", std::string(73, 'T'), std::string(73, 'T'), 0},
+        {"10 bytes", "Ten  bytes", "Ten  bytes", 32},
+        // Eight bytes of UTF-8, six of cp1252: (74 - 6) / 2.
+        {"accents", "R\xC3\xA9sum\xC3\xA9", "R\xE9sum\xE9", 34},
+    };
+    ScopeTests({autotest});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strings.texts[ids::kReportTitleSingleLine] = c.title;
+        const std::vector<std::string> lines = Lines(Export());
+        ASSERT_GT(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "");
+        EXPECT_EQ(lines[1], std::string(c.spaces, ' ') + c.stored);
+        EXPECT_EQ(lines[2], "");
+    }
+}
+
+TEST_F(TextExportTest, TheJobLineEndsAtColumn74UnlessItsPartsAreLonger)
+{
+    ScopedLocale locale("C");
+    const std::string right = "<171> 03/14/24";  // 14 bytes
+    struct Case {
+        const char* name;
+        std::string label;   // before the job's name, " Riverside" after it
+        std::string stored;
+        std::size_t gap;
+    };
+    const Case cases[] = {
+        {"short", "Job:", "Job:", 74 - 14 - 14},
+        {"exactly 74", std::string(50, 'J'), std::string(50, 'J'), 0},
+        {"longer", std::string(60, 'J'), std::string(60, 'J'), 0},
+        {"one byte for an accent", "J\xC3\xB6" "b:", "J\xF6" "b:", 74 - 14 - 14},
+    };
+    ScopeTests({autotest});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strings.texts[ids::kReportJob] = c.label;
+        const std::vector<std::string> lines = Lines(Export());
+        ASSERT_GT(lines.size(), 4u);
+        EXPECT_EQ(lines[3], c.stored + " Riverside" + std::string(c.gap, ' ') + right);
+        EXPECT_EQ(lines[4], "<181> Acme Cabling Ltd");
+    }
+}
+
+TEST_F(TextExportTest, ACharacterTheCodePageLacksIsWrittenAsAQuestionMarkOfOneByteAndCounted)
+{
+    // The tables refuse what cp1252 lacks, but a label may hold it: "Ł-End".
+    strings.texts[ids::kReportEnd] = "\xC5\x81-End";
+    strings.texts[ids::kExportReplaced] = "%1 replaced";
+    ScopeTests({AddTest(TestRow(jobKey, "B\xC3\xA9-01", "AU", "", "P", copperCable), "", "", {})});
+    const std::string text = Export();
+    // Both are five bytes in cp1252, and so is the column.
+    EXPECT_EQ(Lines(text)[5].substr(0, 14), std::string("?-End") + kSeparator + "<185>");
+    EXPECT_EQ(RowOf(text, "B\xE9-01").substr(0, 14), std::string("B\xE9-01") + kSeparator + "<135>");
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "<458>");
+    EXPECT_EQ(ui.messages[1].text, "1 replaced");
+    EXPECT_EQ(ui.messages[1].flags & mb::kIconMask, mb::kIconExclamation);
+}
+
+// --- the single-line rows ------------------------------------------------------------------------------
+
+TEST_F(TextExportTest, AnUnfinishedTestHoldsFromAndVerdictAndAMissingCableLeavesItsCellsEmpty)
+{
+    ScopedLocale locale("C");
+    struct Case {
+        const char* from;
+        const char* status;
+        const char* result;
+        std::string cableKey;
+        const char* cells;
+    };
+    const Case cases[] = {
+        {"S1", "", "P", copperCable, "S1|<135>"},
+        {"S2", " E ", "F", copperCable, "S2|<134>"},
+        {"S3", "EX", "", copperCable, "S3"},
+        {"S4", "P", "P", "", "S4|<135>|03/05/24"},
+        {"S5", "P", "P", "9999999", "S5|<135>|03/05/24"},
+        {"S6", "P", "f", copperCable, "S6|<421>|03/05/24|TIA CAT6 CH UTP|TIA-568-B.2-1|100 ohm UTP"},
+    };
+    std::vector<std::string> keys;
+    for (const Case& c : cases) {
+        CTestRecord test = TestRow(jobKey, c.from, "AU", "", c.result, c.cableKey);
+        test[rec::TestStatus] = c.status;
+        keys.push_back(AddTest(test, "", "", {}));
+    }
+    ScopeTests(keys);
+    const std::string text = Export();
+    for (const Case& c : cases) EXPECT_EQ(Cells(RowOf(text, c.from)), c.cells);
+}
+
+// --- pages ---------------------------------------------------------------------------------------------
+
+TEST_F(TextExportTest, AFormFeedAloneFollowsTheRowThatFillsFiftyCountedLines)
+{
+    // 60 tests with a length, then one without.
+    const std::string job = MakeJob("Generated", rootKey);
+    std::vector<std::string> withLength;
+    for (int i = 1; i <= 61; ++i) {
+        const std::string from = (i < 10 ? "T0" : "T") + std::to_string(i);
+        std::vector<SubTestRows> length;
+        if (i <= 60) length = {{ids::kSubTestLength, "P", {ResultsRow("P", {"12", "10.0", "90"})}}};
+        const std::string key = AddTest(TestRow(job, from, "AU", "L:", "P", copperCable), "", "", length);
+        if (i <= 60) withLength.push_back(key);
+    }
+    MakeCurrent(job);
+    struct Case {
+        const char* name;
+        bool summary;
+        bool all;  // the test without a length too: the summary's note takes a line
+        int lastRow;
+    };
+    const Case cases[] = {{"no summary", false, false, 44}, {"summary", true, false, 35}, {"note", true, true, 34}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.all) {
+            ScopeAll();
+            doc.m_nTestCount = 61;
+        } else {
+            ScopeTests(withLength);
+        }
+        const std::string text = Export(kTextSingleLine, c.summary);
+        ASSERT_EQ(std::count(text.begin(), text.end(), '\f'), 1);
+        const std::size_t feed = text.find('\f');
+        const std::string before = text.substr(0, feed), after = text.substr(feed + 1);
+        ASSERT_EQ(before.substr(before.size() - 2), "\r\n");
+        const std::vector<std::string> page = Lines(before.substr(0, before.size() - 2));
+        EXPECT_EQ(page.size(), 50u);
+        EXPECT_EQ(page.back().substr(0, 3), "T" + std::to_string(c.lastRow));
+        EXPECT_EQ(after.substr(0, 3), "T" + std::to_string(c.lastRow + 1));
+    }
+}
+
+// --- the walk ------------------------------------------------------------------------------------------
+
+TEST_F(TextExportTest, TheWalkShowsItsProgressAndCancelKeepsTheBlocksTheHeadingsAndOneRow)
+{
+    strings.texts[ids::kExportProgress] = "%1: %2";
+    ScopeAll();
+    doc.m_nTestCount = 8;
+    windows.cancelAfterChecks = 1;
+    const std::vector<std::string> lines = Lines(Export(kTextSingleLine, true));
+    // Title 3, header 2, summary 10 (with its note), the headings and one row.
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[15].substr(0, 5), "<184>");
+    EXPECT_EQ(lines[16].substr(0, 3), "A01");
+    ASSERT_EQ(windows.progress.size(), 1u);
+    EXPECT_EQ(windows.progress[0].caption, ids::kExportCaption);
+    EXPECT_EQ(windows.progress[0].upper, 8);
+    EXPECT_EQ(windows.progress[0].messages, std::vector<std::string>{"1: A01"});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ui.messages.back().text, "<458>");
+}
+
+TEST_F(TextExportTest, AScopeWithoutTheJobsTestsWritesNoRowAndReplacesALongerFile)
+{
+    WriteFileText(dir.Path("out.txt"), std::string(5000, 'x'));
+    ScopeTests({otherTests[0]});
+    const std::vector<std::string> lines = Lines(Export());
+    ASSERT_EQ(lines.size(), 6u);  // title, header and the headings
+    EXPECT_EQ(Cells(lines[5]), "<184>|<185>|<186>|<187>|<188>|<189>");
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(TextExportTest, AFileThatCannotBeWrittenIsReportedNotCompleted)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {{"missing folder", dir.Path("none/out.txt")}, {"full disk", "/dev/full"}};
+    ScopeAll();
+    doc.m_nTestCount = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        ui.lists.clear();
+        CTextReport report(Context(), c.path, CodePage::Cp1252, kTextSingleLine, true, &windows);
+        EXPECT_FALSE(report.Run());
+        EXPECT_TRUE(ui.messages.empty());  // no closing notice
+        ASSERT_EQ(ui.lists.size(), 1u);
+        EXPECT_NE(ui.lists[0].second[0].find("<740>"), std::string::npos);
+        EXPECT_NE(ui.lists[0].second[0].find("TextReport"), std::string::npos);
+    }
+    EXPECT_FALSE(std::ifstream(dir.Path("none/out.txt")).good());
+}
+
+}  // namespace

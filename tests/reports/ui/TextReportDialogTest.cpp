@@ -1,0 +1,54 @@
+// The text report dialog offscreen: a fresh one opens at single line with the summary ticked,
+// whatever the last one was left at, and the summary is offered for every type.
+#include "reports/ui/TextReportDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include "support/QtApp.h"
+
+namespace {
+
+QRadioButton* Radio(const CTextReportDialog& dialog, std::uint32_t id)
+{
+    return dialog.findChild<QRadioButton*>(QString::number(id));
+}
+
+TEST(TextReportDialogTest, OpensAtSingleLineWithTheSummaryTickedEachTime)
+{
+    EnsureQtApp();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CTextReportDialog dialog(nullptr);
+        dialog.show();
+        auto* summary = dialog.findChild<QCheckBox*>(QString::number(CTextReportDialog::kSummary));
+        ASSERT_NE(summary, nullptr);
+        for (std::uint32_t id = CTextReportDialog::kSingleLine; id < CTextReportDialog::kSingleLine + 3; ++id)
+            ASSERT_NE(Radio(dialog, id), nullptr) << id;
+        EXPECT_TRUE(Radio(dialog, CTextReportDialog::kSingleLine)->isChecked());
+        EXPECT_TRUE(summary->isChecked());
+        bool withSummary = false;
+        EXPECT_EQ(dialog.GetReportOptions(&withSummary), 0);
+        EXPECT_TRUE(withSummary);
+        // The brief and detailed bodies are not written yet.
+        EXPECT_FALSE(Radio(dialog, CTextReportDialog::kSingleLine + 1)->isEnabled());
+        EXPECT_FALSE(Radio(dialog, CTextReportDialog::kSingleLine + 2)->isEnabled());
+
+        // Whatever type is chosen, the summary stays to be chosen; this dialog's choice is
+        // not the next one's.
+        for (int type : {2, 1, 0}) {
+            Radio(dialog, CTextReportDialog::kSingleLine + static_cast<std::uint32_t>(type))->setChecked(true);
+            EXPECT_TRUE(summary->isEnabled()) << type;
+            EXPECT_EQ(dialog.GetReportOptions(&withSummary), type);
+        }
+        Radio(dialog, CTextReportDialog::kSingleLine + 1)->setChecked(true);
+        summary->setChecked(false);
+        EXPECT_EQ(dialog.GetReportOptions(&withSummary), 1);
+        EXPECT_FALSE(withSummary);
+        dialog.reject();
+    }
+}
+
+}  // namespace
