@@ -126,7 +126,8 @@ function(korv_add_tests name label)
         list(APPEND env LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0)
     endif()
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${env})
+    # A test that hangs ends, with its processes, instead of holding the whole run.
     gtest_discover_tests(${name}
-        PROPERTIES LABELS ${label}
+        PROPERTIES LABELS ${label} TIMEOUT 900
         DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,8 +1,11 @@
 #include "support/QtApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,66 @@ public:
     void SetUp() override { EnsureQtApp(); }
 };
 [[maybe_unused]] testing::Environment* const kQtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// A modal window left open this long has nothing to answer it: the program would wait in it
+// for ever. Answers come within milliseconds, even in the sanitizer build on a busy machine.
+constexpr int kUnansweredModalMs = 30000;
+
+// Keeps one test's dialogs to that test. An answer left waiting for a dialog that never opened
+// would otherwise answer the next test's dialog in place of that test's own answer, and write
+// into the ended test's variables; a modal window nobody answers would hang the whole run.
+class DialogWatch : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        if (!QApplication::instance()) return;
+        m_watch = new QTimer;
+        m_watch->setInterval(250);
+        QObject::connect(m_watch, &QTimer::timeout, [this] { Check(); });
+        m_watch->start();
+        m_modal = nullptr;
+    }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        delete m_watch;
+        m_watch = nullptr;
+        qDeleteAll(PendingDialogAnswers()->children());
+    }
+
+private:
+    void Check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != m_modal) {
+            m_modal = modal;
+            m_since.start();
+            return;
+        }
+        if (!modal || m_since.elapsed() < kUnansweredModalMs) return;
+        ADD_FAILURE() << "the modal " << modal->metaObject()->className() << " \""
+                      << modal->windowTitle().toStdString() << "\" was left open with nothing to answer it";
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+        m_modal = nullptr;
+    }
+
+    QTimer* m_watch = nullptr;
+    QPointer<QWidget> m_modal;
+    QElapsedTimer m_since;
+};
+[[maybe_unused]] const bool kDialogWatch = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new DialogWatch);
+    return true;
+}();
 }  // namespace
+
+QObject* PendingDialogAnswers()
+{
+    static QObject* owner = new QObject;
+    return owner;
+}
 
 void EnsureQtApp()
 {

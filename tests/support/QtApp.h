@@ -1,6 +1,8 @@
 // The one QApplication of the window tests, made on first use (offscreen, from the test
 // environment), a wait that lets events run until a condition holds, and acting on the next
-// modal dialog from inside its event loop.
+// modal dialog from inside its event loop. Answers still waiting when a test ends are dropped
+// with it, and a modal window that nothing answers fails the test and is closed, so that a
+// window test never hangs.
 #pragma once
 #include <QApplication>
 #include <QTimer>
@@ -9,6 +11,8 @@
 #include <functional>
 
 void EnsureQtApp();
+// The owner of the answers waiting for a dialog; emptied at the end of every test.
+QObject* PendingDialogAnswers();
 // Processes events until `done` is true or `ms` pass; returns `done()`.
 bool WaitFor(const std::function<bool()>& done, int ms = 5000);
 
@@ -17,7 +21,7 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000);
 template <typename T>
 void OnNextDialog(std::function<void(T*)> act)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(PendingDialogAnswers());
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());

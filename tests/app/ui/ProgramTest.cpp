@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,16 @@ protected:
     ScopedEnv config{"XDG_CONFIG_HOME", dir.Path("config").c_str()};
     ScopedEnv platform{"QT_QPA_PLATFORM", "offscreen"};
     std::string lockPath = dir.Path("KORV_EXE.lock");
+    // The programs started and not yet reaped: a failed assertion must not leave one running.
+    std::vector<pid_t> running;
+
+    void TearDown() override
+    {
+        for (pid_t pid : running) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
 
     pid_t Start(const std::vector<std::string>& args)
     {
@@ -36,11 +47,13 @@ protected:
             ::execv(KORV_PROGRAM, argv.data());
             ::_exit(127);
         }
+        if (pid > 0) running.push_back(pid);
         return pid;
     }
     // The exit status, or -1 when the process did not end by itself within `seconds`.
-    static int Wait(pid_t pid, int seconds = 20)
+    int Wait(pid_t pid, int seconds = 20)
     {
+        std::erase(running, pid);
         for (int i = 0; i < seconds * 50; ++i) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;

@@ -28,6 +28,10 @@ work=$1 korv=$2 sim=$3 scenario=$4
 cd "$work"
 lock=$XDG_RUNTIME_DIR/KORV_EXE.lock
 fail() { echo "FAIL: $*"; exit 1; }
+# Whatever way the test ends, nothing it started outlives it (CTest waits for its output);
+# on a pass they have ended already, and that kill's complaint must not fail the test.
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 # Waits up to $2 seconds for a visible window whose name matches $1; prints its id.
 window() {
     for _ in $(seq $(( $2 * 10 ))); do
@@ -50,12 +54,14 @@ ended() {
 
 mkfifo simin
 "$sim" "$scenario" < simin > sim.out 2> sim.transcript &
+pids+=($!)
 exec 3> simin
 for _ in $(seq 50); do [ -s sim.out ] && break; sleep 0.1; done
 printf "[SerialPort]\nBaud=9600\nPort=COM1:\nCOM1=%s\n" "$(head -1 sim.out)" > "$XDG_CONFIG_HOME/korv/korv.ini"
 
 QT_QPA_PLATFORM=xcb "$korv" > korv.log 2>&1 &
 pid=$!
+pids+=($pid)
 # First start: File New proposes the Data folder and asks to create it; Return takes both.
 for _ in $(seq 40); do
     window '^KORV - ' 1 >/dev/null && break
@@ -77,6 +83,7 @@ flock -n "$lock" true || fail "the instance lock is still held"
 # A second start runs, and ends the same way.
 QT_QPA_PLATFORM=xcb "$korv" >> korv.log 2>&1 &
 pid=$!
+pids+=($pid)
 window '^KORV' 20 >/dev/null || fail "a second start did not run: $(tail -3 korv.log)"
 kill -TERM "$pid"
 status=0
