@@ -324,8 +324,8 @@ TEST_F(PrintRunnerTest, TheDialogOpensAtSingleLineWithTheSummaryAndTheRangeOfThe
         EXPECT_TRUE(checked[res::kPrintSingleLine]);
         EXPECT_TRUE(checked[res::kPrintSummary]);
         EXPECT_TRUE(checked[r.checkedRange]);
-        EXPECT_FALSE(enabled[res::kPrintBrief]);  // not built yet
-        EXPECT_FALSE(enabled[res::kPrintDetailed]);
+        EXPECT_TRUE(enabled[res::kPrintBrief]);
+        EXPECT_FALSE(enabled[res::kPrintDetailed]);  // not built yet
         EXPECT_EQ(enabled[res::kPrintSelection], !r.selected.empty());
         EXPECT_FALSE(std::filesystem::exists(PdfPath()));  // Cancel prints nothing
     }
