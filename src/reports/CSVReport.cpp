@@ -172,7 +172,7 @@ void CCSVReport::WriteHeader()
     WriteTitle(wiremap + " " + farEnd + "/" + S(ids::kColFiberResult));
 
     // The NVP and length columns stand over the fibre cells too, so carry their titles.
-    const std::string fibreTitles[4] = {S(ids::kColFiberLoss), S(ids::kColFiberLimit), S(ids::kColFiberMode),
+    const std::string fibreTitles[4] = {S(ids::kColFiberLoss), S(ids::kColFiberLimit), S(ids::kColFiberMargin),
                                         S(ids::kColFiberType)};
     for (int p = 0; p < 4; ++p) WriteTitle(S(ids::kReportNvp) + " " + kPairsP1[p] + "/" + fibreTitles[p]);
     WriteTitle(S(ids::kSubTestLength) + result + "/" + S(ids::kColFiberName));
@@ -215,7 +215,7 @@ void CCSVReport::WriteMeasurementTitles(const std::string& name)
 void CCSVReport::WritePairGroupTitles(const std::string& pair, const std::string& end)
 {
     const std::string front = end.empty() ? pair + " " : pair + " " + end + " ";
-    for (StringId id : {ids::kCsvValue, ids::kCsvLimit, ids::kColFiberMode}) WriteTitle(front + S(id));
+    for (StringId id : {ids::kCsvValue, ids::kCsvLimit, ids::kColFiberMargin}) WriteTitle(front + S(id));
 }
 
 // --- a test's row -----------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "database/TablePlace.h"
 #include "platform/Numbers.h"
 #include "platform/TextTrim.h"
+#include "reports/ReportPaging.h"
 
 namespace {
 
@@ -63,17 +64,6 @@ void CSingleLineReport::DrawLine(IReportCanvas& dc, int height, const Line& text
     ShrinkRect(0, height, 0, 0);
 }
 
-int CSingleLineReport::StartIndex(unsigned page, int count)
-{
-    const auto last = static_cast<unsigned>(m_nLastPage);
-    if (page == 1) return 0;
-    if (page == last) return m_nPageFirst;
-    if (page < last) return m_nPageFirst - m_nTestsOnPage;
-    if ((m_nPageStop < 0 || m_nPageStop >= count) && m_pInfo->GetMaxPage() == PrintInfo::kOpenEnd)
-        m_pInfo->SetMaxPage(last);
-    return m_nPageStop;
-}
-
 void CSingleLineReport::DrawBody(IReportCanvas& dc)
 {
     LayoutColumns();
@@ -93,7 +83,8 @@ void CSingleLineReport::DrawBody(IReportCanvas& dc)
     const std::vector<std::string>& rows = doc.m_arrRowKeys;
     const int count = static_cast<int>(rows.size());
     const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
-    int s = m_pInfo ? StartIndex(page, count) : 0;
+    int s = m_pInfo ? PageStartIndex(page, {m_nLastPage, m_nPageFirst, m_nPageStop, m_nTestsOnPage}, count, *m_pInfo)
+                    : 0;
     bool endOfTests = true;
     int remaining = 0;
     if (s >= 0 && s < count) {
@@ -132,12 +123,7 @@ void CSingleLineReport::DrawBody(IReportCanvas& dc)
         }
         m_nTestsOnPage = drawn;
     }
-    if (endOfTests || remaining <= 0) {
-        if (m_pInfo) {
-            if (m_pInfo->GetMaxPage() == PrintInfo::kOpenEnd) m_pInfo->SetMaxPage(static_cast<unsigned>(m_nLastPage));
-            m_pInfo->m_bContinuePrinting = false;
-        }
-    }
+    if (endOfTests || remaining <= 0) EndPrintAtLastPage(m_pInfo, m_nLastPage);
 }
 
 CSingleLineReport::Line CSingleLineReport::BuildLine(const CTestRecord& test, bool& failed)

@@ -35,6 +35,4 @@ private:
     void LayoutColumns();
     // The line of the test the Tests table stands on; `failed` for a failed result.
     Line BuildLine(const CTestRecord& test, bool& failed);
-    // Where page `page` starts among `count` grid rows.
-    int StartIndex(unsigned page, int count);
 };

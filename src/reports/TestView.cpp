@@ -6,18 +6,20 @@
 #include "database/ProgramGlobals.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
+#include "reports/BriefReport.h"
 #include "reports/SingleLineReport.h"
 #include "seams/IProgress.h"
 
 bool IsReportKindBuilt(int kind)
 {
-    // The brief and detailed reports join with their own classes.
-    return kind != kReportBrief && kind != kReportDetailed;
+    // The detailed report joins with its own class.
+    return kind != kReportDetailed;
 }
 
 std::unique_ptr<CReport> MakeReport(int kind, const ReportContext& context, bool /*screenPage*/)
 {
     if (!IsReportKindBuilt(kind)) return nullptr;
+    if (kind == kReportBrief) return std::make_unique<CBriefReport>(context);
     return std::make_unique<CSingleLineReport>(context);
 }
 

@@ -66,7 +66,7 @@ inline constexpr StringId kColHighLimit = 239;
 inline constexpr StringId kStoringTest = 240;
 inline constexpr StringId kColPairCombination = 415;
 inline constexpr StringId kColFiberResult = 416;
-inline constexpr StringId kColFiberMode = 419;
+inline constexpr StringId kColFiberMargin = 419;  // the fibre rows' fifth column
 inline constexpr StringId kTestMarginalPass = 420;
 inline constexpr StringId kTestMarginalFail = 421;
 inline constexpr StringId kColFiberType = 424;
@@ -355,6 +355,15 @@ inline constexpr StringId kTypeCapacitance = 210;
 inline constexpr StringId kTypeH = 217;
 inline constexpr StringId kTypeNoise = 228;
 inline constexpr StringId kTypeImpedance = 486;
+// The brief report's tables: the copper table's headings (its margin heading heads the margin
+// column of every report table) and the fibre loss table's verdict lines.
+inline constexpr StringId kBriefHeadingResult = 416;
+inline constexpr StringId kBriefHeadingValue = 417;
+inline constexpr StringId kBriefHeadingPair = 415;
+inline constexpr StringId kBriefHeadingLimit = 418;
+inline constexpr StringId kReportHeadingMargin = 419;
+inline constexpr StringId kBriefFiberAutotest = 522;
+inline constexpr StringId kBriefFiberDiagnostic = 531;
 }  // namespace ids
 
 // The import of the older program's record files.

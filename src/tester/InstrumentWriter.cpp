@@ -327,7 +327,7 @@ void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, 
         SetColumn(row, 1, ids::kColFiberResult, std::string());
         SetColumn(row, 2, ids::kColFiberLoss, parts[0]);
         SetColumn(row, 3, ids::kColFiberLimit, column3);
-        SetColumn(row, 4, ids::kColFiberMode, std::string());
+        SetColumn(row, 4, ids::kColFiberMargin, std::string());
         SetColumn(row, 5, ids::kColFiberType, parts[1]);
         break;
     }
@@ -354,7 +354,7 @@ void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, 
         SetColumn(row, 1, ids::kColFiberResult, pieces[1]);
         SetColumn(row, 2, ids::kColFiberLoss, pieces[2]);
         SetColumn(row, 3, ids::kColFiberLimit, pieces[3]);
-        SetColumn(row, 4, ids::kColFiberMode, pieces[4]);
+        SetColumn(row, 4, ids::kColFiberMargin, pieces[4]);
         SetColumn(row, 5, cable[cable_el::kType] == "Fiber" ? ids::kColFiberType : ids::kColCopperType, std::string());
         break;
     }

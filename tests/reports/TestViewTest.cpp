@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "core/PrintSettings.h"
+#include "reports/BriefReport.h"
 #include "reports/SingleLineReport.h"
 #include "seams/IProgress.h"
 #include "support/FakeUserInterface.h"
@@ -174,7 +175,7 @@ TEST_F(TestViewTest, MarginsShrinkTheBodyByATenthInEitherUnit)
     }
 }
 
-TEST_F(TestViewTest, EveryKindButBriefAndDetailedMakesASingleLineReport)
+TEST_F(TestViewTest, EachKindMakesItsReport)
 {
     CTestView view(context);
     for (int kind : {0, 3, 99, -1}) {
@@ -182,14 +183,14 @@ TEST_F(TestViewTest, EveryKindButBriefAndDetailedMakesASingleLineReport)
         view.SetReportKind(kind, false);
         EXPECT_NE(dynamic_cast<CSingleLineReport*>(view.GetReport()), nullptr);
     }
-    // Not built yet: no report, and a run of them draws nothing.
-    for (int kind : {kReportBrief, kReportDetailed}) {
-        view.SetReportKind(kind, false);
-        EXPECT_EQ(view.GetReport(), nullptr);
-        context.reportType = kind;
-        CTestView run(context);
-        EXPECT_EQ(run.PrintPages(canvas, info), 0u);
-    }
+    view.SetReportKind(kReportBrief, false);
+    EXPECT_NE(dynamic_cast<CBriefReport*>(view.GetReport()), nullptr);
+    // Not built yet: no report, and a run of it draws nothing.
+    view.SetReportKind(kReportDetailed, false);
+    EXPECT_EQ(view.GetReport(), nullptr);
+    context.reportType = kReportDetailed;
+    CTestView run(context);
+    EXPECT_EQ(run.PrintPages(canvas, info), 0u);
     EXPECT_TRUE(canvas.calls.empty());
 }
 

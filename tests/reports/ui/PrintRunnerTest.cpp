@@ -24,6 +24,7 @@
 #include "core/LanguageFile.h"
 #include "core/PrintSettings.h"
 #include "reports/ui/AppPrinter.h"
+#include "reports/TestView.h"
 #include "reports/ui/TessaraPrintDialog.h"
 #include "seams/IProgress.h"
 #include "support/QtApp.h"
@@ -249,6 +250,106 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsASingleLineReport)
     EXPECT_EQ(PrintDirect("again.pdf"), pages);
 }
 
+TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsABriefReport)
+{
+    Grid(all);
+    doc.m_bAllTests = true;
+    reportType = kReportBrief;
+    reportSummary = true;
+    const std::vector<std::string> pages = PrintDirect("brief.pdf");
+    const std::string pdf = PdfPath();
+    if (const char* keep = std::getenv("KORV_KEEP_PDF")) std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
+
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(pages.size()));
+    std::string text;
+    std::vector<std::string> blocks;
+    const std::regex block(R"(End 1: (A0\d))");
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_NE(pages[p].find("Tarnwell, Inc. Certified Brief Report"), std::string::npos);
+        EXPECT_EQ(pages[p].find("Job Summary") != std::string::npos, p == 0);
+        for (auto it = std::sregex_iterator(pages[p].begin(), pages[p].end(), block); it != std::sregex_iterator(); ++it)
+            blocks.push_back((*it)[1]);
+        text += pages[p];
+    }
+    EXPECT_EQ(blocks, (std::vector<std::string>{"A01", "A02", "A03", "A04", "A05", "A06", "A07", "A08", "A09"}));
+
+    // The autotest's rows in their order, under the headings.
+    std::size_t at = text.find("End 1: A01");
+    ASSERT_NE(at, std::string::npos);
+    std::smatch headings;
+    const std::string fromA01 = text.substr(at);
+    EXPECT_TRUE(std::regex_search(fromA01, headings, std::regex(R"(Result\s+Value\s+Pairs\s+Limit\s+Margin)")));
+    at += headings.position(0);
+    std::vector<std::string> names;
+    for (const char* code : {"W", "T", "L", "N", "R", "IM", "D", "D", "C", "V", "RL", "AC", "FE", "H", "PA", "PF", "PN"})
+        names.push_back(doc.GetTestTypeName(code));
+    names[6] = "Delay";
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::size_t next = text.find(name, at);
+        ASSERT_NE(next, std::string::npos);
+        at = next + name.size();
+    }
+    EXPECT_LT(at, text.find("End 1: A02"));
+
+    // The failed NEXT row of A02: its name black, the rest of its line red.
+    int page = 0;
+    for (std::size_t p = 0; p < pages.size() && page == 0; ++p)
+        if (pages[p].find("End 1: A02") != std::string::npos) page = static_cast<int>(p) + 1;
+    ASSERT_GT(page, 0);
+    const std::vector<WordBox> words = Words(pdf, page);
+    const std::string next = doc.GetTestTypeName("N");
+    std::optional<WordBox> name;
+    bool afterA02 = false;
+    for (const WordBox& w : words) {
+        afterA02 = afterA02 || w.text == "A02";
+        if (afterA02 && w.text == next) {
+            name = w;
+            break;
+        }
+    }
+    ASSERT_TRUE(name);
+    const PdfPagePixels pixels = RenderPdfPage(pdf, page, 72, dir.Path("brief-page"));
+    ASSERT_FALSE(pixels.rgb.empty());
+    int redLeft = pixels.width, redRight = -1;
+    for (int y = static_cast<int>(name->yMin); y <= static_cast<int>(name->yMax) && y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            const unsigned char* p = pixels.At(x, y);
+            if (p[0] < 180 || p[1] > 100 || p[2] > 100) continue;
+            redLeft = std::min(redLeft, x);
+            redRight = std::max(redRight, x);
+        }
+    // Letter less the inch margins, less the job block's indent of a twentieth each side.
+    const double body = (612.0 - 2 * 72.0) * 0.9, left = 72.0 + (612.0 - 2 * 72.0) * 0.05;
+    EXPECT_GT(redLeft, name->xMax);                 // the name is black
+    EXPECT_GE(redLeft, left + 0.2 * body - 1);      // from the result column
+    EXPECT_GE(redRight, left + 0.85 * body);        // to the margin column
+}
+
+TEST_F(PrintRunnerTest, TheBriefPreviewHasThePrintedPages)
+{
+    Grid(all);
+    int previewed = -1;
+    OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
+        dialog->findChild<QRadioButton*>(QString::number(res::kPrintBrief))->click();
+        OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            previewed = widget ? widget->pageCount() : -1;
+            preview->reject();
+        });
+        dialog->findChild<QPushButton*>(QString::number(res::kPrintPreview))->click();
+    });
+    Runner()->Command().OnPrint();
+    EXPECT_EQ(reportType, kReportBrief);
+    ASSERT_TRUE(reportSummary);
+    doc.m_bAllTests = true;
+    PrintDirect("brief-direct.pdf");
+    EXPECT_GE(previewed, 2);
+    EXPECT_EQ(previewed, PdfPageCount(PdfPath()));
+}
+
 // Letter is 612 by 792 points; a PDF printer can print to its edges, so the page-setup
 // margins alone keep the body off them, and the header and footer bands stand at the edges.
 TEST_F(PrintRunnerTest, EveryPageKeepsTheMarginsAndCarriesTheHeaderAndFooter)
@@ -324,8 +425,8 @@ TEST_F(PrintRunnerTest, TheDialogOpensAtSingleLineWithTheSummaryAndTheRangeOfThe
         EXPECT_TRUE(checked[res::kPrintSingleLine]);
         EXPECT_TRUE(checked[res::kPrintSummary]);
         EXPECT_TRUE(checked[r.checkedRange]);
-        EXPECT_FALSE(enabled[res::kPrintBrief]);  // not built yet
-        EXPECT_FALSE(enabled[res::kPrintDetailed]);
+        EXPECT_TRUE(enabled[res::kPrintBrief]);
+        EXPECT_FALSE(enabled[res::kPrintDetailed]);  // not built yet
         EXPECT_EQ(enabled[res::kPrintSelection], !r.selected.empty());
         EXPECT_FALSE(std::filesystem::exists(PdfPath()));  // Cancel prints nothing
     }

@@ -1,0 +1,387 @@
+#include "reports/BriefReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/TessaraDoc.h"
+#include "database/StringHelpers.h"
+#include "database/TablePlace.h"
+#include "database/TableWalk.h"
+#include "platform/Numbers.h"
+#include "reports/ReportPaging.h"
+
+namespace {
+
+// The labels the brief tables need beyond those every report loads.
+constexpr StringId kBriefLabelIds[] = {ids::kBriefHeadingResult, ids::kBriefHeadingValue, ids::kBriefHeadingPair,
+                                       ids::kBriefHeadingLimit,  ids::kReportHeadingMargin, ids::kFiberModeLoss,
+                                       ids::kFiberModeTwoWay,    ids::kFiberModeReference,  ids::kFiberModePower};
+
+constexpr std::array<int, 6> kCopperPercents = {20, 10, 30, 10, 15, 15};
+constexpr std::array<int, 6> kFiberPercents = {16, 16, 16, 16, 16, 16};
+// Column 0 names the measurement and has no heading.
+constexpr StringId kCopperHeadings[6] = {0,
+                                         ids::kBriefHeadingResult,
+                                         ids::kBriefHeadingValue,
+                                         ids::kBriefHeadingPair,
+                                         ids::kBriefHeadingLimit,
+                                         ids::kReportHeadingMargin};
+
+// A block needs its summary rows plus this many lines for the test block, headings and rule.
+constexpr int kBlockExtraLines = 8;
+// Below a fibre table's headings.
+constexpr int kFiberHeadingGap = 3;
+
+struct CopperRowSpec {
+    const char* code;
+    StringId unit;    // 0: none
+    bool lengthUnit;  // the length unit label instead
+    int variant;      // 1: the delay's skew row
+};
+constexpr CopperRowSpec kCopperRows[] = {
+    {"W", 0, false, 0},           {"T", ids::kUnitDb, false, 0},  {"L", 0, true, 0},
+    {"N", ids::kUnitDb, false, 0}, {"R", ids::kUnitOhm, false, 0}, {"IM", ids::kUnitOhm, false, 0},
+    {"D", ids::kUnitNs, false, 0}, {"D", ids::kUnitNs, false, 1},  {"C", ids::kUnitPf, false, 0},
+    {"V", ids::kUnitDb, false, 0}, {"RL", ids::kUnitDb, false, 0}, {"AC", ids::kUnitDb, false, 0},
+    {"FE", ids::kUnitDb, false, 0}, {"H", ids::kUnitDb, false, 0}, {"PA", ids::kUnitDb, false, 0},
+    {"PF", ids::kUnitDb, false, 0}, {"PN", ids::kUnitDb, false, 0}};
+
+// Measurements shown with the frequency of their worst row.
+constexpr std::string_view kSweptCodes[] = {"N", "RL", "AC", "PA", "PF", "PN", "FE", "T"};
+
+// The fibre rows' mode code in ColData5, 0 to 3.
+constexpr StringId kFiberModes[] = {ids::kFiberModeLoss, ids::kFiberModeTwoWay, ids::kFiberModeReference,
+                                    ids::kFiberModePower};
+constexpr long long kFiberModePowerCode = 3;
+
+// A margin as " % 3.2f": a blank where a minus would stand.
+std::string SignedMargin(double value)
+{
+    return (std::signbit(value) ? "" : " ") + FormatFixed(value, 2);
+}
+
+void ResultColumns(UResults& results, const char* prefix, std::array<FieldHandle, 6>& out)
+{
+    for (std::size_t c = 0; c < out.size(); ++c) out[c] = results.Field(prefix + std::to_string(c));
+}
+
+struct FiberRow {
+    std::array<std::string, 6> names, data;
+    std::string result;
+};
+
+// The Results row the table stands on.
+FiberRow ReadFiberRow(UResults& results)
+{
+    std::array<FieldHandle, 6> names, data;
+    ResultColumns(results, "ColName", names);
+    ResultColumns(results, "ColData", data);
+    FiberRow row;
+    for (std::size_t c = 0; c < 6; ++c) {
+        results.GetString(row.names[c], names[c]);
+        results.GetString(row.data[c], data[c]);
+    }
+    results.GetString(row.result, results.Field("Result"));
+    return row;
+}
+
+std::string SubTestKey(USubTests& subTests)
+{
+    std::string key;
+    subTests.GetString(key, subTests.Field("KeyNo"));
+    return key;
+}
+
+}  // namespace
+
+CBriefReport::CBriefReport(const ReportContext& context) : CReport(context)
+{
+    LoadLabels(kBriefLabelIds);
+}
+
+bool CBriefReport::BeginPrinting(IReportCanvas& dc, PrintInfo* info)
+{
+    m_nLastPage = 0;
+    return CReport::BeginPrinting(dc, info);
+}
+
+void CBriefReport::DrawFirstPage(IReportCanvas& dc)
+{
+    if (Context().reportSummary) DrawJobSummary(dc);
+}
+
+void CBriefReport::DrawBody(IReportCanvas& dc)
+{
+    SelectNormalFont(dc);
+    const int h = dc.LineHeight();
+
+    CTessaraDoc& doc = Doc();
+    UTests& tests = doc.GetTestsTable();
+    // The grid and the tree find the Tests table as they left it once the page is drawn.
+    CTablePlace keep(tests);
+    if (m_strJobKey.empty()) doc.GetCurrentJobKey(m_strJobKey);
+    tests.SelectTag(tests.KeyNoTag());
+    tests.SetFilter("Parent", m_strJobKey);
+
+    const std::vector<std::string>& rows = doc.m_arrRowKeys;
+    const int count = static_cast<int>(rows.size());
+    const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
+    int s = m_pInfo ? PageStartIndex(page, {m_nLastPage, m_nPageFirst, m_nPageStop, m_nTestsOnPage}, count, *m_pInfo)
+                    : 0;
+    bool endOfTests = true;
+    int remaining = 0;
+    if (s >= 0 && s < count) {
+        endOfTests = false;
+        m_nLastPage = static_cast<int>(page);
+        int drawn = 0;
+        remaining = doc.GetReportTestCount();
+        bool firstMet = true;
+        for (;;) {
+            if (s < 0 || s >= count) {
+                endOfTests = true;
+                break;
+            }
+            // A test no longer in the job is passed over: it neither ends the page nor counts.
+            if (!tests.SeekExact(rows[s])) {
+                ++s;
+                continue;
+            }
+            LoadTest(tests);
+            if (doc.IsTestInReport(m_Test[rec::TestKeyNo])) {
+                if (firstMet) m_nPageFirst = s;
+                firstMet = false;
+                m_nPageStop = s;
+                int summaryRows = 0, rowsWithSkew = 0;
+                CountSubTests(&summaryRows, &rowsWithSkew);
+                // A block taller than an empty page would never fit and every later page
+                // would start with it again: it gets a page of its own, cut at the page's end.
+                // Page 1 holding the job summary is not empty: the block tries page 2 first.
+                const bool emptyPage = drawn == 0 && !(page == 1 && Context().reportSummary);
+                if (!emptyPage && !FitsOnPage((rowsWithSkew + kBlockExtraLines) * h)) break;
+                DrawTestSummary(dc);
+                ++drawn;
+                --remaining;
+            }
+            ++s;
+            if (m_Test[rec::TestParent] != m_strJobKey || remaining <= 0) break;
+        }
+        m_nTestsOnPage = drawn;
+    }
+    if (endOfTests || remaining <= 0) EndPrintAtLastPage(m_pInfo, m_nLastPage);
+}
+
+void CBriefReport::DrawTestSummary(IReportCanvas& dc)
+{
+    DrawTestBlock(dc);
+    if (DrawFiberEventTable(dc) != 0) return;
+    if (DrawFiberLossTable(dc) != 0) return;
+    DrawCopperTable(dc);
+}
+
+CBriefReport::Columns CBriefReport::LayoutColumns(const std::array<int, 6>& percent) const
+{
+    const int width = m_rcBody.right - m_rcBody.left;
+    Columns columns;
+    int left = m_rcBody.left;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        columns[c] = m_rcBody;
+        columns[c].left = left;
+        columns[c].right = left + width * percent[c] / 100;
+        left = columns[c].right;
+    }
+    return columns;
+}
+
+void CBriefReport::DrawCopperTable(IReportCanvas& dc)
+{
+    Columns columns = LayoutColumns(kCopperPercents);
+    SelectBoldUnderlineFont(dc);
+    const int h = dc.LineHeight();
+    for (std::size_t c = 1; c < columns.size(); ++c) dc.DrawText(columns[c], Label(kCopperHeadings[c]), TextAlign::Left);
+    for (IntRect& column : columns) column.top -= h;
+
+    std::string lengthUnit;
+    LoadLengthUnit(lengthUnit, Units());
+    for (const CopperRowSpec& row : kCopperRows) {
+        const std::string unit = row.lengthUnit ? lengthUnit : row.unit ? Label(row.unit) : std::string();
+        DrawCopperRow(dc, row.code, unit, columns, row.variant);
+    }
+
+    ShrinkRect(0, 2 * h, 0, 0);
+    SelectBlackPen(dc);
+    dc.DrawLine(m_rcBody.left, m_rcBody.top, m_rcBody.right, m_rcBody.top);
+    SelectNormalFont(dc);
+    SetBlackText(dc);
+    ShrinkRect(0, h, 0, 0);
+}
+
+void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, const std::string& unit,
+                                 Columns& columns, int variant)
+{
+    SelectNormalFont(dc);
+    SetBlackText(dc);
+    SubTestSummary summary;
+    if (!GetSubTestSummary(code, summary, variant == 1)) return;
+    dc.DrawText(columns[0], summary.name, TextAlign::Left);
+
+    // The name stays black; the rest of a failed row is marked.
+    if (summary.failed) {
+        SelectBoldItalicFont(dc);
+        SetRedText(dc);
+    } else {
+        SelectNormalFont(dc);
+        SetBlackText(dc);
+    }
+    const int height = dc.LineHeight();
+
+    std::string lengthUnit;
+    LoadLengthUnit(lengthUnit, Units());
+    const bool perLength = code == "C";
+    const std::string per = perLength ? "/" + lengthUnit : std::string();
+    std::string value = summary.value + " " + unit;
+    if (std::find(std::begin(kSweptCodes), std::end(kSweptCodes), code) != std::end(kSweptCodes))
+        value += " " + Label(ids::kReportAt) + " " + summary.frequency + " " + Label(ids::kUnitMhz);
+    else
+        value += per;
+
+    std::array<std::string, 3> rest;
+    if (code == "H") {
+        rest.fill(Label(ids::kNotAvailable));
+    } else {
+        // Only the limit and the margin are per length; a pair is not.
+        rest = {summary.pair, summary.limit + " " + unit + per, summary.margin + " " + unit + per};
+    }
+
+    dc.DrawText(columns[1], summary.result, TextAlign::Left);
+    dc.DrawText(columns[2], value, TextAlign::Left);
+    for (std::size_t c = 0; c < rest.size(); ++c) dc.DrawText(columns[3 + c], rest[c], TextAlign::Left);
+
+    for (IntRect& column : columns) column.top -= height;
+    ShrinkRect(0, height, 0, 0);
+}
+
+void CBriefReport::DrawFiberResult(IReportCanvas& dc, const IntRect& column, const std::string& result)
+{
+    int failed = 0;
+    const std::string text = result == "X" ? Label(ids::kNotAvailable) : ResultText(result, &failed);
+    if (failed) {
+        SelectBoldItalicFont(dc);
+        SetRedText(dc);
+    } else {
+        SelectNormalFont(dc);
+        SetBlackText(dc);
+    }
+    dc.DrawText(column, text, TextAlign::Center);
+    SelectNormalFont(dc);
+    SetBlackText(dc);
+}
+
+void CBriefReport::CloseFiberTable(IReportCanvas& dc, int claimed, int h)
+{
+    ShrinkRect(0, 2 * claimed, 0, 0);
+    SelectBlackPen(dc);
+    dc.DrawLine(m_rcBody.left, m_rcBody.top, m_rcBody.right, m_rcBody.top);
+    ShrinkRect(0, h, 0, 0);
+}
+
+int CBriefReport::DrawFiberLossTable(IReportCanvas& dc)
+{
+    USubTests& subTests = Doc().GetSubTestsTable();
+    CTablePlace keepSubTests(subTests);
+    StringId verdictLabel = 0;
+    if (HasSubTest(Label(ids::kSubTestFiberAutotest)))
+        verdictLabel = ids::kBriefFiberAutotest;
+    else if (HasSubTest(Label(ids::kSubTestFiberDiagnostic)))
+        verdictLabel = ids::kBriefFiberDiagnostic;
+    else
+        return 0;
+
+    int lines = 2;
+    if (m_bPrinting) {
+        DrawResultLine(dc, Label(verdictLabel));
+        lines = 3;
+    }
+    Columns columns = LayoutColumns(kFiberPercents);
+    SelectBoldUnderlineFont(dc);
+    int h = dc.LineHeight();
+
+    UResults& results = Doc().GetResultsTable();
+    CTablePlace keepResults(results);
+    CTableWalk walk(results, results.ParentTag(), SubTestKey(subTests));
+    if (walk.Valid()) {
+        const FiberRow row = ReadFiberRow(results);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            dc.DrawText(columns[c], row.names[c], TextAlign::Center);
+            columns[c].top -= h + kFiberHeadingGap;
+        }
+        SelectNormalFont(dc);
+        h = dc.LineHeight();
+
+        const std::string& na = Label(ids::kNotAvailable);
+        const std::string& db = Label(ids::kUnitDb);
+        // A mode code outside the four known, or not a number, shows no mode and the loss in dB.
+        const std::optional<long long> mode = ParseInt(row.data[5]);
+        const bool known = mode && *mode >= 0 && *mode < static_cast<long long>(std::size(kFiberModes));
+        const std::string remark = known ? Label(kFiberModes[*mode]) : std::string();
+        const bool power = known && *mode == kFiberModePowerCode;
+
+        const double loss = ParseDoubleLoose(row.data[2]) / 10;  // stored in tenths of a dB
+        dc.DrawText(columns[0], row.data[0] == na ? na : row.data[0] + Label(ids::kUnitNm), TextAlign::Center);
+        dc.DrawText(columns[2], FormatFixed(loss, 2) + (power ? Label(ids::kUnitDbm) : db), TextAlign::Center);
+        dc.DrawText(columns[3], row.data[3] == na ? na : row.data[3] + db, TextAlign::Center);
+        dc.DrawText(columns[4], " " + SignedMargin(ParseDoubleLoose(row.data[3]) - loss) + " " + db,
+                    TextAlign::Center);
+        dc.DrawText(columns[5], remark, TextAlign::Center);
+        DrawFiberResult(dc, columns[1], row.result);
+    }
+    const int claimed = h * lines + 2;
+    CloseFiberTable(dc, claimed, h);
+    return claimed;
+}
+
+int CBriefReport::DrawFiberEventTable(IReportCanvas& dc)
+{
+    if (!ContainsText(m_Test[rec::TestTests], "FI")) return 0;
+    int lines = 2;
+    Columns columns = LayoutColumns(kFiberPercents);
+    SelectBoldUnderlineFont(dc);
+    int h = dc.LineHeight();
+
+    USubTests& subTests = Doc().GetSubTestsTable();
+    CTablePlace keepSubTests(subTests);
+    if (HasSubTest(Label(ids::kSubTestFiber))) {
+        UResults& results = Doc().GetResultsTable();
+        CTablePlace keepResults(results);
+        std::vector<FiberRow> rows;
+        for (CTableWalk walk(results, results.ParentTag(), SubTestKey(subTests)); walk.Valid(); walk.Next())
+            rows.push_back(ReadFiberRow(results));
+        if (!rows.empty()) {
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                dc.DrawText(columns[c], rows.front().names[c], TextAlign::Center);
+                columns[c].top -= h + kFiberHeadingGap;
+            }
+            SelectNormalFont(dc);
+            h = dc.LineHeight();
+            const std::string& db = Label(ids::kUnitDb);
+            // The tester stores the events first to last; the table lists them last first.
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+                const std::string margin =
+                    " " + SignedMargin(ParseDoubleLoose(row->data[3]) - ParseDoubleLoose(row->data[2])) + " " + db;
+                dc.DrawText(columns[0], row->data[0], TextAlign::Center);
+                dc.DrawText(columns[2], row->data[2] + db, TextAlign::Center);
+                dc.DrawText(columns[3], row->data[3] + db, TextAlign::Center);
+                dc.DrawText(columns[4], margin, TextAlign::Center);
+                dc.DrawText(columns[5], row->data[4], TextAlign::Center);
+                DrawFiberResult(dc, columns[1], row->result);
+                for (IntRect& column : columns) column.top -= h;
+                ++lines;
+            }
+        }
+    }
+    const int claimed = h * lines + 2;
+    CloseFiberTable(dc, claimed, h);
+    return claimed;
+}

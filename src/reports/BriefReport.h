@@ -1,0 +1,48 @@
+// The brief report: for each test of the print scope, in the grid's row order, the test block
+// and one summary table, as many tests a page as fit; the job summary on page 1 when asked.
+// The table is the fibre event table for a test whose code list holds "FI", else the fibre
+// loss table for an autotest or diagnostic fibre test, else one worst-case row per copper
+// measurement. Like the single-line report it keeps its place in the grid's rows from one
+// page to the next, so a page drawn again starts where it started before.
+#pragma once
+#include <array>
+#include <string>
+
+#include "reports/Report.h"
+
+class CBriefReport : public CReport {
+public:
+    using Columns = std::array<IntRect, 6>;
+
+    explicit CBriefReport(const ReportContext& context);
+
+    bool BeginPrinting(IReportCanvas& dc, PrintInfo* info) override;
+    void DrawFirstPage(IReportCanvas& dc) override;
+    // One page's test blocks; clears the print's continue flag on the last page.
+    void DrawBody(IReportCanvas& dc) override;
+    StringId GetTitleId() const override { return ids::kReportTitleBrief; }
+
+    // The current test's block: the test block, then the first of the event, loss and copper
+    // tables that has something to show.
+    void DrawTestSummary(IReportCanvas& dc);
+    void DrawCopperTable(IReportCanvas& dc);
+    // One row of the copper table for `code` (`variant` 1: the delay's skew row), in `unit`;
+    // nothing when the test has no summary of it. The columns and the body move down a row.
+    void DrawCopperRow(IReportCanvas& dc, const std::string& code, const std::string& unit, Columns& columns,
+                       int variant);
+    // Each answers the height it claimed, 0 when the test has nothing for it.
+    int DrawFiberLossTable(IReportCanvas& dc);
+    int DrawFiberEventTable(IReportCanvas& dc);
+
+    std::string m_strJobKey;  // the job whose tests print; taken by the first page
+    int m_nPageFirst = 0;     // index in the grid's rows of the first test met on the page drawn last
+    int m_nPageStop = 0;      // index at which that page stopped
+
+private:
+    // Six columns of the body's height side by side, each `percent` of its width.
+    Columns LayoutColumns(const std::array<int, 6>& percent) const;
+    // The fibre tables' verdict cell: "X" shows 528, a failed verdict red bold italic.
+    void DrawFiberResult(IReportCanvas& dc, const IntRect& column, const std::string& result);
+    // A fibre table's closing: the body moves below it, under a rule across the body.
+    void CloseFiberTable(IReportCanvas& dc, int claimed, int h);
+};
