@@ -16,6 +16,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"
+#include "platform/CodePage.h"
 #include "platform/TextFormat.h"
 #include "seams/IUserInterface.h"
 
@@ -312,11 +313,15 @@ unsigned CTessaraApp::CreateDatabase()
     theGlobals.m_DatabaseFolder = staging;
     std::vector<std::unique_ptr<CSchemaTable>> tables;
     for (TableId id : kCreateOrder) tables.push_back(MakeTableObject(id));
+    // Japanese names and texts need cp932; every other language writes cp1252.
+    const std::uint8_t driver = m_Language.LoadedLanguage() == CLanguageLibrary::kJapanese
+                                    ? DriverFromCodePage(CodePage::Cp932)
+                                    : CTable::kDriverCp1252;
 
     unsigned result = 0;
     bool allCreated = true;
     for (auto& table : tables) {
-        StringId rc = table->RecreateAt(staging);
+        StringId rc = table->RecreateAt(staging, driver);
         if (rc != 0) {
             theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
             allCreated = false;

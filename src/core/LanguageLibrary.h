@@ -18,6 +18,9 @@ public:
     // Index order: English, French, German, Italian, Spanish, Japanese.
     static constexpr std::array<const char*, kLanguageCount> kFileNames = {
         "drvnenu.lng", "drvnfra.lng", "drvndeu.lng", "drvnita.lng", "drvnesp.lng", "drvnjap.lng"};
+    // The ISO 639-1 code of each, in the same order: it names the framework's own translations.
+    static constexpr std::array<const char*, kLanguageCount> kLanguageCodes = {"en", "fr", "de", "it", "es", "ja"};
+    static constexpr int kJapanese = 5;
     // Built in, in English: they must be shown when no language file can be read.
     static constexpr const char* kUnableToAccess = "Unable to access Language Resource File (%1).";
     static constexpr const char* kAttemptToSwitch = "Attempt to switch to Language Resource File (%1).";
@@ -38,6 +41,9 @@ public:
 
     // The chosen file name (m_pszLanguageLib), empty before the first load.
     const std::string& FileName() const { return m_fileName; }
+    // The index of the file in use (0 before the first load): what the windows and a new
+    // database follow, whatever index the settings hold.
+    int LoadedLanguage() const { return m_loadedLanguage; }
     // The loaded file, or null. Valid until the next Load or Free: callers ask again each
     // time rather than keep it.
     const CLanguageFile* File() const { return m_file ? &*m_file : nullptr; }

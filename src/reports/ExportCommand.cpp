@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/LanguageLibrary.h"
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "platform/TextFormat.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kLanguageJapanese = 5;
-
 int Ask(const std::string& text, unsigned flags)
 {
     IUserInterface* ui = theGlobals.m_pUserInterface;
@@ -25,7 +24,7 @@ int Ask(const std::string& text, unsigned flags)
 
 CodePage ExportCodePage(CodePage database, int language)
 {
-    return database == CodePage::Cp932 || language == kLanguageJapanese ? CodePage::Cp932 : CodePage::Cp1252;
+    return database == CodePage::Cp932 || language == CLanguageLibrary::kJapanese ? CodePage::Cp932 : CodePage::Cp1252;
 }
 
 CExportCommand::CExportCommand(CTessaraDoc& doc, IReportWindows& windows, std::function<ReportContext()> context,

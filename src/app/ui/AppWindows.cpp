@@ -155,6 +155,7 @@ CAppWindows::~CAppWindows()
 
 bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
 {
+    m_QtTranslation.Follow(m_pApp->Language().LoadedLanguage());
     m_pFrame = std::make_unique<CMainFrame>();
     m_pFrame->SetLanguageSource(LanguageSource());
     m_pFrame->SetStateQuery([this](CommandId command) { return StateOf(command); });
@@ -269,6 +270,7 @@ std::optional<IntRect> CAppWindows::MainWindowRect() const
 
 void CAppWindows::ResetMenus()
 {
+    if (m_pApp) m_QtTranslation.Follow(m_pApp->Language().LoadedLanguage());
     if (!m_pFrame || !m_pApp) return;
     const bool job = !m_pJobWindow.isNull();
     m_pFrame->LoadMenus(job ? res::kMenuJob : res::kMenuMain, job ? res::kAccelDocument : res::kAccelMain);

@@ -12,6 +12,7 @@
 #include "core/CommandTable.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtPickers.h"
+#include "app/ui/QtTranslation.h"
 #include "reports/ui/AppPrinter.h"
 
 class CBackupRunner;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<CHelpController> m_pHelp;  // goes before the frame it watches
     QPointer<QWidget> m_pSplash;  // until its time is up
     CQtPickers m_Pickers;
+    CQtTranslation m_QtTranslation;
     QTimer* m_pIdleTimer = nullptr;
     std::optional<IntRect> m_closedRect;  // taken when the frame closed
     bool m_bSaveChecked = false;
