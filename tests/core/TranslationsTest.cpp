@@ -17,6 +17,7 @@
 #include "core/LanguageFile.h"
 #include "core/LanguageLibrary.h"
 #include "database/CableTypeCatalog.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -278,6 +279,45 @@ TEST(Translations, DataStringsAreTheSameInEveryBuiltFile)
         const std::string filter = file.String(454);
         EXPECT_EQ(filter.find("|*.csv|"), filter.find('|')) << filter;
         EXPECT_NE(filter.find("|*.txt|"), std::string::npos) << filter;
+    }
+}
+
+// A folder uploaded under English holds English cable names; under every language the
+// catalogue finds each of them by name, as the reports and the next upload look them up.
+TEST(Translations, EveryLanguageFindsTheCableTypesOfAnEnglishFolderByName)
+{
+    const CLanguageFile english = Built("drvnenu.lng");
+    CLanguageLibrary library(BinaryDir() + "/share/korv/");
+    for (int language = 0; language < CLanguageLibrary::kLanguageCount; ++language) {
+        SCOPED_TRACE(CLanguageLibrary::kFileNames[language]);
+        int index = language;
+        ASSERT_TRUE(library.Load(index, nullptr));
+        CCableTypeCatalog catalog;
+        {
+            ScopedGlobals globals({.strings = &library});
+            catalog.Load();
+        }
+        for (std::uint32_t id = 600; id <= 739; ++id) {
+            const auto stored = CCableTypeCatalog::ParseEntry(english.String(id));
+            ASSERT_TRUE(stored) << id;
+            CCableType found;
+            EXPECT_TRUE(catalog.LookupByName(stored->m_strName, found, 0)) << stored->m_strName;
+            EXPECT_EQ(found.m_nNumber, stored->m_nNumber) << stored->m_strName;
+        }
+    }
+}
+
+// Every help page English has, each language has in its own words.
+TEST(Translations, EachFolderHasEveryEnglishHelpPage)
+{
+    const std::string lang = SourceDir() + "/lang/";
+    for (const Translation& t : kTranslations) {
+        SCOPED_TRACE(t.folder);
+        for (const auto& page : std::filesystem::directory_iterator(lang + "drvnenu/help")) {
+            const std::string own = lang + t.folder + "/help/" + page.path().filename().string();
+            ASSERT_TRUE(std::filesystem::exists(own)) << own;
+            EXPECT_NE(ReadFileText(own), ReadFileText(page.path().string())) << own << " is the English page";
+        }
     }
 }
 

@@ -1,0 +1,206 @@
+// The six languages in the assembled program: a database made under Japanese stores Japanese
+// names in cp932 and one made under another language refuses them; switching the language
+// with a database open changes the menus, the grid's headings and Qt's own buttons.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AppUiFixture.h"
+#include "browse/GridRow.h"
+#include "browse/ui/AddJobDialog.h"
+#include "browse/ui/GridPane.h"
+#include "core/LanguageFile.h"
+#include "core/LanguageLibrary.h"
+#include "seams/CommandIds.h"
+#include "seams/StringIds.h"
+#include "support/QtApp.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const std::string kJapaneseJob = "\xE9\x85\x8D\xE7\xB7\x9A\xE7\x9B\xA4 3F";  // "配線盤 3F"
+
+class Languages : public AppUiTest {
+protected:
+    CTessaraApp& OpenedUnder(int language)
+    {
+        WriteFileText(m_tmp.Path("config/korv.ini"), "[Options]\nLanguage=" + std::to_string(language) + "\n");
+        return OpenedApp();
+    }
+    std::string Folder() { return m_tmp.Path("start/Data/"); }
+    std::string Master()
+    {
+        std::string dump;
+        EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb dump " + Folder() + " Master", &dump), 0) << dump;
+        return dump;
+    }
+    // The language-driver byte of the Master table's header.
+    int Driver()
+    {
+        std::ifstream dbf(Folder() + "Master.dbf", std::ios::binary);
+        dbf.seekg(29);
+        return dbf.get();
+    }
+    // Adds a job named `name` through the Job menu's dialog; a refusal's message box is
+    // recorded and the dialog, left open by it, is cancelled.
+    std::string AddJobNamed(const std::string& name)
+    {
+        std::string refusal;
+        OnNextDialog<CAddJobDialog>([&](CAddJobDialog* dialog) {
+            dialog->findChild<QLineEdit*>("name")->setText(QString::fromStdString(name));
+            OnNextDialog<QMessageBox>([&](QMessageBox* box) {
+                refusal = box->text().toStdString();
+                box->button(QMessageBox::Ok)->click();
+            });
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            if (dialog->isVisible()) dialog->reject();
+        });
+        m_windows.OnCommand(cmd::kAddJob);
+        return refusal;
+    }
+};
+
+TEST_F(Languages, JapaneseNamesAreStoredInAFolderMadeUnderJapaneseAndRefusedElsewhere)
+{
+    const struct {
+        int language;
+        int driver;
+        bool stored;
+    } cases[] = {{CLanguageLibrary::kJapanese, 0x13, true}, {0, 0x03, false}, {2, 0x03, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CLanguageLibrary::kFileNames[c.language]);
+        CTessaraApp& app = OpenedUnder(c.language);
+        ASSERT_NE(app.GetDocument(), nullptr);
+        EXPECT_EQ(Driver(), c.driver);
+        const std::string before = Master();
+        const std::string refusal = AddJobNamed(kJapaneseJob);
+        if (c.stored) {
+            EXPECT_EQ(refusal, "");
+            // Another xBase reader, told the code page, reads the name back.
+            const std::string script = m_tmp.Path("read.py");
+            WriteFileText(script, "import dbf, sys\n"
+                                  "t = dbf.Table(sys.argv[1], codepage='cp932')\n"
+                                  "t.open()\n"
+                                  "for r in t:\n"
+                                  "    sys.stdout.buffer.write((r.name.strip() + '\\n').encode('utf-8'))\n");
+            std::string names;
+            ASSERT_EQ(RunCommand("python3 " + script + " " + Folder() + "Master.dbf", &names), 0) << names;
+            EXPECT_NE(names.find(kJapaneseJob + "\n"), std::string::npos) << names;
+        } else {
+            EXPECT_NE(refusal.find("\"\xE9\x85\x8D\""), std::string::npos) << refusal;  // names 配
+            EXPECT_EQ(Master(), before) << "nothing written";
+        }
+        m_app.reset();
+        std::filesystem::remove_all(Folder());
+    }
+}
+
+TEST_F(Languages, SwitchingWithAFolderOpenChangesMenusGridHeadingsAndQtButtons)
+{
+    CTessaraApp& app = OpenedUnder(0);
+    ASSERT_NE(app.GetDocument(), nullptr);
+    auto* grid = m_windows.Frame()->findChild<CGridPane*>();
+    ASSERT_NE(grid, nullptr);
+    // Qt's own word for Cancel in each language, as its translations have it.
+    const char* const kCancel[] = {"Cancel", "Annuler", "Abbrechen", "Annulla", "Cancelar",
+                                   "\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xB3\xE3\x82\xBB\xE3\x83\xAB"};
+    for (int language : {1, 2, 3, 4, 5, 0}) {
+        SCOPED_TRACE(CLanguageLibrary::kFileNames[language]);
+        app.OnLanguage(language);
+        Result<CLanguageFile> file =
+            CLanguageFile::Read(BinaryDir() + "/share/korv/" + CLanguageLibrary::kFileNames[language]);
+        ASSERT_TRUE(file.ok());
+        const Menu* menu = file->GetMenu(res::kMenuJob);
+        ASSERT_TRUE(menu && !menu->items.empty());
+        EXPECT_EQ(m_windows.Frame()->menuBar()->actions().value(0)->text().toStdString(), menu->items[0].text);
+        EXPECT_EQ(grid->model()->headerData(grid_col::kFrom, Qt::Horizontal).toString().toStdString(),
+                  file->String(ids::kGridHeaderFrom));
+        EXPECT_EQ(grid->model()->headerData(grid_col::kCable, Qt::Horizontal).toString().toStdString(),
+                  file->String(ids::kGridHeaderCable));
+        QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&').toStdString(), kCancel[language]);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of a window that do not fit the width its layout gave them, as
+// "class 'text': needs N, has M". Wrapping labels and empty texts fit by definition.
+QStringList CutTexts(QWidget* window)
+{
+    QStringList cut;
+    auto check = [&](QWidget* w, const QString& text) {
+        if (!w->isVisibleTo(window) || text.isEmpty()) return;
+        if (w->width() < w->sizeHint().width())
+            cut << QStringLiteral("%1 '%2': needs %3, has %4")
+                       .arg(w->metaObject()->className(), text)
+                       .arg(w->sizeHint().width())
+                       .arg(w->width());
+    };
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (!label->wordWrap() && label->pixmap().isNull()) check(label, label->text());
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (qobject_cast<QPushButton*>(button) || qobject_cast<QRadioButton*>(button) ||
+            qobject_cast<QCheckBox*>(button))
+            check(button, button->text());
+    return cut;
+}
+
+TEST_F(Languages, EveryWindowShowsItsTextsWholeInEveryLanguage)
+{
+    const struct {
+        const char* name;
+        CommandId command;
+    } dialogs[] = {
+        {"File New", cmd::ID_FILE_NEW},          {"upload", cmd::kUpload},
+        {"add job", cmd::kAddJob},               {"backup options", cmd::kBackupOptions},
+        {"about", cmd::ID_APP_ABOUT},            {"wastebasket options", cmd::kWastebasketOptions},
+        {"find job", cmd::ID_EDIT_FIND},         {"sort tests", cmd::kSortTests},
+        {"display properties", cmd::kDisplayProperties}, {"header and footer", cmd::kHeaderFooter},
+        {"page setup", cmd::ID_FILE_PAGE_SETUP}, {"import", cmd::kImport},
+    };
+    for (int language = 0; language < CLanguageLibrary::kLanguageCount; ++language) {
+        SCOPED_TRACE(CLanguageLibrary::kFileNames[language]);
+        CTessaraApp& app = OpenedUnder(language);
+        ASSERT_NE(app.GetDocument(), nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(CutTexts(m_windows.Frame()), QStringList{}) << "main and job window";
+        for (const auto& d : dialogs) {
+            SCOPED_TRACE(d.name);
+            QStringList cut;
+            bool shown = false;
+            OnNextModal([&](QWidget* modal) {
+                shown = true;
+                if (modal->layout()) modal->layout()->activate();
+                QApplication::processEvents();
+                cut = CutTexts(modal);
+                static_cast<QDialog*>(modal)->reject();
+            });
+            m_windows.OnCommand(d.command);
+            EXPECT_TRUE(shown) << "no dialog opened";
+            qDeleteAll(PendingDialogAnswers()->children());
+            EXPECT_EQ(cut, QStringList{});
+        }
+        m_app.reset();
+        std::filesystem::remove_all(Folder());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// A report printed to PDF under the Japanese texts: poppler reads back its Japanese title and
+// labels, and the font that draws them, found by fontconfig for Japanese, is embedded.
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+
+#include <memory>
+#include <sstream>
+
+#include "core/LanguageFile.h"
+#include "core/PrintSettings.h"
+#include "reports/TestView.h"
+#include "reports/ui/AppPrinter.h"
+#include "reports/ui/PrintRunner.h"
+#include "seams/IProgress.h"
+#include "support/QtApp.h"
+#include "support/ReportFolder.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class JapaneseReportPdfTest : public testing::Test, public ReportFolder {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApp();
+        Result<CLanguageFile> file = CLanguageFile::Read(BinaryDir() + "/share/korv/drvnjap.lng");
+        ASSERT_TRUE(file.ok()) << file.status().message();
+        japanese = std::make_unique<CLanguageFile>(std::move(file.value()));
+        for (const auto& [id, text] : japanese->Strings())
+            if (id > ids::kSubTestNameLast && (id < ids::kCableTypeFirst || id > ids::kCableTypeLast))
+                strings.texts[id] = text;
+        MakeCurrent(jobKey);
+        ShowInGrid({autotest, crossed, coax});
+        doc.m_nTestCount = 3;
+        doc.m_bAllTests = true;
+    }
+    std::string Run(const std::string& command)
+    {
+        std::string out;
+        EXPECT_EQ(RunCommand(command, &out), 0) << command << "\n" << out;
+        return out;
+    }
+
+    std::unique_ptr<CLanguageFile> japanese;
+};
+
+TEST_F(JapaneseReportPdfTest, TheBriefReportShowsJapaneseTextsInAnEmbeddedJapaneseFont)
+{
+    CAppPrinter appPrinter;
+    QPrinter& printer = appPrinter.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string pdf = dir.Path("brief.pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    PrintSettings settings;
+    int type = kReportBrief;
+    bool summary = true;
+    int previewPages = 0;
+    PrintServices services;
+    services.printer = &printer;
+    services.choice = {&type, &summary};
+    services.context = [&] {
+        ReportContext context = Context(UNITS_METERS);
+        context.printSettings = &settings;
+        return context;
+    };
+    services.previewPages = &previewPages;
+    services.texts = [this] { return japanese.get(); };
+    services.makeProgress = []() -> std::unique_ptr<IProgress> { return std::make_unique<CNoProgress>(); };
+    RewindClock();
+    CPrintRunner(std::move(services), doc, nullptr).PrintReport();
+
+    const std::string text = Run("pdftotext " + pdf + " -");
+    for (StringId id : {ids::kReportTitleBrief, ids::kReportEnd, ids::kSummaryTitle})
+        EXPECT_NE(text.find(japanese->String(id)), std::string::npos) << japanese->String(id) << "\n" << text;
+
+    const std::string family = Run("fc-match -f '%{family[0]}' :lang=ja");
+    ASSERT_FALSE(family.empty());
+    const std::string fonts = Run("pdffonts " + pdf);
+    bool embedded = false;
+    std::istringstream lines(fonts);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(family) != std::string::npos && line.find(" yes ") != std::string::npos) embedded = true;
+    EXPECT_TRUE(embedded) << family << " embedded?\n" << fonts;
+}
+
+}  // namespace
