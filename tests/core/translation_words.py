@@ -55,7 +55,9 @@ def texts(folder):
 def help_texts(folder):
     out = []
     for page in sorted((folder / "help").glob("*.html")):
-        body = re.sub(r"<[^>]*>", " ", page.read_text(encoding="utf-8"))
+        # What stands in <code> is a file name, a path or a setting: the same in every language.
+        body = re.sub(r"<code>.*?</code>", " ", page.read_text(encoding="utf-8"), flags=re.S)
+        body = re.sub(r"<[^>]*>", " ", body)
         out.append((f"help/{page.name}", html.unescape(body)))
     return out
 
@@ -65,7 +67,7 @@ def plain(text):
     text = text.replace("&&", "\0").replace("&", "").replace("\0", "&")
     text = re.sub(r"\\[nt\\]", " ", text)
     text = re.sub(r"%\d", " ", text)
-    text = re.sub(r"\S*[*.]\S*\.\S*|\*\.\w+", " ", text)  # *.csv, file names, dotted numbers
+    text = re.sub(r"\S*[*.]\S*\.\S*|\*\.\w+|\b[\w-]+\.[a-zA-Z]{2,4}\b", " ", text)  # *.csv, file names
     return text
 
 
@@ -85,7 +87,8 @@ def spelling(lang_dir):
         if run.returncode != 0:
             faults.append(f"{folder_name}: hunspell -d {dictionary} failed: {run.stderr.decode()}")
             continue
-        unknown = sorted({w for w in run.stdout.decode("utf-8").split() if w not in terms})
+        # A term closing a sentence comes back with its full stop.
+        unknown = sorted({w for w in run.stdout.decode("utf-8").split() if w not in terms and w.rstrip(".") not in terms})
         if unknown:
             faults.append(f"{folder_name}: {len(unknown)} words hunspell ({dictionary}) does not know: "
                           + " ".join(unknown))
