@@ -196,8 +196,11 @@ std::vector<std::string> Faults(const CLanguageFile& english, const CLanguageFil
             if (!MnemonicOf(en->text).empty() && mnemonic.empty()) faults.push_back(item + ": no mnemonic");
             // Japanese keyboards type Latin letters: the letter follows the text in parentheses.
             static const std::regex latin(R"(\(&[A-Za-z0-9]\)(\.\.\.)?(\\t.*)?$)");
-            if (japanese && !mnemonic.empty() && static_cast<unsigned char>(tr->text[0]) >= 0x80 &&
-                !std::regex_search(tr->text, latin))
+            const bool cjk = std::any_of(tr->text.begin(), tr->text.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0xE3 && static_cast<unsigned char>(c) <= 0xE9;
+            });
+            if (japanese && !mnemonic.empty() &&
+                (static_cast<unsigned char>(mnemonic[0]) >= 0x80 || (cjk && !std::regex_search(tr->text, latin))))
                 faults.push_back(item + ": mnemonic not a Latin letter in parentheses");
         }
     }
