@@ -74,7 +74,7 @@ for l in bad:
 sys.exit(1 if bad else 0)
 )PY");
     const std::string heading = japanese->String(ids::kReportEnd);
-    const std::string out = Run("python3 " + script + " " + path + " '" + heading + "'");
+    const std::string out = Run("/usr/bin/python3 " + script + " " + path + " '" + heading + "'");
     EXPECT_NE(out.find(" rows"), std::string::npos) << out;
     EXPECT_EQ(out.find("0 rows"), std::string::npos) << out;
 }
@@ -92,14 +92,14 @@ sys.stdout.buffer.write((rows[0][1] + '|' + rows[0][2] + '|' + str(len(rows)) + 
 )PY");
     const std::string expected =
         japanese->String(ids::kCsvFrom) + "|" + japanese->String(ids::kGridHeaderTo) + "|";
-    EXPECT_EQ(Run("python3 " + script + " " + path).substr(0, expected.size()), expected);
+    EXPECT_EQ(Run("/usr/bin/python3 " + script + " " + path).substr(0, expected.size()), expected);
 
     // Charset 60 is Shift_JIS in LibreOffice's CSV filter; written back in UTF-8 (76).
     const std::string lo = dir.Path("lo");
     Run("HOME=" + dir.Path("") + " soffice --headless --norestore --infilter=\"CSV:44,34,60,1\" "
         "--convert-to \"csv:Text - txt - csv (StarCalc):9,34,76,1\" --outdir " + lo + " " + path);
     const std::string back = ReadFileText(lo + "/out.csv");
-    EXPECT_NE(back.find(japanese->String(ids::kCsvFrom) + "\t" + japanese->String(ids::kGridHeaderTo)),
+    EXPECT_NE(back.find("\"" + japanese->String(ids::kCsvFrom) + "\"\t\"" + japanese->String(ids::kGridHeaderTo) + "\""),
               std::string::npos)
         << back.substr(0, 200);
 }

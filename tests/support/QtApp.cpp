@@ -1,6 +1,7 @@
 #include "support/QtApp.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -53,7 +54,8 @@ private:
         }
         if (!modal || m_since.elapsed() < kUnansweredModalMs) return;
         ADD_FAILURE() << "the modal " << modal->metaObject()->className() << " \""
-                      << modal->windowTitle().toStdString() << "\" was left open with nothing to answer it";
+                      << modal->windowTitle().toStdString() << "\" was left open with nothing to answer it"
+                      << (qobject_cast<QMessageBox*>(modal) ? ": " + qobject_cast<QMessageBox*>(modal)->text().toStdString() : "");
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->done(QDialog::Rejected);
         else

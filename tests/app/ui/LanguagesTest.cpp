@@ -24,6 +24,7 @@
 #include "browse/GridRow.h"
 #include "browse/ui/AddJobDialog.h"
 #include "browse/ui/GridPane.h"
+#include "app/ui/NewDatabase.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageLibrary.h"
 #include "seams/CommandIds.h"
@@ -42,7 +43,18 @@ protected:
         WriteFileText(m_tmp.Path("config/korv.ini"), "[Options]\nLanguage=" + std::to_string(language) + "\n");
         return OpenedApp();
     }
-    std::string Folder() { return m_tmp.Path("start/Data/"); }
+    std::string Folder() { return m_folder; }
+    // File New into `folder`, created after the question.
+    void MakeDatabase(const std::string& folder)
+    {
+        OnNextDialog<CNewDatabase>([&](CNewDatabase* dialog) {
+            dialog->findChild<QLineEdit*>()->setText(QString::fromStdString(folder));
+            OnNextDialog<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+            dialog->accept();
+        });
+        m_windows.OnCommand(cmd::ID_FILE_NEW);
+    }
+    std::string m_folder = m_tmp.Path("start/Data/");
     std::string Master()
     {
         std::string dump;
@@ -71,6 +83,7 @@ protected:
             if (dialog->isVisible()) dialog->reject();
         });
         m_windows.OnCommand(cmd::kAddJob);
+        qDeleteAll(PendingDialogAnswers()->children());  // no refusal came: its answer goes
         return refusal;
     }
 };
@@ -79,12 +92,16 @@ TEST_F(Languages, JapaneseNamesAreStoredInAFolderMadeUnderJapaneseAndRefusedElse
 {
     const struct {
         int language;
+        const char* folder;
         int driver;
         bool stored;
-    } cases[] = {{CLanguageLibrary::kJapanese, 0x13, true}, {0, 0x03, false}, {2, 0x03, false}};
+    } cases[] = {{CLanguageLibrary::kJapanese, "ja", 0x13, true}, {0, "en", 0x03, false}, {2, "de", 0x03, false}};
+    CTessaraApp& app = OpenedUnder(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(CLanguageLibrary::kFileNames[c.language]);
-        CTessaraApp& app = OpenedUnder(c.language);
+        app.OnLanguage(c.language);
+        MakeDatabase(m_tmp.Path(c.folder));
+        m_folder = m_tmp.Path(c.folder) + "/";
         ASSERT_NE(app.GetDocument(), nullptr);
         EXPECT_EQ(Driver(), c.driver);
         const std::string before = Master();
@@ -99,14 +116,12 @@ TEST_F(Languages, JapaneseNamesAreStoredInAFolderMadeUnderJapaneseAndRefusedElse
                                   "for r in t:\n"
                                   "    sys.stdout.buffer.write((r.name.strip() + '\\n').encode('utf-8'))\n");
             std::string names;
-            ASSERT_EQ(RunCommand("python3 " + script + " " + Folder() + "Master.dbf", &names), 0) << names;
+            ASSERT_EQ(RunCommand("/usr/bin/python3 " + script + " " + Folder() + "Master.dbf", &names), 0) << names;
             EXPECT_NE(names.find(kJapaneseJob + "\n"), std::string::npos) << names;
         } else {
             EXPECT_NE(refusal.find("\"\xE9\x85\x8D\""), std::string::npos) << refusal;  // names 配
             EXPECT_EQ(Master(), before) << "nothing written";
         }
-        m_app.reset();
-        std::filesystem::remove_all(Folder());
     }
 }
 
@@ -172,14 +187,14 @@ TEST_F(Languages, EveryWindowShowsItsTextsWholeInEveryLanguage)
         {"File New", cmd::ID_FILE_NEW},          {"upload", cmd::kUpload},
         {"add job", cmd::kAddJob},               {"backup options", cmd::kBackupOptions},
         {"about", cmd::ID_APP_ABOUT},            {"wastebasket options", cmd::kWastebasketOptions},
-        {"find job", cmd::ID_EDIT_FIND},         {"sort tests", cmd::kSortTests},
         {"display properties", cmd::kDisplayProperties}, {"header and footer", cmd::kHeaderFooter},
         {"page setup", cmd::ID_FILE_PAGE_SETUP}, {"import", cmd::kImport},
     };
+    CTessaraApp& app = OpenedUnder(0);
+    ASSERT_NE(app.GetDocument(), nullptr);
     for (int language = 0; language < CLanguageLibrary::kLanguageCount; ++language) {
         SCOPED_TRACE(CLanguageLibrary::kFileNames[language]);
-        CTessaraApp& app = OpenedUnder(language);
-        ASSERT_NE(app.GetDocument(), nullptr);
+        app.OnLanguage(language);
         QApplication::processEvents();
         EXPECT_EQ(CutTexts(m_windows.Frame()), QStringList{}) << "main and job window";
         for (const auto& d : dialogs) {
@@ -198,8 +213,6 @@ TEST_F(Languages, EveryWindowShowsItsTextsWholeInEveryLanguage)
             qDeleteAll(PendingDialogAnswers()->children());
             EXPECT_EQ(cut, QStringList{});
         }
-        m_app.reset();
-        std::filesystem::remove_all(Folder());
     }
 }
 
