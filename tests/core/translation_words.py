@@ -88,7 +88,8 @@ def spelling(lang_dir):
             faults.append(f"{folder_name}: hunspell -d {dictionary} failed: {run.stderr.decode()}")
             continue
         # A term closing a sentence comes back with its full stop.
-        unknown = sorted({w for w in run.stdout.decode("utf-8").split() if w not in terms and w.rstrip(".") not in terms})
+        unknown = sorted({w for w in run.stdout.decode("utf-8").split()
+                          if w not in terms and w.rstrip(".") not in terms and re.search(r"[^\W\d_]", w)})
         if unknown:
             faults.append(f"{folder_name}: {len(unknown)} words hunspell ({dictionary}) does not know: "
                           + " ".join(unknown))
