@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "MenuMnemonic.h"
 #include "database/CableTypeCatalog.h"
 #include "seams/CommandIds.h"
 #include "seams/IUserInterface.h"
@@ -58,25 +59,6 @@ void CollectCommands(const std::vector<MenuItem>& items, std::set<std::uint32_t>
         if (item.kind == MenuItem::Kind::Command) out.insert(item.command);
         CollectCommands(item.items, out);
     }
-}
-
-// The mnemonic of a menu text: the character after the first lone "&" ("&&" shows an
-// ampersand), ASCII letters folded to lower case; empty when the text has none.
-std::string Mnemonic(const std::string& text)
-{
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        const auto lead = static_cast<unsigned char>(text[i + 1]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        std::string mnemonic = text.substr(i + 1, length);
-        if (length == 1) mnemonic[0] = static_cast<char>(std::tolower(lead));
-        return mnemonic;
-    }
-    return {};
 }
 
 // Every mnemonic that two siblings share, at every level below `path`, as

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MenuMnemonic.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageLibrary.h"
 #include "database/CableTypeCatalog.h"
@@ -111,20 +112,6 @@ std::map<std::string, int> Inserts(const std::string& text)
     return out;
 }
 
-// The mnemonic as written: "" without one, else the character after the lone "&".
-std::string MnemonicOf(const std::string& text)
-{
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return text.substr(i + 1, 1);
-    }
-    return {};
-}
-
 // The shape of a menu: its command ids, separators and popup nesting, without the texts.
 std::string Shape(const std::vector<MenuItem>& items)
 {
@@ -192,8 +179,8 @@ std::vector<std::string> Faults(const CLanguageFile& english, const CLanguageFil
         for (const auto& [en, tr] : pairs) {
             const std::string item = what + " '" + tr->text + "'";
             checkText(item, en->text, tr->text);
-            const std::string mnemonic = MnemonicOf(tr->text);
-            if (!MnemonicOf(en->text).empty() && mnemonic.empty()) faults.push_back(item + ": no mnemonic");
+            const std::string mnemonic = Mnemonic(tr->text);
+            if (!Mnemonic(en->text).empty() && mnemonic.empty()) faults.push_back(item + ": no mnemonic");
             // Japanese keyboards type Latin letters: the letter follows the text in parentheses.
             static const std::regex latin(R"(\(&[A-Za-z0-9]\)(\.\.\.)?(\\t.*)?$)");
             const bool cjk = std::any_of(tr->text.begin(), tr->text.end(), [](char c) {
@@ -268,7 +255,9 @@ TEST(Translations, DataStringsAreTheSameInEveryBuiltFile)
         SCOPED_TRACE(t.file);
         const CLanguageFile file = Built(t.file);
         for (std::uint32_t id = 1; id < 600; ++id)
-            if (IsDataString(id)) EXPECT_EQ(file.String(id), english.String(id)) << id;
+            if (IsDataString(id)) {
+                EXPECT_EQ(file.String(id), english.String(id)) << id;
+            }
         // A cable type is stored by its number, name, second text and class, and found by name.
         for (std::uint32_t id = 600; id <= 739; ++id) {
             const auto en = CCableTypeCatalog::ParseEntry(english.String(id));
