@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "backup/Backup.h"
-#include "browse/GridRowSet.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableWalk.h"
 #include "platform/TextTrim.h"
 #include "seams/StringIds.h"
+#include "support/GridKeys.h"
 
 CKillSession::CKillSession(const std::string& folder)
     : m_folder(folder.back() == '/' ? folder : folder + "/"),
@@ -106,14 +106,7 @@ void CKillSession::Show(const std::string& jobKey, bool select)
         keys.emplace_back();
         tests.GetString(keys.back(), tests.Field("KeyNo"));
     }
-    gridState.Reload([&](CGridRowSet& rows) {
-        for (const std::string& key : keys) {
-            GridRow row;
-            row.key = key;
-            rows.Append(row);
-        }
-        return static_cast<int>(keys.size());
-    });
+    ShowKeysInGrid(gridState, keys);
     if (select)
         for (int row = 0; row < static_cast<int>(keys.size()); ++row) gridState.SelectRow(row, true);
 }

@@ -46,7 +46,17 @@ import time
 
 import dbf
 
-PERL_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform", "xbase", "perl_dbf_read.pl")
+# Reads every field of every row of the tables named, in one process.
+PERL_READER = r"""
+use strict; use warnings; use XBase;
+for my $file (@ARGV) {
+    my $table = XBase->new($file) or die "$file: " . XBase->errstr;
+    for my $i (0 .. $table->last_record) {
+        my ($deleted) = $table->get_record($i);
+        die "$file row $i: " . $table->errstr unless defined $deleted;
+    }
+}
+"""
 TABLE_FILES = (".dbf", ".dbt")
 
 
@@ -62,7 +72,7 @@ def parse_args():
     p.add_argument("--mode", choices=["moments", "calls", "both"], required=True)
     p.add_argument("--routine", required=True, help="a routine, several joined by commas, or all")
     p.add_argument("--seed", type=int, required=True)
-    p.add_argument("--seconds", type=float, default=0, help="run cycles for this long")
+    p.add_argument("--seconds", type=float, default=0, help="run for this long, the preparation included (at least one cycle)")
     p.add_argument("--cycles", type=int, default=0, help="run this many cycles (calls: 0 with no --seconds is all)")
     p.add_argument("--keep", help="copy a failing folder here")
     return p.parse_args()
@@ -185,10 +195,9 @@ class Harness:
         for name in os.listdir(copy):
             if name.endswith(".DBT") and not os.path.exists(os.path.join(copy, name[:-4] + ".dbt")):
                 os.symlink(name, os.path.join(copy, name[:-4] + ".dbt"))
-        for name in sorted(os.listdir(copy)):
-            if not name.lower().endswith(".dbf"):
-                continue
-            path = os.path.join(copy, name)
+        tables = [os.path.join(copy, n) for n in sorted(os.listdir(copy)) if n.lower().endswith(".dbf")]
+        for path in tables:
+            name = os.path.basename(path)
             try:
                 table = dbf.Table(path)
                 table.open(mode=dbf.READ_ONLY)
@@ -198,9 +207,9 @@ class Harness:
                 table.close()
             except Exception as e:  # any refusal of the peer is the finding
                 raise Failure("python3-dbf cannot read %s: %s" % (name, e))
-            r = subprocess.run(["perl", PERL_READER, path], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            if r.returncode != 0:
-                raise Failure("Perl XBase cannot read %s: %s" % (name, r.stderr.decode("latin-1")))
+        r = subprocess.run(["perl", "-e", PERL_READER, *tables], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if r.returncode != 0:
+            raise Failure("Perl XBase cannot read the tables: " + r.stderr.decode("latin-1"))
 
     def check_folder(self, folder):
         """What every folder must be after a kill; its dump."""
@@ -343,6 +352,8 @@ def main():
             ("%d cycles" % args.cycles if args.cycles else "") or "every kill point"
     print("kill harness: mode %s, routines %s, seed %d, bound %s" % (args.mode, ",".join(names), args.seed, bound),
           flush=True)
+    # The bound holds the preparation too, so that it is the whole run's time.
+    deadline = time.monotonic() + args.seconds
     try:
         routines = []
         for name in names:
@@ -355,7 +366,6 @@ def main():
         if args.mode != "moments":
             print("kill harness: file-changing calls " +
                   ", ".join("%s %d" % (r.name, len(r.points)) for r in routines), flush=True)
-        deadline = time.monotonic() + args.seconds
         cycle = 0
         while True:
             if args.cycles and cycle >= args.cycles:
