@@ -7,6 +7,7 @@
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableWalk.h"
+#include "database/WholeTest.h"
 #include "platform/MemoryStatus.h"
 #include "platform/TextFormat.h"
 #include "platform/TextTrim.h"
@@ -220,13 +221,29 @@ CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::str
         row[rec::TestCableKey] = CableKeyFor(doc, test.m_Cable);
         if (row[rec::TestCableKey].empty()) return Pasted::Failed;
     }
-    const std::string testKey = doc.SaveTest(row, "");
-    if (testKey.empty()) return doc.LastTestWasDuplicate() ? Pasted::Duplicate : Pasted::Failed;
+    // Stored whole or left unfinished: a paste cut off by a kill or a failed row leaves no
+    // test that looks complete without its rows, and the next paste overwrites it in place.
+    TestStoreWriters writers;
+    writers.saveTest = [&doc](CTestRecord& r, const std::string& key) { return doc.SaveTest(r, key); };
+    writers.flush = [&doc] { return doc.FlushTables(); };
+    writers.writeRows = [&doc, &test](const std::string& testKey) { return WriteRows(doc, test, testKey); };
+    std::string testKey;
+    switch (StoreWholeTest(row, writers, testKey)) {
+    case TestStore::Written: return Pasted::Written;
+    case TestStore::NotWritten: return doc.LastTestWasDuplicate() ? Pasted::Duplicate : Pasted::Failed;
+    case TestStore::FlushFailed: theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kTestWriteFailed)); break;
+    case TestStore::RowsLost: break;
+    }
+    return Pasted::Failed;
+}
 
+bool CTestClipboard::WriteRows(CTessaraDoc& doc, const ClipboardTest& test, const std::string& testKey)
+{
+    bool complete = true;  // the row writers report their own failures
     if (!Trim(test.m_Wiremap[rec::WireData]).empty()) {
         CWiremapRecord wiremap = test.m_Wiremap;
         wiremap[rec::WireParent] = testKey;
-        doc.AddWiremap(wiremap);
+        complete = doc.AddWiremap(wiremap) && complete;
     }
     for (const ClipboardSubTest& copied : test.m_SubTests) {
         CSubTestRecord sub = copied.m_SubTest;
@@ -234,17 +251,16 @@ CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::str
         sub[rec::SubParent] = testKey;
         // The results of a sub-test that was not written would belong to no row.
         const std::string subKey = doc.SaveSubTest(sub, "");
-        if (subKey.empty()) continue;
+        if (subKey.empty()) {
+            complete = false;
+            continue;
+        }
         for (CResultRecord result : copied.m_Results) {
             result[rec::ResParent] = subKey;
-            doc.AddResults(result);
+            complete = doc.AddResults(result) && complete;
         }
     }
-    if (!doc.FlushTables()) {
-        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kTestWriteFailed));
-        return Pasted::Failed;
-    }
-    return Pasted::Written;
+    return complete;
 }
 
 bool CTestClipboard::PasteInto(CTessaraDoc& doc)

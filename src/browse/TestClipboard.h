@@ -58,6 +58,8 @@ private:
     enum class Pasted { Written, Duplicate, Failed };
     bool PasteInto(CTessaraDoc& doc);
     static Pasted PasteOne(CTessaraDoc& doc, const std::string& jobKey, const ClipboardTest& test);
+    // The test's wiremap, sub-test and results rows under its new KeyNo; false when one was lost.
+    static bool WriteRows(CTessaraDoc& doc, const ClipboardTest& test, const std::string& testKey);
     // Reads the test of `key` onto the end of the clipboard. After a failure, which has been
     // shown, the clipboard is empty.
     Read Append(CTessaraDoc& doc, const std::string& key);

@@ -284,6 +284,8 @@ private:
     static void StampDates(CSchemaTable& table, bool isNew);
     // Deletes the test's wiremap and sub-tests with their results; the Tests row stays.
     bool DeleteTestContents(const std::string& testKey, std::string& failure);
+    // Rewrites the test's Status as unfinished and flushes; false after pushing the failure.
+    bool MarkTestUnfinished(const std::string& testKey);
     // Deletes the results of the sub-test the SubTests table stands on, then that row.
     bool DeleteSubTestRow(const std::string& subTestKey, std::string& failure);
     bool DeleteJobGuarded(const std::string& key, std::vector<std::string>& path);

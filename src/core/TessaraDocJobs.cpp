@@ -12,6 +12,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableWalk.h"
+#include "database/WholeTest.h"
 #include "platform/Numbers.h"
 #include "seams/IDocumentDialogs.h"
 #include "seams/IGridPane.h"
@@ -284,7 +285,9 @@ bool CTessaraDoc::DeleteTest(const std::string& testKey)
 {
     if (!m_Tests.FindByKey(testKey)) return true;  // a missing test is no failure
     std::string failure;
-    bool ok = DeleteTestContents(testKey, failure);
+    // The row says unfinished before its rows go: a deletion cut off in between leaves a test
+    // that shows as unfinished, never one that looks complete without its measurements.
+    bool ok = MarkTestUnfinished(testKey) && DeleteTestContents(testKey, failure);
     if (ok) {
         CTableWalk test(m_Tests, m_Tests.KeyNoTag(), testKey);
         ok = test.Valid() && m_Tests.DeleteRecord(failure);
@@ -295,6 +298,14 @@ bool CTessaraDoc::DeleteTest(const std::string& testKey)
         ShowStop(failure.empty() ? theGlobals.String(ids::kNotDeleted) : failure);
     }
     return ok;
+}
+
+bool CTessaraDoc::MarkTestUnfinished(const std::string& testKey)
+{
+    CTableWalk test(m_Tests, m_Tests.KeyNoTag(), testKey);
+    if (!test.Valid()) return false;
+    m_Tests.SetString(m_Tests.Field("Status"), kUnfinishedTestStatus);
+    return Unlock(m_Tests, __LINE__) && FlushTables();
 }
 
 bool CTessaraDoc::DeleteTestContents(const std::string& testKey, std::string& failure)

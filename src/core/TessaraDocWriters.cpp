@@ -6,6 +6,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StorableText.h"
 #include "database/StringHelpers.h"
+#include "database/WholeTest.h"
 #include "database/TableWalk.h"
 #include "platform/CodePage.h"
 #include "platform/xbase/KeyExpression.h"
@@ -233,7 +234,7 @@ int CTessaraDoc::CheckDuplicateTest(const std::string& neSerial, const std::stri
         std::string status, time, date, serial;
         m_Tests.GetString(status, fStatus);
         std::erase(status, ' ');
-        if (status.empty() || status == "E") {
+        if (status.empty() || status == kUnfinishedTestStatus) {
             answer = -1;  // the table stays on this row for the writer
             break;
         }

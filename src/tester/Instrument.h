@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "seams/StringIds.h"
+#include "database/WholeTest.h"
 #include "tester/TesterRecords.h"
 
 class CSerialDriver;
@@ -116,13 +117,13 @@ public:
     int IdentifiedModel() const;
 
     void ClearRecord();
-    // Stores the working test: 0 when its rows were written, 1 when they were not (a test
-    // already stored, or a failed row the writer has reported); neither stops an upload. The
-    // Tests row carries kUnfinishedStatus until its last row is written.
+    // Stores the working test whole (StoreWholeTest): 0 when its rows were written, 1 when
+    // they were not (a test already stored, or a failed row the writer has reported), neither
+    // of which stops an upload; -1 when the disk refused the flush.
     int SaveTest();
     // The Status of a Tests row whose rows are not all written; the duplicate check lets the
     // next test of that cable run overwrite such a row.
-    static constexpr const char* kUnfinishedStatus = "E";
+    static constexpr const char* kUnfinishedStatus = kUnfinishedTestStatus;
     void BuildResultsRow(CResultRecord& row, const std::string& label, const std::string& text, int n);
     // KeyNo of the Cable row equal to the working cable; added when there is none.
     std::string FindOrAddCable();
@@ -164,6 +165,9 @@ protected:
 
 private:
     void LoadLabels();
+    // The working test's wiremap, sub-test and results rows under its KeyNo; false when one
+    // was lost.
+    bool WriteTestRows(const std::string& testKey);
     std::string PairText(int first, int second) const;
 
     std::unique_ptr<ITesterLink> m_ownLink;

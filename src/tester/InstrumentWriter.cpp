@@ -11,6 +11,7 @@
 #include "database/CablePairs.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/WholeTest.h"
 #include "platform/Numbers.h"
 #include "tester/IUploadDocument.h"
 
@@ -84,15 +85,21 @@ int CInstrument::SaveTest()
 {
     CStatusBarText status(ids::kStoringTest);
     m_Test[test_el::kCableKey] = FindOrAddCable();
-    // The row goes in as unfinished and takes the tester's Status only after its last row:
-    // cut off in between (a kill, a full disk), it is overwritten in place by the next upload
-    // instead of passing for a stored test without its measurements.
-    const std::string finalStatus = m_Test[test_el::kStatus];
-    m_Test[test_el::kStatus] = kUnfinishedStatus;
-    const std::string testKey = m_pDocument->SaveTest(m_Test, "");
-    m_Test[test_el::kStatus] = finalStatus;
-    if (testKey.empty()) return 1;
+    TestStoreWriters writers;
+    writers.saveTest = [this](CTestRecord& row, const std::string& key) { return m_pDocument->SaveTest(row, key); };
+    writers.flush = [this] { return m_pDocument->FlushTables(); };
+    writers.writeRows = [this](const std::string& testKey) { return WriteTestRows(testKey); };
+    std::string testKey;
+    switch (StoreWholeTest(m_Test, writers, testKey)) {
+    case TestStore::Written: return 0;
+    // A disk that refuses is a failure of the upload, not a test quietly kept in memory.
+    case TestStore::FlushFailed: return -1;
+    default: return 1;
+    }
+}
 
+bool CInstrument::WriteTestRows(const std::string& testKey)
+{
     bool complete = true;  // every row written; the writers report their own failures
     if (!m_Wiremap[wiremap_el::kData].empty()) {
         m_Wiremap[wiremap_el::kParent] = testKey;
@@ -128,15 +135,7 @@ int CInstrument::SaveTest()
             it = m_ResultItems.erase(it);
         }
     }
-    // A test that lost a row stays unfinished, so that the next upload stores it again whole.
-    if (!complete) return 1;
-    // Its rows reach the disk while its row still says unfinished; only then does the row
-    // take the tester's Status (that rewrite flushes again). Cut off between the two, the test
-    // is stored again whole by the next upload. A disk that refuses is a failure of the upload,
-    // not a test quietly kept in memory.
-    if (!m_pDocument->FlushTables()) return -1;
-    if (finalStatus != kUnfinishedStatus && m_pDocument->SaveTest(m_Test, testKey).empty()) return 1;
-    return 0;
+    return complete;
 }
 
 int CInstrument::CombinationCount() const

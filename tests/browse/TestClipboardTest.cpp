@@ -29,7 +29,7 @@ private:
 // A folder with two jobs and a stored cable type "CAT5".
 class ClipboardFolder : public DocumentFolder {
 public:
-    ClipboardFolder()
+    explicit ClipboardFolder(CodePage cp = CodePage::Cp1252) : DocumentFolder(cp)
     {
         strings.texts[ids::kItemsProgressCount] = "Test %1 of %2";
         jobA = MakeJob("Job A", rootKey);
@@ -288,6 +288,28 @@ TEST(TestClipboardFolders, ACopyPastesIntoAFolderOpenedAfterwards)
     EXPECT_EQ(two.TestsOf(two.jobB)[0][rec::TestCableKey], two.cat5) << "its own CAT5, found by name";
     EXPECT_EQ(two.LiveRows("SubTests").size(), 2u);
     EXPECT_EQ(two.LiveRows("Results").size(), 4u);
+}
+
+TEST(TestClipboardFolders, ATestWhoseRowsTheFolderRefusesStaysUnfinishedAndHeld)
+{
+    // Rows in Japanese copied from a cp932 folder cannot be stored in a cp1252 one: the test
+    // must not be left looking complete without them.
+    CTestClipboard clipboard;
+    {
+        ClipboardFolder japanese(CodePage::Cp932);
+        CTestRecord test = japanese.MakeTest(japanese.jobA, "A", "T");
+        test[rec::TestCableKey] = japanese.cat5;
+        const std::string key = japanese.StoreUpload(test, 1, 1, "\u65e5\u672c");  // "Japan"
+        ASSERT_FALSE(key.empty());
+        japanese.Show(japanese.jobA, {key});
+        ASSERT_TRUE(clipboard.Copy(japanese.doc));
+    }
+    ClipboardFolder western;
+    western.tree.SetCurrentNode(western.NodeOf(western.jobB));
+    EXPECT_FALSE(clipboard.Paste(western.doc));
+    ASSERT_EQ(western.TestsOf(western.jobB).size(), 1u);
+    EXPECT_EQ(western.TestsOf(western.jobB)[0][rec::TestStatus], "E");
+    EXPECT_TRUE(clipboard.HasTests()) << "held for a paste that can store it whole";
 }
 
 TEST_F(TestClipboard, ACopyLogsTheMemoryBeforeAndAfter)

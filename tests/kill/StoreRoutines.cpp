@@ -1,21 +1,57 @@
 #include "StoreRoutines.h"
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
-#include "core/TessaraDoc.h"
+#include "backup/Backup.h"
+#include "browse/TestClipboard.h"
+#include "core/SerialSettings.h"
+#include "database/SchemaTable.h"
+#include "platform/IniProfile.h"
+#include "platform/TextTrim.h"
 #include "seams/IProgress.h"
+#include "sim/QuickTiming.h"
+#include "sim/TesterSim.h"
+#include "sim/TorVikProSim.h"
 #include "tester/DocumentUploadTarget.h"
-#include "tester/quorvex/Quorvex.h"
+#include "tester/RecordFileImport.h"
 #include "tester/TesterFakes.h"
+#include "tester/quorvex/Quorvex.h"
+#include "tester/torvik/TorVikPro.h"
 
 namespace {
+
+const std::string kFixtures = KORV_FIXTURES_DIR;
+
+// The document as the drivers see it, telling each test stored whole: its row rewritten with
+// the tester's Status (on disk when the writer returns), or found stored already.
+class CReportingTarget : public CDocumentUploadTarget {
+public:
+    CReportingTarget(CKillSession& session, const ReportStore& report)
+        : CDocumentUploadTarget(session.doc), m_session(session), m_report(report)
+    {
+    }
+    std::string SaveTest(CTestRecord& rec, const std::string& key) override
+    {
+        const std::string written = CDocumentUploadTarget::SaveTest(rec, key);
+        const bool whole = !key.empty() && !written.empty() && Trim(rec[rec::TestStatus]) != kUnfinishedTestStatus;
+        if (whole || (key.empty() && m_session.doc.LastTestWasDuplicate()))
+            m_report("test " + m_session.JobPath(rec[rec::TestParent]) + "/" + std::string(Trim(rec[rec::TestFrom])));
+        return written;
+    }
+
+private:
+    CKillSession& m_session;
+    const ReportStore& m_report;
+};
 
 // The hand-written transfer reply of the simulator's first test, for any test name: fifteen
 // lines of header, cable and measurements (about sixty rows once stored).
 std::string ReplyFor(const std::string& test)
 {
-    std::ifstream in(std::string(KORV_FIXTURES_DIR) + "/sim/quorvex-upload/replies/FTX,SITE,T1,8", std::ios::binary);
+    std::ifstream in(kFixtures + "/sim/quorvex-upload/replies/FTX,SITE,T1,8", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     std::string reply;
@@ -23,28 +59,9 @@ std::string ReplyFor(const std::string& test)
     return test + reply.substr(reply.find(','));  // the first field is the test's name
 }
 
-// Tells each test the upload is done with, stored or found stored: the driver steps the
-// progress bar right after, with its cursor on the next test.
-class CReportingProgress : public CNoProgress {
-public:
-    explicit CReportingProgress(const FinishedTest& finished) : m_finished(finished) {}
-    void Watch(const CQuorvex& driver) { m_driver = &driver; }
-    void StepIt() override
-    {
-        if (!m_driver) return;
-        const std::size_t done = static_cast<std::size_t>(m_driver->m_nTestCursor) - 1;
-        if (done < m_driver->m_ListedTests.size())
-            m_finished(m_driver->m_ListedTests[done].job + "/" + m_driver->m_ListedTests[done].name);
-    }
-
-private:
-    const CQuorvex* m_driver = nullptr;
-    const FinishedTest& m_finished;
-};
-
 // A QUORVEX upload by the text protocol into the root job, `jobs` tester jobs of
 // `testsEach` tests, through the tester's writer and the document's row writers.
-void Upload(CTessaraDoc& doc, const std::string& rootKey, int jobs, int testsEach, const FinishedTest& finished)
+void TextUpload(CKillSession& s, int jobs, int testsEach, const ReportStore& report)
 {
     FakeQuorvexTester tester;
     for (int j = 0; j < jobs; ++j) {
@@ -57,22 +74,191 @@ void Upload(CTessaraDoc& doc, const std::string& rootKey, int jobs, int testsEac
         }
         tester.jobs.push_back(job);
     }
-    CDocumentUploadTarget target(doc);
-    CReportingProgress progress(finished);
+    CReportingTarget target(s, report);
+    CNoProgress progress;
     CQuorvex driver(&target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
-    progress.Watch(driver);
     driver.m_strTesterId = "QX-0042";
     driver.m_strModelName = "QX2479";
-    doc.SetUploadJob(rootKey, "KORV");
-    doc.SelectJobNode(rootKey, false);
-    if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({rootKey, "KORV"}, kUploadAll);
+    s.doc.SetUploadJob(s.rootKey, "KORV");
+    s.doc.SelectJobNode(s.rootKey, false);
+    if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
+}
+
+void NoReport(const std::string&) {}
+
+// The simulated QX2479 whose firmware sends its memory as images, on a pseudo-terminal.
+void ImageUpload(CKillSession& s, const ReportStore& report)
+{
+    CTesterSim sim(kFixtures + "/sim/quorvex-image");
+    if (!sim.Ok()) return;
+    sim.Start();
+    SerialSettings settings;
+    settings.m_strBaud = "9600";
+    settings.m_strPort = "COM1:";
+    CSerialDriver serial(SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
+    CReportingTarget target(s, report);
+    CNoProgress progress;
+    CQuorvex quorvex(&target, &serial, &settings, InstrumentContext{&progress, nullptr, nullptr, nullptr});
+    const std::string cache = s.Folder() + "Cache/";
+    std::error_code ec;
+    std::filesystem::create_directories(cache, ec);
+    quorvex.m_imagePlaces.cacheFolder = [cache] { return std::optional(cache); };
+    quorvex.m_imagePlaces.freeBytes = [](const std::string&) { return std::optional<std::uint64_t>(1ull << 30); };
+    s.doc.SetUploadJob(s.rootKey, "KORV");
+    s.doc.SelectJobNode(s.rootKey, false);
+    std::string testerId;
+    quorvex.UploadImage({s.rootKey, "KORV"}, testerId, kUploadAll);
+    sim.Stop();
+}
+
+// The TORVIK PRO of the simulator's scenario, straight into the root job. Its tests are
+// answered in process: the protocol's fixed waits (five seconds a session) would leave the
+// kills little to cut.
+void TorVikUpload(CKillSession& s, const ReportStore& report)
+{
+    SimTorVikPro memory;
+    std::string error;
+    if (!LoadTorVikPro(kFixtures + "/sim/torvik-pro", memory, error)) return;
+    FakeTorVikProTester tester;
+    for (const SimTorVikTest& t : memory.tests) {
+        std::string reply;
+        for (char c : t.reply) reply += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        tester.tests.push_back({t.name, t.type, t.date, t.time, t.status, reply});
+    }
+    CReportingTarget target(s, report);
+    CNoProgress progress;
+    CTorVikPro driver(&target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
+    s.doc.SetUploadJob(s.rootKey, "KORV");
+    s.doc.SelectJobNode(s.rootKey, false);
+    if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
+    driver.EndSession();
+}
+
+// The older program's record files of both families, into the root job.
+void Import(CKillSession& s, const ReportStore& report)
+{
+    CReportingTarget target(s, report);
+    SerialSettings settings;
+    CQuorvex quorvex(&target, nullptr, &settings);
+    RecordFileImportServices services;
+    services.document = &target;
+    services.quorvex = &quorvex;
+    services.makeTorVikPro = [&] { return std::make_unique<CTorVikPro>(&target, nullptr, &settings); };
+    s.doc.SetUploadJob(s.rootKey, "KORV");
+    s.doc.SelectJobNode(s.rootKey, false);
+    CRecordFileImport import(services, kFixtures + "/records", {s.rootKey, "KORV"});
+    import.Run();
+}
+
+// Two tester jobs of two tests each, for the routines that change what is stored.
+void TwoJobs(CKillSession& s) { TextUpload(s, 2, 2, NoReport); }
+
+// Job add, move below it, and delete for good with its tests.
+void JobOperations(CKillSession& s, const ReportStore& report)
+{
+    const std::string added = s.AddJob(s.rootKey, "NEW", "C", "A job added while the upload's jobs change");
+    if (added.empty()) return;
+    report("job KORV/NEW");
+    if (s.doc.MoveJob(s.JobKey("KORV/SITE A"), added) != 0) return;
+    report("job KORV/NEW/SITE A");
+    if (!s.doc.DeleteJob(s.JobKey("KORV/SITE B"))) return;
+    report("gone KORV/SITE B");
+}
+
+// Test delete for good, move to another job, and a copy pasted into another job.
+void TestOperations(CKillSession& s, const ReportStore& report)
+{
+    const std::string siteA = s.JobKey("KORV/SITE A"), siteB = s.JobKey("KORV/SITE B");
+    if (!s.doc.DeleteTest(s.TestKey(siteA, "A01"))) return;
+    report("gone KORV/SITE A/A01");
+    if (!s.window.MoveTest(s.TestKey(siteA, "A02"), siteB)) return;
+    report("test KORV/SITE B/A02");
+    s.Show(siteB, true);
+    CTestClipboard clipboard;
+    if (!clipboard.Copy(s.doc)) return;
+    s.tree.SetCurrentNode(s.tree.FindNodeByKey(siteA));
+    if (!clipboard.Paste(s.doc)) return;
+    for (const char* from : {"A02", "B01", "B02"}) report(std::string("test KORV/SITE A/") + from);
+}
+
+// Rows deleted in every table that holds some, and memo text left behind in Master.dbt.
+void DeletedRows(CKillSession& s)
+{
+    TwoJobs(s);
+    for (int i = 0; i < 6; ++i) {
+        const std::string key = s.AddJob(s.rootKey, "OLD " + std::to_string(i), "C", std::string(300, 'n'));
+        if (i % 2 == 0) s.doc.DeleteJob(key);
+    }
+    s.doc.DeleteTest(s.TestKey(s.JobKey("KORV/SITE A"), "A01"));
+}
+
+void Pack(CKillSession& s, const ReportStore& report)
+{
+    if (s.doc.PackAndReindex()) report("packed");
+}
+
+void Reindex(CKillSession& s, const ReportStore& report)
+{
+    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&s.doc.GetMasterTable()),
+                                static_cast<CSchemaTable*>(&s.doc.GetTestsTable()),
+                                static_cast<CSchemaTable*>(&s.doc.GetSubTestsTable()),
+                                static_cast<CSchemaTable*>(&s.doc.GetResultsTable()),
+                                static_cast<CSchemaTable*>(&s.doc.GetWiremapTable()),
+                                static_cast<CSchemaTable*>(&s.doc.GetCableTable())})
+        if (table->ReindexOpen() != 0) return;
+    report("reindexed");
+}
+
+// A backup of one tester job, then another job stored after it: the restore takes it away.
+void BackedUp(CKillSession& s)
+{
+    TextUpload(s, 1, 2, NoReport);
+    CIniProfile options;
+    FakeProfileWriter stamps;
+    {
+        CBackup backup(options, stamps);
+        backup.DoBackup(s.doc);
+    }
+    s.doc.OpenTables();
+    TextUpload(s, 2, 3, NoReport);
+}
+
+void Restore(CKillSession& s, const ReportStore& report)
+{
+    s.doc.CloseTables();
+    CIniProfile options;
+    FakeProfileWriter stamps;
+    CBackup backup(options, stamps);
+    backup.DoRestore();
+    if (s.Quiet()) report("restored");
+}
+
+// The settings file written again and again, each time whole with one value everywhere.
+void Settings(CKillSession& s, const ReportStore& report)
+{
+    for (int n = 1; n <= 60; ++n) {
+        CIniProfile profile;
+        for (int i = 0; i < kSettingsLines; ++i)
+            profile.SetInt("Section " + std::to_string(i % 7), "Value " + std::to_string(i), n);
+        if (!profile.WriteFile(s.Folder() + "korv.ini").ok()) return;
+        report("settings " + std::to_string(n));
+    }
 }
 
 constexpr StoreRoutine kRoutines[] = {
-    {"upload", "a QUORVEX upload of two tester jobs of four tests each",
-     [](CTessaraDoc& doc, const std::string& root, const FinishedTest& finished) { Upload(doc, root, 2, 4, finished); }},
-    {"short-upload", "a QUORVEX upload of one tester job of two tests",
-     [](CTessaraDoc& doc, const std::string& root, const FinishedTest& finished) { Upload(doc, root, 1, 2, finished); }},
+    {"upload", "upload", "a QUORVEX upload by text of two tester jobs of four tests each", nullptr,
+     [](CKillSession& s, const ReportStore& r) { TextUpload(s, 2, 4, r); }},
+    {"short-upload", "upload", "a QUORVEX upload by text of one tester job of two tests", nullptr,
+     [](CKillSession& s, const ReportStore& r) { TextUpload(s, 1, 2, r); }},
+    {"image-upload", "upload", "the simulated QX2479's memory images", nullptr, ImageUpload},
+    {"torvik-upload", "upload", "the TORVIK PRO of the simulator's scenario", nullptr, TorVikUpload},
+    {"import", "upload", "three record files of each family", nullptr, Import},
+    {"jobs", "edit", "a job added, a job moved below it, a job deleted with its tests", TwoJobs, JobOperations},
+    {"tests", "edit", "a test deleted, a test moved, a job's tests copied and pasted", TwoJobs, TestOperations},
+    {"pack", "pack", "every table packed and its memos compressed, then reindexed", DeletedRows, Pack},
+    {"reindex", "reindex", "the index files rebuilt", TwoJobs, Reindex},
+    {"restore", "restore", "the backup restored over a folder changed since", BackedUp, Restore},
+    {"settings", "settings", "the settings file written sixty times", nullptr, Settings},
 };
 
 }  // namespace

@@ -1,20 +1,31 @@
-// The stores the kill harness interrupts, by name. Each runs on an open document whose tree
-// shows its jobs, and calls `finished` after each test that is stored whole (or found stored
-// already), naming it "<tester job>/<test>". A store for another part of the program is one
-// more row of the table in StoreRoutines.cpp.
+// The stores the kill harness interrupts, by name. Each may prepare its folder first (run
+// uninterrupted when the harness makes the folder), then runs on the open document, telling
+// each store it has finished, the moment it is on disk, as one line:
+//   test <job path>/<From>   a test with all its rows (or found stored already)
+//   job <job path>           a job where it now stands
+//   gone <path>              a job or a test deleted for good
+//   packed                   every table packed, its memos compressed, reindexed
+//   reindexed                every index file rebuilt
+//   restored                 the backup extracted over the folder
+//   settings <n>             the settings file written with value n
+// Job paths run from the root job down ("KORV/SITE A"). The check names what the harness
+// asks of the folder after a kill (see kill_harness.py). A store for another part of the
+// program is one more row of the table in StoreRoutines.cpp.
 #pragma once
-#include <functional>
 #include <span>
 #include <string>
 
-class CTessaraDoc;
-
-using FinishedTest = std::function<void(const std::string& test)>;
+#include "KillSession.h"
 
 struct StoreRoutine {
     const char* name;
+    const char* check;  // upload, edit, pack, reindex, restore, settings
     const char* what;
-    void (*run)(CTessaraDoc& doc, const std::string& rootKey, const FinishedTest& finished);
+    void (*prepare)(CKillSession& session);  // may be null
+    void (*run)(CKillSession& session, const ReportStore& report);
 };
 
 std::span<const StoreRoutine> StoreRoutines();
+
+// Lines of the settings file the settings routine writes with value n.
+inline constexpr int kSettingsLines = 400;

@@ -1,25 +1,40 @@
 #!/usr/bin/python3
-"""Kills a store into a database folder with SIGKILL and checks what it left.
+"""Kills stores into database folders with SIGKILL and checks what they left.
 
-The driver (korv_killdriver) stores uploads into a fresh folder through the core libraries and
-writes each test it has stored whole to a pipe. The harness kills it, in one of two modes:
+The driver (korv_killdriver) makes a folder for each routine, stores into it through the core
+libraries and writes each store it has finished (a test with all its rows, a job, a paste, a
+pack, ...) to a pipe. The harness kills it, in one of two modes:
 
   moments  at a moment drawn from the seed, between its start and the end of an
            uninterrupted store of the same routine;
   calls    just before one of its file-changing system calls (the LD_PRELOAD shim counts
-           them), each call of the store in an order drawn from the seed.
+           them), the calls of each routine in an order drawn from the seed;
+  both     each cycle one of the two, drawn from the seed.
 
-After each kill the folder must open through the table layer (the driver's dump, which cleans
-what a killed write left), pass `korvdb check`, and be read whole by python3-dbf; every test
-the driver reported must be there with all its rows, and no test may show as complete
-without them. Then the store runs again uninterrupted, and the folder must hold exactly
-what an uninterrupted store leaves (keys and time stamps aside).
+With several routines, each cycle draws its routine from the seed. After each kill the folder
+must open through the table layer (the driver's dump, which finishes or undoes a restore and
+cleans what a killed write left), pass `korvdb check`, and be read whole by python3-dbf and
+Perl's XBase; no row may lack its parent and no test may stand twice. Then, by the routine's
+check:
 
-Usage: kill_harness.py --driver D --korvdb K --shim S --mode moments|calls --routine R
-                       --seed N [--seconds S | --cycles N] [--keep DIR]
+  upload    every reported test is there, complete; a complete test equals the uninterrupted
+            store's; the store run again leaves exactly what an uninterrupted one leaves
+  edit      every test is as it was before or after the store (or unfinished), every job
+            stands where it was or where the store puts it, every reported store is there
+  pack      the live rows are unchanged, each table and memo file is the old or the new one
+  reindex   the live rows are unchanged
+  restore   each table file was the old or the new one whole at the kill; after the open
+            the folder is wholly the old or wholly the restored one
+  settings  the settings file is the old or the new one whole, read by configparser
+
+Usage: kill_harness.py --driver D --korvdb K --shim S --mode moments|calls|both
+                       --routine R[,R...]|all --seed N [--seconds S | --cycles N] [--keep DIR]
 Exit status 0 when every cycle passed; a failure prints the seed, the kill and the folder.
 """
 import argparse
+import collections
+import configparser
+import difflib
 import os
 import random
 import shutil
@@ -31,6 +46,19 @@ import time
 
 import dbf
 
+# Reads every field of every row of the tables named, in one process.
+PERL_READER = r"""
+use strict; use warnings; use XBase;
+for my $file (@ARGV) {
+    my $table = XBase->new($file) or die "$file: " . XBase->errstr;
+    for my $i (0 .. $table->last_record) {
+        my ($deleted) = $table->get_record($i);
+        die "$file row $i: " . $table->errstr unless defined $deleted;
+    }
+}
+"""
+TABLE_FILES = (".dbf", ".dbt")
+
 
 class Failure(Exception):
     pass
@@ -41,13 +69,77 @@ def parse_args():
     p.add_argument("--driver", required=True)
     p.add_argument("--korvdb", required=True)
     p.add_argument("--shim", required=True)
-    p.add_argument("--mode", choices=["moments", "calls"], required=True)
-    p.add_argument("--routine", required=True)
+    p.add_argument("--mode", choices=["moments", "calls", "both"], required=True)
+    p.add_argument("--routine", required=True, help="a routine, several joined by commas, or all")
     p.add_argument("--seed", type=int, required=True)
-    p.add_argument("--seconds", type=float, default=0, help="run cycles for this long")
+    p.add_argument("--seconds", type=float, default=0, help="run for this long, the preparation included (at least one cycle)")
     p.add_argument("--cycles", type=int, default=0, help="run this many cycles (calls: 0 with no --seconds is all)")
     p.add_argument("--keep", help="copy a failing folder here")
     return p.parse_args()
+
+
+def diff(a, b, after="after the kill"):
+    return "".join(difflib.unified_diff(a.splitlines(True), b.splitlines(True), "expected", after, n=1))
+
+
+def table_bytes(folder):
+    """The table and memo files of a folder by their lower-case names."""
+    out = {}
+    for name in os.listdir(folder):
+        if name.lower().endswith(TABLE_FILES):
+            with open(os.path.join(folder, name), "rb") as f:
+                out[name.lower()] = f.read()
+    return out
+
+
+def table_shapes(folder):
+    """Each table's (rows, deleted rows) and each memo file's size, by lower-case name."""
+    shapes = {}
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if name.lower().endswith(".dbt"):
+            shapes[name.lower()] = os.path.getsize(path)
+        elif name.lower().endswith(".dbf"):
+            table = dbf.Table(path)
+            table.open(mode=dbf.READ_ONLY)
+            shapes[name.lower()] = (len(table), sum(1 for r in table if dbf.is_deleted(r)))
+            table.close()
+    return shapes
+
+
+def tests_of(dump):
+    """The test blocks of a dump by (job path, From, date, time): (Status, lines)."""
+    tests, key = {}, None
+    for line in dump.splitlines():
+        if line.startswith(" ") and key is not None:
+            tests[key][1].append(line)
+        elif line.startswith("test\t"):
+            parts = line.split("\t")
+            key = tuple(parts[1:5])
+            if key in tests:
+                raise Failure("test %s stands twice" % "/".join(key))
+            tests[key] = (parts[5] if len(parts) > 5 else "", [line])
+        else:
+            key = None
+    return tests
+
+
+def jobs_of(dump):
+    return {line[4:] for line in dump.splitlines() if line.startswith("job\t")}
+
+
+def unfinished(status):
+    return status in ("", "E")
+
+
+class Routine:
+    """A routine's folders and what an uninterrupted store of it gives."""
+
+    def __init__(self, name, check):
+        self.name, self.check = name, check
+        self.points = []
+        self.cycles = 0
+        self.calls_done = 0
 
 
 class Harness:
@@ -59,18 +151,18 @@ class Harness:
         asan = self.env.get("ASAN_OPTIONS", "")
         self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
 
-    def run(self, *command, check=True, env=None):
+    def run(self, *command, env=None):
         r = subprocess.run([self.args.driver, *command], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                            env=env or self.env)
-        if check and r.returncode != 0:
+        if r.returncode != 0:
             raise Failure("korv_killdriver %s: status %d\n%s" % (" ".join(command), r.returncode,
                                                                  r.stderr.decode("latin-1")))
         return r
 
-    def store(self, folder, env=None, kill_after=None):
-        """Runs the routine; returns (the tests it reported, its status). kill_after: seconds."""
+    def store(self, routine, folder, env=None, kill_after=None):
+        """Runs the routine; returns (the stores it reported, its status). kill_after: seconds."""
         read_end, write_end = os.pipe()
-        p = subprocess.Popen([self.args.driver, "store", folder, self.args.routine, str(write_end)],
+        p = subprocess.Popen([self.args.driver, "store", folder, routine.name, str(write_end)],
                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                              env=env or self.env)
         os.close(write_end)
@@ -95,19 +187,19 @@ class Harness:
             raise Failure("korvdb check: " + r.stdout.decode("latin-1"))
 
     def peer_read(self, folder):
-        """python3-dbf, which shares no code with korv, reads every field of every row."""
-        # It looks for a memo file under the table's extension case only: a copy gets that name.
+        """python3-dbf and Perl's XBase, which share no code with korv, read every field of every row."""
+        # python3-dbf looks for a memo file under the table's extension case only: a copy gets that name.
         copy = os.path.join(self.work, "peer")
         shutil.rmtree(copy, ignore_errors=True)
         shutil.copytree(folder, copy)
         for name in os.listdir(copy):
             if name.endswith(".DBT") and not os.path.exists(os.path.join(copy, name[:-4] + ".dbt")):
                 os.symlink(name, os.path.join(copy, name[:-4] + ".dbt"))
-        for name in sorted(os.listdir(copy)):
-            if not name.lower().endswith(".dbf"):
-                continue
+        tables = [os.path.join(copy, n) for n in sorted(os.listdir(copy)) if n.lower().endswith(".dbf")]
+        for path in tables:
+            name = os.path.basename(path)
             try:
-                table = dbf.Table(os.path.join(copy, name))
+                table = dbf.Table(path)
                 table.open(mode=dbf.READ_ONLY)
                 for record in table:
                     for field in table.field_names:
@@ -115,56 +207,134 @@ class Harness:
                 table.close()
             except Exception as e:  # any refusal of the peer is the finding
                 raise Failure("python3-dbf cannot read %s: %s" % (name, e))
+        r = subprocess.run(["perl", "-e", PERL_READER, *tables], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if r.returncode != 0:
+            raise Failure("Perl XBase cannot read the tables: " + r.stderr.decode("latin-1"))
 
-    @staticmethod
-    def tests_of(dump):
-        """The test blocks of a dump by (job path, From, date, time)."""
-        tests, key = {}, None
-        for line in dump.splitlines():
-            if line.startswith(" ") and key is not None:
-                tests[key][1].append(line)
-            elif line.startswith("test\t"):
-                parts = line.split("\t")
-                key = tuple(parts[1:5])
-                tests[key] = (parts[5] if len(parts) > 5 else "", [line])
-            else:
-                key = None
-        return tests
-
-    def check_after_kill(self, folder, reported, reference):
+    def check_folder(self, folder):
+        """What every folder must be after a kill; its dump."""
         dump = self.dump(folder)  # the folder opens through the table layer
         self.korvdb_check(folder)
         self.peer_read(folder)
         for line in dump.splitlines():
             if line.startswith("orphans\t") and not line.endswith("\t0"):
                 raise Failure("rows without a parent: " + line)
-        tests = self.tests_of(dump)
-        expected = self.tests_of(reference)
-        for name in reported:
-            job, test = name.split("/", 1)
-            found = [k for k in tests if k[0] == "KORV/" + job and k[1] == test]
-            if not found:
-                raise Failure("reported test %s is missing" % name)
-            if tests[found[0]][0] in ("", "E"):
-                raise Failure("reported test %s is unfinished" % name)
+        tests_of(dump)  # no test twice
+        return dump
+
+    def prepare(self, routine):
+        """Makes the routine's folder, stores into a copy uninterrupted, and keeps both dumps."""
+        routine.pristine = os.path.join(self.work, "pristine-" + routine.name)
+        self.run("create", routine.pristine, routine.name)
+        routine.old_bytes = table_bytes(routine.pristine)
+        copy = os.path.join(self.work, "copy")
+        shutil.rmtree(copy, ignore_errors=True)
+        shutil.copytree(routine.pristine, copy)
+        routine.before = self.dump(copy)
+        routine.old_shapes = table_shapes(copy)
+        reference = os.path.join(self.work, "reference-" + routine.name)
+        shutil.copytree(routine.pristine, reference)
+        count_file = os.path.join(self.work, "calls")
+        counting = dict(self.env, LD_PRELOAD=self.args.shim, KORV_KILL_COUNT=count_file)
+        started = time.monotonic()
+        reported, _ = self.store(routine, reference, env=counting if self.args.mode != "moments" else None)
+        routine.seconds = time.monotonic() - started
+        if not reported:
+            raise Failure("the uninterrupted store of %s reported nothing" % routine.name)
+        routine.reported = reported
+        routine.new_bytes = table_bytes(reference)
+        routine.after = self.check_folder(reference)
+        routine.new_shapes = table_shapes(reference)
+        if self.args.mode != "moments":
+            with open(count_file) as f:
+                routine.points = list(range(1, int(f.read()) + 1))
+
+    # --- the checks by routine ----------------------------------------------------------------
+
+    def check_stores(self, routine, dump, reported):
+        """Tests and jobs as before or after the store, and every reported store there."""
+        tests, before, after = tests_of(dump), tests_of(routine.before), tests_of(routine.after)
         for key, (status, block) in tests.items():
-            if status in ("", "E"):
+            if unfinished(status):
                 continue
-            if key not in expected or expected[key][1] != block:
+            if not any(key in t and t[key][1] == block for t in (before, after)):
                 raise Failure("test %s shows as complete without its rows:\n%s\nexpected:\n%s" %
                               ("/".join(key), "\n".join(block),
-                               "\n".join(expected[key][1]) if key in expected else "(no such test)"))
-        # The upload run again gives what an uninterrupted store gives.
-        self.store(folder)
-        again = self.dump(folder)
-        if again != reference:
-            raise Failure("the store run again differs from an uninterrupted one:\n" + diff(reference, again))
+                               "\n".join(after[key][1]) if key in after else "(no such test)"))
+        stray = jobs_of(dump) - jobs_of(routine.before) - jobs_of(routine.after)
+        if stray:
+            raise Failure("jobs neither before nor after the store: %s" % sorted(stray))
+        for line in reported:
+            kind, _, path = line.partition(" ")
+            job, _, name = path.rpartition("/")
+            found = [k for k in tests if k[0] == job and k[1] == name]
+            if kind == "test":
+                if not found or unfinished(tests[found[0]][0]):
+                    raise Failure("reported test %s is missing or unfinished" % path)
+                if found[0] not in after or tests[found[0]][1] != after[found[0]][1]:
+                    raise Failure("reported test %s differs from the uninterrupted store's" % path)
+            elif kind == "job" and path not in jobs_of(dump):
+                raise Failure("reported job %s is missing" % path)
+            elif kind == "gone" and (found or path in jobs_of(dump)):
+                raise Failure("%s was reported deleted but is there" % path)
 
+    def check_after_kill(self, routine, folder, reported):
+        at_kill = table_bytes(folder)
+        dump = self.check_folder(folder)
+        check = routine.check
+        if check in ("upload", "edit"):
+            self.check_stores(routine, dump, reported)
+        if check == "upload":
+            # The upload run again gives what an uninterrupted store gives.
+            self.store(routine, folder)
+            again = self.dump(folder)
+            if again != routine.after:
+                raise Failure("the store run again differs from an uninterrupted one:\n" +
+                              diff(routine.after, again, "run again"))
+        if check in ("pack", "reindex", "settings") and dump != routine.before:
+            raise Failure("the live rows changed:\n" + diff(routine.before, dump))
+        if check == "pack":
+            shapes = table_shapes(folder)
+            for name, shape in shapes.items():
+                done = "packed" in reported
+                allowed = [routine.new_shapes.get(name)] + ([] if done else [routine.old_shapes.get(name)])
+                if shape not in allowed:
+                    raise Failure("%s is %s, neither the old %s nor the new %s" %
+                                  (name, shape, routine.old_shapes.get(name), routine.new_shapes.get(name)))
+        if check == "restore":
+            for name, data in at_kill.items():
+                if data not in (routine.old_bytes.get(name), routine.new_bytes.get(name)):
+                    raise Failure("%s was neither the old nor the restored file at the kill" % name)
+            restored = "restored" in reported
+            if dump != routine.after and (restored or dump != routine.before):
+                raise Failure("the folder is neither the old nor the restored one:\n" + diff(routine.after, dump))
+            now = table_bytes(folder)
+            if now != routine.new_bytes and (restored or now != routine.old_bytes):
+                mixed = sorted(n for n in now if now[n] != routine.new_bytes.get(n))
+                raise Failure("the table files mix the old and the restored ones: %s" % mixed)
+        if check == "settings":
+            self.check_settings(folder, reported)
 
-def diff(a, b):
-    import difflib
-    return "".join(difflib.unified_diff(a.splitlines(True), b.splitlines(True), "uninterrupted", "after the kill",
-                                        n=1))
+    def check_settings(self, folder, reported):
+        written = [int(line.split()[1]) for line in reported if line.startswith("settings ")]
+        last = written[-1] if written else 0
+        path = os.path.join(folder, "korv.ini")
+        if not os.path.exists(path):
+            if last:
+                raise Failure("the settings file is gone after %d writes" % last)
+            return
+        parser = configparser.ConfigParser(interpolation=None)
+        try:
+            parser.read(path, encoding="latin-1")
+        except configparser.Error as e:
+            raise Failure("configparser cannot read the settings file: %s" % e)
+        values = [v for s in parser.sections() for v in parser[s].values()]
+        kinds = set(values)
+        if len(kinds) != 1 or int(values[0]) not in (last, last + 1) or len(values) != self.settings_lines:
+            raise Failure("the settings file is neither write %d nor write %d whole: %d values %s" %
+                          (last, last + 1, len(values), sorted(kinds)[:4]))
+
+    settings_lines = 400  # kSettingsLines of StoreRoutines.h
 
 
 def main():
@@ -175,60 +345,65 @@ def main():
     work = tempfile.mkdtemp(prefix="korv-kill-", dir=shm if os.access(shm, os.W_OK) else None)
     h = Harness(args, work)
     rng = random.Random(args.seed)
-    print("kill harness: mode %s, routine %s, seed %d" % (args.mode, args.routine, args.seed), flush=True)
+    listed = subprocess.run([args.driver, "routines"], stdout=subprocess.PIPE, check=True).stdout.decode()
+    checks = dict(line.split("\t")[:2] for line in listed.splitlines())
+    names = list(checks) if args.routine == "all" else args.routine.split(",")
+    bound = ("%g s" % args.seconds if args.seconds else "") + (" and " if args.seconds and args.cycles else "") + \
+            ("%d cycles" % args.cycles if args.cycles else "") or "every kill point"
+    print("kill harness: mode %s, routines %s, seed %d, bound %s" % (args.mode, ",".join(names), args.seed, bound),
+          flush=True)
+    # The bound holds the preparation too, so that it is the whole run's time.
+    deadline = time.monotonic() + args.seconds
     try:
-        pristine = os.path.join(work, "pristine")
-        h.run("create", pristine)
-        reference_folder = os.path.join(work, "reference")
-        shutil.copytree(pristine, reference_folder)
-        count_file = os.path.join(work, "calls")
-        counting = dict(h.env, LD_PRELOAD=args.shim, KORV_KILL_COUNT=count_file)
-        started = time.monotonic()
-        reported, status = h.store(reference_folder, env=counting if args.mode == "calls" else None)
-        store_seconds = time.monotonic() - started
-        reference = h.dump(reference_folder)
-        h.korvdb_check(reference_folder)
-        h.peer_read(reference_folder)
-        if not reported:
-            raise Failure("the uninterrupted store reported no test")
-
-        if args.mode == "calls":
-            with open(count_file) as f:
-                calls = int(f.read())
-            points = list(range(1, calls + 1))
-            rng.shuffle(points)
-            print("kill harness: %d file-changing calls in the store" % calls, flush=True)
-        deadline = time.monotonic() + args.seconds
+        routines = []
+        for name in names:
+            if name not in checks:
+                raise Failure("no routine " + name)
+            routine = Routine(name, checks[name])
+            h.prepare(routine)
+            rng.shuffle(routine.points)
+            routines.append(routine)
+        if args.mode != "moments":
+            print("kill harness: file-changing calls " +
+                  ", ".join("%s %d" % (r.name, len(r.points)) for r in routines), flush=True)
         cycle = 0
         while True:
             if args.cycles and cycle >= args.cycles:
                 break
             if args.seconds and cycle > 0 and time.monotonic() >= deadline:
                 break
-            if args.mode == "calls" and cycle >= len(points):
+            if args.mode != "calls" and not args.cycles and not args.seconds:
                 break
-            if args.mode == "moments" and not args.cycles and not args.seconds:
+            mode = args.mode if args.mode != "both" else rng.choice(["moments", "calls"])
+            left = [r for r in routines if mode == "moments" or r.calls_done < len(r.points)]
+            if not left:
                 break
+            routine = rng.choice(left)
             folder = os.path.join(work, "cycle")
             shutil.rmtree(folder, ignore_errors=True)
-            shutil.copytree(pristine, folder)
-            if args.mode == "moments":
-                at = rng.uniform(0, store_seconds * 1.1)
+            shutil.copytree(routine.pristine, folder)
+            if mode == "moments":
+                at = rng.uniform(0, routine.seconds * 1.1)
                 what = "after %.3f s" % at
-                reported, status = h.store(folder, kill_after=at)
+                reported, status = h.store(routine, folder, kill_after=at)
             else:
-                at = points[cycle]
+                at = routine.points[routine.calls_done]
+                routine.calls_done += 1
                 what = "before file-changing call %d" % at
-                reported, status = h.store(folder, env=dict(h.env, LD_PRELOAD=args.shim, KORV_KILL_AT=str(at)))
+                reported, status = h.store(routine, folder, env=dict(h.env, LD_PRELOAD=args.shim, KORV_KILL_AT=str(at)))
             try:
-                h.check_after_kill(folder, reported, reference)
+                h.check_after_kill(routine, folder, reported)
             except Failure as e:
-                raise Failure("cycle %d, killed %s (%s), %d tests reported: %s" %
-                              (cycle, what, "killed" if status else "not killed: the store ended first",
+                raise Failure("cycle %d, %s killed %s (%s), %d stores reported: %s" %
+                              (cycle, routine.name, what, "killed" if status else "not killed: the store ended first",
                                len(reported), e)) from None
+            routine.cycles += 1
             cycle += 1
-        print("kill harness: %d cycles passed" % cycle + ("" if args.mode == "moments" else
-                                                           " (%d of %d kill points)" % (cycle, len(points))))
+        print("kill harness: %d cycles passed (%s), seed %d" %
+              (cycle, ", ".join("%s %d" % (r.name, r.cycles) +
+                                ("" if args.mode == "moments" else " (%d of %d kill points)" %
+                                 (r.calls_done, len(r.points))) for r in routines),
+               args.seed))
         shutil.rmtree(work)
         return 0
     except Failure as e:

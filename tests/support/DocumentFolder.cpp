@@ -1,4 +1,5 @@
 #include "support/DocumentFolder.h"
+#include "support/GridKeys.h"
 
 #include <sstream>
 
@@ -58,9 +59,11 @@ std::string DocumentFolder::MakeJob(const std::string& name, const std::string& 
 
 JobNode* DocumentFolder::NodeOf(const std::string& key) { return tree.FindNodeByKey(key); }
 
-void DocumentFolder::ShowInGrid(const std::vector<std::string>& testKeys)
+void DocumentFolder::ShowInGrid(const std::vector<std::string>& testKeys) { ShowKeysInGrid(gridState, testKeys); }
+
+void ShowKeysInGrid(CTestGridState& grid, const std::vector<std::string>& testKeys)
 {
-    gridState.Reload([&](CGridRowSet& rows) {
+    grid.Reload([&](CGridRowSet& rows) {
         for (const std::string& key : testKeys) {
             GridRow row;
             row.key = key;
