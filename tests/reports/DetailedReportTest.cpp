@@ -338,7 +338,7 @@ TEST_F(DetailedTableTest, EachTableStatesItsLimitAndMarginByItsTitle)
         const std::vector<Call> lines = canvas.Of(Kind::Line);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].pen, (PenSpec{{200, 200, 200}, 1}));
-        const Call& pair = Column(kPair).back();
+        const Call pair = Column(kPair).back();
         EXPECT_EQ(lines[0].rect, (IntRect{0, pair.rect.top - (Line() + 3) + 3, 1000, pair.rect.top - (Line() + 3) + 3}));
     }
 }
