@@ -223,15 +223,10 @@ void CTextReport::WriteFiberTestSection()
 {
     USubTests& subTests = Doc().GetSubTestsTable();
     CTablePlace keep(subTests);
-    StringId title = 0;
-    if (HasSubTest(Label(ids::kSubTestFiberAutotest)))
-        title = ids::kBriefFiberAutotest;
-    else if (HasSubTest(Label(ids::kSubTestFiberDiagnostic)))
-        title = ids::kBriefFiberDiagnostic;
-    else if (HasSubTest(Label(ids::kSubTestFiber))) {
-        WriteFiberSummarySection();
-        return;
-    } else {
+    const StringId title = FindFiberLossSubTest();
+    if (title == 0) {
+        // A fibre event test writes its event table instead.
+        if (HasSubTest(Label(ids::kSubTestFiber))) WriteFiberSummarySection();
         return;
     }
 
