@@ -33,6 +33,16 @@ TEST_F(BriefTextTest, TheBlocksMatchTheFileWrittenByHand)
     EXPECT_EQ(ui.messages.back().text, "<458>");
 }
 
+TEST_F(BriefTextTest, TheBlankLineBetweenTestsIsNotCounted)
+{
+    // Title and header 5, the three blocks 25, 10 and 8: 48 counted lines, and a blank line
+    // after each block that would make the third one end at line 50.
+    ScopeTests({autotest, wireOnly, fibreWithoutEvents});
+    const std::string text = Export(kTextBrief);
+    EXPECT_EQ(text.find('\f'), std::string::npos);
+    EXPECT_EQ(Lines(text).size(), 51u);
+}
+
 TEST_F(BriefTextTest, AFibreTestWhoseEventsAreMissingWritesItsTitleAlone)
 {
     ScopedLocale locale("C");
