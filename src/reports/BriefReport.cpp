@@ -277,13 +277,8 @@ int CBriefReport::DrawFiberLossTable(IReportCanvas& dc)
 {
     USubTests& subTests = Doc().GetSubTestsTable();
     CTablePlace keepSubTests(subTests);
-    StringId verdictLabel = 0;
-    if (HasSubTest(Label(ids::kSubTestFiberAutotest)))
-        verdictLabel = ids::kBriefFiberAutotest;
-    else if (HasSubTest(Label(ids::kSubTestFiberDiagnostic)))
-        verdictLabel = ids::kBriefFiberDiagnostic;
-    else
-        return 0;
+    const StringId verdictLabel = FindFiberLossSubTest();
+    if (verdictLabel == 0) return 0;
 
     int lines = 2;
     if (m_bPrinting) {

@@ -312,6 +312,13 @@ bool CReport::HasSubTest(const std::string& name)
     return false;
 }
 
+StringId CReport::FindFiberLossSubTest()
+{
+    if (HasSubTest(Label(ids::kSubTestFiberAutotest))) return ids::kBriefFiberAutotest;
+    if (HasSubTest(Label(ids::kSubTestFiberDiagnostic))) return ids::kBriefFiberDiagnostic;
+    return 0;
+}
+
 // --- utilities -------------------------------------------------------------------------------------
 
 std::string CReport::ResultText(std::string_view code, int* failed) const

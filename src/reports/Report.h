@@ -135,6 +135,10 @@ public:
     // The job summary at the body's top: five columns of counts and lengths.
     void DrawJobSummary(IReportCanvas& dc);
 
+    // The title of the current test's fibre loss measurement, with the SubTests table standing
+    // on its row: the autotest's, else the diagnostic test's; 0 when it has neither.
+    StringId FindFiberLossSubTest();
+
     // --- utilities -------------------------------------------------------------------------------
     // The text of a result code: "P", "p", "F", "f" (exactly); any other gives "". `failed`
     // is set to 1 for "F" and "f", else 0.

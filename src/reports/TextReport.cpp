@@ -21,9 +21,44 @@ namespace {
 constexpr const char* kSource = "TextReport";
 
 // The labels the text writer uses beyond the base's.
-constexpr StringId kTextLabelIds[] = {ids::kReportJob,           ids::kReportPrinted,   ids::kReportCompany,
-                                      ids::kReportTitleSingleLine, ids::kReportTitleBrief, ids::kReportTitleDetailed,
-                                      ids::kReportResult,        ids::kCsvFrequencyRange};
+constexpr StringId kTextLabelIds[] = {ids::kReportJob,
+                                      ids::kReportPrinted,
+                                      ids::kReportCompany,
+                                      ids::kReportTitleSingleLine,
+                                      ids::kReportTitleBrief,
+                                      ids::kReportTitleDetailed,
+                                      ids::kReportResult,
+                                      ids::kCsvFrequencyRange,
+                                      ids::kReportHeadingEnd,
+                                      ids::kBriefHeadingPair,
+                                      ids::kBriefHeadingResult,
+                                      ids::kBriefHeadingValue,
+                                      ids::kBriefHeadingLimit,
+                                      ids::kReportHeadingMargin,
+                                      ids::kPairDataHeadingTest,
+                                      ids::kSpreadTo,
+                                      ids::kPairDataTitle,
+                                      ids::kSplitPair};
+
+// The frequency tables in the order they are written: title, SubTests name, and how the
+// limit and margin read. Attenuation must stay below its limit; ACR and PSACR name no
+// frequency.
+struct FrequencyTable {
+    StringId title;
+    StringId name;
+    FrequencyRule rule;
+};
+constexpr FrequencyTable kFrequencyTables[] = {
+    {ids::kSectionNext, ids::kSubTestNext, {"> ", true, false}},
+    {ids::kSectionReturnLoss, ids::kSubTestReturnLoss, {"> ", true, false}},
+    {ids::kSectionAttenuation, ids::kSubTestAttenuation, {"< ", true, true}},
+    {ids::kSectionAcr, ids::kSubTestAcr, {">= ", false, false}},
+    {ids::kSectionElfext, ids::kSubTestElfext, {"> ", true, false}},
+    {ids::kSectionH, ids::kSubTestH, {"> ", true, false}},
+    {ids::kSectionPsAcr, ids::kSubTestPsAcr, {">= ", false, false}},
+    {ids::kSectionPsFext, ids::kSubTestPsFext, {">= ", true, false}},
+    {ids::kSectionPsNext, ids::kSubTestPsNext, {"> ", true, false}},
+};
 
 // The single-line body's column headings, From first.
 constexpr StringId kSingleLineHeadings[] = {ids::kReportEnd,   ids::kReportResult,   ids::kReportDate,
@@ -51,6 +86,11 @@ CTextReport::CTextReport(const ReportContext& context, const std::string& path, 
     : CReport(context), m_file(path, cp), m_pWindows(windows), m_nType(type), m_bSummary(summary)
 {
     LoadLabels(kTextLabelIds);
+    for (const PairRowEntry& row : kPairRows)
+        if (row.textExport)
+            m_PairDataRows.push_back({Label(row.subTestName), Label(row.lineLabel), row.formatter, row.code == "D"});
+    for (const FrequencyTable& table : kFrequencyTables)
+        m_FrequencySections.push_back({Label(table.title), Label(table.name), table.rule});
 }
 
 CTextReport::~CTextReport() = default;
@@ -60,23 +100,17 @@ StringId CTextReport::GetTitleId() const
     return ids::kReportTitleExport;
 }
 
-bool CTextReport::IsTypeBuilt(int type)
-{
-    return type != kTextBrief && type != kTextDetailed;
-}
-
 bool CTextReport::Run()
 {
-    Status failure;
-    if (!IsTypeBuilt(m_nType)) {
-        // The dialog does not offer these yet; a caller that asks anyway is told, not given a
-        // file without its tests.
-        failure = Status::Unsupported("the brief and detailed text reports are not available yet");
-    } else if (m_file.ok()) {
-        WriteSingleLineReport();
+    if (m_file.ok()) {
+        if (m_nType == kTextBrief)
+            WriteBriefReport();
+        else if (m_nType == kTextDetailed)
+            WriteDetailedReport();
+        else
+            WriteSingleLineReport();
     }
-    const Status closed = m_file.Close();
-    if (failure.ok()) failure = closed;
+    const Status failure = m_file.Close();
     if (!failure.ok()) {
         theGlobals.m_ErrorList.AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + failure.message());
         theGlobals.m_ErrorList.Report(mb::kIconStop, FormatInserts(theGlobals.String(ids::kExportWriteFailed),
@@ -124,17 +158,51 @@ void CTextReport::PadColumnBytes(std::vector<std::string>& column)
     for (std::string& cell : column) cell.append(longest - cell.size(), ' ');
 }
 
+std::vector<std::string> CTextReport::LayOut(std::vector<std::vector<std::string>>& columns, bool trailing) const
+{
+    std::vector<std::string> rows;
+    for (std::vector<std::string>& column : columns) {
+        PadColumnBytes(column);
+        rows.resize(std::max(rows.size(), column.size()));
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (c > 0) rows[r] += m_strSeparator;
+            if (r < columns[c].size()) rows[r] += columns[c][r];
+        }
+    if (trailing)
+        for (std::string& row : rows) row += m_strSeparator;
+    return rows;
+}
+
+void CTextReport::WriteCentredBlock(const std::string& bytes)
+{
+    const int pad = (TEXT_LINE_WIDTH - static_cast<int>(bytes.size())) / 2;
+    WriteText(m_strLineBreak);
+    WriteText(std::string(static_cast<std::size_t>(std::max(pad, 0)), ' ') + bytes);
+    WriteText(m_strLineBreak);
+    WriteText(m_strLineBreak);
+    m_nLines += 3;
+}
+
+std::vector<CResultRecord> CTextReport::SubTestResults()
+{
+    USubTests& subTests = Doc().GetSubTestsTable();
+    std::string key;
+    subTests.GetString(key, subTests.Field("KeyNo"));
+    UResults& results = Doc().GetResultsTable();
+    CTablePlace keep(results);
+    std::vector<CResultRecord> rows;
+    for (CTableWalk walk(results, results.ParentTag(), key); walk.Valid(); walk.Next())
+        results.GetRecord(rows.emplace_back());
+    return rows;
+}
+
 // --- the blocks every report type shares -------------------------------------------------------------
 
 void CTextReport::WriteTitle(StringId id)
 {
-    const std::string title = Text(id);
-    const int pad = (TEXT_LINE_WIDTH - static_cast<int>(title.size())) / 2;
-    WriteText(m_strLineBreak);
-    WriteText(std::string(static_cast<std::size_t>(std::max(pad, 0)), ' ') + title);
-    WriteText(m_strLineBreak);
-    WriteText(m_strLineBreak);
-    m_nLines += 3;
+    WriteCentredBlock(Text(id));
 }
 
 void CTextReport::WriteJobHeader()
@@ -177,13 +245,8 @@ void CTextReport::WriteJobSummary()
                       m_file.Encode(Label(ids::kTestPass) + " : " + FormatInt(counts.passed[g])),
                       m_file.Encode(Label(ids::kTestFail) + " : " + FormatInt(counts.failed[g])),
                       m_file.Encode(length)};
-        PadColumnBytes(columns[g]);
     }
-    for (std::size_t row = 0; row < columns[0].size(); ++row) {
-        std::string line;
-        for (const std::vector<std::string>& column : columns) line += column[row] + m_strSeparator;
-        WriteLine(line);
-    }
+    for (const std::string& row : LayOut(columns, true)) WriteLine(row);
     if (counts.negativeLength) WriteLine(Text(ids::kSummaryNoLength));
     WriteLine("");
 }
@@ -237,11 +300,42 @@ void CTextReport::WriteSingleLineReport()
     for (std::size_t c = 0; c < kSingleLineColumns; ++c) m_columns[c].push_back(Text(kSingleLineHeadings[c]));
     WalkTests([this](UTests&) { AddSingleLineRow(); });
 
-    for (std::vector<std::string>& column : m_columns) PadColumnBytes(column);
-    for (std::size_t row = 0; row < m_columns[0].size(); ++row) {
-        WriteSingleLineRow(row);
+    for (const std::string& row : LayOut(m_columns, false)) {
+        WriteLine(row);
         if (m_nLines >= TEXT_PAGE_LINES) NewPage();
     }
+}
+
+template <typename BlockFn>
+void CTextReport::WriteTestBlocks(StringId title, BlockFn block)
+{
+    WriteTitle(title);
+    WriteJobHeader();
+    if (m_bSummary) WriteJobSummary();
+    WalkTests([this, &block](UTests& tests) {
+        LoadTest(tests);
+        block();
+    });
+}
+
+void CTextReport::WriteBriefReport()
+{
+    WriteTestBlocks(ids::kReportTitleBrief, [this] {
+        WriteBriefTest();
+        // The blank line between two tests is not counted: a page may run past 50 lines.
+        if (m_nLines >= TEXT_PAGE_LINES)
+            NewPage();
+        else
+            WriteText(m_strLineBreak);
+    });
+}
+
+void CTextReport::WriteDetailedReport()
+{
+    WriteTestBlocks(ids::kReportTitleDetailed, [this] {
+        WriteDetailedTest();
+        if (m_nLines >= TEXT_PAGE_LINES) NewPage();
+    });
 }
 
 void CTextReport::AddSingleLineRow()
@@ -272,14 +366,4 @@ void CTextReport::AddSingleLineRow()
         }
     }
     for (std::size_t c = 0; c < kSingleLineColumns; ++c) m_columns[c].push_back(m_file.Encode(cells[c]));
-}
-
-void CTextReport::WriteSingleLineRow(std::size_t row)
-{
-    std::string line;
-    for (std::size_t c = 0; c < kSingleLineColumns; ++c) {
-        if (c > 0) line += m_strSeparator;
-        line += m_columns[c][row];
-    }
-    WriteLine(line);
 }

@@ -13,12 +13,38 @@
 
 #include "platform/CodePage.h"
 #include "reports/ExportFile.h"
+#include "reports/PairRowFormatters.h"
 #include "reports/Report.h"
 
 class IReportWindows;
 
 // Report types; any other value writes the single-line report.
 enum TextReportType : int { kTextSingleLine = 0, kTextBrief = 1, kTextDetailed = 2 };
+
+// A line of the detailed report's pair-data table: the SubTests name whose Results rows it
+// shows, its label and the formatter of each row; the delay line also gets its spread note.
+struct PairDataRowSpec {
+    std::string name;
+    std::string label;
+    PairRowFormatter formatter;
+    bool delay;
+};
+
+// How a frequency table writes its limit and margin: the limit's sign, whether a value names
+// the frequency it was measured at, and whether the value must stay below the limit.
+struct FrequencyRule {
+    const char* limitPrefix;
+    bool atFrequency;
+    bool belowLimit;
+};
+
+// A frequency table of the detailed report: its title, the SubTests name whose rows it lists
+// and how it writes them.
+struct FrequencySectionSpec {
+    std::string title;
+    std::string name;
+    FrequencyRule rule;
+};
 
 class CTextReport : public CReport {
 public:
@@ -39,8 +65,6 @@ public:
     // warning counting the characters written as "?", or the failure. True when the file was
     // written whole (a cancelled export included).
     bool Run();
-    // Whether Run can write this type's body yet.
-    static bool IsTypeBuilt(int type);
 
     // The text, already in the file's code page, as it is; the bytes taken, 0 once the file
     // has failed.
@@ -54,15 +78,45 @@ public:
     // Pads every cell with blanks to the length of the column's longest, in bytes.
     static void PadColumnBytes(std::vector<std::string>& column);
 
+    // --- the brief body (TextReportBrief.cpp) ------------------------------------------------------
+    // The current test's block: the test block, its summary table, and the rule below it.
+    void WriteBriefTest();
+    // The verdict centred, then from, date, cable, NVP, cable type and frequency range.
+    void WriteTestBlock();
+    // The label and the verdict of the SubTests row the table stands on.
+    void WriteSectionTitle(const std::string& label);
+    // One summary row for a measurement code; nothing when the test has none of it.
+    void AddBriefRow(const char* code, const std::string& unit, std::vector<std::vector<std::string>>& columns);
+    // The fibre event table of the SubTests row the table stands on, its events last first.
+    void WriteFiberSummarySection();
+
+    // --- the detailed body (TextReportDetailed.cpp) --------------------------------------------------
+    void WriteDetailedTest();
+    void WriteWiremapSection();
+    void WritePairDataSection();
+    void WriteFiberTestSection();
+    void WriteFrequencySection(const FrequencySectionSpec& section);
+    // One pair-data line in `row` (label, pairs A to D, limit, verdict) and the spread of its
+    // pair values; false when the test has no such sub-test with Results rows.
+    bool AddPairDataRow(const PairDataRowSpec& spec, std::string& spread, std::vector<std::string>& row);
+    // The cable's name of pair 0 to 3; empty for any other.
+    std::string GetPairName(int i) const;
+
     int m_nLines = 0;
     std::string m_strSeparator = "    ";
     std::string m_strFormFeed = "\f";
+    std::vector<PairDataRowSpec> m_PairDataRows;
+    std::vector<FrequencySectionSpec> m_FrequencySections;
 
 private:
     // One cell in each of the six columns from the Tests table's current row.
     void AddSingleLineRow();
-    void WriteSingleLineRow(std::size_t row);
     void WriteSingleLineReport();
+    void WriteBriefReport();
+    void WriteDetailedReport();
+    // The title, the job header and the summary when asked for, then each test's block.
+    template <typename BlockFn>
+    void WriteTestBlocks(StringId title, BlockFn block);
     // The tests of the scope in KeyNo order under a progress window; `test` is called with
     // the Tests table on each. Stops at a cancel or a failed write.
     template <typename TestFn>
@@ -70,7 +124,16 @@ private:
 
     // A label in the file's code page.
     std::string Text(StringId id) { return m_file.Encode(Label(id)); }
+    // Any other text of the program in the file's code page.
+    std::string Encoded(const std::string& utf8) { return m_file.Encode(utf8); }
     void WriteLine(const std::string& bytes);
+    // Line break, the text centred in the line, line break, line break: three counted lines.
+    void WriteCentredBlock(const std::string& bytes);
+    // Columns of cells in the file's bytes, each padded to its longest cell, as rows: the
+    // cells joined by the separator, and one more after the last cell when `trailing`.
+    std::vector<std::string> LayOut(std::vector<std::vector<std::string>>& columns, bool trailing) const;
+    // The Results rows of the SubTests row the table stands on, read whole.
+    std::vector<CResultRecord> SubTestResults();
 
     CExportFile m_file;
     IReportWindows* m_pWindows;

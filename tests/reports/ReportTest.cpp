@@ -4,15 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/SerialSettings.h"
+#include "SimulatorUpload.h"
 #include "database/StringHelpers.h"
-#include "seams/IProgress.h"
-#include "sim/TesterSim.h"
 #include "support/RecordingCanvas.h"
 #include "support/ReportFolder.h"
-#include "tester/DocumentUploadTarget.h"
-#include "tester/quorvex/Quorvex.h"
-#include "tester/TesterFixture.h"  // QuickTiming
 
 namespace {
 
@@ -392,40 +387,12 @@ TEST_F(ReportTest, DestructionClearsTheJobFilterOfTheTestsTable)
     EXPECT_FALSE(doc.GetTestsTable().HasFilter());
 }
 
-class UploadedFolder : public ReportTest {
-protected:
-    // The rows exactly as the tester's writer stores them: the simulator's one job of three
-    // tests, uploaded through the QUORVEX text road into a job "SITE" under "Building".
-    std::string Upload()
-    {
-        CTesterSim sim{SourceDir() + "/tests/fixtures/sim/quorvex-upload"};
-        EXPECT_TRUE(sim.Ok());
-        sim.Start();
-        CSerialDriver driver(SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, QuickTiming());
-        SerialSettings settings;
-        settings.m_strBaud = "9600";
-        settings.m_strPort = "COM1:";
-        CNoProgress progress;
-        CDocumentUploadTarget target{doc};
-        const std::string building = MakeJob("Building", rootKey);
-        {
-            CQuorvex quorvex(&target, &driver, &settings, InstrumentContext{&progress, nullptr, &catalog, nullptr});
-            std::string name, id, serial, version;
-            EXPECT_EQ(quorvex.IdentifyWithSettings(name, id, serial, version), model::kQX2426);
-            doc.SetUploadJob(building, "Building");
-            doc.SelectJobNode(building, false);
-            EXPECT_EQ(quorvex.ReadMemory(kUploadAll), 3);
-            EXPECT_EQ(quorvex.TransferAll({building, "Building"}, kUploadAll), 3);
-        }
-        sim.Stop();
-        return ChildJob(building, "SITE");
-    }
-};
+using UploadedFolder = ReportTest;
 
 // The reports read the columns where the tester's writer puts them.
 TEST_F(UploadedFolder, SummariesAndCountsOfATestersOwnRows)
 {
-    const std::string site = Upload();
+    const std::string site = UploadSimulatorJob(*this);
     ASSERT_FALSE(site.empty());
     MakeCurrent(site);
     const std::vector<CTestRecord> uploaded = TestsOf(site);

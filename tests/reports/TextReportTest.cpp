@@ -9,70 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <regex>
+
+#include "SimulatorUpload.h"
+#include "TextExportFixture.h"
+#include "core/LanguageFile.h"
 #include "database/ProgramGlobals.h"
-#include "support/FakeReportWindows.h"
-#include "support/ReportFolder.h"
 
 namespace {
-
-constexpr const char* kSeparator = "    ";
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(at));
-            break;
-        }
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-
-// A row's cells as "a|b|c": runs of blanks become one bar, and the blanks at the end go.
-std::string Cells(std::string line)
-{
-    line.erase(line.find_last_not_of(' ') + 1);
-    std::string out;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line.compare(i, 2, "  ") == 0) {
-            out += '|';
-            while (i + 1 < line.size() && line[i + 1] == ' ') ++i;
-        } else {
-            out += line[i];
-        }
-    }
-    return out;
-}
-
-class TextExportTest : public testing::Test, public ReportFolder {
-protected:
-    // Exports the current job's scope to `file` in the folder and answers its bytes.
-    std::string Export(int type = kTextSingleLine, bool summary = false, const std::string& file = "out.txt")
-    {
-        path = dir.Path(file);
-        RewindClock();  // every report is dated 14 March
-        CTextReport report(Context(), path, CodePage::Cp1252, type, summary, &windows);
-        ran = report.Run();
-        return ReadFileText(path);
-    }
-
-    // The line of the row whose first cell is `from`.
-    std::string RowOf(const std::string& text, const std::string& from)
-    {
-        for (const std::string& line : Lines(text))
-            if (line.rfind(from + " ", 0) == 0) return line;
-        ADD_FAILURE() << "no row of " << from;
-        return {};
-    }
-
-    FakeReportWindows windows;
-    std::string path;
-    bool ran = false;
-};
 
 // --- the file as a whole -------------------------------------------------------------------------------
 
@@ -114,17 +58,6 @@ TEST_F(TextExportTest, AnyTypeButBriefOrDetailedWritesTheSingleLineReport)
         ASSERT_GT(lines.size(), 5u);
         EXPECT_NE(lines[1].find("<178>"), std::string::npos);
         EXPECT_EQ(Cells(lines[5]), "<184>|<185>|<186>|<187>|<188>|<189>");
-    }
-    // Their bodies are not written yet: asking for one is an error, not a file without tests.
-    for (int type : {kTextBrief, kTextDetailed}) {
-        SCOPED_TRACE(type);
-        ui.messages.clear();
-        ui.lists.clear();
-        EXPECT_EQ(Export(type), "");
-        EXPECT_FALSE(ran);
-        EXPECT_TRUE(ui.messages.empty());
-        ASSERT_EQ(ui.lists.size(), 1u);
-        EXPECT_NE(ui.lists[0].second[0].find("TextReport"), std::string::npos);
     }
 }
 
@@ -326,6 +259,52 @@ TEST_F(TextExportTest, AFileThatCannotBeWrittenIsReportedNotCompleted)
         EXPECT_NE(ui.lists[0].second[0].find("TextReport"), std::string::npos);
     }
     EXPECT_FALSE(std::ifstream(dir.Path("none/out.txt")).good());
+}
+
+// --- the tester's own rows -----------------------------------------------------------------------------
+
+TEST_F(TextExportTest, AnUploadedJobExportsInEveryTypeWithTheLanguagesTexts)
+{
+    const std::string site = UploadSimulatorJob(*this);
+    ASSERT_FALSE(site.empty());
+    // Every text of the English file but the stored ones, which the upload wrote as they were.
+    Result<CLanguageFile> english = CLanguageFile::Read(BinaryDir() + "/share/korv/drvnenu.lng");
+    ASSERT_TRUE(english.ok()) << english.status().message();
+    for (const auto& [id, text] : english.value().Strings()) {
+        const bool stored = id <= ids::kSubTestNameLast;
+        const bool catalogue = id >= ids::kCableTypeFirst && id <= ids::kCableTypeLast;
+        if (!stored && !catalogue) strings.texts[id] = text;
+    }
+    MakeCurrent(site);
+    ScopeAll();
+    doc.m_nTestCount = 3;
+    struct Case {
+        int type;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {kTextBrief, {"Brief Report", "Job Summary", "Wiremap", "21345678S", "Delay", "ELFEXT"}},
+        {kTextDetailed,
+         {"Detailed Report", "Wiremap: FAIL", "Pair Data", "Delay/Skew", "NEXT: FAIL", "ELFEXT: PASS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ui.messages.clear();
+        const std::string text = Export(c.type, true);
+        // A text missing from the language file would show as its id; one the code page
+        // lacks, as "?".
+        EXPECT_FALSE(std::regex_search(text, std::regex("<[0-9]+>"))) << text;
+        EXPECT_EQ(text.find('?'), std::string::npos) << text;
+        for (const std::string& shown : c.shown) EXPECT_NE(text.find(shown), std::string::npos) << shown;
+        for (const std::string& line : Lines(text)) {
+            const std::size_t first = line.find_first_not_of(' ');
+            if (first != std::string::npos) {
+                EXPECT_NE(line[first], ':') << line;  // no label before it
+            }
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "The export is complete.");
+    }
 }
 
 }  // namespace

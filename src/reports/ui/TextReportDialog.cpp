@@ -29,7 +29,6 @@ CTextReportDialog::CTextReportDialog(const CLanguageFile* texts, QWidget* parent
         const std::uint32_t id = kSingleLine + static_cast<std::uint32_t>(type);
         auto* radio = new QRadioButton(DialogText(texts, kTemplate, id, kTypeEnglish[type]), box);
         radio->setObjectName(QString::number(id));
-        radio->setEnabled(CTextReport::IsTypeBuilt(type));
         m_pTypes->addButton(radio, type);
         boxLayout->addWidget(radio);
     }

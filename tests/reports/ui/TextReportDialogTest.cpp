@@ -32,9 +32,8 @@ TEST(TextReportDialogTest, OpensAtSingleLineWithTheSummaryTickedEachTime)
         bool withSummary = false;
         EXPECT_EQ(dialog.GetReportOptions(&withSummary), 0);
         EXPECT_TRUE(withSummary);
-        // The brief and detailed bodies are not written yet.
-        EXPECT_FALSE(Radio(dialog, CTextReportDialog::kSingleLine + 1)->isEnabled());
-        EXPECT_FALSE(Radio(dialog, CTextReportDialog::kSingleLine + 2)->isEnabled());
+        for (std::uint32_t id = CTextReportDialog::kSingleLine; id < CTextReportDialog::kSingleLine + 3; ++id)
+            EXPECT_TRUE(Radio(dialog, id)->isEnabled()) << id;
 
         // Whatever type is chosen, the summary stays to be chosen; this dialog's choice is
         // not the next one's.
