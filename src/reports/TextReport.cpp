@@ -29,14 +29,14 @@ constexpr StringId kTextLabelIds[] = {ids::kReportJob,
                                       ids::kReportTitleDetailed,
                                       ids::kReportResult,
                                       ids::kCsvFrequencyRange,
-                                      ids::kReportHeadingEnd,
+                                      ids::kTableHeadingEnd,
                                       ids::kBriefHeadingPair,
                                       ids::kBriefHeadingResult,
                                       ids::kBriefHeadingValue,
                                       ids::kBriefHeadingLimit,
                                       ids::kReportHeadingMargin,
                                       ids::kPairDataHeadingTest,
-                                      ids::kSpreadTo,
+                                      ids::kPairDataSpreadTo,
                                       ids::kPairDataTitle,
                                       ids::kSplitPair};
 
@@ -49,15 +49,15 @@ struct FrequencyTable {
     FrequencyRule rule;
 };
 constexpr FrequencyTable kFrequencyTables[] = {
-    {ids::kSectionNext, ids::kSubTestNext, {"> ", true, false}},
-    {ids::kSectionReturnLoss, ids::kSubTestReturnLoss, {"> ", true, false}},
-    {ids::kSectionAttenuation, ids::kSubTestAttenuation, {"< ", true, true}},
-    {ids::kSectionAcr, ids::kSubTestAcr, {">= ", false, false}},
-    {ids::kSectionElfext, ids::kSubTestElfext, {"> ", true, false}},
+    {ids::kTitleNext, ids::kSubTestNext, {"> ", true, false}},
+    {ids::kTitleReturnLoss, ids::kSubTestReturnLoss, {"> ", true, false}},
+    {ids::kTitleAttenuation, ids::kSubTestAttenuation, {"< ", true, true}},
+    {ids::kTitleAcr, ids::kSubTestAcr, {">= ", false, false}},
+    {ids::kTitleElfext, ids::kSubTestElfext, {"> ", true, false}},
     {ids::kSectionH, ids::kSubTestH, {"> ", true, false}},
-    {ids::kSectionPsAcr, ids::kSubTestPsAcr, {">= ", false, false}},
-    {ids::kSectionPsFext, ids::kSubTestPsFext, {">= ", true, false}},
-    {ids::kSectionPsNext, ids::kSubTestPsNext, {"> ", true, false}},
+    {ids::kTitlePsAcr, ids::kSubTestPsAcr, {">= ", false, false}},
+    {ids::kTitlePsFext, ids::kSubTestPsFext, {">= ", true, false}},
+    {ids::kTitlePsNext, ids::kSubTestPsNext, {"> ", true, false}},
 };
 
 // The single-line body's column headings, From first.

@@ -212,7 +212,7 @@ bool CTextReport::AddPairDataRow(const PairDataRowSpec& spec, std::string& sprea
         spread = FormatFixed(d, 1) + ns;
         if (d > 0.0)
             spread += " (" + Label(ids::kBriefHeadingPair) + " " + GetPairName(static_cast<int>(*largest)) + " " +
-                      Label(ids::kSpreadTo) + " " + GetPairName(static_cast<int>(*smallest)) + ")";
+                      Label(ids::kPairDataSpreadTo) + " " + GetPairName(static_cast<int>(*smallest)) + ")";
     }
     return true;
 }
@@ -270,7 +270,7 @@ void CTextReport::WriteFrequencySection(const FrequencySectionSpec& section)
     WriteSectionTitle(section.title);
 
     const FrequencyRule& rule = section.rule;
-    const std::string endHeading = Text(ids::kReportHeadingEnd);
+    const std::string endHeading = Text(ids::kTableHeadingEnd);
     // Attenuation is measured from one end: its end column stays without a heading.
     Columns columns = {{Text(ids::kBriefHeadingPair)},
                        {rule.belowLimit ? std::string(endHeading.size(), ' ') : endHeading},

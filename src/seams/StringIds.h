@@ -366,25 +366,13 @@ inline constexpr StringId kBriefFiberAutotest = 522;
 inline constexpr StringId kBriefFiberDiagnostic = 531;
 }  // namespace ids
 
-// The detailed text export: the wire map's grid and note, the pair-data table and the titles
-// of the frequency tables.
+// The detailed text export: the wire map's grid and note, the pair-data spread and the H
+// section's title (the other texts are the detailed report's, below).
 namespace ids {
 inline constexpr StringId kSplitPair = 100;             // before the two split pairs "12-36"
 inline constexpr StringId kWiremapTitle = 405;
-inline constexpr StringId kReportHeadingEnd = 414;      // over the end (near or far) of a row
-inline constexpr StringId kPairDataHeadingTest = 465;   // over the pair-data lines' labels
-inline constexpr StringId kSpreadTo = 487;              // "(Pair 36 and 12)": largest, then smallest
-inline constexpr StringId kPairDataTitle = 489;
 inline constexpr StringId kDelaySkew = 216;             // the delay line's spread note
-inline constexpr StringId kSectionNext = 211;
-inline constexpr StringId kSectionAttenuation = 212;
-inline constexpr StringId kSectionAcr = 213;
-inline constexpr StringId kSectionReturnLoss = 214;
 inline constexpr StringId kSectionH = 217;
-inline constexpr StringId kSectionElfext = 218;
-inline constexpr StringId kSectionPsAcr = 463;
-inline constexpr StringId kSectionPsNext = 464;
-inline constexpr StringId kSectionPsFext = 469;
 }  // namespace ids
 
 // The import of the older program's record files.
