@@ -41,8 +41,6 @@ public:
 private:
     // Six columns of the body's height side by side, each `percent` of its width.
     Columns LayoutColumns(const std::array<int, 6>& percent) const;
-    // The fibre tables' verdict cell: "X" shows 528, a failed verdict red bold italic.
-    void DrawFiberResult(IReportCanvas& dc, const IntRect& column, const std::string& result);
     // A fibre table's closing: the body moves below it, under a rule across the body.
     void CloseFiberTable(IReportCanvas& dc, int claimed, int h);
 };

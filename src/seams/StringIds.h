@@ -393,3 +393,10 @@ inline constexpr StringId kFieldCompany = 169;
 namespace ids {
 inline constexpr StringId kPasteTestsCaption = 555;
 }  // namespace ids
+
+// The detailed report's wire-map and pair-data sections.
+namespace ids {
+inline constexpr StringId kWiremapPairText = 100;  // followed by " <pair>-<pair>"
+inline constexpr StringId kWiremapTitle = 405;
+inline constexpr StringId kSkewRowLabel = 216;
+}  // namespace ids

@@ -1,0 +1,50 @@
+// The fibre tables the brief and the detailed report share: six equal columns headed by the
+// column names a Results row carries, the cell texts of a loss row (kinds B and G) and of an
+// event row (kind FI), and the verdict cell with its colour.
+#pragma once
+#include <array>
+#include <string>
+
+#include "reports/ReportCanvas.h"
+#include "seams/Geometry.h"
+#include "seams/StringIds.h"
+
+class CReport;
+class UResults;
+
+inline constexpr std::size_t kFiberColumns = 6;
+inline constexpr std::size_t kFiberVerdictColumn = 1;
+using FiberColumns = std::array<IntRect, kFiberColumns>;
+using FiberCells = std::array<std::string, kFiberColumns>;
+// The remark of a loss row by its mode code 0 to 3; a report that draws loss rows loads them.
+inline constexpr StringId kFiberModeIds[] = {ids::kFiberModeLoss, ids::kFiberModeTwoWay, ids::kFiberModeReference,
+                                             ids::kFiberModePower};
+
+// Copies of `body`, each 16 per cent of its width wide from where the one before ends (each
+// edge truncated), the first at its left.
+FiberColumns LayoutFiberColumns(const IntRect& body);
+
+// A Results row as the fibre tables read it: ColName0 to 5, ColData0 to 5 and Result.
+struct FiberRow {
+    FiberCells names, data;
+    std::string result;
+};
+// The row the table stands on.
+FiberRow ReadFiberRow(UResults& results);
+
+// A loss row: the wavelength, the loss (stored in tenths) in dB or, in power mode, dBm, the
+// limit, the margin and the mode's remark. A mode code that is not 0 to 3 gives no remark and
+// the loss in dB. The verdict column is left empty.
+FiberCells FiberLossCells(const CReport& report, const FiberRow& row);
+// An event row: ColData0, the loss and the limit in dB as stored, the margin and ColData4.
+// The verdict column is left empty.
+FiberCells FiberEventCells(const CReport& report, const FiberRow& row);
+
+// The headings of the first row centred in the columns, in the selected font; each column's
+// top then moves below them.
+void DrawFiberHeadings(IReportCanvas& dc, FiberColumns& columns, const FiberRow& first, int lineHeight);
+// The cells of one row centred in their columns, the verdict by `result` ("X" the "not
+// available" text in black, a failed verdict red bold italic); black and the normal font
+// afterwards.
+void DrawFiberRow(CReport& report, IReportCanvas& dc, const FiberColumns& columns, const FiberCells& cells,
+                  const std::string& result);
