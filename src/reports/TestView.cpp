@@ -7,19 +7,17 @@
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "reports/BriefReport.h"
+#include "reports/DetailedReport.h"
 #include "reports/SingleLineReport.h"
 #include "seams/IProgress.h"
 
-bool IsReportKindBuilt(int kind)
-{
-    // The detailed report joins with its own class.
-    return kind != kReportDetailed;
-}
+bool IsReportKindBuilt(int /*kind*/) { return true; }
 
-std::unique_ptr<CReport> MakeReport(int kind, const ReportContext& context, bool /*screenPage*/)
+std::unique_ptr<CReport> MakeReport(int kind, const ReportContext& context, bool screenPage)
 {
     if (!IsReportKindBuilt(kind)) return nullptr;
     if (kind == kReportBrief) return std::make_unique<CBriefReport>(context);
+    if (kind == kReportDetailed) return std::make_unique<CDetailedReport>(context, screenPage);
     return std::make_unique<CSingleLineReport>(context);
 }
 

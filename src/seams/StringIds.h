@@ -394,6 +394,29 @@ namespace ids {
 inline constexpr StringId kPasteTestsCaption = 555;
 }  // namespace ids
 
+// The detailed report: the measurement tables' titles and headings, the pair-data table's
+// texts and the wire map's pin letters.
+namespace ids {
+inline constexpr StringId kTitleNext = 211;
+inline constexpr StringId kTitleAttenuation = 212;
+inline constexpr StringId kTitleAcr = 213;
+inline constexpr StringId kTitleReturnLoss = 214;
+inline constexpr StringId kTitleElfext = 218;
+inline constexpr StringId kTitlePsAcr = 463;
+inline constexpr StringId kTitlePsNext = 464;
+inline constexpr StringId kTitlePsFext = 469;
+inline constexpr StringId kTableHeadingEnd = 414;     // over the second column; not for attenuation
+inline constexpr StringId kTableHeadingPair = 415;
+inline constexpr StringId kTableHeadingResult = 416;
+inline constexpr StringId kTableHeadingValue = 417;
+inline constexpr StringId kTableHeadingLimit = 418;
+inline constexpr StringId kTableHeadingMargin = 419;
+inline constexpr StringId kPairDataHeadingTest = 465;  // over the row labels
+inline constexpr StringId kPairDataSpreadTo = 487;     // "<pair> <487> <pair>" of a spread
+inline constexpr StringId kPairDataTitle = 489;
+inline constexpr StringId kWiremapPinLetters = 501;    // the first nine characters label the pins
+}  // namespace ids
+
 // The detailed report's wire-map and pair-data sections.
 namespace ids {
 inline constexpr StringId kWiremapPairText = 100;  // followed by " <pair>-<pair>"

@@ -9,6 +9,7 @@
 
 #include "core/PrintSettings.h"
 #include "reports/BriefReport.h"
+#include "reports/DetailedReport.h"
 #include "reports/SingleLineReport.h"
 #include "seams/IProgress.h"
 #include "support/FakeUserInterface.h"
@@ -185,13 +186,10 @@ TEST_F(TestViewTest, EachKindMakesItsReport)
     }
     view.SetReportKind(kReportBrief, false);
     EXPECT_NE(dynamic_cast<CBriefReport*>(view.GetReport()), nullptr);
-    // Not built yet: no report, and a run of it draws nothing.
-    view.SetReportKind(kReportDetailed, false);
-    EXPECT_EQ(view.GetReport(), nullptr);
-    context.reportType = kReportDetailed;
-    CTestView run(context);
-    EXPECT_EQ(run.PrintPages(canvas, info), 0u);
-    EXPECT_TRUE(canvas.calls.empty());
+    view.SetReportKind(kReportDetailed, true);
+    const auto* detailed = dynamic_cast<CDetailedReport*>(view.GetReport());
+    ASSERT_NE(detailed, nullptr);
+    EXPECT_TRUE(detailed->m_bScreenPage);
 }
 
 }  // namespace

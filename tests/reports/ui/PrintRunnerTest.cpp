@@ -426,7 +426,7 @@ TEST_F(PrintRunnerTest, TheDialogOpensAtSingleLineWithTheSummaryAndTheRangeOfThe
         EXPECT_TRUE(checked[res::kPrintSummary]);
         EXPECT_TRUE(checked[r.checkedRange]);
         EXPECT_TRUE(enabled[res::kPrintBrief]);
-        EXPECT_FALSE(enabled[res::kPrintDetailed]);  // not built yet
+        EXPECT_TRUE(enabled[res::kPrintDetailed]);
         EXPECT_EQ(enabled[res::kPrintSelection], !r.selected.empty());
         EXPECT_FALSE(std::filesystem::exists(PdfPath()));  // Cancel prints nothing
     }

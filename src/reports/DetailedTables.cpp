@@ -1,0 +1,195 @@
+// The six-column measurement tables of the detailed report: NEXT, return loss, attenuation,
+// ACR, ELFEXT and the power sums, one row per Results row of the measurement.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/TessaraDoc.h"
+#include "database/TablePlace.h"
+#include "database/TableWalk.h"
+#include "platform/Numbers.h"
+#include "reports/DetailedReport.h"
+
+namespace {
+
+constexpr std::array<int, 6> kColumnPercents = {15, 10, 15, 30, 15, 15};
+constexpr StringId kHeadings[6] = {ids::kTableHeadingPair,  ids::kTableHeadingEnd,   ids::kTableHeadingResult,
+                                   ids::kTableHeadingValue, ids::kTableHeadingLimit, ids::kTableHeadingMargin};
+// Below the headings and under each row, above the rule.
+constexpr int kRowGap = 3;
+constexpr Rgb kRuleGrey{200, 200, 200};
+
+// How a table states its limit and its margin: the limit is a ceiling for attenuation and a
+// floor for the others.
+struct LimitRule {
+    StringId title;
+    const char* prefix;
+    bool ceiling;  // margin = limit - value; otherwise value - limit
+};
+constexpr LimitRule kLimitRules[] = {{ids::kTitleAttenuation, "< ", true},
+                                     {ids::kTitleAcr, ">= ", false},
+                                     {ids::kTitlePsFext, ">= ", false},
+                                     {ids::kTitlePsAcr, ">= ", false}};
+constexpr LimitRule kDefaultLimitRule{0, "> ", false};
+
+struct TableRow {
+    std::string pair, second, verdict, value, frequency, limit, margin;
+};
+
+// A number with one decimal and a blank where a minus would stand.
+std::string SpaceSigned(double value)
+{
+    std::string text = FormatFixed(value, 1);
+    return text.front() == '-' ? text : " " + text;
+}
+
+// Digits (and sign) before the decimal point, at least one.
+std::size_t IntegerWidth(const std::string& text)
+{
+    return std::max<std::size_t>(1, text.find('.') == std::string::npos ? text.size() : text.find('.'));
+}
+
+}  // namespace
+
+int CDetailedReport::DrawTableSection(IReportCanvas& dc, StringId title, StringId subTestName)
+{
+    SelectNormalFont(dc);
+    const int h = dc.LineHeight();
+    return (h + kRowGap) * DrawMeasurementTable(dc, Label(title), Label(subTestName));
+}
+
+int CDetailedReport::DrawNext(IReportCanvas& dc, CDetailedReport& r)
+{
+    return r.DrawTableSection(dc, ids::kTitleNext, ids::kSubTestNext);
+}
+int CDetailedReport::DrawReturnLoss(IReportCanvas& dc, CDetailedReport& r)
+{
+    return r.DrawTableSection(dc, ids::kTitleReturnLoss, ids::kSubTestReturnLoss);
+}
+int CDetailedReport::DrawAttenuation(IReportCanvas& dc, CDetailedReport& r)
+{
+    return r.DrawTableSection(dc, ids::kTitleAttenuation, ids::kSubTestAttenuation);
+}
+int CDetailedReport::DrawACR(IReportCanvas& dc, CDetailedReport& r)
+{
+    return r.DrawTableSection(dc, ids::kTitleAcr, ids::kSubTestAcr);
+}
+int CDetailedReport::DrawElfext(IReportCanvas& dc, CDetailedReport& r)
+{
+    return r.DrawTableSection(dc, ids::kTitleElfext, ids::kSubTestElfext);
+}
+int CDetailedReport::DrawPowerSumNEXT(IReportCanvas& dc, CDetailedReport& r)
+{
+    return r.DrawTableSection(dc, ids::kTitlePsNext, ids::kSubTestPsNext);
+}
+int CDetailedReport::DrawPowerSumACR(IReportCanvas& dc, CDetailedReport& r)
+{
+    return r.DrawTableSection(dc, ids::kTitlePsAcr, ids::kSubTestPsAcr);
+}
+int CDetailedReport::DrawPowerSumFEXT(IReportCanvas& dc, CDetailedReport& r)
+{
+    return r.DrawTableSection(dc, ids::kTitlePsFext, ids::kSubTestPsFext);
+}
+
+int CDetailedReport::DrawMeasurementTable(IReportCanvas& dc, const std::string& title, const std::string& subTestName)
+{
+    USubTests& subTests = Doc().GetSubTestsTable();
+    CTablePlace keepSubTests(subTests);
+    if (!HasSubTest(subTestName)) return 0;
+
+    int lines = 1;
+    if (m_bPrinting) {
+        DrawResultLine(dc, title);
+        ++lines;
+    }
+
+    // Each edge from the one before, so that the six columns end at the body's right.
+    std::array<IntRect, 6> columns;
+    const int width = m_rcBody.right - m_rcBody.left;
+    int left = m_rcBody.left;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        columns[c] = m_rcBody;
+        columns[c].left = left;
+        columns[c].right = left + width * kColumnPercents[c] / 100;
+        left = columns[c].right;
+    }
+
+    const bool attenuation = title == Label(ids::kTitleAttenuation);
+    SelectBoldUnderlineFont(dc);
+    const int h = dc.LineHeight();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        // Attenuation is measured on a pair, not between two: its second column has no heading.
+        if (c == 1 && attenuation) continue;
+        dc.DrawText(columns[c], Label(kHeadings[c]), TextAlign::Left);
+        columns[c].top -= h + kRowGap;
+    }
+    SelectNormalFont(dc);
+    const int r = dc.LineHeight() + kRowGap;
+
+    LimitRule rule = kDefaultLimitRule;
+    for (const LimitRule& candidate : kLimitRules)
+        if (title == Label(candidate.title)) rule = candidate;
+
+    std::string subTestKey;
+    subTests.GetString(subTestKey, subTests.Field("KeyNo"));
+    UResults& results = Doc().GetResultsTable();
+    CTablePlace keepResults(results);
+    std::array<FieldHandle, 5> data;
+    for (std::size_t c = 0; c < data.size(); ++c) data[c] = results.Field("ColData" + std::to_string(c));
+    const FieldHandle resultField = results.Field("Result");
+
+    const std::string& db = Label(ids::kUnitDb);
+    std::vector<TableRow> rows;
+    std::size_t widest = 1;
+    for (CTableWalk walk(results, results.ParentTag(), subTestKey); walk.Valid(); walk.Next()) {
+        std::array<std::string, 5> col;
+        for (std::size_t c = 0; c < col.size(); ++c) results.GetString(col[c], data[c]);
+        std::string result;
+        results.GetString(result, resultField);
+
+        const double value = ParseDoubleLoose(col[2]);
+        const double limit = ParseDoubleLoose(col[4]);
+        const double margin = rule.ceiling ? limit - value : value - limit;
+        TableRow row;
+        row.pair = col[0];
+        row.second = col[1];
+        row.verdict = ResultText(result);
+        row.value = FormatFixed(value, 1);
+        row.frequency = FormatFixed(ParseDoubleLoose(col[3]) / 1000, 2);
+        row.limit = rule.prefix + FormatFixed(limit, 1) + db;
+        // One more blank below 10 keeps the margins' decimal points in line.
+        row.margin = (margin < 10 ? " " : "") + SpaceSigned(margin) + db;
+        widest = std::max(widest, IntegerWidth(row.frequency));
+        rows.push_back(std::move(row));
+    }
+
+    const std::string at = " " + Label(ids::kReportAt) + " ";
+    for (TableRow& row : rows) {
+        row.frequency.insert(0, widest - IntegerWidth(row.frequency), ' ');
+        dc.DrawText(columns[0], row.pair, TextAlign::Left);
+        dc.DrawText(columns[1], row.second, TextAlign::Left);
+        const bool passed = row.verdict == Label(ids::kTestPass) || row.verdict == Label(ids::kTestMarginalPass);
+        if (!passed) {
+            SetRedText(dc);
+            SelectBoldItalicFont(dc);
+        }
+        dc.DrawText(columns[2], row.verdict, TextAlign::Left);
+        SetBlackText(dc);
+        SelectNormalFont(dc);
+        dc.DrawText(columns[3], row.value + db + at + row.frequency + Label(ids::kUnitMhz), TextAlign::Left);
+        dc.DrawText(columns[4], row.limit, TextAlign::Left);
+        dc.DrawText(columns[5], row.margin, TextAlign::Left);
+        for (IntRect& column : columns) column.top -= r;
+        DrawRowRule(dc, columns[0], columns[5]);
+        ++lines;
+    }
+    return lines;
+}
+
+void CDetailedReport::DrawRowRule(IReportCanvas& dc, const IntRect& first, const IntRect& last)
+{
+    const PenSpec before = dc.SelectPen(PenSpec{kRuleGrey, 1});
+    dc.DrawLine(first.left, first.top + kRowGap, last.right, last.top + kRowGap);
+    dc.SelectPen(before);
+}
