@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -347,6 +348,111 @@ TEST_F(PrintRunnerTest, TheBriefPreviewHasThePrintedPages)
     doc.m_bAllTests = true;
     PrintDirect("brief-direct.pdf");
     EXPECT_GE(previewed, 2);
+    EXPECT_EQ(previewed, PdfPageCount(PdfPath()));
+}
+
+TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsADetailedReport)
+{
+    Grid(all);
+    doc.m_bAllTests = true;
+    reportType = kReportDetailed;
+    reportSummary = true;
+    const std::vector<std::string> pages = PrintDirect("detailed.pdf");
+    const std::string pdf = PdfPath();
+    if (const char* keep = std::getenv("KORV_KEEP_PDF")) std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
+
+    // Every test from a new page, in the grid's order, the job summary on page 1 only.
+    ASSERT_GE(pages.size(), all.size());
+    EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(pages.size()));
+    const std::regex block(R"(End 1: (A0\d))");
+    std::vector<std::string> blocks;
+    std::map<std::string, int> pageOf;
+    std::string text;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_NE(pages[p].find("Tarnwell, Inc. Certified Detailed Report"), std::string::npos);
+        EXPECT_EQ(pages[p].find("Job Summary") != std::string::npos, p == 0);
+        int onPage = 0;
+        for (auto it = std::sregex_iterator(pages[p].begin(), pages[p].end(), block); it != std::sregex_iterator(); ++it) {
+            blocks.push_back((*it)[1]);
+            pageOf[(*it)[1]] = static_cast<int>(p) + 1;
+            ++onPage;
+        }
+        EXPECT_LE(onPage, 1);
+        text += pages[p];
+    }
+    EXPECT_EQ(blocks, (std::vector<std::string>{"A01", "A02", "A03", "A04", "A05", "A06", "A07", "A08", "A09"}));
+
+    // The autotest's tables in the section table's order, each under its verdict line.
+    std::size_t at = text.find("End 1: A01");
+    for (const char* title : {"NEXT: PASS", "Return Loss: PASS", "Attenuation: PASS", "ACR: PASS", "ELFEXT: PASS",
+                              "PSNEXT: PASS", "PSACR: PASS", "PSFEXT: PASS"}) {
+        SCOPED_TRACE(title);
+        const std::size_t next = text.find(title, at);
+        ASSERT_NE(next, std::string::npos);
+        at = next;
+    }
+    EXPECT_LT(at, text.find("End 1: A02"));
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(12-36\s+NE\s+Pass\s+38\.2dB at 250\.00MHz\s+> 35\.0dB\s+3\.2dB)")));
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(12-78\s+NE\s+Pass\*\s+41\.5dB at  ?31\.25MHz)")));
+
+    // Red only on the page of the failed NEXT row, in its verdict; none on the autotest's.
+    constexpr int kDpi = 150;
+    const double scale = kDpi / 72.0;
+    for (const auto& [test, page] : pageOf) {
+        SCOPED_TRACE(test);
+        const PdfPagePixels pixels = RenderPdfPage(pdf, page, kDpi, dir.Path("detailed-page"));
+        ASSERT_FALSE(pixels.rgb.empty());
+        int red = 0, greyRows = 0;
+        for (int y = 0; y < pixels.height; ++y) {
+            int grey = 0;
+            for (int x = 0; x < pixels.width; ++x) {
+                const unsigned char* p = pixels.At(x, y);
+                if (p[0] >= 180 && p[1] <= 100 && p[2] <= 100) ++red;
+                if (p[0] >= 180 && p[0] <= 225 && p[0] == p[1] && p[1] == p[2]) ++grey;
+            }
+            // A rule across the table: most of the body's width.
+            if (grey > pixels.width / 2) ++greyRows;
+        }
+        if (test == "A01") {
+            EXPECT_EQ(red, 0);
+            EXPECT_GT(greyRows, 0);
+        }
+        if (test != "A02") continue;
+        const std::vector<WordBox> words = Words(pdf, page);
+        std::optional<WordBox> fail;
+        for (const WordBox& w : words)
+            if (w.text == "Fail") fail = w;  // the table's row comes after the test block's verdict
+        ASSERT_TRUE(fail);
+        int redInRow = 0;
+        for (int y = static_cast<int>(fail->yMin * scale); y <= static_cast<int>(fail->yMax * scale); ++y)
+            for (int x = static_cast<int>(fail->xMin * scale); x <= static_cast<int>(fail->xMax * scale); ++x) {
+                const unsigned char* p = pixels.At(x, y);
+                if (p[0] >= 180 && p[1] <= 100 && p[2] <= 100) ++redInRow;
+            }
+        EXPECT_GT(redInRow, 0);
+        EXPECT_GT(greyRows, 0);
+    }
+}
+
+TEST_F(PrintRunnerTest, TheDetailedPreviewHasThePrintedPages)
+{
+    Grid(all);
+    int previewed = -1;
+    OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
+        dialog->findChild<QRadioButton*>(QString::number(res::kPrintDetailed))->click();
+        OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            previewed = widget ? widget->pageCount() : -1;
+            preview->reject();
+        });
+        dialog->findChild<QPushButton*>(QString::number(res::kPrintPreview))->click();
+    });
+    Runner()->Command().OnPrint();
+    EXPECT_EQ(reportType, kReportDetailed);
+    doc.m_bAllTests = true;
+    PrintDirect("detailed-direct.pdf");
+    EXPECT_GE(previewed, 9);
     EXPECT_EQ(previewed, PdfPageCount(PdfPath()));
 }
 
