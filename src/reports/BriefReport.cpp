@@ -1,16 +1,12 @@
 #include "reports/BriefReport.h"
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/TessaraDoc.h"
 #include "database/StringHelpers.h"
 #include "database/TablePlace.h"
-#include "database/TableWalk.h"
-#include "platform/Numbers.h"
 #include "reports/FiberTable.h"
 #include "reports/ReportPaging.h"
 
@@ -49,13 +45,6 @@ constexpr CopperRowSpec kCopperRows[] = {
 
 // Measurements shown with the frequency of their worst row.
 constexpr std::string_view kSweptCodes[] = {"N", "RL", "AC", "PA", "PF", "PN", "FE", "T"};
-
-std::string SubTestKey(USubTests& subTests)
-{
-    std::string key;
-    subTests.GetString(key, subTests.Field("KeyNo"));
-    return key;
-}
 
 }  // namespace
 
@@ -190,13 +179,7 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
     dc.DrawText(columns[0], summary.name, TextAlign::Left);
 
     // The name stays black; the rest of a failed row is marked.
-    if (summary.failed) {
-        SelectBoldItalicFont(dc);
-        SetRedText(dc);
-    } else {
-        SelectNormalFont(dc);
-        SetBlackText(dc);
-    }
+    SelectVerdictLook(dc, summary.failed != 0);
     const int height = dc.LineHeight();
 
     std::string lengthUnit;
@@ -245,59 +228,21 @@ int CBriefReport::DrawFiberLossTable(IReportCanvas& dc)
     else
         return 0;
 
-    int lines = 2;
-    if (m_bPrinting) {
-        DrawResultLine(dc, Label(verdictLabel));
-        lines = 3;
-    }
-    FiberColumns columns = LayoutFiberColumns(m_rcBody);
-    SelectBoldUnderlineFont(dc);
-    int h = dc.LineHeight();
-
-    UResults& results = Doc().GetResultsTable();
-    CTablePlace keepResults(results);
-    CTableWalk walk(results, results.ParentTag(), SubTestKey(subTests));
-    if (walk.Valid()) {
-        const FiberRow row = ReadFiberRow(results);
-        DrawFiberHeadings(dc, columns, row, h);
-        SelectNormalFont(dc);
-        h = dc.LineHeight();
-        DrawFiberRow(*this, dc, columns, FiberLossCells(*this, row), row.result);
-    }
-    const int claimed = h * lines + 2;
-    CloseFiberTable(dc, claimed, h);
+    FiberTable table = BeginFiberTable(*this, dc, verdictLabel);
+    DrawFiberLoss(*this, dc, table);
+    const int claimed = table.h * table.lines + 2;
+    CloseFiberTable(dc, claimed, table.h);
     return claimed;
 }
 
 int CBriefReport::DrawFiberEventTable(IReportCanvas& dc)
 {
     if (!ContainsText(m_Test[rec::TestTests], "FI")) return 0;
-    int lines = 2;
-    FiberColumns columns = LayoutFiberColumns(m_rcBody);
-    SelectBoldUnderlineFont(dc);
-    int h = dc.LineHeight();
-
+    FiberTable table = BeginFiberTable(*this, dc, 0);
     USubTests& subTests = Doc().GetSubTestsTable();
     CTablePlace keepSubTests(subTests);
-    if (HasSubTest(Label(ids::kSubTestFiber))) {
-        UResults& results = Doc().GetResultsTable();
-        CTablePlace keepResults(results);
-        std::vector<FiberRow> rows;
-        for (CTableWalk walk(results, results.ParentTag(), SubTestKey(subTests)); walk.Valid(); walk.Next())
-            rows.push_back(ReadFiberRow(results));
-        if (!rows.empty()) {
-            DrawFiberHeadings(dc, columns, rows.front(), h);
-            SelectNormalFont(dc);
-            h = dc.LineHeight();
-            // The tester stores the events first to last; the table lists them last first.
-            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-                DrawFiberRow(*this, dc, columns, FiberEventCells(*this, *row), row->result);
-                for (IntRect& column : columns) column.top -= h;
-                ++lines;
-            }
-        }
-    }
-    const int claimed = h * lines + 2;
-    CloseFiberTable(dc, claimed, h);
+    if (HasSubTest(Label(ids::kSubTestFiber))) DrawFiberEvents(*this, dc, table);
+    const int claimed = table.h * table.lines + 2;
+    CloseFiberTable(dc, claimed, table.h);
     return claimed;
 }

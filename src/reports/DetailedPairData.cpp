@@ -25,25 +25,13 @@ void MoveDown(PairColumns& columns, int height)
     for (IntRect& column : columns) column.top -= height;
 }
 
-// Red bold italic for a failed cell, black normal otherwise.
-void SetVerdictLook(IReportCanvas& dc, CDetailedReport& report, bool passed)
-{
-    if (passed) {
-        report.SelectNormalFont(dc);
-        report.SetBlackText(dc);
-    } else {
-        report.SelectBoldItalicFont(dc);
-        report.SetRedText(dc);
-    }
-}
-
 void DrawCell(IReportCanvas& dc, const IntRect& column, const std::string& text)
 {
     if (!text.empty()) dc.DrawText(column, text, TextAlign::Center);
 }
 
 // Whether the test holds a SubTests row of one of the detailed report's pair-data measurements
-// with a Results row: without one the table would be drawn empty and give back no height.
+// with a Results row.
 bool HasPairRows(CDetailedReport& report)
 {
     CTessaraDoc& doc = *report.Context().document;
@@ -76,7 +64,9 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
     const std::string& codes = report.m_Test[rec::TestTests];
     const std::string& type = report.m_Test[rec::TestType];
     if (ContainsText(codes, "FI") || type == "B" || type == "G") return 0;
-    if (!HasPairRows(report)) return 0;
+    // On paper a table without rows would give back no height and the next section would
+    // print over its title; a measurement page shows this section alone.
+    if (report.m_bPrinting && !HasPairRows(report)) return 0;
 
     const std::string& na = report.Label(ids::kNotAvailable);
     std::array<std::string, kPairCount> nvp;
@@ -135,13 +125,13 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
         const int restore = columns[1].right;
         columns[1].right = columns[4].right;
         dc.DrawText(columns[0], report.Label(ids::kSkewRowLabel), TextAlign::Left);
-        SetVerdictLook(dc, report, passed);
+        report.SelectVerdictLook(dc, !passed);
         dc.DrawText(columns[1], spread, TextAlign::Center);
-        SetVerdictLook(dc, report, true);
+        report.SelectVerdictLook(dc, false);
         dc.DrawText(columns[kLimitColumn], limit == na ? na : "< " + limit + " " + ns, TextAlign::Center);
-        SetVerdictLook(dc, report, passed);
+        report.SelectVerdictLook(dc, !passed);
         dc.DrawText(columns[kVerdictColumn], report.Label(passed ? ids::kTestPass : ids::kTestFail), TextAlign::Center);
-        SetVerdictLook(dc, report, true);
+        report.SelectVerdictLook(dc, false);
         columns[1].right = restore;
         MoveDown(columns, RowHeight(h));
         report.DrawRowRule(dc, columns[0], columns[kVerdictColumn]);
@@ -200,22 +190,22 @@ bool CDetailedReport::DrawPairRow(IReportCanvas& dc, const std::string& subTestN
             const int restore = columns[1].right;
             columns[1].right = columns[4].right;
             const bool passed = cells[0].passed != 0;
-            SetVerdictLook(dc, *this, passed);
+            SelectVerdictLook(dc, !passed);
             DrawCell(dc, columns[1], cells[0].value);
             dc.DrawText(columns[kVerdictColumn], ResultText(passed ? "P" : "F"), TextAlign::Center);
             columns[1].right = restore;
-            SetVerdictLook(dc, *this, true);
+            SelectVerdictLook(dc, false);
             continue;
         }
         for (std::size_t k = 0; k < kPairCount; ++k) {
-            SetVerdictLook(dc, *this, cells[k].passed != 0);
+            SelectVerdictLook(dc, cells[k].passed == 0);
             DrawCell(dc, columns[k + 1], cells[k].value);
         }
-        SetVerdictLook(dc, *this, true);
+        SelectVerdictLook(dc, false);
         DrawCell(dc, columns[kLimitColumn], cells[kLimitCell].value);
-        SetVerdictLook(dc, *this, allPassed);
+        SelectVerdictLook(dc, !allPassed);
         dc.DrawText(columns[kVerdictColumn], ResultText(allPassed ? "P" : "F"), TextAlign::Center);
-        SetVerdictLook(dc, *this, true);
+        SelectVerdictLook(dc, false);
 
         spread.clear();
         if (const std::optional<PairSpread> found = FindPairSpread(cells))

@@ -1,9 +1,13 @@
 #include "reports/FiberTable.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
-#include "database/Results.h"
+#include "core/TessaraDoc.h"
+#include "database/TablePlace.h"
+#include "database/TableWalk.h"
 #include "platform/Numbers.h"
 #include "reports/Report.h"
 
@@ -79,9 +83,12 @@ FiberCells FiberEventCells(const CReport& report, const FiberRow& row)
     return cells;
 }
 
+namespace {
+
+// The headings of the first row centred in the columns, in the selected font; each column's
+// top then moves below them, a little apart from the rows.
 void DrawFiberHeadings(IReportCanvas& dc, FiberColumns& columns, const FiberRow& first, int lineHeight)
 {
-    // The headings stand a little apart from the rows below them.
     constexpr int kHeadingGap = 3;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         dc.DrawText(columns[c], first.names[c], TextAlign::Center);
@@ -89,6 +96,9 @@ void DrawFiberHeadings(IReportCanvas& dc, FiberColumns& columns, const FiberRow&
     }
 }
 
+// The cells of one row centred in their columns, the verdict by `result` ("X" the "not
+// available" text in black, a failed verdict red bold italic); black and the normal font
+// afterwards.
 void DrawFiberRow(CReport& report, IReportCanvas& dc, const FiberColumns& columns, const FiberCells& cells,
                   const std::string& result)
 {
@@ -97,14 +107,69 @@ void DrawFiberRow(CReport& report, IReportCanvas& dc, const FiberColumns& column
 
     int failed = 0;
     const std::string verdict = result == "X" ? report.Label(ids::kNotAvailable) : report.ResultText(result, &failed);
-    if (failed) {
-        report.SelectBoldItalicFont(dc);
-        report.SetRedText(dc);
-    } else {
-        report.SelectNormalFont(dc);
-        report.SetBlackText(dc);
-    }
+    report.SelectVerdictLook(dc, failed != 0);
     dc.DrawText(columns[kFiberVerdictColumn], verdict, TextAlign::Center);
     report.SelectNormalFont(dc);
     report.SetBlackText(dc);
+}
+
+// The Results rows of the sub-test the SubTests table stands on, in index order; at most
+// `most` of them.
+std::vector<FiberRow> ReadSubTestRows(CReport& report, std::size_t most)
+{
+    CTessaraDoc& doc = *report.Context().document;
+    USubTests& subTests = doc.GetSubTestsTable();
+    UResults& results = doc.GetResultsTable();
+    CTablePlace keep(results);
+    std::string key;
+    subTests.GetString(key, subTests.Field("KeyNo"));
+    std::vector<FiberRow> rows;
+    for (CTableWalk walk(results, results.ParentTag(), key); walk.Valid() && rows.size() < most; walk.Next())
+        rows.push_back(ReadFiberRow(results));
+    return rows;
+}
+
+// The headings of the first row; the font becomes the normal one for the rows.
+void StartRows(CReport& report, IReportCanvas& dc, FiberTable& table, const FiberRow& first)
+{
+    DrawFiberHeadings(dc, table.columns, first, table.h);
+    report.SelectNormalFont(dc);
+    table.h = dc.LineHeight();
+}
+
+}  // namespace
+
+FiberTable BeginFiberTable(CReport& report, IReportCanvas& dc, StringId verdictLine)
+{
+    FiberTable table;
+    if (report.m_bPrinting && verdictLine != 0) {
+        report.DrawResultLine(dc, report.Label(verdictLine));
+        table.lines = 3;
+    }
+    table.columns = LayoutFiberColumns(report.m_rcBody);
+    report.SelectBoldUnderlineFont(dc);
+    table.h = dc.LineHeight();
+    return table;
+}
+
+void DrawFiberLoss(CReport& report, IReportCanvas& dc, FiberTable& table)
+{
+    // A measurement has one loss row; any later one is not shown.
+    const std::vector<FiberRow> rows = ReadSubTestRows(report, 1);
+    if (rows.empty()) return;
+    StartRows(report, dc, table, rows.front());
+    DrawFiberRow(report, dc, table.columns, FiberLossCells(report, rows.front()), rows.front().result);
+}
+
+void DrawFiberEvents(CReport& report, IReportCanvas& dc, FiberTable& table)
+{
+    const std::vector<FiberRow> rows = ReadSubTestRows(report, SIZE_MAX);
+    if (rows.empty()) return;
+    StartRows(report, dc, table, rows.front());
+    // The tester stores the events first to last; the table lists them last first.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        DrawFiberRow(report, dc, table.columns, FiberEventCells(report, *row), row->result);
+        for (IntRect& column : table.columns) column.top -= table.h;
+        ++table.lines;
+    }
 }

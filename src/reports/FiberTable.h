@@ -40,11 +40,19 @@ FiberCells FiberLossCells(const CReport& report, const FiberRow& row);
 // The verdict column is left empty.
 FiberCells FiberEventCells(const CReport& report, const FiberRow& row);
 
-// The headings of the first row centred in the columns, in the selected font; each column's
-// top then moves below them.
-void DrawFiberHeadings(IReportCanvas& dc, FiberColumns& columns, const FiberRow& first, int lineHeight);
-// The cells of one row centred in their columns, the verdict by `result` ("X" the "not
-// available" text in black, a failed verdict red bold italic); black and the normal font
-// afterwards.
-void DrawFiberRow(CReport& report, IReportCanvas& dc, const FiberColumns& columns, const FiberCells& cells,
-                  const std::string& result);
+// A fibre table being drawn: its columns, the lines it accounts for and the line height of
+// the font last selected.
+struct FiberTable {
+    FiberColumns columns;
+    int lines = 2;
+    int h = 0;
+};
+// A table at the body's top. When printing and `verdictLine` is not 0, the verdict line of the
+// sub-test the SubTests table stands on comes first and counts a line; the columns start below
+// it, in the bold underlined font.
+FiberTable BeginFiberTable(CReport& report, IReportCanvas& dc, StringId verdictLine);
+// The loss row of the sub-test the SubTests table stands on (its first Results row) under the
+// row's headings; nothing when it has none.
+void DrawFiberLoss(CReport& report, IReportCanvas& dc, FiberTable& table);
+// Every event of that sub-test under the first one's headings, a line each, last first.
+void DrawFiberEvents(CReport& report, IReportCanvas& dc, FiberTable& table);
