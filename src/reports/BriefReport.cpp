@@ -132,23 +132,9 @@ void CBriefReport::DrawTestSummary(IReportCanvas& dc)
     DrawCopperTable(dc);
 }
 
-CBriefReport::Columns CBriefReport::LayoutColumns(const std::array<int, 6>& percent) const
-{
-    const int width = m_rcBody.right - m_rcBody.left;
-    Columns columns;
-    int left = m_rcBody.left;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        columns[c] = m_rcBody;
-        columns[c].left = left;
-        columns[c].right = left + width * percent[c] / 100;
-        left = columns[c].right;
-    }
-    return columns;
-}
-
 void CBriefReport::DrawCopperTable(IReportCanvas& dc)
 {
-    Columns columns = LayoutColumns(kCopperPercents);
+    Columns columns = BodyColumns(kCopperPercents);
     SelectBoldUnderlineFont(dc);
     const int h = dc.LineHeight();
     for (std::size_t c = 1; c < columns.size(); ++c) dc.DrawText(columns[c], Label(kCopperHeadings[c]), TextAlign::Left);

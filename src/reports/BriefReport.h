@@ -39,8 +39,6 @@ public:
     int m_nPageStop = 0;      // index at which that page stopped
 
 private:
-    // Six columns of the body's height side by side, each `percent` of its width.
-    Columns LayoutColumns(const std::array<int, 6>& percent) const;
     // A fibre table's closing: the body moves below it, under a rule across the body.
     void CloseFiberTable(IReportCanvas& dc, int claimed, int h);
 };

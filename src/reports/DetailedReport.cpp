@@ -114,16 +114,10 @@ void CDetailedReport::DrawBody(IReportCanvas& dc)
 
     const int count = static_cast<int>(doc.m_arrRowKeys.size());
     int i = StartIndex(page);
-    if (i < 0 || i >= count) {
-        m_nLastPage = static_cast<int>(page);
-        EndPrintAtLastPage(m_pInfo, m_nLastPage);
-        return;
-    }
     m_nLastPage = static_cast<int>(page);
-
     // Rows out of the scope, and rows whose test is no longer there, are passed over.
-    while (i < count && !IsPrintable(tests, i)) ++i;
-    if (i >= count) {
+    while (i >= 0 && i < count && !IsPrintable(tests, i)) ++i;
+    if (i < 0 || i >= count) {
         EndPrintAtLastPage(m_pInfo, m_nLastPage);
         return;
     }
@@ -213,8 +207,11 @@ bool CDetailedReport::SectionFits(IReportCanvas& dc, std::string_view code)
 
 void CDetailedReport::GrowPageTable(int index)
 {
-    if (m_nPageCount > index) return;
-    m_pPageStart.push_back(0);
-    m_pPageTest.push_back(-1);
-    ++m_nPageCount;
+    // Up to the index, not by one entry: a print that begins after page 1 would otherwise
+    // read past the table's end.
+    while (m_nPageCount <= index) {
+        m_pPageStart.push_back(0);
+        m_pPageTest.push_back(-1);
+        ++m_nPageCount;
+    }
 }

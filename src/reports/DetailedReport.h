@@ -73,7 +73,7 @@ public:
     void DrawSections(IReportCanvas& dc);
     // Whether the section of `code` is estimated to fit in what is left of the page.
     bool SectionFits(IReportCanvas& dc, std::string_view code);
-    // The page table holds an entry for `index` (grown by one entry at most).
+    // The page table holds an entry for `index`; new entries start a new test.
     void GrowPageTable(int index);
 
     // One six-column measurement table of the sub-test named `subTestName` under `title`; the

@@ -104,16 +104,7 @@ int CDetailedReport::DrawMeasurementTable(IReportCanvas& dc, const std::string& 
         ++lines;
     }
 
-    // Each edge from the one before, so that the six columns end at the body's right.
-    std::array<IntRect, 6> columns;
-    const int width = m_rcBody.right - m_rcBody.left;
-    int left = m_rcBody.left;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        columns[c] = m_rcBody;
-        columns[c].left = left;
-        columns[c].right = left + width * kColumnPercents[c] / 100;
-        left = columns[c].right;
-    }
+    std::array<IntRect, 6> columns = BodyColumns(kColumnPercents);
 
     const bool attenuation = title == Label(ids::kTitleAttenuation);
     SelectBoldUnderlineFont(dc);

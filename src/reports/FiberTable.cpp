@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kColumnShare = 0.16;
+constexpr std::array<int, kFiberColumns> kColumnPercents = {16, 16, 16, 16, 16, 16};
 
 constexpr long long kFiberModePowerCode = 3;
 
@@ -29,20 +29,6 @@ void ReadColumns(UResults& results, const char* prefix, FiberCells& out)
 }
 
 }  // namespace
-
-FiberColumns LayoutFiberColumns(const IntRect& body)
-{
-    const int width = body.right - body.left;
-    FiberColumns columns;
-    int left = body.left;
-    for (IntRect& column : columns) {
-        column = body;
-        column.left = left;
-        column.right = static_cast<int>(left + kColumnShare * width);
-        left = column.right;
-    }
-    return columns;
-}
 
 FiberRow ReadFiberRow(UResults& results)
 {
@@ -146,7 +132,7 @@ FiberTable BeginFiberTable(CReport& report, IReportCanvas& dc, StringId verdictL
         report.DrawResultLine(dc, report.Label(verdictLine));
         table.lines = 3;
     }
-    table.columns = LayoutFiberColumns(report.m_rcBody);
+    table.columns = report.BodyColumns(kColumnPercents);
     report.SelectBoldUnderlineFont(dc);
     table.h = dc.LineHeight();
     return table;

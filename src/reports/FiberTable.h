@@ -20,10 +20,6 @@ using FiberCells = std::array<std::string, kFiberColumns>;
 inline constexpr StringId kFiberModeIds[] = {ids::kFiberModeLoss, ids::kFiberModeTwoWay, ids::kFiberModeReference,
                                              ids::kFiberModePower};
 
-// Copies of `body`, each 16 per cent of its width wide from where the one before ends (each
-// edge truncated), the first at its left.
-FiberColumns LayoutFiberColumns(const IntRect& body);
-
 // A Results row as the fibre tables read it: ColName0 to 5, ColData0 to 5 and Result.
 struct FiberRow {
     FiberCells names, data;
@@ -40,8 +36,8 @@ FiberCells FiberLossCells(const CReport& report, const FiberRow& row);
 // The verdict column is left empty.
 FiberCells FiberEventCells(const CReport& report, const FiberRow& row);
 
-// A fibre table being drawn: its columns, the lines it accounts for and the line height of
-// the font last selected.
+// A fibre table being drawn: its six columns of 16 per cent of the body each, the lines it
+// accounts for and the line height of the font last selected.
 struct FiberTable {
     FiberColumns columns;
     int lines = 2;

@@ -343,6 +343,20 @@ void CReport::ShrinkRect(int left, int top, int right, int bottom)
     m_rcBody.bottom += std::abs(bottom);
 }
 
+std::array<IntRect, 6> CReport::BodyColumns(const std::array<int, 6>& percent) const
+{
+    const int width = m_rcBody.right - m_rcBody.left;
+    std::array<IntRect, 6> columns;
+    int left = m_rcBody.left;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        columns[c] = m_rcBody;
+        columns[c].left = left;
+        columns[c].right = left + width * percent[c] / 100;
+        left = columns[c].right;
+    }
+    return columns;
+}
+
 bool CReport::FitsOnPage(int height) const
 {
     return m_rcBody.top - m_rcBody.bottom >= height;

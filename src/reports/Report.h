@@ -140,6 +140,9 @@ public:
     // is set to 1 for "F" and "f", else 0.
     std::string ResultText(std::string_view code, int* failed = nullptr) const;
     void ShrinkRect(int left, int top, int right, int bottom);
+    // Six columns of the body's height side by side, each `percent` of its width, each edge
+    // taken from the one before.
+    std::array<IntRect, 6> BodyColumns(const std::array<int, 6>& percent) const;
     // True while the body still holds `height` above its bottom; a body already run past
     // its bottom holds nothing.
     bool FitsOnPage(int height) const;

@@ -176,6 +176,16 @@ TEST_F(DetailedReportTest, ASectionThatDoesNotFitResumesTheTestOnTheNextPageWith
     EXPECT_EQ(Run(*second, height), pages);
 }
 
+// The page table covers any page asked for, also when the print does not begin with page 1.
+TEST_F(DetailedReportTest, APrintBeginningAfterPageOneGrowsThePageTableToIt)
+{
+    Grid({unknownType, noCable});
+    auto report = Begin();
+    DrawPage(*report, 3, 100000);
+    EXPECT_EQ(report->m_nPageCount, 3);
+    EXPECT_EQ(report->m_pPageStart.size(), 3u);
+}
+
 // A code that opens the test's list is as present as one further in: its table moves on too.
 TEST_F(DetailedReportTest, ATableWhoseCodeOpensTheListMovesToTheNextPageToo)
 {

@@ -329,26 +329,34 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsABriefReport)
     EXPECT_GE(redRight, left + 0.85 * body);        // to the margin column
 }
 
-TEST_F(PrintRunnerTest, TheBriefPreviewHasThePrintedPages)
+TEST_F(PrintRunnerTest, ThePreviewOfEachReportHasThePrintedPages)
 {
-    Grid(all);
-    int previewed = -1;
-    OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
-        dialog->findChild<QRadioButton*>(QString::number(res::kPrintBrief))->click();
-        OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
-            auto* widget = preview->findChild<QPrintPreviewWidget*>();
-            previewed = widget ? widget->pageCount() : -1;
-            preview->reject();
+    struct Row {
+        ResourceId radio;
+        int kind;
+        int leastPages;
+    };
+    for (const Row& r : {Row{res::kPrintBrief, kReportBrief, 2}, Row{res::kPrintDetailed, kReportDetailed, 9}}) {
+        SCOPED_TRACE(r.kind);
+        Grid(all);
+        int previewed = -1;
+        OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
+            dialog->findChild<QRadioButton*>(QString::number(r.radio))->click();
+            OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+                auto* widget = preview->findChild<QPrintPreviewWidget*>();
+                previewed = widget ? widget->pageCount() : -1;
+                preview->reject();
+            });
+            dialog->findChild<QPushButton*>(QString::number(res::kPrintPreview))->click();
         });
-        dialog->findChild<QPushButton*>(QString::number(res::kPrintPreview))->click();
-    });
-    Runner()->Command().OnPrint();
-    EXPECT_EQ(reportType, kReportBrief);
-    ASSERT_TRUE(reportSummary);
-    doc.m_bAllTests = true;
-    PrintDirect("brief-direct.pdf");
-    EXPECT_GE(previewed, 2);
-    EXPECT_EQ(previewed, PdfPageCount(PdfPath()));
+        Runner()->Command().OnPrint();
+        EXPECT_EQ(reportType, r.kind);
+        EXPECT_TRUE(reportSummary);
+        doc.m_bAllTests = true;
+        PrintDirect("preview-direct.pdf");
+        EXPECT_GE(previewed, r.leastPages);
+        EXPECT_EQ(previewed, PdfPageCount(PdfPath()));
+    }
 }
 
 TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsADetailedReport)
@@ -433,27 +441,6 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsADetailedReport)
         EXPECT_GT(redInRow, 0);
         EXPECT_GT(greyRows, 0);
     }
-}
-
-TEST_F(PrintRunnerTest, TheDetailedPreviewHasThePrintedPages)
-{
-    Grid(all);
-    int previewed = -1;
-    OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
-        dialog->findChild<QRadioButton*>(QString::number(res::kPrintDetailed))->click();
-        OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
-            auto* widget = preview->findChild<QPrintPreviewWidget*>();
-            previewed = widget ? widget->pageCount() : -1;
-            preview->reject();
-        });
-        dialog->findChild<QPushButton*>(QString::number(res::kPrintPreview))->click();
-    });
-    Runner()->Command().OnPrint();
-    EXPECT_EQ(reportType, kReportDetailed);
-    doc.m_bAllTests = true;
-    PrintDirect("detailed-direct.pdf");
-    EXPECT_GE(previewed, 9);
-    EXPECT_EQ(previewed, PdfPageCount(PdfPath()));
 }
 
 // Letter is 612 by 792 points; a PDF printer can print to its edges, so the page-setup
