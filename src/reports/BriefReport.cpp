@@ -1,16 +1,13 @@
 #include "reports/BriefReport.h"
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/TessaraDoc.h"
 #include "database/StringHelpers.h"
 #include "database/TablePlace.h"
-#include "database/TableWalk.h"
-#include "platform/Numbers.h"
+#include "reports/FiberTable.h"
 #include "reports/ReportPaging.h"
 
 namespace {
@@ -21,7 +18,6 @@ constexpr StringId kBriefLabelIds[] = {ids::kBriefHeadingResult, ids::kBriefHead
                                        ids::kFiberModeTwoWay,    ids::kFiberModeReference,  ids::kFiberModePower};
 
 constexpr std::array<int, 6> kCopperPercents = {20, 10, 30, 10, 15, 15};
-constexpr std::array<int, 6> kFiberPercents = {16, 16, 16, 16, 16, 16};
 // Column 0 names the measurement and has no heading.
 constexpr StringId kCopperHeadings[6] = {0,
                                          ids::kBriefHeadingResult,
@@ -32,8 +28,6 @@ constexpr StringId kCopperHeadings[6] = {0,
 
 // A block needs its summary rows plus this many lines for the test block, headings and rule.
 constexpr int kBlockExtraLines = 8;
-// Below a fibre table's headings.
-constexpr int kFiberHeadingGap = 3;
 
 struct CopperRowSpec {
     const char* code;
@@ -51,49 +45,6 @@ constexpr CopperRowSpec kCopperRows[] = {
 
 // Measurements shown with the frequency of their worst row.
 constexpr std::string_view kSweptCodes[] = {"N", "RL", "AC", "PA", "PF", "PN", "FE", "T"};
-
-// The fibre rows' mode code in ColData5, 0 to 3.
-constexpr StringId kFiberModes[] = {ids::kFiberModeLoss, ids::kFiberModeTwoWay, ids::kFiberModeReference,
-                                    ids::kFiberModePower};
-constexpr long long kFiberModePowerCode = 3;
-
-// A margin as " % 3.2f": a blank where a minus would stand.
-std::string SignedMargin(double value)
-{
-    return (std::signbit(value) ? "" : " ") + FormatFixed(value, 2);
-}
-
-void ResultColumns(UResults& results, const char* prefix, std::array<FieldHandle, 6>& out)
-{
-    for (std::size_t c = 0; c < out.size(); ++c) out[c] = results.Field(prefix + std::to_string(c));
-}
-
-struct FiberRow {
-    std::array<std::string, 6> names, data;
-    std::string result;
-};
-
-// The Results row the table stands on.
-FiberRow ReadFiberRow(UResults& results)
-{
-    std::array<FieldHandle, 6> names, data;
-    ResultColumns(results, "ColName", names);
-    ResultColumns(results, "ColData", data);
-    FiberRow row;
-    for (std::size_t c = 0; c < 6; ++c) {
-        results.GetString(row.names[c], names[c]);
-        results.GetString(row.data[c], data[c]);
-    }
-    results.GetString(row.result, results.Field("Result"));
-    return row;
-}
-
-std::string SubTestKey(USubTests& subTests)
-{
-    std::string key;
-    subTests.GetString(key, subTests.Field("KeyNo"));
-    return key;
-}
 
 }  // namespace
 
@@ -214,13 +165,7 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
     dc.DrawText(columns[0], summary.name, TextAlign::Left);
 
     // The name stays black; the rest of a failed row is marked.
-    if (summary.failed) {
-        SelectBoldItalicFont(dc);
-        SetRedText(dc);
-    } else {
-        SelectNormalFont(dc);
-        SetBlackText(dc);
-    }
+    SelectVerdictLook(dc, summary.failed != 0);
     const int height = dc.LineHeight();
 
     std::string lengthUnit;
@@ -249,22 +194,6 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
     ShrinkRect(0, height, 0, 0);
 }
 
-void CBriefReport::DrawFiberResult(IReportCanvas& dc, const IntRect& column, const std::string& result)
-{
-    int failed = 0;
-    const std::string text = result == "X" ? Label(ids::kNotAvailable) : ResultText(result, &failed);
-    if (failed) {
-        SelectBoldItalicFont(dc);
-        SetRedText(dc);
-    } else {
-        SelectNormalFont(dc);
-        SetBlackText(dc);
-    }
-    dc.DrawText(column, text, TextAlign::Center);
-    SelectNormalFont(dc);
-    SetBlackText(dc);
-}
-
 void CBriefReport::CloseFiberTable(IReportCanvas& dc, int claimed, int h)
 {
     ShrinkRect(0, 2 * claimed, 0, 0);
@@ -280,89 +209,21 @@ int CBriefReport::DrawFiberLossTable(IReportCanvas& dc)
     const StringId verdictLabel = FindFiberLossSubTest();
     if (verdictLabel == 0) return 0;
 
-    int lines = 2;
-    if (m_bPrinting) {
-        DrawResultLine(dc, Label(verdictLabel));
-        lines = 3;
-    }
-    Columns columns = BodyColumns(kFiberPercents);
-    SelectBoldUnderlineFont(dc);
-    int h = dc.LineHeight();
-
-    UResults& results = Doc().GetResultsTable();
-    CTablePlace keepResults(results);
-    CTableWalk walk(results, results.ParentTag(), SubTestKey(subTests));
-    if (walk.Valid()) {
-        const FiberRow row = ReadFiberRow(results);
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            dc.DrawText(columns[c], row.names[c], TextAlign::Center);
-            columns[c].top -= h + kFiberHeadingGap;
-        }
-        SelectNormalFont(dc);
-        h = dc.LineHeight();
-
-        const std::string& na = Label(ids::kNotAvailable);
-        const std::string& db = Label(ids::kUnitDb);
-        // A mode code outside the four known, or not a number, shows no mode and the loss in dB.
-        const std::optional<long long> mode = ParseInt(row.data[5]);
-        const bool known = mode && *mode >= 0 && *mode < static_cast<long long>(std::size(kFiberModes));
-        const std::string remark = known ? Label(kFiberModes[*mode]) : std::string();
-        const bool power = known && *mode == kFiberModePowerCode;
-
-        const double loss = ParseDoubleLoose(row.data[2]) / 10;  // stored in tenths of a dB
-        dc.DrawText(columns[0], row.data[0] == na ? na : row.data[0] + Label(ids::kUnitNm), TextAlign::Center);
-        dc.DrawText(columns[2], FormatFixed(loss, 2) + (power ? Label(ids::kUnitDbm) : db), TextAlign::Center);
-        dc.DrawText(columns[3], row.data[3] == na ? na : row.data[3] + db, TextAlign::Center);
-        dc.DrawText(columns[4], " " + SignedMargin(ParseDoubleLoose(row.data[3]) - loss) + " " + db,
-                    TextAlign::Center);
-        dc.DrawText(columns[5], remark, TextAlign::Center);
-        DrawFiberResult(dc, columns[1], row.result);
-    }
-    const int claimed = h * lines + 2;
-    CloseFiberTable(dc, claimed, h);
+    FiberTable table = BeginFiberTable(*this, dc, verdictLabel);
+    DrawFiberLoss(*this, dc, table);
+    const int claimed = table.h * table.lines + 2;
+    CloseFiberTable(dc, claimed, table.h);
     return claimed;
 }
 
 int CBriefReport::DrawFiberEventTable(IReportCanvas& dc)
 {
     if (!ContainsText(m_Test[rec::TestTests], "FI")) return 0;
-    int lines = 2;
-    Columns columns = BodyColumns(kFiberPercents);
-    SelectBoldUnderlineFont(dc);
-    int h = dc.LineHeight();
-
+    FiberTable table = BeginFiberTable(*this, dc, 0);
     USubTests& subTests = Doc().GetSubTestsTable();
     CTablePlace keepSubTests(subTests);
-    if (HasSubTest(Label(ids::kSubTestFiber))) {
-        UResults& results = Doc().GetResultsTable();
-        CTablePlace keepResults(results);
-        std::vector<FiberRow> rows;
-        for (CTableWalk walk(results, results.ParentTag(), SubTestKey(subTests)); walk.Valid(); walk.Next())
-            rows.push_back(ReadFiberRow(results));
-        if (!rows.empty()) {
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                dc.DrawText(columns[c], rows.front().names[c], TextAlign::Center);
-                columns[c].top -= h + kFiberHeadingGap;
-            }
-            SelectNormalFont(dc);
-            h = dc.LineHeight();
-            const std::string& db = Label(ids::kUnitDb);
-            // The tester stores the events first to last; the table lists them last first.
-            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-                const std::string margin =
-                    " " + SignedMargin(ParseDoubleLoose(row->data[3]) - ParseDoubleLoose(row->data[2])) + " " + db;
-                dc.DrawText(columns[0], row->data[0], TextAlign::Center);
-                dc.DrawText(columns[2], row->data[2] + db, TextAlign::Center);
-                dc.DrawText(columns[3], row->data[3] + db, TextAlign::Center);
-                dc.DrawText(columns[4], margin, TextAlign::Center);
-                dc.DrawText(columns[5], row->data[4], TextAlign::Center);
-                DrawFiberResult(dc, columns[1], row->result);
-                for (IntRect& column : columns) column.top -= h;
-                ++lines;
-            }
-        }
-    }
-    const int claimed = h * lines + 2;
-    CloseFiberTable(dc, claimed, h);
+    if (HasSubTest(Label(ids::kSubTestFiber))) DrawFiberEvents(*this, dc, table);
+    const int claimed = table.h * table.lines + 2;
+    CloseFiberTable(dc, claimed, table.h);
     return claimed;
 }

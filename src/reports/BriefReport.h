@@ -39,8 +39,6 @@ public:
     int m_nPageStop = 0;      // index at which that page stopped
 
 private:
-    // The fibre tables' verdict cell: "X" shows 528, a failed verdict red bold italic.
-    void DrawFiberResult(IReportCanvas& dc, const IntRect& column, const std::string& result);
     // A fibre table's closing: the body moves below it, under a rule across the body.
     void CloseFiberTable(IReportCanvas& dc, int claimed, int h);
 };

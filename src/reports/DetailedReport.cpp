@@ -14,7 +14,9 @@ namespace {
 constexpr StringId kDetailedLabelIds[] = {
     ids::kWiremapPinLetters,  ids::kTableHeadingEnd,   ids::kTableHeadingPair,    ids::kTableHeadingResult,
     ids::kTableHeadingValue,  ids::kTableHeadingLimit, ids::kTableHeadingMargin,  ids::kPairDataHeadingTest,
-    ids::kPairDataTitle,      ids::kPairDataSpreadTo,  ids::kNotAvailable};
+    ids::kPairDataTitle,      ids::kPairDataSpreadTo,  ids::kNotAvailable,
+    // The wire map's pair text and the fibre loss rows' remarks.
+    ids::kWiremapPairText, ids::kFiberModeLoss, ids::kFiberModeTwoWay, ids::kFiberModeReference};
 
 // Lines a section's estimate adds to its rows: the verdict, the headings and the gaps.
 constexpr int kSectionExtraLines = 5;

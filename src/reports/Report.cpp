@@ -155,6 +155,17 @@ PenSpec CReport::SelectRedPen(IReportCanvas& dc) const
     return dc.SelectPen(m_penRed);
 }
 
+void CReport::SelectVerdictLook(IReportCanvas& dc, bool failed)
+{
+    if (failed) {
+        SelectBoldItalicFont(dc);
+        SetRedText(dc);
+    } else {
+        SelectNormalFont(dc);
+        SetBlackText(dc);
+    }
+}
+
 // --- what every page shares ----------------------------------------------------------------------
 
 void CReport::DrawPageTop(IReportCanvas& dc)

@@ -161,6 +161,9 @@ public:
     Rgb GetBlackBrush() const { return m_brushBlack; }
     void SetRedText(IReportCanvas& dc) const { dc.SetTextColor(kRed); }
     void SetBlackText(IReportCanvas& dc) const { dc.SetTextColor(kBlack); }
+    // A failed verdict or value is red in the bold italic font; anything else black in the
+    // normal font.
+    void SelectVerdictLook(IReportCanvas& dc, bool failed);
     // Fills every element with blanks to the length of the longest, in characters.
     static void PadColumn(std::vector<std::string>& column);
     // The text of the string id written in decimal in `text`; empty below 1.

@@ -425,3 +425,10 @@ inline constexpr StringId kPairDataSpreadTo = 487;     // "<pair> <487> <pair>" 
 inline constexpr StringId kPairDataTitle = 489;
 inline constexpr StringId kWiremapPinLetters = 501;    // the first nine characters label the pins
 }  // namespace ids
+
+// The detailed report's wire-map and pair-data sections.
+namespace ids {
+inline constexpr StringId kWiremapPairText = 100;  // followed by " <pair>-<pair>"
+inline constexpr StringId kWiremapTitle = 405;
+inline constexpr StringId kSkewRowLabel = 216;
+}  // namespace ids

@@ -138,16 +138,19 @@ TEST_F(DetailedReportTest, EachTestStartsANewPageAndThePrintEndsAfterTheLastOneT
 TEST_F(DetailedReportTest, ASectionThatDoesNotFitResumesTheTestOnTheNextPageWithoutItsBlock)
 {
     const Page a01 = {"A01", "N", "RL", "T", "AC", "FE", "PN", "PA", "PF"};
+    // Without the wire map and the pair data, whose fit is still checked, the NEXT table
+    // follows the block directly.
+    const std::uint32_t tables = SECTIONS_PRINT & ~(SECTION_WIREMAP | SECTION_PAIRDATA);
     Grid({autotest, unknownType});
     {
-        auto report = Begin();
+        auto report = Begin(tables);
         EXPECT_EQ(Run(*report, 100000), (Pages{a01, {"A06"}}));
     }
 
     // Room for the block and not for the NEXT table's estimate: five lines and three a pair.
     const int block = BlockHeight(autotest);
     Grid({autotest, unknownType});
-    auto report = Begin();
+    auto report = Begin(tables);
     const int height = block + 17 * Line() - 1;
     const Pages pages = Run(*report, height);
     ASSERT_GE(pages.size(), 3u);
@@ -169,7 +172,7 @@ TEST_F(DetailedReportTest, ASectionThatDoesNotFitResumesTheTestOnTheNextPageWith
     EXPECT_EQ(again, pages);
     EXPECT_EQ(DrawPage(*report, 2, height), pages[1]);
     EXPECT_FALSE(info.m_bContinuePrinting);
-    auto second = Begin();
+    auto second = Begin(tables);
     EXPECT_EQ(Run(*second, height), pages);
 }
 
