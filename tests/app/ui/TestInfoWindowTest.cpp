@@ -125,26 +125,21 @@ TEST_F(TestInfoWindowTest, DoubleClickAndTheCommandOpenTheRowsTestAndChangeNothi
 TEST_F(TestInfoWindowTest, F1OpensTheMeasurementsPageOrTheDialogsPage)
 {
     OpenJob();
-    std::string acrPage, defaultPage;
-    OnNextDialog<CTestInfoDialog>([&](CTestInfoDialog* dialog) {
-        CKORVPage* page = dialog->Sheet()->Page(0);
-        page->setFocus();
-        QTest::keyClick(page, Qt::Key_F1);
-        acrPage = Shown();
-        dialog->accept();
-    });
-    QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, RowCentre(0));
-    EXPECT_EQ(acrPage, "acr-page.html");
-
-    OnNextDialog<CTestInfoDialog>([&](CTestInfoDialog* dialog) {
-        CKORVPage* page = dialog->Sheet()->Page(0);
-        page->setFocus();
-        QTest::keyClick(page, Qt::Key_F1);
-        defaultPage = Shown();
-        dialog->accept();
-    });
-    QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, RowCentre(1));
-    EXPECT_EQ(defaultPage, "test-info-dialog.html");
+    // The help page F1 on the first tab opens, in the dialog of row `row`.
+    auto pageOfRow = [&](int row) {
+        std::string shown;
+        OnNextDialog<CTestInfoDialog>([&](CTestInfoDialog* dialog) {
+            CKORVPage* page = dialog->Sheet()->Page(0);
+            page->setFocus();
+            QTest::keyClick(page, Qt::Key_F1);
+            shown = Shown();
+            dialog->accept();
+        });
+        QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, RowCentre(row));
+        return shown;
+    };
+    EXPECT_EQ(pageOfRow(0), "acr-page.html");
+    EXPECT_EQ(pageOfRow(1), "test-info-dialog.html");
 }
 
 }  // namespace
