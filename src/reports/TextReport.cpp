@@ -38,7 +38,7 @@ constexpr StringId kTextLabelIds[] = {ids::kReportJob,
                                       ids::kPairDataHeadingTest,
                                       ids::kPairDataSpreadTo,
                                       ids::kPairDataTitle,
-                                      ids::kSplitPair};
+                                      ids::kWiremapPairText};
 
 // The frequency tables in the order they are written: title, SubTests name, and how the
 // limit and margin read. Attenuation must stay below its limit; ACR and PSACR name no

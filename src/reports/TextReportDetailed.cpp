@@ -97,7 +97,7 @@ void CTextReport::WriteWiremapSection()
         std::string note;
         if (n >= 1 && n <= 6) {
             const int* pairs = kSplitPairs[n - 1];
-            note = Label(ids::kSplitPair) + " " + GetPairName(pairs[0]) + "-" + GetPairName(pairs[1]);
+            note = Label(ids::kWiremapPairText) + " " + GetPairName(pairs[0]) + "-" + GetPairName(pairs[1]);
         }
         WriteCentredBlock(Encoded(note));
     }
@@ -141,7 +141,7 @@ void CTextReport::WritePairDataSection()
         if (!AddPairDataRow(spec, spread, row)) continue;
         if (spec.delay) {
             delayRow = columns[0].size();
-            note = Text(ids::kDelaySkew) + m_strSeparator + Encoded(spread);
+            note = Text(ids::kSkewRowLabel) + m_strSeparator + Encoded(spread);
         }
         for (std::size_t c = 0; c < columns.size(); ++c) columns[c].push_back(Encoded(row[c]));
     }

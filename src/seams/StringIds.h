@@ -366,12 +366,8 @@ inline constexpr StringId kBriefFiberAutotest = 522;
 inline constexpr StringId kBriefFiberDiagnostic = 531;
 }  // namespace ids
 
-// The detailed text export: the wire map's grid and note, the pair-data spread and the H
-// section's title (the other texts are the detailed report's, below).
+// The detailed text export's H section title (its other texts are the detailed report's, below).
 namespace ids {
-inline constexpr StringId kSplitPair = 100;             // before the two split pairs "12-36"
-inline constexpr StringId kWiremapTitle = 405;
-inline constexpr StringId kDelaySkew = 216;             // the delay line's spread note
 inline constexpr StringId kSectionH = 217;
 }  // namespace ids
 
