@@ -45,43 +45,52 @@ protected:
     std::unique_ptr<CLanguageFile> japanese;
 };
 
-TEST_F(JapaneseReportPdfTest, TheBriefReportShowsJapaneseTextsInAnEmbeddedJapaneseFont)
+TEST_F(JapaneseReportPdfTest, TheBriefAndDetailedReportsShowJapaneseTextsInAnEmbeddedJapaneseFont)
 {
-    CAppPrinter appPrinter;
-    QPrinter& printer = appPrinter.Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const std::string pdf = dir.Path("brief.pdf");
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    PrintSettings settings;
-    int type = kReportBrief;
-    bool summary = true;
-    int previewPages = 0;
-    PrintServices services;
-    services.printer = &printer;
-    services.choice = {&type, &summary};
-    services.context = [&] {
-        ReportContext context = Context(UNITS_METERS);
-        context.printSettings = &settings;
-        return context;
-    };
-    services.previewPages = &previewPages;
-    services.texts = [this] { return japanese.get(); };
-    services.makeProgress = []() -> std::unique_ptr<IProgress> { return std::make_unique<CNoProgress>(); };
-    RewindClock();
-    CPrintRunner(std::move(services), doc, nullptr).PrintReport();
-
-    const std::string text = Run("pdftotext " + pdf + " -");
-    for (StringId id : {ids::kReportTitleBrief, ids::kReportEnd, ids::kSummaryTitle})
-        EXPECT_NE(text.find(japanese->String(id)), std::string::npos) << japanese->String(id) << "\n" << text;
-
+    const struct {
+        int type;
+        StringId title;
+        const char* file;
+    } reports[] = {{kReportBrief, ids::kReportTitleBrief, "brief.pdf"},
+                   {kReportDetailed, ids::kReportTitleDetailed, "detailed.pdf"}};
     const std::string family = Run("fc-match -f '%{family[0]}' :lang=ja");
     ASSERT_FALSE(family.empty());
-    const std::string fonts = Run("pdffonts " + pdf);
-    bool embedded = false;
-    std::istringstream lines(fonts);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(family) != std::string::npos && line.find(" yes ") != std::string::npos) embedded = true;
-    EXPECT_TRUE(embedded) << family << " embedded?\n" << fonts;
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.file);
+        CAppPrinter appPrinter;
+        QPrinter& printer = appPrinter.Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const std::string pdf = dir.Path(report.file);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        PrintSettings settings;
+        int type = report.type;
+        bool summary = true;
+        int previewPages = 0;
+        PrintServices services;
+        services.printer = &printer;
+        services.choice = {&type, &summary};
+        services.context = [&] {
+            ReportContext context = Context(UNITS_METERS);
+            context.printSettings = &settings;
+            return context;
+        };
+        services.previewPages = &previewPages;
+        services.texts = [this] { return japanese.get(); };
+        services.makeProgress = []() -> std::unique_ptr<IProgress> { return std::make_unique<CNoProgress>(); };
+        RewindClock();
+        CPrintRunner(std::move(services), doc, nullptr).PrintReport();
+
+        const std::string text = Run("pdftotext " + pdf + " -");
+        for (StringId id : {report.title, ids::kReportEnd, ids::kSummaryTitle})
+            EXPECT_NE(text.find(japanese->String(id)), std::string::npos) << japanese->String(id) << "\n" << text;
+
+        const std::string fonts = Run("pdffonts " + pdf);
+        bool embedded = false;
+        std::istringstream lines(fonts);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(family) != std::string::npos && line.find(" yes ") != std::string::npos) embedded = true;
+        EXPECT_TRUE(embedded) << family << " embedded?\n" << fonts;
+    }
 }
 
 }  // namespace
