@@ -9,9 +9,14 @@
 #include "app/ui/CloseOnSignal.h"
 #include "app/ui/QtUserInterface.h"
 #include "database/ProgramGlobals.h"
+#include "platform/SignalPipe.h"
 
 int main(int argc, char* argv[])
 {
+    // Caught from the first moment: a SIGTERM while the program starts up (the instance lock
+    // already taken) waits in the pipe and closes the program once its window runs, instead of
+    // killing it before the settings are written back.
+    signal_pipe::Install();
     QApplication app(argc, argv);
     QApplication::setApplicationName("korv");
     QApplication::setDesktopFileName("korv");

@@ -77,8 +77,13 @@ TEST_F(ProgramTest, EmbeddingStartEndsAtOnceWithSuccess)
 
 TEST_F(ProgramTest, TerminationSignalsCloseTheProgram)
 {
-    for (int sig : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(sig);
+    // At once: the lock is held while the program is still starting up, before its window runs.
+    struct Case {
+        int sig;
+        int delayMs;
+    };
+    for (Case c : {Case{SIGTERM, 0}, Case{SIGHUP, 0}, Case{SIGTERM, 300}, Case{SIGHUP, 300}}) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.sig << " after " << c.delayMs << " ms");
         pid_t pid = Start({});
         bool held = false;
         for (int i = 0; i < 500 && !held; ++i) {
@@ -86,9 +91,8 @@ TEST_F(ProgramTest, TerminationSignalsCloseTheProgram)
             if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         ASSERT_TRUE(held) << "korv did not start";
-        // Give the event loop time to run before the signal arrives.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ::kill(pid, sig);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+        ::kill(pid, c.sig);
         EXPECT_EQ(Wait(pid), 0) << "korv did not close the way Exit does";
         EXPECT_FALSE(LockHeld());
     }
