@@ -20,6 +20,15 @@ constexpr Topic kTopics[] = {
     {"animateRemove", "progress-window.html"},
     {"listDialog", "error-list.html"},
     {"aboutBox", "about-box.html"},
+    {"testInfoDialog", "test-info-dialog.html"},
+};
+
+// The test sheet's measurement pages by their contexts (0x20000 plus the page's template).
+constexpr ContextTopic kContexts[] = {
+    {0x201D6, "wiremap-page.html"},     {0x201DC, "pair-data-page.html"},  {0x201DD, "next-page.html"},
+    {0x201DE, "return-loss-page.html"}, {0x25C98, "fiber-page.html"},      {0x25C99, "attenuation-page.html"},
+    {0x2061B, "acr-page.html"},         {0x25C9D, "psnext-page.html"},     {0x25C9A, "psacr-page.html"},
+    {0x2061C, "elfext-page.html"},      {0x25C9E, "psfext-page.html"},
 };
 }  // namespace
 
@@ -29,6 +38,15 @@ const char* PageOf(std::string_view objectName)
 {
     for (const Topic& topic : kTopics)
         if (objectName == topic.objectName) return topic.page;
+    return nullptr;
+}
+
+std::span<const ContextTopic> ContextTopics() { return kContexts; }
+
+const char* PageOfContext(std::uint32_t context)
+{
+    for (const ContextTopic& topic : kContexts)
+        if (topic.context == context) return topic.page;
     return nullptr;
 }
 

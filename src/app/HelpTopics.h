@@ -2,6 +2,7 @@
 // name of the window or of the part of it that has a page of its own. The pages themselves are
 // HTML files shipped with the language files (lang/<language>/help/).
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -22,5 +23,16 @@ std::span<const Topic> Topics();
 // The page of the window or part named `objectName`; null when it has none (its enclosing
 // window's page is then the one to show).
 const char* PageOf(std::string_view objectName);
+
+struct ContextTopic {
+    std::uint32_t context;
+    const char* page;
+};
+
+// Every numbered topic with its page.
+std::span<const ContextTopic> ContextTopics();
+
+// The page of a help context number; null for a number no page answers.
+const char* PageOfContext(std::uint32_t context);
 
 }  // namespace help

@@ -17,27 +17,26 @@ enum class Rule {
 struct GridCommand {
     CommandId command;
     Rule rule;
-    bool built;  // false: its action is still to come, so it stays disabled
 };
 
 constexpr GridCommand kCommands[] = {
-    {cmd::ID_FILE_PRINT_PREVIEW, Rule::Always, true},
-    {cmd::ID_FILE_PRINT, Rule::Always, true},
-    {cmd::kExport, Rule::Always, true},
-    {cmd::ID_EDIT_CUT, Rule::HasRows, true},
-    {cmd::ID_EDIT_COPY, Rule::HasRows, true},
-    {cmd::ID_EDIT_PASTE, Rule::ClipboardFull, true},
-    {cmd::kRestoreFromWastebasket, Rule::TablesAndRows, true},
-    {cmd::kDelete, Rule::TablesAndRows, true},
-    {cmd::kFindTest, Rule::HasRows, true},
-    {cmd::ID_EDIT_SELECT_ALL, Rule::NotAllSelected, true},
-    {cmd::kSelectRow, Rule::HasRows, true},
-    {cmd::kSortTests, Rule::TwoRows, true},
-    {cmd::kSortTestsAlt, Rule::TwoRows, true},
-    {cmd::kEditTestLabels, Rule::TablesAndRows, true},
-    {cmd::kTestInfo, Rule::TablesAndRows, false},
-    {cmd::kDisplayProperties, Rule::Always, true},
-    {cmd::kChangeOperator, Rule::HasRows, true},
+    {cmd::ID_FILE_PRINT_PREVIEW, Rule::Always},
+    {cmd::ID_FILE_PRINT, Rule::Always},
+    {cmd::kExport, Rule::Always},
+    {cmd::ID_EDIT_CUT, Rule::HasRows},
+    {cmd::ID_EDIT_COPY, Rule::HasRows},
+    {cmd::ID_EDIT_PASTE, Rule::ClipboardFull},
+    {cmd::kRestoreFromWastebasket, Rule::TablesAndRows},
+    {cmd::kDelete, Rule::TablesAndRows},
+    {cmd::kFindTest, Rule::HasRows},
+    {cmd::ID_EDIT_SELECT_ALL, Rule::NotAllSelected},
+    {cmd::kSelectRow, Rule::HasRows},
+    {cmd::kSortTests, Rule::TwoRows},
+    {cmd::kSortTestsAlt, Rule::TwoRows},
+    {cmd::kEditTestLabels, Rule::TablesAndRows},
+    {cmd::kTestInfo, Rule::TablesAndRows},
+    {cmd::kDisplayProperties, Rule::Always},
+    {cmd::kChangeOperator, Rule::HasRows},
 };
 
 bool Holds(Rule rule, const GridCommandState& s)
@@ -59,9 +58,11 @@ bool Holds(Rule rule, const GridCommandState& s)
     return false;
 }
 
-// Enabled by the grid's rule but carried out by the document's command, which its feature adds
-// to the command table after the panes.
-constexpr CommandId kDocumentActions[] = {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport};
+// Enabled by the grid's rule but carried out by the command of the feature that owns the
+// action (the reports: printing, export, the test sheet), which it adds to the command table
+// after the panes.
+constexpr CommandId kDocumentActions[] = {cmd::ID_FILE_PRINT, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport,
+                                          cmd::kTestInfo};
 
 constexpr CommandId kShared[] = {cmd::ID_EDIT_SELECT_ALL, cmd::kDelete, cmd::ID_EDIT_PASTE,
                                  cmd::kRestoreFromWastebasket, cmd::ID_FILE_PRINT_PREVIEW, cmd::kExport};
@@ -73,7 +74,7 @@ std::optional<bool> GridCommandEnabled(CommandId command, const GridCommandState
     const auto* c = std::find_if(std::begin(kCommands), std::end(kCommands),
                                  [command](const GridCommand& g) { return g.command == command; });
     if (c == std::end(kCommands)) return std::nullopt;
-    return c->built && Holds(c->rule, state);
+    return Holds(c->rule, state);
 }
 
 bool BothPanesCarry(CommandId command)

@@ -1,7 +1,4 @@
-// The test grid pane's own commands: which it carries out, when each is enabled, and whether
-// its action exists yet. Commands the grid carries out but whose actions are still to come
-// (the test sheet) keeps its place and rule here and stays disabled until its action is
-// built.
+// The test grid pane's own commands: which it carries out and when each is enabled.
 #pragma once
 #include <optional>
 
@@ -21,6 +18,7 @@ std::optional<bool> GridCommandEnabled(CommandId command, const GridCommandState
 // The commands that both panes carry out: they go to the pane that is active.
 bool BothPanesCarry(CommandId command);
 
-// The grid's commands whose action is the document's: the grid only decides when they are
-// enabled, and the command table's later entry carries them out.
+// The grid's commands whose action belongs to another feature (printing, export, the test
+// sheet): the grid only decides when they are enabled, and the command table's later entry
+// carries them out.
 bool GridLeavesActionToDocument(CommandId command);

@@ -428,3 +428,12 @@ inline constexpr StringId kWiremapPairText = 100;  // followed by " <pair>-<pair
 inline constexpr StringId kWiremapTitle = 405;
 inline constexpr StringId kSkewRowLabel = 216;
 }  // namespace ids
+
+// The test information dialog and its sheet.
+namespace ids {
+inline constexpr StringId kTestInfoTitle = 196;    // before ":" and the test's From in the title
+inline constexpr StringId kTestInfoNoCable = 219;  // the title's cable when the test has none
+inline constexpr StringId kTestInfoMHz = 236;      // after the frequency range
+inline constexpr StringId kTestInfoNvp = 488;      // the one NVP entry when the four agree
+inline constexpr StringId kTestInfoNone = 528;     // a missing NVP, frequency range or tester family
+}  // namespace ids

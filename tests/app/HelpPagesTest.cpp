@@ -30,6 +30,8 @@ TEST(HelpPages, EveryLanguageHasEveryPageTheProgramOpens)
             EXPECT_TRUE(fs::is_regular_file(folder + page)) << page;
         for (const help::Topic& topic : help::Topics())
             EXPECT_TRUE(fs::is_regular_file(folder + topic.page)) << topic.objectName << ": " << topic.page;
+        for (const help::ContextTopic& topic : help::ContextTopics())
+            EXPECT_TRUE(fs::is_regular_file(folder + topic.page)) << topic.context << ": " << topic.page;
     }
 }
 

@@ -37,11 +37,12 @@ TEST(GridCommands, EnablingFollowsRowsSelectionTablesAndClipboard)
     // Sorting needs two rows to order, under either of its two commands.
     for (CommandId sort : {cmd::kSortTests, cmd::kSortTestsAlt})
         for (int rows : {0, 1, 2}) EXPECT_EQ(GridCommandEnabled(sort, {false, rows, 0, false}), rows > 1) << sort;
-    // Commands whose actions are still to come are the grid's, and stay disabled meanwhile,
-    // also with rows and a full clipboard.
     const GridCommandState ready{true, 3, 1, true};
-    for (CommandId waiting : {cmd::kTestInfo})
-        EXPECT_EQ(GridCommandEnabled(waiting, ready), false) << waiting;
+    // The test sheet needs the tables and a row; the reports open it.
+    EXPECT_EQ(GridCommandEnabled(cmd::kTestInfo, ready), true);
+    EXPECT_EQ(GridCommandEnabled(cmd::kTestInfo, {true, 0, 0, false}), false);
+    EXPECT_EQ(GridCommandEnabled(cmd::kTestInfo, {false, 3, 0, false}), false);
+    EXPECT_TRUE(GridLeavesActionToDocument(cmd::kTestInfo));
     // Find needs rows to search.
     EXPECT_EQ(GridCommandEnabled(cmd::kFindTest, {true, 0, 0, false}), false);
     EXPECT_EQ(GridCommandEnabled(cmd::kFindTest, {false, 1, 0, false}), true);

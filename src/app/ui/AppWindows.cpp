@@ -21,6 +21,7 @@
 #include "app/ui/SplashWnd.h"
 #include "backup/ui/BackupRunner.h"
 #include "reports/ui/ExportRunner.h"
+#include "reports/ui/TestInfoRunner.h"
 #include "reports/ui/PrintRunner.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/DocumentDialogs.h"
@@ -330,7 +331,8 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     PrintServices print;
     print.printer = &m_Printer.Printer();
     print.choice = {&app.m_nReportType, &app.m_bReportSummary};
-    print.context = [&app, &doc] {
+    // Every report of the job window sees the settings as they are when it is made.
+    const auto reportContext = [&app, &doc] {
         ReportContext context;
         context.document = &doc;
         context.cableTypes = &app.CableTypes();
@@ -340,6 +342,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
         context.printSettings = &app.Settings().m_PrintSettings;
         return context;
     };
+    print.context = reportContext;
     print.previewPages = &app.Settings().m_nPreviewPages;
     print.texts = LanguageSource();
     QPointer<QWidget> owner(m_pFrame.get());
@@ -349,18 +352,11 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     m_pPrint = std::make_unique<CPrintRunner>(std::move(print), doc, m_pFrame.get());
     m_pPrint->AddCommands(m_Commands);
     m_pExport = std::make_unique<CExportRunner>(
-        doc, LanguageSource(),
-        [&app, &doc] {
-            ReportContext context;
-            context.document = &doc;
-            context.cableTypes = &app.CableTypes();
-            context.units = app.Settings().m_nUnits;
-            context.fontFace = app.Settings().m_strFontFace;
-            context.fontSize = app.Settings().m_nFontSize;
-            return context;
-        },
-        [&app] { return app.Settings().m_nLanguage; }, m_pFrame.get());
+        doc, LanguageSource(), reportContext, [&app] { return app.Settings().m_nLanguage; }, m_pFrame.get());
     m_pExport->AddCommands(m_Commands);
+    m_pTestInfo = std::make_unique<CTestInfoRunner>(TestInfoServices{reportContext, LanguageSource(), m_pHelp.get()},
+                                                    doc, m_pFrame.get());
+    m_pTestInfo->AddCommands(m_Commands);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     // The window's title follows the document's (which says while the grid is sorted).
     auto showTitle = [this](const std::string& title) {
@@ -379,6 +375,7 @@ void CAppWindows::CloseJobWindow()
     m_pPrint.reset();
     m_pUpload.reset();
     m_pExport.reset();
+    m_pTestInfo.reset();
     if (m_pJobWindow) {
         m_pFrame->takeCentralWidget();
         delete m_pJobWindow.data();

@@ -17,6 +17,7 @@
 
 class CBackupRunner;
 class CExportRunner;
+class CTestInfoRunner;
 class CPrintRunner;
 class CReportsRunner;
 class CHelpController;
@@ -79,6 +80,7 @@ private:
     QPointer<QWidget> m_pJobWindow;
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
     std::unique_ptr<CExportRunner> m_pExport;  // the export command of the open job window
+    std::unique_ptr<CTestInfoRunner> m_pTestInfo;  // the test information command of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made
     std::unique_ptr<CTesterRunner> m_pTester;  // the Tester menu's commands, once the frame is made
     std::unique_ptr<CReportsRunner> m_pReports;  // page setup and header and footer, likewise

@@ -33,6 +33,12 @@ void CHelpController::ShowContextPage()
     ShowPage(PageFor(focus && active && focus->window() == active ? focus : active));
 }
 
+void CHelpController::ShowHelpContext(std::uint32_t context)
+{
+    const char* page = help::PageOfContext(context);
+    ShowPage(page ? page : help::kContents);
+}
+
 void CHelpController::EnterHelpMode()
 {
     if (m_helpMode) return;

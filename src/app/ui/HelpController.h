@@ -10,11 +10,12 @@
 #include <string>
 
 #include "app/ui/HelpWindow.h"
+#include "seams/IHelpContext.h"
 
 class CLanguageFile;
 class QWidget;
 
-class CHelpController : public QObject {
+class CHelpController : public QObject, public IHelpContext {
     Q_OBJECT
 public:
     // `pagePath` answers the path of a help page in the language in use ("" when missing);
@@ -27,6 +28,8 @@ public:
     void ShowUsingHelp();
     // F1: the page of the active window's focus, or of the window itself.
     void ShowContextPage();
+    // The page of a numbered topic (the test sheet's pages); the contents for an unknown one.
+    void ShowHelpContext(std::uint32_t context) override;
     // Shift+F1: until the next click or Esc.
     void EnterHelpMode();
     bool InHelpMode() const { return m_helpMode; }

@@ -479,7 +479,14 @@ void CGridPane::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // A test row opens its test sheet; the header and the space below the rows do nothing.
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid()) Dispatch(cmd::kTestInfo);
+    if (index.isValid()) {
+        // The sheet shows the current test: the row clicked, even inside a selection the
+        // press left alone.
+        if (index.row() != currentIndex().row())
+            selectionModel()->setCurrentIndex(m_model->index(index.row(), grid_col::kFrom),
+                                              QItemSelectionModel::NoUpdate);
+        Dispatch(cmd::kTestInfo);
+    }
     event->accept();
 }
 

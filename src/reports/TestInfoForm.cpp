@@ -1,0 +1,127 @@
+#include "reports/TestInfoForm.h"
+
+#include "core/TessaraDoc.h"
+#include "database/CableTypeCatalog.h"
+#include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
+#include "database/TablePlace.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+// The tester's family by TesterType, for a test that stored no model.
+struct Family {
+    const char* testerType;
+    const char* name;
+};
+constexpr Family kFamilies[] = {{"L", "TORVIK PRO"}, {"C", "QUORVEX"}};
+
+std::string FamilyName(const std::string& testerType)
+{
+    for (const Family& f : kFamilies)
+        if (testerType == f.testerType) return f.name;
+    return theGlobals.String(ids::kTestInfoNone);
+}
+
+// The catalogue's class of fibre cables, which are never scanned over frequencies.
+constexpr char kFiberClass = 'F';
+
+}  // namespace
+
+std::vector<std::string> NvpListEntries(const std::array<std::string, 4>& pairs,
+                                        const std::array<std::string, 4>& nvps)
+{
+    std::vector<std::string> entries;
+    std::string remembered = nvps[0];
+    bool differ = false;
+    for (const std::string& nvp : nvps) {
+        if (nvp.empty()) {
+            if (entries.empty()) entries.push_back(theGlobals.String(ids::kTestInfoNone));
+        } else if (nvp != remembered) {
+            differ = true;
+            remembered = nvp;
+        }
+    }
+    if (!differ) {
+        entries.push_back(theGlobals.String(ids::kTestInfoNvp) + "  " + remembered);
+        return entries;
+    }
+    for (std::size_t i = 0; i < nvps.size(); ++i) entries.push_back(pairs[i] + "  " + nvps[i]);
+    return entries;
+}
+
+bool CTestInfoForm::Load(const std::string& testKey)
+{
+    ReadJob();
+    CTestRecord test{};
+    {
+        UTests& tests = m_doc.GetTestsTable();
+        CTablePlace keep(tests);
+        if (!tests.ReadRecord(test, testKey)) return false;
+    }
+    std::string model = test[rec::TestModel];
+    if (model.empty()) model = FamilyName(test[rec::TestTesterType]);
+    m_strTester = model + " [" + test[rec::TestNESerialNo] + "/" + test[rec::TestFESerialNo] + "]";
+    m_strCompany = test[rec::TestCompany];
+    m_strOperator = test[rec::TestOperator];
+    m_strDate = test[rec::TestDate];
+    FormatShortDate(m_strDate);
+    ShowJobCustomer(test[rec::TestParent]);
+
+    std::string cableName;
+    std::array<std::string, 4> pairs;
+    ReadCable(test[rec::TestCableKey], cableName, pairs);
+    m_strTitle = theGlobals.String(ids::kTestInfoTitle) + ":" + test[rec::TestFrom] + " (" + cableName + ")";
+
+    for (std::size_t i = 0; i < m_astrNvp.size(); ++i) m_astrNvp[i] = test[rec::TestNVP0 + i];
+    m_nvpList = NvpListEntries(pairs, m_astrNvp);
+    return true;
+}
+
+void CTestInfoForm::ReadCable(const std::string& cableKey, std::string& cableName, std::array<std::string, 4>& pairs)
+{
+    UCable& cables = m_doc.GetCableTable();
+    CTablePlace keep(cables);
+    CCableRecord cable{};
+    // An empty key names no cable, rather than whichever row comes first.
+    if (!cables.ReadRecord(cable, cableKey)) {
+        cableName = theGlobals.String(ids::kTestInfoNoCable);
+        return;
+    }
+    CCableType entry;
+    if (!m_catalog.LookupByName(cable[rec::CabType], entry, 0))
+        m_catalog.LookupByNumber(static_cast<int>(ParseIntLoose(cable[rec::CabType])), entry, 0);
+    cableName = entry.m_strName;
+    m_strCableTypeText = entry.m_strText3;
+    const long long start = ParseIntLoose(cable[rec::CabScnStrtFrq]);
+    const long long stop = ParseIntLoose(cable[rec::CabScnStpFrq]);
+    if ((start == 0 && stop == 0) || entry.m_cClass == kFiberClass)
+        m_strFrequencyRange = theGlobals.String(ids::kTestInfoNone);
+    else  // stored in tenths of a MHz; whole MHz shown, as integer division gives them
+        m_strFrequencyRange = FormatInt(start / 10) + "-" + FormatInt(stop / 10) + " " +
+                              theGlobals.String(ids::kTestInfoMHz);
+    for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = cable[rec::CabPairA + i];
+}
+
+void CTestInfoForm::ShowJobCustomer(const std::string& jobKey)
+{
+    UMaster& master = m_doc.GetMasterTable();
+    CMasterRecord job{};
+    {
+        CTablePlace keep(master);
+        if (!master.ReadNode(job, jobKey)) return;
+    }
+    UCustomer& customers = m_doc.GetCustomerTable();
+    CTablePlace keep(customers);
+    if (customers.FindByKey(job[rec::MasCustomer])) customers.GetString(m_strCompany, customers.Field("Name"));
+}
+
+void CTestInfoForm::ReadJob()
+{
+    std::string jobKey;
+    if (!m_doc.GetCurrentJobKey(jobKey)) return;
+    UMaster& master = m_doc.GetMasterTable();
+    CTablePlace keep(master);
+    CMasterRecord job{};
+    if (master.ReadNode(job, jobKey)) m_strJob = job[rec::MasName];
+}

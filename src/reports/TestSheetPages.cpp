@@ -1,0 +1,121 @@
+#include "reports/TestSheetPages.h"
+
+#include <algorithm>
+
+#include "core/TessaraDoc.h"
+#include "database/StringHelpers.h"
+#include "database/TablePlace.h"
+#include "database/TableWalk.h"
+
+namespace {
+
+constexpr std::string_view kWiremapCodes[] = {"W"};
+constexpr std::string_view kPairDataCodes[] = {"L", "D", "IM", "V", "R", "H", "C"};
+constexpr std::string_view kReturnLossCodes[] = {"RL"};
+constexpr std::string_view kNextCodes[] = {"N"};
+constexpr std::string_view kAttenuationCodes[] = {"T"};
+constexpr std::string_view kAcrCodes[] = {"AC"};
+constexpr std::string_view kPsAcrCodes[] = {"PA"};
+constexpr std::string_view kPsFextCodes[] = {"PF"};
+constexpr std::string_view kPsNextCodes[] = {"PN"};
+constexpr std::string_view kElfextCodes[] = {"FE"};
+constexpr std::string_view kFiberCodes[] = {"B", "G", "FI"};
+
+// The report's section bits, one a page.
+constexpr std::uint32_t kWiremapBit = 0x2, kPairDataBit = 0x4, kNextBit = 0x8, kReturnLossBit = 0x10,
+                        kFiberBit = 0x20, kAttenuationBit = 0x80, kAcrBit = 0x100, kPsNextBit = 0x200,
+                        kPsAcrBit = 0x400, kElfextBit = 0x800, kPsFextBit = 0x1000;
+
+constexpr std::uint32_t kDefaultTemplate = 500;
+
+const TestPageSpec kPages[] = {
+    {TestPage::Wiremap, 470, kWiremapBit, kWiremapCodes},
+    {TestPage::PairData, 476, kPairDataBit, kPairDataCodes},
+    {TestPage::ReturnLoss, 478, kReturnLossBit, kReturnLossCodes},
+    {TestPage::Next, 477, kNextBit, kNextCodes},
+    {TestPage::Attenuation, 23705, kAttenuationBit, kAttenuationCodes},
+    {TestPage::Acr, 1563, kAcrBit, kAcrCodes},
+    {TestPage::PowerSumAcr, 23706, kPsAcrBit, kPsAcrCodes},
+    {TestPage::PowerSumFext, 23710, kPsFextBit, kPsFextCodes},
+    {TestPage::PowerSumNext, 23709, kPsNextBit, kPsNextCodes},
+    {TestPage::Elfext, 1564, kElfextBit, kElfextCodes},
+    {TestPage::Fiber, 23704, kFiberBit, kFiberCodes},
+    {TestPage::Default, kDefaultTemplate, 0, {}},
+};
+
+constexpr std::uint32_t kHelpContextBase = 0x20000;
+
+// The result text of a SubTests or Wiremap row, in capitals.
+bool IsPass(std::string result)
+{
+    return UpperText(result) == "P";
+}
+
+}  // namespace
+
+std::uint32_t TestPageSpec::HelpContext() const
+{
+    return page == TestPage::Default ? 0 : kHelpContextBase + templateId;
+}
+
+std::span<const TestPageSpec> TestPageSpecs() { return kPages; }
+
+const TestPageSpec& SpecOf(TestPage page)
+{
+    return *std::find_if(std::begin(kPages), std::end(kPages), [page](const TestPageSpec& s) { return s.page == page; });
+}
+
+bool IsMeasurementPassed(CTessaraDoc& doc, const std::string& testKey, std::string_view code)
+{
+    UTests& tests = doc.GetTestsTable();
+    std::string codes;
+    {
+        CTablePlace keep(tests);
+        CTestRecord test{};
+        if (!tests.ReadRecord(test, testKey)) return false;
+        codes = test[rec::TestTests];
+    }
+    if (!ContainsText(codes, code)) return false;
+
+    const std::string name = doc.GetSubTestName(std::string(code));
+    std::string result;
+    if (code == "W") {
+        UWiremap& wiremap = doc.GetWiremapTable();
+        CTablePlace keep(wiremap);
+        if (CTableWalk row(wiremap, wiremap.ParentTag(), testKey); row.Valid())
+            wiremap.GetString(result, wiremap.Field("Result"));
+    }
+    USubTests& subTests = doc.GetSubTestsTable();
+    CTablePlace keep(subTests);
+    const FieldHandle nameField = subTests.Field("Name"), resultField = subTests.Field("Result");
+    for (CTableWalk row(subTests, subTests.ParentTag(), testKey); row.Valid(); row.Next()) {
+        std::string rowName;
+        subTests.GetString(rowName, nameField);
+        if (rowName == name) subTests.GetString(result, resultField);
+    }
+    return IsPass(result);
+}
+
+std::vector<SheetPage> ChooseSheetPages(CTessaraDoc& doc, const std::string& testKey)
+{
+    std::string codes;
+    {
+        UTests& tests = doc.GetTestsTable();
+        CTablePlace keep(tests);
+        CTestRecord test{};
+        if (tests.ReadRecord(test, testKey)) codes = test[rec::TestTests];
+    }
+    std::vector<SheetPage> pages;
+    for (const TestPageSpec& spec : kPages) {
+        if (spec.page == TestPage::Default) break;
+        bool present = false, passed = true;
+        for (std::string_view code : spec.codes) {
+            if (!HasCodeToken(code, codes)) continue;
+            present = true;
+            passed = passed && IsMeasurementPassed(doc, testKey, code);
+        }
+        if (present) pages.push_back({spec.page, passed});
+    }
+    if (pages.empty()) pages.push_back({TestPage::Default, false});
+    return pages;
+}
