@@ -129,6 +129,9 @@ TEST_F(TestInfoWindowTest, F1OpensTheMeasurementsPageOrTheDialogsPage)
     auto pageOfRow = [&](int row) {
         std::string shown;
         OnNextDialog<CTestInfoDialog>([&](CTestInfoDialog* dialog) {
+            // The page's F1 is a shortcut, which only an active window receives.
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
             CKORVPage* page = dialog->Sheet()->Page(0);
             page->setFocus();
             QTest::keyClick(page, Qt::Key_F1);

@@ -1,21 +1,27 @@
 // The test information dialog offscreen over the report folder's tests, with the built English
 // texts: the header and title, the tabs each test gets with their captions and pass or fail
 // icons, and F1 on a page asking the help for its topic, or leaving the key to the dialog's own
-// help on the default page.
+// help on the default page; the measurement pages drawing their section of the detailed
+// report, the ELFEXT page on a taller area that scrolls.
 #include "reports/ui/TestInfoDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include "core/LanguageFile.h"
 #include "database/ProgramGlobals.h"
+#include "reports/DetailedReport.h"
 #include "reports/ui/KORVPage.h"
 #include "reports/ui/TestInfoSheet.h"
+#include "reports/ui/TestViewWidget.h"
 #include "seams/IHelpContext.h"
 #include "support/QtApp.h"
+#include "support/RecordingCanvas.h"
 #include "support/ReportFolder.h"
 #include "support/TestSupport.h"
 
@@ -42,6 +48,16 @@ char IconMark(const QIcon& icon)
             if (c.green() > c.red() + 60) ++green;
         }
     return green > red ? 'P' : red > green ? 'F' : '?';
+}
+
+// Pixels of the image darker than mid grey.
+long DarkPixels(const QImage& image)
+{
+    long dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++dark;
+    return dark;
 }
 
 class TestInfoDialogTest : public testing::Test, public ReportFolder {
@@ -143,6 +159,61 @@ TEST_F(TestInfoDialogTest, F1AsksForTheActivePagesTopicAndLeavesTheDefaultPageTo
     help.contexts.clear();
     QTest::keyClick(page, Qt::Key_F1);
     EXPECT_TRUE(help.contexts.empty()) << "the default page has no topic of its own";
+}
+
+TEST_F(TestInfoDialogTest, AMeasurementPageDrawsItsSectionWithoutTheVerdictLine)
+{
+    auto dialog = Open(autotest);
+    CTestInfoSheet& sheet = *dialog->Sheet();
+    const int next = 3;
+    ASSERT_EQ(sheet.tabText(next), "NEXT");
+    sheet.setCurrentIndex(next);
+    CTestViewWidget& view = *sheet.Page(next)->m_pView;
+    ASSERT_NE(view.Report(), nullptr);
+    EXPECT_EQ(view.Report()->m_nSectionMask, static_cast<std::uint32_t>(SECTION_NEXT));
+
+    // The table's rows are on the screen ...
+    const QImage shot = view.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(DarkPixels(shot), 500) << "the NEXT table is not drawn";
+    // ... and they are the NEXT table's alone: its pairs, no test block and no verdict line.
+    CRecordingCanvas canvas(96);
+    view.Draw(canvas);
+    EXPECT_NE(canvas.Find("12-36"), nullptr);
+    for (const std::string& text : canvas.Texts()) {
+        EXPECT_NE(text.rfind(S(ids::kTitleNext) + ": ", 0), 0u) << text;
+        EXPECT_NE(text, "A01") << "the test block is not on a page";
+    }
+
+    // A test without measurements draws nothing on its one page.
+    auto empty = Open(unfinished);
+    EXPECT_EQ(DarkPixels(empty->Sheet()->Page(0)->m_pView->grab().toImage()), 0);
+}
+
+TEST_F(TestInfoDialogTest, OnlyTheElfextPageScrolls)
+{
+    auto dialog = Open(autotest);
+    CTestInfoSheet& sheet = *dialog->Sheet();
+    for (int i = 0; i < sheet.count(); ++i) {
+        SCOPED_TRACE(sheet.tabText(i).toStdString());
+        sheet.setCurrentIndex(i);
+        CKORVPage& page = *sheet.Page(i);
+        auto* area = page.findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        QScrollBar& bar = *area->verticalScrollBar();
+        if (sheet.tabText(i) != "ELFEXT") {
+            EXPECT_EQ(bar.maximum(), 0);
+            EXPECT_EQ(page.m_pView->size(), area->viewport()->size()) << "the section is fitted to the view";
+            continue;
+        }
+        // One and a half times an area taller than the page, at true size.
+        EXPECT_GT(page.m_pView->height(), page.height());
+        ASSERT_GT(bar.maximum(), 0);
+        const QImage top = area->viewport()->grab().toImage();
+        bar.setValue(bar.maximum());
+        EXPECT_EQ(page.m_pView->y(), -bar.maximum());
+        EXPECT_NE(area->viewport()->grab().toImage(), top) << "scrolling shows another part of the table";
+    }
 }
 
 }  // namespace
