@@ -80,9 +80,10 @@ void CGridDisplayDialog::ShowColours()
     }
 }
 
-std::optional<std::pair<GridDisplay, bool>> RunGridDisplayDialog(const GridDisplay& display, QWidget* parent)
+std::optional<std::pair<GridDisplay, bool>> RunGridDisplayDialog(const GridDisplay& display, const CLanguageFile* texts,
+                                                                 QWidget* parent)
 {
-    CGridDisplayDialog dialog(display, nullptr, parent ? parent->window() : nullptr);
+    CGridDisplayDialog dialog(display, texts, parent ? parent->window() : nullptr);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return std::make_pair(dialog.Display(), dialog.SaveAsDefault());
 }

@@ -41,6 +41,7 @@ private:
     QPushButton* m_colours[3];
 };
 
-// Runs the dialog over the main window: the edited properties and the save-as-default choice,
-// nullopt when cancelled.
-std::optional<std::pair<GridDisplay, bool>> RunGridDisplayDialog(const GridDisplay& display, QWidget* parent);
+// Runs the dialog over the main window in the language of `texts` (may be null: English): the
+// edited properties and the save-as-default choice, nullopt when cancelled.
+std::optional<std::pair<GridDisplay, bool>> RunGridDisplayDialog(const GridDisplay& display, const CLanguageFile* texts,
+                                                                 QWidget* parent);

@@ -41,7 +41,9 @@ CMasterFrame::CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress
     m_treePane->SetActiveQuery([this] { return m_active == Pane::Tree; });
     m_treePane->SetWastebasket(m_wastebasket.get());
     m_gridPane->SetWastebasket(m_wastebasket.get());
-    m_gridPane->SetDisplayDialog([this](const GridDisplay& display) { return RunGridDisplayDialog(display, this); });
+    m_gridPane->SetDisplayDialog([this](const GridDisplay& display) {
+        return RunGridDisplayDialog(display, m_texts ? m_texts() : nullptr, this);
+    });
     m_treeState.AddObserver(this);
 
     // The tree first: the grid loads the tests of the job the tree makes current.
@@ -82,6 +84,7 @@ void CMasterFrame::SetFindProgress(const ProgressFactory& makeProgress)
 
 void CMasterFrame::SetLanguageSource(const LanguageFileSource& texts)
 {
+    m_texts = texts;
     m_treePane->SetLanguageSource(texts);
     m_gridPane->SetLanguageSource(texts);
 }

@@ -80,4 +80,5 @@ private:
     CGridPane* m_gridPane;
     std::unique_ptr<CWastebasketCommands> m_wastebasket;  // over both panes' states
     Pane m_active = Pane::Tree;
+    LanguageFileSource m_texts;  // the display dialog's texts
 };

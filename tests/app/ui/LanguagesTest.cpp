@@ -1,6 +1,7 @@
 // The six languages in the assembled program: a database made under Japanese stores Japanese
 // names in cp932 and one made under another language refuses them; switching the language
-// with a database open changes the menus, the grid's headings and Qt's own buttons.
+// with a database open changes the menus, the grid's headings, the display properties and Qt's
+// own buttons.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,10 +24,12 @@
 #include "AppUiFixture.h"
 #include "browse/GridRow.h"
 #include "browse/ui/AddJobDialog.h"
+#include "browse/ui/GridDisplayDialog.h"
 #include "browse/ui/GridPane.h"
 #include "app/ui/NewDatabase.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageLibrary.h"
+#include "core/ui/DialogTexts.h"
 #include "seams/CommandIds.h"
 #include "seams/StringIds.h"
 #include "support/QtApp.h"
@@ -149,6 +152,29 @@ TEST_F(Languages, SwitchingWithAFolderOpenChangesMenusGridHeadingsAndQtButtons)
                   file->String(ids::kGridHeaderCable));
         QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Ok | QMessageBox::Cancel);
         EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&').toStdString(), kCancel[language]);
+    }
+}
+
+// The job window hands its dialogs the language in use, the display properties too.
+TEST_F(Languages, DisplayPropertiesSpeakTheLanguageInUse)
+{
+    CTessaraApp& app = OpenedUnder(0);
+    ASSERT_NE(app.GetDocument(), nullptr);
+    for (int language : {2, 5, 0}) {
+        SCOPED_TRACE(CLanguageLibrary::kFileNames[language]);
+        app.OnLanguage(language);
+        Result<CLanguageFile> file =
+            CLanguageFile::Read(BinaryDir() + "/share/korv/" + CLanguageLibrary::kFileNames[language]);
+        ASSERT_TRUE(file.ok());
+        QString title, gridLines;
+        OnNextDialog<CGridDisplayDialog>([&](CGridDisplayDialog* dialog) {
+            title = dialog->windowTitle();
+            gridLines = dialog->findChild<QCheckBox*>("gridLines")->text();
+            dialog->reject();
+        });
+        m_windows.OnCommand(cmd::kDisplayProperties);
+        EXPECT_EQ(title, DialogText(&file.value(), CGridDisplayDialog::kTemplate, 0, "-"));
+        EXPECT_EQ(gridLines, DialogText(&file.value(), CGridDisplayDialog::kTemplate, CGridDisplayDialog::kGridLines, "-"));
     }
 }
 
