@@ -1,5 +1,19 @@
 # Build rules shared by every folder.
 
+# A compiler cache where the machine has one: a second build on the same machine (another
+# worktree, the sanitizer tree built again, CI after a session) compiles only what changed.
+# Paths are taken relative to the source tree so that two checkouts share their entries.
+function(korv_use_compiler_cache)
+    find_program(KORV_CCACHE ccache)
+    if(NOT KORV_CCACHE OR DEFINED CMAKE_CXX_COMPILER_LAUNCHER)
+        return()
+    endif()
+    set(launcher env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${KORV_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher} PARENT_SCOPE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher} PARENT_SCOPE)
+endfunction()
+
 # A core library stays plain C++: configuring fails when one links Qt, directly or through
 # another target. The check runs once, when the top folder has been read, over the finished link
 # graph, so that a link added after this call or by another folder is seen as well.
