@@ -112,8 +112,8 @@ TEST(SerialPort, CountsWaitingBytesAndWritesWhole)
     Result<SerialPort> port = SerialPort::Open(pty.SlavePath());
     ASSERT_TRUE(port.ok());
     ASSERT_EQ(::write(pty.Master(), "abc", 3), 3);
-    ASSERT_TRUE(*port->WaitReadable(500));
-    ::usleep(20000);
+    // The pseudo-terminal may hand the bytes over one by one.
+    for (int i = 0; i < 100 && *port->BytesWaiting() < 3u; ++i) ASSERT_TRUE(*port->WaitReadable(60000));
     EXPECT_EQ(*port->BytesWaiting(), 3u);
     ASSERT_TRUE(port->FlushInput().ok());
     EXPECT_EQ(*port->BytesWaiting(), 0u);

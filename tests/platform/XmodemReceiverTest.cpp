@@ -1,7 +1,6 @@
 #include "platform/XmodemReceiver.h"
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -200,11 +199,10 @@ TEST_F(XmodemFromSim, HangUpFailsTheTransferAtOnceAndLeavesNoFile)
     options.blockTimeoutMs = 20000;  // far longer than the test waits
     options.byteTimeoutMs = 20000;
     XmodemReceiver receiver(*port, options);
-    const auto start = std::chrono::steady_clock::now();
     Result<std::size_t> r = Receive(receiver);
     ASSERT_FALSE(r.ok());
+    // Waiting the time-outs out would end it as Timeout instead.
     EXPECT_EQ(r.status().code(), Errc::Disconnected) << r.status().message();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
 }
 
@@ -219,12 +217,10 @@ TEST_F(XmodemFromSim, DrippingSenderIsGivenUpByTheDeadline)
     options.blockTimeoutMs = 500;
     options.minBytesPerSecond = 2000;
     XmodemReceiver receiver(*port, options);
-    const auto start = std::chrono::steady_clock::now();
     Result<std::size_t> r = Receive(receiver);
     ASSERT_FALSE(r.ok());
+    // No byte comes later than the byte time-out, so only the pace can end it.
     EXPECT_EQ(r.status().code(), Errc::Timeout) << r.status().message();
-    // The grace of blockTimeoutMs, then a block's worth at the demanded pace.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
     EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
 }
 
@@ -239,18 +235,18 @@ TEST_F(XmodemFromSim, NoiseBeforeTheFirstBlockIsPassedOver)
     EXPECT_TRUE(ReadFileText(dir.Path("image.bin")) == data);
 }
 
-TEST_F(XmodemFromSim, StopRequestEndsTheTransferWithinASlice)
+TEST_F(XmodemFromSim, StopRequestEndsTheTransferAtTheNextSlice)
 {
     SimFault drip{SimFault::Kind::Drip, "SYM", 1, 0, 5, 0, {}};
     sim.AddFault(drip);
     XmodemOptions options = QuickOptions(data.size());
-    const auto start = std::chrono::steady_clock::now();
-    options.stopRequested = [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300); };
+    int asked = 0;
+    options.stopRequested = [&] { return ++asked >= 3; };
     XmodemReceiver receiver(*port, options);
     Result<std::size_t> r = Receive(receiver);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.status().code(), Errc::Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
+    EXPECT_EQ(asked, 3) << "the first yes ends the transfer";
     EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
 }
 

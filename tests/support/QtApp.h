@@ -13,8 +13,12 @@
 void EnsureQtApp();
 // The owner of the answers waiting for a dialog; emptied at the end of every test.
 QObject* PendingDialogAnswers();
-// Processes events until `done` is true or `ms` pass; returns `done()`.
-bool WaitFor(const std::function<bool()>& done, int ms = 5000);
+// Processes events until `done` is true or `ms` pass; returns `done()`. The default only ends a
+// hang: a loaded machine can take seconds for what takes milliseconds alone.
+inline constexpr int kHangMs = 120000;
+bool WaitFor(const std::function<bool()>& done, int ms = kHangMs);
+// For QTest's waits, whose own default of five seconds a loaded machine can exceed.
+inline constexpr int kWindowWaitMs = kHangMs;
 
 // Acts on the dialog of class T once it is the modal window (a dialog it opens over another
 // is waited for while the other is still the modal one).

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -139,9 +138,8 @@ TEST_F(ReceiveImagesTest, HangUpDuringAnImageFailsAtOnceAndLeavesNoFile)
     sim.AddFault({SimFault::Kind::HangUp, "SYM", 1, 0, 0, 2, {}});
     timing.xmodemBlockMs = 20000;
     timing.xmodemByteMs = 20000;
-    const auto start = std::chrono::steady_clock::now();
+    // Waiting the time-outs out would end it as a time-out instead.
     EXPECT_EQ(Receive(), comm::kHungUp);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_TRUE(FolderNames(dir.Path()).empty());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Test image upload failed... " + std::to_string(comm::kHungUp));

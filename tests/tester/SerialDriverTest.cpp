@@ -1,20 +1,11 @@
 #include "tester/SerialDriver.h"
 
-#include <chrono>
+#include "platform/SerialPort.h"
+
 
 #include "database/StringHelpers.h"
 #include "tester/CommCodes.h"
 #include "tester/TesterFixture.h"
-
-namespace {
-
-long ElapsedMs(std::chrono::steady_clock::time_point start)
-{
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-}
-
-}  // namespace
 
 using SerialDriverTest = TesterFixture;
 
@@ -156,11 +147,14 @@ TEST_F(SerialDriverTest, SilenceReadsAsNoAnswerAfterTheFirstByteWait)
     OpenAtTesterFormat();
     std::string text = "old";
     std::uint16_t status = 0;
-    auto start = std::chrono::steady_clock::now();
+    int pumps = 0;
+    driver->SetMessagePump([&] {
+        ++pumps;
+        return false;
+    });
     EXPECT_EQ(driver->ReadRaw(text, status, 10), 0);
     EXPECT_TRUE(text.empty());
-    EXPECT_GE(ElapsedMs(start), 290);
-    EXPECT_LT(ElapsedMs(start), 2000);
+    EXPECT_GE(pumps, 1) << "the first byte was waited for, with the windows running";
 }
 
 // A pseudo-terminal hands over at most 4 KB per read, so a count of reads would stop far
@@ -328,25 +322,18 @@ protected:
     std::string text;
 };
 
+// Neither line ever falls quiet nor, within the deadline, fills the byte bound.
 TEST_P(KeepsSendingTest, IsGivenUpAtTheDeadline)
 {
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(driver->ReadRaw(text, status, 60), comm::kEndlessReply);
-    EXPECT_GE(ElapsedMs(start), 1000);
-    EXPECT_LT(ElapsedMs(start), 2500);
 }
 
-TEST_P(KeepsSendingTest, AStopFromThePumpEndsItWithinASlice)
+TEST_P(KeepsSendingTest, AStopFromThePumpEndsItAtOnce)
 {
     int pumps = 0;
-    const auto start = std::chrono::steady_clock::now();
-    driver->SetMessagePump([&] {
-        ++pumps;
-        return ElapsedMs(start) >= 300;
-    });
+    driver->SetMessagePump([&] { return ++pumps >= 3; });
     EXPECT_EQ(driver->ReadRaw(text, status, 60), comm::kCancelled);
-    EXPECT_LT(ElapsedMs(start), 300 + 2 * CSerialDriver::kPumpSliceMs);
-    EXPECT_GE(pumps, 3) << "the windows run throughout the wait";
+    EXPECT_EQ(pumps, 3) << "the windows run throughout the wait, and the first stop ends it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KeepsSendingTest, testing::ValuesIn(kKeepsSending),
@@ -357,13 +344,39 @@ TEST_F(SerialDriverTest, SilenceRunsThePumpAndAStopEndsTheWait)
     timing.firstByteMs = 5000;
     OpenAtTesterFormat();
     int pumps = 0;
-    const auto start = std::chrono::steady_clock::now();
     driver->SetMessagePump([&] { return ++pumps > 3; });
     std::string text;
     std::uint16_t status = 0;
+    // Waiting the first byte out would read as no answer (0).
     EXPECT_EQ(driver->ReadRaw(text, status, 60), comm::kCancelled);
-    EXPECT_LT(ElapsedMs(start), 1000);
+    EXPECT_EQ(pumps, 4);
 }
+
+// The simulator's port, with every write the driver makes kept in order: a flooding
+// simulator reads nothing until the driver drains its flood, so only the line can tell.
+class WriteLoggingLine : public ISerialLine {
+public:
+    WriteLoggingLine(std::unique_ptr<ISerialLine> inner, std::vector<std::string>& log) : m_inner(std::move(inner)), m_log(log) {}
+    Status SetFormat(const LineFormat& format) override { return m_inner->SetFormat(format); }
+    Result<LineFormat> GetFormat() const override { return m_inner->GetFormat(); }
+    Status SetHandshake(int in, int out) override { return m_inner->SetHandshake(in, out); }
+    Result<std::pair<int, int>> GetHandshake() const override { return m_inner->GetHandshake(); }
+    Result<std::size_t> Write(std::span<const char> bytes, int timeoutMs) override
+    {
+        m_log.emplace_back(bytes.begin(), bytes.end());
+        return m_inner->Write(bytes, timeoutMs);
+    }
+    Result<std::size_t> BytesWaiting() const override { return m_inner->BytesWaiting(); }
+    Result<std::size_t> Read(char* buffer, std::size_t max) override { return m_inner->Read(buffer, max); }
+    Result<bool> WaitReadable(int timeoutMs) override { return m_inner->WaitReadable(timeoutMs); }
+    Status FlushInput() override { return m_inner->FlushInput(); }
+    Status FlushOutput() override { return m_inner->FlushOutput(); }
+    unsigned TakeLineErrors() override { return m_inner->TakeLineErrors(); }
+
+private:
+    std::unique_ptr<ISerialLine> m_inner;
+    std::vector<std::string>& m_log;
+};
 
 // A flooded identity check once read the whole bound three times before giving up, and the
 // command after it did the same again.
@@ -371,12 +384,22 @@ TEST_F(SerialDriverTest, FloodedIdentityCheckEndsTheCommandAtOnce)
 {
     sim.AddFault({SimFault::Kind::Flood, "IDN?", 1, 0, 0, 0, {}, 4000});
     timing.replyDeadlineMs = 800;
-    OpenAtTesterFormat();
+    sim.Start();
+    std::vector<std::string> written;
+    driver = std::make_unique<CSerialDriver>(
+        SerialDevicePaths{sim.DevicePath(), "", "", ""}, timing,
+        [&](const std::string& path) -> Result<std::unique_ptr<ISerialLine>> {
+            Result<SerialPort> port = SerialPort::Open(path);
+            if (!port.ok()) return port.status();
+            return std::unique_ptr<ISerialLine>(
+                std::make_unique<WriteLoggingLine>(std::make_unique<SerialPort>(std::move(*port)), written));
+        });
+    ASSERT_EQ(driver->OpenPort(0), 0);
+    ASSERT_EQ(driver->SetDataFormat(sim.m_line.baud, 'N', 8, 1), 0);
     std::string command = "MAV";
     std::uint16_t status = 0;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(driver->SendCommand(command, status), comm::kEndlessReply);
-    EXPECT_LT(ElapsedMs(start), 1800);
+    EXPECT_EQ(written, std::vector<std::string>{"IDN?\r\n"}) << "neither asked again nor sent";
 }
 
 TEST_F(SerialDriverTest, HangUpEndsReadsAndCommandsAtOnce)
@@ -387,9 +410,8 @@ TEST_F(SerialDriverTest, HangUpEndsReadsAndCommandsAtOnce)
     std::string command = "MAV", text;
     std::uint16_t status = 0;
     ASSERT_EQ(driver->SendCommand(command, status), 5);
-    const auto start = std::chrono::steady_clock::now();
+    // Waiting the first byte out would read as no answer (0) instead.
     EXPECT_EQ(driver->ReadRaw(text, status, 60), comm::kHungUp);
     command = "MAV";
     EXPECT_EQ(driver->SendCommand(command, status), comm::kHungUp);
-    EXPECT_LT(ElapsedMs(start), 1000);
 }

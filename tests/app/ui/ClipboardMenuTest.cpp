@@ -17,6 +17,7 @@
 #include "browse/ui/GridTableModel.h"
 #include "database/ProgramGlobals.h"
 #include "support/JobTreeView.h"
+#include "support/QtApp.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +58,7 @@ protected:
     void PressCtrl(QWidget* widget, Qt::Key key)
     {
         m_windows.Frame()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame(), kWindowWaitMs));
         widget->setFocus();
         QApplication::processEvents();
         QTest::keyClick(widget, key, Qt::ControlModifier);
@@ -113,7 +114,7 @@ TEST_F(ClipboardMenuTest, CutAndPasteByTheirKeysMoveTheTestsAndACopyReachesAnoth
     for (const char* from : {"A1", "A2", "A3"}) AddTest(doc, jobA, from);
     doc.RebuildTree();
     m_windows.Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame(), kWindowWaitMs));
     Tree()->expandAll();
     ClickJob(Tree(), jobA);
     ASSERT_EQ(Grid()->model()->rowCount(), 3);
@@ -144,7 +145,7 @@ TEST_F(ClipboardMenuTest, CutAndPasteByTheirKeysMoveTheTestsAndACopyReachesAnoth
     const std::string jobC = AddJob(other, "Job C");
     other.RebuildTree();
     m_windows.Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame(), kWindowWaitMs));
     Tree()->expandAll();
     ClickJob(Tree(), jobC);
     m_windows.Frame()->UpdateCommandStates();

@@ -18,6 +18,7 @@
 #include "browse/ui/CustomerDialog.h"
 #include "browse/ui/GridPane.h"
 #include "support/JobTreeView.h"
+#include "support/QtApp.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(HelpTest, F1AndContextHelpOpenThePageOfTheWindowInUse)
 {
     OpenedApp();
     m_windows.Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame(), kWindowWaitMs));
     JobTreeView(m_windows.Frame())->setFocus();
     QTest::keyClick(JobTreeView(m_windows.Frame()), Qt::Key_F1);
     EXPECT_EQ(Shown(), "job-window.html");
@@ -93,7 +94,7 @@ TEST_F(HelpTest, F1AndContextHelpOpenThePageOfTheWindowInUse)
     QApplication::processEvents();
 
     m_windows.Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame(), kWindowWaitMs));
     QTest::keyClick(m_windows.Frame(), Qt::Key_F1, Qt::ShiftModifier);
     ASSERT_TRUE(m_windows.Help()->InHelpMode());
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);

@@ -160,7 +160,7 @@ TEST_F(JobCommandsTest, DeleteFollowsTheWastebasketPolicyOfTheSettings)
         WindowWatcher watcher;
         // The Del key of the job window's shortcuts, whose menu entry the job popup replaced.
         m_windows.Frame()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame(), kWindowWaitMs));
         QTest::keyClick(JobTreeView(m_windows.Frame()), Qt::Key_Delete);
         const QString animation = QString::fromStdString("CAnimateRemove: " + theGlobals.String(ids::kAnimateDeleting));
         EXPECT_TRUE(watcher.shown.contains(animation)) << watcher.shown.join(", ").toStdString();

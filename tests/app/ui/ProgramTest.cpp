@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,8 +52,9 @@ protected:
         if (pid > 0) running.push_back(pid);
         return pid;
     }
-    // The exit status, or -1 when the process did not end by itself within `seconds`.
-    int Wait(pid_t pid, int seconds = 20)
+    // The exit status, or -1 when the process did not end by itself within `seconds` (a bound
+    // that only ends a hang).
+    int Wait(pid_t pid, int seconds = 120)
     {
         std::erase(running, pid);
         for (int i = 0; i < seconds * 50; ++i) {
@@ -64,6 +67,14 @@ protected:
         return -1;
     }
     bool LockHeld() { return CInstanceLock::Acquire(lockPath).status().code() == Errc::Busy; }
+    // True once the process sleeps in poll: its window's event loop runs and waits for events.
+    static bool IdleInEventLoop(pid_t pid)
+    {
+        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+        std::string where;
+        std::getline(wchan, where);
+        return where.find("poll") != std::string::npos;
+    }
 };
 
 TEST_F(ProgramTest, EmbeddingStartEndsAtOnceWithSuccess)
@@ -77,21 +88,19 @@ TEST_F(ProgramTest, EmbeddingStartEndsAtOnceWithSuccess)
 
 TEST_F(ProgramTest, TerminationSignalsCloseTheProgram)
 {
-    // At once: the lock is held while the program is still starting up, before its window runs.
+    // At once: the lock is held while the program is still starting up, before its window
+    // runs; or once its window waits for events.
     struct Case {
         int sig;
-        int delayMs;
+        bool windowRuns;
     };
-    for (Case c : {Case{SIGTERM, 0}, Case{SIGHUP, 0}, Case{SIGTERM, 300}, Case{SIGHUP, 300}}) {
-        SCOPED_TRACE(testing::Message() << "signal " << c.sig << " after " << c.delayMs << " ms");
+    for (Case c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGTERM, true}, Case{SIGHUP, true}}) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.sig << (c.windowRuns ? " once the window runs" : " at once"));
         pid_t pid = Start({});
-        bool held = false;
-        for (int i = 0; i < 500 && !held; ++i) {
-            held = LockHeld();
-            if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ASSERT_TRUE(held) << "korv did not start";
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+        const auto hang = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        const auto ready = [&] { return LockHeld() && (!c.windowRuns || IdleInEventLoop(pid)); };
+        while (!ready() && std::chrono::steady_clock::now() < hang) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(ready()) << "korv did not start";
         ::kill(pid, c.sig);
         EXPECT_EQ(Wait(pid), 0) << "korv did not close the way Exit does";
         EXPECT_FALSE(LockHeld());

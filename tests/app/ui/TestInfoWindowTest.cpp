@@ -21,6 +21,7 @@
 #include "reports/ui/TestInfoDialog.h"
 #include "reports/ui/TestInfoSheet.h"
 #include "support/JobTreeView.h"
+#include "support/QtApp.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         ASSERT_TRUE(doc.FlushTables());
         doc.RebuildTree();
         m_windows.Frame()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame(), kWindowWaitMs));
         JobTreeView(m_windows.Frame())->expandAll();
         ClickJob(JobTreeView(m_windows.Frame()), m_job);
         ASSERT_EQ(Grid()->model()->rowCount(), 2);
@@ -131,7 +132,7 @@ TEST_F(TestInfoWindowTest, F1OpensTheMeasurementsPageOrTheDialogsPage)
         OnNextDialog<CTestInfoDialog>([&](CTestInfoDialog* dialog) {
             // The page's F1 is a shortcut, which only an active window receives.
             dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, kWindowWaitMs));
             CKORVPage* page = dialog->Sheet()->Page(0);
             page->setFocus();
             QTest::keyClick(page, Qt::Key_F1);

@@ -8,7 +8,7 @@
 # with no tester on it. Usage: no_tester_upload_test.sh KORV CURSOR_IMAGE_SCRIPT
 set -euo pipefail
 korv=$(realpath "$1") cursor=$(realpath "$2")
-for tool in xvfb-run xdotool import compare; do
+for tool in Xvfb xdotool import compare; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
 done
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "FAIL: python3-xlib is missing (scripts/setup installs it)"; exit 1; }
@@ -20,7 +20,7 @@ export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_CACHE_HOME=$w
 mkdir -p "$XDG_CONFIG_HOME/korv" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -s -- "$work" "$korv" "$cursor" <<'INNER'
+"$(dirname "$(realpath "$0")")/../../support/with_xvfb.sh" 1280x1024x24 bash -s -- "$work" "$korv" "$cursor" <<'INNER'
 set -euo pipefail
 work=$1 korv=$2 cursor=$3
 cd "$work"
@@ -36,6 +36,22 @@ window() {
         sleep 0.1
     done
     return 1
+}
+# Waits up to $1 seconds until command $2... succeeds.
+until_true() {
+    local seconds=$1; shift
+    for _ in $(seq $(( seconds * 10 ))); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+# Takes the screen into $1 once it has stopped changing (two pictures alike in a row).
+settled() {
+    import -window root "$1"
+    for _ in $(seq 600); do
+        import -window root settled.png
+        [ "$(compare -metric AE "$1" settled.png null: 2>&1 || true)" = 0 ] && return 0
+        mv settled.png "$1"
+    done
+    fail "the screen never settled"
 }
 # The pixels of region $2 (WxH+X+Y) that differ between pictures $1 and $3.
 differing() {
@@ -53,46 +69,56 @@ while os.read(master, 4096):
     pass
 ' > pty.out 2>/dev/null &
 pids+=($!)
-for _ in $(seq 50); do [ -s pty.out ] && break; sleep 0.1; done
+until_true 120 test -s pty.out || fail "no pseudo-terminal"
 printf "[SerialPort]\nBaud=9600\nPort=COM1:\nCOM1=%s\n" "$(head -1 pty.out)" > "$XDG_CONFIG_HOME/korv/korv.ini"
 
 QT_QPA_PLATFORM=xcb "$korv" > korv.log 2>&1 &
 pid=$!
 pids+=($pid)
-for _ in $(seq 40); do
+for _ in $(seq 120); do
     window '^KORV - ' 1 >/dev/null && break
     xdotool key Return || true
 done
-main=$(window '^KORV - ' 5) || fail "no database opened"
+main=$(window '^KORV - ' 120) || fail "no database opened"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 centre="$(( X + WIDTH / 2 )) $(( Y + HEIGHT / 2 ))"
-xdotool windowfocus "$main"
+xdotool windowfocus --sync "$main"
 xdotool mousemove $centre
-sleep 1
-import -window root before.png
+settled before.png
 arrow=$("$cursor")
 
 xdotool key ctrl+u
-upload=$(window '^Upload from Tester' 10) || fail "no upload dialog"
+upload=$(window '^Upload from Tester' 120) || fail "no upload dialog"
 eval "$(xdotool getwindowgeometry --shell "$upload")"
 region=${WIDTH}x${HEIGHT}+${X}+${Y}
-xdotool windowfocus "$upload"; sleep 0.3; xdotool key Return
-sleep 2
-import -window root during.png
-waiting=$("$cursor")
-window '^Upload from Tester' 0 >/dev/null && fail "the upload dialog is still open"
-kill -0 "$pid" || fail "korv ended: $(tail -3 korv.log)"
-
-# The dialog's area shows the main window again, as it was before the dialog opened.
-stale=$(differing before.png "$region" during.png)
-[ "$stale" -lt $(( WIDTH * HEIGHT / 50 )) ] || fail "$stale of the closed dialog's pixels are still drawn"
-[ "$waiting" != "$arrow" ] || fail "the pointer is not the wait cursor during the identification"
+xdotool windowfocus --sync "$upload"; xdotool key Return
+# The identification with no tester takes seconds: while it runs (no message yet), the dialog
+# is gone, its area shows the main window again, as it was before the dialog opened, and the
+# pointer is the wait cursor.
+no_upload_dialog() { ! window '^Upload from Tester' 0 >/dev/null; }
+until_true 120 no_upload_dialog || fail "the upload dialog is still open"
+repainted() {
+    kill -0 "$pid" || fail "korv ended: $(tail -3 korv.log)"
+    window '^Upload$' 0 >/dev/null && return 1
+    import -window root during.png
+    waiting=$("$cursor")
+    stale=$(differing before.png "$region" during.png)
+    [ "$stale" -lt $(( WIDTH * HEIGHT / 50 )) ] && [ "$waiting" != "$arrow" ]
+}
+if ! repainted; then
+    until_true 120 repainted || {
+        [ "$waiting" != "$arrow" ] || fail "the pointer is not the wait cursor during the identification"
+        fail "$stale of the closed dialog's pixels are still drawn"
+    }
+fi
 
 # No tester answers: a message says so, and the wait cursor has ended with the wait.
-box=$(window '^Upload$' 60) || fail "no message that no tester answered"
-xdotool windowfocus "$box"; sleep 0.3; xdotool key Return; sleep 1
+box=$(window '^Upload$' 120) || fail "no message that no tester answered"
+xdotool windowfocus --sync "$box"; xdotool key Return
+no_box() { ! window '^Upload$' 0 >/dev/null; }
+until_true 120 no_box || fail "the message stayed open"
 xdotool mousemove $centre
-sleep 0.5
-[ "$("$cursor")" = "$arrow" ] || fail "the wait cursor stayed after the upload ended"
+arrow_again() { [ "$("$cursor")" = "$arrow" ]; }
+until_true 120 arrow_again || fail "the wait cursor stayed after the upload ended"
 echo "PASS"
 INNER

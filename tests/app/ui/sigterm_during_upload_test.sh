@@ -10,7 +10,7 @@
 # Usage: sigterm_during_upload_test.sh KORV KORVSIM SCENARIO_FOLDER
 set -euo pipefail
 korv=$(realpath "$1") sim=$(realpath "$2") scenario=$(realpath "$3")
-for tool in xvfb-run xdotool flock; do
+for tool in Xvfb xdotool flock; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
 done
 
@@ -22,7 +22,7 @@ mkdir -p "$XDG_CONFIG_HOME/korv" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_D
 # The sanitizer build's leak report would change the exit status this test is about.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-xvfb-run -a -s "-screen 0 800x600x24" bash -s -- "$work" "$korv" "$sim" "$scenario" <<'INNER'
+"$(dirname "$(realpath "$0")")/../../support/with_xvfb.sh" 800x600x24 bash -s -- "$work" "$korv" "$sim" "$scenario" <<'INNER'
 set -euo pipefail
 work=$1 korv=$2 sim=$3 scenario=$4
 cd "$work"
@@ -56,27 +56,26 @@ mkfifo simin
 "$sim" "$scenario" < simin > sim.out 2> sim.transcript &
 pids+=($!)
 exec 3> simin
-for _ in $(seq 50); do [ -s sim.out ] && break; sleep 0.1; done
+for _ in $(seq 1200); do [ -s sim.out ] && break; sleep 0.1; done
 printf "[SerialPort]\nBaud=9600\nPort=COM1:\nCOM1=%s\n" "$(head -1 sim.out)" > "$XDG_CONFIG_HOME/korv/korv.ini"
 
 QT_QPA_PLATFORM=xcb "$korv" > korv.log 2>&1 &
 pid=$!
 pids+=($pid)
 # First start: File New proposes the Data folder and asks to create it; Return takes both.
-for _ in $(seq 40); do
+for _ in $(seq 120); do
     window '^KORV - ' 1 >/dev/null && break
     xdotool key Return || true
 done
-main=$(window '^KORV - ' 5) || fail "no database opened"
-xdotool windowfocus "$main"; sleep 0.3; xdotool key ctrl+u
-upload=$(window '^Upload from Tester' 10) || fail "no upload dialog"
-xdotool windowfocus "$upload"; sleep 0.3; xdotool key Return
+main=$(window '^KORV - ' 120) || fail "no database opened"
+xdotool windowfocus --sync "$main"; xdotool key ctrl+u
+upload=$(window '^Upload from Tester' 120) || fail "no upload dialog"
+xdotool windowfocus --sync "$upload"; xdotool key Return
 # The tester refuses T1 five times; then the warning box is up.
-window '^korv$' 30 >/dev/null || fail "no message box during the upload"
-sleep 0.5
+window '^korv$' 120 >/dev/null || fail "no message box during the upload"
 kill -TERM "$pid"
 status=0
-ended "$pid" 20 || status=$?
+ended "$pid" 120 || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
 flock -n "$lock" true || fail "the instance lock is still held"
 
@@ -84,10 +83,10 @@ flock -n "$lock" true || fail "the instance lock is still held"
 QT_QPA_PLATFORM=xcb "$korv" >> korv.log 2>&1 &
 pid=$!
 pids+=($pid)
-window '^KORV' 20 >/dev/null || fail "a second start did not run: $(tail -3 korv.log)"
+window '^KORV' 120 >/dev/null || fail "a second start did not run: $(tail -3 korv.log)"
 kill -TERM "$pid"
 status=0
-ended "$pid" 20 || status=$?
+ended "$pid" 120 || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status of the second start"
 exec 3>&-
 wait

@@ -6,6 +6,7 @@
 //   rebuild  rebuilds the tree from the tables, then "parent KEY TREEPARENT TABLEPARENT" for
 //            every job below the root
 //   tests    "tests KEY N": the number of tests each job holds in the tables
+//   buttons  "buttons N": the mouse buttons held as the window has seen them (1: the left)
 // The folder: KORV, Wastebasket, Site A holding Floor 1 with three tests (current), Site B.
 #include <QApplication>
 #include <QMainWindow>
@@ -113,6 +114,8 @@ int main(int argc, char** argv)
                 doc.GetMasterTable().ReadNode(row, n->key);
                 std::printf("parent %s %s %s\n", n->key.c_str(), n->parent->key.c_str(), row[rec::MasParent].c_str());
             }
+        } else if (command == "buttons") {
+            std::printf("buttons %d\n", static_cast<int>(QGuiApplication::mouseButtons()));
         } else if (command == "tests") {
             for (const JobNode* n = frame->TreeState().GetRootNode(); n; n = CJobTree::NextInOrder(n))
                 std::printf("tests %s %zu\n", n->key.c_str(), window.ReadJobTests(n->key).size());

@@ -4,7 +4,8 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QThread>
+
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,9 @@ TEST(AnimateRemove, PlaysTheShippedDeletionAnimation)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.FrameCount(), 12);
     EXPECT_EQ(window.CurrentFrame(), 0);
-    // The owner's work holds the thread; Tick alone moves the picture on.
-    QThread::msleep(250);
-    window.Tick();
+    // The owner's work holds the thread (no events run); Tick alone moves the picture on.
+    const auto hang = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (window.CurrentFrame() == 0 && std::chrono::steady_clock::now() < hang) window.Tick();
     EXPECT_GT(window.CurrentFrame(), 0);
 }
 

@@ -143,7 +143,7 @@ TEST_F(TestInfoDialogTest, F1AsksForTheActivePagesTopicAndLeavesTheDefaultPageTo
     auto dialog = Open(autotest);
     CTestInfoSheet& sheet = *dialog->Sheet();
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), kWindowWaitMs));
     const int acr = 5;
     ASSERT_EQ(sheet.tabText(acr), "ACR");
     sheet.setCurrentIndex(acr);
@@ -153,7 +153,7 @@ TEST_F(TestInfoDialogTest, F1AsksForTheActivePagesTopicAndLeavesTheDefaultPageTo
 
     auto unfinishedDialog = Open(unfinished);
     unfinishedDialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(unfinishedDialog.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(unfinishedDialog.get(), kWindowWaitMs));
     CKORVPage* page = unfinishedDialog->Sheet()->Page(0);
     page->setFocus();
     help.contexts.clear();

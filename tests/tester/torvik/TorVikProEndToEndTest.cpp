@@ -65,8 +65,9 @@ protected:
         driver->EndSession();
         unrecognised = driver->UnrecognisedType();
         // "LOCAL" has no answer, so the simulator may still be taking it in when the session
-        // ends: give it a moment on a busy machine.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        // ends: wait for it (the deadline only ends a hang; a missing LOCAL fails the
+        // transcript checks).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!sim.Transcript().ends_with("> LOCAL<0d><0a>\n") && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         road = sim.Transcript().substr(identified);
