@@ -202,6 +202,19 @@ std::vector<SimCommand> CTesterSim::Commands() const
     return m_commands;
 }
 
+bool CTesterSim::WaitForLastCommand(const std::string& text, std::chrono::milliseconds hang) const
+{
+    const auto until = std::chrono::steady_clock::now() + hang;
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_commands.empty() && m_commands.back().text == text) return true;
+        }
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 std::string CTesterSim::Transcript() const
 {
     std::lock_guard lock(m_mutex);
@@ -273,6 +286,7 @@ void CTesterSim::SendRaw(const std::string& bytes)
             continue;
         }
         done += static_cast<std::size_t>(n);
+        m_bytesSent += static_cast<std::size_t>(n);
     }
     Record(true, bytes.substr(0, done));
 }

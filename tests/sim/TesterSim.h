@@ -22,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -94,10 +95,15 @@ public:
 
     void AddFault(SimFault fault);
     std::vector<SimCommand> Commands() const;
+    // Waits until the last command taken in is `text`: for a command the program sends without
+    // waiting for an answer. False when `hang` passed first (a bound that only ends a hang).
+    bool WaitForLastCommand(const std::string& text, std::chrono::milliseconds hang = std::chrono::minutes(2)) const;
     // Both directions in order: "> " lines the program sent, "< " what the tester sent,
     // control bytes shown as <xx>.
     std::string Transcript() const;
     int NaksSeen() const { return m_naks; }
+    // Bytes sent so far; cheap to ask while a stream runs (the transcript is copied whole).
+    std::size_t BytesSent() const { return m_bytesSent; }
 
     // For handlers: send an answer through the fault filter, or raw bytes, or send a file.
     void Reply(const SimCommand& command, std::string text);
@@ -126,6 +132,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_naks{0};
+    std::atomic<std::size_t> m_bytesSent{0};
     mutable std::mutex m_mutex;  // guards the faults, commands and transcript
     std::vector<SimFault> m_faults;
     std::vector<SimCommand> m_commands;

@@ -38,6 +38,9 @@ window() {
         if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then
             echo "$id"; return 0
         fi
+        if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
+            echo "FAIL: korv ended while a window was awaited: $(tail -5 korv.log)" >&2; exit 1
+        fi
         sleep 0.1
     done
     return 1

@@ -139,9 +139,12 @@ TEST_F(QuorvexEndToEnd, LineThatKeepsSendingIsGivenUpWithinItsDeadline)
         driver.reset();
         sim.Stop();
         sim.AddFault(fault);
-        timing.replyDeadlineMs = 1500;
-        // Long enough that a simulator thread starved on a busy machine does not end the reply.
-        timing.replySettleMs = 200;
+        // The quiet period is long enough that a simulator thread starved on a busy machine
+        // does not end the reply, and the other waits are longer than it.
+        timing.replySettleMs = 500;
+        timing.firstByteMs = 2000;
+        timing.lineTimeoutMs = 2000;
+        timing.replyDeadlineMs = 2000;
         building = folder.MakeJob("Building " + std::to_string(static_cast<int>(fault.kind)), folder.rootKey);
         ui.messages.clear();
         const int sentBefore = Sent("FTX,SITE A,A02,8");

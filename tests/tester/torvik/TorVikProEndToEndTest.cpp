@@ -3,8 +3,6 @@
 // the tester, and the tests land in a real database folder, read back by korvdb.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "core/SerialSettings.h"
 #include "sim/TesterSim.h"
@@ -65,11 +63,8 @@ protected:
         driver->EndSession();
         unrecognised = driver->UnrecognisedType();
         // "LOCAL" has no answer, so the simulator may still be taking it in when the session
-        // ends: wait for it (the deadline only ends a hang; a missing LOCAL fails the
-        // transcript checks).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!sim.Transcript().ends_with("> LOCAL<0d><0a>\n") && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // ends (a missing LOCAL fails the transcript checks).
+        (void)sim.WaitForLastCommand("LOCAL");
         road = sim.Transcript().substr(identified);
         return count;
     }

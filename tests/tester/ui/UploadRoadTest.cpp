@@ -334,7 +334,7 @@ TEST_F(UploadRoad, CancelDuringALineThatKeepsSendingStoresNothingAfterIt)
                                {SimFault::Kind::Endless, "FTX,SITE,T2,8", 1, 0, 0, 0, {}, 0}};
     // A simulator thread starved on a busy machine must not pause long enough to look like the
     // end of a reply that never ends.
-    timing.replySettleMs = 200;
+    timing.replySettleMs = 1000;
     timing.replyDeadlineMs = 10 * 60 * 1000;
     Open();
     int n = 0;
@@ -357,7 +357,7 @@ TEST_F(UploadRoad, CancelDuringALineThatKeepsSendingStoresNothingAfterIt)
             for (const SimCommand& c : sim.Commands()) t2 += c.key == "FTX,SITE,T2,8";
             if (seen < 0) seen = t2;
             if (t2 == seen || !progress) return;
-            const std::size_t sent = sim.Transcript().size();
+            const std::size_t sent = sim.BytesSent();
             if (streamStart == 0) streamStart = sent;
             if (sent < streamStart + 2000) return;
             press.stop();
@@ -436,9 +436,8 @@ TEST_F(TorVikProUploadRoad, TestsLandInTheChosenJobAndAnUnknownTypeIsTold)
     EXPECT_TRUE(TreeChildren(building).empty()) << "no job per tester job";
     EXPECT_EQ(GridFroms(building), (Strings{"A1", "A2", "A3"}));
     EXPECT_TRUE(GridFroms(namesake).empty());
-    const std::vector<SimCommand> sent = sim.Commands();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back().text, "LOCAL");
+    // "LOCAL" has no answer: the simulator may still be taking it in.
+    EXPECT_TRUE(sim.WaitForLastCommand("LOCAL")) << "the session did not end with LOCAL";
 }
 
 // A QUORVEX with newer firmware sends its memory as images; the same command, dialogs and
