@@ -34,6 +34,9 @@ public:
     // What opening a folder reads for the job tree: every job, depth first from the root by
     // its Parent index, each asked whether it holds a test. The number of jobs that do.
     int ReadJobTree();
+    // PRAGMA synchronous after Open: "FULL" syncs at every commit, the promise that a
+    // transaction that returned is on the disk.
+    void SetSynchronous(const std::string& level) { Exec(("PRAGMA synchronous=" + level).c_str()); }
 
 private:
     // `sql` is a text that lives as long as the store (a literal or a kept string): statements

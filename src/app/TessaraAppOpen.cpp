@@ -18,6 +18,7 @@
 #include "database/TableFactory.h"
 #include "platform/CodePage.h"
 #include "platform/TextFormat.h"
+#include "platform/xbase/File.h"
 #include "seams/IUserInterface.h"
 
 namespace fs = std::filesystem;
@@ -256,6 +257,7 @@ void CTessaraApp::CreateAndOpen(const std::string& folder)
     CStatusBarText status(0);
     status.SetText(FormatInserts(theGlobals.String(ids::kSavingDatabase), {theGlobals.m_DatabaseFolder}));
     doc->ReopenTables();
+    if (!doc->MakeDurable()) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
 }
 
 void CTessaraApp::DeleteDatabaseFiles()
@@ -342,8 +344,15 @@ unsigned CTessaraApp::CreateDatabase()
     }
     result |= CreateRootJob();
     theGlobals.m_DatabaseFolder = target;
-    if (result == 0 && !MoveStagedFiles(staging, target))
-        result |= theGlobals.m_ErrorList.Add(ids::kFileCreateFailed, "%s (%s %d)", target.c_str(), kSource, __LINE__);
+    // The new files are on the disk before their names replace the old ones, and the names after.
+    if (result == 0) {
+        Status synced = xbase::SyncWrittenFiles();
+        if (synced.ok() && !MoveStagedFiles(staging, target)) synced = Status::Io("move the new tables into " + target);
+        if (synced.ok()) synced = xbase::SyncFolder(target);
+        if (!synced.ok())
+            result |= theGlobals.m_ErrorList.Add(ids::kFileCreateFailed, "%s (%s %d)", synced.message().c_str(),
+                                                 kSource, __LINE__);
+    }
     fs::remove_all(staging, ec);
     m_Windows.EndWaitCursor();
     return result;

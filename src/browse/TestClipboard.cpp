@@ -277,7 +277,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     std::unique_ptr<IProgress> progress = MakeProgress(doc, ids::kPasteTestsCaption, m, __LINE__);
     // Only the tests written or already stored leave the clipboard: after a cut, the others
     // exist nowhere else.
-    std::vector<ClipboardTest> kept;
+    std::vector<bool> stored(m, false);
     int duplicates = 0;
     bool written = false;
     bool cancelled = false;
@@ -289,20 +289,25 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
         }
         switch (PasteOne(doc, jobKey, m_tests[i])) {
         case Pasted::Written:
-            written = true;
+            written = stored[i] = true;
             if (progress) progress->StepIt();
             break;
         case Pasted::Duplicate:
             ++duplicates;
+            stored[i] = true;
             break;
         case Pasted::Failed:
-            kept.push_back(std::move(m_tests[i]));
             break;
         }
     }
-    for (; i < m; ++i) kept.push_back(std::move(m_tests[i]));
-    m_tests = std::move(kept);
     progress.reset();
+    // A test leaves the clipboard once it is on the disk; should the sync fail, all stay held.
+    const bool durable = !written || doc.MakeDurable();
+    if (!durable) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
+    std::vector<ClipboardTest> kept;
+    for (std::size_t j = 0; j < m; ++j)
+        if (!durable || !stored[j]) kept.push_back(std::move(m_tests[j]));
+    m_tests = std::move(kept);
 
     doc.UpdateCurrentNodePicture(doc.JobHasTests(jobKey));
     doc.RefreshGrid();
@@ -310,7 +315,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
         if (IUserInterface* ui = theGlobals.m_pUserInterface)
             ui->MessageBox(std::to_string(duplicates) + " duplicate test(s) were not copied!", "",
                            mb::kOk | mb::kIconExclamation);
-    return written && !cancelled;
+    return written && !cancelled && durable;
 }
 
 void LogMemoryStatus(const std::string& title)

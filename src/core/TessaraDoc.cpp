@@ -1,12 +1,16 @@
 #include "core/TessaraDoc.h"
 
+#include <cctype>
 #include <ctime>
+#include <utility>
 #include <thread>
 
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableWalk.h"
+#include "platform/xbase/Codes.h"
+#include "platform/xbase/File.h"
 #include "seams/IGridPane.h"
 #include "seams/IProfileWriter.h"
 #include "seams/ITestGridState.h"
@@ -145,6 +149,28 @@ bool CTessaraDoc::FlushTables()
             theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
             return false;
         }
+    }
+    return true;
+}
+
+bool CTessaraDoc::MakeDurable()
+{
+    if (m_bTablesOpen && !FlushTables()) return false;
+    // The rows a test owns before its Tests row, and that before its job's Master row: a power
+    // cut in the middle leaves rows without an owner, which the next open removes, never an
+    // owner without its rows.
+    static constexpr std::pair<const char*, int> kLater[] = {{"tests.", 1}, {"tests1.", 1}, {"tests2.", 1},
+                                                             {"master.", 2}, {"master1.", 2}, {"master2.", 2}};
+    auto rank = [](const std::string& path) {
+        std::string name = path.substr(path.rfind('/') + 1);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& [prefix, later] : kLater)
+            if (name.rfind(prefix, 0) == 0) return later;
+        return 0;
+    };
+    if (Status st = xbase::SyncWrittenFiles(rank); !st.ok()) {
+        theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kWrite, "%s", st.message().c_str());
+        return false;
     }
     return true;
 }

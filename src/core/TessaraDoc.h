@@ -82,6 +82,10 @@ public:
     // test, and by the job and customer writers after their row. False after pushing the
     // first failure; the tables after it are not written then.
     bool FlushTables();
+    // Flushes the tables, then syncs to the disk every file written since the last call, each
+    // once: called before the user is told that an upload, import, paste, pack or save is done,
+    // so that a power cut after it loses nothing. False after pushing the failure.
+    bool MakeDurable();
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();
     // Close, then open: closing writes everything to disk.
@@ -93,6 +97,8 @@ public:
     // "" for none).
     int RemoveCutWriteFiles();
     std::string DeleteCutAppends();
+    // The table holding the rows that own `table`'s rows through its Parent field, or null.
+    CSchemaTable* OwnerTable(const CSchemaTable& table);
     // The Type letter of the job with that key; " " when it is blank or there is no such job.
     std::string GetJobType(const std::string& key);
 

@@ -65,6 +65,10 @@ void CTessaraDoc::OnFileSave()
         theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kOpenFailed));
         return;
     }
+    if (!MakeDurable()) {
+        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
+        return;
+    }
     // The folder is an insert, never part of the format: a "%" in it shows as it is.
     CStatusBarText status(0);
     status.SetText(FormatInserts(theGlobals.String(ids::kSavingDatabase), {theGlobals.m_DatabaseFolder}));
@@ -119,6 +123,7 @@ bool CTessaraDoc::PackAndReindex()
         }
         if (ok) bar.StepIt();
     }
+    ok = ok && MakeDurable();
     if (!ok) {
         ShowFailure(kReindexFailed);
         return false;

@@ -5,6 +5,7 @@
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "database/TableWalk.h"
 #include "platform/xbase/File.h"
 #include "seams/StringIds.h"
 
@@ -35,19 +36,38 @@ int CTessaraDoc::RemoveCutWriteFiles()
     return *removed;
 }
 
+CSchemaTable* CTessaraDoc::OwnerTable(const CSchemaTable& table)
+{
+    if (&table == &m_Tests) return &m_Master;
+    if (&table == &m_SubTests || &table == &m_Wiremap || &table == &m_Graph) return &m_Tests;
+    if (&table == &m_Results) return &m_SubTests;
+    if (&table == &m_CableLimit || &table == &m_CableGraph) return &m_Cable;
+    return nullptr;
+}
+
 std::string CTessaraDoc::DeleteCutAppends()
 {
     // An append adds its row at the end, and each open removes what the last kill left, so a
     // cut append can only be among the last rows: the walk stops at the first complete row,
-    // and an open never reads a whole table.
+    // and an open never reads a whole table. A power cut keeps the writes made since the last
+    // sync in any order, so the last rows may also have lost the row that owns them: left, a
+    // new owner given the same key would take them for its own. Owners are walked first.
     std::string deleted;
     for (CSchemaTable* table : TablesInOpenOrder()) {
         xbase::CDataFile& data = *table->Data();
+        CSchemaTable* owner = OwnerTable(*table);
+        auto ownerless = [&] {
+            if (!owner) return false;
+            std::string parent;
+            table->GetString(parent, table->Field("Parent"));
+            CTableWalk owning(*owner, owner->FirstTag(), parent);
+            return !owning.Valid() && owning.status() == 0;
+        };
         int count = 0;
         for (std::uint32_t recno = data.RecCount(); recno > 0; --recno) {
             if (data.Go(recno) != 0) break;
             if (data.Deleted()) continue;
-            if (!IsBareRow(*table)) break;
+            if (!IsBareRow(*table) && !ownerless()) break;
             DiscardAppended(*table);
             ++count;
         }

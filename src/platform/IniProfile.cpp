@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -146,7 +147,14 @@ Status CIniProfile::WriteFile(const std::string& path) const
         ::unlink(temp.c_str());
         return IoError("rename " + temp + " to " + path, err);
     }
-    return Status::Ok();
+    // The new name is on the disk too before the caller calls the settings written.
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return IoError("open folder " + folder, errno);
+    const bool synced = ::fsync(dir) == 0;
+    const int err = errno;
+    ::close(dir);
+    return synced ? Status::Ok() : IoError("sync folder " + folder, err);
 }
 
 CIniProfile::Section* CIniProfile::FindSection(std::string_view name)

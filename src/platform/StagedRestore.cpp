@@ -221,7 +221,10 @@ Status CStagedRestore::Commit(const std::vector<std::string>& names)
         planText += name + "\t" + target + "\n";
     }
 
-    // From the moment the plan is in place, the renames are as good as done.
+    // From the moment the plan is in place, the renames are as good as done: the staged
+    // files' names must be on the disk before it, or a power cut could leave a plan whose
+    // files are missing and taken for renamed.
+    if (Status st = SyncFolder(m_staging + "files/"); !st.ok()) return abandon(st);
     const std::string planPath = m_staging + "plan";
     if (Status st = WriteSynced(planPath + ".new", planText); !st.ok()) return abandon(st);
     if (Status st = Rename(planPath + ".new", planPath); !st.ok()) return abandon(st);

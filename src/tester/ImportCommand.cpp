@@ -4,6 +4,9 @@
 #include <system_error>
 
 #include "core/TessaraDoc.h"
+#include "database/ProgramGlobals.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
 #include "tester/IImportDialog.h"
 #include "tester/Instrument.h"
 #include "tester/RecordFileImport.h"
@@ -32,6 +35,7 @@ void CImportCommand::OnImport()
     services.makeTorVikPro = m_makeTorVikPro;
     services.animation = m_pAnimation;
     services.refresh = [this](const std::string& jobKey) {
+        if (!m_doc.MakeDurable()) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
         m_doc.RebuildTree();
         m_doc.SelectJobNode(jobKey, true);
         m_doc.ReopenTables();

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/SerialSettings.h"
@@ -11,6 +12,7 @@
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
+#include "platform/xbase/File.h"
 #include "seams/IProfileWriter.h"
 #include "seams/IProgress.h"
 #include "seams/IUserInterface.h"
@@ -50,8 +52,9 @@ bool IsQuorvex(int model)
 }  // namespace
 
 CTesterCommands::CTesterCommands(CSerialDriver& serial, CQuorvex& instrument, SerialSettings& settings,
-                                 IProfileWriter& profile, ITesterWindows& windows)
-    : m_serial(serial), m_instrument(instrument), m_settings(settings), m_profile(profile), m_windows(windows)
+                                 IProfileWriter& profile, ITesterWindows& windows, std::function<Status()> syncStored)
+    : m_serial(serial), m_instrument(instrument), m_settings(settings), m_profile(profile), m_windows(windows),
+      m_syncStored(syncStored ? std::move(syncStored) : [] { return xbase::SyncWrittenFiles(); })
 {
 }
 
@@ -190,6 +193,14 @@ bool CTesterCommands::TestModem(const std::string& baud, const std::string& port
 void CTesterCommands::TesterMemoryCommand(bool erase)
 {
     if (erase && Ask(ids::kEraseTesterQuestion, ids::kEraseTesterTitle, mb::kOkCancel) != mb::kIdOk) return;
+    // The tests uploaded are safe from a power cut before their only other copy goes.
+    if (erase) {
+        if (Status synced = m_syncStored(); !synced.ok()) {
+            theGlobals.m_ErrorList.AddDetail(ids::kWriteFailed, synced.message());
+            theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
+            return;
+        }
+    }
 
     enum class Outcome { Done, Failed, NoQuorvex, NoWindow };
     Outcome outcome = Outcome::Done;

@@ -4,8 +4,10 @@
 // serial driver and its tester object, which serves identification with or without a
 // database open; the windows are reached through ITesterWindows, messages through theGlobals.
 #pragma once
+#include <functional>
 #include <string>
 
+#include "platform/Result.h"
 #include "tester/TesterIdentity.h"
 
 class CQuorvex;
@@ -17,9 +19,10 @@ struct SerialSettings;
 class CTesterCommands {
 public:
     // All are the application's and outlive the commands; `settings` holds the saved port and
-    // baud texts, `profile` takes the port dialog's choice at once.
+    // baud texts, `profile` takes the port dialog's choice at once. `syncStored` puts every
+    // file the process wrote on the disk (the engine's sync, in the program).
     CTesterCommands(CSerialDriver& serial, CQuorvex& instrument, SerialSettings& settings, IProfileWriter& profile,
-                    ITesterWindows& windows);
+                    ITesterWindows& windows, std::function<Status()> syncStored = {});
     CTesterCommands(const CTesterCommands&) = delete;
     CTesterCommands& operator=(const CTesterCommands&) = delete;
 
@@ -42,7 +45,9 @@ public:
     // "COM%d:" of a port found; the port stays open.
     bool TestModem(const std::string& baud, const std::string& port);
     // "ERASE" (after the user confirms) or "PACK" on a QUORVEX tester identified on the saved
-    // port and baud. A command that fails is reported; one that completes shows nothing.
+    // port and baud. A command that fails is reported; one that completes shows nothing. The
+    // erase is sent only once the uploaded tests are synced to the disk: a failed sync is
+    // reported and the tester keeps its memory.
     void TesterMemoryCommand(bool erase);
 
 private:
@@ -55,4 +60,5 @@ private:
     SerialSettings& m_settings;
     IProfileWriter& m_profile;
     ITesterWindows& m_windows;
+    std::function<Status()> m_syncStored;
 };

@@ -116,6 +116,8 @@ int CUploadCommand::UploadByImage(const JobChoice& receiving, IUploadDriver& dri
 
 void CUploadCommand::ShowOutcome(int count)
 {
+    // The tests are on the disk before the user hears of them (and may erase the tester).
+    const bool durable = m_doc.MakeDurable();
     std::string currentKey;
     if (m_doc.GetCurrentJobKey(currentKey) && m_doc.JobHasTests(currentKey))
         m_doc.UpdateCurrentNodePicture(true);
@@ -123,7 +125,10 @@ void CUploadCommand::ShowOutcome(int count)
     m_doc.StampLastModified();
     // Qt keeps a wait cursor over message boxes too: take it off before telling the outcome.
     m_dialogs.SetWaitCursor(false);
-    ReportCount(count);
+    if (durable)
+        ReportCount(count);
+    else
+        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kUploadFailed));
 }
 
 void CUploadCommand::ReportCount(int count)

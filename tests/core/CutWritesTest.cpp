@@ -64,6 +64,32 @@ TEST_F(DocumentTest, RowsOfCutAppendsAreDeletedAtOpenAndTheTablesStayWritable)
     EXPECT_EQ(CheckFolder(), "");
 }
 
+// A power cut keeps the writes made since the last sync in any order: the last test's rows
+// may reach the disk without its Tests row. Left, they would be taken by the next test given
+// the same key; the open removes them and says so, and leaves the whole tests alone.
+TEST_F(DocumentTest, LastRowsWhoseOwnerIsMissingAreDeletedAtOpen)
+{
+    Receive(rootKey, "KORV");
+    const std::string kept = StoreUpload(MakeTest(rootKey, "A01", "B01"));
+    const std::string lost = StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00"), 2, 3);
+    ASSERT_FALSE(kept.empty() || lost.empty());
+    CSchemaTable& tests = doc.GetTestsTable();
+    tests.SelectTag(tests.FirstTag());  // KeyNo
+    ASSERT_TRUE(tests.SeekExact(lost));
+    ASSERT_TRUE(tests.DeleteCurrent());
+    ASSERT_EQ(tests.Unlock(), 0u);
+    ASSERT_TRUE(doc.ReopenTables());
+
+    const std::vector<std::string> entries = CleaningEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NE(entries[0].find("SubTests 2, Wiremap 1, Results 6"), std::string::npos) << entries[0];
+    for (const char* table : {"SubTests", "Wiremap"})
+        for (const DumpedRow& row : LiveRows(table)) EXPECT_EQ(row.fields.at("Parent"), kept) << table;
+    EXPECT_EQ(LiveRows("Results").size(), 4u) << "the kept test's two sub-tests of two rows each";
+    ASSERT_TRUE(doc.OpenTables());
+    EXPECT_EQ(CheckFolder(), "");
+}
+
 TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)
 {
     const std::string gone = std::to_string(GonePid());

@@ -47,6 +47,13 @@ private:
     const ReportStore& m_report;
 };
 
+// The end of an upload, import or paste as the commands end it: every file written is synced
+// before the user is told.
+void Synced(CKillSession& s, const ReportStore& report)
+{
+    if (s.doc.MakeDurable()) report("synced");
+}
+
 // The hand-written transfer reply of the simulator's first test, for any test name: fifteen
 // lines of header, cable and measurements (about sixty rows once stored).
 std::string ReplyFor(const std::string& test)
@@ -82,9 +89,11 @@ void TextUpload(CKillSession& s, int jobs, int testsEach, const ReportStore& rep
     s.doc.SetUploadJob(s.rootKey, "KORV");
     s.doc.SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
+    Synced(s, report);
 }
 
 void NoReport(const std::string&) {}
+
 
 // The simulated QX2479 whose firmware sends its memory as images, on a pseudo-terminal.
 void ImageUpload(CKillSession& s, const ReportStore& report)
@@ -109,6 +118,7 @@ void ImageUpload(CKillSession& s, const ReportStore& report)
     std::string testerId;
     quorvex.UploadImage({s.rootKey, "KORV"}, testerId, kUploadAll);
     sim.Stop();
+    Synced(s, report);
 }
 
 // The TORVIK PRO of the simulator's scenario, straight into the root job. Its tests are
@@ -132,6 +142,7 @@ void TorVikUpload(CKillSession& s, const ReportStore& report)
     s.doc.SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
     driver.EndSession();
+    Synced(s, report);
 }
 
 // The older program's record files of both families, into the root job.
@@ -148,6 +159,7 @@ void Import(CKillSession& s, const ReportStore& report)
     s.doc.SelectJobNode(s.rootKey, false);
     CRecordFileImport import(services, kFixtures + "/records", {s.rootKey, "KORV"});
     import.Run();
+    Synced(s, report);
 }
 
 // Two tester jobs of two tests each, for the routines that change what is stored.
@@ -179,6 +191,7 @@ void TestOperations(CKillSession& s, const ReportStore& report)
     s.tree.SetCurrentNode(s.tree.FindNodeByKey(siteA));
     if (!clipboard.Paste(s.doc)) return;
     for (const char* from : {"A02", "B01", "B02"}) report(std::string("test KORV/SITE A/") + from);
+    report("synced");  // the paste syncs before it returns
 }
 
 // Rows deleted in every table that holds some, and memo text left behind in Master.dbt.

@@ -8,6 +8,8 @@
 //   reindexed                every index file rebuilt
 //   restored                 the backup extracted over the folder
 //   settings <n>             the settings file written with value n
+//   synced                   the stores before it synced to the disk, as the upload, import
+//                            and paste commands do before they tell the user they are done
 // Job paths run from the root job down ("KORV/SITE A"). The check names what the harness
 // asks of the folder after a kill (see kill_harness.py). A store for another part of the
 // program is one more row of the table in StoreRoutines.cpp.

@@ -59,7 +59,10 @@ protected:
     {
         serial = std::make_unique<CSerialDriver>(paths, timing);
         instrument = std::make_unique<CQuorvex>(nullptr, serial.get(), &settings);
-        commands = std::make_unique<CTesterCommands>(*serial, *instrument, settings, profile, windows);
+        commands = std::make_unique<CTesterCommands>(*serial, *instrument, settings, profile, windows, [this] {
+            heardAtSync.push_back(Heard());
+            return syncResult;
+        });
     }
     // The simulator on COM1; COM2 names no device.
     void MakeOnCom1()
@@ -93,6 +96,9 @@ protected:
     std::unique_ptr<CSerialDriver> serial;
     std::unique_ptr<CQuorvex> instrument;
     std::unique_ptr<CTesterCommands> commands;
+    // What the tester had heard at each sync of the stored files, and what the sync answers.
+    std::vector<Strings> heardAtSync;
+    Status syncResult;
 };
 
 // ---- Find Tester -------------------------------------------------------------------------
@@ -331,6 +337,34 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"PackWithoutTesterIsNotFound", false, mb::kIdOk, Tester::WrongRate, false, nullptr, {"<225>"},
                    nullptr}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The tester's memory holds the only other copy of the tests uploaded: it goes only once they
+// are synced to the disk, and stays when the sync fails.
+TEST_F(TesterCommandsTest, EraseFollowsTheSyncOfTheStoredTests)
+{
+    ui.answers = {mb::kIdOk};
+    MakeOnCom1();
+    commands->OnTesterErase();
+    ASSERT_EQ(heardAtSync.size(), 1u);
+    EXPECT_EQ(std::count(heardAtSync[0].begin(), heardAtSync[0].end(), "ERASE"), 0) << "erased before the sync";
+    const Strings heard = Heard();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "ERASE"), 1);
+    EXPECT_TRUE(ui.lists.empty());
+}
+
+TEST_F(TesterCommandsTest, EraseAfterAFailedSyncIsNotSentAndTheFailureIsReported)
+{
+    syncResult = Status::Io("sync /db/Results.dbf: Input/output error");
+    ui.answers = {mb::kIdOk};
+    MakeOnCom1();
+    commands->OnTesterErase();
+    EXPECT_TRUE(sim.Commands().empty()) << "not even identified";
+    ASSERT_EQ(ui.lists.size(), 1u);
+    ASSERT_FALSE(ui.lists[0].second.empty());
+    EXPECT_EQ(ui.lists[0].second[0].rfind("<401>", 0), 0u) << ui.lists[0].second[0];
+    EXPECT_NE(ui.lists[0].second[0].find("Results.dbf"), std::string::npos) << ui.lists[0].second[0];
+    EXPECT_EQ(ui.beeps, std::vector<unsigned>{mb::kIconStop});
+}
 
 TEST_F(TesterCommandsTest, MemoryCommandWithoutItsWindowSendsNothing)
 {

@@ -1,11 +1,15 @@
 #include "platform/xbase/File.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <map>
 #include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -36,16 +40,12 @@ void ForEachNoCase(const std::string& path, F&& f)
     ::closedir(dir);
 }
 
-void SyncFolderOf(const std::string& path)
-{
-    int fd = ::open(SplitPath(path).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 int g_failAt = 0;  // the engine runs on one thread (see DataFile.h)
+// What SyncWrittenFiles() has to sync: files open and written, files written then closed (by
+// path: fsync of another descriptor syncs the same file), and folders given a new name.
+std::set<CFile*> g_unsyncedOpen;
+std::set<std::string> g_unsyncedClosed;
+std::set<std::string> g_unsyncedFolders;
 std::uint64_t g_bytesWritten = 0;
 std::string g_failPath;
 
@@ -73,7 +73,14 @@ void InjectIoFailureFor(std::string pathPart) { g_failPath = std::move(pathPart)
 
 CFile::~CFile() { Close(); }
 
-CFile::CFile(CFile&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path)) { other.m_fd = -1; }
+CFile::CFile(CFile&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_unsynced(other.m_unsynced)
+{
+    other.m_fd = -1;
+    if (std::exchange(other.m_unsynced, false)) {
+        g_unsyncedOpen.erase(&other);
+        g_unsyncedOpen.insert(this);
+    }
+}
 
 CFile& CFile::operator=(CFile&& other) noexcept
 {
@@ -82,6 +89,11 @@ CFile& CFile::operator=(CFile&& other) noexcept
         m_fd = other.m_fd;
         m_path = std::move(other.m_path);
         other.m_fd = -1;
+        if (std::exchange(other.m_unsynced, false)) {
+            g_unsyncedOpen.erase(&other);
+            g_unsyncedOpen.insert(this);
+            m_unsynced = true;
+        }
     }
     return *this;
 }
@@ -115,11 +127,25 @@ Status CFile::Create(const std::string& path)
     if (fd < 0) return IoError("create " + path, errno);
     m_fd = fd;
     m_path = path;
+    g_unsyncedFolders.insert(SplitPath(path).first);
+    MarkWritten();
     return {};
+}
+
+void CFile::MarkWritten()
+{
+    if (m_unsynced) return;
+    m_unsynced = true;
+    g_unsyncedOpen.insert(this);
 }
 
 void CFile::Close()
 {
+    if (m_unsynced) {
+        g_unsyncedOpen.erase(this);
+        g_unsyncedClosed.insert(m_path);
+        m_unsynced = false;
+    }
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
 }
@@ -153,6 +179,7 @@ Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
 {
     std::size_t done = 0;
     if (InjectedFailure(m_path)) return IoError("write " + m_path, errno);
+    MarkWritten();
     while (done < bytes.size()) {
         ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
         if (n < 0) {
@@ -167,6 +194,7 @@ Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
 
 Status CFile::Truncate(std::uint64_t size)
 {
+    MarkWritten();
     if (InjectedFailure(m_path) || ::ftruncate(m_fd, static_cast<off_t>(size)) != 0) return IoError("truncate " + m_path, errno);
     return {};
 }
@@ -174,7 +202,57 @@ Status CFile::Truncate(std::uint64_t size)
 Status CFile::Sync()
 {
     if (InjectedFailure(m_path) || ::fsync(m_fd) != 0) return IoError("sync " + m_path, errno);
+    if (std::exchange(m_unsynced, false)) g_unsyncedOpen.erase(this);
     return {};
+}
+
+Status SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? Status() : IoError("sync " + folder, errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    return synced ? Status() : IoError("sync " + folder, err);
+}
+
+Status SyncWrittenFiles(const std::function<int(const std::string& path)>& rank)
+{
+    Status first;
+    auto note = [&first](Status st) {
+        if (first.ok() && !st.ok()) first = std::move(st);
+    };
+    struct Pending {
+        int rank;
+        std::string path;
+        CFile* open;  // null for a file closed since it was written
+    };
+    std::vector<Pending> pending;
+    for (CFile* file : g_unsyncedOpen) pending.push_back({rank ? rank(file->Path()) : 0, file->Path(), file});
+    for (const std::string& path : std::exchange(g_unsyncedClosed, {}))
+        pending.push_back({rank ? rank(path) : 0, path, nullptr});
+    std::sort(pending.begin(), pending.end(),
+              [](const Pending& a, const Pending& b) { return std::tie(a.rank, a.path) < std::tie(b.rank, b.path); });
+    for (const auto& [order, path, open] : pending) {
+        if (open) {
+            note(open->Sync());
+            continue;
+        }
+        if (InjectedFailure(path)) {
+            note(IoError("sync " + path, errno));
+            continue;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            // A temporary file renamed away or deleted: its contents were synced before the rename.
+            if (errno != ENOENT) note(IoError("sync " + path, errno));
+            continue;
+        }
+        if (::fsync(fd) != 0) note(IoError("sync " + path, errno));
+        ::close(fd);
+    }
+    for (const std::string& folder : std::exchange(g_unsyncedFolders, {})) note(SyncFolder(folder));
+    return first;
 }
 
 Result<std::uint64_t> CFile::Size() const
@@ -306,7 +384,7 @@ Status RenameOver(const std::string& from, const std::string& to)
     ForEachNoCase(to, [&](const std::string& p, bool exact) {
         if (!exact && ::unlink(p.c_str()) != 0 && result.ok()) result = IoError("delete " + p, errno);
     });
-    SyncFolderOf(to);
+    if (Status synced = SyncFolder(SplitPath(to).first); result.ok()) result = synced;
     return result;
 }
 

@@ -3,6 +3,7 @@
 // whole). Failures come back as a Status naming the path and the system's error.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,7 @@ public:
     [[nodiscard]] Status ReadExact(std::uint64_t offset, void* out, std::size_t size) const;
     [[nodiscard]] Status WriteAt(std::uint64_t offset, std::string_view bytes);
     [[nodiscard]] Status Truncate(std::uint64_t size);
+    // Syncs this file now (see also SyncWrittenFiles).
     [[nodiscard]] Status Sync();
     [[nodiscard]] Result<std::uint64_t> Size() const;
     // Modification time in nanoseconds since the epoch.
@@ -41,9 +43,24 @@ public:
     [[nodiscard]] Result<std::pair<std::uint64_t, std::uint64_t>> Identity() const;
 
 private:
+    friend Status SyncWrittenFiles();
+    void MarkWritten();
+
     int m_fd = -1;
     std::string m_path;
+    bool m_unsynced = false;  // written since its last sync; listed for SyncWrittenFiles
 };
+
+// Syncs to the disk every file written and every folder given a new file through CFile since
+// the last call, closed ones included, each once: the call an operation makes before it tells
+// the user its work is done. Writes between two calls reach the disk in any order, or not at
+// all should the power fail; what was there at the last call stays. The first failure is
+// returned, after every file was tried. `rank` orders the syncs (lowest first, then by path):
+// a power cut in the middle keeps the files synced before it.
+[[nodiscard]] Status SyncWrittenFiles(const std::function<int(const std::string& path)>& rank = {});
+// Syncs the folder's names (a file renamed into it, created or deleted); `folder` ends in "/".
+// A folder that is gone is no error.
+[[nodiscard]] Status SyncFolder(const std::string& folder);
 
 // `path` with its folder resolved to the real one (the folder's answer is kept, as the folders
 // of a database do not move while it is open): one name for a file, however it was reached.

@@ -39,11 +39,14 @@ Result<CMemoFile> CMemoFile::Open(const std::string& path)
     const std::uint32_t stored = GetU32(head);
     Result<std::uint64_t> blocks = m.BlocksInFile();
     if (!blocks.ok()) return blocks.status();
-    // A next-free block past the end is damage: trusting it would make the next write a sparse
-    // giant that fills the disk when copied.
-    if (stored > *blocks)
+    // A next-free block far past the end is damage: trusting it would make the next write a
+    // sparse giant that fills the disk when copied. A little past it is what a power cut leaves
+    // when the header reached the disk and the memos appended since the last sync did not; the
+    // gap stays, so that no row naming a lost block is given another row's memo.
+    if (stored > *blocks + kMemoReadLimit / kMemoBlockSize)
         return Status::BadFormat(path + ": damaged memo file, its next free block " + std::to_string(stored) +
                                  " lies past the end of the file (" + std::to_string(*blocks) + " blocks)");
+    m.m_lostUpTo = stored;
     return m;
 }
 
@@ -85,9 +88,11 @@ Status CMemoFile::Read(std::uint32_t block, std::string& out) const
 Status CMemoFile::Append(std::string_view text, std::uint32_t& block)
 {
     const std::uint32_t blocks = BlocksFor(text.size());
-    // New memos go where the file ends as its size says, whatever the header claims.
+    // New memos go where the file ends as its size says, whatever the header claims, or past
+    // the blocks a power cut lost.
     Result<std::uint64_t> at = BlocksInFile();
     if (!at.ok()) return at.status();
+    at = std::max(*at, m_lostUpTo);
     if (*at + blocks > 0xFFFFFFFFu) return Status::Range(m_file.Path() + ": memo file is full");
     // The memo first, then the header: stopped in between, the file reads as before.
     if (Status st = m_file.WriteAt(*at * kMemoBlockSize, MemoImage(text)); !st.ok()) return st;

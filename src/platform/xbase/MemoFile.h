@@ -34,6 +34,9 @@ private:
     [[nodiscard]] Result<std::uint64_t> BlocksInFile() const;
 
     CFile m_file;
+    // The header's next free block where it lies past the end: blocks named by rows whose
+    // memos a power cut lost, which no new memo may take.
+    std::uint64_t m_lostUpTo = 0;
 };
 
 // Reads a memo field's 10 stored characters: the block number, or 0 for none (blanks).

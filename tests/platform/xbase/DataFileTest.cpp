@@ -274,7 +274,6 @@ TEST_F(CSmallTable, DamagedMemoFilesAreRefusedAndNoFileGrows)
         std::function<void(const std::string&)> damage;
     } cases[] = {
         {"next free far past the end", [&](const std::string& p) { WriteFileText(p, std::string("\x00\x00\x00\x80", 4) + memo.substr(4)); }},
-        {"next free one block past the end", [&](const std::string& p) { WriteFileText(p, std::string("\x03\x00\x00\x00", 4) + memo.substr(4)); }},
         {"a link to /dev/zero", [](const std::string& p) { std::filesystem::remove(p), std::filesystem::create_symlink("/dev/zero", p); }},
         {"a folder", [](const std::string& p) { std::filesystem::remove(p), std::filesystem::create_directory(p); }},
     };
@@ -306,6 +305,20 @@ TEST_F(CSmallTable, DamagedMemoFilesAreRefusedAndNoFileGrows)
     EXPECT_EQ(text, "second");
     ASSERT_EQ(m_t.Close(), 0);
     EXPECT_EQ(std::filesystem::file_size(m_dir.Path("Small.dbt")), 3u * 512);
+
+    // A header a block past the end is what a power cut leaves when the header reached the disk
+    // and the memo appended with it did not: the table opens, and the next memo goes to the
+    // block the header names, never to the lost one that a row may still name.
+    std::string grown = ReadFileText(m_dir.Path("Small.dbt"));
+    grown.replace(0, 4, std::string("\x04\x00\x00\x00", 4));
+    WriteFileText(m_dir.Path("Small.dbt"), grown);
+    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0) << m_t.ErrorText();
+    ASSERT_NO_FATAL_FAILURE(Add("0000003", "c", "third"));
+    ASSERT_EQ(m_t.Close(), 0);
+    const std::string after = ReadFileText(m_dir.Path("Small.dbt"));
+    ASSERT_EQ(after.size(), 5u * 512);
+    EXPECT_EQ(after.substr(3 * 512, 512), std::string(512, '\0')) << "the lost block stays empty";
+    EXPECT_EQ(after.substr(4 * 512, 5), "third");
 }
 
 TEST_F(CSmallTable, AMemoWithoutEndMarkStopsAtTheReadBound)
