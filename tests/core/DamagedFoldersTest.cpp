@@ -93,7 +93,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         // Told once, before anything was written, naming the file; or not at all.
         if (c.outcome == "opened") {
             EXPECT_TRUE(seen.lists.empty());
-        } else {
+        } else if (c.outcome != "mended") {
             ASSERT_EQ(seen.lists.size(), 1u);
             const std::string& told = seen.lists[0].second.at(0);
             EXPECT_NE(told.find(c.named), std::string::npos) << told;
@@ -112,8 +112,18 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         for (StringId r = tests.First(); r == 0 && inParentOrder <= inRecordOrder; r = tests.Skip(1)) ++inParentOrder;
         EXPECT_EQ(inRecordOrder, c.name == "table-cut-inside-a-row" ? 2 : 3);
         EXPECT_EQ(inParentOrder, inRecordOrder);
+        if (c.outcome == "mended") {
+            // The walk that met the damage (the open's own, or this one) told of it, once,
+            // naming the file.
+            ASSERT_EQ(seen.lists.size(), 1u);
+            const std::string& told = seen.lists[0].second.at(0);
+            EXPECT_NE(told.find(c.named), std::string::npos) << told;
+            EXPECT_NE(told.find("<" + std::to_string(ids::kIndexesRebuiltAtOpen) + ">"), std::string::npos) << told;
+        } else if (c.outcome == "opened") {
+            EXPECT_TRUE(seen.lists.empty());
+        }
         EXPECT_TRUE(opened.CloseTables());
-        if (c.outcome == "rebuilt") {
+        if (c.outcome == "rebuilt" || c.outcome == "mended") {
             std::string after;
             EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb check " + folder + " 2>&1", &after), 0) << after;
         }

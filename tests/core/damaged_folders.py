@@ -7,7 +7,8 @@ whether `korvdb check` finds a problem, naming that file). Outcomes:
   damaged  the open succeeds and tells once that the table was read in part
   rebuilt  the open succeeds and tells which index files were built anew
   opened   the open succeeds without a word: the damage lies where the open does not read
-           (an index tree is walked only when used, and a damaged one is built anew then)
+  mended   the open succeeds without a word; the first walk of the index meets the damage,
+           builds the file anew, tells once which file it was, and reads every row
 GOOD must hold at least three tests, a Master row with a memo, and sync marks (a folder the
 program closed). Copies keep each file's modification time, on which the marks depend."""
 import os
@@ -101,6 +102,12 @@ def index_cycle(f):
     patch(f, "Tests1.NTX", root + first_item, struct.pack("<I", root))
 
 
+def root_on_free_list(f):
+    # The header names its live root as the first free page: the next split would take it.
+    data = find(f, "Tests1.NTX").read_bytes()
+    patch(f, "Tests1.NTX", 8, data[4:8])
+
+
 def only_master(f):
     for entry in f.iterdir():
         if not entry.name.lower().startswith("master"):
@@ -155,7 +162,8 @@ CASES = [
     ("index-signature", "rebuilt", "Master1.NTX", lambda f: patch(f, "Master1.NTX", 0, b"\x07\x00")),
     ("index-root-past-the-end", "rebuilt", "Tests2.NTX",
      lambda f: patch(f, "Tests2.NTX", 4, struct.pack("<I", 0x7FFFFC00))),
-    ("index-page-cycle", "opened", "Tests1.NTX", index_cycle, "problem"),
+    ("index-page-cycle", "mended", "Tests1.NTX", index_cycle),
+    ("index-root-on-the-free-list", "rebuilt", "Tests1.NTX", root_on_free_list),
     ("index-key-of-another-tag", "rebuilt", "Tests1.NTX",
      lambda f: patch(f, "Tests1.NTX", 22, b"KEYNO\0")),
     ("index-unique-flag", "rebuilt", "Tests1.NTX", lambda f: patch(f, "Tests1.NTX", 278, b"\x01")),

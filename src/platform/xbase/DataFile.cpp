@@ -305,7 +305,10 @@ int CDataFile::TreeFailure(const Status& st)
 
 void CDataFile::TakeTreeWarning()
 {
-    if (std::string warning = m_table->TakeWarning(); !warning.empty()) m_errorText = warning;
+    if (std::string warning = m_table->TakeWarning(); !warning.empty()) {
+        m_repairs += (m_repairs.empty() ? "" : "; ") + warning;
+        m_errorText = std::move(warning);
+    }
 }
 
 bool CDataFile::CursorOnRow(CNtxTag& tag) const
