@@ -52,6 +52,14 @@ def row_offset(folder, table, row):
     return header_length + (row - 1) * record_length, record_length
 
 
+def count_over_zeros(f):
+    # A sparse giant whose header counts every row the file could hold: all but the first
+    # three are zero bytes, never written.
+    start, length = row_offset(f, "Tests.dbf", 1)
+    sparse_giant(f, "Tests.dbf")
+    patch(f, "Tests.dbf", 4, struct.pack("<I", ((2 << 30) - start) // length))
+
+
 def cut_inside_third_row(f):
     start, length = row_offset(f, "Tests.dbf", 3)
     path = find(f, "Tests.dbf")
@@ -148,6 +156,7 @@ CASES = [
     ("table-cut-inside-a-row", "damaged", "Tests.dbf", cut_inside_third_row),
     ("table-count-past-the-end", "damaged", "Tests.dbf",
      lambda f: patch(f, "Tests.dbf", 4, struct.pack("<I", 0x7FFFFFFF))),
+    ("table-counts-zero-rows", "damaged", "Tests.dbf", count_over_zeros),
     ("table-header-cut", "refused", "Master.dbf", lambda f: os.truncate(find(f, "Master.dbf"), 20)),
     ("field-width-0", "refused", "Tests.dbf", width(0)),
     ("field-width-255", "refused", "Tests.dbf", width(255)),

@@ -95,6 +95,23 @@ TEST(TableDamage, CountPastEndOfFileReadsTheRowsPresent)
     EXPECT_NE(t.ErrorText().find("2 are read"), std::string::npos) << t.ErrorText();
 }
 
+// A file grown to hold the rows its header counts, without them (a sparse copy): the rows of
+// zero bytes after the end mark are no rows, found by halving, and the open says so.
+TEST(TableDamage, RowsOfZeroBytesAtTheEndAreNotRead)
+{
+    TempFolder dir;
+    std::string file = HandMadeTable();
+    const std::uint32_t rowLength = GetU16(file.data() + kHdrRecordLength);
+    file.resize(file.size() + 997 * rowLength, '\0');  // the end mark, then zeros
+    file[kHdrRecordCount] = static_cast<char>(999 & 0xFF);
+    file[kHdrRecordCount + 1] = static_cast<char>(999 >> 8);
+    WriteFileText(dir.Path("T.dbf"), file);
+    CDataFile t;
+    ASSERT_EQ(t.Open(dir.Path("T")), 0);
+    EXPECT_EQ(t.RecCount(), 2u);
+    EXPECT_NE(t.ErrorText().find("from row 3 on hold only zero bytes"), std::string::npos) << t.ErrorText();
+}
+
 class IndexDamage : public testing::TestWithParam<Damage> {};
 
 TEST_P(IndexDamage, OpenIndexRefusesTheFile)
