@@ -73,10 +73,38 @@ def width(value):
     return damage
 
 
-def memo_pointer_past_end(f):
-    _, at = field_offsets(f, "Master.dbf")["NOTES"]
-    start, _ = row_offset(f, "Master.dbf", 1)
-    patch(f, "Master.dbf", start + at, b"  99999999")
+def memo_pointer(reference):
+    def damage(f):
+        _, at = field_offsets(f, "Master.dbf")["NOTES"]
+        start, _ = row_offset(f, "Master.dbf", 1)
+        patch(f, "Master.dbf", start + at, reference)
+    return damage
+
+
+memo_pointer_past_end = memo_pointer(b"  99999999")
+
+
+def master_rows(f):
+    data = find(f, "Master.dbf").read_bytes()
+    count = struct.unpack_from("<I", data, 4)[0]
+    return [row_offset(f, "Master.dbf", row)[0] for row in range(1, count + 1)]
+
+
+def master_all_deleted(f):
+    for start in master_rows(f):
+        patch(f, "Master.dbf", start, b"*")
+
+
+def master_parent_loop(f):
+    # The job SITE is made its own parent: it and its tests are no longer reached from the root.
+    fields = field_offsets(f, "Master.dbf")
+    data = find(f, "Master.dbf").read_bytes()
+    for start in master_rows(f):
+        name_at, key_at = fields["NAME"][1], fields["KEYNO"][1]
+        if data[start + name_at:start + name_at + 4] == b"SITE":
+            patch(f, "Master.dbf", start + fields["PARENT"][1], data[start + key_at:start + key_at + 7])
+            return
+    raise LookupError("no job SITE")
 
 
 def replace_with(make):
@@ -162,7 +190,11 @@ CASES = [
     ("field-width-255", "refused", "Tests.dbf", width(255)),
     ("table-is-a-folder", "refused", "Wiremap.dbf", lambda f: folder_in_place(f, "Wiremap.dbf")),
     ("table-links-to-dev-zero", "refused", "Graph.dbf", lambda f: link_to_dev_zero(f, "Graph.dbf")),
-    ("memo-pointer-past-the-end", "opened", "", memo_pointer_past_end, "ok"),
+    ("memo-pointer-past-the-end", "opened", "Master.dbf", memo_pointer_past_end),
+    ("memo-pointer-not-a-number", "opened", "Master.dbf", memo_pointer(b"  12x45678")),
+    ("memo-pointer-to-block-0", "opened", "Master.dbf", memo_pointer(b"0000000000")),
+    ("master-all-rows-deleted", "opened", "Master.dbf", master_all_deleted),
+    ("master-parent-loop", "opened", "Master.dbf", master_parent_loop),
     ("memo-next-free-past-the-end", "refused", "Tests.dbt",
      lambda f: patch(f, "Tests.dbt", 0, struct.pack("<I", 0x7FFFFFFF))),
     ("memo-links-to-dev-zero", "refused", "Master.dbt", lambda f: link_to_dev_zero(f, "Master.dbt")),
