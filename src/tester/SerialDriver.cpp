@@ -450,10 +450,13 @@ int CSerialDriver::AutodetectFormat(std::string& reply, const std::string& comma
                     if (result != 0) continue;
                     std::string copy = command;
                     std::uint16_t status = 0;
+                    // Silence at a setting being tried is no tester gone silent.
+                    m_silentMs = 0;
                     int sent = SendCommand(copy, status);
                     if (sent != static_cast<int>(copy.size())) continue;
                     std::string answer;
                     (void)ReadReply(answer, status);
+                    m_silentMs = 0;
                     if (!answer.empty()) {
                         cursors = {h, d, s, p};
                         reply = std::move(answer);
