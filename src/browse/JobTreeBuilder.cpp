@@ -22,46 +22,71 @@ int ChildFlags(IJobRowSource& source, const MasterRow& row)
 }
 }  // namespace
 
-int BuildJobTree(IJobRowSource& source, CJobTree& tree)
+int BuildJobTree(IJobRowSource& source, CJobTree& tree, std::string* damage)
 {
     tree.Clear();
-    MasterRow root;
-    if (source.MasterRowCount() <= 0 || !source.ReadRootJob(root)) {
+    if (damage) damage->clear();
+    if (source.MasterRowCount() <= 0) {
         theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
         return 1;
     }
+    MasterRow root;
+    // A table that lost its root job still shows its jobs, under a root that stands in for it.
+    const bool rootMissing = !source.ReadRootJob(root);
+    if (rootMissing) root = {kRootJobKey, "", kRootJobKey, ""};
     int flags = node_flags::kHasChildren | (source.JobHasTests(root.key) ? node_flags::kHasTests : 0);
     std::vector<JobNode*> placed;
     if (tree.InsertBatch(placed, {{root.key, root.name, flags}}, nullptr) != 0) {
         theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
         return 1;
     }
-    if (source.MasterRowCount() == 1) return 0;
+    JobNode* rootNode = placed.front();
+    if (source.MasterRowCount() == 1 && !rootMissing) return 0;
 
-    // Depth-first with an explicit stack: a deep chain of jobs cannot exhaust the call stack.
     std::set<std::string> placedKeys{root.key};
-    std::vector<JobNode*> pending{placed.front()};
-    while (!pending.empty()) {
-        JobNode* parent = pending.back();
-        pending.pop_back();
-        std::vector<NewJobNode> batch;
-        for (const MasterRow& row : source.ReadChildJobs(parent->key)) {
-            if (row.key.empty()) continue;
-            if (!placedKeys.insert(row.key).second) {
-                theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d: %s loops back", kTag, __LINE__,
-                                           row.key.c_str());
-                continue;
+    // Depth-first with an explicit stack: a deep chain of jobs cannot exhaust the call stack.
+    const auto placeBelow = [&](JobNode* top) {
+        std::vector<JobNode*> pending{top};
+        while (!pending.empty()) {
+            JobNode* parent = pending.back();
+            pending.pop_back();
+            std::vector<NewJobNode> batch;
+            for (const MasterRow& row : source.ReadChildJobs(parent->key)) {
+                if (row.key.empty()) continue;
+                if (!placedKeys.insert(row.key).second) {
+                    theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d: %s loops back", kTag, __LINE__,
+                                               row.key.c_str());
+                    continue;
+                }
+                batch.push_back({row.key, row.name, ChildFlags(source, row)});
             }
-            batch.push_back({row.key, row.name, ChildFlags(source, row)});
+            if (batch.empty()) continue;
+            std::vector<JobNode*> children;
+            if (tree.InsertBatch(children, batch, parent) != 0) return false;
+            // Reversed onto the stack so that jobs are walked in their table order.
+            pending.insert(pending.end(), children.rbegin(), children.rend());
         }
-        if (batch.empty()) continue;
-        std::vector<JobNode*> children;
-        if (tree.InsertBatch(children, batch, parent) != 0) {
+        return true;
+    };
+    if (!placeBelow(rootNode)) {
+        theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
+        return 1;
+    }
+    // A job the walk from the root did not reach (its Parent names no job, or parents that
+    // form a loop) would hide its tests: it goes under the root, with its own jobs below it.
+    std::string unreached;
+    for (const MasterRow& row : source.ReadAllJobs()) {
+        if (row.key.empty() || !placedKeys.insert(row.key).second) continue;
+        std::vector<JobNode*> made;
+        if (tree.InsertBatch(made, {{row.key, row.name, ChildFlags(source, row)}}, rootNode) != 0 ||
+            !placeBelow(made.front())) {
             theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
             return 1;
         }
-        // Reversed onto the stack so that jobs are walked in their table order.
-        pending.insert(pending.end(), children.rbegin(), children.rend());
+        unreached += "\n" + row.key + "  " + row.name + "  (Parent " + row.parent + ")";
     }
+    if (damage && rootMissing) *damage = theGlobals.String(ids::kNoRootJob);
+    if (damage && !unreached.empty())
+        *damage += (damage->empty() ? "" : "\n\n") + theGlobals.String(ids::kJobsNotUnderRoot) + unreached;
     return 0;
 }

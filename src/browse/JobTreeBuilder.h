@@ -2,13 +2,17 @@
 // node with the picture of a job with or without tests (or of the wastebasket) and the
 // children mark on every job that received children.
 #pragma once
+#include <string>
+
 #include "core/JobRowSource.h"
 
 class CJobTree;
 
-// Clears the tree and builds it. 0 on success; 1 when the table is empty, has no root row or
-// an insertion failed (message 391 is then on the error list and the tree keeps what was
-// inserted). A job whose KeyNo is already in the tree is not placed again, so Parent links
-// that loop back end the walk instead of nesting forever; such a row is noted on the error
-// list and the jobs placed so far stay.
-int BuildJobTree(IJobRowSource& source, CJobTree& tree);
+// Clears the tree and builds it. 0 on success; 1 when the table is empty or an insertion
+// failed (message 391 is then on the error list and the tree keeps what was inserted). A job
+// whose KeyNo is already in the tree is not placed again, so Parent links that loop back end
+// the walk instead of nesting forever. A damaged table hides no job: without a root row a
+// stand-in root is shown, and jobs the walk from the root does not reach (a missing parent, a
+// loop of parents) are placed under the root; `damage` then receives the text that tells the
+// user so, naming those jobs ("" for a whole tree).
+int BuildJobTree(IJobRowSource& source, CJobTree& tree, std::string* damage = nullptr);

@@ -6,7 +6,9 @@
 #include "browse/JobTreeBuilder.h"
 #include "browse/JobWindowDocument.h"
 #include "core/StatusBarText.h"
+#include "database/ProgramGlobals.h"
 #include "database/Wastebasket.h"
+#include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
 namespace {
@@ -109,12 +111,17 @@ int CJobTreeState::Rebuild()
     m_keepKey.clear();
     if (keep.empty() && m_current) keep = m_current->key;
     int result = 0;
+    std::string damage;
     {
         CStatusBarText status(ids::kTreeBuilding);
         m_upload = nullptr;
-        result = BuildJobTree(m_doc, m_tree);
+        result = BuildJobTree(m_doc, m_tree, &damage);
         HandWastebasket();
     }
+    // A damaged Master table is told once, not at every rebuild while it stays so.
+    if (!damage.empty() && damage != m_toldTreeDamage)
+        theGlobals.m_ErrorList.Tell(mb::kIconExclamation, damage, ids::kTreeBuildFailed, "Master.dbf");
+    m_toldTreeDamage = damage;
     // The job current before stays current; a new window takes the one that was current when
     // the last window closed.
     JobNode* node = keep.empty() ? nullptr : FindNodeByKey(keep);

@@ -145,4 +145,5 @@ private:
     JobNode* m_current = nullptr;
     JobNode* m_upload = nullptr;
     std::string m_keepKey;  // KeyNo of the job current when the tree was last cleared
+    std::string m_toldTreeDamage;  // what the user was last told of a damaged Master table
 };

@@ -32,6 +32,16 @@ std::vector<MasterRow> CMasterJobRows::ReadChildJobs(const std::string& parentKe
     return rows;
 }
 
+std::vector<MasterRow> CMasterJobRows::ReadAllJobs()
+{
+    std::vector<MasterRow> rows;
+    const CTable::Place place = m_master.SavePlace();
+    m_master.SelectTag(nullptr);
+    for (StringId rc = m_master.First(); rc == 0; rc = m_master.Skip(1)) rows.push_back(ReadCurrent());
+    m_master.RestorePlace(place);
+    return rows;
+}
+
 bool CMasterJobRows::JobHasTests(const std::string& jobKey)
 {
     return CTableWalk(m_tests, m_tests.ParentTag(), jobKey).Valid();

@@ -14,6 +14,7 @@ public:
     long MasterRowCount() override;
     bool ReadRootJob(MasterRow& row) override;
     std::vector<MasterRow> ReadChildJobs(const std::string& parentKey) override;
+    std::vector<MasterRow> ReadAllJobs() override;
     bool JobHasTests(const std::string& jobKey) override;
 
 private:

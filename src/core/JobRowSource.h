@@ -23,6 +23,8 @@ public:
     virtual bool ReadRootJob(MasterRow& row) = 0;
     // The live rows whose Parent is `parentKey`, in the order of the Master PARENT tag.
     virtual std::vector<MasterRow> ReadChildJobs(const std::string& parentKey) = 0;
+    // Every live row, in record order.
+    virtual std::vector<MasterRow> ReadAllJobs() = 0;
     // True when a test has the job as Parent.
     virtual bool JobHasTests(const std::string& jobKey) = 0;
 };

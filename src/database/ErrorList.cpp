@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "database/ErrorCodes.h"
 #include "database/ProgramGlobals.h"
@@ -126,6 +127,14 @@ void CErrorList::Report(unsigned flags, std::string_view message)
     ShowErrorDialog(text);
     WriteLog(text);
     DeleteAll();
+}
+
+void CErrorList::Tell(unsigned flags, std::string_view message, StringId id, std::string detail)
+{
+    std::deque<CError> kept = std::exchange(m_entries, {});
+    AddDetail(id, detail);
+    Report(flags, message);
+    m_entries = std::move(kept);
 }
 
 void CErrorList::ShowErrorDialog(std::string_view message)

@@ -49,6 +49,9 @@ public:
     // Beep, show the message with the oldest entry, log the message and the stack, empty it.
     // `flags` is the message-box icon of the failure (16 stop, 48 exclamation).
     void Report(unsigned flags, std::string_view message);
+    // Reports a finding that is no failure of the operation under way (it goes on): shown and
+    // logged as Report does, with the finding as its only entry; the stack is left as it was.
+    void Tell(unsigned flags, std::string_view message, StringId id, std::string detail);
     // Appends the message and every entry (newest first) to the log; the list is unchanged.
     void WriteLog(std::string_view message);
     void ShowErrorDialog(std::string_view message);

@@ -10,6 +10,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StorableText.h"
 #include "database/StringHelpers.h"
+#include "seams/IUserInterface.h"
 #include "platform/CodePage.h"
 #include "platform/TextTrim.h"
 #include "platform/TextFormat.h"
@@ -76,7 +77,19 @@ CodePage CTable::GetCodePage() const
 
 StringId CTable::PushEngine(int code, int line) const
 {
+    TellIndexRepairs();
     return theGlobals.m_ErrorList.AddCodeBaseError(code, "%s %d", kTag, line);
+}
+
+// A read that met a damaged index file had the file built anew from the table and read again,
+// so what it returned is whole; the user hears which file it was, once.
+void CTable::TellIndexRepairs() const
+{
+    if (!m_pData) return;
+    const std::string why = m_pData->TakeIndexRepairs();
+    if (why.empty()) return;
+    theGlobals.m_ErrorList.Tell(mb::kIconExclamation, theGlobals.String(ids::kIndexesRebuiltAtOpen) + "\n" + why,
+                                ids::kIndexRebuilt, why + " (" + kTag + ")");
 }
 
 // --- navigation ----------------------------------------------------------------------------
@@ -207,6 +220,7 @@ bool CTable::SeekStored(const std::string& stored, bool whole, std::string_view 
         theGlobals.m_ErrorList.AddDetail(CodeBaseErrorId(rc), detail);
     }
     if (!found) (void)GoEof();
+    TellIndexRepairs();
     return found;
 }
 
@@ -215,6 +229,7 @@ StringId CTable::First()
     if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
     int rc = m_pData->Top();
     while (rc == 0 && !IsValidRow()) rc = m_pData->Skip(1);
+    TellIndexRepairs();
     if (rc == 0) return 0;
     if (rc == xbase::r4::kEof) return ids::IDS_R4EOF;
     return PushEngine(rc, __LINE__);
@@ -223,9 +238,9 @@ StringId CTable::First()
 StringId CTable::Skip(long count)
 {
     if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
-    if (count > 0) return SkipForward(count);
-    if (count < 0) return SkipBackward(-count);
-    return 0;
+    const StringId rc = count > 0 ? SkipForward(count) : count < 0 ? SkipBackward(-count) : 0;
+    TellIndexRepairs();
+    return rc;
 }
 
 StringId CTable::SkipForward(long count)

@@ -190,6 +190,7 @@ protected:
     const std::string* TopSavedKey() const { return m_positions.empty() ? nullptr : &m_positions.back().key; }
     // Pushes an engine code with "Table line" and returns its id (0 for 0).
     StringId PushEngine(int code, int line) const;
+    void TellIndexRepairs() const;
 
 private:
     struct SavedPosition {

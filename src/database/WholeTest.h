@@ -1,6 +1,6 @@
 // Storing a test so that it is never taken for whole before all its rows are on disk: the
-// Tests row goes in as unfinished, its wiremap, sub-test and results rows follow, the tables
-// are flushed, and only then does the row take its own Status. A process killed anywhere in
+// Tests row goes in as unfinished (and with no Result), its wiremap, sub-test and results rows follow, the tables
+// are flushed, and only then does the row take its own Status and Result. A process killed anywhere in
 // between leaves a row the duplicate check lets the next store of that test overwrite in place.
 #pragma once
 #include <functional>

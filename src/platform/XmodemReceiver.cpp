@@ -252,6 +252,10 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
         if (head == kEot) {
             if (Status st = SendByte(m_port, kAck); !st.ok()) return st;
             if (!started) return Status::BadFormat("the sender ended before the first block");
+            // Blocks that began but were all refused are no file, not an empty one.
+            if (received == 0)
+                return Status::BadFormat("the sender ended with none of its " + std::to_string(m_refused) +
+                                         " blocks accepted");
             std::size_t size = received;
             if (m_options.expectedBytes > 0 && size > m_options.expectedBytes) size = m_options.expectedBytes;
             if (Status st = file.Commit(size); !st.ok()) return st;

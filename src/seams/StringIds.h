@@ -258,6 +258,10 @@ inline constexpr StringId kReplaceTableFiles = 23720;  // File New over table fi
 inline constexpr StringId kRebuildingIndexes = 23721;  // caption while index files are rebuilt at open
 inline constexpr StringId kOpenedWithDamage = 23722;   // before the damaged tables' names, shown once at open
 inline constexpr StringId kIndexesRebuiltAtOpen = 23724;  // before the index files built anew at open
+inline constexpr StringId kNoRootJob = 23740;         // the Master table has no root job: a stand-in is shown
+inline constexpr StringId kJobsNotUnderRoot = 23741;  // before the jobs not reached from the root, shown under it
+inline constexpr StringId kTestReplyUnreadable = 23742;        // the tester's reply to a test's transfer was refused
+inline constexpr StringId kTestReplyUnreadableDetail = 23743;  // %1 test name, %2 sends
 }  // namespace ids
 
 // Application and document commands: the About box and the compression of the database.

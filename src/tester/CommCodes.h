@@ -26,9 +26,9 @@ inline constexpr int kCancelled = -1;
 int CodeFor(const Status& status, bool fileTransfer = false);
 
 // A result after which no resend or retry can do better: the user stopped, the tester hung
-// up, or it keeps sending.
+// up, keeps sending, or has been silent for the whole reply deadline.
 inline bool EndsExchange(int code)
 {
-    return code == kCancelled || code == kHungUp || code == kEndlessReply;
+    return code == kCancelled || code == kHungUp || code == kEndlessReply || code == kTimeout;
 }
 }  // namespace comm

@@ -100,8 +100,20 @@ int CSerialDriver::WaitForByte(int ms)
         if (left <= 0) return 0;
         Result<bool> ready = m_port->WaitReadable(std::min(left, kPumpSliceMs));
         if (!ready.ok()) return Fail(ready.status());
-        if (*ready) return 1;
+        if (*ready) {
+            m_silentMs = 0;
+            return 1;
+        }
     }
+}
+
+// The waits are counted as asked, not timed: each silent wait spends its whole length.
+int CSerialDriver::WaitForReply(int ms)
+{
+    if (Silent()) return comm::kTimeout;
+    const int r = WaitForByte(ms);
+    if (r == 0) m_silentMs += ms;
+    return r;
 }
 
 int CSerialDriver::TimeAtLineRateMs(std::size_t bytes) const
@@ -148,6 +160,7 @@ int CSerialDriver::SetKind(int model)
 
 int CSerialDriver::OpenPort(int port)
 {
+    m_silentMs = 0;  // each exchange has its own deadline
     if (m_bOpen && port == m_nCurrentPort) return 0;
     if (int r = ClosePort(); r != 0) return r;
     if (port < 0 || port >= static_cast<int>(m_paths.size()) || m_paths[port].empty()) return comm::kDriverFailure;
@@ -260,6 +273,7 @@ int CSerialDriver::Send(std::string& command, std::uint16_t& lineStatus, bool ch
     if (!m_bOpen) return comm::kDriverFailure;
     TrimString(command);
     if (command.size() < 2 || command.compare(command.size() - 2, 2, "\r\n") != 0) command += "\r\n";
+    if (Silent()) return comm::kTimeout;
     if (checkIdentity && command.rfind("IDN?", 0) != 0) {
         if (int id = CheckIdentity(); id != 0) return m_bStopped ? comm::kCancelled : id < -1 ? id : comm::kDriverFailure;
     }
@@ -282,7 +296,11 @@ int CSerialDriver::Send(std::string& command, std::uint16_t& lineStatus, bool ch
 int CSerialDriver::CheckIdentity()
 {
     static const std::string kQuery = "IDN?\r\n";
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // After a reply that never came, one query tells whether the tester is back: another round
+    // of them would only wait out the same silence again.
+    const int attempts = m_silentMs > 0 ? 1 : 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (Silent()) return comm::kTimeout;
         Result<std::size_t> written = m_port->Write(kQuery, m_timing.writeTimeoutMs);
         if (!written.ok() && written.status().code() == Errc::Disconnected) return comm::kHungUp;
         if (!written.ok() || *written != kQuery.size()) continue;  // a refused write ends the try at once
@@ -291,7 +309,7 @@ int CSerialDriver::CheckIdentity()
         const int r = ReadRaw(reply, status, m_timing.replySettleMs);
         if (r == comm::kCancelled) return -1;
         // Neither a flood nor a dead line answers a second query any better.
-        if (r == comm::kHungUp || r == comm::kEndlessReply) return r;
+        if (comm::EndsExchange(r)) return r;
         if (r >= static_cast<int>(kMaxReplyBytes)) return comm::kEndlessReply;
         if (reply.find(kMaker) != std::string::npos) return 0;
         if (!Sleep(m_timing.identityPauseMs)) return -1;
@@ -311,8 +329,8 @@ int CSerialDriver::ReadRaw(std::string& text, std::uint16_t& lineStatus, int set
                                : std::max(m_timing.replyDeadlineMs, m_timing.firstByteMs + TimeAtLineRateMs(maxBytes));
     const auto deadline = start + std::chrono::milliseconds(deadlineMs);
 
-    const int first = WaitForByte(m_timing.firstByteMs);
-    if (first == comm::kCancelled) return first;
+    const int first = WaitForReply(m_timing.firstByteMs);
+    if (first == comm::kCancelled || first == comm::kTimeout) return first;
     if (first < 0) return Finish(first);
     if (first == 0) return 0;
 
@@ -432,10 +450,13 @@ int CSerialDriver::AutodetectFormat(std::string& reply, const std::string& comma
                     if (result != 0) continue;
                     std::string copy = command;
                     std::uint16_t status = 0;
+                    // Silence at a setting being tried is no tester gone silent.
+                    m_silentMs = 0;
                     int sent = SendCommand(copy, status);
                     if (sent != static_cast<int>(copy.size())) continue;
                     std::string answer;
                     (void)ReadReply(answer, status);
+                    m_silentMs = 0;
                     if (!answer.empty()) {
                         cursors = {h, d, s, p};
                         reply = std::move(answer);

@@ -148,6 +148,10 @@ private:
     // 1 once a byte waits, 0 after `ms` without one, or a negative code (kCancelled, a port
     // failure).
     int WaitForByte(int ms);
+    // WaitForByte for the first byte of a reply, counting the silence: comm::kTimeout once the
+    // tester has been silent for the reply deadline, summed over the waits since its last byte.
+    int WaitForReply(int ms);
+    bool Silent() const { return m_silentMs >= m_timing.replyDeadlineMs; }
     // How long `bytes` take at the line's rate (ten bits a byte).
     int TimeAtLineRateMs(std::size_t bytes) const;
 
@@ -163,6 +167,10 @@ private:
     IBusyAnimation* m_pAnimation = nullptr;
     std::function<bool()> m_pump;
     bool m_bStopped = false;  // the pump asked to stop during the running operation
+    // First-byte waits that went unanswered since the tester's last byte, in milliseconds: an
+    // exchange with a tester gone silent ends at the reply deadline, however many sends,
+    // resends and identity queries the drivers would still try.
+    int m_silentMs = 0;
 };
 
 // Gives the driver's waits `pump` for the life of the scope and then puts back the one before:

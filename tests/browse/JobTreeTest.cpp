@@ -9,13 +9,15 @@
 #include "seams/IJobTreeState.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
+#include "support/FakeUserInterface.h"
 #include "support/ScopedGlobals.h"
 
 namespace {
 
 class JobTreeBuild : public testing::Test {
 protected:
-    ScopedGlobals globals;  // an empty error list
+    FakeStringSource strings;
+    ScopedGlobals globals{{.strings = &strings}};  // an empty error list
     FakeJobWindowDocument db;
     CJobTree tree;
 };
@@ -54,23 +56,46 @@ TEST_F(JobTreeBuild, TheLastWastebasketJobInsertedIsTheWastebasketNode)
     EXPECT_EQ(tree.Wastebasket()->picture, JobPicture::WastebasketWithoutTests);
 }
 
-TEST_F(JobTreeBuild, ParentLinksThatLoopEndAndShowThePlacedJobs)
+TEST_F(JobTreeBuild, JobsNotReachedFromTheRootAreShownUnderItAndNamed)
 {
-    // Site loops back to the root, Loop 1 and Loop 2 are each other's parents, and one row
-    // repeats the KeyNo of its own parent: the walk must end with every job it could place.
+    // Site loops back to the root, Loop 1 and Loop 2 are each other's parents (Loop 2 with a
+    // job of its own), Lost names a parent that is no job, and one row repeats the KeyNo of its
+    // own parent: the walk ends, and no job, nor the tests it holds, is hidden.
     db.AddJob("0000001", "0000003", "KORV", "R");
     db.AddJob("0000003", "0000001", "Site");
     db.AddJob("0000004", "0000003", "Floor");
     db.AddJob("0000004", "0000004", "Floor again");
     db.AddJob("0000005", "0000006", "Loop 1");
     db.AddJob("0000006", "0000005", "Loop 2");
+    db.AddJob("0000007", "0000006", "Room");
+    db.AddJob("0000008", "0000099", "Lost");
+    db.AddTest("0000001", "0000007", "A01", "B01");
 
-    ASSERT_EQ(BuildJobTree(db, tree), 0);
+    std::string damage;
+    ASSERT_EQ(BuildJobTree(db, tree, &damage), 0);
     EXPECT_EQ(DumpJobTree(tree),
               "KORV [0000001] job +kids\n"
               "  Site [0000003] job +kids\n"
-              "    Floor [0000004] job\n");
-    EXPECT_FALSE(theGlobals.m_ErrorList.Entries().empty());
+              "    Floor [0000004] job\n"
+              "  Loop 1 [0000005] job +kids\n"
+              "    Loop 2 [0000006] job +kids\n"
+              "      Room [0000007] job+tests\n"
+              "  Lost [0000008] job\n");
+    EXPECT_NE(damage.find("<" + std::to_string(ids::kJobsNotUnderRoot) + ">"), std::string::npos) << damage;
+    EXPECT_EQ(damage.find("<" + std::to_string(ids::kNoRootJob) + ">"), std::string::npos) << damage;
+    // The jobs placed under the root are named; those below them came along.
+    for (const char* named : {"0000005  Loop 1", "0000008  Lost  (Parent 0000099)"})
+        EXPECT_NE(damage.find(named), std::string::npos) << damage;
+    EXPECT_EQ(damage.find("Room"), std::string::npos) << damage;
+}
+
+TEST_F(JobTreeBuild, AWholeTreeTellsNoDamage)
+{
+    db.AddJob("0000001", "0000000", "KORV", "R");
+    db.AddJob("0000002", "0000001", "Site");
+    std::string damage = "left from before";
+    ASSERT_EQ(BuildJobTree(db, tree, &damage), 0);
+    EXPECT_EQ(damage, "");
 }
 
 TEST_F(JobTreeBuild, RowsWithoutKeyAreSkipped)
@@ -90,22 +115,27 @@ TEST_F(JobTreeBuild, OnlyTheRootGivesOneNodeWithoutMark)
     EXPECT_EQ(DumpJobTree(tree), "KORV [0000001] job+tests\n");
 }
 
-TEST_F(JobTreeBuild, NoRootRowFailsWithMessage391)
+TEST_F(JobTreeBuild, AnEmptyTableFailsWithMessage391)
 {
-    struct Case {
-        const char* name;
-        bool withOtherRow;
-    };
-    for (const Case c : {Case{"EmptyTable", false}, Case{"NoRootRow", true}}) {
-        SCOPED_TRACE(c.name);
-        theGlobals.m_ErrorList.DeleteAll();
-        FakeJobWindowDocument noRoot;
-        if (c.withOtherRow) noRoot.AddJob("0000002", "0000001", "Orphan");
-        EXPECT_EQ(BuildJobTree(noRoot, tree), 1);
-        EXPECT_TRUE(tree.TopLevel().empty());
-        ASSERT_FALSE(theGlobals.m_ErrorList.Entries().empty());
-        EXPECT_EQ(theGlobals.m_ErrorList.Entries().front().GetId(), ids::kTreeBuildFailed);
-    }
+    EXPECT_EQ(BuildJobTree(db, tree), 1);
+    EXPECT_TRUE(tree.TopLevel().empty());
+    ASSERT_FALSE(theGlobals.m_ErrorList.Entries().empty());
+    EXPECT_EQ(theGlobals.m_ErrorList.Entries().front().GetId(), ids::kTreeBuildFailed);
+}
+
+// A table that lost its root row (its rows deleted, say) still shows every job, under a root
+// that stands in for the missing one, and says so.
+TEST_F(JobTreeBuild, WithoutARootRowTheJobsStandUnderAStandInRoot)
+{
+    db.AddJob("0000002", "0000001", "Orphan");
+    db.AddJob("0000003", "0000002", "Below it");
+    std::string damage;
+    ASSERT_EQ(BuildJobTree(db, tree, &damage), 0);
+    EXPECT_EQ(DumpJobTree(tree),
+              "0000001 [0000001] job +kids\n"
+              "  Orphan [0000002] job +kids\n"
+              "    Below it [0000003] job\n");
+    EXPECT_NE(damage.find("<" + std::to_string(ids::kNoRootJob) + ">"), std::string::npos) << damage;
 }
 
 TEST(JobTreePictures, WastebasketTakesAnyNonzeroHasTestsValueOtherJobsOnlyOne)

@@ -5,7 +5,10 @@
 // all ten tables) and through korvdb check, which reads the folder apart from the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <sstream>
 
 #include "database/ErrorList.h"
@@ -14,6 +17,26 @@
 #include "support/DocumentFolder.h"
 
 namespace {
+
+// Each file's identity, size, times of change and a checksum of its bytes: any write, rename
+// over or truncation shows. Sparse giants are judged by the rest, not read whole.
+std::map<std::string, std::string> Fingerprints(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0) continue;
+        std::string print = std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
+                            std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
+                            std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+        if (S_ISREG(st.st_mode) && st.st_size < (64 << 20))
+            print += " " + std::to_string(std::hash<std::string>{}(ReadFileText(it->path().string())));
+        out[it->path().filename().string()] = print;
+    }
+    return out;
+}
 
 struct DamagedCase {
     std::string name, outcome, named, korvdb;
@@ -70,12 +93,17 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         const bool refused = c.outcome == "refused";
         const auto before = refused ? FolderSnapshot(folder) : std::map<std::string, std::string>{};
 
+        // korvdb reads the folder apart from the program and changes no byte of it.
+        const auto untouched = Fingerprints(folder);
         std::string check;
         const int status = RunCommand(BinaryDir() + "/tools/korvdb check " + folder + " 2>&1", &check);
         EXPECT_EQ(status, c.korvdb == "ok" ? 0 : 1) << check;
         if (status != 0) {
             EXPECT_NE(check.find(c.named), std::string::npos) << check;
         }
+        for (const char* dump : {"Tests", "Tests Tests1", "Master", "Master Master2"})
+            (void)RunCommand(BinaryDir() + "/tools/korvdb dump " + folder + " " + dump + " >/dev/null 2>&1", nullptr);
+        EXPECT_EQ(Fingerprints(folder), untouched) << "korvdb changed the folder";
 
         FakeUserInterface seen;
         TempFolder log;
@@ -93,7 +121,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         // Told once, before anything was written, naming the file; or not at all.
         if (c.outcome == "opened") {
             EXPECT_TRUE(seen.lists.empty());
-        } else {
+        } else if (c.outcome != "mended") {
             ASSERT_EQ(seen.lists.size(), 1u);
             const std::string& told = seen.lists[0].second.at(0);
             EXPECT_NE(told.find(c.named), std::string::npos) << told;
@@ -112,8 +140,18 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         for (StringId r = tests.First(); r == 0 && inParentOrder <= inRecordOrder; r = tests.Skip(1)) ++inParentOrder;
         EXPECT_EQ(inRecordOrder, c.name == "table-cut-inside-a-row" ? 2 : 3);
         EXPECT_EQ(inParentOrder, inRecordOrder);
+        if (c.outcome == "mended") {
+            // The walk that met the damage (the open's own, or this one) told of it, once,
+            // naming the file.
+            ASSERT_EQ(seen.lists.size(), 1u);
+            const std::string& told = seen.lists[0].second.at(0);
+            EXPECT_NE(told.find(c.named), std::string::npos) << told;
+            EXPECT_NE(told.find("<" + std::to_string(ids::kIndexesRebuiltAtOpen) + ">"), std::string::npos) << told;
+        } else if (c.outcome == "opened") {
+            EXPECT_TRUE(seen.lists.empty());
+        }
         EXPECT_TRUE(opened.CloseTables());
-        if (c.outcome == "rebuilt") {
+        if (c.outcome == "rebuilt" || c.outcome == "mended") {
             std::string after;
             EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb check " + folder + " 2>&1", &after), 0) << after;
         }

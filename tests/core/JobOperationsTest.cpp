@@ -141,7 +141,14 @@ TEST_F(DocumentTest, AParentCycleInADamagedFolderIsHandledWithoutHanging)
     EXPECT_FALSE(deleted);
     EXPECT_EQ(moved, 1) << "a job hung below a cycle would be cut off the tree";
     EXPECT_FALSE(Reports().empty()) << "the user is told";
-    EXPECT_EQ(CheckFolder(), "");
+    // Nothing else was damaged on the way: the check finds the cycle, A and B, and only it.
+    const std::string check = CheckFolder();
+    std::istringstream lines(check);
+    int n = 0;
+    for (std::string line; std::getline(lines, line); ++n)
+        EXPECT_NE(line.find("is not reached from the root job"), std::string::npos) << line;
+    EXPECT_EQ(n, 2) << check;
+    for (const std::string& key : {a, b}) EXPECT_NE(check.find("job " + key), std::string::npos) << check;
 }
 
 TEST_F(DocumentTest, DeletingATestRemovesItsContentsOnly)

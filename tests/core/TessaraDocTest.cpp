@@ -118,6 +118,9 @@ TEST(FlushCutShort, NoRowIsLeftWithoutItsOwner)
         for (const DumpedRow& row : f.LiveRows("Wiremap")) EXPECT_TRUE(tests.count(row.fields.at("Parent")));
         for (const DumpedRow& row : f.LiveRows("Results")) EXPECT_TRUE(subTests.count(row.fields.at("Parent")));
         EXPECT_EQ(tests.size(), completed ? 2u : tests.size());
+        // korvdb reads and changes nothing: the index files the cut flush left out of step are
+        // built anew by the program's next open, after which all agree.
+        ASSERT_TRUE(f.doc.OpenTables());
         EXPECT_EQ(f.CheckFolder(), "");
     }
     EXPECT_TRUE(completed) << "the flush never completed";

@@ -7,7 +7,8 @@ whether `korvdb check` finds a problem, naming that file). Outcomes:
   damaged  the open succeeds and tells once that the table was read in part
   rebuilt  the open succeeds and tells which index files were built anew
   opened   the open succeeds without a word: the damage lies where the open does not read
-           (an index tree is walked only when used, and a damaged one is built anew then)
+  mended   the open succeeds without a word; the first walk of the index meets the damage,
+           builds the file anew, tells once which file it was, and reads every row
 GOOD must hold at least three tests, a Master row with a memo, and sync marks (a folder the
 program closed). Copies keep each file's modification time, on which the marks depend."""
 import os
@@ -51,6 +52,14 @@ def row_offset(folder, table, row):
     return header_length + (row - 1) * record_length, record_length
 
 
+def count_over_zeros(f):
+    # A sparse giant whose header counts every row the file could hold: all but the first
+    # three are zero bytes, never written.
+    start, length = row_offset(f, "Tests.dbf", 1)
+    sparse_giant(f, "Tests.dbf")
+    patch(f, "Tests.dbf", 4, struct.pack("<I", ((2 << 30) - start) // length))
+
+
 def cut_inside_third_row(f):
     start, length = row_offset(f, "Tests.dbf", 3)
     path = find(f, "Tests.dbf")
@@ -64,10 +73,38 @@ def width(value):
     return damage
 
 
-def memo_pointer_past_end(f):
-    _, at = field_offsets(f, "Master.dbf")["NOTES"]
-    start, _ = row_offset(f, "Master.dbf", 1)
-    patch(f, "Master.dbf", start + at, b"  99999999")
+def memo_pointer(reference):
+    def damage(f):
+        _, at = field_offsets(f, "Master.dbf")["NOTES"]
+        start, _ = row_offset(f, "Master.dbf", 1)
+        patch(f, "Master.dbf", start + at, reference)
+    return damage
+
+
+memo_pointer_past_end = memo_pointer(b"  99999999")
+
+
+def master_rows(f):
+    data = find(f, "Master.dbf").read_bytes()
+    count = struct.unpack_from("<I", data, 4)[0]
+    return [row_offset(f, "Master.dbf", row)[0] for row in range(1, count + 1)]
+
+
+def master_all_deleted(f):
+    for start in master_rows(f):
+        patch(f, "Master.dbf", start, b"*")
+
+
+def master_parent_loop(f):
+    # The job SITE is made its own parent: it and its tests are no longer reached from the root.
+    fields = field_offsets(f, "Master.dbf")
+    data = find(f, "Master.dbf").read_bytes()
+    for start in master_rows(f):
+        name_at, key_at = fields["NAME"][1], fields["KEYNO"][1]
+        if data[start + name_at:start + name_at + 4] == b"SITE":
+            patch(f, "Master.dbf", start + fields["PARENT"][1], data[start + key_at:start + key_at + 7])
+            return
+    raise LookupError("no job SITE")
 
 
 def replace_with(make):
@@ -99,6 +136,12 @@ def index_cycle(f):
     root = struct.unpack_from("<I", data, 4)[0]
     first_item = struct.unpack_from("<H", data, root + 2)[0]
     patch(f, "Tests1.NTX", root + first_item, struct.pack("<I", root))
+
+
+def root_on_free_list(f):
+    # The header names its live root as the first free page: the next split would take it.
+    data = find(f, "Tests1.NTX").read_bytes()
+    patch(f, "Tests1.NTX", 8, data[4:8])
 
 
 def only_master(f):
@@ -141,12 +184,17 @@ CASES = [
     ("table-cut-inside-a-row", "damaged", "Tests.dbf", cut_inside_third_row),
     ("table-count-past-the-end", "damaged", "Tests.dbf",
      lambda f: patch(f, "Tests.dbf", 4, struct.pack("<I", 0x7FFFFFFF))),
+    ("table-counts-zero-rows", "damaged", "Tests.dbf", count_over_zeros),
     ("table-header-cut", "refused", "Master.dbf", lambda f: os.truncate(find(f, "Master.dbf"), 20)),
     ("field-width-0", "refused", "Tests.dbf", width(0)),
     ("field-width-255", "refused", "Tests.dbf", width(255)),
     ("table-is-a-folder", "refused", "Wiremap.dbf", lambda f: folder_in_place(f, "Wiremap.dbf")),
     ("table-links-to-dev-zero", "refused", "Graph.dbf", lambda f: link_to_dev_zero(f, "Graph.dbf")),
-    ("memo-pointer-past-the-end", "opened", "", memo_pointer_past_end, "ok"),
+    ("memo-pointer-past-the-end", "opened", "Master.dbf", memo_pointer_past_end),
+    ("memo-pointer-not-a-number", "opened", "Master.dbf", memo_pointer(b"  12x45678")),
+    ("memo-pointer-to-block-0", "opened", "Master.dbf", memo_pointer(b"0000000000")),
+    ("master-all-rows-deleted", "opened", "Master.dbf", master_all_deleted),
+    ("master-parent-loop", "opened", "Master.dbf", master_parent_loop),
     ("memo-next-free-past-the-end", "refused", "Tests.dbt",
      lambda f: patch(f, "Tests.dbt", 0, struct.pack("<I", 0x7FFFFFFF))),
     ("memo-links-to-dev-zero", "refused", "Master.dbt", lambda f: link_to_dev_zero(f, "Master.dbt")),
@@ -155,7 +203,8 @@ CASES = [
     ("index-signature", "rebuilt", "Master1.NTX", lambda f: patch(f, "Master1.NTX", 0, b"\x07\x00")),
     ("index-root-past-the-end", "rebuilt", "Tests2.NTX",
      lambda f: patch(f, "Tests2.NTX", 4, struct.pack("<I", 0x7FFFFC00))),
-    ("index-page-cycle", "opened", "Tests1.NTX", index_cycle, "problem"),
+    ("index-page-cycle", "mended", "Tests1.NTX", index_cycle),
+    ("index-root-on-the-free-list", "rebuilt", "Tests1.NTX", root_on_free_list),
     ("index-key-of-another-tag", "rebuilt", "Tests1.NTX",
      lambda f: patch(f, "Tests1.NTX", 22, b"KEYNO\0")),
     ("index-unique-flag", "rebuilt", "Tests1.NTX", lambda f: patch(f, "Tests1.NTX", 278, b"\x01")),

@@ -250,6 +250,40 @@ TEST_F(XmodemFromSim, StopRequestEndsTheTransferAtTheNextSlice)
     EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
 }
 
+// A sender of nothing but damaged blocks that then ends the transfer has sent no file: a
+// failure, never "0 bytes received".
+TEST(XmodemReceiver, EndAfterOnlyRefusedBlocksIsAFailure)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    Result<SerialPort> port = SerialPort::Open(pty.SlavePath());
+    ASSERT_TRUE(port.ok());
+    std::atomic<bool> stop{false};
+    std::thread sender([&] {
+        // Waits for the receiver's byte `want`, as a sender would.
+        const auto awaitByte = [&](char want) {
+            for (char c = 0; !stop && c != want;)
+                if (::read(pty.Master(), &c, 1) <= 0) ::usleep(1000);
+        };
+        awaitByte('C');
+        const std::string garbage = "\x01\x01\xFE" + std::string(130, 'g');  // a block header, then a bad CRC
+        (void)!::write(pty.Master(), garbage.data(), garbage.size());
+        awaitByte('\x15');  // the NAK
+        (void)!::write(pty.Master(), "\x04", 1);
+    });
+    TempFolder dir;
+    XmodemOptions options = QuickOptions(0);
+    options.purgeQuietMs = 20;
+    XmodemReceiver receiver(*port, options);
+    Result<std::size_t> r = receiver.ReceiveFile(dir.Path("image.bin"));
+    stop = true;
+    sender.join();
+    ASSERT_FALSE(r.ok()) << "received " << r.value() << " bytes";
+    EXPECT_EQ(r.status().code(), Errc::BadFormat) << r.status().message();
+    EXPECT_EQ(receiver.RefusedBlocks(), 1);
+    EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
+}
+
 // A sender gone wrong must not hold the receiver for ever: endless noise after a block, or
 // the same block again and again, ends the transfer once the errors run out.
 struct EndlessCase {

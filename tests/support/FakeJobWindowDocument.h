@@ -64,6 +64,7 @@ public:
     long MasterRowCount() override { return static_cast<long>(jobs.size()); }
     bool ReadRootJob(MasterRow& row) override;
     std::vector<MasterRow> ReadChildJobs(const std::string& parentKey) override;
+    std::vector<MasterRow> ReadAllJobs() override { return jobs; }
     bool JobHasTests(const std::string& jobKey) override;
 
     std::vector<TestRow> ReadJobTests(const std::string& jobKey) override;

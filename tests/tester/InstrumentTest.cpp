@@ -250,17 +250,21 @@ TEST_F(InstrumentSave, TestThatLostARowStaysUnfinishedAndIsStoredAgainWhole)
 {
     Prepare("A01");
     instrument.m_SubTestItems = {"<12>:P"};
+    instrument.m_Test[test_el::kResult] = "P";
     doc.failSubTests = true;
     EXPECT_EQ(instrument.SaveTest(), 1) << "a test without all its rows is not stored";
     ASSERT_EQ(doc.tests.size(), 1u);
     EXPECT_EQ(doc.tests[0][test_el::kStatus], "E");
+    EXPECT_EQ(doc.tests[0][test_el::kResult], "") << "a cut-off test shows no verdict";
 
     doc.failSubTests = false;
     Prepare("A01");
     instrument.m_SubTestItems = {"<12>:P"};
+    instrument.m_Test[test_el::kResult] = "P";
     EXPECT_EQ(instrument.SaveTest(), 0);
     ASSERT_EQ(doc.tests.size(), 1u) << "the unfinished row is overwritten in place";
     EXPECT_EQ(doc.tests[0][test_el::kStatus], "C");
+    EXPECT_EQ(doc.tests[0][test_el::kResult], "P");
     EXPECT_EQ(doc.subTests.size(), 1u);
 }
 

@@ -184,12 +184,30 @@ INSTANTIATE_TEST_SUITE_P(
                                "Cable data image upload failed...", "SYC"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(ReceiveImagesTest, SilentLengthQueryIsTriedFourTimes)
+// A silent tester: the length query is tried four times, but after the first unanswered round
+// of identity queries each try asks once; and however many tries are left, the exchange ends
+// once the unanswered waits add up to the reply deadline. Waits are counted, not timed.
+struct SilenceCase {
+    const char* name;
+    int deadlineInWaits;  // the reply deadline, in first-byte waits
+    int result;
+    std::size_t queries;
+};
+void PrintTo(const SilenceCase& row, std::ostream* os) { *os << row.name; }
+
+class ReceiveImagesSilence : public ReceiveImagesTest, public testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(ReceiveImagesSilence, SilentTesterIsGivenUpByOneDeadlineForTheExchange)
 {
     sim.AddFault({SimFault::Kind::Silence, "IDN?", 100, 0, 0, 0, {}});
+    timing.replyDeadlineMs = GetParam().deadlineInWaits * timing.firstByteMs;
     OpenAtTesterFormat();
     EXPECT_EQ(driver->ReceiveImages(dir.Path("a"), dir.Path("b"), dir.Path("c"), testLength, cableLength),
-              comm::kDriverFailure);
-    EXPECT_EQ(sim.Commands().size(), 12u);  // four tries, each three unanswered identity queries
-    EXPECT_TRUE(ui.messages.empty());
+              GetParam().result);
+    EXPECT_EQ(sim.Commands().size(), GetParam().queries);
 }
+
+INSTANTIATE_TEST_SUITE_P(Deadlines, ReceiveImagesSilence,
+                         testing::Values(SilenceCase{"WithinTheDeadline", 50, comm::kDriverFailure, 3 + 1 + 1 + 1},
+                                         SilenceCase{"DeadlineReached", 4, comm::kTimeout, 3 + 1}),
+                         [](const auto& row) { return std::string(row.param.name); });

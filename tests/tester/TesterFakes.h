@@ -178,10 +178,16 @@ public:
 
 class FakePicker : public IUploadPicker {
 public:
-    void Reset() override { rows.clear(); }
+    void Reset() override
+    {
+        rows.clear();
+        second = PickSecondColumn::Cable;
+    }
+    void SetSecondColumn(PickSecondColumn what) override { second = what; }
     void AddRow(const std::string& row) override { rows.push_back(row); }
     std::optional<std::vector<int>> Show() override { return answer; }
     std::vector<std::string> rows;
+    PickSecondColumn second = PickSecondColumn::Cable;
     std::optional<std::vector<int>> answer;
 };
 

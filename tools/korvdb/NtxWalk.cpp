@@ -10,6 +10,7 @@ namespace {
 // Layout of the header and pages, as every NTX reader knows it.
 constexpr std::size_t kPageSize = 1024;
 constexpr std::size_t kHdrRoot = 4;
+constexpr std::size_t kHdrFreePage = 8;
 constexpr std::size_t kHdrKeySize = 14;
 constexpr std::size_t kHdrMaxItems = 18;
 constexpr std::size_t kHdrExpression = 22;
@@ -55,6 +56,24 @@ public:
         return {};
     }
 
+    // After Walk: every page of the free list inside the file, once, and none of the tree's.
+    std::string WalkFreeList(std::uint32_t offset)
+    {
+        std::set<std::uint32_t> free;
+        for (; offset != 0;) {
+            if (offset % kPageSize != 0 || std::uint64_t{offset} + kPageSize > m_size)
+                return "free page " + std::to_string(offset) + " outside the file";
+            if (m_seen.count(offset)) return "free page " + std::to_string(offset) + " is also a page of the tree";
+            if (!free.insert(offset).second) return "the free list reaches page " + std::to_string(offset) + " twice";
+            std::string page(kPageSize, '\0');
+            if (Status st = m_file.ReadExact(offset, page.data(), page.size()); !st.ok()) return st.message();
+            const std::uint16_t at = U16(page, 2);  // the next free page is item 0's child
+            if (at + 4u > kPageSize) return "item offset outside free page " + std::to_string(offset);
+            offset = U32(page, at);
+        }
+        return {};
+    }
+
     std::uint16_t m_maxItems = 0;
 
 private:
@@ -85,5 +104,6 @@ std::string WalkNtx(const std::string& path, NtxContents& out)
     if (out.keySize == 0 || 8u + out.keySize + 2 > kPageSize) return "bad key size";
     CWalker walker(ntx, *size, out);
     walker.m_maxItems = U16(file, kHdrMaxItems);
-    return walker.Walk(U32(file, kHdrRoot), 0);
+    if (std::string e = walker.Walk(U32(file, kHdrRoot), 0); !e.empty()) return e;
+    return walker.WalkFreeList(U32(file, kHdrFreePage));
 }

@@ -18,5 +18,6 @@ struct NtxContents {
 };
 
 // Walks the whole tree. Returns an empty text on success, else what is wrong with the file
-// (a page reached twice, offsets outside the page or file, too many levels, a short read).
+// (a page reached twice, offsets outside the page or file, too many levels, a short read,
+// a free list that runs in a circle or names a page of the tree).
 std::string WalkNtx(const std::string& path, NtxContents& out);

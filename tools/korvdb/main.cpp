@@ -1,10 +1,14 @@
 // korvdb: a database folder from the command line, for support and for checks.
 //   korvdb create DIR            the ten empty tables with their index files
 //   korvdb dump DIR TABLE [TAG]  the rows in record or tag order, tab-separated; deleted rows
-//                                are marked "*" in the first column
-//   korvdb check DIR             every index file agrees with its table (exit 1 when not)
+//                                are marked "*" in the first column; changes no file
+//   korvdb check DIR             every index file agrees with its table, memo references lead
+//                                to memos, every job is reached from the root (exit 1 when
+//                                not); changes no file
 //   korvdb reindex DIR           rebuilds every index file of the folder
 #include <cstdio>
+#include <functional>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <strings.h>
@@ -16,7 +20,10 @@
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
 #include "database/TableSchema.h"
+#include "core/JobRowSource.h"
+#include "platform/CodePage.h"
 #include "platform/xbase/DataFile.h"
+#include "platform/xbase/MemoFile.h"
 #include "platform/xbase/Tag.h"
 
 namespace fs = std::filesystem;
@@ -77,48 +84,6 @@ std::string Escaped(const std::string& text)
     return out;
 }
 
-int Dump(const std::string& folder, const char* tableName, const char* tagName)
-{
-    const TableSchema* schema = FindSchema(tableName);
-    if (!schema) {
-        std::fprintf(stderr, "korvdb: no table named %s\n", tableName);
-        return 2;
-    }
-    auto table = MakeTableObject(schema->id);
-    if (table->OpenAt(folder) != 0) return ReportErrors("open");
-    if (tagName) {
-        TagHandle tag = nullptr;
-        for (std::size_t i = 0; i < schema->indexes.size(); ++i)
-            if (strcasecmp(schema->indexes[i].tag, tagName) == 0) tag = table->Tag(i);
-        if (!tag) {
-            std::fprintf(stderr, "korvdb: table %s has no tag %s\n", schema->name, tagName);
-            (void)table->Close();
-            return 2;
-        }
-        table->SelectTag(tag);
-    }
-    std::string line = "#";
-    for (const FieldDef& f : schema->fields) line += std::string("\t") + f.name;
-    std::puts(line.c_str());
-    xbase::CDataFile& data = *table->Data();
-    int rc = data.Top();
-    for (; rc == 0 && !data.Eof(); rc = data.Skip(1)) {
-        line = data.Deleted() ? "*" : "";
-        for (std::size_t i = 0; i < schema->fields.size(); ++i) {
-            std::string value;
-            if (schema->fields[i].type == FieldType::Memo)
-                table->GetMemo(value, table->Field(i));
-            else
-                table->GetString(value, table->Field(i));
-            line += "\t" + Escaped(value);
-        }
-        std::puts(line.c_str());
-    }
-    const bool walked = rc == 0 || rc == xbase::r4::kEof;
-    const bool closed = table->Close() == 0;
-    if (!walked) std::fprintf(stderr, "korvdb: reading %s stopped with engine code %d\n", schema->name, rc);
-    return walked && closed ? 0 : 1;
-}
 
 // The path of `name` in `folder` in whatever letter case it has there; empty when missing.
 std::string FindAnyCase(const std::string& folder, const std::string& name)
@@ -150,6 +115,122 @@ private:
     fs::path m_path;
 };
 
+// Each field as text, memos in full. Character fields are stored in the table's code page and
+// shown in UTF-8.
+std::string RowText(xbase::CDataFile& data, const TableSchema& schema)
+{
+    std::string line = data.Deleted() ? "*" : "";
+    for (std::size_t i = 0; i < schema.fields.size(); ++i) {
+        const int field = data.FieldIndex(schema.fields[i].name);
+        std::string value;
+        if (field >= 0 && schema.fields[i].type == FieldType::Memo) {
+            if (data.ReadMemo(field, value) != 0) value = "?";
+        } else if (field >= 0) {
+            value = std::string(data.FieldBytes(field));
+            while (!value.empty() && value.back() == ' ') value.pop_back();
+        }
+        line += "\t" + Escaped(ToUtf8(value, data.CodePageOf()));
+    }
+    return line;
+}
+
+// The rows in record order or in a tag's order. A dump changes nothing: the table is read where
+// it is, and a tag's order is built from the table into a work folder, so the folder's own
+// index files (damaged or not) are neither trusted nor rewritten.
+int Dump(const std::string& folder, const char* tableName, const char* tagName)
+{
+    const TableSchema* schema = FindSchema(tableName);
+    if (!schema) {
+        std::fprintf(stderr, "korvdb: no table named %s\n", tableName);
+        return 2;
+    }
+    const IndexDef* index = nullptr;
+    for (const IndexDef& i : schema->indexes)
+        if (tagName && strcasecmp(i.tag, tagName) == 0) index = &i;
+    if (tagName && !index) {
+        std::fprintf(stderr, "korvdb: table %s has no tag %s\n", schema->name, tagName);
+        return 2;
+    }
+    xbase::CDataFile data;
+    if (data.Open(folder + schema->name) != 0) {
+        std::fprintf(stderr, "korvdb: %s\n", data.ErrorText().c_str());
+        return 1;
+    }
+    if (!data.ErrorText().empty()) std::fprintf(stderr, "korvdb: %s\n", data.ErrorText().c_str());
+    CWorkFolder work;
+    if (index) {
+        if (data.CreateIndexes(work.Path(), {{index->tag, index->expression, index->unique}}) != 0) {
+            std::fprintf(stderr, "korvdb: %s\n", data.ErrorText().c_str());
+            data.Abandon();
+            return 1;
+        }
+        data.SelectTag(data.Tag(index->tag));
+    }
+    std::string line = "#";
+    for (const FieldDef& f : schema->fields) line += std::string("\t") + f.name;
+    std::puts(line.c_str());
+    int rc = data.Top();
+    for (; rc == 0 && !data.Eof(); rc = data.Skip(1)) std::puts(RowText(data, *schema).c_str());
+    data.Abandon();
+    const bool walked = rc == 0 || rc == xbase::r4::kEof;
+    if (!walked) std::fprintf(stderr, "korvdb: reading %s stopped with engine code %d\n", schema->name, rc);
+    return walked ? 0 : 1;
+}
+
+// Memo references that no reader can follow: not a number, block 0 (the memo file's header),
+// or a memo the file does not hold whole.
+void CheckMemos(xbase::CDataFile& data, const std::string& table, const std::function<void(const std::string&)>& problem)
+{
+    std::vector<int> memos;
+    for (int i = 0; i < data.FieldCount(); ++i)
+        if (data.Field(i).type == FieldType::Memo) memos.push_back(i);
+    if (memos.empty()) return;
+    data.SelectTag(nullptr);
+    for (int rc = data.Top(); rc == 0 && !data.Eof(); rc = data.Skip(1))
+        for (int field : memos) {
+            const std::string where = table + ": row " + std::to_string(data.RecNo()) + " " + data.Field(field).name;
+            const std::int64_t block = xbase::MemoBlockOf(data.FieldBytes(field));
+            const std::string_view stored = data.FieldBytes(field);
+            const bool blank = stored.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos;
+            std::string text;
+            if (block == 0 && !blank) problem(where + ": memo reference to block 0, the memo file's header");
+            else if (block != 0 && data.ReadMemo(field, text) != 0) problem(where + ": " + data.ErrorText());
+        }
+}
+
+// The job tree of the live Master rows: a root job (a table without rows has none yet), and
+// every job reached from it by Parent.
+void CheckJobTree(xbase::CDataFile& data, const std::function<void(const std::string&)>& problem)
+{
+    const int keyNo = data.FieldIndex("KeyNo"), parent = data.FieldIndex("Parent"), name = data.FieldIndex("Name");
+    if (keyNo < 0 || parent < 0 || name < 0) return;
+    struct Job {
+        std::string key, parent, name;
+    };
+    std::vector<Job> jobs;
+    const auto text = [&data](int field) {
+        std::string v(data.FieldBytes(field));
+        while (!v.empty() && v.back() == ' ') v.pop_back();
+        return v;
+    };
+    data.SelectTag(nullptr);
+    for (int rc = data.Top(); rc == 0 && !data.Eof(); rc = data.Skip(1))
+        if (!data.Deleted()) jobs.push_back({text(keyNo), text(parent), text(name)});
+    std::set<std::string> reached{kRootJobKey};
+    bool root = false;
+    for (const Job& j : jobs) root = root || j.key == kRootJobKey;
+    if (!root && data.RecCount() > 0) problem("Master.dbf: no live root job " + std::string(kRootJobKey) + " (" + std::to_string(jobs.size()) + " live jobs)");
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Job& j : jobs)
+            if (j.key != kRootJobKey && reached.count(j.parent) && reached.insert(j.key).second) grew = true;
+    }
+    for (const Job& j : jobs)
+        if (!reached.count(j.key))
+            problem("Master.dbf: job " + j.key + " \"" + j.name + "\" is not reached from the root job (Parent " + j.parent +
+                    ": missing, or a loop of parents)");
+}
+
 // Judges each index file by its bytes against the order the engine builds from the table
 // alone. The tables are read where they are and never written (the engine's own index files
 // go to a work folder), so the check costs no copy and changes nothing.
@@ -178,6 +259,8 @@ int Check(const std::string& folder)
             data.Abandon();
             continue;
         }
+        CheckMemos(data, std::string(s.name) + ".dbf", problem);
+        if (strcasecmp(s.name, "Master") == 0) CheckJobTree(data, problem);
         for (const IndexDef& index : s.indexes) {
             const std::string path = FindAnyCase(folder, index.file);
             if (path.empty()) {

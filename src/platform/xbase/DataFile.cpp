@@ -95,9 +95,14 @@ int CDataFile::Open(const std::string& path)
     if (!table.ok()) return Fail(CodeFor(table.status(), e4::kOpen, e4::kData), table.status().message());
     m_table = std::move(table.value());
     m_errorText.clear();
-    if (m_table->Dbf().CountWasCut())
-        m_errorText = found + ": the header counts more rows than the file holds; " +
-                      std::to_string(m_table->Dbf().RecordCount()) + " are read";
+    const CDbfFile& dbf = m_table->Dbf();
+    if (dbf.ZeroRowsFrom() != 0)
+        m_errorText = found + ": the header counts " + std::to_string(dbf.CountFound()) + " rows, those from row " +
+                      std::to_string(dbf.ZeroRowsFrom()) + " on hold only zero bytes (never written); " +
+                      std::to_string(dbf.RecordCount()) + " are read";
+    else if (dbf.CountWasCut())
+        m_errorText = found + ": the header counts more rows than the file holds; " + std::to_string(dbf.RecordCount()) +
+                      " are read";
     m_selected = nullptr;
     m_recno = 0;
     m_eof = m_bof = m_appending = m_changed = false;
@@ -305,7 +310,10 @@ int CDataFile::TreeFailure(const Status& st)
 
 void CDataFile::TakeTreeWarning()
 {
-    if (std::string warning = m_table->TakeWarning(); !warning.empty()) m_errorText = warning;
+    if (std::string warning = m_table->TakeWarning(); !warning.empty()) {
+        m_repairs += (m_repairs.empty() ? "" : "; ") + warning;
+        m_errorText = std::move(warning);
+    }
 }
 
 bool CDataFile::CursorOnRow(CNtxTag& tag) const

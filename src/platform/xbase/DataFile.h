@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -182,6 +183,9 @@ public:
 
     CodePage CodePageOf() const;
     std::uint8_t Driver() const;  // the header's language-driver byte
+    // What reads since the last call found damaged and built anew from the table (each index
+    // file named, and why), so that the caller tells the user; "" when nothing.
+    std::string TakeIndexRepairs() { return std::exchange(m_repairs, {}); }
     // The detail of the last failure: what failed, the file and, where known, the record or offset.
     const std::string& ErrorText() const { return m_errorText; }
 
@@ -220,6 +224,7 @@ private:
     std::vector<int> m_memoChanged;      // memo fields assigned since the last commit
     std::vector<std::string> m_memoText; // their new texts, by field index
     mutable std::string m_errorText;
+    std::string m_repairs;  // TakeIndexRepairs()
 };
 
 }  // namespace xbase

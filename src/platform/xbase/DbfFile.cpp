@@ -163,6 +163,30 @@ Result<CDbfFile> CDbfFile::Open(const std::string& path)
         t.m_count = static_cast<std::uint32_t>(room);
         t.m_countWasCut = true;
     }
+    // Every row written begins with its deletion flag; rows that hold only zero bytes (the first
+    // may hold the end mark) were counted and never written. Those lie at the end, so the first
+    // of them is found by halving.
+    const auto zeros = [&t](std::uint32_t recno) -> Result<bool> {
+        std::string row(t.m_header.recordLength, '\0');
+        const std::uint64_t at = t.m_header.headerLength + std::uint64_t{recno - 1} * t.m_header.recordLength;
+        if (Status st = t.m_file.ReadExact(at, row.data(), row.size()); !st.ok()) return st;
+        return row[0] != static_cast<char>(kLiveFlag) && row[0] != static_cast<char>(kDeletedFlag) &&
+               row.find_first_not_of('\0', 1) == std::string::npos;
+    };
+    Result<bool> lastIsZeros = t.m_count > 0 ? zeros(t.m_count) : Result<bool>(false);
+    if (!lastIsZeros.ok()) return lastIsZeros.status().Within(path);
+    if (*lastIsZeros) {
+        std::uint32_t written = 0, zero = t.m_count;  // rows up to `written` are taken as written
+        while (written + 1 < zero) {
+            const std::uint32_t mid = written + (zero - written) / 2;
+            Result<bool> z = zeros(mid);
+            if (!z.ok()) return z.status().Within(path);
+            (*z ? zero : written) = mid;
+        }
+        t.m_zeroRowsFrom = zero;
+        t.m_count = zero - 1;
+        t.m_countWasCut = true;
+    }
     t.m_onDisk = t.m_headerCount = t.m_count;
     return t;
 }

@@ -40,7 +40,8 @@ struct DbfHeader {
 class CDbfFile {
 public:
     // Opens and checks a table file. A record count larger than the file holds is cut to the
-    // rows present; CountWasCut() tells so.
+    // rows present, and rows counted but never written (only zero bytes, from one row to the
+    // end: a file grown without its rows) are left out; CountWasCut() tells so.
     [[nodiscard]] static Result<CDbfFile> Open(const std::string& path);
     // Writes an empty table (header and end mark) through a new file renamed over `path`.
     [[nodiscard]] static Status CreateEmpty(const std::string& path, const std::vector<FieldInfo>& fields,
@@ -52,6 +53,10 @@ public:
     std::uint32_t RecordCount() const { return m_count; }
     std::uint16_t RecordLength() const { return m_header.recordLength; }
     bool CountWasCut() const { return m_countWasCut; }
+    // The header's count as found at the open, and the first of the rows that held only zero
+    // bytes (0 when none did).
+    std::uint32_t CountFound() const { return m_header.recordCount; }
+    std::uint32_t ZeroRowsFrom() const { return m_zeroRowsFrom; }
     const std::string& Path() const { return m_file.Path(); }
     CFile& File() { return m_file; }
     const CFile& File() const { return m_file; }
@@ -86,6 +91,7 @@ private:
     std::string m_tail;               // rows m_onDisk + 1 .. m_count
     bool m_dirty = false;             // the file changed since the header was written
     bool m_countWasCut = false;
+    std::uint32_t m_zeroRowsFrom = 0;
     // The last two blocks of rows read, so that a walk through neighbouring rows reads the file
     // once per block rather than once per row, even while seeks elsewhere come between.
     struct Block {

@@ -1,5 +1,6 @@
 #include "platform/xbase/NtxTree.h"
 
+#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -53,7 +54,41 @@ Result<std::unique_ptr<CNtxTree>> CNtxTree::Adopt(CFile file, NtxHeader header, 
     tree->m_markOnDisk = tree->m_header.hasSyncMark;
     tree->m_serial = NextSerial();
     tree->m_fileId = CPageCache::Instance().Register(tree->m_file);
+    if (Status st = tree->CheckAtOpen(); !st.ok()) return st;
     return tree;
+}
+
+// A sync mark says the file was in step, not that it is whole: what the open reads anyway (the
+// root page) and the free list, which a change would hand out as new pages, are checked before
+// the tree is trusted. A free list that names a live page would let the next split overwrite it.
+Status CNtxTree::CheckAtOpen()
+{
+    if (Result<CPageRef> root = Load(m_root, 0); !root.ok()) return root.status();
+    const std::uint64_t pages = m_fileEnd / kNtxPageSize;
+    std::uint64_t steps = 0;
+    for (std::uint32_t offset = m_freePage; offset != 0;) {
+        if (Status st = CheckFreePage(offset); !st.ok()) return st;
+        if (++steps > pages) return Damage("the free list runs in a circle");
+        Result<CPageRef> ref = CPageCache::Instance().Read(m_fileId, offset);
+        if (!ref.ok()) return ref.status().code() == Errc::BadFormat ? Damage(ref.status()) : ref.status();
+        offset = CNtxPage(ref->Data(), m_geometry).NextFree();
+    }
+    return {};
+}
+
+Status CNtxTree::CheckFreePage(std::uint32_t offset)
+{
+    const std::string name = "free page " + std::to_string(offset);
+    if (offset == m_root) return Damage("the root page " + std::to_string(offset) + " is on the free list");
+    if (offset < kNtxPageSize || offset % kNtxPageSize != 0 || offset + kNtxPageSize > m_fileEnd)
+        return Damage(name + " lies outside the file");
+    Result<CPageRef> ref = CPageCache::Instance().Read(m_fileId, offset);
+    if (!ref.ok()) return ref.status().code() == Errc::BadFormat ? Damage(ref.status()) : ref.status();
+    const CNtxPage page(ref->Data(), m_geometry);
+    if (Status st = page.Check(offset, m_fileEnd); !st.ok()) return Damage(st);
+    // Free pages hold no keys; one with keys is a page the tree still reaches.
+    if (page.Count() != 0) return Damage(name + " holds keys: the tree still uses it");
+    return {};
 }
 
 CNtxTree::~CNtxTree()
@@ -96,13 +131,12 @@ Result<CPageRef> CNtxTree::NewPage()
     CPageCache& cache = CPageCache::Instance();
     Result<CPageRef> ref = Status::Range("no page");
     if (m_freePage != 0) {
-        if (m_freePage + kNtxPageSize > m_fileEnd) return Damage("free page " + std::to_string(m_freePage) + " lies outside the file");
+        // Checked again when taken: the open checked the list as it was on disk, and a page
+        // freed since must not be the root either.
+        if (Status st = CheckFreePage(m_freePage); !st.ok()) return st;
         ref = cache.Read(m_fileId, m_freePage);
         if (!ref.ok()) return ref.status();
-        const std::uint32_t next = CNtxPage(ref->Data(), m_geometry).NextFree();
-        if (next != 0 && (next < kNtxPageSize || next % kNtxPageSize != 0 || next + kNtxPageSize > m_fileEnd))
-            return Damage("free page " + std::to_string(m_freePage) + " chains to " + std::to_string(next));
-        m_freePage = next;
+        m_freePage = CNtxPage(ref->Data(), m_geometry).NextFree();
     } else {
         // Page offsets are four bytes in the format.
         if (m_fileEnd + kNtxPageSize > 0xFFFFFFFFull) return Status::Range(Path() + ": the index file is full");
@@ -119,6 +153,7 @@ Result<CPageRef> CNtxTree::NewPage()
 
 void CNtxTree::FreePage(CPageRef& page)
 {
+    assert(page.Offset() != m_root);
     CNtxPage view(page.Data(), m_geometry);
     view.Init();
     view.SetChild(0, m_freePage);
@@ -536,9 +571,8 @@ Status CNtxTree::Rebalance(Trail& path, int level)
     // A root left without keys above one child hands the root over to it.
     CNtxPage root(path.pages[0].Data(), m_geometry);
     if (root.Count() == 0 && !root.IsLeaf()) {
-        const std::uint32_t child = root.Child(0);
+        m_root = root.Child(0);
         FreePage(path.pages[0]);
-        m_root = child;
         m_headerChanged = true;
         if (m_height != 0) --m_height;
     }

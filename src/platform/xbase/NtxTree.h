@@ -47,7 +47,8 @@ struct CNtxCursor {
 
 class CNtxTree {
 public:
-    // Reads and checks the header page: the geometry must be the format's for the key size.
+    // Reads and checks the header page (the geometry must be the format's for the key size),
+    // the root page and the free list (CheckAtOpen).
     [[nodiscard]] static Result<std::unique_ptr<CNtxTree>> Open(const std::string& path);
     // The same for a file already open whose header page was read and parsed.
     [[nodiscard]] static Result<std::unique_ptr<CNtxTree>> Adopt(CFile file, NtxHeader header, std::string headerPage,
@@ -93,6 +94,10 @@ private:
     CNtxTree() = default;
 
     [[nodiscard]] Status Damage(const std::string& what);
+    // The root page and the whole free list: inside the file, each free page empty, not the
+    // root, no circle. BadFormat (and Damaged()) at the first fault.
+    [[nodiscard]] Status CheckAtOpen();
+    [[nodiscard]] Status CheckFreePage(std::uint32_t offset);
     [[nodiscard]] Status Damage(const Status& st) { return Damage(st.message()); }
     // A tree page, checked when first read from disk; `depth` counts from the root (0).
     [[nodiscard]] Result<CPageRef> Load(std::uint32_t offset, int depth);

@@ -140,7 +140,10 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
     ClearCatalog();
     CStatusBarText statusText(ids::kReadingTestList);
-    if (mode == kUploadPicked && m_ctx.picker) m_ctx.picker->Reset();
+    if (mode == kUploadPicked && m_ctx.picker) {
+        m_ctx.picker->Reset();
+        m_ctx.picker->SetSecondColumn(PickSecondColumn::TestType);  // the listing names no cable
+    }
 
     std::string command = "CATALOG?";
     int status = 0;
@@ -304,9 +307,13 @@ int CTorVikPro::TransferTest(const std::string& format, const std::string& name,
                 break;
             }
             if (m_nRetry >= kMaxSends - 1) {
-                result = kDriverFailure;
-                status = 0;
-                break;
+                // The tester answered every send, but with nothing readable: that is what the
+                // user is told, for this test, not a fault of the port.
+                theGlobals.m_ErrorList.AddDetail(
+                    ids::kTestReplyUnreadable,
+                    FormatInserts(theGlobals.String(ids::kTestReplyUnreadableDetail), {name, FormatInt(kMaxSends)}) +
+                        " (" + kTag + " " + FormatInt(__LINE__) + ")");
+                return kDriverFailure;
             }
             ++m_nRetry;
         }

@@ -10,7 +10,8 @@
 #include "core/ui/DialogTexts.h"
 #include "tester/ui/UploadList.h"
 
-CUploadListDialog::CUploadListDialog(const CLanguageFile* texts, QWidget* parent) : QDialog(parent)
+CUploadListDialog::CUploadListDialog(const CLanguageFile* texts, QWidget* parent, PickSecondColumn second)
+    : QDialog(parent)
 {
     setObjectName("uploadListDialog");
     setWindowTitle(DialogText(texts, kTemplate, 0, "Choose the Tests to Upload"));
@@ -20,6 +21,7 @@ CUploadListDialog::CUploadListDialog(const CLanguageFile* texts, QWidget* parent
     const char* english[] = {"Test", "Cable", "Date", "Time", "Result"};
     for (std::uint32_t i = 0; i < std::size(english); ++i)
         m_headings << DialogText(texts, kTemplate, kHeadingFirst + i, english[i]);
+    if (second == PickSecondColumn::TestType) m_headings[1] = DialogText(texts, kTemplate, kTestTypeHeading, "Test Type");
     layout->addWidget(m_list);
 
     auto* row = new QHBoxLayout;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tester/IUploadPicker.h"
+
 class CLanguageFile;
 class CUploadList;
 class QPushButton;
@@ -19,8 +21,10 @@ public:
     static constexpr std::uint32_t kClear = 1123;
     static constexpr std::uint32_t kList = 1079;
     static constexpr std::uint32_t kHeadingFirst = 1201;  // the list's five column headings, 1201..1205
+    static constexpr std::uint32_t kTestTypeHeading = 1206;  // the second column's when it holds test types
 
-    explicit CUploadListDialog(const CLanguageFile* texts, QWidget* parent = nullptr);
+    explicit CUploadListDialog(const CLanguageFile* texts, QWidget* parent = nullptr,
+                               PickSecondColumn second = PickSecondColumn::Cable);
 
     // Before the dialog runs: one row, its columns separated by "\t".
     void AddRow(const std::string& row);

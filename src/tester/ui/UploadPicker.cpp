@@ -6,7 +6,7 @@
 
 std::optional<std::vector<int>> CUploadPicker::Show()
 {
-    CUploadListDialog dialog(m_texts ? m_texts() : nullptr, m_owner);
+    CUploadListDialog dialog(m_texts ? m_texts() : nullptr, m_owner, m_second);
     for (const std::string& row : m_rows) dialog.AddRow(row);
     // The list is read while the wait cursor of the upload is up; the user must see an arrow.
     const bool waiting = QApplication::overrideCursor() != nullptr;

@@ -212,8 +212,10 @@ TEST_F(JobWindow, ANewWindowReselectsTheJobCurrentWhenTheLastOneClosed)
     }
 }
 
-TEST_F(JobWindow, JobsWhoseParentLinksLoopStillOpenWithThePlacedJobs)
+TEST_F(JobWindow, JobsWhoseParentLinksLoopOpenUnderTheRootAndAreToldOnce)
 {
+    FakeUserInterface seen;
+    ScopedGlobals withUi({.strings = &strings, .userInterface = &seen});
     db.jobs.front().parent = "0000003";                   // the root below its own child
     db.AddJob("0000007", "0000008", "Loop 1");             // two jobs that own each other
     db.AddJob("0000008", "0000007", "Loop 2");
@@ -223,7 +225,13 @@ TEST_F(JobWindow, JobsWhoseParentLinksLoopStillOpenWithThePlacedJobs)
               "  Wastebasket [0000002] bin+tests\n"
               "  Site A [0000003] job +kids\n"
               "    Job B [0000004] job+tests\n"
-              "    Floor 2 [0000005] job+tests\n");
+              "    Floor 2 [0000005] job+tests\n"
+              "  Loop 1 [0000007] job +kids\n"
+              "    Loop 2 [0000008] job\n");
+    ASSERT_EQ(seen.lists.size(), 1u);
+    EXPECT_NE(seen.lists[0].second.at(0).find("0000007  Loop 1"), std::string::npos) << seen.lists[0].second.at(0);
+    State().Rebuild();  // still damaged: not told again
+    EXPECT_EQ(seen.lists.size(), 1u);
     Expand("0000003");
     Click("0000005");
     EXPECT_EQ(GridKeys(), std::vector<std::string>{"0000005"});

@@ -95,6 +95,23 @@ TEST(TableDamage, CountPastEndOfFileReadsTheRowsPresent)
     EXPECT_NE(t.ErrorText().find("2 are read"), std::string::npos) << t.ErrorText();
 }
 
+// A file grown to hold the rows its header counts, without them (a sparse copy): the rows of
+// zero bytes after the end mark are no rows, found by halving, and the open says so.
+TEST(TableDamage, RowsOfZeroBytesAtTheEndAreNotRead)
+{
+    TempFolder dir;
+    std::string file = HandMadeTable();
+    const std::uint32_t rowLength = GetU16(file.data() + kHdrRecordLength);
+    file.resize(file.size() + 997 * rowLength, '\0');  // the end mark, then zeros
+    file[kHdrRecordCount] = static_cast<char>(999 & 0xFF);
+    file[kHdrRecordCount + 1] = static_cast<char>(999 >> 8);
+    WriteFileText(dir.Path("T.dbf"), file);
+    CDataFile t;
+    ASSERT_EQ(t.Open(dir.Path("T")), 0);
+    EXPECT_EQ(t.RecCount(), 2u);
+    EXPECT_NE(t.ErrorText().find("from row 3 on hold only zero bytes"), std::string::npos) << t.ErrorText();
+}
+
 class IndexDamage : public testing::TestWithParam<Damage> {};
 
 TEST_P(IndexDamage, OpenIndexRefusesTheFile)
@@ -143,13 +160,17 @@ struct TreeDamage {
     const char* name;
     std::size_t offset;  // from the start of the file: pages 1 and 2 are the leaves, page 3 the root
     std::string bytes;
+    bool atOpen;  // found by the open's check (root page, free list), else by the walk
+    std::size_t offset2 = 0;  // a second patch, where one is needed (a free page added)
+    std::string bytes2 = {};
 };
 
 class CTreeDamage : public testing::TestWithParam<TreeDamage> {};
 
-// A file that claims to be in step with its table but whose tree is damaged is trusted at open
-// (only headers are read); the walk that reaches the damage stops safely, the file is built anew
-// from the table, and the walk goes on to give every row in order.
+// A file that claims to be in step with its table but whose tree is damaged: the open checks
+// the root page and the free list, which a change would hand out; deeper pages are read only
+// by a walk, which stops safely at the damage. Either way the file is built anew from the table
+// at once, the reader is told, and the walk gives every row in order.
 TEST_P(CTreeDamage, DamagedTreeIsReportedAndRewritten)
 {
     TempFolder dir;
@@ -170,27 +191,45 @@ TEST_P(CTreeDamage, DamagedTreeIsReportedAndRewritten)
     ASSERT_EQ(good.size(), 4u * kNtxPageSize);
     std::string bad = good;
     bad.replace(GetParam().offset, GetParam().bytes.size(), GetParam().bytes);
+    if (!GetParam().bytes2.empty()) bad.replace(GetParam().offset2, GetParam().bytes2.size(), GetParam().bytes2);
     WriteFileText(dir.Path("T.NTX"), bad);
     CDataFile t;
     ASSERT_EQ(t.Open(dir.Path("T")), 0);
     CTag* tag = nullptr;
     ASSERT_EQ(t.OpenIndex(dir.Path("T"), &tag), 0);
-    EXPECT_FALSE(t.IndexesNeedBuilding());
+    EXPECT_EQ(t.IndexesNeedBuilding(), GetParam().atOpen);
+    std::string warnings = t.ErrorText();
     t.SelectTag(tag);
     std::vector<std::uint32_t> order;
-    std::string warnings;
+    std::string repairs;
     for (int rc = t.Top(); rc == 0; rc = t.Skip(1)) {
         order.push_back(t.RecNo());
         warnings += t.ErrorText();
+        repairs += t.TakeIndexRepairs();
     }
     ASSERT_EQ(order.size(), 100u);
     for (std::uint32_t i = 0; i < 100; ++i) EXPECT_EQ(order[i], i + 1);
     EXPECT_NE(warnings.find("rebuilt"), std::string::npos) << warnings;
+    // A repair found by a walk is handed over once, naming the file.
+    if (!GetParam().atOpen) EXPECT_NE(repairs.find("T.NTX"), std::string::npos);
+    EXPECT_EQ(repairs.find("is rebuilt"), repairs.rfind("is rebuilt")) << repairs;
+    // Written at once: a program that ends now, even killed, leaves a whole file.
+    EXPECT_EQ(ReadFileText(dir.Path("T.NTX")).substr(kNtxPageSize), good.substr(kNtxPageSize));
     ASSERT_EQ(t.Close(), 0);
     EXPECT_EQ(ReadFileText(dir.Path("T.NTX")).substr(kNtxPageSize), good.substr(kNtxPageSize));
 }
 
 std::string Bytes32(std::uint32_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)}; }
+
+// An empty page as the engine frees it (slots in order, no keys), chaining to `next`; for 7-byte keys.
+std::string FreePageChainingTo(std::uint32_t next)
+{
+    std::string page(kNtxPageSize, '\0');
+    const std::size_t itemsStart = 2 + 2 * 59, itemSize = 15;
+    for (std::size_t i = 0; i <= 58; ++i) page.replace(2 + 2 * i, 2, U16(static_cast<std::uint16_t>(itemsStart + i * itemSize)));
+    page.replace(itemsStart, 4, Bytes32(next));
+    return page;
+}
 
 const std::size_t kLeaf = kNtxPageSize;  // the first leaf; the root comes after both leaves
 const std::size_t kRoot = 3 * kNtxPageSize;
@@ -198,13 +237,19 @@ const std::size_t kRootFirstItem = kRoot + 2 + 2 * 59;  // 58 items a page for 7
 
 INSTANTIATE_TEST_SUITE_P(
     Tree, CTreeDamage,
-    testing::Values(TreeDamage{"CountOverMaxItems", kLeaf, U16(59)},
-                    TreeDamage{"ItemOffsetOutsidePage", kLeaf + 2, U16(1020)},
-                    TreeDamage{"ChildIsTheRootAgain", kRootFirstItem, Bytes32(kRoot)},
-                    TreeDamage{"ChildOutsideTheFile", kRootFirstItem, Bytes32(40 * kNtxPageSize)},
-                    TreeDamage{"BranchItemWithoutChild", kRootFirstItem, Bytes32(0)},
-                    TreeDamage{"KeysOutOfOrder", kLeaf + 2 + 2 * 59 + 8, "9"},
-                    TreeDamage{"FewerKeysThanRows", kLeaf, U16(10)}),
+    testing::Values(TreeDamage{"CountOverMaxItems", kLeaf, U16(59), false},
+                    TreeDamage{"CountFFFF", kLeaf, U16(0xFFFF), false},
+                    TreeDamage{"ItemOffsetOutsidePage", kLeaf + 2, U16(1020), false},
+                    TreeDamage{"ChildIsTheRootAgain", kRootFirstItem, Bytes32(kRoot), false},
+                    TreeDamage{"ChildOutsideTheFile", kRootFirstItem, Bytes32(40 * kNtxPageSize), true},
+                    TreeDamage{"BranchItemWithoutChild", kRootFirstItem, Bytes32(0), true},
+                    TreeDamage{"RootCountFFFF", kRoot, U16(0xFFFF), true},
+                    TreeDamage{"KeysOutOfOrder", kLeaf + 2 + 2 * 59 + 8, "9", false},
+                    TreeDamage{"FewerKeysThanRows", kLeaf, U16(10), false},
+                    TreeDamage{"RootOnTheFreeList", kNtxFreePage, Bytes32(kRoot), true},
+                    TreeDamage{"LeafOnTheFreeList", kNtxFreePage, Bytes32(kLeaf), true},
+                    TreeDamage{"FreeListInACircle", kNtxFreePage, Bytes32(4 * kNtxPageSize), true, 4 * kNtxPageSize,
+                               FreePageChainingTo(4 * kNtxPageSize)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

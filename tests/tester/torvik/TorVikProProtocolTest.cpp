@@ -266,6 +266,7 @@ TEST_F(TorVikProUpload, RefusedReplyIsFetchedAgainUpToFiveTimesPerTest)
 
 TEST_F(TorVikProUpload, RefusedFiveTimesEndsTheUploadKeepingTheTestsBefore)
 {
+    globals.strings.texts[ids::kTestReplyUnreadableDetail] = "test %1, %2 sends";
     tester.tests.insert(tester.tests.begin() + 2, Autotest("A9"));
     tester.AddFault(Transfer("A9"), Fault::LineThirteen, 5);
     EXPECT_LT(Upload(), 0) << "the user is told the upload failed";
@@ -273,7 +274,13 @@ TEST_F(TorVikProUpload, RefusedFiveTimesEndsTheUploadKeepingTheTestsBefore)
     EXPECT_EQ(tester.CountSent(Transfer("A3")), 0);
     EXPECT_EQ(tester.sent.back(), "LOCAL");
     EXPECT_EQ(Froms(receiving.key), (Strings{"A1", "A2"}));
-    EXPECT_EQ(Entries(20700), 2) << "logged by the transfer and again by the loop";
+    // The tester answered each time: the entry says its reply was unreadable, for which test,
+    // how often; the upload's own failure follows it.
+    ASSERT_EQ(Entries(ids::kTestReplyUnreadable), 1);
+    const CError& refused = theGlobals.m_ErrorList.Entries().back();
+    EXPECT_EQ(refused.GetId(), ids::kTestReplyUnreadable) << "the oldest entry, shown to the user";
+    EXPECT_NE(refused.GetText().find("test A9, 5 sends"), std::string::npos) << refused.GetText();
+    EXPECT_EQ(Entries(20700), 1) << "logged once, by the loop that ends the upload";
 }
 
 TEST_F(TorVikProUpload, EmptyOrSilentReplyStoresNothingAndTheNextTestFollows)
@@ -319,6 +326,7 @@ TEST_F(TorVikProUpload, PickedTestsOnly)
     ASSERT_EQ(Upload(kUploadPicked), 1);
     EXPECT_EQ(picker.rows, (Strings{"A1\t<AU>\t18-Aug-2005\t10:15:1\t<135>", "A2\t<W>\t18-Aug-2005\t10:16:00\t<134>",
                                     "A3\t<AU>\t18-Aug-2005\t10:15:3\t<135>"}));
+    EXPECT_EQ(picker.second, PickSecondColumn::TestType) << "the column is headed by what it holds";
     EXPECT_EQ(Froms(receiving.key), Strings{"A2"});
 
     picker.answer = std::vector<int>{};

@@ -141,13 +141,17 @@ TEST(UploadListDialog, RowsWithoutTabsMakeOneColumnAndExtraTabsStayInTheLast)
 TEST(UploadListDialog, HeadingsComeFromTheLanguageFile)
 {
     Result<CLanguageFile> file = CLanguageFile::Parse(std::string(CLanguageFile::kMagic) +
-                                                      "\ndialog\t130\t1202\tKabel\n");
+                                                      "\ndialog\t130\t1202\tKabel\ndialog\t130\t1206\tTestart\n");
     ASSERT_TRUE(file.ok());
-    CUploadListDialog dialog(&file.value());
-    dialog.AddRow("J T1\tCAT5E");
-    dialog.show();
-    EXPECT_EQ(dialog.List()->headerItem()->text(1), "Kabel");
-    EXPECT_EQ(dialog.List()->headerItem()->text(0), "Test") << "missing texts fall back to English";
+    // The second column is headed by what the tester's listing puts there.
+    for (const auto& [second, heading] : {std::pair{PickSecondColumn::Cable, "Kabel"},
+                                          std::pair{PickSecondColumn::TestType, "Testart"}}) {
+        CUploadListDialog dialog(&file.value(), nullptr, second);
+        dialog.AddRow("J T1\tCAT5E");
+        dialog.show();
+        EXPECT_EQ(dialog.List()->headerItem()->text(1), heading);
+        EXPECT_EQ(dialog.List()->headerItem()->text(0), "Test") << "missing texts fall back to English";
+    }
 }
 
 TEST(UploadListDialog, ChosenFlagsFollowTheSelection)
