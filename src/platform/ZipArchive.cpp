@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -49,6 +50,8 @@ ZipStatus CloseFailure(int code, const std::string& detail)
     case ZIP_ER_RENAME:
     case ZIP_ER_REMOVE:
         return ZipStatus::Write(detail);
+    case ZIP_ER_CANCELLED:
+        return ZipStatus::Cancelled(detail);
     default:
         return ZipStatus::Other(detail);
     }
@@ -88,8 +91,37 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 
 }  // namespace
 
+namespace {
+
+// What libzip's progress and cancel calls see while an archive is written: the files' sizes,
+// so that the share done names the file being written.
+struct WriteWatch {
+    const ZipWriteProgress* progress;
+    std::vector<std::pair<std::string, std::uint64_t>> files;  // name, bytes
+    std::uint64_t total = 0;
+    bool stopped = false;
+
+    void Report(double share)
+    {
+        if (stopped || !*progress) return;
+        const auto done = static_cast<std::uint64_t>(share * static_cast<double>(total));
+        std::uint64_t before = 0;
+        std::string current = files.empty() ? std::string() : files.back().first;
+        for (const auto& [name, size] : files) {
+            if (done < before + size) {
+                current = name;
+                break;
+            }
+            before += size;
+        }
+        stopped = !(*progress)(current, done, total);
+    }
+};
+
+}  // namespace
+
 ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& folder,
-                             const std::vector<std::string>& names)
+                             const std::vector<std::string>& names, const ZipWriteProgress& progress)
 {
     if (names.empty()) return ZipStatus::Other(archivePath + ": no file to put into the archive");
     int code = 0;
@@ -102,6 +134,21 @@ ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& 
         zip_discard(archive);
         return st;
     };
+    WriteWatch watch{&progress, {}};
+    for (const std::string& name : names) {
+        struct stat st {};
+        const std::uint64_t size = ::stat((folder + name).c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+        watch.files.emplace_back(name, size);
+        watch.total += size;
+    }
+    if (progress) {
+        zip_register_progress_callback_with_state(
+            archive, 0.001, [](zip_t*, double share, void* state) { static_cast<WriteWatch*>(state)->Report(share); },
+            nullptr, &watch);
+        zip_register_cancel_callback_with_state(
+            archive, [](zip_t*, void* state) { return static_cast<WriteWatch*>(state)->stopped ? 1 : 0; }, nullptr,
+            &watch);
+    }
     for (const std::string& name : names) {
         const std::string path = folder + name;
         zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
@@ -153,6 +200,8 @@ ZipStatus CZipArchive::Open(const std::string& path)
     if (m_zip) return ZipStatus::Ok();
     const std::string detail = path + ": " + LibzipText(code);
     if (code == ZIP_ER_NOENT) return ZipStatus::MissingArchive(detail);
+    if (code == ZIP_ER_NOZIP) return ZipStatus::NotAZip(detail);
+    if (code == ZIP_ER_INCONS) return ZipStatus::Damaged(detail);
     return FromLibzip(code, detail, &ZipStatus::Read);
 }
 
@@ -179,12 +228,14 @@ ZipStatus CZipArchive::ListEntries(std::vector<ZipEntry>& entries) const
         entry.size = st.size;
         entry.kind = KindOf(entry.name, opsys, attributes);
         entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        if (st.valid & ZIP_STAT_MTIME) entry.modified = st.mtime;
         entries.push_back(std::move(entry));
     }
     return ZipStatus::Ok();
 }
 
-ZipStatus CZipArchive::Extract(const ZipEntry& entry, const std::string& path) const
+ZipStatus CZipArchive::Extract(const ZipEntry& entry, const std::string& path, const ZipHeadCheck& check,
+                               const ZipProgress& progress) const
 {
     if (!m_zip) return ZipStatus::Other("no archive is open");
     const std::string what = m_path + ": " + entry.name;
@@ -193,39 +244,81 @@ ZipStatus CZipArchive::Extract(const ZipEntry& entry, const std::string& path) c
         zip_error_t* error = zip_get_error(m_zip);
         return FromLibzip(zip_error_code_zip(error), what + ": " + zip_error_strerror(error), &ZipStatus::Read);
     }
+    auto readFailure = [&](zip_error_t* error) {
+        const int code = zip_error_code_zip(error);
+        const std::string detail = what + ": " + zip_error_strerror(error);
+        if (code == ZIP_ER_CRC || code == ZIP_ER_COMPRESSED_DATA || code == ZIP_ER_INCONS) return ZipStatus::Damaged(detail);
+        return FromLibzip(code, detail, &ZipStatus::Read);
+    };
+
+    // The first bytes say what the entry is and how long it may be: judged before any is written.
+    std::vector<char> buffer(std::max(kChunkBytes, kZipHeadBytes));
+    std::size_t held = 0;
+    const std::size_t headWanted = static_cast<std::size_t>(std::min<std::uint64_t>(entry.size, kZipHeadBytes));
+    ZipStatus st;
+    while (st.ok() && held < headWanted) {
+        const zip_int64_t got = zip_fread(file, buffer.data() + held, headWanted - held);
+        if (got < 0) st = readFailure(zip_file_get_error(file));
+        else if (got == 0) break;
+        else held += static_cast<std::size_t>(got);
+    }
+    if (st.ok() && check) {
+        ZipEntryBounds bounds;
+        st = check(std::string_view(buffer.data(), held), bounds);
+        if (st.ok() && (entry.size < bounds.least || entry.size > bounds.most))
+            st = ZipStatus::Refused(what + ": " + std::to_string(entry.size) + " bytes, where its header allows " +
+                                    (bounds.least == bounds.most ? std::to_string(bounds.least)
+                                                                 : std::to_string(bounds.least) + " to " + std::to_string(bounds.most)));
+    }
+    if (!st.ok()) {
+        zip_fclose(file);
+        return st;
+    }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int err = errno;
         zip_fclose(file);
         return ZipStatus::Create(path + ": " + std::strerror(err));
     }
+    auto writeFailure = [&](int err) {
+        const std::string detail = path + ": " + std::strerror(err);
+        return err == ENOSPC || err == EDQUOT ? ZipStatus::NoSpace(detail) : ZipStatus::Write(detail);
+    };
 
-    ZipStatus st;
-    std::vector<char> buffer(kChunkBytes);
     std::uint64_t written = 0;
+    if (held > 0) {
+        if (WriteAll(fd, buffer.data(), held)) written = held;
+        else st = writeFailure(errno);
+    }
     while (st.ok()) {
-        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+        if (progress && !progress(written)) {
+            st = ZipStatus::Cancelled(what + ": stopped");
+            break;
+        }
+        const zip_int64_t got = zip_fread(file, buffer.data(), kChunkBytes);
         if (got < 0) {
-            st = ZipStatus::Read(what + ": " + zip_error_strerror(zip_file_get_error(file)));
+            st = readFailure(zip_file_get_error(file));
         } else if (got == 0) {
             break;
         } else if (written + static_cast<std::uint64_t>(got) > entry.size) {
             // The directory's size is what was checked against the space on the disk.
-            st = ZipStatus::Read(what + ": more data than its declared size of " + std::to_string(entry.size));
+            st = ZipStatus::Damaged(what + ": more data than its declared size of " + std::to_string(entry.size));
         } else if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
-            st = ZipStatus::Write(path + ": " + std::strerror(errno));
+            st = writeFailure(errno);
         } else {
             written += static_cast<std::uint64_t>(got);
         }
     }
     // Closing checks the data's CRC.
     const int closeCode = zip_fclose(file);
-    if (st.ok() && closeCode != 0) st = ZipStatus::Read(what + ": " + LibzipText(closeCode));
+    if (st.ok() && closeCode != 0)
+        st = closeCode == ZIP_ER_CRC ? ZipStatus::Damaged(what + ": " + LibzipText(closeCode))
+                                     : ZipStatus::Read(what + ": " + LibzipText(closeCode));
     if (st.ok() && written != entry.size)
-        st = ZipStatus::Read(what + ": " + std::to_string(written) + " bytes where " + std::to_string(entry.size) +
-                             " were declared");
-    if (st.ok() && ::fsync(fd) != 0) st = ZipStatus::Write(path + ": " + std::strerror(errno));
-    if (::close(fd) != 0 && st.ok()) st = ZipStatus::Write(path + ": " + std::strerror(errno));
+        st = ZipStatus::Damaged(what + ": " + std::to_string(written) + " bytes where " + std::to_string(entry.size) +
+                                " were declared");
+    if (st.ok() && ::fsync(fd) != 0) st = writeFailure(errno);
+    if (::close(fd) != 0 && st.ok()) st = writeFailure(errno);
     if (!st.ok()) ::unlink(path.c_str());
     return st;
 }

@@ -140,14 +140,14 @@ const ArchiveFault kArchiveFaults[] = {
          WriteFileText(t.source.Path("Backup.zip"), std::string(200, 'x'));
          return t.source.Path("Backup.zip");
      },
-     ZipFailure::Read},
+     ZipFailure::NotAZip},
     {"CutShort",
      [](UnzipFilesTest& t) {
          std::string path = t.InfoZip({"MASTER.DBF", "TESTS.DBF"});
          fs::resize_file(path, fs::file_size(path) - 30);
          return path;
      },
-     ZipFailure::Read},
+     ZipFailure::NotAZip},  // its directory's end is what says it is an archive
     // Found only while the second entry is extracted, when the first is staged already.
     {"DataFailsItsCrc",
      [](UnzipFilesTest& t) {
@@ -159,7 +159,7 @@ const ArchiveFault kArchiveFaults[] = {
          WriteFileText(path, bytes);
          return path;
      },
-     ZipFailure::Read},
+     ZipFailure::Damaged},
 };
 
 void PrintTo(const ArchiveFault& row, std::ostream* os) { *os << row.name; }
