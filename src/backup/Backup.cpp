@@ -79,6 +79,12 @@ StringId MessageOf(const FailureMessage (&table)[N], ZipFailure failure)
 // "BACKUP.ZIP"), so that a backup replaces it rather than writing a second one beside it.
 std::string ArchivePath(const std::string& folder);
 
+// The status text of an earlier backup or restore would claim this one finished.
+void ClearStatus()
+{
+    if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusText("");
+}
+
 // The date and time of the folder's archive as the user's settings show dates, for the notice
 // of a restore finished or undone at the open; "" when it is gone.
 std::string ArchiveDate(const std::string& folder)
@@ -148,6 +154,7 @@ ZipJob CBackup::FillUnzipRecord() const
 int CBackup::DoBackup(CTessaraDoc& doc)
 {
     doc.CloseTables();
+    ClearStatus();
     ZipJob job = FillZipRecord();
     job.progress = m_progress;
     const ZipStatus st = m_zip(job);
@@ -161,6 +168,7 @@ int CBackup::DoBackup(CTessaraDoc& doc)
 int CBackup::DoRestore()
 {
     m_strRestoreFolder = theGlobals.m_DatabaseFolder;
+    ClearStatus();
     ZipJob job = FillUnzipRecord();
     job.progress = m_progress;
     const ZipStatus st = m_unzip(job);

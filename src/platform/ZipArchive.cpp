@@ -93,29 +93,92 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 
 namespace {
 
-// What libzip's progress and cancel calls see while an archive is written: the files' sizes,
-// so that the share done names the file being written.
+// The bytes of the files read into an archive so far, told to the caller as they are read, so
+// that a long file moves the bar and a stop takes effect within it.
 struct WriteWatch {
-    const ZipWriteProgress* progress;
-    std::vector<std::pair<std::string, std::uint64_t>> files;  // name, bytes
+    const ZipWriteProgress& progress;
     std::uint64_t total = 0;
+    std::uint64_t before = 0;  // bytes of the files read whole
     bool stopped = false;
+};
 
-    void Report(double share)
+// One file of the folder as libzip reads it, each read reported to the watch.
+class CWatchedFile {
+public:
+    CWatchedFile(std::string name, std::string path, WriteWatch& watch)
+        : m_name(std::move(name)), m_path(std::move(path)), m_watch(watch)
     {
-        if (stopped || !*progress) return;
-        const auto done = static_cast<std::uint64_t>(share * static_cast<double>(total));
-        std::uint64_t before = 0;
-        std::string current = files.empty() ? std::string() : files.back().first;
-        for (const auto& [name, size] : files) {
-            if (done < before + size) {
-                current = name;
-                break;
-            }
-            before += size;
-        }
-        stopped = !(*progress)(current, done, total);
+        zip_error_init(&m_error);
     }
+    ~CWatchedFile()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        zip_error_fini(&m_error);
+    }
+    CWatchedFile(const CWatchedFile&) = delete;
+    CWatchedFile& operator=(const CWatchedFile&) = delete;
+
+    static zip_int64_t Call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<CWatchedFile*>(state)->On(data, length, command);
+    }
+
+private:
+    zip_int64_t Fail(int code, int err)
+    {
+        zip_error_set(&m_error, code, err);
+        return -1;
+    }
+
+    zip_int64_t On(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+            m_read = 0;
+            return m_fd < 0 ? Fail(ZIP_ER_OPEN, errno) : 0;
+        case ZIP_SOURCE_READ: {
+            const ssize_t got = ::read(m_fd, data, length);
+            if (got < 0) return Fail(ZIP_ER_READ, errno);
+            m_read += static_cast<std::uint64_t>(got);
+            if (got == 0) m_watch.before += m_read;
+            else if (!m_watch.progress(m_name, m_watch.before + m_read, m_watch.total)) m_watch.stopped = true;
+            return m_watch.stopped ? Fail(ZIP_ER_CANCELLED, 0) : got;
+        }
+        case ZIP_SOURCE_CLOSE:
+            if (m_fd >= 0) ::close(m_fd);
+            m_fd = -1;
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            // The file's time goes into the archive: a restore compares it with the indexes'.
+            struct stat st {};
+            if (::stat(m_path.c_str(), &st) != 0) return Fail(ZIP_ER_READ, errno);
+            auto* out = static_cast<zip_stat_t*>(data);
+            zip_stat_init(out);
+            out->size = static_cast<zip_uint64_t>(st.st_size);
+            out->mtime = st.st_mtime;
+            out->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            return sizeof(*out);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            delete this;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return Fail(ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+
+    std::string m_name;
+    std::string m_path;
+    WriteWatch& m_watch;
+    zip_error_t m_error;
+    int m_fd = -1;
+    std::uint64_t m_read = 0;
 };
 
 }  // namespace
@@ -134,24 +197,21 @@ ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& 
         zip_discard(archive);
         return st;
     };
-    WriteWatch watch{&progress, {}};
+    WriteWatch watch{progress};
     for (const std::string& name : names) {
         struct stat st {};
-        const std::uint64_t size = ::stat((folder + name).c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-        watch.files.emplace_back(name, size);
-        watch.total += size;
-    }
-    if (progress) {
-        zip_register_progress_callback_with_state(
-            archive, 0.001, [](zip_t*, double share, void* state) { static_cast<WriteWatch*>(state)->Report(share); },
-            nullptr, &watch);
-        zip_register_cancel_callback_with_state(
-            archive, [](zip_t*, void* state) { return static_cast<WriteWatch*>(state)->stopped ? 1 : 0; }, nullptr,
-            &watch);
+        if (::stat((folder + name).c_str(), &st) == 0) watch.total += static_cast<std::uint64_t>(st.st_size);
     }
     for (const std::string& name : names) {
         const std::string path = folder + name;
-        zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
+        zip_source_t* source = nullptr;
+        if (progress) {
+            auto* file = new CWatchedFile(name, path, watch);
+            source = zip_source_function(archive, &CWatchedFile::Call, file);
+            if (!source) delete file;
+        } else {
+            source = zip_source_file(archive, path.c_str(), 0, -1);
+        }
         if (!source) return failed(&ZipStatus::Read, path);
         if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
             zip_source_free(source);
@@ -160,10 +220,12 @@ ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& 
     }
     if (zip_close(archive) < 0) {
         zip_error_t* error = zip_get_error(archive);
-        ZipStatus st = CloseFailure(zip_error_code_zip(error), archivePath + ": " + zip_error_strerror(error));
+        ZipStatus st = watch.stopped ? ZipStatus::Cancelled(archivePath + ": stopped")
+                                     : CloseFailure(zip_error_code_zip(error), archivePath + ": " + zip_error_strerror(error));
         zip_discard(archive);
         return st;
     }
+    if (progress) (void)progress("", watch.total, watch.total);
     return ZipStatus::Ok();
 }
 

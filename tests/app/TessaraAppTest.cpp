@@ -601,9 +601,9 @@ TEST_F(BackupRoadTest, RoundTripBringsTheChangedRowBackAndReopens)
     Restore();
     ASSERT_NE(app->GetDocument(), nullptr);
     EXPECT_TRUE(app->GetDocument()->m_bTablesOpen);
-    // The reopened job window builds its tree under the tree's own text (223) and puts the
-    // backup's back.
-    EXPECT_EQ(frame.shown, (std::vector<std::string>{"<158>", "<223>", "<158>", "<159>"}));
+    // Each job clears the text of the one before; the reopened job window builds its tree under
+    // the tree's own text (223) and puts the empty one back.
+    EXPECT_EQ(frame.shown, (std::vector<std::string>{"", "<158>", "", "<223>", "", "<159>"}));
     EXPECT_TRUE(MessageTexts().empty());
     app->CloseAllDocuments();
     EXPECT_EQ(MasterRows(db), rows);
@@ -627,6 +627,8 @@ std::map<std::string, ino_t> IndexFiles(const std::string& folder)
 TEST_F(BackupRoadTest, IndexesRestoredInStepWithTheirTablesAreUsedAsTheyAre)
 {
     StartOn("instep");
+    // As the window runs it: the files read through the progress's watch.
+    app->GetBackup()->SetProgress([](const std::string&, std::uint64_t, std::uint64_t) { return true; });
     Backup();
     RenameRoot("Changed");
     app->CloseAllDocuments();
@@ -730,7 +732,7 @@ TEST_F(BackupRoadTest, LastBackupIsStampedOnlyAfterABackupThatSucceeded)
     EXPECT_EQ(m_ui.messages[0].text.substr(0, m_ui.messages[0].text.find('\n')), "A database file could not be created");
     EXPECT_EQ(m_ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
     EXPECT_TRUE(app->GetDocument()->m_bTablesOpen) << "the tables come back whatever the result";
-    EXPECT_TRUE(frame.shown.empty()) << "no status text claims it finished";
+    EXPECT_EQ(frame.shown, std::vector<std::string>{""}) << "no status text claims it finished";
     EXPECT_EQ(LastBackup(), "");
 
     fs::remove(db + "Backup.zip");
