@@ -75,6 +75,18 @@ Status RemoveTree(const std::string& path)
     return Status::Ok();
 }
 
+// Removes a working folder (ending in "/") whose outcome is settled or that never had a plan:
+// renamed away first, so that a stop in the middle of the removal cannot leave a working
+// folder that looks like another state.
+Status Discard(const std::string& staging)
+{
+    const std::string at = staging.substr(0, staging.size() - 1);
+    const std::string gone = at + ".gone";
+    if (Status st = RemoveTree(gone); !st.ok()) return st;
+    if (Status st = Rename(at, gone); !st.ok()) return st;
+    return RemoveTree(gone);
+}
+
 Status SetMode(const std::string& path, mode_t mode)
 {
     if (Stopped()) return StopStatus(path);
@@ -233,7 +245,7 @@ Result<CStagedRestore> CStagedRestore::Begin(const std::string& folder)
     return work;
 }
 
-void CStagedRestore::Abandon() { (void)RemoveTree(m_staging); }
+void CStagedRestore::Abandon() { (void)Discard(m_staging); }
 
 Status CStagedRestore::Commit(const std::vector<std::string>& names)
 {
@@ -282,7 +294,7 @@ Status CStagedRestore::Keep(const std::string& folder)
     // Once the plan is settled, nothing is left to finish or tell: the rest is tidying.
     CStagedRestore work(folder);
     if (Status st = Rename(work.m_staging + "plan", work.m_staging + kSettled); !st.ok()) return st;
-    return RemoveTree(work.m_staging);
+    return Discard(work.m_staging);
 }
 
 namespace {
@@ -300,7 +312,7 @@ Status PutBack(const std::string& folder, const std::string& staging, const std:
     }
     if (Status st = SyncFolder(folder); !st.ok()) return st;
     if (Status st = Rename(staging + "undo", staging + kSettled); !st.ok()) return st;
-    return RemoveTree(staging);
+    return Discard(staging);
 }
 
 }  // namespace
@@ -320,6 +332,10 @@ Status CStagedRestore::Undo(const std::string& folder)
 Result<CStagedRestore::Outcome> CStagedRestore::Recover(const std::string& folder)
 {
     const std::string path = folder + kFolderName;
+    // What a stop left of a working folder being removed: nothing to tell.
+    if (Exists(path + ".gone")) {
+        if (Status removed = RemoveTree(path + ".gone"); !removed.ok()) return removed;
+    }
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return Outcome::Nothing;
@@ -329,7 +345,7 @@ Result<CStagedRestore::Outcome> CStagedRestore::Recover(const std::string& folde
 
     CStagedRestore work(folder);
     if (Exists(work.m_staging + kSettled)) {
-        if (Status removed = RemoveTree(work.m_staging); !removed.ok()) return removed;
+        if (Status removed = Discard(work.m_staging); !removed.ok()) return removed;
         return Outcome::Nothing;
     }
     if (Exists(work.m_staging + "undo")) {
@@ -343,7 +359,7 @@ Result<CStagedRestore::Outcome> CStagedRestore::Recover(const std::string& folde
     if (!plan.ok()) {
         if (plan.status().code() != Errc::NotFound) return plan.status();
         // Cut short before its plan was complete: nothing in the folder was replaced.
-        if (Status removed = RemoveTree(work.m_staging); !removed.ok()) return removed;
+        if (Status removed = Discard(work.m_staging); !removed.ok()) return removed;
         return Outcome::Undone;
     }
     for (const PlanLine& line : *plan) {
@@ -352,6 +368,6 @@ Result<CStagedRestore::Outcome> CStagedRestore::Recover(const std::string& folde
     }
     if (Status synced = SyncFolder(folder); !synced.ok()) return synced;
     if (Status settled = Rename(planPath, work.m_staging + kSettled); !settled.ok()) return settled;
-    if (Status removed = RemoveTree(work.m_staging); !removed.ok()) return removed;
+    if (Status removed = Discard(work.m_staging); !removed.ok()) return removed;
     return Outcome::Finished;
 }

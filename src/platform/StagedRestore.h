@@ -16,6 +16,7 @@
 //                            written beside as plan.new, synced, renamed: complete or absent
 //   .korv-restore/undo       the plan, once an undo has begun
 //   .korv-restore/settled    the plan, once the outcome is in place: only tidying is left
+//   .korv-restore.gone/      a working folder being removed, renamed first
 #pragma once
 #include <string>
 #include <vector>

@@ -55,7 +55,7 @@ const EntryRule kEntryRules[] = {
      [](const ZipEntry& e) { return e.name.find_first_of("/\\") != std::string::npos; }},
     {"holds a control character", [](const ZipEntry& e) { return HasControl(e.name); }},
     {"is the name of the restore's working folder",
-     [](const ZipEntry& e) { return Lower(e.name) == Lower(CStagedRestore::kFolderName); }},
+     [](const ZipEntry& e) { return Lower(e.name).starts_with(Lower(CStagedRestore::kFolderName)); }},
     {"is a folder", [](const ZipEntry& e) { return e.kind == ZipEntry::Kind::Directory; }},
     {"is a link", [](const ZipEntry& e) { return e.kind == ZipEntry::Kind::Link; }},
     {"is not a regular file", [](const ZipEntry& e) { return e.kind == ZipEntry::Kind::Other; }},
