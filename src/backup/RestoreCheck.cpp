@@ -209,6 +209,25 @@ ZipStatus CheckIndex(const std::string& staged, const std::string& name, const s
     return st.ok() ? ZipStatus::Ok() : ZipStatus::Write(st.message());
 }
 
+// The files of the database an archive must hold: put beside the folder's own, a part of one
+// database would make a mix of two. Indexes may be missing: the open builds them.
+ZipStatus CheckWhole(const std::vector<ZipEntry>& entries)
+{
+    if (!FindEntry(entries, std::string(SchemaOf(TableId::Master).name) + ".dbf"))
+        return ZipStatus::Foreign("the archive holds no Master.dbf: it is not the backup of a database");
+    for (const TableSchema& schema : AllSchemas()) {
+        const bool memo = std::any_of(schema.fields.begin(), schema.fields.end(),
+                                      [](const FieldDef& f) { return f.type == FieldType::Memo; });
+        for (const char* extension : {".dbf", ".dbt"}) {
+            if (std::string(extension) == ".dbt" && !memo) continue;
+            const std::string name = std::string(schema.name) + extension;
+            if (!FindEntry(entries, name))
+                return ZipStatus::Refused("the archive holds no " + name + ": beside the folder's own it would mix two databases");
+        }
+    }
+    return ZipStatus::Ok();
+}
+
 }  // namespace
 
 int CRestoreCheck::Rank(const std::string& name) const { return static_cast<int>(KindOf(name)); }
@@ -225,10 +244,9 @@ ZipStatus CRestoreCheck::Head(const std::string& name, std::string_view head, co
     return Refuse(name, "not a table, memo or index file");
 }
 
+
 ZipStatus CRestoreCheck::Prepare(const std::string& staged, const std::vector<ZipEntry>& entries) const
 {
-    if (!FindEntry(entries, std::string(SchemaOf(TableId::Master).name) + ".dbf"))
-        return ZipStatus::Foreign("the archive holds no Master.dbf: it is not the backup of a database");
     for (const ZipEntry& entry : entries) {
         const std::string path = staged + entry.name;
         switch (KindOf(entry.name)) {
@@ -249,5 +267,5 @@ ZipStatus CRestoreCheck::Prepare(const std::string& staged, const std::vector<Zi
         case Kind::Other: return Refuse(entry.name, "not a table, memo or index file");
         }
     }
-    return ZipStatus::Ok();
+    return CheckWhole(entries);
 }

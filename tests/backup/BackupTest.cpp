@@ -81,47 +81,55 @@ struct HostileArchive {
     const char* name;
     const char* entries;  // the JSON of the other entries; null: the archive is not a zip at all
     StringId message;
+    const char* why;      // in the detail under the message: the entry and the reason
     bool withMaster = true;
 };
 const HostileArchive kHostile[] = {
     // Names and kinds of entry that would write outside the folder or through a link.
-    {"NameClimbsOut", R"({"name": "../evil.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused},
-    {"AbsoluteName", R"({"name": "/abs.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused},
-    {"FolderPart", R"({"name": "sub/x.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused},
-    {"WindowsFolderPart", R"({"name": "dir\\evil.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused},
-    {"ControlCharacter", R"({"name": "a\nb.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused},
-    {"SymbolicLink", R"({"name": "Tests.dbf", "kind": "link", "target": "/etc/passwd"})", ids::kRestoreRefused},
-    {"FolderEntry", R"({"name": "Cable.dbf", "kind": "dir"})", ids::kRestoreRefused},
-    {"Encrypted", R"({"name": "Cable.dbf", "kind": "encrypted", "data": "secret"})", ids::kRestoreRefused},
-    {"TwiceInAnotherCase", R"({"name": "MASTER.DBF", "kind": "copy", "from": "$D/Master.dbf"})", ids::kRestoreRefused},
-    {"WorkingFolderName", R"({"name": ".KORV-RESTORE", "kind": "file", "data": "evil"})", ids::kRestoreRefused},
+    {"NameClimbsOut", R"({"name": "../evil.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused, "names a folder above"},
+    {"AbsoluteName", R"({"name": "/abs.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused, "holds a folder part"},
+    {"FolderPart", R"({"name": "sub/x.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused, "holds a folder part"},
+    {"WindowsFolderPart", R"({"name": "dir\\evil.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused,
+     "holds a folder part"},
+    {"ControlCharacter", R"({"name": "a\nb.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused,
+     "holds a control character"},
+    {"SymbolicLink", R"({"name": "Tests.dbf", "kind": "link", "target": "/etc/passwd"})", ids::kRestoreRefused, "is a link"},
+    {"FolderEntry", R"({"name": "Cable.dbf", "kind": "dir"})", ids::kRestoreRefused, "is a folder"},
+    {"Encrypted", R"({"name": "Cable.dbf", "kind": "encrypted", "data": "secret"})", ids::kRestoreRefused, "is encrypted"},
+    {"TwiceInAnotherCase", R"({"name": "MASTER.DBF", "kind": "copy", "from": "$D/Master.dbf"})", ids::kRestoreRefused,
+     "is there twice"},
+    {"WorkingFolderName", R"({"name": ".KORV-RESTORE", "kind": "file", "data": "evil"})", ids::kRestoreRefused,
+     "working folder"},
     // Bigger than any disk: refused before a byte is written.
     {"HugeDeclaredSize", R"({"name": "Results.dbf", "kind": "huge", "data": "xx", "size": 4611686018427387904})",
-     ids::kRestoreNoSpace},
+     ids::kRestoreNoSpace, "are free"},
     // Files that are not what their names say, or longer or shorter than their headers allow.
     {"TableOfTwoGibibytesOfZeros", R"({"name": "TESTS.DBF", "kind": "zeros", "size": 2147483648})",
-     ids::kRestoreRefused},
-    {"TableNotATable", R"({"name": "Cable.dbf", "kind": "file", "data": "a good new cable"})", ids::kRestoreRefused},
+     ids::kRestoreRefused, "\"TESTS.DBF\": not a table"},
+    {"TableNotATable", R"({"name": "Cable.dbf", "kind": "file", "data": "a good new cable"})", ids::kRestoreRefused,
+     "\"Cable.dbf\": shorter than a table header"},
     {"TablePromisesMoreRowsThanItHolds",
      R"({"name": "Results.dbf", "kind": "copy", "from": "$D/Results.dbf", "patch": {"4": "e8030000"}})",
-     ids::kRestoreRefused},
+     ids::kRestoreRefused, "Results.dbf: 866 bytes, where its header allows 307865 to 307866"},
     {"TableCutShort", R"({"name": "Master.dbf", "kind": "copy", "from": "$D/Master.dbf", "cut": 3})",
-     ids::kRestoreRefused, false},
+     ids::kRestoreRefused, "Master.dbf: 449 bytes, where its header allows 451 to 452", false},
     {"MemoNextFreePastItsEnd",
      R"({"name": "Master.dbt", "kind": "copy", "from": "$D/Master.dbt", "patch": {"0": "00010000"}})",
-     ids::kRestoreRefused},
+     ids::kRestoreRefused, "Master.dbt: 512 bytes, where its header allows 130561 to 131072"},
     {"IndexOfAnotherTable",
      R"({"name": "Tests.dbf", "kind": "copy", "from": "$D/Tests.dbf"},
         {"name": "Tests1.NTX", "kind": "copy", "from": "$D/Master.NTX"})",
-     ids::kRestoreRefused},
+     ids::kRestoreRefused, "\"Tests1.NTX\": its key \"KEYNO\" is not the key \"PARENT\""},
     {"IndexWithoutItsTable", R"({"name": "Cable1.NTX", "kind": "copy", "from": "$D/Cable1.NTX"})",
-     ids::kRestoreRefused},
-    {"FileOfAnotherKind", R"({"name": "notes.txt", "kind": "file", "data": "notes"})",
-     ids::kRestoreRefused},
-    // Whole archives that are not a backup of a database.
+     ids::kRestoreRefused, "an index without its table Cable.dbf"},
+    {"FileOfAnotherKind", R"({"name": "notes.txt", "kind": "file", "data": "notes"})", ids::kRestoreRefused,
+     "\"notes.txt\": not a table, memo or index file"},
+    // Whole archives that are not a backup of a database, or only a part of one.
     {"ArchiveWithoutTheMasterTable", R"({"name": "Cable.dbf", "kind": "copy", "from": "$D/Cable.dbf"})",
-     ids::kRestoreForeign, false},
-    {"NotAZip", nullptr, ids::kRestoreNotAZip},
+     ids::kRestoreForeign, "holds no Master.dbf", false},
+    {"ArchiveWithoutATable", R"({"name": "Master.dbt", "kind": "copy", "from": "$D/Master.dbt"})", ids::kRestoreRefused,
+     "holds no Tests.dbf"},
+    {"NotAZip", nullptr, ids::kRestoreNotAZip, "Not a zip archive"},
 };
 
 void PrintTo(const HostileArchive& row, std::ostream* os) { *os << row.name; }
@@ -155,6 +163,7 @@ TEST_P(BackupRestoreRefuses, AndTheDatabaseIsUnchanged)
     ASSERT_EQ(ui.messages.size(), 1u);
     const std::string& text = ui.messages[0].text;
     EXPECT_EQ(text.substr(0, text.find('\n')), "<" + std::to_string(GetParam().message) + ">") << text;
+    EXPECT_NE(text.find(GetParam().why), std::string::npos) << text;
     EXPECT_EQ(ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
     EXPECT_EQ(Shell("cd " + dir.Path() + " && sha256sum * | sort"), sums);
     EXPECT_EQ(FolderSnapshot(dir.Path()), before) << "every file byte for byte, and nothing added";
