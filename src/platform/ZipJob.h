@@ -54,10 +54,11 @@ ZipStatus ZipFiles(const ZipJob& job);
 // Extracts the entries of job.archive whose names match a pattern into job.destination, all of
 // them or none, each judged by job.check before it is written and all of them once written.
 // First an extraction left cut short in the destination is finished or undone.
-// The archive is refused (Other), before anything is written, when an entry taken is not a
+// The archive is refused (Refused), before anything is written, when an entry taken is not a
 // plain file name (a folder part, "..", a control character, the working folder's name), is
 // not a regular file (a folder, a link, a device), is encrypted, or shares its name with
-// another in any letter case, or when it holds more than kMaxUnzipEntries entries; and (Write)
+// another in any letter case, or when it holds more than kMaxUnzipEntries entries; and
 // (NoSpace) when the declared sizes do not fit on the destination's disk with kUnzipReserveBytes
 // to spare. Each entry replaces the destination's file of the same name in any letter case.
+// Unless job.keepForUndo, the replaced files go at once.
 ZipStatus UnzipFiles(const ZipJob& job);
