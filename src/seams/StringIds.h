@@ -280,7 +280,6 @@ inline constexpr StringId kItemsProgressCount = 556;  // inserts: %1 items done,
 namespace ids {
 inline constexpr StringId kBackupNoMemory = 155;     // also pushes kGridOutOfMemory (251)
 inline constexpr StringId kFileCreateFailed = 277;
-inline constexpr StringId kArchiveMissing = 285;     // the restore's archive is not there
 inline constexpr StringId kFileReadFailed = 287;
 inline constexpr StringId kBackupFailed = 20625;     // any other failure
 inline constexpr StringId kRestoreNoArchive = 23760;
