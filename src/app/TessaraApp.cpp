@@ -214,8 +214,19 @@ void CTessaraApp::OnBackupDone(bool succeeded)
 
 void CTessaraApp::OnRestoreDone(bool succeeded, bool reopen, const std::string& folder)
 {
-    if (reopen) OpenDatabaseFolder(folder);
-    if (succeeded && theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusTextId(ids::kRestoreDone);
+    if (!succeeded) {
+        if (reopen) OpenDatabaseFolder(folder);
+        return;
+    }
+    // The restore counts once the folder opened; until then the old files wait beside it.
+    const bool opened = !reopen || OpenRestoredFolder(folder) != nullptr;
+    if (CBackup::SettleRestore(folder, opened) && opened) {
+        if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusTextId(ids::kRestoreDone);
+        return;
+    }
+    // The list holds why the restored folder was refused (or why its old files stayed).
+    theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(opened ? ids::kBackupFailed : ids::kRestoreNotOpened));
+    if (!opened) OpenDatabaseFolder(folder);
 }
 
 bool CTessaraApp::CreateProgressDialog(StringId captionId)

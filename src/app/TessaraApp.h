@@ -67,6 +67,8 @@ public:
     // --- opening and creating database folders -----------------------------------------------
     // Opens a folder as a database, closing the open one; null when none was opened.
     CTessaraDoc* OpenDocumentFile(const std::string& path);
+    // The folder a restore has just replaced files of, as it stands; null when it did not open.
+    CTessaraDoc* OpenRestoredFolder(const std::string& folder);
     // A recent-folder entry: opens it and drops the entry when that fails.
     CTessaraDoc* OpenRecentFile(std::size_t index);
     // OpenDocumentFile, with message 148 when nothing was opened.
@@ -118,7 +120,8 @@ public:
     void OnChooseFont();
     // A backup or restore finished (the backup manager's notices to the main frame). The
     // tables or the folder are opened again whatever the result; the time is recorded and
-    // the status text shown only when the archive's work succeeded.
+    // the status text shown only when the archive's work succeeded. A restored folder that
+    // does not open is put back as it was and opened so.
     void OnBackupDone(bool succeeded);
     void OnRestoreDone(bool succeeded, bool reopen, const std::string& folder);
 

@@ -126,6 +126,15 @@ CTessaraDoc* CTessaraApp::OpenDocumentFile(const std::string& path)
     return OpenDatabase();
 }
 
+CTessaraDoc* CTessaraApp::OpenRestoredFolder(const std::string& folder)
+{
+    // The restore's working folder waits for this open's verdict: not finished beforehand.
+    MakeCurrent(folder);
+    CloseAllDocuments();
+    theGlobals.m_DatabaseFolder = folder;
+    return OpenDatabase();
+}
+
 CTessaraDoc* CTessaraApp::OpenRecentFile(std::size_t index)
 {
     if (index >= m_Settings.m_RecentFiles.size()) return nullptr;

@@ -4,12 +4,15 @@
 #include <ctime>
 #include <filesystem>
 #include <strings.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
+#include "backup/RestoreCheck.h"
 #include "platform/IniProfile.h"
+#include "platform/TextFormat.h"
 #include "platform/StagedRestore.h"
 #include "seams/IMainFrame.h"
 #include "seams/IProfileWriter.h"
@@ -46,10 +49,18 @@ constexpr FailureMessage kBackupMessages[] = {
     {ZipFailure::Read, ids::kFileReadFailed},
     {ZipFailure::Write, ids::kWriteFailed},
     {ZipFailure::Create, ids::kFileCreateFailed},
+    {ZipFailure::NoSpace, ids::kBackupNoSpace},
+    {ZipFailure::Cancelled, ids::kBackupCancelled},
 };
 constexpr FailureMessage kRestoreMessages[] = {
     {ZipFailure::Memory, ids::kBackupNoMemory},
-    {ZipFailure::MissingArchive, ids::kArchiveMissing},
+    {ZipFailure::MissingArchive, ids::kRestoreNoArchive},
+    {ZipFailure::NotAZip, ids::kRestoreNotAZip},
+    {ZipFailure::Foreign, ids::kRestoreForeign},
+    {ZipFailure::Damaged, ids::kRestoreDamaged},
+    {ZipFailure::NoSpace, ids::kRestoreNoSpace},
+    {ZipFailure::Refused, ids::kRestoreRefused},
+    {ZipFailure::Cancelled, ids::kRestoreCancelled},
     {ZipFailure::Read, ids::kFileReadFailed},
     {ZipFailure::Create, ids::kFileCreateFailed},
     {ZipFailure::Write, ids::kWriteFailed},
@@ -66,6 +77,27 @@ StringId MessageOf(const FailureMessage (&table)[N], ZipFailure failure)
 
 // The folder's archive under the spelling it has there (a folder copied from Windows may hold
 // "BACKUP.ZIP"), so that a backup replaces it rather than writing a second one beside it.
+std::string ArchivePath(const std::string& folder);
+
+// The status text of an earlier backup or restore would claim this one finished.
+void ClearStatus()
+{
+    if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusText("");
+}
+
+// The date and time of the folder's archive as the user's settings show dates, for the notice
+// of a restore finished or undone at the open; "" when it is gone.
+std::string ArchiveDate(const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(ArchivePath(folder).c_str(), &st) != 0) return "";
+    std::tm local{};
+    localtime_r(&st.st_mtime, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M", &local);
+    return text;
+}
+
 std::string ArchivePath(const std::string& folder)
 {
     std::error_code ec;
@@ -113,14 +145,20 @@ ZipJob CBackup::FillZipRecord() const
 
 ZipJob CBackup::FillUnzipRecord() const
 {
+    static const CRestoreCheck kCheck;
     const std::string& folder = theGlobals.m_DatabaseFolder;
-    return {ArchivePath(folder), "", {"*"}, "", folder};  // every entry
+    // Every entry, proven a file of the database; the old files wait for the reopen.
+    return {ArchivePath(folder), "", {"*"}, "", folder, &kCheck, true, {}};
 }
 
 int CBackup::DoBackup(CTessaraDoc& doc)
 {
     doc.CloseTables();
-    const ZipStatus st = m_zip(FillZipRecord());
+    ClearStatus();
+    ZipJob job = FillZipRecord();
+    job.progress = m_progress;
+    const ZipStatus st = m_zip(job);
+    if (m_progressFinished) m_progressFinished();
     if (st.failure() == ZipFailure::Memory) theGlobals.m_ErrorList.Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
     ShowFailure(BackupMessage(st.failure()), st);
     if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->PostBackupDone(st.ok());
@@ -130,7 +168,11 @@ int CBackup::DoBackup(CTessaraDoc& doc)
 int CBackup::DoRestore()
 {
     m_strRestoreFolder = theGlobals.m_DatabaseFolder;
-    const ZipStatus st = m_unzip(FillUnzipRecord());
+    ClearStatus();
+    ZipJob job = FillUnzipRecord();
+    job.progress = m_progress;
+    const ZipStatus st = m_unzip(job);
+    if (m_progressFinished) m_progressFinished();
     if (st.failure() == ZipFailure::Memory) theGlobals.m_ErrorList.Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
     ShowFailure(RestoreMessage(st.failure()), st);
     if (theGlobals.m_pMainFrame)
@@ -158,11 +200,28 @@ bool CBackup::RecordBackupTime()
 
 bool CBackup::FinishInterruptedRestore(const std::string& folder)
 {
-    const Status st = CStagedRestore::Recover(folder);
+    const Result<CStagedRestore::Outcome> outcome = CStagedRestore::Recover(folder);
+    if (!outcome.ok()) {
+        theGlobals.m_ErrorList.AddDetail(ids::kWriteFailed, std::string(kSource) + " " + std::to_string(__LINE__) + ": " +
+                                                                outcome.status().message());
+        theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kBackupFailed));
+        return false;
+    }
+    if (*outcome == CStagedRestore::Outcome::Nothing || !theGlobals.m_pUserInterface) return true;
+    // Told once: the working folder that said so is gone now.
+    const StringId message =
+        *outcome == CStagedRestore::Outcome::Finished ? ids::kRestoreFinishedAtOpen : ids::kRestoreUndoneAtOpen;
+    theGlobals.m_pUserInterface->MessageBox(FormatInserts(theGlobals.String(message), {ArchiveDate(folder)}), "",
+                                            mb::kOk | mb::kIconInformation);
+    return true;
+}
+
+bool CBackup::SettleRestore(const std::string& folder, bool opened)
+{
+    const Status st = opened ? CStagedRestore::Keep(folder) : CStagedRestore::Undo(folder);
     if (st.ok()) return true;
     theGlobals.m_ErrorList.AddDetail(ids::kWriteFailed, std::string(kSource) + " " + std::to_string(__LINE__) + ": " +
                                                             st.message());
-    theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kBackupFailed));
     return false;
 }
 

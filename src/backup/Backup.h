@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "backup/BackupOptions.h"
 #include "platform/ZipJob.h"
@@ -47,9 +48,13 @@ public:
     ZipJob FillUnzipRecord() const;
 
     // A restore cut short by a kill in `folder` (ending in "/") is finished, or undone when it
-    // had not begun to replace files. False, after reporting it, when that failed: the folder
-    // must not be opened half restored.
+    // had not begun to replace files or was being undone, and the user is told which, with the
+    // archive's date. False, after reporting it, when that failed: the folder must not be
+    // opened half restored.
     static bool FinishInterruptedRestore(const std::string& folder);
+    // After a successful restore into `folder`: its old files go once the restored folder
+    // `opened`, or come back when it did not. False (listed as an error) when that failed.
+    static bool SettleRestore(const std::string& folder, bool opened);
 
     // The messages of an archive's failures; 0 for success.
     static StringId BackupMessage(ZipFailure failure);
@@ -62,6 +67,14 @@ public:
     // The archive's two calls; tests put in one that fails as they need.
     using ArchiveCall = std::function<ZipStatus(const ZipJob&)>;
     void SetArchiveCalls(ArchiveCall zip, ArchiveCall unzip);
+    // Shown the entry being written and the bytes done while a backup or restore runs; false
+    // stops it, leaving the old files. `finished` is called once the archive's work is done,
+    // before any message: the progress window goes first.
+    void SetProgress(UnzipProgress progress, std::function<void()> finished = {})
+    {
+        m_progress = std::move(progress);
+        m_progressFinished = std::move(finished);
+    }
 
     std::string m_strBackupFolder;
     std::time_t m_LastBackup = 0;
@@ -80,4 +93,6 @@ private:
     IProfileWriter& m_stamps;
     ArchiveCall m_zip = &ZipFiles;
     ArchiveCall m_unzip = &UnzipFiles;
+    UnzipProgress m_progress;
+    std::function<void()> m_progressFinished;
 };

@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kPlanHeader = "korv-restore-plan 1";
+// The plan once its outcome is in place and told: what is left is only removed.
+constexpr const char* kSettled = "settled";
 
 int g_stopAt = 0;   // 0: off
 int g_changes = 0;  // changes counted since InjectStop
@@ -39,6 +41,24 @@ Status Rename(const std::string& from, const std::string& to)
     return Status::Ok();
 }
 
+Status Link(const std::string& from, const std::string& to)
+{
+    if (Stopped()) return StopStatus(to);
+    if (::link(from.c_str(), to.c_str()) == 0) return Status::Ok();
+    // A disk without hard links (a FAT stick) gets a copy.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return IoError("linking " + from + " to " + to, errno);
+    std::error_code ec;
+    fs::copy_file(from, to, ec);
+    if (ec) return IoError("copying " + from + " to " + to, ec.value());
+    return Status::Ok();
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 Status Unlink(const std::string& path)
 {
     if (Stopped()) return StopStatus(path);
@@ -53,6 +73,18 @@ Status RemoveTree(const std::string& path)
     fs::remove_all(path, ec);  // removes links themselves, never what they point to
     if (ec) return IoError(path, ec.value());
     return Status::Ok();
+}
+
+// Removes a working folder (ending in "/") whose outcome is settled or that never had a plan:
+// renamed away first, so that a stop in the middle of the removal cannot leave a working
+// folder that looks like another state.
+Status Discard(const std::string& staging)
+{
+    const std::string at = staging.substr(0, staging.size() - 1);
+    const std::string gone = at + ".gone";
+    if (Status st = RemoveTree(gone); !st.ok()) return st;
+    if (Status st = Rename(at, gone); !st.ok()) return st;
+    return RemoveTree(gone);
 }
 
 Status SetMode(const std::string& path, mode_t mode)
@@ -139,10 +171,19 @@ Result<std::string> FindSpelling(const std::string& folder, const std::string& n
     return found;
 }
 
-// The plan's pairs (staged name, target name); BadFormat unless every line is well formed.
-Result<std::vector<std::pair<std::string, std::string>>> ParsePlan(const std::string& path, const std::string& text)
+// One line of a plan: the staged file, the folder's file it replaces, and whether the folder
+// had none, so that an undo removes it ("staged<TAB>target<TAB>added").
+struct PlanLine {
+    std::string staged;
+    std::string target;
+    bool added = false;
+};
+constexpr const char* kAdded = "added";
+
+// The plan's lines; BadFormat unless every line is well formed.
+Result<std::vector<PlanLine>> ParsePlan(const std::string& path, const std::string& text)
 {
-    std::vector<std::pair<std::string, std::string>> plan;
+    std::vector<PlanLine> plan;
     std::size_t start = 0;
     bool header = true;
     while (start < text.size()) {
@@ -157,14 +198,25 @@ Result<std::vector<std::pair<std::string, std::string>>> ParsePlan(const std::st
         }
         const std::size_t tab = line.find('\t');
         if (tab == std::string::npos) return Status::BadFormat(path + ": a line without its two names");
-        std::string staged = line.substr(0, tab);
-        std::string target = line.substr(tab + 1);
-        if (!IsPlainName(staged) || !IsPlainName(target))
+        PlanLine entry{line.substr(0, tab), line.substr(tab + 1)};
+        if (const std::size_t second = entry.target.find('\t'); second != std::string::npos) {
+            if (entry.target.substr(second + 1) != kAdded) return Status::BadFormat(path + ": \"" + line + "\" is not understood");
+            entry.target.resize(second);
+            entry.added = true;
+        }
+        if (!IsPlainName(entry.staged) || !IsPlainName(entry.target))
             return Status::BadFormat(path + ": \"" + line + "\" names a file outside the folder");
-        plan.emplace_back(std::move(staged), std::move(target));
+        plan.push_back(std::move(entry));
     }
     if (header) return Status::BadFormat(path + ": empty");
     return plan;
+}
+
+Result<std::vector<PlanLine>> ReadPlan(const std::string& path)
+{
+    Result<std::string> text = ReadText(path);
+    if (!text.ok()) return text.status();
+    return ParsePlan(path, *text);
 }
 
 }  // namespace
@@ -184,14 +236,16 @@ Result<CStagedRestore> CStagedRestore::Begin(const std::string& folder)
 {
     CStagedRestore work(folder);
     if (Status st = MakeFolder(folder + kFolderName); !st.ok()) return st;
-    if (Status st = MakeFolder(work.m_staging + "files"); !st.ok()) {
-        work.Abandon();
-        return st;
+    for (const char* inner : {"files", "old"}) {
+        if (Status st = MakeFolder(work.m_staging + inner); !st.ok()) {
+            work.Abandon();
+            return st;
+        }
     }
     return work;
 }
 
-void CStagedRestore::Abandon() { (void)RemoveTree(m_staging); }
+void CStagedRestore::Abandon() { (void)Discard(m_staging); }
 
 Status CStagedRestore::Commit(const std::vector<std::string>& names)
 {
@@ -200,7 +254,7 @@ Status CStagedRestore::Commit(const std::vector<std::string>& names)
         return st;
     };
     std::string planText = std::string(kPlanHeader) + "\n";
-    std::vector<std::pair<std::string, std::string>> plan;
+    std::vector<PlanLine> plan;
     std::set<std::string> targets;  // in lower case: one file per name in any spelling
     for (const std::string& name : names) {
         if (!IsPlainName(name)) return abandon(Status::BadFormat("\"" + name + "\" is not a plain file name"));
@@ -208,17 +262,20 @@ Status CStagedRestore::Commit(const std::vector<std::string>& names)
         if (!spelling.ok()) return abandon(spelling.status());
         const std::string target = spelling->empty() ? name : *spelling;
         if (!targets.insert(Lower(target)).second) return abandon(Status::Exists(m_folder + target + ": named twice"));
+        bool added = true;
         struct stat old {};
         if (::lstat((m_folder + target).c_str(), &old) == 0) {
             if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
                 return abandon(Status::Exists(m_folder + target + ": a folder or device is in the way"));
-            // The new file takes the permissions of the one it replaces.
+            // The new file takes the permissions of the one it replaces, which is kept for an undo.
             if (S_ISREG(old.st_mode)) {
                 if (Status st = SetMode(StagedPath(name), old.st_mode & 07777); !st.ok()) return abandon(st);
+                if (Status st = Link(m_folder + target, m_staging + "old/" + target); !st.ok()) return abandon(st);
+                added = false;
             }
         }
-        plan.emplace_back(name, target);
-        planText += name + "\t" + target + "\n";
+        plan.push_back({name, target, added});
+        planText += name + "\t" + target + (added ? std::string("\t") + kAdded : std::string()) + "\n";
     }
 
     // From the moment the plan is in place, the renames are as good as done: the staged
@@ -230,37 +287,90 @@ Status CStagedRestore::Commit(const std::vector<std::string>& names)
     if (Status st = Rename(planPath + ".new", planPath); !st.ok()) return abandon(st);
     if (Status st = SyncFolder(m_staging); !st.ok()) return abandon(st);
 
-    for (const auto& [staged, target] : plan)
-        if (Status st = Rename(StagedPath(staged), m_folder + target); !st.ok()) return st;
-    if (Status st = SyncFolder(m_folder); !st.ok()) return st;
-    // Left behind, these would only be tidied by the next Recover.
-    if (Unlink(planPath).ok()) Abandon();
-    return Status::Ok();
+    for (const PlanLine& line : plan)
+        if (Status st = Rename(StagedPath(line.staged), m_folder + line.target); !st.ok()) return st;
+    return SyncFolder(m_folder);
 }
 
-Status CStagedRestore::Recover(const std::string& folder)
+Status CStagedRestore::Keep(const std::string& folder)
+{
+    // Once the plan is settled, nothing is left to finish or tell: the rest is tidying.
+    CStagedRestore work(folder);
+    if (Status st = Rename(work.m_staging + "plan", work.m_staging + kSettled); !st.ok()) return st;
+    return Discard(work.m_staging);
+}
+
+namespace {
+
+// Puts back the old files of an undo's plan; safe to run again after a stop at any point.
+Status PutBack(const std::string& folder, const std::string& staging, const std::vector<PlanLine>& plan)
+{
+    for (const PlanLine& line : plan) {
+        const std::string kept = staging + "old/" + line.target;
+        if (Exists(kept)) {
+            if (Status st = Rename(kept, folder + line.target); !st.ok()) return st;
+        } else if (line.added) {
+            if (Status st = Unlink(folder + line.target); !st.ok()) return st;
+        }
+    }
+    if (Status st = SyncFolder(folder); !st.ok()) return st;
+    if (Status st = Rename(staging + "undo", staging + kSettled); !st.ok()) return st;
+    return Discard(staging);
+}
+
+}  // namespace
+
+Status CStagedRestore::Undo(const std::string& folder)
+{
+    CStagedRestore work(folder);
+    const std::string planPath = work.m_staging + "plan";
+    auto plan = ReadPlan(planPath);
+    if (!plan.ok()) return plan.status();
+    // Renamed, the plan says that the old files are going back: a stop leaves that for Recover.
+    if (Status st = Rename(planPath, work.m_staging + "undo"); !st.ok()) return st;
+    if (Status st = SyncFolder(work.m_staging); !st.ok()) return st;
+    return PutBack(folder, work.m_staging, *plan);
+}
+
+Result<CStagedRestore::Outcome> CStagedRestore::Recover(const std::string& folder)
 {
     const std::string path = folder + kFolderName;
+    // What a stop left of a working folder being removed: nothing to tell.
+    if (Exists(path + ".gone")) {
+        if (Status removed = RemoveTree(path + ".gone"); !removed.ok()) return removed;
+    }
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Status::Ok() : IoError(path, errno);
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return Outcome::Nothing;
+        return IoError(path, errno);
+    }
     if (!S_ISDIR(st.st_mode)) return Status::Exists(path + ": not the working folder of a restore");
 
     CStagedRestore work(folder);
-    const std::string planPath = work.m_staging + "plan";
-    Result<std::string> text = ReadText(planPath);
-    if (!text.ok()) {
-        if (text.status().code() != Errc::NotFound) return text.status();
-        // Cut short before its plan was complete: nothing in the folder was replaced.
-        return RemoveTree(work.m_staging);
+    if (Exists(work.m_staging + kSettled)) {
+        if (Status removed = Discard(work.m_staging); !removed.ok()) return removed;
+        return Outcome::Nothing;
     }
-    auto plan = ParsePlan(planPath, *text);
-    if (!plan.ok()) return plan.status();
-    for (const auto& [staged, target] : *plan) {
-        struct stat file {};
-        if (::lstat(work.StagedPath(staged).c_str(), &file) != 0) continue;  // renamed before the cut
-        if (Status renamed = Rename(work.StagedPath(staged), folder + target); !renamed.ok()) return renamed;
+    if (Exists(work.m_staging + "undo")) {
+        auto plan = ReadPlan(work.m_staging + "undo");
+        if (!plan.ok()) return plan.status();
+        if (Status put = PutBack(folder, work.m_staging, *plan); !put.ok()) return put;
+        return Outcome::Undone;
+    }
+    const std::string planPath = work.m_staging + "plan";
+    auto plan = ReadPlan(planPath);
+    if (!plan.ok()) {
+        if (plan.status().code() != Errc::NotFound) return plan.status();
+        // Cut short before its plan was complete: nothing in the folder was replaced.
+        if (Status removed = Discard(work.m_staging); !removed.ok()) return removed;
+        return Outcome::Undone;
+    }
+    for (const PlanLine& line : *plan) {
+        if (!Exists(work.StagedPath(line.staged))) continue;  // renamed before the cut
+        if (Status renamed = Rename(work.StagedPath(line.staged), folder + line.target); !renamed.ok()) return renamed;
     }
     if (Status synced = SyncFolder(folder); !synced.ok()) return synced;
-    if (Status removed = Unlink(planPath); !removed.ok()) return removed;
-    return RemoveTree(work.m_staging);
+    if (Status settled = Rename(planPath, work.m_staging + kSettled); !settled.ok()) return settled;
+    if (Status removed = Discard(work.m_staging); !removed.ok()) return removed;
+    return Outcome::Finished;
 }

@@ -1,14 +1,22 @@
-// Puts a set of new files into a folder all together or not at all. The files are written into
-// a working folder inside it; once all are complete, a plan naming the place of each is written,
-// and only then are they renamed over the folder's files. A process killed between two renames
-// leaves the plan, and Recover finishes the renames; one killed before the plan was complete
-// leaves a working folder without it, and Recover removes that, changing nothing.
+// Puts a set of new files into a folder all together or not at all, and can take them back. The
+// files are written into a working folder inside it; once all are complete, the files they
+// replace are linked into it too, a plan naming the place of each is written, and only then are
+// the new files renamed over the folder's. The working folder stays, with the old files, until
+// the owner has seen the new files work (Keep) or not (Undo).
+// A process killed between two renames leaves the plan, and Recover finishes the renames; one
+// killed before the plan was complete leaves a working folder without it, and Recover removes
+// that, changing nothing; one killed while undoing leaves the plan renamed to "undo", and
+// Recover finishes putting the old files back. Recover tells which it did, once.
 //
 // Layout inside the folder:
 //   .korv-restore/           the working folder (mode 0700)
 //   .korv-restore/files/     the new files, under the names they came with
+//   .korv-restore/old/       links to the files they replace, under the folder's spelling
 //   .korv-restore/plan       "korv-restore-plan 1", then "staged<TAB>target" per file;
 //                            written beside as plan.new, synced, renamed: complete or absent
+//   .korv-restore/undo       the plan, once an undo has begun
+//   .korv-restore/settled    the plan, once the outcome is in place: only tidying is left
+//   .korv-restore.gone/      a working folder being removed, renamed first
 #pragma once
 #include <string>
 #include <vector>
@@ -30,14 +38,22 @@ public:
     // keeping that file's spelling and permissions (under its own name when there is none),
     // so no second spelling appears beside it. A failure before the plan is complete removes
     // the working folder and changes nothing; Exists when a folder or device is in the way. A
-    // failure during the renames leaves the plan for Recover.
+    // failure during the renames leaves the plan for Recover. Success leaves the working
+    // folder for Keep or Undo.
     [[nodiscard]] Status Commit(const std::vector<std::string>& names);
     // Removes the working folder with the staged files; nothing was renamed yet.
     void Abandon();
 
-    // Finishes the renames of a plan left in `folder`, or removes a working folder left
-    // without one. Ok when there is none.
-    [[nodiscard]] static Status Recover(const std::string& folder);
+    // After a Commit in `folder`: the new files stay, the old ones go.
+    [[nodiscard]] static Status Keep(const std::string& folder);
+    // After a Commit in `folder`: the old files are put back and the files that were new to
+    // the folder removed.
+    [[nodiscard]] static Status Undo(const std::string& folder);
+
+    enum class Outcome { Nothing, Finished, Undone };
+    // Finishes the renames of a plan left in `folder` (Finished), an undo that was begun, or
+    // removes a working folder left without a plan (both Undone). Nothing when there is none.
+    [[nodiscard]] static Result<Outcome> Recover(const std::string& folder);
 
     // For tests, as a kill would: the `count`-th change to the folder from now (make, write,
     // sync, rename, remove; counting from 1) and every later one do nothing and fail. 0

@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -49,6 +50,8 @@ ZipStatus CloseFailure(int code, const std::string& detail)
     case ZIP_ER_RENAME:
     case ZIP_ER_REMOVE:
         return ZipStatus::Write(detail);
+    case ZIP_ER_CANCELLED:
+        return ZipStatus::Cancelled(detail);
     default:
         return ZipStatus::Other(detail);
     }
@@ -88,8 +91,100 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 
 }  // namespace
 
+namespace {
+
+// The bytes of the files read into an archive so far, told to the caller as they are read, so
+// that a long file moves the bar and a stop takes effect within it.
+struct WriteWatch {
+    const ZipWriteProgress& progress;
+    std::uint64_t total = 0;
+    std::uint64_t before = 0;  // bytes of the files read whole
+    bool stopped = false;
+};
+
+// One file of the folder as libzip reads it, each read reported to the watch.
+class CWatchedFile {
+public:
+    CWatchedFile(std::string name, std::string path, WriteWatch& watch)
+        : m_name(std::move(name)), m_path(std::move(path)), m_watch(watch)
+    {
+        zip_error_init(&m_error);
+    }
+    ~CWatchedFile()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        zip_error_fini(&m_error);
+    }
+    CWatchedFile(const CWatchedFile&) = delete;
+    CWatchedFile& operator=(const CWatchedFile&) = delete;
+
+    static zip_int64_t Call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<CWatchedFile*>(state)->On(data, length, command);
+    }
+
+private:
+    zip_int64_t Fail(int code, int err)
+    {
+        zip_error_set(&m_error, code, err);
+        return -1;
+    }
+
+    zip_int64_t On(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+            m_read = 0;
+            return m_fd < 0 ? Fail(ZIP_ER_OPEN, errno) : 0;
+        case ZIP_SOURCE_READ: {
+            const ssize_t got = ::read(m_fd, data, length);
+            if (got < 0) return Fail(ZIP_ER_READ, errno);
+            m_read += static_cast<std::uint64_t>(got);
+            if (got == 0) m_watch.before += m_read;
+            else if (!m_watch.progress(m_name, m_watch.before + m_read, m_watch.total)) m_watch.stopped = true;
+            return m_watch.stopped ? Fail(ZIP_ER_CANCELLED, 0) : got;
+        }
+        case ZIP_SOURCE_CLOSE:
+            if (m_fd >= 0) ::close(m_fd);
+            m_fd = -1;
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            // The file's time goes into the archive: a restore compares it with the indexes'.
+            struct stat st {};
+            if (::stat(m_path.c_str(), &st) != 0) return Fail(ZIP_ER_READ, errno);
+            auto* out = static_cast<zip_stat_t*>(data);
+            zip_stat_init(out);
+            out->size = static_cast<zip_uint64_t>(st.st_size);
+            out->mtime = st.st_mtime;
+            out->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            return sizeof(*out);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            delete this;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return Fail(ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+
+    std::string m_name;
+    std::string m_path;
+    WriteWatch& m_watch;
+    zip_error_t m_error;
+    int m_fd = -1;
+    std::uint64_t m_read = 0;
+};
+
+}  // namespace
+
 ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& folder,
-                             const std::vector<std::string>& names)
+                             const std::vector<std::string>& names, const ZipWriteProgress& progress)
 {
     if (names.empty()) return ZipStatus::Other(archivePath + ": no file to put into the archive");
     int code = 0;
@@ -102,9 +197,21 @@ ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& 
         zip_discard(archive);
         return st;
     };
+    WriteWatch watch{progress};
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::stat((folder + name).c_str(), &st) == 0) watch.total += static_cast<std::uint64_t>(st.st_size);
+    }
     for (const std::string& name : names) {
         const std::string path = folder + name;
-        zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
+        zip_source_t* source = nullptr;
+        if (progress) {
+            auto* file = new CWatchedFile(name, path, watch);
+            source = zip_source_function(archive, &CWatchedFile::Call, file);
+            if (!source) delete file;
+        } else {
+            source = zip_source_file(archive, path.c_str(), 0, -1);
+        }
         if (!source) return failed(&ZipStatus::Read, path);
         if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
             zip_source_free(source);
@@ -113,10 +220,12 @@ ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& 
     }
     if (zip_close(archive) < 0) {
         zip_error_t* error = zip_get_error(archive);
-        ZipStatus st = CloseFailure(zip_error_code_zip(error), archivePath + ": " + zip_error_strerror(error));
+        ZipStatus st = watch.stopped ? ZipStatus::Cancelled(archivePath + ": stopped")
+                                     : CloseFailure(zip_error_code_zip(error), archivePath + ": " + zip_error_strerror(error));
         zip_discard(archive);
         return st;
     }
+    if (progress) (void)progress("", watch.total, watch.total);
     return ZipStatus::Ok();
 }
 
@@ -153,6 +262,8 @@ ZipStatus CZipArchive::Open(const std::string& path)
     if (m_zip) return ZipStatus::Ok();
     const std::string detail = path + ": " + LibzipText(code);
     if (code == ZIP_ER_NOENT) return ZipStatus::MissingArchive(detail);
+    if (code == ZIP_ER_NOZIP) return ZipStatus::NotAZip(detail);
+    if (code == ZIP_ER_INCONS) return ZipStatus::Damaged(detail);
     return FromLibzip(code, detail, &ZipStatus::Read);
 }
 
@@ -179,12 +290,14 @@ ZipStatus CZipArchive::ListEntries(std::vector<ZipEntry>& entries) const
         entry.size = st.size;
         entry.kind = KindOf(entry.name, opsys, attributes);
         entry.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        if (st.valid & ZIP_STAT_MTIME) entry.modified = st.mtime;
         entries.push_back(std::move(entry));
     }
     return ZipStatus::Ok();
 }
 
-ZipStatus CZipArchive::Extract(const ZipEntry& entry, const std::string& path) const
+ZipStatus CZipArchive::Extract(const ZipEntry& entry, const std::string& path, const ZipHeadCheck& check,
+                               const ZipProgress& progress) const
 {
     if (!m_zip) return ZipStatus::Other("no archive is open");
     const std::string what = m_path + ": " + entry.name;
@@ -193,39 +306,81 @@ ZipStatus CZipArchive::Extract(const ZipEntry& entry, const std::string& path) c
         zip_error_t* error = zip_get_error(m_zip);
         return FromLibzip(zip_error_code_zip(error), what + ": " + zip_error_strerror(error), &ZipStatus::Read);
     }
+    auto readFailure = [&](zip_error_t* error) {
+        const int code = zip_error_code_zip(error);
+        const std::string detail = what + ": " + zip_error_strerror(error);
+        if (code == ZIP_ER_CRC || code == ZIP_ER_COMPRESSED_DATA || code == ZIP_ER_INCONS) return ZipStatus::Damaged(detail);
+        return FromLibzip(code, detail, &ZipStatus::Read);
+    };
+
+    // The first bytes say what the entry is and how long it may be: judged before any is written.
+    std::vector<char> buffer(std::max(kChunkBytes, kZipHeadBytes));
+    std::size_t held = 0;
+    const std::size_t headWanted = static_cast<std::size_t>(std::min<std::uint64_t>(entry.size, kZipHeadBytes));
+    ZipStatus st;
+    while (st.ok() && held < headWanted) {
+        const zip_int64_t got = zip_fread(file, buffer.data() + held, headWanted - held);
+        if (got < 0) st = readFailure(zip_file_get_error(file));
+        else if (got == 0) break;
+        else held += static_cast<std::size_t>(got);
+    }
+    if (st.ok() && check) {
+        ZipEntryBounds bounds;
+        st = check(std::string_view(buffer.data(), held), bounds);
+        if (st.ok() && (entry.size < bounds.least || entry.size > bounds.most))
+            st = ZipStatus::Refused(what + ": " + std::to_string(entry.size) + " bytes, where its header allows " +
+                                    (bounds.least == bounds.most ? std::to_string(bounds.least)
+                                                                 : std::to_string(bounds.least) + " to " + std::to_string(bounds.most)));
+    }
+    if (!st.ok()) {
+        zip_fclose(file);
+        return st;
+    }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int err = errno;
         zip_fclose(file);
         return ZipStatus::Create(path + ": " + std::strerror(err));
     }
+    auto writeFailure = [&](int err) {
+        const std::string detail = path + ": " + std::strerror(err);
+        return err == ENOSPC || err == EDQUOT ? ZipStatus::NoSpace(detail) : ZipStatus::Write(detail);
+    };
 
-    ZipStatus st;
-    std::vector<char> buffer(kChunkBytes);
     std::uint64_t written = 0;
+    if (held > 0) {
+        if (WriteAll(fd, buffer.data(), held)) written = held;
+        else st = writeFailure(errno);
+    }
     while (st.ok()) {
-        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+        if (progress && !progress(written)) {
+            st = ZipStatus::Cancelled(what + ": stopped");
+            break;
+        }
+        const zip_int64_t got = zip_fread(file, buffer.data(), kChunkBytes);
         if (got < 0) {
-            st = ZipStatus::Read(what + ": " + zip_error_strerror(zip_file_get_error(file)));
+            st = readFailure(zip_file_get_error(file));
         } else if (got == 0) {
             break;
         } else if (written + static_cast<std::uint64_t>(got) > entry.size) {
             // The directory's size is what was checked against the space on the disk.
-            st = ZipStatus::Read(what + ": more data than its declared size of " + std::to_string(entry.size));
+            st = ZipStatus::Damaged(what + ": more data than its declared size of " + std::to_string(entry.size));
         } else if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
-            st = ZipStatus::Write(path + ": " + std::strerror(errno));
+            st = writeFailure(errno);
         } else {
             written += static_cast<std::uint64_t>(got);
         }
     }
     // Closing checks the data's CRC.
     const int closeCode = zip_fclose(file);
-    if (st.ok() && closeCode != 0) st = ZipStatus::Read(what + ": " + LibzipText(closeCode));
+    if (st.ok() && closeCode != 0)
+        st = closeCode == ZIP_ER_CRC ? ZipStatus::Damaged(what + ": " + LibzipText(closeCode))
+                                     : ZipStatus::Read(what + ": " + LibzipText(closeCode));
     if (st.ok() && written != entry.size)
-        st = ZipStatus::Read(what + ": " + std::to_string(written) + " bytes where " + std::to_string(entry.size) +
-                             " were declared");
-    if (st.ok() && ::fsync(fd) != 0) st = ZipStatus::Write(path + ": " + std::strerror(errno));
-    if (::close(fd) != 0 && st.ok()) st = ZipStatus::Write(path + ": " + std::strerror(errno));
+        st = ZipStatus::Damaged(what + ": " + std::to_string(written) + " bytes where " + std::to_string(entry.size) +
+                                " were declared");
+    if (st.ok() && ::fsync(fd) != 0) st = writeFailure(errno);
+    if (::close(fd) != 0 && st.ok()) st = writeFailure(errno);
     if (!st.ok()) ::unlink(path.c_str());
     return st;
 }

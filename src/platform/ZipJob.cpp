@@ -55,7 +55,7 @@ const EntryRule kEntryRules[] = {
      [](const ZipEntry& e) { return e.name.find_first_of("/\\") != std::string::npos; }},
     {"holds a control character", [](const ZipEntry& e) { return HasControl(e.name); }},
     {"is the name of the restore's working folder",
-     [](const ZipEntry& e) { return Lower(e.name) == Lower(CStagedRestore::kFolderName); }},
+     [](const ZipEntry& e) { return Lower(e.name).starts_with(Lower(CStagedRestore::kFolderName)); }},
     {"is a folder", [](const ZipEntry& e) { return e.kind == ZipEntry::Kind::Directory; }},
     {"is a link", [](const ZipEntry& e) { return e.kind == ZipEntry::Kind::Link; }},
     {"is not a regular file", [](const ZipEntry& e) { return e.kind == ZipEntry::Kind::Other; }},
@@ -84,12 +84,12 @@ ZipStatus ZipFiles(const ZipJob& job)
     if (ec) return ZipStatus::Read(job.folder + ": " + ec.message());
     std::sort(names.begin(), names.end());
     if (names.empty()) return ZipStatus::Other(job.folder + ": no file to back up");
-    return CZipArchive::Write(job.archive, job.folder, names);
+    return CZipArchive::Write(job.archive, job.folder, names, job.progress);
 }
 
 ZipStatus UnzipFiles(const ZipJob& job)
 {
-    if (Status st = CStagedRestore::Recover(job.destination); !st.ok()) return ZipStatus::Write(st.message());
+    if (auto st = CStagedRestore::Recover(job.destination); !st.ok()) return ZipStatus::Write(st.status().message());
 
     CZipArchive archive;
     if (ZipStatus st = archive.Open(job.archive); !st.ok()) return st;
@@ -98,37 +98,61 @@ ZipStatus UnzipFiles(const ZipJob& job)
     std::erase_if(entries, [&](const ZipEntry& e) { return !Taken(job, e.name); });
 
     if (entries.size() > kMaxUnzipEntries)
-        return ZipStatus::Other(job.archive + ": " + std::to_string(entries.size()) + " entries, more than " +
-                                std::to_string(kMaxUnzipEntries));
+        return ZipStatus::Refused(job.archive + ": " + std::to_string(entries.size()) + " entries, more than " +
+                                  std::to_string(kMaxUnzipEntries));
     std::set<std::string> seen;
     std::uint64_t total = 0;
     for (const ZipEntry& entry : entries) {
         if (std::optional<std::string> why = UnsafeEntry(entry))
-            return ZipStatus::Other(job.archive + ": the entry \"" + entry.name + "\" " + *why);
+            return ZipStatus::Refused(job.archive + ": the entry \"" + entry.name + "\" " + *why);
         if (!seen.insert(Lower(entry.name)).second)
-            return ZipStatus::Other(job.archive + ": the entry \"" + entry.name + "\" is there twice");
+            return ZipStatus::Refused(job.archive + ": the entry \"" + entry.name + "\" is there twice");
         total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
     }
     std::optional<std::uint64_t> free = FreeBytes(job.destination);
     if (!free) return ZipStatus::Read(job.destination + ": the free space cannot be read");
     if (total > *free || *free - total < kUnzipReserveBytes)
-        return ZipStatus::Write(job.archive + ": its entries declare " + std::to_string(total) + " bytes, and " +
-                                std::to_string(*free) + " are free");
+        return ZipStatus::NoSpace(job.archive + ": its entries declare " + std::to_string(total) + " bytes, and " +
+                                  std::to_string(*free) + " are free");
+    if (job.check)
+        std::stable_sort(entries.begin(), entries.end(), [&](const ZipEntry& a, const ZipEntry& b) {
+            return job.check->Rank(a.name) < job.check->Rank(b.name);
+        });
 
     Result<CStagedRestore> staging = CStagedRestore::Begin(job.destination);
     if (!staging.ok()) return ZipStatus::Create(staging.status().message());
+    auto abandon = [&](ZipStatus st) {
+        staging->Abandon();
+        return st;
+    };
+    const std::string stagedFolder = staging->StagedPath("");
     std::vector<std::string> names;
+    std::uint64_t before = 0;  // bytes of the entries already written
     for (const ZipEntry& entry : entries) {
-        if (ZipStatus st = archive.Extract(entry, staging->StagedPath(entry.name)); !st.ok()) {
-            staging->Abandon();
-            return st;
-        }
+        ZipHeadCheck head;
+        if (job.check)
+            head = [&](std::string_view bytes, ZipEntryBounds& bounds) {
+                return job.check->Head(entry.name, bytes, stagedFolder, bounds);
+            };
+        ZipProgress progress;
+        if (job.progress)
+            progress = [&](std::uint64_t done) { return job.progress(entry.name, before + done, total); };
+        if (ZipStatus st = archive.Extract(entry, staging->StagedPath(entry.name), head, progress); !st.ok())
+            return abandon(st);
+        before += entry.size;
         names.push_back(entry.name);
     }
     archive.Close();
+    if (job.check) {
+        if (ZipStatus st = job.check->Prepare(stagedFolder, entries); !st.ok()) return abandon(st);
+    }
+    if (job.progress && !job.progress("", total, total)) return abandon(ZipStatus::Cancelled(job.archive + ": stopped"));
     if (Status st = staging->Commit(names); !st.ok()) {
         if (st.code() == Errc::Exists) return ZipStatus::Create(st.message());
         return ZipStatus::Write(st.message());
+    }
+    if (!job.keepForUndo) {
+        if (Status st = CStagedRestore::Keep(job.destination); !st.ok()) return ZipStatus::Write(st.message());
     }
     return ZipStatus::Ok();
 }

@@ -284,9 +284,22 @@ inline constexpr StringId kItemsProgressCount = 556;  // inserts: %1 items done,
 namespace ids {
 inline constexpr StringId kBackupNoMemory = 155;     // also pushes kGridOutOfMemory (251)
 inline constexpr StringId kFileCreateFailed = 277;
-inline constexpr StringId kArchiveMissing = 285;     // the restore's archive is not there
 inline constexpr StringId kFileReadFailed = 287;
 inline constexpr StringId kBackupFailed = 20625;     // any other failure
+inline constexpr StringId kRestoreNoArchive = 23760;
+inline constexpr StringId kRestoreNotAZip = 23761;
+inline constexpr StringId kRestoreForeign = 23762;   // an archive without the database's tables
+inline constexpr StringId kRestoreDamaged = 23763;   // an entry fails its checksum
+inline constexpr StringId kRestoreNoSpace = 23764;
+inline constexpr StringId kRestoreRefused = 23765;   // an entry unsafe, or not the file its name says
+inline constexpr StringId kRestoreNotOpened = 23766; // the restored folder failed to open: put back
+inline constexpr StringId kRestoreFinishedAtOpen = 23767;  // %1: the archive's date
+inline constexpr StringId kRestoreUndoneAtOpen = 23768;    // %1: the archive's date
+inline constexpr StringId kRestoreCancelled = 23769;
+inline constexpr StringId kBackupCancelled = 23770;
+inline constexpr StringId kBackupNoSpace = 23771;
+inline constexpr StringId kBackupProgressCaption = 23772;
+inline constexpr StringId kRestoreProgressCaption = 23773;
 }  // namespace ids
 
 // Reports: titles, the job and test blocks, units, the job summary.

@@ -9,6 +9,10 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/TessaraApp.h"
@@ -597,14 +601,127 @@ TEST_F(BackupRoadTest, RoundTripBringsTheChangedRowBackAndReopens)
     Restore();
     ASSERT_NE(app->GetDocument(), nullptr);
     EXPECT_TRUE(app->GetDocument()->m_bTablesOpen);
-    // The reopened job window builds its tree under the tree's own text (223) and puts the
-    // backup's back.
-    EXPECT_EQ(frame.shown, (std::vector<std::string>{"<158>", "<223>", "<158>", "<159>"}));
+    // Each job clears the text of the one before; the reopened job window builds its tree under
+    // the tree's own text (223) and puts the empty one back.
+    EXPECT_EQ(frame.shown, (std::vector<std::string>{"", "<158>", "", "<223>", "", "<159>"}));
     EXPECT_TRUE(MessageTexts().empty());
     app->CloseAllDocuments();
     EXPECT_EQ(MasterRows(db), rows);
     EXPECT_EQ(Korvdb("check " + db), "ok\n");
 }
+
+// The identity of each index file: a rebuild writes a new file in its place.
+std::map<std::string, ino_t> IndexFiles(const std::string& folder)
+{
+    std::map<std::string, ino_t> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        struct stat st {};
+        if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".ntx") == 0 &&
+            ::stat(entry.path().c_str(), &st) == 0)
+            files[name] = st.st_ino;
+    }
+    return files;
+}
+
+TEST_F(BackupRoadTest, IndexesRestoredInStepWithTheirTablesAreUsedAsTheyAre)
+{
+    StartOn("instep");
+    // As the window runs it: the files read through the progress's watch.
+    app->GetBackup()->SetProgress([](const std::string&, std::uint64_t, std::uint64_t) { return true; });
+    Backup();
+    RenameRoot("Changed");
+    app->CloseAllDocuments();
+    app->GetBackup()->DoRestore();
+    ASSERT_EQ(frame.restoreNotices.size(), 1u);
+    ASSERT_TRUE(frame.restoreNotices[0].succeeded);
+    const std::map<std::string, ino_t> restored = IndexFiles(db);
+    ASSERT_EQ(restored.size(), 19u);
+
+    app->OnRestoreDone(true, true, db);
+    ASSERT_NE(app->GetDocument(), nullptr);
+    EXPECT_EQ(IndexFiles(db), restored) << "an index file was rebuilt";
+    EXPECT_EQ(frame.status, "<159>");
+    EXPECT_FALSE(fs::exists(db + CStagedRestore::kFolderName)) << "the old files are gone once it opened";
+    app->CloseAllDocuments();
+    EXPECT_EQ(Korvdb("check " + db), "ok\n");
+}
+
+TEST_F(BackupRoadTest, ARestoredFolderThatDoesNotOpenIsPutBackAsItWas)
+{
+    StartOn("putback");
+    Backup();
+    RenameRoot("Changed");
+    app->CloseAllDocuments();
+    const std::vector<std::string> changed = MasterRows(db);
+    const auto before = FolderSnapshot(db);
+    app->GetBackup()->DoRestore();
+    ASSERT_TRUE(frame.restoreNotices.at(0).succeeded);
+    // What no check of the archive foresaw: the restored table fails as it is opened.
+    fs::resize_file(db + "Tests.dbf", 10);
+    frame.shown.clear();
+
+    app->OnRestoreDone(true, true, db);
+    ASSERT_EQ(m_ui.lists.size(), 1u);
+    EXPECT_EQ(m_ui.lists[0].second.front().substr(0, m_ui.lists[0].second.front().find('\n')),
+              "The restored database could not be opened. The database as it was before the restore has been put back.");
+    ASSERT_NE(app->GetDocument(), nullptr) << "the user is left with a database open";
+    EXPECT_TRUE(std::find(frame.shown.begin(), frame.shown.end(), "<159>") == frame.shown.end())
+        << "no status text claims the restore finished";
+    app->CloseAllDocuments();
+    EXPECT_EQ(MasterRows(db), changed);
+    auto after = FolderSnapshot(db);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after["Tests.dbf"], before.at("Tests.dbf"));
+    EXPECT_EQ(after["Master.dbf"], before.at("Master.dbf"));
+}
+
+// A restore killed once its plan was written (`planned`) or while the archive was extracted;
+// the next open finishes or undoes it and says so once, with the archive's date.
+struct CutRestore {
+    const char* name;
+    bool planned;
+    const char* told;
+};
+const CutRestore kCutRestores[] = {
+    {"AfterItsPlan", true, "It has now been finished: the database is the one from the archive."},
+    {"WhileExtracting", false, "It has been undone: the database is as it was before the restore."},
+};
+
+class BackupRoadCut : public BackupRoadTest, public testing::WithParamInterface<CutRestore> {};
+
+TEST_P(BackupRoadCut, IsFinishedOrUndoneAtTheNextOpenAndTheUserToldOnce)
+{
+    StartOn("cut");
+    Backup();
+    app->CloseAllDocuments();
+    if (GetParam().planned) {
+        app->GetBackup()->DoRestore();  // the old files wait beside the new ones for the reopen
+    } else {
+        const std::string work = db + CStagedRestore::kFolderName + "/";
+        fs::create_directories(work + "files");
+        WriteFileText(work + "files/Master.dbf", "the first bytes of");
+    }
+    m_ui.messages.clear();
+
+    // The process was killed here; the next one opens the folder.
+    ASSERT_NE(app->OpenDocumentFile(db), nullptr) << testing::PrintToString(MessageTexts());
+    std::vector<std::string> texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(std::regex_search(texts[0], std::regex("^A restore from the backup archive of "
+                                                       "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d was cut short\\. ")))
+        << texts[0];
+    EXPECT_NE(texts[0].find(GetParam().told), std::string::npos) << texts[0];
+    EXPECT_FALSE(fs::exists(db + CStagedRestore::kFolderName));
+    app->CloseAllDocuments();
+    EXPECT_EQ(Korvdb("check " + db), "ok\n");
+    m_ui.messages.clear();
+    ASSERT_NE(app->OpenDocumentFile(db), nullptr);
+    EXPECT_TRUE(MessageTexts().empty()) << "told once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackupRoadCut, testing::ValuesIn(kCutRestores),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(BackupRoadTest, LastBackupIsStampedOnlyAfterABackupThatSucceeded)
 {
@@ -615,7 +732,7 @@ TEST_F(BackupRoadTest, LastBackupIsStampedOnlyAfterABackupThatSucceeded)
     EXPECT_EQ(m_ui.messages[0].text.substr(0, m_ui.messages[0].text.find('\n')), "A database file could not be created");
     EXPECT_EQ(m_ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
     EXPECT_TRUE(app->GetDocument()->m_bTablesOpen) << "the tables come back whatever the result";
-    EXPECT_TRUE(frame.shown.empty()) << "no status text claims it finished";
+    EXPECT_EQ(frame.shown, std::vector<std::string>{""}) << "no status text claims it finished";
     EXPECT_EQ(LastBackup(), "");
 
     fs::remove(db + "Backup.zip");

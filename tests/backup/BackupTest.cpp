@@ -75,47 +75,97 @@ TEST_F(BackupTest, AnArchiveSpelledOtherwiseIsReplacedNotDoubled)
     EXPECT_EQ(backup.FillUnzipRecord().archive, dir.Path("BACKUP.ZIP"));
 }
 
-// Each archive holds a good "Master.dbf" beside the entry that must be refused, so that a
-// restore taking anything at all would show.
+// Each archive holds the database's own "Master.dbf" beside what must be refused, so that a
+// restore taking anything at all would show. "$D/" stands for the database folder.
 struct HostileArchive {
     const char* name;
-    const char* entry;  // the JSON of the refused entry
+    const char* entries;  // the JSON of the other entries; null: the archive is not a zip at all
     StringId message;
+    const char* why;      // in the detail under the message: the entry and the reason
+    bool withMaster = true;
 };
 const HostileArchive kHostile[] = {
-    {"NameClimbsOut", R"({"name": "../evil.dbf", "kind": "file", "data": "evil"})", ids::kBackupFailed},
-    {"AbsoluteName", R"({"name": "/abs.dbf", "kind": "file", "data": "evil"})", ids::kBackupFailed},
-    {"FolderPart", R"({"name": "sub/x.dbf", "kind": "file", "data": "evil"})", ids::kBackupFailed},
-    {"WindowsFolderPart", R"({"name": "dir\\evil.dbf", "kind": "file", "data": "evil"})", ids::kBackupFailed},
-    {"ControlCharacter", R"({"name": "a\nb.dbf", "kind": "file", "data": "evil"})", ids::kBackupFailed},
-    {"SymbolicLink", R"({"name": "Tests.dbf", "kind": "link", "target": "/etc/passwd"})", ids::kBackupFailed},
-    {"FolderEntry", R"({"name": "Cable.dbf", "kind": "dir"})", ids::kBackupFailed},
-    {"Encrypted", R"({"name": "Cable.dbf", "kind": "encrypted", "data": "secret"})", ids::kBackupFailed},
-    {"TwiceInAnotherCase", R"({"name": "MASTER.DBF", "kind": "file", "data": "again"})", ids::kBackupFailed},
-    {"WorkingFolderName", R"({"name": ".KORV-RESTORE", "kind": "file", "data": "evil"})", ids::kBackupFailed},
+    // Names and kinds of entry that would write outside the folder or through a link.
+    {"NameClimbsOut", R"({"name": "../evil.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused, "names a folder above"},
+    {"AbsoluteName", R"({"name": "/abs.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused, "holds a folder part"},
+    {"FolderPart", R"({"name": "sub/x.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused, "holds a folder part"},
+    {"WindowsFolderPart", R"({"name": "dir\\evil.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused,
+     "holds a folder part"},
+    {"ControlCharacter", R"({"name": "a\nb.dbf", "kind": "file", "data": "evil"})", ids::kRestoreRefused,
+     "holds a control character"},
+    {"SymbolicLink", R"({"name": "Tests.dbf", "kind": "link", "target": "/etc/passwd"})", ids::kRestoreRefused, "is a link"},
+    {"FolderEntry", R"({"name": "Cable.dbf", "kind": "dir"})", ids::kRestoreRefused, "is a folder"},
+    {"Encrypted", R"({"name": "Cable.dbf", "kind": "encrypted", "data": "secret"})", ids::kRestoreRefused, "is encrypted"},
+    {"TwiceInAnotherCase", R"({"name": "MASTER.DBF", "kind": "copy", "from": "$D/Master.dbf"})", ids::kRestoreRefused,
+     "is there twice"},
+    {"WorkingFolderName", R"({"name": ".KORV-RESTORE", "kind": "file", "data": "evil"})", ids::kRestoreRefused,
+     "working folder"},
     // Bigger than any disk: refused before a byte is written.
     {"HugeDeclaredSize", R"({"name": "Results.dbf", "kind": "huge", "data": "xx", "size": 4611686018427387904})",
-     ids::kWriteFailed},
+     ids::kRestoreNoSpace, "are free"},
+    // Files that are not what their names say, or longer or shorter than their headers allow.
+    {"TableOfTwoGibibytesOfZeros", R"({"name": "TESTS.DBF", "kind": "zeros", "size": 2147483648})",
+     ids::kRestoreRefused, "\"TESTS.DBF\": not a table"},
+    {"TableNotATable", R"({"name": "Cable.dbf", "kind": "file", "data": "a good new cable"})", ids::kRestoreRefused,
+     "\"Cable.dbf\": shorter than a table header"},
+    {"TablePromisesMoreRowsThanItHolds",
+     R"({"name": "Results.dbf", "kind": "copy", "from": "$D/Results.dbf", "patch": {"4": "e8030000"}})",
+     ids::kRestoreRefused, "Results.dbf: 866 bytes, where its header allows 307865 to 307866"},
+    {"TableCutShort", R"({"name": "Master.dbf", "kind": "copy", "from": "$D/Master.dbf", "cut": 3})",
+     ids::kRestoreRefused, "Master.dbf: 449 bytes, where its header allows 451 to 452", false},
+    {"MemoNextFreePastItsEnd",
+     R"({"name": "Master.dbt", "kind": "copy", "from": "$D/Master.dbt", "patch": {"0": "00010000"}})",
+     ids::kRestoreRefused, "Master.dbt: 512 bytes, where its header allows 130561 to 131072"},
+    {"IndexOfAnotherTable",
+     R"({"name": "Tests.dbf", "kind": "copy", "from": "$D/Tests.dbf"},
+        {"name": "Tests1.NTX", "kind": "copy", "from": "$D/Master.NTX"})",
+     ids::kRestoreRefused, "\"Tests1.NTX\": its key \"KEYNO\" is not the key \"PARENT\""},
+    {"IndexWithoutItsTable", R"({"name": "Cable1.NTX", "kind": "copy", "from": "$D/Cable1.NTX"})",
+     ids::kRestoreRefused, "an index without its table Cable.dbf"},
+    {"FileOfAnotherKind", R"({"name": "notes.txt", "kind": "file", "data": "notes"})", ids::kRestoreRefused,
+     "\"notes.txt\": not a table, memo or index file"},
+    // Whole archives that are not a backup of a database, or only a part of one.
+    {"ArchiveWithoutTheMasterTable", R"({"name": "Cable.dbf", "kind": "copy", "from": "$D/Cable.dbf"})",
+     ids::kRestoreForeign, "holds no Master.dbf", false},
+    {"ArchiveWithoutATable", R"({"name": "Master.dbt", "kind": "copy", "from": "$D/Master.dbt"})", ids::kRestoreRefused,
+     "holds no Tests.dbf"},
+    {"NotAZip", nullptr, ids::kRestoreNotAZip, "Not a zip archive"},
 };
 
 void PrintTo(const HostileArchive& row, std::ostream* os) { *os << row.name; }
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 class BackupRestoreRefuses : public BackupTest, public testing::WithParamInterface<HostileArchive> {};
 
 TEST_P(BackupRestoreRefuses, AndTheDatabaseIsUnchanged)
 {
     ASSERT_FALSE(fs::exists("/abs.dbf"));
-    MakeZip(dir.Path("Backup.zip"),
-            std::string(R"([{"name": "Master.dbf", "kind": "file", "data": "a good new master"}, )") +
-                GetParam().entry + "]");
     doc.OnCloseDocument();
+    const std::string archive = dir.Path("Backup.zip");
+    if (!GetParam().entries) {
+        WriteFileText(archive, "PK but a text file that the user named Backup.zip\n");
+    } else {
+        std::string entries = GetParam().withMaster ? R"({"name": "Master.dbf", "kind": "copy", "from": "$D/Master.dbf"}, )"
+                                                    : "";
+        MakeZip(archive, "[" + Replaced(entries + GetParam().entries, "$D/", dir.Path()) + "]");
+    }
     const auto before = FolderSnapshot(dir.Path());
+    const std::string sums = Shell("cd " + dir.Path() + " && sha256sum * | sort");
     const fs::path outside = fs::path(dir.Path()).parent_path().parent_path();
 
     EXPECT_EQ(backup.DoRestore(), 1);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text.substr(0, ui.messages[0].text.find('\n')), "<" + std::to_string(GetParam().message) + ">");
+    const std::string& text = ui.messages[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), "<" + std::to_string(GetParam().message) + ">") << text;
+    EXPECT_NE(text.find(GetParam().why), std::string::npos) << text;
     EXPECT_EQ(ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
+    EXPECT_EQ(Shell("cd " + dir.Path() + " && sha256sum * | sort"), sums);
     EXPECT_EQ(FolderSnapshot(dir.Path()), before) << "every file byte for byte, and nothing added";
     EXPECT_FALSE(fs::exists(outside / "evil.dbf"));
     EXPECT_FALSE(fs::exists("/abs.dbf"));
@@ -137,10 +187,16 @@ struct FailureRow {
 const FailureRow kFailureRows[] = {
     {ZipFailure::None, 0, 0},
     {ZipFailure::Memory, ids::kBackupNoMemory, ids::kBackupNoMemory},
-    {ZipFailure::MissingArchive, ids::kBackupFailed, ids::kArchiveMissing},
+    {ZipFailure::MissingArchive, ids::kBackupFailed, ids::kRestoreNoArchive},
     {ZipFailure::Read, ids::kFileReadFailed, ids::kFileReadFailed},
     {ZipFailure::Write, ids::kWriteFailed, ids::kWriteFailed},
     {ZipFailure::Create, ids::kFileCreateFailed, ids::kFileCreateFailed},
+    {ZipFailure::NotAZip, ids::kBackupFailed, ids::kRestoreNotAZip},
+    {ZipFailure::Damaged, ids::kBackupFailed, ids::kRestoreDamaged},
+    {ZipFailure::NoSpace, ids::kBackupNoSpace, ids::kRestoreNoSpace},
+    {ZipFailure::Refused, ids::kBackupFailed, ids::kRestoreRefused},
+    {ZipFailure::Foreign, ids::kBackupFailed, ids::kRestoreForeign},
+    {ZipFailure::Cancelled, ids::kBackupCancelled, ids::kRestoreCancelled},
     {ZipFailure::Other, ids::kBackupFailed, ids::kBackupFailed},
 };
 
@@ -153,6 +209,12 @@ ZipStatus Failing(ZipFailure failure)
     case ZipFailure::Read: return ZipStatus::Read("detail");
     case ZipFailure::Write: return ZipStatus::Write("detail");
     case ZipFailure::Create: return ZipStatus::Create("detail");
+    case ZipFailure::NotAZip: return ZipStatus::NotAZip("detail");
+    case ZipFailure::Damaged: return ZipStatus::Damaged("detail");
+    case ZipFailure::NoSpace: return ZipStatus::NoSpace("detail");
+    case ZipFailure::Refused: return ZipStatus::Refused("detail");
+    case ZipFailure::Foreign: return ZipStatus::Foreign("detail");
+    case ZipFailure::Cancelled: return ZipStatus::Cancelled("detail");
     case ZipFailure::Other: return ZipStatus::Other("detail");
     }
     return ZipStatus::Other("unknown");

@@ -9,6 +9,11 @@ ENTRIES_JSON is a list of entries, each {"name": ..., "kind": ..., ...}:
     dir        a folder entry
     huge       a regular file holding "data" whose central directory declares "size" bytes
     encrypted  a regular file holding "data" marked as encrypted (general purpose bit 0)
+    copy       a regular file holding the bytes of the file "from", less "cut" bytes at its end,
+               with "patch" ({"offset": "hex bytes"}) written over them
+    zeros      a regular file of "size" zero bytes, written a mebibyte at a time
+
+OUT "-" with no entries writes nothing: a file that is not an archive is made by the test itself.
 """
 import json
 import stat
@@ -51,6 +56,24 @@ def main():
                 info.external_attr = (stat.S_IFLNK | 0o777) << 16
                 info.compress_type = zipfile.ZIP_STORED
                 zf.writestr(info, entry["target"])
+            elif kind == "copy":
+                info.external_attr = (stat.S_IFREG | 0o644) << 16
+                data = bytearray(open(entry["from"], "rb").read())
+                if entry.get("cut"):
+                    del data[len(data) - entry["cut"]:]
+                for offset, hexbytes in entry.get("patch", {}).items():
+                    raw = bytes.fromhex(hexbytes)
+                    data[int(offset):int(offset) + len(raw)] = raw
+                zf.writestr(info, bytes(data))
+            elif kind == "zeros":
+                info.external_attr = (stat.S_IFREG | 0o644) << 16
+                info._compresslevel = 1
+                chunk = bytes(1 << 20)
+                with zf.open(info, "w", force_zip64=entry["size"] >= (1 << 31)) as f:
+                    left = entry["size"]
+                    while left > 0:
+                        f.write(chunk[:min(left, len(chunk))])
+                        left -= len(chunk)
             elif kind == "dir":
                 info.external_attr = (stat.S_IFDIR | 0o755) << 16 | 0x10
                 zf.writestr(info, b"")

@@ -243,7 +243,9 @@ void Restore(CKillSession& s, const ReportStore& report)
     FakeProfileWriter stamps;
     CBackup backup(options, stamps);
     backup.DoRestore();
-    if (s.Quiet()) report("restored");
+    // As the program does: the restore counts once the folder opened, and is undone otherwise.
+    const bool opened = s.doc.OpenTables();
+    if (CBackup::SettleRestore(s.Folder(), opened) && opened && s.Quiet()) report("restored");
 }
 
 // The settings file written again and again, each time whole with one value everywhere.

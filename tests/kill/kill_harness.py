@@ -142,6 +142,12 @@ class Routine:
         self.calls_done = 0
 
 
+# What the open tells the user of a restore a kill cut short: the message's id, as the driver
+# shows texts without a language file.
+RESTORE_FINISHED = "<23767>"
+RESTORE_UNDONE = "<23768>"
+
+
 class Harness:
     def __init__(self, args, work):
         self.args = args
@@ -150,6 +156,8 @@ class Harness:
         # The shim comes before the sanitizer runtime in the sanitizer build.
         asan = self.env.get("ASAN_OPTIONS", "")
         self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
+        self.told = []     # what the last check's open showed the user
+        self.notices = {}  # restores cut short that the opens told of, by the files they left
 
     def run(self, *command, env=None):
         r = subprocess.run([self.args.driver, *command], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -178,7 +186,14 @@ class Harness:
         return lines, p.returncode
 
     def dump(self, folder):
-        return self.run("dump", folder).stdout.decode("latin-1")
+        return self.dump_told(folder)[0]
+
+    def dump_told(self, folder):
+        """The folder's dump, and what the open showed the user (the driver's "shown:" lines)."""
+        r = self.run("dump", folder)
+        shown = [line[len("shown: "):] for line in r.stderr.decode("latin-1").splitlines()
+                 if line.startswith("shown: ")]
+        return r.stdout.decode("latin-1"), shown
 
     def korvdb_check(self, folder):
         r = subprocess.run([self.args.korvdb, "check", folder], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -213,7 +228,7 @@ class Harness:
 
     def check_folder(self, folder):
         """What every folder must be after a kill; its dump."""
-        dump = self.dump(folder)  # the folder opens through the table layer
+        dump, self.told = self.dump_told(folder)  # the folder opens through the table layer
         self.korvdb_check(folder)
         self.peer_read(folder)
         for line in dump.splitlines():
@@ -312,6 +327,13 @@ class Harness:
             if now != routine.new_bytes and (restored or now != routine.old_bytes):
                 mixed = sorted(n for n in now if now[n] != routine.new_bytes.get(n))
                 raise Failure("the table files mix the old and the restored ones: %s" % mixed)
+            # A restore the open finished or undid is told as such, and told truly.
+            for text, files, which in ((RESTORE_FINISHED, routine.new_bytes, "restored"),
+                                       (RESTORE_UNDONE, routine.old_bytes, "old")):
+                if any(line.startswith(text) for line in self.told) and now != files:
+                    raise Failure("the user was told %r, but the folder holds not the %s files" % (text, which))
+                if any(line.startswith(text) for line in self.told):
+                    self.notices[which] = self.notices.get(which, 0) + 1
         if check == "settings":
             self.check_settings(folder, reported)
 
@@ -404,6 +426,9 @@ def main():
                                 ("" if args.mode == "moments" else " (%d of %d kill points)" %
                                  (r.calls_done, len(r.points))) for r in routines),
                args.seed))
+        if h.notices:
+            print("kill harness: restores cut short and told at the open: %s" %
+                  ", ".join("%d left the %s files" % (n, which) for which, n in sorted(h.notices.items())))
         shutil.rmtree(work)
         return 0
     except Failure as e:

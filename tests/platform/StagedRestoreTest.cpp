@@ -26,10 +26,12 @@ void Fill(const TempFolder& dir, const Files& files)
     for (const auto& [name, text] : files) WriteFileText(dir.Path(name), text);
 }
 
-TEST(StagedRestore, AKillAtAnyChangeLeavesTheOldFilesOrTheNewOnesAfterRecover)
+// A whole restore that ends in Keep or in Undo, stopped at every change in turn: Recover
+// leaves the old files or the new ones, and says which.
+void KillAtEveryChange(bool keep)
 {
     bool completed = false;
-    for (int stopAt = 1; !completed && stopAt < 100; ++stopAt) {
+    for (int stopAt = 1; !completed && stopAt < 200; ++stopAt) {
         SCOPED_TRACE("stopped at change " + std::to_string(stopAt));
         TempFolder dir;
         Fill(dir, kOld);
@@ -41,19 +43,33 @@ TEST(StagedRestore, AKillAtAnyChangeLeavesTheOldFilesOrTheNewOnesAfterRecover)
                 WriteFileText(work->StagedPath(name), text);
                 names.push_back(name);
             }
-            completed = work->Commit(names).ok();
+            if (work->Commit(names).ok())
+                completed = (keep ? CStagedRestore::Keep(dir.Path()) : CStagedRestore::Undo(dir.Path())).ok();
         }
         CStagedRestore::InjectStop(0);  // the process is gone; the next one starts
 
-        Status recovered = CStagedRestore::Recover(dir.Path());
-        ASSERT_TRUE(recovered.ok()) << recovered.message();
+        Result<CStagedRestore::Outcome> recovered = CStagedRestore::Recover(dir.Path());
+        ASSERT_TRUE(recovered.ok()) << recovered.status().message();
         const Files after = FolderSnapshot(dir.Path());
-        EXPECT_TRUE(after == kOld || after == kNew) << "a mix of old and new files, or the working folder left";
-        if (completed) {
-            EXPECT_EQ(after, kNew);
-        }
+        // Nothing to tell once the outcome was in place: the owner has told it.
+        const Files told = *recovered == CStagedRestore::Outcome::Finished ? kNew
+                           : *recovered == CStagedRestore::Outcome::Undone ? kOld
+                           : keep && work.ok()                             ? kNew
+                                                                           : kOld;
+        EXPECT_EQ(after, told) << "a mix of old and new files, the working folder left, or the wrong notice";
+        if (completed) EXPECT_EQ(*recovered, CStagedRestore::Outcome::Nothing) << "told twice";
     }
-    EXPECT_TRUE(completed) << "the commit never completed";
+    EXPECT_TRUE(completed) << "the restore never completed";
+}
+
+TEST(StagedRestore, AKillAtAnyChangeOfARestoreKeptLeavesTheOldFilesOrTheNewOnesAndSaysWhich)
+{
+    KillAtEveryChange(true);
+}
+
+TEST(StagedRestore, AKillAtAnyChangeOfARestoreUndoneLeavesTheOldFilesOrTheNewOnesAndSaysWhich)
+{
+    KillAtEveryChange(false);
 }
 
 struct LeftBehind {
@@ -88,7 +104,7 @@ TEST_P(StagedRestoreLeftBehind, RecoverRollsBackOrRefuses)
     for (const auto& [name, text] : GetParam().work) WriteFileText(work + name, text);
     const Files before = FolderSnapshot(dir.Path());
 
-    Status st = CStagedRestore::Recover(dir.Path());
+    Status st = CStagedRestore::Recover(dir.Path()).status();
     EXPECT_EQ(st.code(), GetParam().recovered) << st.message();
     EXPECT_EQ(FolderSnapshot(dir.Path()), st.ok() ? GetParam().after : before);
 }
@@ -100,7 +116,7 @@ TEST(StagedRestore, AFileInPlaceOfTheWorkingFolderIsNotTakenForOne)
 {
     TempFolder dir;
     WriteFileText(dir.Path(CStagedRestore::kFolderName), "a file of the user's");
-    EXPECT_EQ(CStagedRestore::Recover(dir.Path()).code(), Errc::Exists);
+    EXPECT_EQ(CStagedRestore::Recover(dir.Path()).status().code(), Errc::Exists);
     EXPECT_EQ(CStagedRestore::Begin(dir.Path()).status().code(), Errc::Exists);
     EXPECT_EQ(ReadFileText(dir.Path(CStagedRestore::kFolderName)), "a file of the user's");
 }

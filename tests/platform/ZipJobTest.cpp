@@ -3,6 +3,7 @@
 // tested with the restore that applies them (tests/backup).
 #include "platform/ZipJob.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -140,14 +141,14 @@ const ArchiveFault kArchiveFaults[] = {
          WriteFileText(t.source.Path("Backup.zip"), std::string(200, 'x'));
          return t.source.Path("Backup.zip");
      },
-     ZipFailure::Read},
+     ZipFailure::NotAZip},
     {"CutShort",
      [](UnzipFilesTest& t) {
          std::string path = t.InfoZip({"MASTER.DBF", "TESTS.DBF"});
          fs::resize_file(path, fs::file_size(path) - 30);
          return path;
      },
-     ZipFailure::Read},
+     ZipFailure::NotAZip},  // its directory's end is what says it is an archive
     // Found only while the second entry is extracted, when the first is staged already.
     {"DataFailsItsCrc",
      [](UnzipFilesTest& t) {
@@ -159,7 +160,7 @@ const ArchiveFault kArchiveFaults[] = {
          WriteFileText(path, bytes);
          return path;
      },
-     ZipFailure::Read},
+     ZipFailure::Damaged},
 };
 
 void PrintTo(const ArchiveFault& row, std::ostream* os) { *os << row.name; }
@@ -204,6 +205,82 @@ TEST_F(UnzipFilesTest, ARestoreCutShortEarlierIsFinishedBeforeTheNextOne)
     const std::map<std::string, std::string> expected = {{"Master.dbf", "new MASTER.DBF"},
                                                          {"Tests.dbf", "tests of the earlier restore"}};
     EXPECT_EQ(FolderSnapshot(dir.Path()), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// What a job told its progress, and a stop after `stopAfter` calls (0: never).
+struct Watch {
+    int stopAfter = 0;
+    std::vector<std::string> files;  // each file once, in the order first named
+    std::vector<std::uint64_t> done;
+    std::uint64_t total = 0;
+
+    UnzipProgress Call()
+    {
+        return [this](const std::string& file, std::uint64_t bytes, std::uint64_t all) {
+            if (!file.empty() && (files.empty() || files.back() != file)) files.push_back(file);
+            done.push_back(bytes);
+            total = all;
+            return stopAfter == 0 || static_cast<int>(done.size()) < stopAfter;
+        };
+    }
+};
+
+// Three files large enough that writing them takes several calls.
+void FillLarge(const TempFolder& dir)
+{
+    for (const char* name : {"Cable.dbf", "Master.dbf", "Tests.dbf"}) {
+        std::string bytes(300 * 1024, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919 + name[0]) % 251);
+        WriteFileText(dir.Path(name), bytes);
+    }
+}
+
+TEST(ZipJobProgress, NamesEachFileInTurnAndCountsUpToTheWhole)
+{
+    for (bool unzip : {false, true}) {
+        SCOPED_TRACE(unzip ? "unzip" : "zip");
+        TempFolder from, to;
+        FillLarge(from);
+        const std::string archive = to.Path("Backup.zip");
+        Watch watch;
+        if (unzip) Shell("cd " + from.Path() + " && zip -qX " + archive + " *");
+        ZipJob job = unzip ? ZipJob{archive, "", {"*"}, "", to.Path()} : ZipJob{archive, from.Path(), kTablePatterns, "", ""};
+        job.progress = watch.Call();
+        ZipStatus st = unzip ? UnzipFiles(job) : ZipFiles(job);
+        ASSERT_TRUE(st.ok()) << st.message();
+        EXPECT_EQ(watch.files, (std::vector<std::string>{"Cable.dbf", "Master.dbf", "Tests.dbf"}));
+        EXPECT_TRUE(std::is_sorted(watch.done.begin(), watch.done.end()));
+        EXPECT_EQ(watch.total, 3u * 300 * 1024);
+        ASSERT_FALSE(watch.done.empty());
+        EXPECT_EQ(watch.done.back(), watch.total);
+    }
+}
+
+TEST(ZipJobProgress, AStopLeavesTheOldArchiveOrTheOldFiles)
+{
+    for (bool unzip : {false, true}) {
+        SCOPED_TRACE(unzip ? "unzip" : "zip");
+        TempFolder from, to;
+        FillLarge(from);
+        const std::string archive = to.Path("Backup.zip");
+        if (unzip) {
+            Shell("cd " + from.Path() + " && zip -qX " + archive + " *");
+            WriteFileText(to.Path("Master.dbf"), "old master");
+        } else {
+            WriteFileText(archive, "the old archive");
+        }
+        const auto before = FolderSnapshot(to.Path());
+        Watch watch{.stopAfter = 2};
+        ZipJob job = unzip ? ZipJob{archive, "", {"*"}, "", to.Path()} : ZipJob{archive, from.Path(), kTablePatterns, "", ""};
+        job.progress = watch.Call();
+        ZipStatus st = unzip ? UnzipFiles(job) : ZipFiles(job);
+        EXPECT_EQ(st.failure(), ZipFailure::Cancelled) << st.message();
+        EXPECT_EQ(FolderSnapshot(to.Path()), before) << "nothing replaced, nothing left behind";
+    }
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                           [this] {
                               if (m_pApp) m_pApp->CloseAllDocuments();
                           },
-                          LanguageSource(), &m_Pickers};
+                          LanguageSource(), &m_Pickers,
+                          [this](StringId caption) { return MakeProgressDialog(caption); }};
     m_pBackup = std::make_unique<CBackupRunner>(std::move(backup), m_pFrame.get());
     m_pBackup->AddCommands(m_Commands);
     if (m_pApp && m_pApp->SerialDriver() && m_pApp->Instrument()) {

@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "backup/Backup.h"
+#include "backup/BackupProgress.h"
 #include "backup/ui/BackupOptionsDialog.h"
 #include "seams/CommandIds.h"
+#include "seams/IProgress.h"
+#include "seams/StringIds.h"
 
 CBackupRunner::CBackupRunner(BackupServices services, QWidget* owner)
     : m_services(std::move(services)), m_pOwner(owner)
@@ -22,11 +25,34 @@ void CBackupRunner::AddCommands(CCommandTable& table)
     m_commands.push_back(table.Add(cmd::kBackupOptions, always, [this] { OnBackupOptions(); }));
 }
 
+namespace {
+
+// The progress window for the length of one backup or restore.
+class CShownProgress {
+public:
+    CShownProgress(CBackup& backup, const BackupServices& services, StringId caption) : m_backup(backup)
+    {
+        if (services.makeProgress) m_window = services.makeProgress(caption);
+        if (m_window) m_backup.SetProgress(ProgressIn(*m_window), [this] { m_window.reset(); });
+    }
+    ~CShownProgress() { m_backup.SetProgress({}); }
+    CShownProgress(const CShownProgress&) = delete;
+    CShownProgress& operator=(const CShownProgress&) = delete;
+
+private:
+    CBackup& m_backup;
+    std::unique_ptr<IProgress> m_window;
+};
+
+}  // namespace
+
 void CBackupRunner::OnBackup()
 {
     CBackup* backup = m_services.backup();
     CTessaraDoc* doc = m_services.document();
-    if (backup && doc) backup->DoBackup(*doc);
+    if (!backup || !doc) return;
+    CShownProgress shown(*backup, m_services, ids::kBackupProgressCaption);
+    backup->DoBackup(*doc);
 }
 
 void CBackupRunner::OnRestore()
@@ -34,6 +60,7 @@ void CBackupRunner::OnRestore()
     CBackup* backup = m_services.backup();
     if (!backup) return;
     m_services.closeAllDocuments();
+    CShownProgress shown(*backup, m_services, ids::kRestoreProgressCaption);
     backup->DoRestore();
 }
 

@@ -3,14 +3,17 @@
 // manager and hands the runner what it needs.
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/CommandTable.h"
 #include "core/LanguageFileSource.h"
+#include "seams/StringIds.h"
 
 class CBackup;
 class CTessaraDoc;
 class IPickers;
+class IProgress;
 class QWidget;
 
 struct BackupServices {
@@ -19,6 +22,7 @@ struct BackupServices {
     std::function<void()> closeAllDocuments;      // closes the open database and its job window
     LanguageFileSource texts;                     // the current language file; null: English
     IPickers* pickers = nullptr;                  // the folder picker of the options' Browse
+    std::function<std::unique_ptr<IProgress>(StringId caption)> makeProgress;  // the shared progress window
 };
 
 class CBackupRunner {
@@ -32,9 +36,10 @@ public:
     // Restore while a database is open, Backup Options always.
     void AddCommands(CCommandTable& table);
 
-    // The document's backup: the manager archives the open database.
+    // The document's backup: the manager archives the open database, in the progress window.
     void OnBackup();
-    // The database is closed, then the manager extracts its archive into the folder.
+    // The database is closed, then the manager extracts its archive into the folder, in the
+    // progress window.
     void OnRestore();
     void OnBackupOptions();
 
