@@ -72,9 +72,9 @@ void CExportCommand::OnExport()
     const CodePage cp = ExportCodePage(m_doc.GetTestsTable().GetCodePage(), m_language());
     if (type == kExportText) {
         // The report is asked for before the file is made: Cancel leaves none behind.
-        const std::optional<TextReportOptions> options = m_windows.RunTextReportDialog();
-        if (!options) return;
-        CTextReport report(m_context(), path, cp, options->type, options->summary, &m_windows);
+        const std::optional<TextReportChoice> choice = m_windows.RunTextReportDialog();
+        if (!choice) return;
+        CTextReport report(m_context(), path, cp, *choice, &m_windows);
         report.Run();
         return;
     }

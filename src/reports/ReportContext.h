@@ -7,6 +7,7 @@
 #include <string>
 
 #include "database/StringHelpers.h"
+#include "seams/ReportKind.h"
 
 class CCableTypeCatalog;
 class CTessaraDoc;
@@ -20,7 +21,7 @@ struct ReportContext {
     std::string fontFace;
     int fontSize = 0;  // points
     const PrintSettings* printSettings = nullptr;
-    int reportType = 0;          // 0 single line, 1 brief, 2 detailed
+    ReportKind kind = ReportKind::SingleLine;
     bool reportSummary = false;  // the job summary on page 1
     // The local time now; empty: the system's clock. A report asks it once.
     std::function<std::tm()> clock;

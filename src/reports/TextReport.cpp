@@ -81,9 +81,9 @@ std::string RightTrimmed(const std::string& text)
 
 }  // namespace
 
-CTextReport::CTextReport(const ReportContext& context, const std::string& path, CodePage cp, int type, bool summary,
-                         IReportWindows* windows)
-    : CReport(context), m_file(path, cp), m_pWindows(windows), m_nType(type), m_bSummary(summary)
+CTextReport::CTextReport(const ReportContext& context, const std::string& path, CodePage cp,
+                         const TextReportChoice& choice, IReportWindows* windows)
+    : CReport(context), m_file(path, cp), m_pWindows(windows), m_choice(choice)
 {
     LoadLabels(kTextLabelIds);
     for (const PairRowEntry& row : kPairRows)
@@ -103,12 +103,17 @@ StringId CTextReport::GetTitleId() const
 bool CTextReport::Run()
 {
     if (m_file.ok()) {
-        if (m_nType == kTextBrief)
+        switch (m_choice.kind) {
+        case ReportKind::Brief:
             WriteBriefReport();
-        else if (m_nType == kTextDetailed)
+            break;
+        case ReportKind::Detailed:
             WriteDetailedReport();
-        else
+            break;
+        case ReportKind::SingleLine:
             WriteSingleLineReport();
+            break;
+        }
     }
     const Status failure = m_file.Close();
     if (!failure.ok()) {
@@ -294,7 +299,7 @@ void CTextReport::WriteSingleLineReport()
 {
     WriteTitle(ids::kReportTitleSingleLine);
     WriteJobHeader();
-    if (m_bSummary) WriteJobSummary();
+    if (m_choice.summary) WriteJobSummary();
 
     m_columns.assign(kSingleLineColumns, {});
     for (std::size_t c = 0; c < kSingleLineColumns; ++c) m_columns[c].push_back(Text(kSingleLineHeadings[c]));
@@ -311,7 +316,7 @@ void CTextReport::WriteTestBlocks(StringId title, BlockFn block)
 {
     WriteTitle(title);
     WriteJobHeader();
-    if (m_bSummary) WriteJobSummary();
+    if (m_choice.summary) WriteJobSummary();
     WalkTests([this, &block](UTests& tests) {
         LoadTest(tests);
         block();

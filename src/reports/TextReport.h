@@ -15,11 +15,9 @@
 #include "reports/ExportFile.h"
 #include "reports/PairRowFormatters.h"
 #include "reports/Report.h"
+#include "seams/ReportKind.h"
 
 class IReportWindows;
-
-// Report types; any other value writes the single-line report.
-enum TextReportType : int { kTextSingleLine = 0, kTextBrief = 1, kTextDetailed = 2 };
 
 // A line of the detailed report's pair-data table: the SubTests name whose Results rows it
 // shows, its label and the formatter of each row; the delay line also gets its spread note.
@@ -53,7 +51,7 @@ public:
 
     // Creates the file at `path`, replacing one that exists; `windows` lends the progress
     // window (none when null).
-    CTextReport(const ReportContext& context, const std::string& path, CodePage cp, int type, bool summary,
+    CTextReport(const ReportContext& context, const std::string& path, CodePage cp, const TextReportChoice& choice,
                 IReportWindows* windows);
     ~CTextReport() override;
 
@@ -137,8 +135,7 @@ private:
 
     CExportFile m_file;
     IReportWindows* m_pWindows;
-    int m_nType;
-    bool m_bSummary;
+    TextReportChoice m_choice;
     std::string m_strJobKey;
     std::string m_strLineBreak = "\r\n";
     std::vector<std::vector<std::string>> m_columns;  // the single-line body's cells, in bytes

@@ -109,7 +109,7 @@ TEST_F(ExportCommandTest, ATextNameAsksForTheReportAndCancelThereLeavesNoFile)
     EXPECT_FALSE(std::ifstream(dir.Path("tests.txt")).good());
 
     // The options chosen reach the writer: the summary follows the job header.
-    windows.textAnswer = TextReportOptions{0, true};
+    windows.textAnswer = TextReportChoice{ReportKind::SingleLine, true};
     command.OnExport();
     EXPECT_EQ(windows.textDialogs, 2);
     EXPECT_EQ(ui.messages.back().text, "<458>");

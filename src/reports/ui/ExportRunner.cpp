@@ -19,13 +19,11 @@ std::optional<ExportDialogChoice> CExportRunner::RunExportDialog(const ExportDia
     return dialog.Choice();
 }
 
-std::optional<TextReportOptions> CExportRunner::RunTextReportDialog()
+std::optional<TextReportChoice> CExportRunner::RunTextReportDialog()
 {
     CTextReportDialog dialog(m_texts ? m_texts() : nullptr, m_pOwner);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    TextReportOptions options;
-    options.type = dialog.GetReportOptions(&options.summary);
-    return options;
+    return dialog.Choice();
 }
 
 std::unique_ptr<IProgress> CExportRunner::MakeProgress(StringId captionId)

@@ -18,7 +18,7 @@ public:
                   std::function<int()> language, QWidget* owner);
 
     std::optional<ExportDialogChoice> RunExportDialog(const ExportDialogRequest& request) override;
-    std::optional<TextReportOptions> RunTextReportDialog() override;
+    std::optional<TextReportChoice> RunTextReportDialog() override;
     std::unique_ptr<IProgress> MakeProgress(StringId captionId) override;
 
     // Puts the export command in the table for as long as the runner lives.
