@@ -171,7 +171,9 @@ bool CDetailedReport::DrawPairRow(IReportCanvas& dc, const std::string& subTestN
         drawn = true;
         for (; row.Valid(); row.Next()) {
             std::string pair, value;
-            bool passed = formatter(*this, results, cells, pair, value);
+            CResultRecord record{};
+            results.GetRecord(record);
+            bool passed = formatter(*this, record, cells, pair, value);
             if (singleValue) {
                 cells[0] = {passed, value, {}};
             } else if (!pair.empty()) {

@@ -176,7 +176,9 @@ bool CTextReport::AddPairDataRow(const PairDataRowSpec& spec, std::string& sprea
     const double delayLimit = ParseDoubleLoose(m_Cable[rec::CabDlyLmt]);
     for (CTableWalk walk(results, results.ParentTag(), subTestKey); walk.Valid(); walk.Next()) {
         std::string pair, value;
-        bool pass = spec.formatter(*this, results, cells, pair, value);
+        CResultRecord record{};
+        results.GetRecord(record);
+        bool pass = spec.formatter(*this, record, cells, pair, value);
         if (!pair.empty()) {
             // A delay passes only below its limit, counted in whole tenths of a nanosecond.
             if (spec.delay) pass = std::trunc(delayLimit * 10) > std::trunc(ParseDoubleLoose(value) * 10);
