@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/DocReportSource.h"
 #include "core/TessaraDoc.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
@@ -63,8 +64,12 @@ std::size_t CharacterCount(const std::string& text)
 
 }  // namespace
 
-CReport::CReport(const ReportContext& context) : m_context(context)
+CReport::CReport(const ReportContext& context) : m_context(context), m_pSource(context.source)
 {
+    if (!m_pSource && context.document) {
+        m_pOwnSource = std::make_unique<CDocReportSource>(*context.document);
+        m_pSource = m_pOwnSource.get();
+    }
     LoadLabels(kLabelIds);
 }
 
@@ -202,35 +207,18 @@ void CReport::LoadCompanyName(std::string& job, std::string& company)
     // The company of an earlier job is never carried over to one without a customer.
     m_strCompany.clear();
     // A page drawn with no database open has no job to name.
-    std::string jobKey;
-    if (!m_context.document || !Doc().GetCurrentJobKey(jobKey)) return;
-
-    UMaster& master = Doc().GetMasterTable();
-    std::string customerKey;
-    {
-        CTablePlace keep(master);
-        CMasterRecord row{};
-        if (!master.ReadNode(row, jobKey)) return;
-        job = row[rec::MasName];
-        customerKey = row[rec::MasCustomer];
-    }
-    if (customerKey.empty()) return;
-    UCustomer& customers = Doc().GetCustomerTable();
-    CTablePlace keep(customers);
-    if (!customers.FindByKey(customerKey)) return;
-    customers.GetString(m_strCompany, customers.Field("Name"));
+    if (!m_pSource) return;
+    Source().JobAndCustomer(job, m_strCompany);
     company = m_strCompany;
 }
 
-void CReport::LoadTest(UTests& tests)
+void CReport::LoadTest(const CTestRecord& test)
 {
-    tests.GetRecord(m_Test);
+    m_Test = test;
     m_strTestKey = m_Test[rec::TestKeyNo];
 
-    UCable& cables = Doc().GetCableTable();
-    CTablePlace keep(cables);
     m_Cable = {};
-    if (!cables.ReadRecord(m_Cable, m_Test[rec::TestCableKey])) {
+    if (!Source().ReadCable(m_Test[rec::TestCableKey], m_Cable)) {
         m_Cable = {};
         m_strCableName.clear();
         m_strCableType.clear();

@@ -9,7 +9,9 @@
 // subtracts h from it.
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,10 +23,11 @@
 #include "reports/PrintInfo.h"
 #include "reports/ReportCanvas.h"
 #include "reports/ReportContext.h"
+#include "reports/ReportPaging.h"
 #include "seams/Geometry.h"
 #include "seams/StringIds.h"
 
-class UTests;
+class IReportSource;
 
 // The job summary's five groups: every test, then by the class of its cable type.
 enum JobSummaryGroup : int { kGroupAll, kGroupTwistedPair, kGroupCoax, kGroupFiber, kGroupUnknown, kGroupCount };
@@ -90,9 +93,9 @@ public:
     // --- drawing ------------------------------------------------------------------------------
     // The screen's counterpart of BeginPrinting; the caller sets the body.
     bool BeginDisplay(IReportCanvas& dc);
-    // The Tests table's current row becomes the current test, with its cable, the cable
-    // type's text and the frequency range.
-    void LoadTest(UTests& tests);
+    // `test` becomes the current test, with its cable, the cable type's text and the
+    // frequency range.
+    void LoadTest(const CTestRecord& test);
     // The test's verdict, then three columns: labels and date, cable, NVP and tester, cable
     // type, frequency range and operator.
     void DrawTestBlock(IReportCanvas& dc);
@@ -190,16 +193,27 @@ public:
     bool m_bDateTimeCached = false;
     IntRect m_rcBody;  // what is left of the page; y up
     std::string m_strTestKey;
-    int m_nLastPage = 0;
+    PageCursor m_page;      // where the pages of the scope's tests start and stop
+    std::string m_strJobKey;  // the job whose tests print; taken by the first page
     CTestRecord m_Test{};
     CCableRecord m_Cable{};
     std::string m_strCableType;
     std::string m_strFrequencyRange;
-    int m_nTestsOnPage = 0;
     int m_nJobIndent = 0;
 
 protected:
     void LoadLabels(std::span<const StringId> ids);
+    // What the report reads.
+    const IReportSource& Source() const { return *m_pSource; }
+    // The Tests row of grid row `index` when it is printable: in the print scope and in the
+    // job whose tests print.
+    bool ReadScopeTest(int index, CTestRecord& test) const;
+    // One page of tests of the scope in the grid's row order, from where the page starts
+    // (ReportPaging.cpp): each printable test becomes the current test and goes to
+    // `drawTest` with the number drawn on the page so far; it answers false, drawing
+    // nothing, when the test does not fit, and the page ends before it. Keeps the page's
+    // place, and ends the print after the scope's last test.
+    void DrawScopePage(const std::function<bool(int drawn)>& drawTest);
     // The document's tables; a report runs only while a document is open.
     CTessaraDoc& Doc() const { return *m_context.document; }
 
@@ -209,5 +223,7 @@ private:
     void LoadLogo(IReportCanvas& dc);
 
     ReportContext m_context;
+    std::unique_ptr<IReportSource> m_pOwnSource;  // over the document, when none was handed in
+    const IReportSource* m_pSource = nullptr;
     std::map<StringId, std::string> m_labels;
 };

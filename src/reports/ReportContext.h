@@ -1,5 +1,5 @@
-// What a report is handed when it is made: the open document, the cable-type catalogue and
-// the application's choices that shape a report. Nothing here is owned; the application keeps
+// What a report is handed when it is made: what it reads (the open document, or any other
+// source of tests), the cable-type catalogue and the application's choices that shape a report. Nothing here is owned; the application keeps
 // it all alive for the report's life.
 #pragma once
 #include <ctime>
@@ -11,10 +11,13 @@
 
 class CCableTypeCatalog;
 class CTessaraDoc;
+class IReportSource;
 struct PrintSettings;
 
 struct ReportContext {
     CTessaraDoc* document = nullptr;
+    // What the report reads; null: the document's own tables.
+    const IReportSource* source = nullptr;
     const CCableTypeCatalog* cableTypes = nullptr;
     int units = UNITS_FEET;
     // The display font of the settings; an empty face gives the report's own default.

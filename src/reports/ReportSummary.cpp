@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "core/ReportSource.h"
 #include "core/TessaraDoc.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
@@ -308,37 +309,25 @@ bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bo
 void CReport::CountJobTests(JobTestCounts& counts)
 {
     counts = {};
-    std::string jobKey;
-    Doc().GetCurrentJobKey(jobKey);
-    UTests& tests = Doc().GetTestsTable();
-    UCable& cables = Doc().GetCableTable();
-    CTablePlace keepTests(tests);
-    CTablePlace keepCables(cables);
-    CTablePlace keepSubTests(Doc().GetSubTestsTable());
-    CTablePlace keepResults(Doc().GetResultsTable());
-    if (tests.SetFilter("Parent", jobKey) != 0) return;
-
+    const IReportSource& source = Source();
     const CCableTypeCatalog empty;
     const CCableTypeCatalog& catalog = m_context.cableTypes ? *m_context.cableTypes : empty;
-    const FieldHandle keyField = tests.Field("KeyNo"), resultField = tests.Field("Result"),
-                      cableField = tests.Field("CableKey");
-    for (CTableWalk test(tests, tests.KeyNoTag(), kEveryRow); test.Valid(); test.Next()) {
-        std::string key, result, cableKey;
-        tests.GetString(key, keyField);
-        if (!Doc().IsTestInReport(key)) continue;
-        tests.GetString(result, resultField);
-        tests.GetString(cableKey, cableField);
+    for (const std::string& key : source.JobTestKeys()) {
+        CTestRecord test{};
+        if (!source.InScope(key) || !source.ReadTestRow(key, test)) continue;
+        const std::string& result = test[rec::TestResult];
+        const std::string& cableKey = test[rec::TestCableKey];
         const bool passed = result == "P" || result == "p";
         auto count = [&](int group) { ++(passed ? counts.passed : counts.failed)[static_cast<std::size_t>(group)]; };
         count(kGroupAll);
 
-        double length = Doc().GetTestLength(key);
+        double length = source.TestLength(key);
         if (length < 0) {
             counts.negativeLength = true;
             length = 0.0;
         }
         CCableRecord cable{};
-        if (!cables.ReadRecord(cable, cableKey)) continue;
+        if (!source.ReadCable(cableKey, cable)) continue;
         CCableType type;
         catalog.LookupByName(cable[rec::CabType], type, 0);
         switch (type.m_cClass) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/ReportSource.h"
 #include "core/TessaraDoc.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ErrorList.h"
@@ -261,35 +262,29 @@ void CTextReport::WriteJobSummary()
 template <typename TestFn>
 void CTextReport::WalkTests(TestFn test)
 {
-    UTests& tests = Doc().GetTestsTable();
-    CTablePlace keep(tests);
-    if (m_strJobKey.empty() && !Doc().GetCurrentJobKey(m_strJobKey)) return;
-    if (tests.SetFilter("Parent", m_strJobKey) != 0) return;
+    const IReportSource& source = Source();
+    if (m_strJobKey.empty() && !source.JobKey(m_strJobKey)) return;
+    const std::vector<std::string> keys = source.JobTestKeys();
 
     std::unique_ptr<IProgress> window = m_pWindows ? m_pWindows->MakeProgress(ids::kExportCaption) : nullptr;
     CNoProgress none;
     IProgress& progress = window ? *window : none;
-    const int total = Doc().GetReportTestCount();
+    const int total = source.ScopeCount();
     progress.SetRange(0, total);
     progress.SetStep(1);
-    const FieldHandle keyField = tests.Field("KeyNo"), fromField = tests.Field("From");
     int counted = 0;
-    CTableWalk walk(tests, tests.KeyNoTag(), kEveryRow);
-    while (walk.Valid()) {
-        std::string key;
-        tests.GetString(key, keyField);
-        if (Doc().IsTestInReport(key)) {
+    for (std::size_t i = 0; i < keys.size();) {
+        CTestRecord row{};
+        if (source.InScope(keys[i]) && source.ReadTestRow(keys[i], row)) {
             ++counted;
             progress.StepIt();
-            std::string from;
-            tests.GetString(from, fromField);
             progress.SetMessage(FormatInserts(theGlobals.String(ids::kExportProgress),
-                                              {FormatInt(counted), RightTrimmed(from)}));
-            test(tests);
+                                              {FormatInt(counted), RightTrimmed(row[rec::TestFrom])}));
+            test(row);
         }
-        walk.Next();
+        ++i;
         // Cancel is asked only while there is more to write.
-        if (!walk.Valid() || counted >= total || !m_file.ok() || progress.CheckCancel()) break;
+        if (i >= keys.size() || counted >= total || !m_file.ok() || progress.CheckCancel()) break;
     }
 }
 
@@ -303,7 +298,7 @@ void CTextReport::WriteSingleLineReport()
 
     m_columns.assign(kSingleLineColumns, {});
     for (std::size_t c = 0; c < kSingleLineColumns; ++c) m_columns[c].push_back(Text(kSingleLineHeadings[c]));
-    WalkTests([this](UTests&) { AddSingleLineRow(); });
+    WalkTests([this](const CTestRecord& test) { AddSingleLineRow(test); });
 
     for (const std::string& row : LayOut(m_columns, false)) {
         WriteLine(row);
@@ -317,8 +312,8 @@ void CTextReport::WriteTestBlocks(StringId title, BlockFn block)
     WriteTitle(title);
     WriteJobHeader();
     if (m_choice.summary) WriteJobSummary();
-    WalkTests([this, &block](UTests& tests) {
-        LoadTest(tests);
+    WalkTests([this, &block](const CTestRecord& test) {
+        LoadTest(test);
         block();
     });
 }
@@ -343,10 +338,8 @@ void CTextReport::WriteDetailedReport()
     });
 }
 
-void CTextReport::AddSingleLineRow()
+void CTextReport::AddSingleLineRow(const CTestRecord& test)
 {
-    CTestRecord test{};
-    Doc().GetTestsTable().GetRecord(test);
     std::vector<std::string> cells(kSingleLineColumns);
     cells[0] = RightTrimmed(test[rec::TestFrom]);
     cells[1] = ResultText(test[rec::TestResult]);
@@ -355,12 +348,10 @@ void CTextReport::AddSingleLineRow()
     if (!status.empty() && status.front() != 'E') {
         cells[2] = test[rec::TestDate];
         FormatShortDate(cells[2]);
-        UCable& cables = Doc().GetCableTable();
-        CTablePlace keep(cables);
         CCableRecord cable{};
         // An empty key names no cable: it never stands for the table's first row.
         const std::string cableKey = RightTrimmed(test[rec::TestCableKey]);
-        if (!cableKey.empty() && cables.ReadRecord(cable, cableKey)) {
+        if (!cableKey.empty() && Source().ReadCable(cableKey, cable)) {
             const CCableTypeCatalog empty;
             const CCableTypeCatalog& catalog = Context().cableTypes ? *Context().cableTypes : empty;
             CCableType type;

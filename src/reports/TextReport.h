@@ -107,8 +107,8 @@ public:
     std::vector<FrequencySectionSpec> m_FrequencySections;
 
 private:
-    // One cell in each of the six columns from the Tests table's current row.
-    void AddSingleLineRow();
+    // One cell in each of the six columns from the test's row.
+    void AddSingleLineRow(const CTestRecord& test);
     void WriteSingleLineReport();
     void WriteBriefReport();
     void WriteDetailedReport();
@@ -116,7 +116,7 @@ private:
     template <typename BlockFn>
     void WriteTestBlocks(StringId title, BlockFn block);
     // The tests of the scope in KeyNo order under a progress window; `test` is called with
-    // the Tests table on each. Stops at a cancel or a failed write.
+    // each one's row. Stops at a cancel or a failed write.
     template <typename TestFn>
     void WalkTests(TestFn test);
 
@@ -136,7 +136,6 @@ private:
     CExportFile m_file;
     IReportWindows* m_pWindows;
     TextReportChoice m_choice;
-    std::string m_strJobKey;
     std::string m_strLineBreak = "\r\n";
     std::vector<std::vector<std::string>> m_columns;  // the single-line body's cells, in bytes
 };

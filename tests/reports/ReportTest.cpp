@@ -34,7 +34,7 @@ protected:
     void Load(CReport& report, const std::string& testKey)
     {
         StandOn(testKey);
-        report.LoadTest(doc.GetTestsTable());
+        report.LoadTest(CurrentTest());
     }
 
     CRecordingCanvas canvas;
