@@ -31,6 +31,7 @@ struct WholeTest {
     bool m_bHasCable = false;    // its CableKey named a Cable row
     std::vector<WholeSubTest> m_SubTests;  // in the SubTests Parent tag's order
 
+    bool HasWiremap() const { return !m_Wiremap[rec::WireParent].empty(); }
     // The test's first sub-test named `name` (right-trimmed, exactly); null when none.
     const WholeSubTest* SubTestNamed(std::string_view name) const;
 };

@@ -163,8 +163,6 @@ void CBriefReport::CloseFiberTable(IReportCanvas& dc, int claimed, int h)
 
 int CBriefReport::DrawFiberLossTable(IReportCanvas& dc)
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    CTablePlace keepSubTests(subTests);
     const StringId verdictLabel = FindFiberLossSubTest();
     if (verdictLabel == 0) return 0;
 
@@ -179,8 +177,6 @@ int CBriefReport::DrawFiberEventTable(IReportCanvas& dc)
 {
     if (!ContainsText(m_Test[rec::TestTests], "FI")) return 0;
     FiberTable table = BeginFiberTable(*this, dc, 0);
-    USubTests& subTests = Doc().GetSubTestsTable();
-    CTablePlace keepSubTests(subTests);
     if (HasSubTest(Label(ids::kSubTestFiber))) DrawFiberEvents(*this, dc, table);
     const int claimed = table.h * table.lines + 2;
     CloseFiberTable(dc, claimed, table.h);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/DocReportSource.h"
+#include "core/TestCodeNames.h"
 #include "core/TessaraDoc.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
@@ -216,6 +217,10 @@ void CReport::LoadTest(const CTestRecord& test)
 {
     m_Test = test;
     m_strTestKey = m_Test[rec::TestKeyNo];
+    m_pSubTest = nullptr;
+    m_Whole = {};
+    if (Source().ReadTest(m_strTestKey, m_Whole) != TestRead::Done) m_Whole = {};
+    m_Whole.m_Test = m_Test;
 
     m_Cable = {};
     if (!Source().ReadCable(m_Test[rec::TestCableKey], m_Cable)) {
@@ -290,25 +295,44 @@ void CReport::DrawResultLine(IReportCanvas& dc, const std::string& label)
 {
     SelectBoldFont(dc);
     const int line = dc.LineHeight();
-    USubTests& subTests = Doc().GetSubTestsTable();
-    std::string result;
-    subTests.GetString(result, subTests.Field("Result"));
+    const std::string result = m_pSubTest ? m_pSubTest->m_SubTest[rec::SubResult] : std::string();
     dc.DrawText(m_rcBody, label + ": " + UpperText(ResultText(result)), TextAlign::Left);
     ShrinkRect(0, 2 * line, 0, 0);
 }
 
 bool CReport::HasSubTest(const std::string& name)
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    const CTable::Place before = subTests.SavePlace();
-    const FieldHandle nameField = subTests.Field("Name");
-    for (CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey); sub.Valid(); sub.Next()) {
-        std::string rowName;
-        subTests.GetString(rowName, nameField);
-        if (rowName == name) return true;  // the row found stays current; the walk puts the tag back
-    }
-    subTests.RestorePlace(before);
-    return false;
+    const WholeSubTest* found = m_Whole.SubTestNamed(name);
+    if (found) m_pSubTest = found;
+    return found != nullptr;
+}
+
+std::string CReport::SubTestResult() const
+{
+    return m_pSubTest ? m_pSubTest->m_SubTest[rec::SubResult] : std::string();
+}
+
+const std::vector<CResultRecord>& CReport::SubTestRows() const
+{
+    static const std::vector<CResultRecord> kNone;
+    return m_pSubTest ? m_pSubTest->m_Results : kNone;
+}
+
+const std::vector<CResultRecord>* CReport::ResultsOf(const std::string& name) const
+{
+    for (const WholeSubTest& sub : m_Whole.m_SubTests)
+        if (sub.m_SubTest[rec::SubName] == name && !sub.m_Results.empty()) return &sub.m_Results;
+    return nullptr;
+}
+
+std::string CReport::TestTypeNameOf(const std::string& code) const
+{
+    return TestTypeName(code, m_Whole);
+}
+
+std::string CReport::SubTestNameOf(const std::string& code) const
+{
+    return SubTestName(code, m_Whole);
 }
 
 StringId CReport::FindFiberLossSubTest()

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "database/Records.h"
+#include "database/WholeTest.h"
 #include "reports/HeaderFooterFields.h"
 #include "reports/PrintInfo.h"
 #include "reports/ReportCanvas.h"
@@ -71,14 +72,14 @@ public:
     // Loads the labels only a printout shows, keeps the print information and settings, takes
     // the printable area as the body, makes the fonts and reads the logo through the canvas.
     virtual bool BeginPrinting(IReportCanvas& dc, PrintInfo* info);
-    // The label, ": " and the verdict of the SubTests row HasSubTest found, in capitals.
+    // The label, ": " and the verdict of the sub-test HasSubTest found, in capitals.
     virtual void DrawResultLine(IReportCanvas& dc, const std::string& label);
     // The certification title centred at the body's top, then the job block.
     virtual void DrawPageTop(IReportCanvas& dc);
     virtual void DrawFirstPage(IReportCanvas& dc) = 0;
     virtual void DrawBody(IReportCanvas& dc) = 0;
-    // True standing the SubTests table on the current test's first sub-test named `name`;
-    // false leaving the table as it was.
+    // True making the current test's first sub-test named `name` the found one (SubTest());
+    // false leaving the one found before.
     virtual bool HasSubTest(const std::string& name);
     virtual void CreateFonts(IReportCanvas& dc);
     virtual StringId GetTitleId() const = 0;
@@ -93,8 +94,8 @@ public:
     // --- drawing ------------------------------------------------------------------------------
     // The screen's counterpart of BeginPrinting; the caller sets the body.
     bool BeginDisplay(IReportCanvas& dc);
-    // `test` becomes the current test, with its cable, the cable type's text and the
-    // frequency range.
+    // `test` becomes the current test, read whole, with its cable, the cable type's text and
+    // the frequency range.
     void LoadTest(const CTestRecord& test);
     // The test's verdict, then three columns: labels and date, cable, NVP and tester, cable
     // type, frequency range and operator.
@@ -138,8 +139,8 @@ public:
     // The job summary at the body's top: five columns of counts and lengths.
     void DrawJobSummary(IReportCanvas& dc);
 
-    // The title of the current test's fibre loss measurement, with the SubTests table standing
-    // on its row: the autotest's, else the diagnostic test's; 0 when it has neither.
+    // The title of the current test's fibre loss measurement, its sub-test found: the
+    // autotest's, else the diagnostic test's; 0 when it has neither.
     StringId FindFiberLossSubTest();
 
     // --- utilities -------------------------------------------------------------------------------
@@ -175,6 +176,17 @@ public:
     // A label loaded with the report; empty for an id it did not load.
     const std::string& Label(StringId id) const;
     const ReportContext& Context() const { return m_context; }
+    // The sub-test HasSubTest found last; null before.
+    const WholeSubTest* SubTest() const { return m_pSubTest; }
+    // Its verdict and its Results rows; empty before.
+    std::string SubTestResult() const;
+    const std::vector<CResultRecord>& SubTestRows() const;
+    // The Results rows of the current test's first sub-test named `name` that has any;
+    // null when none has.
+    const std::vector<CResultRecord>* ResultsOf(const std::string& name) const;
+    // The name of a measurement code, for the current test.
+    std::string TestTypeNameOf(const std::string& code) const;
+    std::string SubTestNameOf(const std::string& code) const;
     int Units() const { return m_context.units; }
 
     // --- state that the print view and the subclasses share -------------------------------------
@@ -196,6 +208,7 @@ public:
     PageCursor m_page;      // where the pages of the scope's tests start and stop
     std::string m_strJobKey;  // the job whose tests print; taken by the first page
     CTestRecord m_Test{};
+    WholeTest m_Whole;  // the current test with all its rows
     CCableRecord m_Cable{};
     std::string m_strCableType;
     std::string m_strFrequencyRange;
@@ -225,5 +238,6 @@ private:
     ReportContext m_context;
     std::unique_ptr<IReportSource> m_pOwnSource;  // over the document, when none was handed in
     const IReportSource* m_pSource = nullptr;
+    const WholeSubTest* m_pSubTest = nullptr;
     std::map<StringId, std::string> m_labels;
 };

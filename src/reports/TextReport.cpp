@@ -193,15 +193,7 @@ void CTextReport::WriteCentredBlock(const std::string& bytes)
 
 std::vector<CResultRecord> CTextReport::SubTestResults()
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    std::string key;
-    subTests.GetString(key, subTests.Field("KeyNo"));
-    UResults& results = Doc().GetResultsTable();
-    CTablePlace keep(results);
-    std::vector<CResultRecord> rows;
-    for (CTableWalk walk(results, results.ParentTag(), key); walk.Valid(); walk.Next())
-        results.GetRecord(rows.emplace_back());
-    return rows;
+    return SubTestRows();
 }
 
 // --- the blocks every report type shares -------------------------------------------------------------
