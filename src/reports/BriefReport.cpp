@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/TessaraDoc.h"
-#include "database/TablePlace.h"
 #include "database/StringHelpers.h"
 #include "reports/FiberTable.h"
 #include "reports/ReportPaging.h"

@@ -3,11 +3,8 @@
 #include <memory>
 
 #include "core/ReportSource.h"
-#include "core/TessaraDoc.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "seams/IReportWindows.h"

@@ -5,12 +5,9 @@
 
 #include "core/DocReportSource.h"
 #include "core/TestCodeNames.h"
-#include "core/TessaraDoc.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -74,11 +71,7 @@ CReport::CReport(const ReportContext& context) : m_context(context), m_pSource(c
     LoadLabels(kLabelIds);
 }
 
-CReport::~CReport()
-{
-    CTessaraDoc* doc = m_context.document;
-    if (doc && doc->m_bTablesOpen) doc->GetTestsTable().ClearFilter();
-}
+CReport::~CReport() = default;
 
 void CReport::LoadLabels(std::span<const StringId> ids)
 {

@@ -63,7 +63,6 @@ public:
     static constexpr const char* kCertification = "Tarnwell, Inc. Certified ";
 
     explicit CReport(const ReportContext& context);
-    // Clears the job filter the reports put on the document's Tests table.
     virtual ~CReport();
     CReport(const CReport&) = delete;
     CReport& operator=(const CReport&) = delete;
@@ -227,8 +226,6 @@ protected:
     // nothing, when the test does not fit, and the page ends before it. Keeps the page's
     // place, and ends the print after the scope's last test.
     void DrawScopePage(const std::function<bool(int drawn)>& drawTest);
-    // The document's tables; a report runs only while a document is open.
-    CTessaraDoc& Doc() const { return *m_context.document; }
 
 private:
     void TakeDateTime();

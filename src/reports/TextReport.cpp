@@ -4,13 +4,10 @@
 #include <memory>
 
 #include "core/ReportSource.h"
-#include "core/TessaraDoc.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "platform/TextTrim.h"

@@ -378,15 +378,6 @@ TEST_F(ReportTest, LoadNumberedStringAndPadColumn)
     EXPECT_EQ(column, (std::vector<std::string>{"a  ", "abc", "é  ", "   "}));
 }
 
-TEST_F(ReportTest, DestructionClearsTheJobFilterOfTheTestsTable)
-{
-    {
-        CProbeReport report(Context());
-        ASSERT_EQ(doc.GetTestsTable().SetFilter("Parent", jobKey), 0u);
-    }
-    EXPECT_FALSE(doc.GetTestsTable().HasFilter());
-}
-
 using UploadedFolder = ReportTest;
 
 // The reports read the columns where the tester's writer puts them.
