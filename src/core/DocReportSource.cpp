@@ -9,25 +9,26 @@ bool CDocReportSource::JobKey(std::string& key) const
     return m_doc.GetCurrentJobKey(key);
 }
 
-void CDocReportSource::JobAndCustomer(std::string& job, std::string& customer) const
+bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const
 {
     job.clear();
     customer.clear();
-    std::string jobKey;
-    if (!m_doc.m_bTablesOpen || !m_doc.GetCurrentJobKey(jobKey)) return;
+    if (!m_doc.m_bTablesOpen || jobKey.empty()) return false;
     UMaster& master = m_doc.GetMasterTable();
     std::string customerKey;
     {
         CTablePlace keep(master);
         CMasterRecord row{};
-        if (!master.ReadNode(row, jobKey)) return;
+        if (!master.ReadNode(row, jobKey)) return false;
         job = row[rec::MasName];
         customerKey = row[rec::MasCustomer];
     }
-    if (customerKey.empty()) return;
+    if (customerKey.empty()) return false;
     UCustomer& customers = m_doc.GetCustomerTable();
     CTablePlace keep(customers);
-    if (customers.FindByKey(customerKey)) customers.GetString(customer, customers.Field("Name"));
+    if (!customers.FindByKey(customerKey)) return false;
+    customers.GetString(customer, customers.Field("Name"));
+    return true;
 }
 
 const std::vector<std::string>& CDocReportSource::GridKeys() const

@@ -10,7 +10,7 @@ public:
     explicit CDocReportSource(CTessaraDoc& doc) : m_doc(doc) {}
 
     bool JobKey(std::string& key) const override;
-    void JobAndCustomer(std::string& job, std::string& customer) const override;
+    bool JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const override;
     const std::vector<std::string>& GridKeys() const override;
     bool InScope(const std::string& key) const override;
     int ScopeCount() const override;

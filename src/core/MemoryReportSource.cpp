@@ -33,10 +33,12 @@ bool CMemoryReportSource::JobKey(std::string& key) const
     return !jobKey.empty();
 }
 
-void CMemoryReportSource::JobAndCustomer(std::string& job, std::string& customer) const
+bool CMemoryReportSource::JobAndCustomer(const std::string& key, std::string& job, std::string& customer) const
 {
-    job = jobKey.empty() ? std::string() : jobName;
-    customer = jobKey.empty() ? std::string() : customerName;
+    const bool known = !key.empty() && key == jobKey;
+    job = known ? jobName : std::string();
+    customer = known ? customerName : std::string();
+    return known && !customerName.empty();
 }
 
 bool CMemoryReportSource::InScope(const std::string& key) const

@@ -9,9 +9,9 @@
 
 class CMemoryReportSource : public IReportSource {
 public:
-    std::string jobKey;  // empty: no current job
+    std::string jobKey;  // the current job; empty: none
     std::string jobName;
-    std::string customerName;
+    std::string customerName;  // empty: the job has no customer
     std::vector<WholeTest> tests;  // every job's; those whose Parent is jobKey are the job's
     std::vector<std::string> gridKeys;
     // The keys of the selected tests; nullopt: every test of the job is in the scope, and
@@ -20,7 +20,7 @@ public:
     std::string lengthName;  // the name of the length sub-tests
 
     bool JobKey(std::string& key) const override;
-    void JobAndCustomer(std::string& job, std::string& customer) const override;
+    bool JobAndCustomer(const std::string& key, std::string& job, std::string& customer) const override;
     const std::vector<std::string>& GridKeys() const override { return gridKeys; }
     bool InScope(const std::string& key) const override;
     int ScopeCount() const override;

@@ -15,8 +15,9 @@ public:
 
     // The current job's key; false when there is none.
     virtual bool JobKey(std::string& key) const = 0;
-    // The current job's name and its customer's name, each empty when it cannot be read.
-    virtual void JobAndCustomer(std::string& job, std::string& customer) const = 0;
+    // The name of the job of `jobKey` and its customer's name, each empty when it cannot be
+    // read; true when the customer's row was found.
+    virtual bool JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const = 0;
 
     // The KeyNo of each grid row, in the grid's order. A key may name a test gone since.
     virtual const std::vector<std::string>& GridKeys() const = 0;

@@ -201,8 +201,9 @@ void CReport::LoadCompanyName(std::string& job, std::string& company)
     // The company of an earlier job is never carried over to one without a customer.
     m_strCompany.clear();
     // A page drawn with no database open has no job to name.
-    if (!m_pSource) return;
-    Source().JobAndCustomer(job, m_strCompany);
+    std::string jobKey;
+    if (!m_pSource || !Source().JobKey(jobKey)) return;
+    Source().JobAndCustomer(jobKey, job, m_strCompany);
     company = m_strCompany;
 }
 

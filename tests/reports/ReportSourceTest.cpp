@@ -36,7 +36,7 @@ protected:
     {
         const CDocReportSource folder(doc);
         folder.JobKey(memory.jobKey);
-        folder.JobAndCustomer(memory.jobName, memory.customerName);
+        folder.JobAndCustomer(memory.jobKey, memory.jobName, memory.customerName);
         memory.gridKeys = folder.GridKeys();
         memory.lengthName = theGlobals.String(ids::kLengthSubTest);
         std::vector<std::string> keys = folder.JobTestKeys();
