@@ -1,14 +1,13 @@
 #include "reports/PrintCommand.h"
 
-#include "core/TessaraDoc.h"
+#include "core/ReportScope.h"
 #include "seams/IPrintWindows.h"
 
-CPrintCommand::CPrintCommand(CTessaraDoc& doc, IPrintWindows& windows) : m_doc(doc), m_windows(windows) {}
+CPrintCommand::CPrintCommand(CReportScope& scope, IPrintWindows& windows) : m_scope(scope), m_windows(windows) {}
 
 void CPrintCommand::OnPrint()
 {
-    m_doc.FillReportSelection();
-    const PrintDialogAnswer answer = m_windows.RunPrintDialog(!m_doc.m_arrSelectedRows.empty());
+    const PrintDialogAnswer answer = m_windows.RunPrintDialog(m_scope.TakeGridSelection());
     switch (answer.end) {
     case PrintDialogEnd::Print:
         PrintTests(answer.choice, true);
@@ -24,14 +23,14 @@ void CPrintCommand::OnPrint()
 void CPrintCommand::PrintTests(const PrintChoice& choice, bool print)
 {
     m_last = choice;
-    m_doc.m_bAllTests = choice.scope != PrintScope::Selection;
+    m_scope.SetWholeJob(choice.scope != PrintScope::Selection);
     if (print) m_windows.PrintReport(m_last);
     else m_windows.PreviewReport(m_last);
 }
 
 void CPrintCommand::OnFilePrintPreview()
 {
-    m_doc.FillReportSelection();
+    m_scope.TakeGridSelection();
     // The preview shows the grid's scope now, not the scope of the last print.
     PrintChoice choice = m_last;
     choice.file.clear();

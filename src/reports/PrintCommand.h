@@ -4,12 +4,12 @@
 #pragma once
 #include "seams/ReportKind.h"
 
-class CTessaraDoc;
+class CReportScope;
 class IPrintWindows;
 
 class CPrintCommand {
 public:
-    CPrintCommand(CTessaraDoc& doc, IPrintWindows& windows);
+    CPrintCommand(CReportScope& scope, IPrintWindows& windows);
 
     // Command 57607.
     void OnPrint();
@@ -25,7 +25,7 @@ public:
     const PrintChoice& LastChoice() const { return m_last; }
 
 private:
-    CTessaraDoc& m_doc;
+    CReportScope& m_scope;
     IPrintWindows& m_windows;
     PrintChoice m_last;
 };

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "core/ReportScope.h"
 #include "reports/ExportDlg.h"
 #include "support/FakeReportWindows.h"
 #include "support/ReportFolder.h"
@@ -59,7 +60,8 @@ protected:
         ShowInGrid({autotest, crossed});
         doc.m_nTestCount = 2;
     }
-    CExportCommand command{doc, windows, [this] { return Context(); }, [] { return 0; }};
+    CReportScope scope{doc};
+    CExportCommand command{scope, windows, [this] { return Context(); }, [] { return 0; }};
     FakeReportWindows windows;
 };
 

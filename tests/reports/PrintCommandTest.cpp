@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ReportScope.h"
 #include "support/DocumentFolder.h"
 #include "support/FakePrintWindows.h"
 
@@ -38,7 +39,8 @@ protected:
 
     std::vector<std::string> keys;
     FakePrintWindows windows{doc};
-    CPrintCommand command{doc, windows};
+    CReportScope scope{doc};
+    CPrintCommand command{scope, windows};
 };
 
 TEST_F(PrintCommandTest, TheDialogIsOfferedTheSelectionOnlyWhenRowsAreSelected)

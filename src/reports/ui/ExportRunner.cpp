@@ -7,7 +7,10 @@
 
 CExportRunner::CExportRunner(CTessaraDoc& doc, LanguageFileSource texts, std::function<ReportContext()> context,
                              std::function<int()> language, QWidget* owner)
-    : m_texts(std::move(texts)), m_pOwner(owner), m_command(doc, *this, std::move(context), std::move(language))
+    : m_texts(std::move(texts)),
+      m_pOwner(owner),
+      m_scope(doc),
+      m_command(m_scope, *this, std::move(context), std::move(language))
 {
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/CommandTable.h"
 #include "core/LanguageFileSource.h"
+#include "core/ReportScope.h"
 #include "reports/ExportCommand.h"
 #include "seams/IReportWindows.h"
 
@@ -31,6 +32,7 @@ public:
 private:
     LanguageFileSource m_texts;
     QWidget* m_pOwner;
+    CReportScope m_scope;
     CExportCommand m_command;
     CCommandTable::Registration m_registration;
 };

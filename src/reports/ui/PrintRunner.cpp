@@ -40,7 +40,7 @@ int PagesOf(QPrintPreviewWidget::ViewMode mode)
 }  // namespace
 
 CPrintRunner::CPrintRunner(PrintServices services, CTessaraDoc& doc, QWidget* owner)
-    : m_services(std::move(services)), m_pOwner(owner), m_command(doc, *this)
+    : m_services(std::move(services)), m_pOwner(owner), m_scope(doc), m_command(m_scope, *this)
 {
 }
 

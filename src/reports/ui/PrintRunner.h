@@ -10,6 +10,7 @@
 
 #include "core/CommandTable.h"
 #include "core/LanguageFileSource.h"
+#include "core/ReportScope.h"
 #include "reports/PrintCommand.h"
 #include "reports/ReportContext.h"
 #include "seams/IPrintWindows.h"
@@ -50,6 +51,7 @@ public:
 private:
     PrintServices m_services;
     QWidget* m_pOwner;
+    CReportScope m_scope;
     CPrintCommand m_command;
     std::vector<CCommandTable::Registration> m_commands;
 };
