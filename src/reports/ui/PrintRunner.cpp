@@ -4,7 +4,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-#include "core/TessaraDoc.h"
 #include "reports/TestView.h"
 #include "reports/ui/PrintTestView.h"
 #include "reports/ui/TessaraPrintDialog.h"

@@ -85,7 +85,7 @@ CTessaraPrintDialog::CTessaraPrintDialog(QPrinter* printer, bool selection, cons
     layout->addWidget(preview, 0, Qt::AlignLeft);
     layout->addStretch();
 
-    connect(m_pTypes, &QButtonGroup::idClicked, this, &CTessaraPrintDialog::OnReportType);
+    connect(m_pTypes, &QButtonGroup::idClicked, this, &CTessaraPrintDialog::OnReportKind);
     connect(m_pRanges, &QButtonGroup::idClicked, this, &CTessaraPrintDialog::OnPrintRange);
     connect(m_pSummary, &QCheckBox::toggled, this, [this](bool on) { m_bSummary = on; });
     connect(preview, &QPushButton::clicked, this, &CTessaraPrintDialog::OnPreview);
@@ -110,7 +110,7 @@ void CTessaraPrintDialog::ApplyPrinterSelection()
     if (QPrinter* chosen = printer()) CAppPrinter::UseMinimumMargins(*chosen);
 }
 
-void CTessaraPrintDialog::OnReportType(int id)
+void CTessaraPrintDialog::OnReportKind(int id)
 {
     for (const KindChoice& c : kKinds)
         if (static_cast<int>(c.radio.id) == id) m_kind = c.kind;

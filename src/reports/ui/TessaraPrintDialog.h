@@ -31,7 +31,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void OnReportType(int id);
+    void OnReportKind(int id);
     void OnPrintRange(int id);
     void OnPreview();
 
