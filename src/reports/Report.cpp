@@ -213,7 +213,7 @@ void CReport::LoadTest(const CTestRecord& test)
     m_strTestKey = m_Test[rec::TestKeyNo];
     m_pSubTest = nullptr;
     m_Whole = {};
-    if (Source().ReadTest(m_strTestKey, m_Whole) != TestRead::Done) m_Whole = {};
+    if (m_bReadWhole && Source().ReadTest(m_strTestKey, m_Whole) != TestRead::Done) m_Whole = {};
     m_Whole.m_Test = m_Test;
 
     m_Cable = {};

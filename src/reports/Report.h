@@ -214,6 +214,8 @@ public:
     int m_nJobIndent = 0;
 
 protected:
+    // Whether LoadTest reads the test whole; a report of the Tests rows alone needs no more.
+    bool m_bReadWhole = true;
     void LoadLabels(std::span<const StringId> ids);
     // What the report reads.
     const IReportSource& Source() const { return *m_pSource; }

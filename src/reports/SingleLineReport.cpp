@@ -24,6 +24,7 @@ constexpr int kLineGap = 5;  // between one line's text height and the next line
 
 CSingleLineReport::CSingleLineReport(const ReportContext& context) : CReport(context)
 {
+    m_bReadWhole = false;  // its lines show the Tests row, the cable and the length
     for (int c = 0; c < kColumnCount; ++c) m_strHeadings[c] = theGlobals.String(kColumns[c].heading);
 }
 
