@@ -165,11 +165,6 @@ public:
     // of the open database lends it the document to store into. Null before.
     CQuorvex* Instrument() const { return m_pInstrument.get(); }
 
-    // The report type (0 single line, 1 brief, 2 detailed) and the job-summary flag the print
-    // dialog chose last; single line without summary at start, and never saved.
-    int m_nReportType = 0;
-    bool m_bReportSummary = false;
-
 private:
     // Loads the profile file (an unreadable one reads as empty) and the values.
     void LoadSettings();

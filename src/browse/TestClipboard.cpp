@@ -88,60 +88,13 @@ std::string CableKeyFor(CTessaraDoc& doc, const CCableRecord& cable)
 }
 }  // namespace
 
-CTestClipboard::Read CTestClipboard::ReadTest(CTessaraDoc& doc, const std::string& key, ClipboardTest& test)
-{
-    UTests& tests = doc.GetTestsTable();
-    {
-        CTableWalk row(tests, tests.KeyNoTag(), key);
-        if (row.status() != 0) return Read::Failed;
-        if (!row.Valid()) return Read::Missing;
-        tests.GetRecord(test.m_Test);
-    }
-
-    UCable& cable = doc.GetCableTable();
-    {
-        CTableWalk row(cable, cable.KeyNoTag(), Trim(test.m_Test[rec::TestCableKey]));
-        if (row.status() != 0) return Read::Failed;
-        if (row.Valid()) {
-            cable.GetRecord(test.m_Cable);
-            cable.GetString(test.m_Cable[rec::CabKeyNo], cable.Field("KeyNo"));
-            test.m_bHasCable = true;
-        }
-    }
-
-    UWiremap& wiremap = doc.GetWiremapTable();
-    {
-        CTableWalk row(wiremap, wiremap.ParentTag(), key);
-        if (row.status() != 0) return Read::Failed;
-        if (row.Valid() && wiremap.ReadRecord(test.m_Wiremap, key)) test.m_Wiremap[rec::WireParent] = key;
-    }
-
-    USubTests& subTests = doc.GetSubTestsTable();
-    UResults& results = doc.GetResultsTable();
-    CTableWalk sub(subTests, subTests.ParentTag(), key);
-    for (; sub.Valid(); sub.Next()) {
-        ClipboardSubTest& copied = test.m_SubTests.emplace_back();
-        subTests.GetRecord(copied.m_SubTest);
-        std::string& subKey = copied.m_SubTest[rec::SubKeyNo];
-        subTests.GetString(subKey, subTests.Field("KeyNo"));
-        CTableWalk result(results, results.ParentTag(), subKey);
-        for (; result.Valid(); result.Next()) {
-            CResultRecord& row = copied.m_Results.emplace_back();
-            results.GetRecord(row);
-            row[rec::ResParent] = subKey;
-        }
-        if (result.status() != 0) return Read::Failed;
-    }
-    return sub.status() != 0 ? Read::Failed : Read::Done;
-}
-
-CTestClipboard::Read CTestClipboard::Append(CTessaraDoc& doc, const std::string& key)
+TestRead CTestClipboard::Append(CTessaraDoc& doc, const std::string& key)
 {
     try {
-        ClipboardTest test;
-        const Read read = ReadTest(doc, key, test);
-        if (read == Read::Done) m_tests.push_back(std::move(test));
-        if (read != Read::Failed) return read;
+        WholeTest test;
+        const TestRead read = ReadWholeTest(doc.WholeTestTables(), key, test);
+        if (read == TestRead::Done) m_tests.push_back(std::move(test));
+        if (read != TestRead::Failed) return read;
         // A test copied in part must never be cut: nothing of this copy is kept.
         Clear();
         theGlobals.m_ErrorList.Add(ids::kFileReadFailed, "%s %d", kSource, __LINE__);
@@ -150,7 +103,7 @@ CTestClipboard::Read CTestClipboard::Append(CTessaraDoc& doc, const std::string&
         Clear();
         ShowOutOfMemory(__LINE__);
     }
-    return Read::Failed;
+    return TestRead::Failed;
 }
 
 bool CTestClipboard::Copy(CTessaraDoc& doc)
@@ -176,14 +129,14 @@ bool CTestClipboard::Copy(CTessaraDoc& doc)
             }
             // A row without a test to read (no KeyNo, or its test gone) is passed over.
             const std::string key = grid->GetRowKey(*row);
-            if (!key.empty() && Append(doc, key) == Read::Failed) {
+            if (!key.empty() && Append(doc, key) == TestRead::Failed) {
                 complete = false;
                 break;
             }
             if (progress) progress->StepIt();
         }
     } else if (std::string key; grid && grid->GetCurrentTestKey(key) && !key.empty()) {
-        complete = Append(doc, key) == Read::Done;
+        complete = Append(doc, key) == TestRead::Done;
     }
     LogMemoryStatus("End Copy");
     return complete;
@@ -210,9 +163,10 @@ bool CTestClipboard::Paste(CTessaraDoc& doc)
     return PasteInto(doc);
 }
 
-CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::string& jobKey, const ClipboardTest& test)
+CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::string& jobKey, const WholeTest& test)
 {
-    CTestRecord row = test.m_Test;
+    WholeTest batch = test;
+    CTestRecord& row = batch.m_Test;
     row[rec::TestKeyNo].clear();
     row[rec::TestParent] = jobKey;
     row[rec::TestCableKey].clear();
@@ -226,41 +180,18 @@ CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::str
     TestStoreWriters writers;
     writers.saveTest = [&doc](CTestRecord& r, const std::string& key) { return doc.SaveTest(r, key); };
     writers.flush = [&doc] { return doc.FlushTables(); };
-    writers.writeRows = [&doc, &test](const std::string& testKey) { return WriteRows(doc, test, testKey); };
+    TestRowWriters rows;
+    rows.addWiremap = [&doc](CWiremapRecord& r) { return doc.AddWiremap(r); };
+    rows.saveSubTest = [&doc](CSubTestRecord& r) { return doc.SaveSubTest(r, ""); };
+    rows.addResults = [&doc](CResultRecord& r) { return doc.AddResults(r); };
     std::string testKey;
-    switch (StoreWholeTest(row, writers, testKey)) {
+    switch (StoreWholeTest(batch, writers, rows, testKey)) {
     case TestStore::Written: return Pasted::Written;
     case TestStore::NotWritten: return doc.LastTestWasDuplicate() ? Pasted::Duplicate : Pasted::Failed;
     case TestStore::FlushFailed: theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kTestWriteFailed)); break;
     case TestStore::RowsLost: break;
     }
     return Pasted::Failed;
-}
-
-bool CTestClipboard::WriteRows(CTessaraDoc& doc, const ClipboardTest& test, const std::string& testKey)
-{
-    bool complete = true;  // the row writers report their own failures
-    if (!Trim(test.m_Wiremap[rec::WireData]).empty()) {
-        CWiremapRecord wiremap = test.m_Wiremap;
-        wiremap[rec::WireParent] = testKey;
-        complete = doc.AddWiremap(wiremap) && complete;
-    }
-    for (const ClipboardSubTest& copied : test.m_SubTests) {
-        CSubTestRecord sub = copied.m_SubTest;
-        sub[rec::SubKeyNo].clear();
-        sub[rec::SubParent] = testKey;
-        // The results of a sub-test that was not written would belong to no row.
-        const std::string subKey = doc.SaveSubTest(sub, "");
-        if (subKey.empty()) {
-            complete = false;
-            continue;
-        }
-        for (CResultRecord result : copied.m_Results) {
-            result[rec::ResParent] = subKey;
-            complete = doc.AddResults(result) && complete;
-        }
-    }
-    return complete;
 }
 
 bool CTestClipboard::PasteInto(CTessaraDoc& doc)
@@ -304,7 +235,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     // A test leaves the clipboard once it is on the disk; should the sync fail, all stay held.
     const bool durable = !written || doc.MakeDurable();
     if (!durable) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
-    std::vector<ClipboardTest> kept;
+    std::vector<WholeTest> kept;
     for (std::size_t j = 0; j < m; ++j)
         if (!durable || !stored[j]) kept.push_back(std::move(m_tests[j]));
     m_tests = std::move(kept);

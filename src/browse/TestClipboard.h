@@ -11,22 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "database/Records.h"
+#include "database/WholeTest.h"
 
 class CTessaraDoc;
-
-struct ClipboardSubTest {
-    CSubTestRecord m_SubTest{};
-    std::vector<CResultRecord> m_Results;  // in the Results Parent tag's order
-};
-
-struct ClipboardTest {
-    CTestRecord m_Test{};
-    CWiremapRecord m_Wiremap{};  // all empty when the test has none
-    CCableRecord m_Cable{};      // all empty when its CableKey names no row
-    bool m_bHasCable = false;    // its CableKey named a Cable row
-    std::vector<ClipboardSubTest> m_SubTests;  // in the SubTests Parent tag's order
-};
 
 class CTestClipboard {
 public:
@@ -46,26 +33,18 @@ public:
 
     // Whether a paste has something to write (the commands' enable rule).
     bool HasTests() const { return m_bHasContent && !m_tests.empty(); }
-    const std::vector<ClipboardTest>& Tests() const { return m_tests; }
-
-    // One stored test with all its rows into `test`. Missing: no Tests row has the key.
-    // Failed: a table read failed (on the error list). Memory running out throws
-    // std::bad_alloc.
-    enum class Read { Done, Missing, Failed };
-    static Read ReadTest(CTessaraDoc& doc, const std::string& key, ClipboardTest& test);
+    const std::vector<WholeTest>& Tests() const { return m_tests; }
 
 private:
     enum class Pasted { Written, Duplicate, Failed };
     bool PasteInto(CTessaraDoc& doc);
-    static Pasted PasteOne(CTessaraDoc& doc, const std::string& jobKey, const ClipboardTest& test);
-    // The test's wiremap, sub-test and results rows under its new KeyNo; false when one was lost.
-    static bool WriteRows(CTessaraDoc& doc, const ClipboardTest& test, const std::string& testKey);
+    static Pasted PasteOne(CTessaraDoc& doc, const std::string& jobKey, const WholeTest& test);
     // Reads the test of `key` onto the end of the clipboard. After a failure, which has been
     // shown, the clipboard is empty.
-    Read Append(CTessaraDoc& doc, const std::string& key);
+    TestRead Append(CTessaraDoc& doc, const std::string& key);
 
     bool m_bHasContent = false;  // set by every copy; nothing sets it back
-    std::vector<ClipboardTest> m_tests;  // in copy order
+    std::vector<WholeTest> m_tests;  // in copy order
 };
 
 // Appends the title and then the memory this process and the system can still use to the

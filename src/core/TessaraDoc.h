@@ -26,6 +26,7 @@
 #include "database/Results.h"
 #include "database/SubTests.h"
 #include "database/Tests.h"
+#include "database/WholeTest.h"
 #include "database/Wiremap.h"
 #include "seams/IJobTreeState.h"
 #include "seams/IProgress.h"
@@ -70,6 +71,8 @@ public:
     UCable& GetCableTable() { return m_Cable; }
     UCableLimit& GetCableLimitTable() { return m_CableLimit; }
     UCableGraph& GetCableGraphTable() { return m_CableGraph; }
+    // The tables a whole test is read from.
+    TestTables WholeTestTables() { return {m_Tests, m_Cable, m_Wiremap, m_SubTests, m_Results}; }
 
     // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), rebuilds the
     // index files that were not written in step with their tables (under a progress window),

@@ -2,6 +2,8 @@
 // their contents, and the lookups the grid and the reports share.
 #include "core/TessaraDoc.h"
 
+#include "core/TestCodeNames.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -36,17 +38,6 @@ std::vector<std::string> CollectByKey(CSchemaTable& table, TagHandle tag, const 
     return out;
 }
 
-// Test-type and sub-test names of the measurement codes.
-struct CodeNames {
-    StringId typeName;
-    StringId subTestName;
-};
-const std::map<std::string, CodeNames, std::less<>> kCodeNames = {
-    {"AU", {207, 207}}, {"W", {405, 3}},   {"R", {209, 12}},  {"L", {208, 4}},   {"C", {210, 9}},
-    {"N", {211, 1}},    {"FE", {218, 17}}, {"T", {212, 5}},   {"AC", {213, 16}}, {"RL", {214, 2}},
-    {"IM", {486, 7}},   {"D", {216, 11}},  {"H", {217, 18}},  {"PA", {463, 19}}, {"PF", {469, 21}},
-    {"PN", {464, 20}},  {"V", {228, 15}},  {"B", {522, 13}},  {"G", {531, 14}},  {"FI", {563, 22}},
-};
 
 }  // namespace
 
@@ -360,8 +351,7 @@ bool CTessaraDoc::DeleteSubTest(const std::string& subTestKey)
 
 std::string CTessaraDoc::GetTestTypeName(const std::string& code)
 {
-    auto it = kCodeNames.find(code);
-    if (it != kCodeNames.end()) return std::string(Trim(theGlobals.String(it->second.typeName)));
+    if (std::optional<std::string> known = KnownTestTypeName(code)) return *known;
     // Any other code: the name of the first sub-test of the test the Tests table stands on.
     std::string testKey, name;
     m_Tests.GetString(testKey, m_Tests.Field("KeyNo"));
@@ -373,9 +363,8 @@ std::string CTessaraDoc::GetTestTypeName(const std::string& code)
 
 std::string CTessaraDoc::GetSubTestName(const std::string& code)
 {
-    auto it = kCodeNames.find(code);
-    if (it == kCodeNames.end()) return GetTestTypeName(code);
-    return std::string(Trim(theGlobals.String(it->second.subTestName), TrimEnd::Right));
+    if (std::optional<std::string> known = KnownSubTestName(code)) return *known;
+    return GetTestTypeName(code);
 }
 
 double CTessaraDoc::GetTestLength(const std::string& testKey)

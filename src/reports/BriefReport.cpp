@@ -4,9 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/TessaraDoc.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
 #include "reports/FiberTable.h"
 #include "reports/ReportPaging.h"
 
@@ -55,7 +53,7 @@ CBriefReport::CBriefReport(const ReportContext& context) : CReport(context)
 
 bool CBriefReport::BeginPrinting(IReportCanvas& dc, PrintInfo* info)
 {
-    m_nLastPage = 0;
+    m_page.lastPage = 0;
     return CReport::BeginPrinting(dc, info);
 }
 
@@ -69,59 +67,18 @@ void CBriefReport::DrawBody(IReportCanvas& dc)
     SelectNormalFont(dc);
     const int h = dc.LineHeight();
 
-    CTessaraDoc& doc = Doc();
-    UTests& tests = doc.GetTestsTable();
-    // The grid and the tree find the Tests table as they left it once the page is drawn.
-    CTablePlace keep(tests);
-    if (m_strJobKey.empty()) doc.GetCurrentJobKey(m_strJobKey);
-    tests.SelectTag(tests.KeyNoTag());
-    tests.SetFilter("Parent", m_strJobKey);
-
-    const std::vector<std::string>& rows = doc.m_arrRowKeys;
-    const int count = static_cast<int>(rows.size());
-    const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
-    int s = m_pInfo ? PageStartIndex(page, {m_nLastPage, m_nPageFirst, m_nPageStop, m_nTestsOnPage}, count, *m_pInfo)
-                    : 0;
-    bool endOfTests = true;
-    int remaining = 0;
-    if (s >= 0 && s < count) {
-        endOfTests = false;
-        m_nLastPage = static_cast<int>(page);
-        int drawn = 0;
-        remaining = doc.GetReportTestCount();
-        bool firstMet = true;
-        for (;;) {
-            if (s < 0 || s >= count) {
-                endOfTests = true;
-                break;
-            }
-            // A test no longer in the job is passed over: it neither ends the page nor counts.
-            if (!tests.SeekExact(rows[s])) {
-                ++s;
-                continue;
-            }
-            LoadTest(tests);
-            if (doc.IsTestInReport(m_Test[rec::TestKeyNo])) {
-                if (firstMet) m_nPageFirst = s;
-                firstMet = false;
-                m_nPageStop = s;
-                int summaryRows = 0, rowsWithSkew = 0;
-                CountSubTests(&summaryRows, &rowsWithSkew);
-                // A block taller than an empty page would never fit and every later page
-                // would start with it again: it gets a page of its own, cut at the page's end.
-                // Page 1 holding the job summary is not empty: the block tries page 2 first.
-                const bool emptyPage = drawn == 0 && !(page == 1 && Context().reportSummary);
-                if (!emptyPage && !FitsOnPage((rowsWithSkew + kBlockExtraLines) * h)) break;
-                DrawTestSummary(dc);
-                ++drawn;
-                --remaining;
-            }
-            ++s;
-            if (m_Test[rec::TestParent] != m_strJobKey || remaining <= 0) break;
-        }
-        m_nTestsOnPage = drawn;
-    }
-    if (endOfTests || remaining <= 0) EndPrintAtLastPage(m_pInfo, m_nLastPage);
+    DrawScopePage([&](int drawn) {
+        int summaryRows = 0, rowsWithSkew = 0;
+        CountSubTests(&summaryRows, &rowsWithSkew);
+        // A block taller than an empty page would never fit and every later page would start
+        // with it again: it gets a page of its own, cut at the page's end. Page 1 holding the
+        // job summary is not empty: the block tries page 2 first.
+        const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
+        const bool emptyPage = drawn == 0 && !(page == 1 && Context().reportSummary);
+        if (!emptyPage && !FitsOnPage((rowsWithSkew + kBlockExtraLines) * h)) return false;
+        DrawTestSummary(dc);
+        return true;
+    });
 }
 
 void CBriefReport::DrawTestSummary(IReportCanvas& dc)
@@ -204,8 +161,6 @@ void CBriefReport::CloseFiberTable(IReportCanvas& dc, int claimed, int h)
 
 int CBriefReport::DrawFiberLossTable(IReportCanvas& dc)
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    CTablePlace keepSubTests(subTests);
     const StringId verdictLabel = FindFiberLossSubTest();
     if (verdictLabel == 0) return 0;
 
@@ -220,8 +175,6 @@ int CBriefReport::DrawFiberEventTable(IReportCanvas& dc)
 {
     if (!ContainsText(m_Test[rec::TestTests], "FI")) return 0;
     FiberTable table = BeginFiberTable(*this, dc, 0);
-    USubTests& subTests = Doc().GetSubTestsTable();
-    CTablePlace keepSubTests(subTests);
     if (HasSubTest(Label(ids::kSubTestFiber))) DrawFiberEvents(*this, dc, table);
     const int claimed = table.h * table.lines + 2;
     CloseFiberTable(dc, claimed, table.h);

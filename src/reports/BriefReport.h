@@ -34,9 +34,6 @@ public:
     int DrawFiberLossTable(IReportCanvas& dc);
     int DrawFiberEventTable(IReportCanvas& dc);
 
-    std::string m_strJobKey;  // the job whose tests print; taken by the first page
-    int m_nPageFirst = 0;     // index in the grid's rows of the first test met on the page drawn last
-    int m_nPageStop = 0;      // index at which that page stopped
 
 private:
     // A fibre table's closing: the body moves below it, under a rule across the body.

@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "core/TessaraDoc.h"
+#include "core/ReportSource.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "seams/IReportWindows.h"
@@ -75,39 +73,30 @@ StringId CCSVReport::GetTitleId() const
 
 bool CCSVReport::Run()
 {
-    UTests& tests = Doc().GetTestsTable();
-    {
-        CTablePlace keep(tests);
-        if (m_strJobKey.empty() && Doc().GetCurrentJobKey(m_strJobKey) && m_file.ok()) {
-            std::unique_ptr<IProgress> window = m_pWindows ? m_pWindows->MakeProgress(ids::kExportCaption) : nullptr;
-            CNoProgress none;
-            IProgress& progress = window ? *window : none;
-            const int count = Doc().GetReportTestCount();
-            int remaining = count;
-            progress.SetRange(0, count);
-            progress.SetStep(1);
-            bool written = false;
-            if (tests.SetFilter("Parent", m_strJobKey) == 0) {
-                const FieldHandle keyField = tests.Field("KeyNo"), fromField = tests.Field("From");
-                for (CTableWalk walk(tests, tests.KeyNoTag(), kEveryRow); walk.Valid(); walk.Next()) {
-                    std::string key;
-                    tests.GetString(key, keyField);
-                    if (Doc().IsTestInReport(key)) {
-                        --remaining;
-                        progress.StepIt();
-                        std::string from;
-                        tests.GetString(from, fromField);
-                        progress.SetMessage(
-                            FormatInserts(S(ids::kExportProgress), {FormatInt(count - remaining), from}));
-                        LoadTest(tests);
-                        if (!written) WriteHeader();
-                        written = true;
-                        WriteTestRow(tests);
-                        m_file.Flush();
-                    }
-                    if (!m_file.ok() || remaining <= 0 || progress.CheckCancel()) break;
-                }
+    const IReportSource& source = Source();
+    if (m_strJobKey.empty() && source.JobKey(m_strJobKey) && m_file.ok()) {
+        std::unique_ptr<IProgress> window = m_pWindows ? m_pWindows->MakeProgress(ids::kExportCaption) : nullptr;
+        CNoProgress none;
+        IProgress& progress = window ? *window : none;
+        const int count = source.ScopeCount();
+        int remaining = count;
+        progress.SetRange(0, count);
+        progress.SetStep(1);
+        bool written = false;
+        for (const std::string& key : source.JobTestKeys()) {
+            CTestRecord row{};
+            if (source.InScope(key) && source.ReadTestRow(key, row)) {
+                --remaining;
+                progress.StepIt();
+                progress.SetMessage(
+                    FormatInserts(S(ids::kExportProgress), {FormatInt(count - remaining), row[rec::TestFrom]}));
+                LoadTest(row);
+                if (!written) WriteHeader();
+                written = true;
+                WriteTestRow();
+                m_file.Flush();
             }
+            if (!m_file.ok() || remaining <= 0 || progress.CheckCancel()) break;
         }
     }
     const Status closed = m_file.Close();
@@ -220,7 +209,7 @@ void CCSVReport::WritePairGroupTitles(const std::string& pair, const std::string
 
 // --- a test's row -----------------------------------------------------------------------------------
 
-void CCSVReport::WriteTestRow(UTests&)
+void CCSVReport::WriteTestRow()
 {
     // LoadTest has read the row and its cable; a cable not found left the record empty.
     const CTestRecord& t = m_Test;

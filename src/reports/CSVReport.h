@@ -19,7 +19,6 @@
 
 class IReportWindows;
 class UResults;
-class UTests;
 
 class CCSVReport : public CReport {
 public:
@@ -66,7 +65,7 @@ private:
     void WriteTitle(const std::string& title);
     void WriteMeasurementTitles(const std::string& name);
     void WritePairGroupTitles(const std::string& pair, const std::string& end);
-    void WriteTestRow(UTests& tests);
+    void WriteTestRow();
 
     // Identity cells: always quoted when not empty, "," after each.
     void WriteQuotedCell(const std::string& text);
@@ -98,6 +97,5 @@ private:
 
     CExportFile m_file;
     IReportWindows* m_pWindows;
-    std::string m_strJobKey;
     std::array<bool, 4> m_bPairPresent{};
 };

@@ -5,11 +5,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 #include "database/WiremapData.h"
 #include "platform/Numbers.h"
 #include "reports/CSVReport.h"
@@ -77,29 +74,17 @@ std::string CCSVReport::FormatPairDigits(std::string_view pair)
 template <typename SubTestFn, typename RowFn>
 bool CCSVReport::ForEachRow(const std::string& code, bool skipX, SubTestFn subTest, RowFn row)
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    UResults& results = Doc().GetResultsTable();
-    CTablePlace keepSubTests(subTests);
-    CTablePlace keepResults(results);
-    CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey);
-    if (!sub.Valid() || !HasCodeToken(code, m_Test[rec::TestTests])) return false;
+    if (m_Whole.m_SubTests.empty() || !HasCodeToken(code, m_Test[rec::TestTests])) return false;
 
-    const std::string name = Doc().GetSubTestName(code);
-    const FieldHandle nameField = subTests.Field("Name"), keyField = subTests.Field("KeyNo");
-    const FieldHandle resultField = results.Field("Result");
-    const FieldHandle columns[5] = {results.Field("ColData0"), results.Field("ColData1"), results.Field("ColData2"),
-                                    results.Field("ColData3"), results.Field("ColData4")};
-    for (; sub.Valid(); sub.Next()) {
-        std::string subName, subKey;
-        subTests.GetString(subName, nameField);
-        if (subName != name) continue;
-        subTests.GetString(subKey, keyField);
+    const std::string name = SubTestNameOf(code);
+    for (const WholeSubTest& sub : m_Whole.m_SubTests) {
+        if (sub.m_SubTest[rec::SubName] != name) continue;
         subTest();
-        for (CTableWalk walk(results, results.ParentTag(), subKey); walk.Valid(); walk.Next()) {
+        for (const CResultRecord& stored : sub.m_Results) {
             ResultsRow r;
-            results.GetString(r.result, resultField);
+            r.result = stored[rec::ResResult];
             if (skipX && r.result == "X") continue;
-            for (std::size_t c = 0; c < 5; ++c) results.GetString(r.data[c], columns[c]);
+            for (std::size_t c = 0; c < 5; ++c) r.data[c] = stored[rec::ResColData0 + 2 * c];
             if (!row(r)) break;
         }
     }
@@ -126,10 +111,8 @@ void CCSVReport::FlushPairCells(PairGroup& group, int blanks, int count)
 void CCSVReport::WriteWiremap()
 {
     // A test of a wiremap alone has no sub-test rows; its wiremap is still exported.
-    UWiremap& wiremaps = Doc().GetWiremapTable();
-    CTablePlace keep(wiremaps);
-    CWiremapRecord wire{};
-    if (!HasCodeToken("W", m_Test[rec::TestTests]) || !wiremaps.ReadRecord(wire, m_strTestKey)) {
+    const CWiremapRecord& wire = m_Whole.m_Wiremap;
+    if (!HasCodeToken("W", m_Test[rec::TestTests]) || !m_Whole.HasWiremap()) {
         WriteMissing(3);
         return;
     }

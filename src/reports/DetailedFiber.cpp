@@ -1,7 +1,6 @@
 #include "reports/DetailedReport.h"
 
-#include "core/TessaraDoc.h"
-#include "database/TablePlace.h"
+#include "core/ReportSource.h"
 #include "reports/FiberTable.h"
 
 namespace {
@@ -13,8 +12,6 @@ constexpr int kHeadingGap = 3;
 
 int CDetailedReport::DrawFiber(IReportCanvas& dc, CDetailedReport& report)
 {
-    USubTests& subTests = report.Doc().GetSubTestsTable();
-    CTablePlace keepSubTests(subTests);
     StringId verdictLine = 0;
     if (report.HasSubTest(report.Label(ids::kSubTestFiberAutotest)))
         verdictLine = ids::kBriefFiberAutotest;
@@ -30,8 +27,6 @@ int CDetailedReport::DrawFiber(IReportCanvas& dc, CDetailedReport& report)
 
 int CDetailedReport::DrawFiberFI(IReportCanvas& dc, CDetailedReport& report)
 {
-    USubTests& subTests = report.Doc().GetSubTestsTable();
-    CTablePlace keepSubTests(subTests);
     if (!report.HasSubTest(report.Label(ids::kSubTestFiber))) return 0;
 
     FiberTable table = BeginFiberTable(report, dc, ids::kSummaryFiber);

@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "core/TessaraDoc.h"
+#include "core/ReportSource.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 #include "reports/PairDataRules.h"
 
 namespace {
@@ -34,19 +32,11 @@ void DrawCell(IReportCanvas& dc, const IntRect& column, const std::string& text)
 // with a Results row.
 bool HasPairRows(CDetailedReport& report)
 {
-    CTessaraDoc& doc = *report.Context().document;
-    USubTests& subTests = doc.GetSubTestsTable();
-    UResults& results = doc.GetResultsTable();
-    CTablePlace keepSubTests(subTests), keepResults(results);
-    const FieldHandle nameField = subTests.Field("Name"), keyField = subTests.Field("KeyNo");
-    for (CTableWalk sub(subTests, subTests.ParentTag(), report.m_strTestKey); sub.Valid(); sub.Next()) {
-        std::string name, key;
-        subTests.GetString(name, nameField);
+    for (const WholeSubTest& sub : report.m_Whole.m_SubTests) {
+        const std::string& name = sub.m_SubTest[rec::SubName];
         bool shown = false;
         for (const PairRowEntry& row : kPairRows) shown = shown || (row.detailedReport && name == report.Label(row.subTestName));
-        if (!shown) continue;
-        subTests.GetString(key, keyField);
-        if (CTableWalk rows(results, results.ParentTag(), key); rows.Valid()) return true;
+        if (shown && !sub.m_Results.empty()) return true;
     }
     return false;
 }
@@ -72,9 +62,8 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
     std::array<std::string, kPairCount> nvp;
     nvp.fill(na);
     {
-        UTests& tests = report.Doc().GetTestsTable();
-        CTablePlace keep(tests);
-        if (tests.FindByKey(report.m_strTestKey))
+        CTestRecord stored{};
+        if (report.Source().ReadTestRow(report.m_strTestKey, stored))
             for (std::size_t k = 0; k < kPairCount; ++k)
                 if (const std::string& text = report.m_Test[rec::TestNVP0 + k]; !text.empty()) nvp[k] = text;
     }
@@ -149,29 +138,21 @@ bool CDetailedReport::DrawPairRow(IReportCanvas& dc, const std::string& subTestN
 {
     SelectNormalFont(dc);
     spread.clear();
-    USubTests& subTests = Doc().GetSubTestsTable();
-    UResults& results = Doc().GetResultsTable();
-    CTablePlace keepSubTests(subTests), keepResults(results);
-    const FieldHandle nameField = subTests.Field("Name"), keyField = subTests.Field("KeyNo");
     const bool singleValue = subTestName == Label(ids::kSubTestH);
     const bool delay = subTestName == Label(ids::kSubTestDelay);
     bool drawn = false;
 
-    for (CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey); sub.Valid(); sub.Next()) {
+    for (const WholeSubTest& sub : m_Whole.m_SubTests) {
         SetBlackText(dc);
-        std::string name, key;
-        subTests.GetString(name, nameField);
-        if (name != subTestName) continue;
-        subTests.GetString(key, keyField);
-        CTableWalk row(results, results.ParentTag(), key);
-        if (!row.Valid()) continue;
+        if (sub.m_SubTest[rec::SubName] != subTestName) continue;
+        if (sub.m_Results.empty()) continue;
 
         PairLine cells{};
         bool allPassed = true;
         drawn = true;
-        for (; row.Valid(); row.Next()) {
+        for (const CResultRecord& record : sub.m_Results) {
             std::string pair, value;
-            bool passed = formatter(*this, results, cells, pair, value);
+            bool passed = formatter(*this, record, cells, pair, value);
             if (singleValue) {
                 cells[0] = {passed, value, {}};
             } else if (!pair.empty()) {

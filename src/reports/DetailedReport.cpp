@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "core/TessaraDoc.h"
+#include "core/ReportSource.h"
 #include "database/CablePairs.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
 #include "reports/ReportPaging.h"
 
 namespace {
@@ -57,41 +56,26 @@ CDetailedReport::~CDetailedReport() = default;
 
 bool CDetailedReport::BeginPrinting(IReportCanvas& dc, PrintInfo* info)
 {
-    m_nLastPage = 0;
+    m_page.lastPage = 0;
     m_nTestsLeft = 0;
     return CReport::BeginPrinting(dc, info);
 }
 
 void CDetailedReport::DrawFirstPage(IReportCanvas& dc)
 {
-    CTessaraDoc& doc = Doc();
-    if (m_nLastPage == 0) doc.GetCurrentJobKey(m_strJobKey);
+    if (m_page.lastPage == 0) Source().JobKey(m_strJobKey);
 
     // Only the tests that can still be read count: a grid row whose test has gone would
     // otherwise keep the print going onto a blank page.
-    UTests& tests = doc.GetTestsTable();
-    CTablePlace keep(tests);
-    SelectJobTests(tests);
     m_nTestsLeft = 0;
-    for (std::size_t i = 0; i < doc.m_arrRowKeys.size(); ++i)
-        if (IsPrintable(tests, static_cast<int>(i)) && !m_finished.contains(static_cast<int>(i))) ++m_nTestsLeft;
+    CTestRecord test{};
+    const int rows = static_cast<int>(Source().GridKeys().size());
+    for (int i = 0; i < rows; ++i)
+        if (ReadScopeTest(i, test) && !m_finished.contains(i)) ++m_nTestsLeft;
 
     if (Context().reportSummary) DrawJobSummary(dc);
     GrowPageTable(0);
     m_nPageIndex = 0;
-}
-
-void CDetailedReport::SelectJobTests(UTests& tests) const
-{
-    tests.SelectTag(tests.KeyNoTag());
-    tests.SetFilter("Parent", m_strJobKey);
-}
-
-bool CDetailedReport::IsPrintable(UTests& tests, int index) const
-{
-    const std::vector<std::string>& rows = Doc().m_arrRowKeys;
-    const std::string& key = rows[static_cast<std::size_t>(index)];
-    return Doc().IsTestInReport(key) && tests.SeekExact(key);
 }
 
 void CDetailedReport::DrawBody(IReportCanvas& dc)
@@ -102,30 +86,25 @@ void CDetailedReport::DrawBody(IReportCanvas& dc)
         return;
     }
 
-    CTessaraDoc& doc = Doc();
-    UTests& tests = doc.GetTestsTable();
-    // The grid and the tree find the Tests table as they left it once the page is drawn.
-    CTablePlace keep(tests);
-    SelectJobTests(tests);
-
     const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
     m_nPageIndex = static_cast<int>(page) - 1;
     GrowPageTable(m_nPageIndex);
 
-    const int count = static_cast<int>(doc.m_arrRowKeys.size());
+    const int count = static_cast<int>(Source().GridKeys().size());
     int i = StartIndex(page);
-    m_nLastPage = static_cast<int>(page);
+    m_page.lastPage = static_cast<int>(page);
     // Rows out of the scope, and rows whose test is no longer there, are passed over.
-    while (i >= 0 && i < count && !IsPrintable(tests, i)) ++i;
+    CTestRecord test{};
+    while (i >= 0 && i < count && !ReadScopeTest(i, test)) ++i;
     if (i < 0 || i >= count) {
-        EndPrintAtLastPage(m_pInfo, m_nLastPage);
+        EndPrintAtLastPage(m_pInfo, m_page.lastPage);
         return;
     }
     m_nTestIndex = i;
     m_pPageTest[static_cast<std::size_t>(m_nPageIndex)] = i;
-    LoadTest(tests);
+    LoadTest(test);
     DrawSections(dc);
-    if (m_nPageIndex == m_nPageCount - 1 && m_nTestsLeft <= 0) EndPrintAtLastPage(m_pInfo, m_nLastPage);
+    if (m_nPageIndex == m_nPageCount - 1 && m_nTestsLeft <= 0) EndPrintAtLastPage(m_pInfo, m_page.lastPage);
 }
 
 int CDetailedReport::StartIndex(unsigned page) const
@@ -139,24 +118,17 @@ int CDetailedReport::StartIndex(unsigned page) const
 
 void CDetailedReport::DrawScreenBody(IReportCanvas& dc)
 {
-    // The page's test is sought again at each paint: the shared Tests table may stand
-    // anywhere since the page was made.
-    UTests& tests = Doc().GetTestsTable();
-    CTablePlace keep(tests);
-    tests.ClearFilter();
-    tests.SelectTag(tests.KeyNoTag());
-    if (!tests.SeekExact(m_strTestKey)) return;
-    LoadTest(tests);
+    // The page's test is read again at each paint: it may have changed since the page was made.
+    CTestRecord test{};
+    if (!Source().ReadTestRow(m_strTestKey, test)) return;
+    LoadTest(test);
     DrawSections(dc);
 }
 
 void CDetailedReport::SetTest(const std::string& key)
 {
     m_strTestKey = key;
-    UTests& tests = Doc().GetTestsTable();
-    CTablePlace keep(tests);
-    tests.ClearFilter();
-    if (!tests.ReadRecord(m_Test, key)) m_Test = {};
+    if (!Source().ReadTestRow(key, m_Test)) m_Test = {};
 }
 
 void CDetailedReport::DrawSections(IReportCanvas& dc)

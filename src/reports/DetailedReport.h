@@ -117,17 +117,11 @@ public:
 private:
     // A six-column table drawer: its line height times the lines the table accounts for.
     int DrawTableSection(IReportCanvas& dc, StringId title, StringId subTestName);
-    // The Tests table in key order over the job's tests.
-    void SelectJobTests(UTests& tests) const;
-    // Whether grid row `index` holds a test of the scope that is still there; the table
-    // then stands on it.
-    bool IsPrintable(UTests& tests, int index) const;
     // The grid row from which page `page` looks for its test.
     int StartIndex(unsigned page) const;
     // A measurement page: the page's sections of its test, sought again by key.
     void DrawScreenBody(IReportCanvas& dc);
 
-    std::string m_strJobKey;       // the job whose tests print; taken by the first page
     std::vector<int> m_pPageTest;  // for each page drawn, the grid row of its test; -1 before
     std::set<int> m_finished;      // grid rows whose test has been drawn to its end
 };

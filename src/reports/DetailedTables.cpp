@@ -5,9 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/TessaraDoc.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
+#include "core/ReportSource.h"
 #include "platform/Numbers.h"
 #include "reports/DetailedReport.h"
 
@@ -94,8 +92,6 @@ int CDetailedReport::DrawPowerSumFEXT(IReportCanvas& dc, CDetailedReport& r)
 
 int CDetailedReport::DrawMeasurementTable(IReportCanvas& dc, const std::string& title, const std::string& subTestName)
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    CTablePlace keepSubTests(subTests);
     if (!HasSubTest(subTestName)) return 0;
 
     int lines = 1;
@@ -122,22 +118,14 @@ int CDetailedReport::DrawMeasurementTable(IReportCanvas& dc, const std::string& 
     for (const LimitRule& candidate : kLimitRules)
         if (title == Label(candidate.title)) rule = candidate;
 
-    std::string subTestKey;
-    subTests.GetString(subTestKey, subTests.Field("KeyNo"));
-    UResults& results = Doc().GetResultsTable();
-    CTablePlace keepResults(results);
-    std::array<FieldHandle, 5> data;
-    for (std::size_t c = 0; c < data.size(); ++c) data[c] = results.Field("ColData" + std::to_string(c));
-    const FieldHandle resultField = results.Field("Result");
 
     const std::string& db = Label(ids::kUnitDb);
     std::vector<TableRow> rows;
     std::size_t widest = 1;
-    for (CTableWalk walk(results, results.ParentTag(), subTestKey); walk.Valid(); walk.Next()) {
+    for (const CResultRecord& stored : SubTestRows()) {
         std::array<std::string, 5> col;
-        for (std::size_t c = 0; c < col.size(); ++c) results.GetString(col[c], data[c]);
-        std::string result;
-        results.GetString(result, resultField);
+        for (std::size_t c = 0; c < col.size(); ++c) col[c] = stored[rec::ResColData0 + 2 * c];
+        const std::string& result = stored[rec::ResResult];
 
         const double value = ParseDoubleLoose(col[2]);
         const double limit = ParseDoubleLoose(col[4]);

@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/TessaraDoc.h"
+#include "core/ReportSource.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
 #include "reports/WiremapDiagram.h"
 
 namespace {
@@ -29,10 +28,8 @@ IntRect Moved(IntRect rect, int dx, int dy)
 
 int CDetailedReport::DrawWiremap(IReportCanvas& dc, CDetailedReport& report)
 {
-    UWiremap& wiremaps = report.Doc().GetWiremapTable();
-    CTablePlace keep(wiremaps);
-    CWiremapRecord wire{};
-    if (!wiremaps.ReadRecord(wire, report.m_strTestKey)) return 0;
+    if (!report.m_Whole.HasWiremap()) return 0;
+    const CWiremapRecord& wire = report.m_Whole.m_Wiremap;
     const WiremapParts parts = SplitWiremapData(wire[rec::WireData]);
 
     report.SelectNormalFont(dc);

@@ -3,13 +3,12 @@
 #include <filesystem>
 
 #include "core/LanguageLibrary.h"
-#include "core/TessaraDoc.h"
+#include "core/ReportScope.h"
 #include "database/ProgramGlobals.h"
 #include "platform/TextFormat.h"
 #include "reports/CSVReport.h"
 #include "reports/ExportDlg.h"
 #include "reports/TextReport.h"
-#include "seams/IJobTreeState.h"
 #include "seams/IUserInterface.h"
 
 namespace {
@@ -27,17 +26,15 @@ CodePage ExportCodePage(CodePage database, int language)
     return database == CodePage::Cp932 || language == CLanguageLibrary::kJapanese ? CodePage::Cp932 : CodePage::Cp1252;
 }
 
-CExportCommand::CExportCommand(CTessaraDoc& doc, IReportWindows& windows, std::function<ReportContext()> context,
+CExportCommand::CExportCommand(CReportScope& scope, IReportWindows& windows, std::function<ReportContext()> context,
                                std::function<int()> language)
-    : m_doc(doc), m_windows(windows), m_context(std::move(context)), m_language(std::move(language))
+    : m_scope(scope), m_windows(windows), m_context(std::move(context)), m_language(std::move(language))
 {
 }
 
 bool CExportCommand::IsEnabled() const
 {
-    std::string key;
-    const IJobTreeState* tree = m_doc.m_pJobTree;
-    return m_doc.m_bTablesOpen && tree && tree->GetCurrentJobKey(key) && !tree->IsCurrentInWastebasket();
+    return m_scope.HasExportableJob();
 }
 
 void CExportCommand::OnExport()
@@ -46,12 +43,12 @@ void CExportCommand::OnExport()
     if (!IsEnabled()) return;
     const std::string fileName = theGlobals.String(ids::kExportFileName);
     const std::string filter = theGlobals.String(ids::kExportFilter);
-    m_doc.FillReportSelection();
-    if (m_doc.GetReportTestCount() < 1) {
+    m_scope.TakeGridSelection();
+    if (m_scope.TestCount() < 1) {
         Ask(theGlobals.String(ids::kExportNoTests), mb::kIconExclamation);
         return;
     }
-    CExportDlg dialog(filter, "", fileName, m_doc.m_bAllTests ? 1 : 0);
+    CExportDlg dialog(filter, "", fileName, m_scope.WholeJob() ? 1 : 0);
     if (!dialog.DoModal(m_windows)) return;
     std::string path = dialog.GetPathName();
     if (path.empty()) return;
@@ -69,12 +66,12 @@ void CExportCommand::OnExport()
             mb::kYesNo | mb::kIconExclamation | mb::kDefButton2) != mb::kIdYes)
         return;
 
-    const CodePage cp = ExportCodePage(m_doc.GetTestsTable().GetCodePage(), m_language());
+    const CodePage cp = ExportCodePage(m_scope.TablesCodePage(), m_language());
     if (type == kExportText) {
         // The report is asked for before the file is made: Cancel leaves none behind.
-        const std::optional<TextReportOptions> options = m_windows.RunTextReportDialog();
-        if (!options) return;
-        CTextReport report(m_context(), path, cp, options->type, options->summary, &m_windows);
+        const std::optional<TextReportChoice> choice = m_windows.RunTextReportDialog();
+        if (!choice) return;
+        CTextReport report(m_context(), path, cp, *choice, &m_windows);
         report.Run();
         return;
     }

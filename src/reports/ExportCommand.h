@@ -7,7 +7,7 @@
 #include "platform/CodePage.h"
 #include "reports/ReportContext.h"
 
-class CTessaraDoc;
+class CReportScope;
 class IReportWindows;
 
 // Export files are written in cp932 when the database or the language is Japanese.
@@ -17,7 +17,7 @@ class CExportCommand {
 public:
     // `context` gives the report's surroundings at the time of the export; `language` the
     // language index of the settings.
-    CExportCommand(CTessaraDoc& doc, IReportWindows& windows, std::function<ReportContext()> context,
+    CExportCommand(CReportScope& scope, IReportWindows& windows, std::function<ReportContext()> context,
                    std::function<int()> language);
 
     // A current job outside the wastebasket.
@@ -25,7 +25,7 @@ public:
     void OnExport();
 
 private:
-    CTessaraDoc& m_doc;
+    CReportScope& m_scope;
     IReportWindows& m_windows;
     std::function<ReportContext()> m_context;
     std::function<int()> m_language;

@@ -5,9 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/TessaraDoc.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
+#include "core/ReportSource.h"
 #include "platform/Numbers.h"
 #include "reports/Report.h"
 
@@ -23,19 +21,17 @@ std::string Margin(double value, const std::string& unit)
     return " " + std::string(std::signbit(value) ? "" : " ") + FormatFixed(value, 2) + " " + unit;
 }
 
-void ReadColumns(UResults& results, const char* prefix, FiberCells& out)
-{
-    for (std::size_t c = 0; c < out.size(); ++c) results.GetString(out[c], results.Field(prefix + std::to_string(c)));
-}
-
 }  // namespace
 
-FiberRow ReadFiberRow(UResults& results)
+FiberRow ReadFiberRow(const CResultRecord& results)
 {
+    // Columns 0 to 5 stand name first: ColName0, ColData0, ColName1, ...
     FiberRow row;
-    ReadColumns(results, "ColName", row.names);
-    ReadColumns(results, "ColData", row.data);
-    results.GetString(row.result, results.Field("Result"));
+    for (std::size_t c = 0; c < kFiberColumns; ++c) {
+        row.names[c] = results[rec::ResColName0 + 2 * c];
+        row.data[c] = results[rec::ResColData0 + 2 * c];
+    }
+    row.result = results[rec::ResResult];
     return row;
 }
 
@@ -99,19 +95,14 @@ void DrawFiberRow(CReport& report, IReportCanvas& dc, const FiberColumns& column
     report.SetBlackText(dc);
 }
 
-// The Results rows of the sub-test the SubTests table stands on, in index order; at most
-// `most` of them.
-std::vector<FiberRow> ReadSubTestRows(CReport& report, std::size_t most)
+// The Results rows of the sub-test found, in index order; at most `most` of them.
+std::vector<FiberRow> ReadSubTestRows(const CReport& report, std::size_t most)
 {
-    CTessaraDoc& doc = *report.Context().document;
-    USubTests& subTests = doc.GetSubTestsTable();
-    UResults& results = doc.GetResultsTable();
-    CTablePlace keep(results);
-    std::string key;
-    subTests.GetString(key, subTests.Field("KeyNo"));
     std::vector<FiberRow> rows;
-    for (CTableWalk walk(results, results.ParentTag(), key); walk.Valid() && rows.size() < most; walk.Next())
-        rows.push_back(ReadFiberRow(results));
+    for (const CResultRecord& row : report.SubTestRows()) {
+        if (rows.size() >= most) break;
+        rows.push_back(ReadFiberRow(row));
+    }
     return rows;
 }
 

@@ -9,8 +9,9 @@
 #include "seams/Geometry.h"
 #include "seams/StringIds.h"
 
+#include "database/Records.h"
+
 class CReport;
-class UResults;
 
 inline constexpr std::size_t kFiberColumns = 6;
 inline constexpr std::size_t kFiberVerdictColumn = 1;
@@ -25,8 +26,7 @@ struct FiberRow {
     FiberCells names, data;
     std::string result;
 };
-// The row the table stands on.
-FiberRow ReadFiberRow(UResults& results);
+FiberRow ReadFiberRow(const CResultRecord& results);
 
 // A loss row: the wavelength, the loss (stored in tenths) in dB or, in power mode, dBm, the
 // limit, the margin and the mode's remark. A mode code that is not 0 to 3 gives no remark and

@@ -1,6 +1,5 @@
 #include "reports/PairRowFormatters.h"
 
-#include "database/Results.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "reports/Report.h"
@@ -14,15 +13,9 @@ struct Row {
     std::string result, data0, data1, data2, data3;
 };
 
-Row ReadRow(const UResults& results)
+Row ReadRow(const CResultRecord& r)
 {
-    Row row;
-    results.GetString(row.result, results.Field("Result"));
-    results.GetString(row.data0, results.Field("ColData0"));
-    results.GetString(row.data1, results.Field("ColData1"));
-    results.GetString(row.data2, results.Field("ColData2"));
-    results.GetString(row.data3, results.Field("ColData3"));
-    return row;
+    return {r[rec::ResResult], r[rec::ResColData0], r[rec::ResColData1], r[rec::ResColData2], r[rec::ResColData3]};
 }
 
 bool BeginsWithLess(const std::string& text)
@@ -51,17 +44,26 @@ struct RowTexts {
 };
 using TextsOf = RowTexts (*)(const CReport&, const Row&);
 
+// What sets one formatter apart: its code, whether its rows name a pair and set the line's
+// limit, and its texts.
+struct RowRule {
+    std::string_view code;
+    bool readsPair;
+    bool setsLimit;
+    TextsOf texts;
+};
+
 // The rule of every formatter: pair, verdict, the line's limit once, the value text.
-bool FormatRow(std::string_view code, bool readsPair, bool setsLimit, TextsOf texts, const CReport& report,
-               const UResults& results, PairLine& line, std::string& pair, std::string& value)
+bool FormatRow(const RowRule& rule, const CReport& report, const CResultRecord& record, PairLine& line,
+               std::string& pair, std::string& value)
 {
-    const Row row = ReadRow(results);
-    if (readsPair) pair = row.data0;
-    const bool ownType = report.m_Test[rec::TestType] == code;
+    const Row row = ReadRow(record);
+    if (rule.readsPair) pair = row.data0;
+    const bool ownType = report.m_Test[rec::TestType] == rule.code;
     const std::string& verdict = ownType ? report.m_Test[rec::TestResult] : row.result;
-    const RowTexts made = texts(report, row);
+    const RowTexts made = rule.texts(report, row);
     std::string& limit = line[kLimitCell].value;
-    if (setsLimit && limit.empty() && !pair.empty())
+    if (rule.setsLimit && limit.empty() && !pair.empty())
         limit = ownType ? report.Label(ids::kNotAvailable) : made.limit;
     value = made.value;
     return verdict != "F" && verdict != "f";
@@ -120,39 +122,39 @@ RowTexts TextsC(const CReport& report, const Row& row)
 
 }  // namespace
 
-bool FormatRowL(const CReport& r, const UResults& t, PairLine& line, std::string& pair, std::string& value)
+bool FormatRowL(const CReport& r, const CResultRecord& row, PairLine& line, std::string& pair, std::string& value)
 {
-    return FormatRow("L", true, true, TextsL, r, t, line, pair, value);
+    return FormatRow({"L", true, true, TextsL}, r, row, line, pair, value);
 }
 
-bool FormatRowD(const CReport& r, const UResults& t, PairLine& line, std::string& pair, std::string& value)
+bool FormatRowD(const CReport& r, const CResultRecord& row, PairLine& line, std::string& pair, std::string& value)
 {
-    return FormatRow("D", true, true, TextsD, r, t, line, pair, value);
+    return FormatRow({"D", true, true, TextsD}, r, row, line, pair, value);
 }
 
-bool FormatRowIM(const CReport& r, const UResults& t, PairLine& line, std::string& pair, std::string& value)
+bool FormatRowIM(const CReport& r, const CResultRecord& row, PairLine& line, std::string& pair, std::string& value)
 {
-    return FormatRow("IM", true, true, TextsIM, r, t, line, pair, value);
+    return FormatRow({"IM", true, true, TextsIM}, r, row, line, pair, value);
 }
 
-bool FormatRowR(const CReport& r, const UResults& t, PairLine& line, std::string& pair, std::string& value)
+bool FormatRowR(const CReport& r, const CResultRecord& row, PairLine& line, std::string& pair, std::string& value)
 {
-    return FormatRow("R", true, true, TextsR, r, t, line, pair, value);
+    return FormatRow({"R", true, true, TextsR}, r, row, line, pair, value);
 }
 
-bool FormatRowC(const CReport& r, const UResults& t, PairLine& line, std::string& pair, std::string& value)
+bool FormatRowC(const CReport& r, const CResultRecord& row, PairLine& line, std::string& pair, std::string& value)
 {
-    return FormatRow("C", true, true, TextsC, r, t, line, pair, value);
+    return FormatRow({"C", true, true, TextsC}, r, row, line, pair, value);
 }
 
-bool FormatRowV(const CReport& r, const UResults& t, PairLine& line, std::string& pair, std::string& value)
+bool FormatRowV(const CReport& r, const CResultRecord& row, PairLine& line, std::string& pair, std::string& value)
 {
-    return FormatRow("V", true, true, TextsV, r, t, line, pair, value);
+    return FormatRow({"V", true, true, TextsV}, r, row, line, pair, value);
 }
 
-bool FormatRowH(const CReport& r, const UResults& t, PairLine& line, std::string& pair, std::string& value)
+bool FormatRowH(const CReport& r, const CResultRecord& row, PairLine& line, std::string& pair, std::string& value)
 {
-    return FormatRow("H", false, false, TextsH, r, t, line, pair, value);
+    return FormatRow({"H", false, false, TextsH}, r, row, line, pair, value);
 }
 
 const std::array<PairRowEntry, 7> kPairRows = {{

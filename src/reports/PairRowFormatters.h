@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "database/Records.h"
 #include "seams/StringIds.h"
 
 class CReport;
-class UResults;
 
 // One cell of a pair-data line: cells 0 to 3 are the cable's pairs A to D, and the value text
 // of cell 4 is the line's limit.
@@ -23,19 +23,18 @@ inline constexpr std::size_t kPairLineCells = 6;
 inline constexpr std::size_t kLimitCell = 4;
 using PairLine = std::array<PairCell, kPairLineCells>;
 
-// Reads the Results row the table stands on (moving nothing) for the report's current test;
-// answers the row's verdict (false only for "F" and "f"). `pair` and `value` come in empty.
+// Reads a Results row of the report's current test; answers the row's verdict (false only for "F" and "f"). `pair` and `value` come in empty.
 // On the first row with a pair, while the line's limit is still empty, it sets the limit.
-using PairRowFormatter = bool (*)(const CReport& report, const UResults& results, PairLine& line, std::string& pair,
+using PairRowFormatter = bool (*)(const CReport& report, const CResultRecord& row, PairLine& line, std::string& pair,
                                   std::string& value);
 
-bool FormatRowL(const CReport&, const UResults&, PairLine&, std::string& pair, std::string& value);
-bool FormatRowD(const CReport&, const UResults&, PairLine&, std::string& pair, std::string& value);
-bool FormatRowIM(const CReport&, const UResults&, PairLine&, std::string& pair, std::string& value);
-bool FormatRowR(const CReport&, const UResults&, PairLine&, std::string& pair, std::string& value);
-bool FormatRowC(const CReport&, const UResults&, PairLine&, std::string& pair, std::string& value);
-bool FormatRowV(const CReport&, const UResults&, PairLine&, std::string& pair, std::string& value);
-bool FormatRowH(const CReport&, const UResults&, PairLine&, std::string& pair, std::string& value);
+bool FormatRowL(const CReport&, const CResultRecord&, PairLine&, std::string& pair, std::string& value);
+bool FormatRowD(const CReport&, const CResultRecord&, PairLine&, std::string& pair, std::string& value);
+bool FormatRowIM(const CReport&, const CResultRecord&, PairLine&, std::string& pair, std::string& value);
+bool FormatRowR(const CReport&, const CResultRecord&, PairLine&, std::string& pair, std::string& value);
+bool FormatRowC(const CReport&, const CResultRecord&, PairLine&, std::string& pair, std::string& value);
+bool FormatRowV(const CReport&, const CResultRecord&, PairLine&, std::string& pair, std::string& value);
+bool FormatRowH(const CReport&, const CResultRecord&, PairLine&, std::string& pair, std::string& value);
 
 // Which measurement each line shows, in the order both writers draw them: the code, the
 // SubTests name whose rows are formatted, the line's label, its formatter, and whether the

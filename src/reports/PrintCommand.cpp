@@ -1,46 +1,38 @@
 #include "reports/PrintCommand.h"
 
-#include "core/TessaraDoc.h"
+#include "core/ReportScope.h"
 #include "seams/IPrintWindows.h"
 
-namespace {
-constexpr int kRangeSelection = 2;
-}
-
-CPrintCommand::CPrintCommand(CTessaraDoc& doc, IPrintWindows& windows, ReportChoice choice)
-    : m_doc(doc), m_windows(windows), m_choice(choice)
-{
-}
+CPrintCommand::CPrintCommand(CReportScope& scope, IPrintWindows& windows) : m_scope(scope), m_windows(windows) {}
 
 void CPrintCommand::OnPrint()
 {
-    m_doc.FillReportSelection();
-    PrintDialogData dialog;
-    dialog.selection = !m_doc.m_arrSelectedRows.empty();
-    dialog.printRange = dialog.selection ? kRangeSelection : 0;
-    switch (m_windows.RunPrintDialog(dialog)) {
+    const PrintDialogAnswer answer = m_windows.RunPrintDialog(m_scope.TakeGridSelection());
+    switch (answer.end) {
     case PrintDialogEnd::Print:
-        PrintTests(dialog, true);
+        PrintTests(answer.choice, true);
         break;
     case PrintDialogEnd::Preview:
-        PreviewTests(dialog);
+        PrintTests(answer.choice, false);
         break;
     case PrintDialogEnd::Cancel:
         break;
     }
 }
 
-void CPrintCommand::PrintTests(const PrintDialogData& dialog, bool print)
+void CPrintCommand::PrintTests(const PrintChoice& choice, bool print)
 {
-    if (m_choice.type) *m_choice.type = dialog.reportType;
-    if (m_choice.summary) *m_choice.summary = dialog.summary;
-    m_doc.m_bAllTests = dialog.printRange != kRangeSelection;
-    if (print) m_windows.PrintReport();
-    else m_windows.PreviewReport();
+    m_last = choice;
+    m_scope.SetWholeJob(choice.scope != PrintScope::Selection);
+    if (print) m_windows.PrintReport(m_last);
+    else m_windows.PreviewReport(m_last);
 }
 
 void CPrintCommand::OnFilePrintPreview()
 {
-    m_doc.FillReportSelection();
-    m_windows.PreviewReport();
+    m_scope.TakeGridSelection();
+    // The preview shows the grid's scope now, not the scope of the last print.
+    PrintChoice choice = m_last;
+    choice.file.clear();
+    m_windows.PreviewReport(choice);
 }

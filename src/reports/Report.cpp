@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/TessaraDoc.h"
+#include "core/DocReportSource.h"
+#include "core/TestCodeNames.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -63,16 +62,16 @@ std::size_t CharacterCount(const std::string& text)
 
 }  // namespace
 
-CReport::CReport(const ReportContext& context) : m_context(context)
+CReport::CReport(const ReportContext& context) : m_context(context), m_pSource(context.source)
 {
+    if (!m_pSource && context.document) {
+        m_pOwnSource = std::make_unique<CDocReportSource>(*context.document);
+        m_pSource = m_pOwnSource.get();
+    }
     LoadLabels(kLabelIds);
 }
 
-CReport::~CReport()
-{
-    CTessaraDoc* doc = m_context.document;
-    if (doc && doc->m_bTablesOpen) doc->GetTestsTable().ClearFilter();
-}
+CReport::~CReport() = default;
 
 void CReport::LoadLabels(std::span<const StringId> ids)
 {
@@ -203,34 +202,22 @@ void CReport::LoadCompanyName(std::string& job, std::string& company)
     m_strCompany.clear();
     // A page drawn with no database open has no job to name.
     std::string jobKey;
-    if (!m_context.document || !Doc().GetCurrentJobKey(jobKey)) return;
-
-    UMaster& master = Doc().GetMasterTable();
-    std::string customerKey;
-    {
-        CTablePlace keep(master);
-        CMasterRecord row{};
-        if (!master.ReadNode(row, jobKey)) return;
-        job = row[rec::MasName];
-        customerKey = row[rec::MasCustomer];
-    }
-    if (customerKey.empty()) return;
-    UCustomer& customers = Doc().GetCustomerTable();
-    CTablePlace keep(customers);
-    if (!customers.FindByKey(customerKey)) return;
-    customers.GetString(m_strCompany, customers.Field("Name"));
+    if (!m_pSource || !Source().JobKey(jobKey)) return;
+    Source().JobAndCustomer(jobKey, job, m_strCompany);
     company = m_strCompany;
 }
 
-void CReport::LoadTest(UTests& tests)
+void CReport::LoadTest(const CTestRecord& test)
 {
-    tests.GetRecord(m_Test);
+    m_Test = test;
     m_strTestKey = m_Test[rec::TestKeyNo];
+    m_pSubTest = nullptr;
+    m_Whole = {};
+    if (m_bReadWhole && Source().ReadTest(m_strTestKey, m_Whole) != TestRead::Done) m_Whole = {};
+    m_Whole.m_Test = m_Test;
 
-    UCable& cables = Doc().GetCableTable();
-    CTablePlace keep(cables);
     m_Cable = {};
-    if (!cables.ReadRecord(m_Cable, m_Test[rec::TestCableKey])) {
+    if (!Source().ReadCable(m_Test[rec::TestCableKey], m_Cable)) {
         m_Cable = {};
         m_strCableName.clear();
         m_strCableType.clear();
@@ -302,25 +289,44 @@ void CReport::DrawResultLine(IReportCanvas& dc, const std::string& label)
 {
     SelectBoldFont(dc);
     const int line = dc.LineHeight();
-    USubTests& subTests = Doc().GetSubTestsTable();
-    std::string result;
-    subTests.GetString(result, subTests.Field("Result"));
+    const std::string result = m_pSubTest ? m_pSubTest->m_SubTest[rec::SubResult] : std::string();
     dc.DrawText(m_rcBody, label + ": " + UpperText(ResultText(result)), TextAlign::Left);
     ShrinkRect(0, 2 * line, 0, 0);
 }
 
 bool CReport::HasSubTest(const std::string& name)
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    const CTable::Place before = subTests.SavePlace();
-    const FieldHandle nameField = subTests.Field("Name");
-    for (CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey); sub.Valid(); sub.Next()) {
-        std::string rowName;
-        subTests.GetString(rowName, nameField);
-        if (rowName == name) return true;  // the row found stays current; the walk puts the tag back
-    }
-    subTests.RestorePlace(before);
-    return false;
+    const WholeSubTest* found = m_Whole.SubTestNamed(name);
+    if (found) m_pSubTest = found;
+    return found != nullptr;
+}
+
+std::string CReport::SubTestResult() const
+{
+    return m_pSubTest ? m_pSubTest->m_SubTest[rec::SubResult] : std::string();
+}
+
+const std::vector<CResultRecord>& CReport::SubTestRows() const
+{
+    static const std::vector<CResultRecord> kNone;
+    return m_pSubTest ? m_pSubTest->m_Results : kNone;
+}
+
+const std::vector<CResultRecord>* CReport::ResultsOf(const std::string& name) const
+{
+    for (const WholeSubTest& sub : m_Whole.m_SubTests)
+        if (sub.m_SubTest[rec::SubName] == name && !sub.m_Results.empty()) return &sub.m_Results;
+    return nullptr;
+}
+
+std::string CReport::TestTypeNameOf(const std::string& code) const
+{
+    return TestTypeName(code, m_Whole);
+}
+
+std::string CReport::SubTestNameOf(const std::string& code) const
+{
+    return SubTestName(code, m_Whole);
 }
 
 StringId CReport::FindFiberLossSubTest()

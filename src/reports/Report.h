@@ -9,7 +9,9 @@
 // subtracts h from it.
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,14 +19,16 @@
 #include <vector>
 
 #include "database/Records.h"
+#include "database/WholeTest.h"
 #include "reports/HeaderFooterFields.h"
 #include "reports/PrintInfo.h"
 #include "reports/ReportCanvas.h"
 #include "reports/ReportContext.h"
+#include "reports/ReportPaging.h"
 #include "seams/Geometry.h"
 #include "seams/StringIds.h"
 
-class UTests;
+class IReportSource;
 
 // The job summary's five groups: every test, then by the class of its cable type.
 enum JobSummaryGroup : int { kGroupAll, kGroupTwistedPair, kGroupCoax, kGroupFiber, kGroupUnknown, kGroupCount };
@@ -59,7 +63,6 @@ public:
     static constexpr const char* kCertification = "Tarnwell, Inc. Certified ";
 
     explicit CReport(const ReportContext& context);
-    // Clears the job filter the reports put on the document's Tests table.
     virtual ~CReport();
     CReport(const CReport&) = delete;
     CReport& operator=(const CReport&) = delete;
@@ -68,14 +71,14 @@ public:
     // Loads the labels only a printout shows, keeps the print information and settings, takes
     // the printable area as the body, makes the fonts and reads the logo through the canvas.
     virtual bool BeginPrinting(IReportCanvas& dc, PrintInfo* info);
-    // The label, ": " and the verdict of the SubTests row HasSubTest found, in capitals.
+    // The label, ": " and the verdict of the sub-test HasSubTest found, in capitals.
     virtual void DrawResultLine(IReportCanvas& dc, const std::string& label);
     // The certification title centred at the body's top, then the job block.
     virtual void DrawPageTop(IReportCanvas& dc);
     virtual void DrawFirstPage(IReportCanvas& dc) = 0;
     virtual void DrawBody(IReportCanvas& dc) = 0;
-    // True standing the SubTests table on the current test's first sub-test named `name`;
-    // false leaving the table as it was.
+    // True making the current test's first sub-test named `name` the found one (SubTest());
+    // false leaving the one found before.
     virtual bool HasSubTest(const std::string& name);
     virtual void CreateFonts(IReportCanvas& dc);
     virtual StringId GetTitleId() const = 0;
@@ -90,9 +93,9 @@ public:
     // --- drawing ------------------------------------------------------------------------------
     // The screen's counterpart of BeginPrinting; the caller sets the body.
     bool BeginDisplay(IReportCanvas& dc);
-    // The Tests table's current row becomes the current test, with its cable, the cable
-    // type's text and the frequency range.
-    void LoadTest(UTests& tests);
+    // `test` becomes the current test, read whole, with its cable, the cable type's text and
+    // the frequency range.
+    void LoadTest(const CTestRecord& test);
     // The test's verdict, then three columns: labels and date, cable, NVP and tester, cable
     // type, frequency range and operator.
     void DrawTestBlock(IReportCanvas& dc);
@@ -135,8 +138,8 @@ public:
     // The job summary at the body's top: five columns of counts and lengths.
     void DrawJobSummary(IReportCanvas& dc);
 
-    // The title of the current test's fibre loss measurement, with the SubTests table standing
-    // on its row: the autotest's, else the diagnostic test's; 0 when it has neither.
+    // The title of the current test's fibre loss measurement, its sub-test found: the
+    // autotest's, else the diagnostic test's; 0 when it has neither.
     StringId FindFiberLossSubTest();
 
     // --- utilities -------------------------------------------------------------------------------
@@ -172,6 +175,17 @@ public:
     // A label loaded with the report; empty for an id it did not load.
     const std::string& Label(StringId id) const;
     const ReportContext& Context() const { return m_context; }
+    // The sub-test HasSubTest found last; null before.
+    const WholeSubTest* SubTest() const { return m_pSubTest; }
+    // Its verdict and its Results rows; empty before.
+    std::string SubTestResult() const;
+    const std::vector<CResultRecord>& SubTestRows() const;
+    // The Results rows of the current test's first sub-test named `name` that has any;
+    // null when none has.
+    const std::vector<CResultRecord>* ResultsOf(const std::string& name) const;
+    // The name of a measurement code, for the current test.
+    std::string TestTypeNameOf(const std::string& code) const;
+    std::string SubTestNameOf(const std::string& code) const;
     int Units() const { return m_context.units; }
 
     // --- state that the print view and the subclasses share -------------------------------------
@@ -190,18 +204,30 @@ public:
     bool m_bDateTimeCached = false;
     IntRect m_rcBody;  // what is left of the page; y up
     std::string m_strTestKey;
-    int m_nLastPage = 0;
+    PageCursor m_page;      // where the pages of the scope's tests start and stop
+    std::string m_strJobKey;  // the job whose tests print; taken by the first page
     CTestRecord m_Test{};
+    WholeTest m_Whole;  // the current test with all its rows
     CCableRecord m_Cable{};
     std::string m_strCableType;
     std::string m_strFrequencyRange;
-    int m_nTestsOnPage = 0;
     int m_nJobIndent = 0;
 
 protected:
+    // Whether LoadTest reads the test whole; a report of the Tests rows alone needs no more.
+    bool m_bReadWhole = true;
     void LoadLabels(std::span<const StringId> ids);
-    // The document's tables; a report runs only while a document is open.
-    CTessaraDoc& Doc() const { return *m_context.document; }
+    // What the report reads.
+    const IReportSource& Source() const { return *m_pSource; }
+    // The Tests row of grid row `index` when it is printable: in the print scope and in the
+    // job whose tests print.
+    bool ReadScopeTest(int index, CTestRecord& test) const;
+    // One page of tests of the scope in the grid's row order, from where the page starts
+    // (ReportPaging.cpp): each printable test becomes the current test and goes to
+    // `drawTest` with the number drawn on the page so far; it answers false, drawing
+    // nothing, when the test does not fit, and the page ends before it. Keeps the page's
+    // place, and ends the print after the scope's last test.
+    void DrawScopePage(const std::function<bool(int drawn)>& drawTest);
 
 private:
     void TakeDateTime();
@@ -209,5 +235,8 @@ private:
     void LoadLogo(IReportCanvas& dc);
 
     ReportContext m_context;
+    std::unique_ptr<IReportSource> m_pOwnSource;  // over the document, when none was handed in
+    const IReportSource* m_pSource = nullptr;
+    const WholeSubTest* m_pSubTest = nullptr;
     std::map<StringId, std::string> m_labels;
 };

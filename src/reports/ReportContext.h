@@ -1,5 +1,5 @@
-// What a report is handed when it is made: the open document, the cable-type catalogue and
-// the application's choices that shape a report. Nothing here is owned; the application keeps
+// What a report is handed when it is made: what it reads (the open document, or any other
+// source of tests), the cable-type catalogue and the application's choices that shape a report. Nothing here is owned; the application keeps
 // it all alive for the report's life.
 #pragma once
 #include <ctime>
@@ -7,20 +7,24 @@
 #include <string>
 
 #include "database/StringHelpers.h"
+#include "seams/ReportKind.h"
 
 class CCableTypeCatalog;
 class CTessaraDoc;
+class IReportSource;
 struct PrintSettings;
 
 struct ReportContext {
     CTessaraDoc* document = nullptr;
+    // What the report reads; null: the document's own tables.
+    const IReportSource* source = nullptr;
     const CCableTypeCatalog* cableTypes = nullptr;
     int units = UNITS_FEET;
     // The display font of the settings; an empty face gives the report's own default.
     std::string fontFace;
     int fontSize = 0;  // points
     const PrintSettings* printSettings = nullptr;
-    int reportType = 0;          // 0 single line, 1 brief, 2 detailed
+    ReportKind kind = ReportKind::SingleLine;
     bool reportSummary = false;  // the job summary on page 1
     // The local time now; empty: the system's clock. A report asks it once.
     std::function<std::tm()> clock;

@@ -5,12 +5,10 @@
 #include <array>
 #include <functional>
 
-#include "core/TessaraDoc.h"
+#include "core/ReportSource.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 #include "database/WiremapData.h"
 #include "platform/Numbers.h"
 
@@ -227,15 +225,12 @@ bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bo
     out.limit.clear();
     out.margin.clear();
     if (!ContainsText(m_Test[rec::TestTests], code)) return false;
-    out.name = Doc().GetTestTypeName(code);
+    out.name = TestTypeNameOf(code);
     const std::string& notAvailable = Label(ids::kNotAvailable);
 
     if (code == "W") {
-        UWiremap& wiremaps = Doc().GetWiremapTable();
-        CTablePlace keep(wiremaps);
-        wiremaps.SelectTag(wiremaps.ParentTag());
-        CWiremapRecord wire{};
-        if (m_strTestKey.empty() || !wiremaps.ReadRecord(wire, m_strTestKey)) return false;
+        if (m_strTestKey.empty() || !m_Whole.HasWiremap()) return false;
+        const CWiremapRecord& wire = m_Whole.m_Wiremap;
         out.result = UpperText(ResultText(wire[rec::WireResult], &out.failed));
         out.pair = notAvailable;
         out.margin = notAvailable;
@@ -253,41 +248,27 @@ bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bo
 
     // The first sub-test of that name that has Results rows; each of that name met on the
     // way gives its verdict.
-    const std::string subTestName = Doc().GetSubTestName(code);
-    USubTests& subTests = Doc().GetSubTestsTable();
-    UResults& results = Doc().GetResultsTable();
-    CTablePlace keepSubTests(subTests);
-    CTablePlace keepResults(results);
-    const FieldHandle subName = subTests.Field("Name"), subKey = subTests.Field("KeyNo"),
-                      subResult = subTests.Field("Result");
-    std::string subTestKey;
-    for (CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey); sub.Valid(); sub.Next()) {
-        std::string name;
-        subTests.GetString(name, subName);
-        if (name != subTestName) continue;
-        std::string result, key;
-        subTests.GetString(result, subResult);
-        subTests.GetString(key, subKey);
-        out.result = UpperText(ResultText(result, &out.failed));
-        if (CTableWalk(results, results.ParentTag(), key).Valid()) {
-            subTestKey = key;
+    const std::string subTestName = SubTestNameOf(code);
+    const WholeSubTest* found = nullptr;
+    for (const WholeSubTest& sub : m_Whole.m_SubTests) {
+        if (sub.m_SubTest[rec::SubName] != subTestName) continue;
+        out.result = UpperText(ResultText(sub.m_SubTest[rec::SubResult], &out.failed));
+        if (!sub.m_Results.empty()) {
+            found = &sub;
             break;
         }
     }
-    if (subTestKey.empty()) return false;
+    if (!found) return false;
 
     const SummaryRule& rule = RuleFor(code, skew);
     if (code == "D" && !skew) out.name = Label(ids::kReportDelay);
     const RowContext context{*this, m_context.units};
-    const FieldHandle resResult = results.Field("Result");
-    const FieldHandle columns[5] = {results.Field("ColData0"), results.Field("ColData1"), results.Field("ColData2"),
-                                    results.Field("ColData3"), results.Field("ColData4")};
     bool first = true;
     double best = 0.0;
-    for (CTableWalk walk(results, results.ParentTag(), subTestKey); walk.Valid(); walk.Next()) {
+    for (const CResultRecord& stored : found->m_Results) {
         ResultsRow row;
-        results.GetString(row.result, resResult);
-        for (std::size_t c = 0; c < row.data.size(); ++c) results.GetString(row.data[c], columns[c]);
+        row.result = stored[rec::ResResult];
+        for (std::size_t c = 0; c < row.data.size(); ++c) row.data[c] = stored[rec::ResColData0 + 2 * c];
         const RowSummary s = rule.read(row, context);
         bool replaces = first;
         if (!first && rule.pick == Pick::SmallestMargin) replaces = s.margin < best;
@@ -308,37 +289,25 @@ bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bo
 void CReport::CountJobTests(JobTestCounts& counts)
 {
     counts = {};
-    std::string jobKey;
-    Doc().GetCurrentJobKey(jobKey);
-    UTests& tests = Doc().GetTestsTable();
-    UCable& cables = Doc().GetCableTable();
-    CTablePlace keepTests(tests);
-    CTablePlace keepCables(cables);
-    CTablePlace keepSubTests(Doc().GetSubTestsTable());
-    CTablePlace keepResults(Doc().GetResultsTable());
-    if (tests.SetFilter("Parent", jobKey) != 0) return;
-
+    const IReportSource& source = Source();
     const CCableTypeCatalog empty;
     const CCableTypeCatalog& catalog = m_context.cableTypes ? *m_context.cableTypes : empty;
-    const FieldHandle keyField = tests.Field("KeyNo"), resultField = tests.Field("Result"),
-                      cableField = tests.Field("CableKey");
-    for (CTableWalk test(tests, tests.KeyNoTag(), kEveryRow); test.Valid(); test.Next()) {
-        std::string key, result, cableKey;
-        tests.GetString(key, keyField);
-        if (!Doc().IsTestInReport(key)) continue;
-        tests.GetString(result, resultField);
-        tests.GetString(cableKey, cableField);
+    for (const std::string& key : source.JobTestKeys()) {
+        CTestRecord test{};
+        if (!source.InScope(key) || !source.ReadTestRow(key, test)) continue;
+        const std::string& result = test[rec::TestResult];
+        const std::string& cableKey = test[rec::TestCableKey];
         const bool passed = result == "P" || result == "p";
         auto count = [&](int group) { ++(passed ? counts.passed : counts.failed)[static_cast<std::size_t>(group)]; };
         count(kGroupAll);
 
-        double length = Doc().GetTestLength(key);
+        double length = source.TestLength(key);
         if (length < 0) {
             counts.negativeLength = true;
             length = 0.0;
         }
         CCableRecord cable{};
-        if (!cables.ReadRecord(cable, cableKey)) continue;
+        if (!source.ReadCable(cableKey, cable)) continue;
         CCableType type;
         catalog.LookupByName(cable[rec::CabType], type, 0);
         switch (type.m_cClass) {

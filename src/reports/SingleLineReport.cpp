@@ -1,13 +1,11 @@
 #include "reports/SingleLineReport.h"
 
-#include "core/TessaraDoc.h"
+#include "core/ReportSource.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
 #include "platform/Numbers.h"
 #include "platform/TextTrim.h"
-#include "reports/ReportPaging.h"
 
 namespace {
 
@@ -26,6 +24,7 @@ constexpr int kLineGap = 5;  // between one line's text height and the next line
 
 CSingleLineReport::CSingleLineReport(const ReportContext& context) : CReport(context)
 {
+    m_bReadWhole = false;  // its lines show the Tests row, the cable and the length
     for (int c = 0; c < kColumnCount; ++c) m_strHeadings[c] = theGlobals.String(kColumns[c].heading);
 }
 
@@ -72,58 +71,15 @@ void CSingleLineReport::DrawBody(IReportCanvas& dc)
     SelectNormalFont(dc);
     const int h = dc.LineHeight();
 
-    CTessaraDoc& doc = Doc();
-    UTests& tests = doc.GetTestsTable();
-    // The grid and the tree find the Tests table as they left it once the page is drawn.
-    CTablePlace keep(tests);
-    if (m_strJobKey.empty()) doc.GetCurrentJobKey(m_strJobKey);
-    tests.SelectTag(tests.KeyNoTag());
-    tests.SetFilter("Parent", m_strJobKey);
-
-    const std::vector<std::string>& rows = doc.m_arrRowKeys;
-    const int count = static_cast<int>(rows.size());
-    const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
-    int s = m_pInfo ? PageStartIndex(page, {m_nLastPage, m_nPageFirst, m_nPageStop, m_nTestsOnPage}, count, *m_pInfo)
-                    : 0;
-    bool endOfTests = true;
-    int remaining = 0;
-    if (s >= 0 && s < count) {
-        endOfTests = false;
-        m_nLastPage = static_cast<int>(page);
-        int drawn = 0;
-        remaining = doc.GetReportTestCount();
-        bool firstMet = true;
-        for (;;) {
-            if (s < 0 || s >= count) {
-                endOfTests = true;
-                break;
-            }
-            // A test no longer in the job is passed over: it neither ends the page nor counts.
-            if (!tests.SeekExact(rows[s])) {
-                ++s;
-                continue;
-            }
-            CTestRecord test{};
-            tests.GetRecord(test);
-            if (doc.IsTestInReport(test[rec::TestKeyNo])) {
-                if (firstMet) m_nPageFirst = s;
-                firstMet = false;
-                m_nPageStop = s;
-                bool failed = false;
-                const Line line = BuildLine(test, failed);
-                // The first line of a page is drawn even where it does not fit: a page that
-                // holds none would leave every later page empty too.
-                if (drawn > 0 && !FitsOnPage(h)) break;
-                DrawLine(dc, h + kLineGap, line, failed);
-                ++drawn;
-                --remaining;
-            }
-            ++s;
-            if (test[rec::TestParent] != m_strJobKey || remaining <= 0) break;
-        }
-        m_nTestsOnPage = drawn;
-    }
-    if (endOfTests || remaining <= 0) EndPrintAtLastPage(m_pInfo, m_nLastPage);
+    DrawScopePage([&](int drawn) {
+        bool failed = false;
+        const Line line = BuildLine(m_Test, failed);
+        // The first line of a page is drawn even where it does not fit: a page that holds
+        // none would leave every later page empty too.
+        if (drawn > 0 && !FitsOnPage(h)) return false;
+        DrawLine(dc, h + kLineGap, line, failed);
+        return true;
+    });
 }
 
 CSingleLineReport::Line CSingleLineReport::BuildLine(const CTestRecord& test, bool& failed)
@@ -132,7 +88,7 @@ CSingleLineReport::Line CSingleLineReport::BuildLine(const CTestRecord& test, bo
     line[0] = std::string(Trim(test[rec::TestFrom], TrimEnd::Right));
     line[1] = std::string(Trim(test[rec::TestTo], TrimEnd::Right));
 
-    const double metres = Doc().GetTestLength(test[rec::TestKeyNo]);
+    const double metres = Source().TestLength(test[rec::TestKeyNo]);
     if (metres >= 0) {
         std::string length, unit;
         FormatLength(FormatFixed(metres, 2), length, Units());
@@ -153,12 +109,10 @@ CSingleLineReport::Line CSingleLineReport::BuildLine(const CTestRecord& test, bo
     line[4] = test[rec::TestDate];
     FormatShortDate(line[4]);
 
-    UCable& cables = Doc().GetCableTable();
-    CTablePlace keep(cables);
     CCableRecord cable{};
     // An empty key names no cable: it never stands for the table's first row.
     const std::string cableKey(Trim(test[rec::TestCableKey], TrimEnd::Right));
-    if (cableKey.empty() || !cables.ReadRecord(cable, cableKey)) {
+    if (cableKey.empty() || !Source().ReadCable(cableKey, cable)) {
         line[5] = theGlobals.String(ids::kReportOtherCable);
         return line;
     }

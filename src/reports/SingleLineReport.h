@@ -26,10 +26,7 @@ public:
     void DrawLine(IReportCanvas& dc, int height, const Line& texts, bool failed);
 
     std::array<IntRect, kColumnCount> m_rcColumns{};
-    std::string m_strJobKey;  // the job whose tests print; taken by the first page
     Line m_strHeadings;
-    int m_nPageFirst = 0;  // index in the grid's rows of the first test met on the page drawn last
-    int m_nPageStop = 0;   // index at which that page stopped
 
 private:
     void LayoutColumns();

@@ -1,10 +1,9 @@
 #include "reports/TestInfoForm.h"
 
-#include "core/TessaraDoc.h"
+#include "core/ReportSource.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -54,11 +53,7 @@ bool CTestInfoForm::Load(const std::string& testKey)
 {
     ReadJob();
     CTestRecord test{};
-    {
-        UTests& tests = m_doc.GetTestsTable();
-        CTablePlace keep(tests);
-        if (!tests.ReadRecord(test, testKey)) return false;
-    }
+    if (!m_source.ReadTestRow(testKey, test)) return false;
     std::string model = test[rec::TestModel];
     if (model.empty()) model = FamilyName(test[rec::TestTesterType]);
     m_strTester = model + " [" + test[rec::TestNESerialNo] + "/" + test[rec::TestFESerialNo] + "]";
@@ -80,11 +75,9 @@ bool CTestInfoForm::Load(const std::string& testKey)
 
 void CTestInfoForm::ReadCable(const std::string& cableKey, std::string& cableName, std::array<std::string, 4>& pairs)
 {
-    UCable& cables = m_doc.GetCableTable();
-    CTablePlace keep(cables);
     CCableRecord cable{};
     // An empty key names no cable, rather than whichever row comes first.
-    if (!cables.ReadRecord(cable, cableKey)) {
+    if (!m_source.ReadCable(cableKey, cable)) {
         cableName = theGlobals.String(ids::kTestInfoNoCable);
         return;
     }
@@ -105,23 +98,14 @@ void CTestInfoForm::ReadCable(const std::string& cableKey, std::string& cableNam
 
 void CTestInfoForm::ShowJobCustomer(const std::string& jobKey)
 {
-    UMaster& master = m_doc.GetMasterTable();
-    CMasterRecord job{};
-    {
-        CTablePlace keep(master);
-        if (!master.ReadNode(job, jobKey)) return;
-    }
-    UCustomer& customers = m_doc.GetCustomerTable();
-    CTablePlace keep(customers);
-    if (customers.FindByKey(job[rec::MasCustomer])) customers.GetString(m_strCompany, customers.Field("Name"));
+    std::string job, customer;
+    if (m_source.JobAndCustomer(jobKey, job, customer)) m_strCompany = customer;
 }
 
 void CTestInfoForm::ReadJob()
 {
-    std::string jobKey;
-    if (!m_doc.GetCurrentJobKey(jobKey)) return;
-    UMaster& master = m_doc.GetMasterTable();
-    CTablePlace keep(master);
-    CMasterRecord job{};
-    if (master.ReadNode(job, jobKey)) m_strJob = job[rec::MasName];
+    std::string jobKey, job, customer;
+    if (!m_source.JobKey(jobKey)) return;
+    m_source.JobAndCustomer(jobKey, job, customer);
+    if (!job.empty()) m_strJob = job;
 }

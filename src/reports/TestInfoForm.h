@@ -8,7 +8,7 @@
 #include <vector>
 
 class CCableTypeCatalog;
-class CTessaraDoc;
+class IReportSource;
 
 // The NVP list: one entry of string 488 and the value when the four values agree, else one
 // entry per pair (its name, two blanks, its value); an empty value first adds one entry of
@@ -18,7 +18,7 @@ std::vector<std::string> NvpListEntries(const std::array<std::string, 4>& pairs,
 
 class CTestInfoForm {
 public:
-    CTestInfoForm(CTessaraDoc& doc, const CCableTypeCatalog& catalog) : m_doc(doc), m_catalog(catalog) {}
+    CTestInfoForm(const IReportSource& source, const CCableTypeCatalog& catalog) : m_source(source), m_catalog(catalog) {}
 
     // Reads everything shown for the test with this KeyNo. False when there is no such test:
     // then only the job text is filled and the title stays empty. Tables are left as found.
@@ -42,6 +42,6 @@ private:
     void ReadCable(const std::string& cableKey, std::string& cableName, std::array<std::string, 4>& pairs);
     void ReadJob();
 
-    CTessaraDoc& m_doc;
+    const IReportSource& m_source;
     const CCableTypeCatalog& m_catalog;
 };

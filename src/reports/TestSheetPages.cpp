@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "core/TessaraDoc.h"
+#include "core/TestCodeNames.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 
 namespace {
 
@@ -65,46 +63,21 @@ const TestPageSpec& SpecOf(TestPage page)
     return *std::find_if(std::begin(kPages), std::end(kPages), [page](const TestPageSpec& s) { return s.page == page; });
 }
 
-bool IsMeasurementPassed(CTessaraDoc& doc, const std::string& testKey, std::string_view code)
+bool IsMeasurementPassed(const WholeTest& test, std::string_view code)
 {
-    UTests& tests = doc.GetTestsTable();
-    std::string codes;
-    {
-        CTablePlace keep(tests);
-        CTestRecord test{};
-        if (!tests.ReadRecord(test, testKey)) return false;
-        codes = test[rec::TestTests];
-    }
-    if (!ContainsText(codes, code)) return false;
+    if (test.m_Test[rec::TestKeyNo].empty() || !ContainsText(test.m_Test[rec::TestTests], code)) return false;
 
-    const std::string name = doc.GetSubTestName(std::string(code));
+    const std::string name = SubTestName(std::string(code), test);
     std::string result;
-    if (code == "W") {
-        UWiremap& wiremap = doc.GetWiremapTable();
-        CTablePlace keep(wiremap);
-        if (CTableWalk row(wiremap, wiremap.ParentTag(), testKey); row.Valid())
-            wiremap.GetString(result, wiremap.Field("Result"));
-    }
-    USubTests& subTests = doc.GetSubTestsTable();
-    CTablePlace keep(subTests);
-    const FieldHandle nameField = subTests.Field("Name"), resultField = subTests.Field("Result");
-    for (CTableWalk row(subTests, subTests.ParentTag(), testKey); row.Valid(); row.Next()) {
-        std::string rowName;
-        subTests.GetString(rowName, nameField);
-        if (rowName == name) subTests.GetString(result, resultField);
-    }
+    if (code == "W" && test.HasWiremap()) result = test.m_Wiremap[rec::WireResult];
+    for (const WholeSubTest& sub : test.m_SubTests)
+        if (sub.m_SubTest[rec::SubName] == name) result = sub.m_SubTest[rec::SubResult];
     return IsPass(result);
 }
 
-std::vector<SheetPage> ChooseSheetPages(CTessaraDoc& doc, const std::string& testKey)
+std::vector<SheetPage> ChooseSheetPages(const WholeTest& test)
 {
-    std::string codes;
-    {
-        UTests& tests = doc.GetTestsTable();
-        CTablePlace keep(tests);
-        CTestRecord test{};
-        if (tests.ReadRecord(test, testKey)) codes = test[rec::TestTests];
-    }
+    const std::string& codes = test.m_Test[rec::TestTests];
     std::vector<SheetPage> pages;
     for (const TestPageSpec& spec : kPages) {
         if (spec.page == TestPage::Default) break;
@@ -112,7 +85,7 @@ std::vector<SheetPage> ChooseSheetPages(CTessaraDoc& doc, const std::string& tes
         for (std::string_view code : spec.codes) {
             if (!HasCodeToken(code, codes)) continue;
             present = true;
-            passed = passed && IsMeasurementPassed(doc, testKey, code);
+            passed = passed && IsMeasurementPassed(test, code);
         }
         if (present) pages.push_back({spec.page, passed});
     }

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-class CTessaraDoc;
+#include "database/WholeTest.h"
+
 
 enum class TestPage {
     Wiremap,
@@ -50,11 +51,10 @@ struct SheetPage {
 
 // True when the test's stored result for the measurement is a pass: the last of its SubTests
 // rows of that measurement's name decides, and for "W" the wiremap's own Result comes before
-// them. Only "P" and "p" pass; a code the test does not list never does. The tables are left
-// as they were found.
-bool IsMeasurementPassed(CTessaraDoc& doc, const std::string& testKey, std::string_view code);
+// them. Only "P" and "p" pass; a code the test does not list never does.
+bool IsMeasurementPassed(const WholeTest& test, std::string_view code);
 
 // The pages of the test with this KeyNo: each page whose codes the Tests field lists as whole
 // tokens, passed when every listed code of it passed; the default page alone when none is
-// listed or the test is not found.
-std::vector<SheetPage> ChooseSheetPages(CTessaraDoc& doc, const std::string& testKey);
+// listed or the test is empty (not found).
+std::vector<SheetPage> ChooseSheetPages(const WholeTest& test);

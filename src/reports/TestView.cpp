@@ -11,13 +11,16 @@
 #include "reports/SingleLineReport.h"
 #include "seams/IProgress.h"
 
-bool IsReportKindBuilt(int /*kind*/) { return true; }
-
-std::unique_ptr<CReport> MakeReport(int kind, const ReportContext& context, bool screenPage)
+std::unique_ptr<CReport> MakeReport(ReportKind kind, const ReportContext& context, bool screenPage)
 {
-    if (!IsReportKindBuilt(kind)) return nullptr;
-    if (kind == kReportBrief) return std::make_unique<CBriefReport>(context);
-    if (kind == kReportDetailed) return std::make_unique<CDetailedReport>(context, screenPage);
+    switch (kind) {
+    case ReportKind::Brief:
+        return std::make_unique<CBriefReport>(context);
+    case ReportKind::Detailed:
+        return std::make_unique<CDetailedReport>(context, screenPage);
+    case ReportKind::SingleLine:
+        break;
+    }
     return std::make_unique<CSingleLineReport>(context);
 }
 
@@ -27,7 +30,7 @@ CTestView::CTestView(const ReportContext& context, ReportMaker maker) : m_contex
 
 CTestView::~CTestView() = default;
 
-void CTestView::SetReportKind(int kind, bool screenPage)
+void CTestView::SetReportKind(ReportKind kind, bool screenPage)
 {
     m_nReportKind = kind;
     m_bScreenPage = screenPage;
@@ -43,7 +46,7 @@ CReport* CTestView::CreateReport()
 
 bool CTestView::OnBeginPrinting(IReportCanvas& dc, PrintInfo& info)
 {
-    SetReportKind(m_context.reportType, false);
+    SetReportKind(m_context.kind, false);
     if (!m_pReport) return false;
     return m_pReport->BeginPrinting(dc, &info);
 }

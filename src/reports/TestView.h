@@ -13,37 +13,29 @@
 
 class IProgress;
 
-// The report kinds of the print dialog and the application's report type.
-inline constexpr int kReportSingleLine = 0;
-inline constexpr int kReportBrief = 1;
-inline constexpr int kReportDetailed = 2;
-
-// Whether a report of this kind can be made yet (the print dialog offers only those).
-bool IsReportKindBuilt(int kind);
-// The report of a kind: brief for 1, detailed for 2, single line for any other; null for a
-// kind not built yet.
-std::unique_ptr<CReport> MakeReport(int kind, const ReportContext& context, bool screenPage);
+// The report of a kind; `screenPage` makes a detailed report the one page of a window.
+std::unique_ptr<CReport> MakeReport(ReportKind kind, const ReportContext& context, bool screenPage);
 
 class CTestView {
 public:
     static constexpr unsigned kMinPage = 1;
     static constexpr unsigned kMaxPage = 0xFFFF;
 
-    using ReportMaker = std::function<std::unique_ptr<CReport>(int kind, const ReportContext&, bool screenPage)>;
+    using ReportMaker = std::function<std::unique_ptr<CReport>(ReportKind kind, const ReportContext&, bool screenPage)>;
 
-    // `context` is every report's surroundings; its report type is the kind each run makes.
+    // `context` is every report's surroundings; its kind is the report each run makes.
     explicit CTestView(const ReportContext& context, ReportMaker maker = MakeReport);
     ~CTestView();
     CTestView(const CTestView&) = delete;
     CTestView& operator=(const CTestView&) = delete;
 
     // Keeps both and makes the report of that kind.
-    void SetReportKind(int kind, bool screenPage);
+    void SetReportKind(ReportKind kind, bool screenPage);
     // Replaces the owned report by a new one of the kept kind.
     CReport* CreateReport();
     CReport* GetReport() const { return m_pReport.get(); }
 
-    // A fresh report of the context's report type, begun on `dc`; false when none was made.
+    // A fresh report of the context's kind, begun on `dc`; false when none was made.
     bool OnBeginPrinting(IReportCanvas& dc, PrintInfo& info);
     // The steps of one page: the body is the printable area less the margins, then the page
     // header, the title and job block, the first-page block on page 1 only, the footer, and
@@ -59,7 +51,7 @@ public:
                         bool* cancelled = nullptr);
 
     bool m_bScreenPage = false;
-    int m_nReportKind = kReportSingleLine;
+    ReportKind m_nReportKind = ReportKind::SingleLine;
     unsigned m_nMinPage = kMinPage;
     unsigned m_nMaxPage = kMaxPage;
 

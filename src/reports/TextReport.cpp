@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/TessaraDoc.h"
+#include "core/ReportSource.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "platform/TextTrim.h"
@@ -81,9 +79,9 @@ std::string RightTrimmed(const std::string& text)
 
 }  // namespace
 
-CTextReport::CTextReport(const ReportContext& context, const std::string& path, CodePage cp, int type, bool summary,
-                         IReportWindows* windows)
-    : CReport(context), m_file(path, cp), m_pWindows(windows), m_nType(type), m_bSummary(summary)
+CTextReport::CTextReport(const ReportContext& context, const std::string& path, CodePage cp,
+                         const TextReportChoice& choice, IReportWindows* windows)
+    : CReport(context), m_file(path, cp), m_pWindows(windows), m_choice(choice)
 {
     LoadLabels(kTextLabelIds);
     for (const PairRowEntry& row : kPairRows)
@@ -103,12 +101,17 @@ StringId CTextReport::GetTitleId() const
 bool CTextReport::Run()
 {
     if (m_file.ok()) {
-        if (m_nType == kTextBrief)
+        switch (m_choice.kind) {
+        case ReportKind::Brief:
             WriteBriefReport();
-        else if (m_nType == kTextDetailed)
+            break;
+        case ReportKind::Detailed:
             WriteDetailedReport();
-        else
+            break;
+        case ReportKind::SingleLine:
             WriteSingleLineReport();
+            break;
+        }
     }
     const Status failure = m_file.Close();
     if (!failure.ok()) {
@@ -187,15 +190,7 @@ void CTextReport::WriteCentredBlock(const std::string& bytes)
 
 std::vector<CResultRecord> CTextReport::SubTestResults()
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    std::string key;
-    subTests.GetString(key, subTests.Field("KeyNo"));
-    UResults& results = Doc().GetResultsTable();
-    CTablePlace keep(results);
-    std::vector<CResultRecord> rows;
-    for (CTableWalk walk(results, results.ParentTag(), key); walk.Valid(); walk.Next())
-        results.GetRecord(rows.emplace_back());
-    return rows;
+    return SubTestRows();
 }
 
 // --- the blocks every report type shares -------------------------------------------------------------
@@ -256,35 +251,29 @@ void CTextReport::WriteJobSummary()
 template <typename TestFn>
 void CTextReport::WalkTests(TestFn test)
 {
-    UTests& tests = Doc().GetTestsTable();
-    CTablePlace keep(tests);
-    if (m_strJobKey.empty() && !Doc().GetCurrentJobKey(m_strJobKey)) return;
-    if (tests.SetFilter("Parent", m_strJobKey) != 0) return;
+    const IReportSource& source = Source();
+    if (m_strJobKey.empty() && !source.JobKey(m_strJobKey)) return;
+    const std::vector<std::string> keys = source.JobTestKeys();
 
     std::unique_ptr<IProgress> window = m_pWindows ? m_pWindows->MakeProgress(ids::kExportCaption) : nullptr;
     CNoProgress none;
     IProgress& progress = window ? *window : none;
-    const int total = Doc().GetReportTestCount();
+    const int total = source.ScopeCount();
     progress.SetRange(0, total);
     progress.SetStep(1);
-    const FieldHandle keyField = tests.Field("KeyNo"), fromField = tests.Field("From");
     int counted = 0;
-    CTableWalk walk(tests, tests.KeyNoTag(), kEveryRow);
-    while (walk.Valid()) {
-        std::string key;
-        tests.GetString(key, keyField);
-        if (Doc().IsTestInReport(key)) {
+    for (std::size_t i = 0; i < keys.size();) {
+        CTestRecord row{};
+        if (source.InScope(keys[i]) && source.ReadTestRow(keys[i], row)) {
             ++counted;
             progress.StepIt();
-            std::string from;
-            tests.GetString(from, fromField);
             progress.SetMessage(FormatInserts(theGlobals.String(ids::kExportProgress),
-                                              {FormatInt(counted), RightTrimmed(from)}));
-            test(tests);
+                                              {FormatInt(counted), RightTrimmed(row[rec::TestFrom])}));
+            test(row);
         }
-        walk.Next();
+        ++i;
         // Cancel is asked only while there is more to write.
-        if (!walk.Valid() || counted >= total || !m_file.ok() || progress.CheckCancel()) break;
+        if (i >= keys.size() || counted >= total || !m_file.ok() || progress.CheckCancel()) break;
     }
 }
 
@@ -294,11 +283,11 @@ void CTextReport::WriteSingleLineReport()
 {
     WriteTitle(ids::kReportTitleSingleLine);
     WriteJobHeader();
-    if (m_bSummary) WriteJobSummary();
+    if (m_choice.summary) WriteJobSummary();
 
     m_columns.assign(kSingleLineColumns, {});
     for (std::size_t c = 0; c < kSingleLineColumns; ++c) m_columns[c].push_back(Text(kSingleLineHeadings[c]));
-    WalkTests([this](UTests&) { AddSingleLineRow(); });
+    WalkTests([this](const CTestRecord& test) { AddSingleLineRow(test); });
 
     for (const std::string& row : LayOut(m_columns, false)) {
         WriteLine(row);
@@ -311,9 +300,9 @@ void CTextReport::WriteTestBlocks(StringId title, BlockFn block)
 {
     WriteTitle(title);
     WriteJobHeader();
-    if (m_bSummary) WriteJobSummary();
-    WalkTests([this, &block](UTests& tests) {
-        LoadTest(tests);
+    if (m_choice.summary) WriteJobSummary();
+    WalkTests([this, &block](const CTestRecord& test) {
+        LoadTest(test);
         block();
     });
 }
@@ -338,10 +327,8 @@ void CTextReport::WriteDetailedReport()
     });
 }
 
-void CTextReport::AddSingleLineRow()
+void CTextReport::AddSingleLineRow(const CTestRecord& test)
 {
-    CTestRecord test{};
-    Doc().GetTestsTable().GetRecord(test);
     std::vector<std::string> cells(kSingleLineColumns);
     cells[0] = RightTrimmed(test[rec::TestFrom]);
     cells[1] = ResultText(test[rec::TestResult]);
@@ -350,12 +337,10 @@ void CTextReport::AddSingleLineRow()
     if (!status.empty() && status.front() != 'E') {
         cells[2] = test[rec::TestDate];
         FormatShortDate(cells[2]);
-        UCable& cables = Doc().GetCableTable();
-        CTablePlace keep(cables);
         CCableRecord cable{};
         // An empty key names no cable: it never stands for the table's first row.
         const std::string cableKey = RightTrimmed(test[rec::TestCableKey]);
-        if (!cableKey.empty() && cables.ReadRecord(cable, cableKey)) {
+        if (!cableKey.empty() && Source().ReadCable(cableKey, cable)) {
             const CCableTypeCatalog empty;
             const CCableTypeCatalog& catalog = Context().cableTypes ? *Context().cableTypes : empty;
             CCableType type;

@@ -15,11 +15,9 @@
 #include "reports/ExportFile.h"
 #include "reports/PairRowFormatters.h"
 #include "reports/Report.h"
+#include "seams/ReportKind.h"
 
 class IReportWindows;
-
-// Report types; any other value writes the single-line report.
-enum TextReportType : int { kTextSingleLine = 0, kTextBrief = 1, kTextDetailed = 2 };
 
 // A line of the detailed report's pair-data table: the SubTests name whose Results rows it
 // shows, its label and the formatter of each row; the delay line also gets its spread note.
@@ -53,7 +51,7 @@ public:
 
     // Creates the file at `path`, replacing one that exists; `windows` lends the progress
     // window (none when null).
-    CTextReport(const ReportContext& context, const std::string& path, CodePage cp, int type, bool summary,
+    CTextReport(const ReportContext& context, const std::string& path, CodePage cp, const TextReportChoice& choice,
                 IReportWindows* windows);
     ~CTextReport() override;
 
@@ -109,8 +107,8 @@ public:
     std::vector<FrequencySectionSpec> m_FrequencySections;
 
 private:
-    // One cell in each of the six columns from the Tests table's current row.
-    void AddSingleLineRow();
+    // One cell in each of the six columns from the test's row.
+    void AddSingleLineRow(const CTestRecord& test);
     void WriteSingleLineReport();
     void WriteBriefReport();
     void WriteDetailedReport();
@@ -118,7 +116,7 @@ private:
     template <typename BlockFn>
     void WriteTestBlocks(StringId title, BlockFn block);
     // The tests of the scope in KeyNo order under a progress window; `test` is called with
-    // the Tests table on each. Stops at a cancel or a failed write.
+    // each one's row. Stops at a cancel or a failed write.
     template <typename TestFn>
     void WalkTests(TestFn test);
 
@@ -137,9 +135,7 @@ private:
 
     CExportFile m_file;
     IReportWindows* m_pWindows;
-    int m_nType;
-    bool m_bSummary;
-    std::string m_strJobKey;
+    TextReportChoice m_choice;
     std::string m_strLineBreak = "\r\n";
     std::vector<std::vector<std::string>> m_columns;  // the single-line body's cells, in bytes
 };

@@ -3,9 +3,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "core/TessaraDoc.h"
+#include "core/ReportSource.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
 #include "platform/Numbers.h"
 #include "reports/TextReport.h"
 
@@ -67,9 +66,7 @@ void CTextReport::WriteTestBlock()
 
 void CTextReport::WriteSectionTitle(const std::string& label)
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    std::string result;
-    subTests.GetString(result, subTests.Field("Result"));
+    const std::string result = SubTestResult();
     WriteText(m_strLineBreak);
     WriteText(Encoded(label) + ": " + Encoded(UpperText(ResultText(result))));
     WriteText(m_strLineBreak);
@@ -81,8 +78,6 @@ void CTextReport::WriteBriefTest()
 {
     WriteTestBlock();
     if (ContainsText(m_Test[rec::TestTests], "FI")) {
-        USubTests& subTests = Doc().GetSubTestsTable();
-        CTablePlace keep(subTests);
         if (HasSubTest(Label(ids::kSubTestFiber))) WriteFiberSummarySection();
     } else {
         Columns columns(std::size(kBriefHeadings));

@@ -4,10 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "core/TessaraDoc.h"
+#include "core/ReportSource.h"
 #include "database/StringHelpers.h"
-#include "database/TablePlace.h"
-#include "database/TableWalk.h"
 #include "database/WiremapData.h"
 #include "platform/Numbers.h"
 #include "reports/TextReport.h"
@@ -65,11 +63,8 @@ void CTextReport::WriteDetailedTest()
 
 void CTextReport::WriteWiremapSection()
 {
-    UWiremap& wiremaps = Doc().GetWiremapTable();
-    CTablePlace keep(wiremaps);
-    wiremaps.SelectTag(wiremaps.ParentTag());
-    CWiremapRecord wire{};
-    if (!m_strTestKey.empty() && wiremaps.ReadRecord(wire, m_strTestKey)) {
+    const CWiremapRecord& wire = m_Whole.m_Wiremap;
+    if (m_Whole.HasWiremap()) {
         WriteText(m_strLineBreak);
         WriteText(Text(ids::kWiremapTitle) + ": " + Encoded(UpperText(ResultText(wire[rec::WireResult]))));
         WriteText(m_strLineBreak);
@@ -155,28 +150,15 @@ void CTextReport::WritePairDataSection()
 
 bool CTextReport::AddPairDataRow(const PairDataRowSpec& spec, std::string& spread, std::vector<std::string>& row)
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    UResults& results = Doc().GetResultsTable();
-    CTablePlace keepSubTests(subTests);
-    CTablePlace keepResults(results);
-    const FieldHandle nameField = subTests.Field("Name"), keyField = subTests.Field("KeyNo");
-    std::string subTestKey;
-    for (CTableWalk sub(subTests, subTests.ParentTag(), m_strTestKey); sub.Valid() && subTestKey.empty();
-         sub.Next()) {
-        std::string name, key;
-        subTests.GetString(name, nameField);
-        if (name != spec.name) continue;
-        subTests.GetString(key, keyField);
-        if (CTableWalk(results, results.ParentTag(), key).Valid()) subTestKey = key;
-    }
-    if (subTestKey.empty()) return false;
+    const std::vector<CResultRecord>* rows = ResultsOf(spec.name);
+    if (!rows) return false;
 
     PairLine cells{};
     bool allPass = true;
     const double delayLimit = ParseDoubleLoose(m_Cable[rec::CabDlyLmt]);
-    for (CTableWalk walk(results, results.ParentTag(), subTestKey); walk.Valid(); walk.Next()) {
+    for (const CResultRecord& record : *rows) {
         std::string pair, value;
-        bool pass = spec.formatter(*this, results, cells, pair, value);
+        bool pass = spec.formatter(*this, record, cells, pair, value);
         if (!pair.empty()) {
             // A delay passes only below its limit, counted in whole tenths of a nanosecond.
             if (spec.delay) pass = std::trunc(delayLimit * 10) > std::trunc(ParseDoubleLoose(value) * 10);
@@ -221,8 +203,6 @@ bool CTextReport::AddPairDataRow(const PairDataRowSpec& spec, std::string& sprea
 
 void CTextReport::WriteFiberTestSection()
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    CTablePlace keep(subTests);
     const StringId title = FindFiberLossSubTest();
     if (title == 0) {
         // A fibre event test writes its event table instead.
@@ -264,8 +244,6 @@ void CTextReport::WriteFiberTestSection()
 
 void CTextReport::WriteFrequencySection(const FrequencySectionSpec& section)
 {
-    USubTests& subTests = Doc().GetSubTestsTable();
-    CTablePlace keep(subTests);
     if (!HasSubTest(section.name)) return;
     WriteSectionTitle(section.title);
 

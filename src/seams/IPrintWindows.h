@@ -1,25 +1,24 @@
 // The windows of printing as the document's print road reaches them: the print dialog, and
-// the print or preview of the report the application chose last over the document's print
-// scope. The reports' windows implement it; tests use a scripted fake.
+// the print or preview of a chosen report over the document's print scope. The reports'
+// windows implement it; tests use a scripted fake.
 #pragma once
-
-struct PrintDialogData {
-    // Grid rows are selected: the dialog offers the selected tests and opens at them.
-    bool selection = false;
-    // What the user chose; read after Print or Preview.
-    int reportType = 0;     // 0 single line, 1 brief, 2 detailed
-    bool summary = true;    // the job summary on page 1
-    int printRange = 0;     // 2 the selected tests, 0 every test of the job
-};
+#include "seams/ReportKind.h"
 
 enum class PrintDialogEnd { Cancel, Print, Preview };
+
+// How the print dialog closed and, after Print or Preview, what it chose.
+struct PrintDialogAnswer {
+    PrintDialogEnd end = PrintDialogEnd::Cancel;
+    PrintChoice choice;
+};
 
 class IPrintWindows {
 public:
     virtual ~IPrintWindows() = default;
-    // The printer chosen in the dialog becomes the application's on Print and on Preview.
-    virtual PrintDialogEnd RunPrintDialog(PrintDialogData& data) = 0;
-    // The application's report type and summary flag, on its printer or in a preview window.
-    virtual void PrintReport() = 0;
-    virtual void PreviewReport() = 0;
+    // The dialog offers the selected tests and opens at them when `selection` (grid rows are
+    // selected). The printer chosen in it becomes the application's on Print and on Preview.
+    virtual PrintDialogAnswer RunPrintDialog(bool selection) = 0;
+    // The report of `choice`, on the application's printer or in a preview window.
+    virtual void PrintReport(const PrintChoice& choice) = 0;
+    virtual void PreviewReport(const PrintChoice& choice) = 0;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "seams/IProgress.h"
+#include "seams/ReportKind.h"
 #include "seams/StringIds.h"
 
 // The save-file dialog's preset: the filter in the language files' "description|pattern|...||"
@@ -24,13 +25,6 @@ struct ExportDialogChoice {
     int filterIndex = 0;
 };
 
-// What the text report dialog chose: the report type (0 single line, 1 brief, 2 detailed)
-// and whether the job summary follows the job header.
-struct TextReportOptions {
-    int type = 0;
-    bool summary = true;
-};
-
 class IReportWindows {
 public:
     virtual ~IReportWindows() = default;
@@ -39,7 +33,7 @@ public:
     virtual std::optional<ExportDialogChoice> RunExportDialog(const ExportDialogRequest& request) = 0;
     // The modal text report dialog, opening at single line with the summary ticked; nullopt
     // for Cancel.
-    virtual std::optional<TextReportOptions> RunTextReportDialog() = 0;
+    virtual std::optional<TextReportChoice> RunTextReportDialog() = 0;
     // A modeless progress window captioned with string `captionId`; null when none can be made.
     virtual std::unique_ptr<IProgress> MakeProgress(StringId captionId) = 0;
 };

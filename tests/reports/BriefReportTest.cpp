@@ -201,7 +201,7 @@ TEST_F(BriefReportTest, AJobWithNoTestInScopePrintsOnePageWithItsTop)
         canvas = CRecordingCanvas();
         Grid({});
         ReportContext context = Context();
-        context.reportType = kReportBrief;
+        context.kind = ReportKind::Brief;
         context.reportSummary = asked;
         CTestView view(context);
         info = PrintInfo{};

@@ -268,7 +268,7 @@ protected:
         }
         report->m_rcBody = {0, 0, 1000, -100000};
         StandOn(test);
-        report->LoadTest(doc.GetTestsTable());
+        report->LoadTest(CurrentTest());
         return report;
     }
 

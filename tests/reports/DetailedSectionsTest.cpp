@@ -42,7 +42,7 @@ protected:
         }
         report->m_rcBody = kBody;
         StandOn(testKey);
-        report->LoadTest(doc.GetTestsTable());
+        report->LoadTest(CurrentTest());
         canvas.calls.clear();
         return *report;
     }

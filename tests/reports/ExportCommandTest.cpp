@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "core/ReportScope.h"
 #include "reports/ExportDlg.h"
 #include "support/FakeReportWindows.h"
 #include "support/ReportFolder.h"
@@ -59,7 +60,8 @@ protected:
         ShowInGrid({autotest, crossed});
         doc.m_nTestCount = 2;
     }
-    CExportCommand command{doc, windows, [this] { return Context(); }, [] { return 0; }};
+    CReportScope scope{doc};
+    CExportCommand command{scope, windows, [this] { return Context(); }, [] { return 0; }};
     FakeReportWindows windows;
 };
 
@@ -109,7 +111,7 @@ TEST_F(ExportCommandTest, ATextNameAsksForTheReportAndCancelThereLeavesNoFile)
     EXPECT_FALSE(std::ifstream(dir.Path("tests.txt")).good());
 
     // The options chosen reach the writer: the summary follows the job header.
-    windows.textAnswer = TextReportOptions{0, true};
+    windows.textAnswer = TextReportChoice{ReportKind::SingleLine, true};
     command.OnExport();
     EXPECT_EQ(windows.textDialogs, 2);
     EXPECT_EQ(ui.messages.back().text, "<458>");

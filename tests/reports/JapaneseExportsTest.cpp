@@ -44,7 +44,7 @@ TEST_F(JapaneseExportsTest, TheTextExportReadsWholeAsCp932AndItsColumnsLineUpOnS
 {
     const std::string path = dir.Path("out.txt");
     RewindClock();
-    CTextReport report(Context(), path, CodePage::Cp932, kTextSingleLine, true, &windows);
+    CTextReport report(Context(), path, CodePage::Cp932, {ReportKind::SingleLine, true}, &windows);
     ASSERT_TRUE(report.Run());
     const std::string text = Run("iconv -f CP932 -t UTF-8 " + path);
     EXPECT_NE(text.find(japanese->String(ids::kReportTitleSingleLine)), std::string::npos) << text;

@@ -20,16 +20,10 @@ protected:
     void SetUp() override { m_locale = std::make_unique<ScopedLocale>(GetParam()); }
     void TearDown() override { m_locale.reset(); }
 
-    // Stores a Results row and stands the table on it, as the writers do before formatting.
-    UResults& StandOnRow(const std::string& result, const std::vector<std::string>& columns)
+    // A Results row as the tables give it.
+    static CResultRecord Row(const std::string& result, const std::vector<std::string>& columns)
     {
-        CResultRecord row = ReportFolder::ResultsRow(result, columns);
-        row[rec::ResParent] = "R" + std::to_string(++m_rows);
-        EXPECT_TRUE(doc.AddResults(row));
-        UResults& results = doc.GetResultsTable();
-        results.SelectTag(results.ParentTag());
-        EXPECT_TRUE(results.SeekExact(row[rec::ResParent]));
-        return results;
+        return ReportFolder::ResultsRow(result, columns);
     }
     std::unique_ptr<CProbeReport> Report(int units, const std::string& type, const std::string& result)
     {
@@ -43,7 +37,6 @@ protected:
     }
 
     std::unique_ptr<ScopedLocale> m_locale;
-    int m_rows = 0;
 };
 
 struct Case {
@@ -104,8 +97,7 @@ TEST_P(PairRowFormattersTest, EachFormatterInFeetAndMetres)
         SCOPED_TRACE(c.name);
         auto report = Report(c.units, c.testType, c.testResult);
         const CTestRecord before = report->m_Test;
-        UResults& results = StandOnRow(c.rowResult, c.columns);
-        const CTable::Place place = results.SavePlace();
+        const CResultRecord results = Row(c.rowResult, c.columns);
         PairLine line;
         line[kLimitCell].value = c.limitBefore;
         std::string pair, value;
@@ -113,7 +105,6 @@ TEST_P(PairRowFormattersTest, EachFormatterInFeetAndMetres)
         EXPECT_EQ(pair, c.pair);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(line[kLimitCell].value, c.limit);
-        EXPECT_EQ(results.SavePlace().recno, place.recno) << "a formatter never moves the table";
         EXPECT_EQ(report->m_Test, before);
     }
 }
@@ -130,7 +121,7 @@ TEST_P(PairRowFormattersTest, CapacitanceReadsDecimalNumbersOnly)
         SCOPED_TRACE(stored);
         PairLine line;
         std::string pair, value;
-        FormatRowC(*report, StandOnRow("P", {"12", stored, "56.0"}), line, pair, value);
+        FormatRowC(*report, Row("P", {"12", stored, "56.0"}), line, pair, value);
         EXPECT_EQ(value, shown);
     }
 }
@@ -143,7 +134,7 @@ TEST_P(PairRowFormattersTest, FirstRowWithAPairSetsTheLimit)
     const std::vector<std::string> rows[] = {{"", "1", "10"}, {"36", "2", "20"}, {"45", "3", "30"}};
     for (const auto& columns : rows) {
         std::string pair, value;
-        FormatRowD(*report, StandOnRow("P", columns), line, pair, value);
+        FormatRowD(*report, Row("P", columns), line, pair, value);
     }
     EXPECT_EQ(line[kLimitCell].value, "< 20ns");
 }
@@ -159,10 +150,10 @@ TEST_P(PairRowFormattersTest, TableNamesEachCodesOwnFormatter)
         auto own = Report(UNITS_METERS, std::string(entry.code), "F");
         PairLine line;
         std::string pair, value;
-        const bool passed = entry.formatter(*own, StandOnRow("P", {"12", "1", "2", "3"}), line, pair, value);
+        const bool passed = entry.formatter(*own, Row("P", {"12", "1", "2", "3"}), line, pair, value);
         EXPECT_FALSE(passed) << "a test of the code alone takes the test's verdict";
         auto other = Report(UNITS_METERS, "AU", "F");
-        EXPECT_TRUE(entry.formatter(*other, StandOnRow("P", {"12", "1", "2", "3"}), line, pair, value));
+        EXPECT_TRUE(entry.formatter(*other, Row("P", {"12", "1", "2", "3"}), line, pair, value));
     }
     EXPECT_EQ(codes, "L D IM R C V H- ");
 }

@@ -1,10 +1,11 @@
 // The document's print road over a document folder, its dialog and windows scripted: the
-// scope taken from the grid, the dialog's state at opening, and what print, preview and the
-// panes' preview leave in the application and the document.
+// scope taken from the grid, what the dialog is offered, and what print, preview and the
+// panes' preview are handed and leave in the document.
 #include "reports/PrintCommand.h"
 
 #include <gtest/gtest.h>
 
+#include "core/ReportScope.h"
 #include "support/DocumentFolder.h"
 #include "support/FakePrintWindows.h"
 
@@ -27,102 +28,93 @@ protected:
     {
         for (int row : rows) gridState.SelectRow(row, true);
     }
-    // The dialog answers `end` with these choices.
-    void Answer(PrintDialogEnd end, int type, bool summaryFlag, int range)
+    // The dialog answers `end` with this choice.
+    void Answer(PrintDialogEnd end, ReportKind kind, bool summary, PrintScope scope)
     {
-        windows.onDialog = [=](PrintDialogData& data) {
-            data.reportType = type;
-            data.summary = summaryFlag;
-            data.printRange = range;
-            return end;
-        };
+        windows.answer.end = end;
+        windows.answer.choice.kind = kind;
+        windows.answer.choice.summary = summary;
+        windows.answer.choice.scope = scope;
     }
 
     std::vector<std::string> keys;
-    int reportType = 0;
-    bool reportSummary = false;
-    FakePrintWindows windows{doc, reportType, reportSummary};
-    CPrintCommand command{doc, windows, {&reportType, &reportSummary}};
+    FakePrintWindows windows{doc};
+    CReportScope scope{doc};
+    CPrintCommand command{scope, windows};
 };
 
-TEST_F(PrintCommandTest, TheDialogOpensAtTheSelectionOnlyWhenRowsAreSelected)
+TEST_F(PrintCommandTest, TheDialogIsOfferedTheSelectionOnlyWhenRowsAreSelected)
 {
     command.OnPrint();
     Select({1, 3});
     command.OnPrint();
-    ASSERT_EQ(windows.dialogs.size(), 2u);
-    EXPECT_FALSE(windows.dialogs[0].selection);
-    EXPECT_EQ(windows.dialogs[0].printRange, 0);
-    EXPECT_TRUE(windows.dialogs[1].selection);
-    EXPECT_EQ(windows.dialogs[1].printRange, 2);
-    for (const PrintDialogData& d : windows.dialogs) {
-        EXPECT_EQ(d.reportType, 0);  // single line with the summary, whatever was chosen before
-        EXPECT_TRUE(d.summary);
-    }
+    EXPECT_EQ(windows.dialogs, (std::vector<bool>{false, true}));
 }
 
-TEST_F(PrintCommandTest, PrintAndPreviewKeepTheChoiceAndTheRangesScope)
+TEST_F(PrintCommandTest, PrintAndPreviewTakeTheChoiceAndItsScope)
 {
     struct Row {
         const char* name;
         bool selectRows;
         PrintDialogEnd end;
-        int range;
+        PrintScope scope;
         PrintRun expected;
     };
     const Row rows[] = {
-        {"selection printed", true, PrintDialogEnd::Print, 2, {true, false, Marked{1, 3}, 0, true}},
-        {"all chosen over a selection", true, PrintDialogEnd::Print, 0, {true, true, Marked{1, 3}, 0, true}},
-        {"third radio means all", true, PrintDialogEnd::Print, 1, {true, true, Marked{1, 3}, 0, true}},
-        {"nothing selected", false, PrintDialogEnd::Print, 0, {true, true, Marked{}, 0, true}},
-        {"preview", true, PrintDialogEnd::Preview, 2, {false, false, Marked{1, 3}, 0, true}},
+        {"selection printed", true, PrintDialogEnd::Print, PrintScope::Selection, {true, false, Marked{1, 3}, {}}},
+        {"all chosen over a selection", true, PrintDialogEnd::Print, PrintScope::Job, {true, true, Marked{1, 3}, {}}},
+        {"nothing selected", false, PrintDialogEnd::Print, PrintScope::Job, {true, true, Marked{}, {}}},
+        {"preview", true, PrintDialogEnd::Preview, PrintScope::Selection, {false, false, Marked{1, 3}, {}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         gridState.ClearSelection();
         if (r.selectRows) Select({1, 3});
         windows.runs.clear();
-        reportSummary = false;
-        Answer(r.end, 0, true, r.range);
+        Answer(r.end, ReportKind::Brief, true, r.scope);
         command.OnPrint();
         ASSERT_EQ(windows.runs.size(), 1u);
         const PrintRun& run = windows.runs[0];
         EXPECT_EQ(run.print, r.expected.print);
         EXPECT_EQ(run.allTests, r.expected.allTests);
         EXPECT_EQ(run.selectedRows, r.expected.selectedRows);
-        EXPECT_TRUE(run.summary);
+        EXPECT_EQ(run.choice, windows.answer.choice);
+        EXPECT_EQ(command.LastChoice(), windows.answer.choice);
     }
 }
 
 TEST_F(PrintCommandTest, CancelPrintsNothingAndKeepsTheLastChoice)
 {
-    reportType = 0;
-    reportSummary = true;
-    Answer(PrintDialogEnd::Cancel, 1, false, 0);
+    Answer(PrintDialogEnd::Print, ReportKind::Detailed, true, PrintScope::Job);
+    command.OnPrint();
+    const PrintChoice printed = command.LastChoice();
+    windows.runs.clear();
+    Answer(PrintDialogEnd::Cancel, ReportKind::Brief, false, PrintScope::Job);
     command.OnPrint();
     EXPECT_TRUE(windows.runs.empty());
-    EXPECT_EQ(reportType, 0);
-    EXPECT_TRUE(reportSummary);
+    EXPECT_EQ(command.LastChoice(), printed);
 }
 
 TEST_F(PrintCommandTest, ThePanesPreviewTakesTheGridsScopeAndTheLastChoice)
 {
-    // Before any print: the application's start choice, every test of the job.
+    // Before any print: single line without the summary, every test of the job.
     command.OnFilePrintPreview();
     // A print of every test, then a preview with rows selected: the selection, not the print's scope.
-    Answer(PrintDialogEnd::Print, 0, true, 0);
+    Answer(PrintDialogEnd::Print, ReportKind::Brief, true, PrintScope::Job);
     Select({0, 2});
     command.OnPrint();
     command.OnFilePrintPreview();
     ASSERT_EQ(windows.runs.size(), 3u);
     EXPECT_FALSE(windows.runs[0].print);
     EXPECT_TRUE(windows.runs[0].allTests);
-    EXPECT_FALSE(windows.runs[0].summary);
+    EXPECT_EQ(windows.runs[0].choice.kind, ReportKind::SingleLine);
+    EXPECT_FALSE(windows.runs[0].choice.summary);
     EXPECT_TRUE(windows.runs[1].allTests);
     EXPECT_FALSE(windows.runs[2].print);
     EXPECT_FALSE(windows.runs[2].allTests);
     EXPECT_EQ(windows.runs[2].selectedRows, (Marked{0, 2}));
-    EXPECT_TRUE(windows.runs[2].summary);
+    EXPECT_EQ(windows.runs[2].choice.kind, ReportKind::Brief);
+    EXPECT_TRUE(windows.runs[2].choice.summary);
     EXPECT_EQ(windows.dialogs.size(), 1u);  // the pane's preview opens no dialog
 }
 

@@ -28,7 +28,7 @@ protected:
     {
         CProbeReport report(Context(units));
         StandOn(testKey);
-        report.LoadTest(doc.GetTestsTable());
+        report.LoadTest(CurrentTest());
         return report.GetSubTestSummary(code, out, skew);
     }
     std::string WiremapTest(const std::string& data)
@@ -282,7 +282,7 @@ TEST_P(ReportSummaryTest, SummariesLeaveTheTablesAsFound)
     UCable& cables = doc.GetCableTable();
     CProbeReport report(Context());
     StandOn(autotest);
-    report.LoadTest(tests);
+    report.LoadTest(CurrentTest());
 
     // A filter of another job's tests, which the job counts must not lose.
     ASSERT_EQ(tests.SetFilter("Parent", otherJobKey), 0u);
@@ -306,7 +306,7 @@ TEST_P(ReportSummaryTest, SummariesLeaveTheTablesAsFound)
     ScopeAll();
     JobTestCounts counts;
     report.CountJobTests(counts);
-    report.LoadTest(tests);  // the row the Tests table stands on
+    report.LoadTest(CurrentTest());  // the row the Tests table stands on
     EXPECT_EQ(report.m_strTestKey, otherTests[1]);
 
     for (std::size_t i = 0; i < std::size(tables); ++i) {

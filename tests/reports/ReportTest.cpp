@@ -34,7 +34,7 @@ protected:
     void Load(CReport& report, const std::string& testKey)
     {
         StandOn(testKey);
-        report.LoadTest(doc.GetTestsTable());
+        report.LoadTest(CurrentTest());
     }
 
     CRecordingCanvas canvas;
@@ -376,15 +376,6 @@ TEST_F(ReportTest, LoadNumberedStringAndPadColumn)
     std::vector<std::string> column = {"a", "abc", "é", ""};
     CReport::PadColumn(column);
     EXPECT_EQ(column, (std::vector<std::string>{"a  ", "abc", "é  ", "   "}));
-}
-
-TEST_F(ReportTest, DestructionClearsTheJobFilterOfTheTestsTable)
-{
-    {
-        CProbeReport report(Context());
-        ASSERT_EQ(doc.GetTestsTable().SetFilter("Parent", jobKey), 0u);
-    }
-    EXPECT_FALSE(doc.GetTestsTable().HasFilter());
 }
 
 using UploadedFolder = ReportTest;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DocReportSource.h"
 #include "database/ProgramGlobals.h"
 #include "support/ReportFolder.h"
 
@@ -15,9 +16,10 @@ std::string S(StringId id) { return theGlobals.String(id); }
 
 class TestInfoFormTest : public testing::Test, public ReportFolder {
 protected:
+    CDocReportSource source{doc};
     CTestInfoForm Loaded(const std::string& key)
     {
-        CTestInfoForm form(doc, catalog);
+        CTestInfoForm form(source, catalog);
         EXPECT_TRUE(form.Load(key));
         return form;
     }
@@ -118,7 +120,7 @@ TEST_F(TestInfoFormTest, FrequencyRange)
 
 TEST_F(TestInfoFormTest, MissingTestFillsOnlyTheJob)
 {
-    CTestInfoForm form(doc, catalog);
+    CTestInfoForm form(source, catalog);
     EXPECT_FALSE(form.Load("9999999"));
     EXPECT_EQ(form.m_strJob, "Riverside");
     EXPECT_EQ(form.m_strTitle, "");

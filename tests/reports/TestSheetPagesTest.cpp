@@ -7,9 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DocReportSource.h"
+
 #include "support/ReportFolder.h"
 
 namespace {
+
+// The test of `key` as the test information sheet reads it; empty when there is none.
+WholeTest Whole(CTessaraDoc& doc, const std::string& key)
+{
+    WholeTest test;
+    CDocReportSource(doc).ReadTest(key, test);
+    return test;
+}
 
 using P = TestPage;
 
@@ -56,7 +66,7 @@ TEST_P(SheetPagesTest, PagesAndMarks)
     for (const auto& [name, result] : c.subTests) subs.push_back({name, result, {}});
     const std::string key = AddTest(TestRow(jobKey, "C01", "AU", c.tests, "P", copperCable),
                                     *c.wiremapResult ? "001002004008010020040080100" : "", c.wiremapResult, subs);
-    EXPECT_EQ(ChooseSheetPages(doc, key), c.pages);
+    EXPECT_EQ(ChooseSheetPages(Whole(doc, key)), c.pages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tests, SheetPagesTest, testing::ValuesIn(kPagesCases),
@@ -70,20 +80,20 @@ TEST_F(SheetPagesFolderTest, FullAutotestGetsTenPassedPagesInSheetOrder)
         {P::Wiremap, true},     {P::PairData, true},     {P::ReturnLoss, true},   {P::Next, true},
         {P::Attenuation, true}, {P::Acr, true},          {P::PowerSumAcr, true},  {P::PowerSumFext, true},
         {P::PowerSumNext, true}, {P::Elfext, true}};
-    EXPECT_EQ(ChooseSheetPages(doc, autotest), expected);
+    EXPECT_EQ(ChooseSheetPages(Whole(doc, autotest)), expected);
 }
 
 TEST_F(SheetPagesFolderTest, MissingTestGetsTheDefaultPage)
 {
-    EXPECT_EQ(ChooseSheetPages(doc, "9999999"), (std::vector<SheetPage>{{P::Default, false}}));
-    EXPECT_EQ(ChooseSheetPages(doc, ""), (std::vector<SheetPage>{{P::Default, false}}));
+    EXPECT_EQ(ChooseSheetPages(Whole(doc, "9999999")), (std::vector<SheetPage>{{P::Default, false}}));
+    EXPECT_EQ(ChooseSheetPages(Whole(doc, "")), (std::vector<SheetPage>{{P::Default, false}}));
 }
 
 TEST_F(SheetPagesFolderTest, CodeTheTestDoesNotListNeverPasses)
 {
     // A04 lists "B:" only; a passed NEXT row of another test does not lend it a pass.
-    EXPECT_FALSE(IsMeasurementPassed(doc, fibreB, "N"));
-    EXPECT_TRUE(IsMeasurementPassed(doc, fibreB, "B"));
+    EXPECT_FALSE(IsMeasurementPassed(Whole(doc, fibreB), "N"));
+    EXPECT_TRUE(IsMeasurementPassed(Whole(doc, fibreB), "B"));
 }
 
 TEST_F(SheetPagesFolderTest, ReadingLeavesTheTablesWhereTheGridLeftThem)
@@ -93,7 +103,7 @@ TEST_F(SheetPagesFolderTest, ReadingLeavesTheTablesWhereTheGridLeftThem)
     ASSERT_TRUE(tests.SeekExact(jobKey));
     std::string before, after;
     tests.GetString(before, tests.Field("KeyNo"));
-    ChooseSheetPages(doc, autotest);
+    ChooseSheetPages(Whole(doc, autotest));
     tests.GetString(after, tests.Field("KeyNo"));
     EXPECT_EQ(after, before);
     EXPECT_EQ(tests.GetSelectedTag(), tests.ParentTag());

@@ -85,7 +85,7 @@ protected:
 
     CTestView CountingView(unsigned lastPage)
     {
-        return CTestView(context, [this, lastPage](int, const ReportContext& c, bool) {
+        return CTestView(context, [this, lastPage](ReportKind, const ReportContext& c, bool) {
             return std::make_unique<CCountingReport>(c, lastPage, log);
         });
     }
@@ -179,14 +179,11 @@ TEST_F(TestViewTest, MarginsShrinkTheBodyByATenthInEitherUnit)
 TEST_F(TestViewTest, EachKindMakesItsReport)
 {
     CTestView view(context);
-    for (int kind : {0, 3, 99, -1}) {
-        SCOPED_TRACE(kind);
-        view.SetReportKind(kind, false);
-        EXPECT_NE(dynamic_cast<CSingleLineReport*>(view.GetReport()), nullptr);
-    }
-    view.SetReportKind(kReportBrief, false);
+    view.SetReportKind(ReportKind::SingleLine, false);
+    EXPECT_NE(dynamic_cast<CSingleLineReport*>(view.GetReport()), nullptr);
+    view.SetReportKind(ReportKind::Brief, false);
     EXPECT_NE(dynamic_cast<CBriefReport*>(view.GetReport()), nullptr);
-    view.SetReportKind(kReportDetailed, true);
+    view.SetReportKind(ReportKind::Detailed, true);
     const auto* detailed = dynamic_cast<CDetailedReport*>(view.GetReport());
     ASSERT_NE(detailed, nullptr);
     EXPECT_TRUE(detailed->m_bScreenPage);

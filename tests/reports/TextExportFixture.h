@@ -46,11 +46,11 @@ inline std::string Cells(std::string line)
 class TextExportTest : public testing::Test, public ReportFolder {
 protected:
     // Exports the current job's scope to `file` in the folder and answers its bytes.
-    std::string Export(int type = kTextSingleLine, bool summary = false, const std::string& file = "out.txt")
+    std::string Export(ReportKind kind = ReportKind::SingleLine, bool summary = false, const std::string& file = "out.txt")
     {
         path = dir.Path(file);
         RewindClock();  // every report is dated 14 March
-        CTextReport report(Context(), path, CodePage::Cp1252, type, summary, &windows);
+        CTextReport report(Context(), path, CodePage::Cp1252, {kind, summary}, &windows);
         ran = report.Run();
         return ReadFileText(path);
     }

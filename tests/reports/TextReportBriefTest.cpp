@@ -28,7 +28,7 @@ TEST_F(BriefTextTest, TheBlocksMatchTheFileWrittenByHand)
     ScopeTests({autotest, fibreFI, wireOnly, fibreWithoutEvents});
     const std::string expected = ReadFileText(SourceDir() + "/tests/fixtures/reports/text-brief.txt");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(Export(kTextBrief), expected);
+    EXPECT_EQ(Export(ReportKind::Brief), expected);
     EXPECT_TRUE(ran);
     EXPECT_EQ(ui.messages.back().text, "<458>");
 }
@@ -38,7 +38,7 @@ TEST_F(BriefTextTest, TheBlankLineBetweenTestsIsNotCounted)
     // Title and header 5, the three blocks 25, 10 and 8: 48 counted lines, and a blank line
     // after each block that would make the third one end at line 50.
     ScopeTests({autotest, wireOnly, fibreWithoutEvents});
-    const std::string text = Export(kTextBrief);
+    const std::string text = Export(ReportKind::Brief);
     EXPECT_EQ(text.find('\f'), std::string::npos);
     EXPECT_EQ(Lines(text).size(), 51u);
 }
@@ -49,7 +49,7 @@ TEST_F(BriefTextTest, AFibreTestWhoseEventsAreMissingWritesItsTitleAlone)
     CTestRecord test = TestRow(jobKey, "F2", "FI", "FI:", "F", fibreCable);
     const std::string key = AddTest(test, "", "", {{ids::kSubTestFiber, "F", {}}});
     ScopeTests({key});
-    const std::vector<std::string> lines = Lines(Export(kTextBrief));
+    const std::vector<std::string> lines = Lines(Export(ReportKind::Brief));
     // Title and header 5, test block 6, then the fibre title, the blank line and the rule.
     ASSERT_EQ(lines.size(), 17u);
     EXPECT_EQ(lines[11], "");

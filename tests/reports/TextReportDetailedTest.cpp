@@ -15,7 +15,7 @@ protected:
     std::vector<std::string> ExportOne(const std::string& key)
     {
         ScopeTests({key});
-        return Lines(Export(kTextDetailed));
+        return Lines(Export(ReportKind::Detailed));
     }
 
     // The index of the first line that begins with `start`; the line count when none does.
@@ -38,7 +38,7 @@ TEST_F(DetailedTextTest, TheAutotestMatchesTheFileWrittenByHand)
     const std::string expected = ReadFileText(SourceDir() + "/tests/fixtures/reports/text-detailed-autotest.txt");
     ASSERT_FALSE(expected.empty());
     ScopeTests({autotest});
-    EXPECT_EQ(Export(kTextDetailed), expected);
+    EXPECT_EQ(Export(ReportKind::Detailed), expected);
     EXPECT_TRUE(ran);
     EXPECT_EQ(ui.messages.back().text, "<458>");
 }
@@ -263,7 +263,7 @@ TEST_F(DetailedTextTest, FormFeedsFallBetweenSectionsOnceFiftyLinesAreCounted)
     // crossed test, begun on the second page at line 42, runs whole past line 50 through its
     // fixed sections before the page breaks.
     ScopeTests({autotest, crossed});
-    const std::string text = Export(kTextDetailed, true);
+    const std::string text = Export(ReportKind::Detailed, true);
     ASSERT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
     const std::size_t first = text.find('\f'), second = text.find('\f', first + 1);
     EXPECT_EQ(text.substr(first - 4, 4), "\r\n\r\n");

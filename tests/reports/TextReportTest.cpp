@@ -33,7 +33,7 @@ TEST_F(TextExportTest, TheFixtureJobMatchesTheFilesWrittenByHand)
         SCOPED_TRACE(c.file);
         const std::string expected = ReadFileText(SourceDir() + "/tests/fixtures/reports/" + c.file);
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(Export(kTextSingleLine, c.summary), expected);
+        EXPECT_EQ(Export(ReportKind::SingleLine, c.summary), expected);
         EXPECT_TRUE(ran);
         EXPECT_EQ(ui.messages.back().text, "<458>");
         EXPECT_EQ(ui.messages.back().flags & mb::kIconMask, mb::kIconInformation);
@@ -48,17 +48,14 @@ TEST_F(TextExportTest, TheFixtureJobMatchesTheFilesWrittenByHand)
     }
 }
 
-TEST_F(TextExportTest, AnyTypeButBriefOrDetailedWritesTheSingleLineReport)
+TEST_F(TextExportTest, TheSingleLineKindWritesTheSingleLineReport)
 {
     ScopeAll();
     doc.m_nTestCount = 8;
-    for (int type : {0, 3, 7, -1}) {
-        SCOPED_TRACE(type);
-        const std::vector<std::string> lines = Lines(Export(type));
-        ASSERT_GT(lines.size(), 5u);
-        EXPECT_NE(lines[1].find("<178>"), std::string::npos);
-        EXPECT_EQ(Cells(lines[5]), "<184>|<185>|<186>|<187>|<188>|<189>");
-    }
+    const std::vector<std::string> lines = Lines(Export(ReportKind::SingleLine));
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_NE(lines[1].find("<178>"), std::string::npos);
+    EXPECT_EQ(Cells(lines[5]), "<184>|<185>|<186>|<187>|<188>|<189>");
 }
 
 // --- widths in the export's bytes ----------------------------------------------------------------------
@@ -195,7 +192,7 @@ TEST_F(TextExportTest, AFormFeedAloneFollowsTheRowThatFillsFiftyCountedLines)
         } else {
             ScopeTests(withLength);
         }
-        const std::string text = Export(kTextSingleLine, c.summary);
+        const std::string text = Export(ReportKind::SingleLine, c.summary);
         ASSERT_EQ(std::count(text.begin(), text.end(), '\f'), 1);
         const std::size_t feed = text.find('\f');
         const std::string before = text.substr(0, feed), after = text.substr(feed + 1);
@@ -215,7 +212,7 @@ TEST_F(TextExportTest, TheWalkShowsItsProgressAndCancelKeepsTheBlocksTheHeadings
     ScopeAll();
     doc.m_nTestCount = 8;
     windows.cancelAfterChecks = 1;
-    const std::vector<std::string> lines = Lines(Export(kTextSingleLine, true));
+    const std::vector<std::string> lines = Lines(Export(ReportKind::SingleLine, true));
     // Title 3, header 2, summary 10 (with its note), the headings and one row.
     ASSERT_EQ(lines.size(), 17u);
     EXPECT_EQ(lines[15].substr(0, 5), "<184>");
@@ -251,7 +248,7 @@ TEST_F(TextExportTest, AFileThatCannotBeWrittenIsReportedNotCompleted)
         SCOPED_TRACE(c.name);
         ui.messages.clear();
         ui.lists.clear();
-        CTextReport report(Context(), c.path, CodePage::Cp1252, kTextSingleLine, true, &windows);
+        CTextReport report(Context(), c.path, CodePage::Cp1252, {ReportKind::SingleLine, true}, &windows);
         EXPECT_FALSE(report.Run());
         EXPECT_TRUE(ui.messages.empty());  // no closing notice
         ASSERT_EQ(ui.lists.size(), 1u);
@@ -279,18 +276,18 @@ TEST_F(TextExportTest, AnUploadedJobExportsInEveryTypeWithTheLanguagesTexts)
     ScopeAll();
     doc.m_nTestCount = 3;
     struct Case {
-        int type;
+        ReportKind kind;
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {kTextBrief, {"Brief Report", "Job Summary", "Wiremap", "21345678S", "Delay", "ELFEXT"}},
-        {kTextDetailed,
+        {ReportKind::Brief, {"Brief Report", "Job Summary", "Wiremap", "21345678S", "Delay", "ELFEXT"}},
+        {ReportKind::Detailed,
          {"Detailed Report", "Wiremap: FAIL", "Pair Data", "Delay/Skew", "NEXT: FAIL", "ELFEXT: PASS"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(c.shown.front());
         ui.messages.clear();
-        const std::string text = Export(c.type, true);
+        const std::string text = Export(c.kind, true);
         // A text missing from the language file would show as its id; one the code page
         // lacks, as "?".
         EXPECT_FALSE(std::regex_search(text, std::regex("<[0-9]+>"))) << text;

@@ -1,6 +1,6 @@
-// The print road's windows, scripted: the print dialog records what it was opened with and
-// answers as told; print and preview record the document's scope and the application's report
-// choice at the moment they were asked.
+// The print road's windows, scripted: the print dialog records whether it was offered the
+// selection and answers as told; print and preview record the document's scope and the
+// choice they were handed.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,30 +16,27 @@ public:
         bool print = false;  // false: a preview
         bool allTests = false;
         std::vector<std::uint32_t> selectedRows;
-        int reportType = -1;
-        bool summary = false;
+        PrintChoice choice;
     };
-    FakePrintWindows(const CTessaraDoc& doc, const int& reportType, const bool& summary)
-        : m_doc(doc), m_type(reportType), m_summary(summary)
-    {
-    }
+    explicit FakePrintWindows(const CTessaraDoc& doc) : m_doc(doc) {}
 
-    std::vector<PrintDialogData> dialogs;  // as each dialog was opened
-    std::function<PrintDialogEnd(PrintDialogData&)> onDialog = [](PrintDialogData&) { return PrintDialogEnd::Cancel; };
+    std::vector<bool> dialogs;  // whether each dialog was offered the selection
+    PrintDialogAnswer answer;   // Cancel unless told
     std::vector<Run> runs;
 
-    PrintDialogEnd RunPrintDialog(PrintDialogData& data) override
+    PrintDialogAnswer RunPrintDialog(bool selection) override
     {
-        dialogs.push_back(data);
-        return onDialog(data);
+        dialogs.push_back(selection);
+        return answer;
     }
-    void PrintReport() override { Record(true); }
-    void PreviewReport() override { Record(false); }
+    void PrintReport(const PrintChoice& choice) override { Record(true, choice); }
+    void PreviewReport(const PrintChoice& choice) override { Record(false, choice); }
 
 private:
-    void Record(bool print) { runs.push_back({print, m_doc.m_bAllTests, m_doc.m_arrSelectedRows, m_type, m_summary}); }
+    void Record(bool print, const PrintChoice& choice)
+    {
+        runs.push_back({print, m_doc.m_bAllTests, m_doc.m_arrSelectedRows, choice});
+    }
 
     const CTessaraDoc& m_doc;
-    const int& m_type;
-    const bool& m_summary;
 };

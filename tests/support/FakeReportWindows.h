@@ -19,7 +19,7 @@ public:
     };
     std::vector<ExportDialogRequest> dialogs;  // every dialog shown, oldest first
     std::optional<ExportDialogChoice> answer;  // nullopt: Cancel
-    std::optional<TextReportOptions> textAnswer = TextReportOptions{};  // nullopt: Cancel
+    std::optional<TextReportChoice> textAnswer = TextReportChoice{};  // nullopt: Cancel
     int textDialogs = 0;
     std::deque<Shown> progress;
     int cancelAfterChecks = -1;  // the check that answers cancel, counted from 1; -1 never
@@ -29,7 +29,7 @@ public:
         dialogs.push_back(request);
         return answer;
     }
-    std::optional<TextReportOptions> RunTextReportDialog() override
+    std::optional<TextReportChoice> RunTextReportDialog() override
     {
         ++textDialogs;
         return textAnswer;

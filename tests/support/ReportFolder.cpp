@@ -257,3 +257,10 @@ void ReportFolder::StandOn(const std::string& testKey)
 {
     ASSERT_TRUE(doc.GetTestsTable().FindByKey(testKey)) << testKey;
 }
+
+CTestRecord ReportFolder::CurrentTest()
+{
+    CTestRecord test{};
+    doc.GetTestsTable().GetRecord(test);
+    return test;
+}

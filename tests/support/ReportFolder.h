@@ -28,6 +28,8 @@ public:
     void MakeCurrent(const std::string& jobKey);
     // Stands the Tests table on a test, as the print loop does before LoadTest.
     void StandOn(const std::string& testKey);
+    // The row the Tests table stands on.
+    CTestRecord CurrentTest();
 
     CCableTypeCatalog catalog;
     // What the clock answers: 14 March 2024, one second before midnight, each call one

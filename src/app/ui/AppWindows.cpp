@@ -331,7 +331,6 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     }
     PrintServices print;
     print.printer = &m_Printer.Printer();
-    print.choice = {&app.m_nReportType, &app.m_bReportSummary};
     // Every report of the job window sees the settings as they are when it is made.
     const auto reportContext = [&app, &doc] {
         ReportContext context;

@@ -7,7 +7,10 @@
 
 CExportRunner::CExportRunner(CTessaraDoc& doc, LanguageFileSource texts, std::function<ReportContext()> context,
                              std::function<int()> language, QWidget* owner)
-    : m_texts(std::move(texts)), m_pOwner(owner), m_command(doc, *this, std::move(context), std::move(language))
+    : m_texts(std::move(texts)),
+      m_pOwner(owner),
+      m_scope(doc),
+      m_command(m_scope, *this, std::move(context), std::move(language))
 {
 }
 
@@ -19,13 +22,11 @@ std::optional<ExportDialogChoice> CExportRunner::RunExportDialog(const ExportDia
     return dialog.Choice();
 }
 
-std::optional<TextReportOptions> CExportRunner::RunTextReportDialog()
+std::optional<TextReportChoice> CExportRunner::RunTextReportDialog()
 {
     CTextReportDialog dialog(m_texts ? m_texts() : nullptr, m_pOwner);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    TextReportOptions options;
-    options.type = dialog.GetReportOptions(&options.summary);
-    return options;
+    return dialog.Choice();
 }
 
 std::unique_ptr<IProgress> CExportRunner::MakeProgress(StringId captionId)

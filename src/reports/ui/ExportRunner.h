@@ -6,6 +6,7 @@
 
 #include "core/CommandTable.h"
 #include "core/LanguageFileSource.h"
+#include "core/ReportScope.h"
 #include "reports/ExportCommand.h"
 #include "seams/IReportWindows.h"
 
@@ -18,7 +19,7 @@ public:
                   std::function<int()> language, QWidget* owner);
 
     std::optional<ExportDialogChoice> RunExportDialog(const ExportDialogRequest& request) override;
-    std::optional<TextReportOptions> RunTextReportDialog() override;
+    std::optional<TextReportChoice> RunTextReportDialog() override;
     std::unique_ptr<IProgress> MakeProgress(StringId captionId) override;
 
     // Puts the export command in the table for as long as the runner lives.
@@ -31,6 +32,7 @@ public:
 private:
     LanguageFileSource m_texts;
     QWidget* m_pOwner;
+    CReportScope m_scope;
     CExportCommand m_command;
     CCommandTable::Registration m_registration;
 };

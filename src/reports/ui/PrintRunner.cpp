@@ -4,7 +4,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-#include "core/TessaraDoc.h"
 #include "reports/TestView.h"
 #include "reports/ui/PrintTestView.h"
 #include "reports/ui/TessaraPrintDialog.h"
@@ -40,7 +39,7 @@ int PagesOf(QPrintPreviewWidget::ViewMode mode)
 }  // namespace
 
 CPrintRunner::CPrintRunner(PrintServices services, CTessaraDoc& doc, QWidget* owner)
-    : m_services(std::move(services)), m_pOwner(owner), m_command(doc, *this, m_services.choice)
+    : m_services(std::move(services)), m_pOwner(owner), m_scope(doc), m_command(m_scope, *this)
 {
 }
 
@@ -53,22 +52,20 @@ void CPrintRunner::AddCommands(CCommandTable& table)
     m_commands.push_back(table.Add(cmd::ID_FILE_PRINT_PREVIEW, enabled, [this] { m_command.OnFilePrintPreview(); }));
 }
 
-PrintDialogEnd CPrintRunner::RunPrintDialog(PrintDialogData& data)
+PrintDialogAnswer CPrintRunner::RunPrintDialog(bool selection)
 {
-    CTessaraPrintDialog dialog(m_services.printer, data.selection, m_services.texts ? m_services.texts() : nullptr,
+    CTessaraPrintDialog dialog(m_services.printer, selection, m_services.texts ? m_services.texts() : nullptr,
                                m_pOwner);
-    if (dialog.exec() != QDialog::Accepted) return PrintDialogEnd::Cancel;
+    if (dialog.exec() != QDialog::Accepted) return {};
     dialog.ApplyPrinterSelection();
-    data.reportType = dialog.GetReportOptions(&data.summary);
-    data.printRange = dialog.GetPrintRange();
-    return dialog.PreviewChosen() ? PrintDialogEnd::Preview : PrintDialogEnd::Print;
+    return {dialog.PreviewChosen() ? PrintDialogEnd::Preview : PrintDialogEnd::Print, dialog.Choice()};
 }
 
-unsigned CPrintRunner::Print(QPrinter& printer)
+unsigned CPrintRunner::Print(QPrinter& printer, const PrintChoice& choice)
 {
     ReportContext context = m_services.context();
-    if (m_services.choice.type) context.reportType = *m_services.choice.type;
-    if (m_services.choice.summary) context.reportSummary = *m_services.choice.summary;
+    context.kind = choice.kind;
+    context.reportSummary = choice.summary;
     // A fresh report for every run: a preview repainting after its own print never draws
     // through the report that print deleted.
     CTestView view(context);
@@ -76,18 +73,22 @@ unsigned CPrintRunner::Print(QPrinter& printer)
     return PrintTestView(view, printer, context.units, progress.get());
 }
 
-void CPrintRunner::PrintReport()
+void CPrintRunner::PrintReport(const PrintChoice& choice)
 {
-    if (m_services.printer) Print(*m_services.printer);
+    if (!m_services.printer) return;
+    QPrinter& printer = *m_services.printer;
+    if (choice.copies > 0) printer.setCopyCount(choice.copies);
+    if (!choice.file.empty()) printer.setOutputFileName(QString::fromStdString(choice.file));
+    Print(printer, choice);
 }
 
-void CPrintRunner::PreviewReport()
+void CPrintRunner::PreviewReport(const PrintChoice& choice)
 {
     if (!m_services.printer) return;
     QPrintPreviewDialog preview(m_services.printer, m_pOwner);
     auto* widget = preview.findChild<QPrintPreviewWidget*>();
     if (widget && m_services.previewPages) widget->setViewMode(ModeOf(*m_services.previewPages));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter* printer) { Print(*printer); });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, choice](QPrinter* printer) { Print(*printer, choice); });
     preview.exec();
     if (widget && m_services.previewPages) *m_services.previewPages = PagesOf(widget->viewMode());
 }

@@ -1,5 +1,5 @@
 // Everything the open database needs to print and preview from the job window: the print
-// road with its dialog, the printing of the application's report type onto the application's
+// road with its dialog, the printing of the chosen report onto the application's
 // printer under a progress window, and the print preview, whose view mode follows
 // "PreviewPages". File Print (57607) and Print Preview (57609) go into the command table for
 // as long as the runner lives.
@@ -10,6 +10,7 @@
 
 #include "core/CommandTable.h"
 #include "core/LanguageFileSource.h"
+#include "core/ReportScope.h"
 #include "reports/PrintCommand.h"
 #include "reports/ReportContext.h"
 #include "seams/IPrintWindows.h"
@@ -20,9 +21,8 @@ class QWidget;
 
 struct PrintServices {
     QPrinter* printer = nullptr;  // the application's, kept for the whole run
-    ReportChoice choice;          // the application's report type and summary flag
     // The reports' surroundings as they are now: the document, cable types, unit, font, page
-    // settings. The report type and summary come from `choice`.
+    // settings. The report kind and summary come from the print's choice.
     std::function<ReportContext()> context;
     int* previewPages = nullptr;  // "PreviewPages": 1 one page, 2 facing pages, more every page
     LanguageFileSource texts;
@@ -41,16 +41,17 @@ public:
     void AddCommands(CCommandTable& table);
     CPrintCommand& Command() { return m_command; }
 
-    PrintDialogEnd RunPrintDialog(PrintDialogData& data) override;
-    void PrintReport() override;
-    void PreviewReport() override;
+    PrintDialogAnswer RunPrintDialog(bool selection) override;
+    void PrintReport(const PrintChoice& choice) override;
+    void PreviewReport(const PrintChoice& choice) override;
 
-    // The pages of one run of the application's report on `printer`.
-    unsigned Print(QPrinter& printer);
+    // The pages of one run of the chosen report on `printer`.
+    unsigned Print(QPrinter& printer, const PrintChoice& choice);
 
 private:
     PrintServices m_services;
     QWidget* m_pOwner;
+    CReportScope m_scope;
     CPrintCommand m_command;
     std::vector<CCommandTable::Registration> m_commands;
 };

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -10,19 +11,23 @@
 #include <QVBoxLayout>
 
 #include "core/ui/DialogTexts.h"
-#include "reports/TestView.h"
 #include "reports/ui/AppPrinter.h"
 #include "seams/CommandIds.h"
 
 namespace {
 
-struct Choice {
+struct RadioChoice {
     ResourceId id;
     const char* english;
 };
-constexpr Choice kTypes[] = {
-    {res::kPrintSingleLine, "&Single line"}, {res::kPrintBrief, "&Brief"}, {res::kPrintDetailed, "&Detailed"}};
-constexpr Choice kRanges[] = {
+struct KindChoice {
+    RadioChoice radio;
+    ReportKind kind;
+};
+constexpr KindChoice kKinds[] = {{{res::kPrintSingleLine, "&Single line"}, ReportKind::SingleLine},
+                                 {{res::kPrintBrief, "&Brief"}, ReportKind::Brief},
+                                 {{res::kPrintDetailed, "&Detailed"}, ReportKind::Detailed}};
+constexpr RadioChoice kRanges[] = {
     {res::kPrintAllTests, "&All tests of the job"}, {res::kPrintPages, "&Pages"}, {res::kPrintSelection, "Selected &tests"}};
 
 QString Text(const CLanguageFile* texts, ResourceId id, const char* english)
@@ -30,7 +35,7 @@ QString Text(const CLanguageFile* texts, ResourceId id, const char* english)
     return DialogText(texts, res::kDialogPrint, id, english);
 }
 
-QRadioButton* AddRadio(QButtonGroup* group, QLayout* layout, const CLanguageFile* texts, const Choice& choice)
+QRadioButton* AddRadio(QButtonGroup* group, QLayout* layout, const CLanguageFile* texts, const RadioChoice& choice)
 {
     auto* radio = new QRadioButton(Text(texts, choice.id, choice.english));
     radio->setObjectName(QString::number(choice.id));
@@ -42,7 +47,7 @@ QRadioButton* AddRadio(QButtonGroup* group, QLayout* layout, const CLanguageFile
 }  // namespace
 
 CTessaraPrintDialog::CTessaraPrintDialog(QPrinter* printer, bool selection, const CLanguageFile* texts, QWidget* parent)
-    : QPrintDialog(printer, parent), m_nPrintRange(selection ? kRangeSelection : kRangeAll)
+    : QPrintDialog(printer, parent), m_scope(selection ? PrintScope::Selection : PrintScope::Job)
 {
     setOption(QAbstractPrintDialog::PrintPageRange, false);
     setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -57,10 +62,7 @@ CTessaraPrintDialog::CTessaraPrintDialog(QPrinter* printer, bool selection, cons
     auto* typeBox = new QGroupBox;
     auto* typeLayout = new QVBoxLayout(typeBox);
     m_pTypes = new QButtonGroup(this);
-    for (const Choice& c : kTypes) {
-        QRadioButton* radio = AddRadio(m_pTypes, typeLayout, texts, c);
-        radio->setEnabled(IsReportKindBuilt(static_cast<int>(c.id - res::kPrintSingleLine)));
-    }
+    for (const KindChoice& c : kKinds) AddRadio(m_pTypes, typeLayout, texts, c.radio);
     m_pTypes->button(res::kPrintSingleLine)->setChecked(true);
     m_pSummary = new QCheckBox(Text(texts, res::kPrintSummary, "Print the job &summary on the first page"));
     m_pSummary->setObjectName(QString::number(res::kPrintSummary));
@@ -71,10 +73,10 @@ CTessaraPrintDialog::CTessaraPrintDialog(QPrinter* printer, bool selection, cons
     auto* rangeBox = new QGroupBox;
     auto* rangeLayout = new QVBoxLayout(rangeBox);
     m_pRanges = new QButtonGroup(this);
-    for (const Choice& c : kRanges) AddRadio(m_pRanges, rangeLayout, texts, c);
+    for (const RadioChoice& c : kRanges) AddRadio(m_pRanges, rangeLayout, texts, c);
     m_pRanges->button(res::kPrintPages)->setEnabled(false);  // a report has no page numbers
     m_pRanges->button(res::kPrintSelection)->setEnabled(selection);
-    m_pRanges->button(m_nPrintRange == kRangeSelection ? res::kPrintSelection : res::kPrintAllTests)->setChecked(true);
+    m_pRanges->button(m_scope == PrintScope::Selection ? res::kPrintSelection : res::kPrintAllTests)->setChecked(true);
     layout->addWidget(rangeBox);
 
     auto* preview = new QPushButton(Text(texts, res::kPrintPreview, "Pre&view"));
@@ -83,17 +85,24 @@ CTessaraPrintDialog::CTessaraPrintDialog(QPrinter* printer, bool selection, cons
     layout->addWidget(preview, 0, Qt::AlignLeft);
     layout->addStretch();
 
-    connect(m_pTypes, &QButtonGroup::idClicked, this, &CTessaraPrintDialog::OnReportType);
+    connect(m_pTypes, &QButtonGroup::idClicked, this, &CTessaraPrintDialog::OnReportKind);
     connect(m_pRanges, &QButtonGroup::idClicked, this, &CTessaraPrintDialog::OnPrintRange);
     connect(m_pSummary, &QCheckBox::toggled, this, [this](bool on) { m_bSummary = on; });
     connect(preview, &QPushButton::clicked, this, &CTessaraPrintDialog::OnPreview);
     setOptionTabs({tab});
 }
 
-int CTessaraPrintDialog::GetReportOptions(bool* summary) const
+PrintChoice CTessaraPrintDialog::Choice() const
 {
-    if (summary) *summary = m_bSummary;
-    return m_nReportType;
+    PrintChoice choice;
+    choice.kind = m_kind;
+    choice.scope = m_scope;
+    choice.summary = m_bSummary;
+    if (const QPrinter* chosen = printer()) {
+        choice.copies = chosen->copyCount();
+        choice.file = chosen->outputFileName().toStdString();
+    }
+    return choice;
 }
 
 void CTessaraPrintDialog::ApplyPrinterSelection()
@@ -101,15 +110,16 @@ void CTessaraPrintDialog::ApplyPrinterSelection()
     if (QPrinter* chosen = printer()) CAppPrinter::UseMinimumMargins(*chosen);
 }
 
-void CTessaraPrintDialog::OnReportType(int id)
+void CTessaraPrintDialog::OnReportKind(int id)
 {
-    m_nReportType = id - static_cast<int>(res::kPrintSingleLine);
+    for (const KindChoice& c : kKinds)
+        if (static_cast<int>(c.radio.id) == id) m_kind = c.kind;
     m_pSummary->setEnabled(true);
 }
 
 void CTessaraPrintDialog::OnPrintRange(int id)
 {
-    m_nPrintRange = id == static_cast<int>(res::kPrintSelection) ? kRangeSelection : kRangeAll;
+    m_scope = id == static_cast<int>(res::kPrintSelection) ? PrintScope::Selection : PrintScope::Job;
 }
 
 void CTessaraPrintDialog::OnPreview()

@@ -5,6 +5,8 @@
 #pragma once
 #include <QPrintDialog>
 
+#include "seams/ReportKind.h"
+
 class CLanguageFile;
 class QButtonGroup;
 class QCheckBox;
@@ -12,9 +14,6 @@ class QCheckBox;
 class CTessaraPrintDialog : public QPrintDialog {
     Q_OBJECT
 public:
-    static constexpr int kRangeAll = 0;
-    static constexpr int kRangeSelection = 2;
-
     // `printer` is the application's: Qt writes the printer chosen into it when the dialog
     // closes with Print or Preview. `selection`: grid rows are selected.
     CTessaraPrintDialog(QPrinter* printer, bool selection, const CLanguageFile* texts, QWidget* parent);
@@ -22,9 +21,9 @@ public:
     // After Print or Preview: Qt has written the printer chosen into the application's
     // printer; it keeps only its own minimum margins, as the reports lay out their own.
     void ApplyPrinterSelection();
-    // The report type; the summary flag through `summary`.
-    int GetReportOptions(bool* summary) const;
-    int GetPrintRange() const { return m_nPrintRange; }
+    // The report kind, scope and summary flag chosen, with the copies and the output file of
+    // the printer chosen.
+    PrintChoice Choice() const;
     // True when the dialog was closed by Preview rather than Print.
     bool PreviewChosen() const { return m_bPreview; }
 
@@ -32,13 +31,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void OnReportType(int id);
+    void OnReportKind(int id);
     void OnPrintRange(int id);
     void OnPreview();
 
-    int m_nReportType = 0;
+    ReportKind m_kind = ReportKind::SingleLine;
     bool m_bSummary = true;
-    int m_nPrintRange = kRangeAll;
+    PrintScope m_scope = PrintScope::Job;
     bool m_bPreview = false;
     bool m_bExpanded = false;
     QButtonGroup* m_pTypes;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <span>
 
+#include "core/DocReportSource.h"
 #include "core/ui/DialogTexts.h"
 #include "reports/TestInfoForm.h"
 #include "reports/ui/TestInfoSheet.h"
@@ -57,7 +58,8 @@ CTestInfoDialog::CTestInfoDialog(const ReportContext& context, const LanguageFil
 {
     setObjectName(QStringLiteral("testInfoDialog"));
     const CLanguageFile* file = texts ? texts() : nullptr;
-    CTestInfoForm form(*context.document, *context.cableTypes);
+    const CDocReportSource source(*context.document);
+    CTestInfoForm form(source, *context.cableTypes);
     form.Load(m_strTestKey);
     setWindowTitle(form.m_strTitle.empty() ? DialogText(file, kTemplate, 0, "Test Information")
                                            : QString::fromStdString(form.m_strTitle));

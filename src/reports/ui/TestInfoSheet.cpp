@@ -2,6 +2,7 @@
 
 #include <QShortcut>
 
+#include "core/DocReportSource.h"
 #include "reports/TestSheetPages.h"
 #include "reports/ui/KORVPage.h"
 #include "seams/IHelpContext.h"
@@ -12,7 +13,9 @@ CTestInfoSheet::CTestInfoSheet(const ReportContext& context, const LanguageFileS
 {
     setObjectName(QStringLiteral("testInfoSheet"));
     const CLanguageFile* file = texts ? texts() : nullptr;
-    for (const SheetPage& chosen : ChooseSheetPages(*context.document, m_strTestKey)) {
+    WholeTest test;
+    if (context.document) CDocReportSource(*context.document).ReadTest(m_strTestKey, test);
+    for (const SheetPage& chosen : ChooseSheetPages(test)) {
         const TestPageSpec& spec = SpecOf(chosen.page);
         auto* page = chosen.page == TestPage::Default
                          ? static_cast<CKORVPage*>(new CDefaultPage(context, this))

@@ -15,7 +15,7 @@ CTestViewWidget::CTestViewWidget(const ReportContext& context, std::uint32_t sec
 {
     setObjectName(QStringLiteral("testView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_view.SetReportKind(kReportDetailed, true);
+    m_view.SetReportKind(ReportKind::Detailed, true);
     CDetailedReport* report = Report();
     if (!report) return;
     report->m_nSectionMask = sectionMask;

@@ -9,11 +9,15 @@
 #include <iterator>
 
 #include "core/ui/DialogTexts.h"
-#include "reports/TextReport.h"
 
 namespace {
 
-constexpr const char* kTypeEnglish[] = {"&Single line", "&Brief", "&Detailed"};
+struct KindRadio {
+    ReportKind kind;
+    const char* english;
+};
+constexpr KindRadio kKinds[] = {
+    {ReportKind::SingleLine, "&Single line"}, {ReportKind::Brief, "&Brief"}, {ReportKind::Detailed, "&Detailed"}};
 
 }  // namespace
 
@@ -25,14 +29,14 @@ CTextReportDialog::CTextReportDialog(const CLanguageFile* texts, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     auto* box = new QGroupBox(this);
     auto* boxLayout = new QVBoxLayout(box);
-    for (int type = 0; type < static_cast<int>(std::size(kTypeEnglish)); ++type) {
-        const std::uint32_t id = kSingleLine + static_cast<std::uint32_t>(type);
-        auto* radio = new QRadioButton(DialogText(texts, kTemplate, id, kTypeEnglish[type]), box);
+    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+        const std::uint32_t id = kSingleLine + static_cast<std::uint32_t>(k);
+        auto* radio = new QRadioButton(DialogText(texts, kTemplate, id, kKinds[k].english), box);
         radio->setObjectName(QString::number(id));
-        m_pTypes->addButton(radio, type);
+        m_pTypes->addButton(radio, static_cast<int>(k));
         boxLayout->addWidget(radio);
     }
-    m_pTypes->button(kTextSingleLine)->setChecked(true);
+    m_pTypes->button(0)->setChecked(true);
     layout->addWidget(box);
     // The summary is offered for every type.
     m_pSummary =
@@ -43,8 +47,9 @@ CTextReportDialog::CTextReportDialog(const CLanguageFile* texts, QWidget* parent
     layout->addWidget(MakeOkCancel(this, texts, kTemplate));
 }
 
-int CTextReportDialog::GetReportOptions(bool* summary) const
+TextReportChoice CTextReportDialog::Choice() const
 {
-    if (summary) *summary = m_pSummary->isChecked();
-    return m_pTypes->checkedId();
+    const int checked = m_pTypes->checkedId();
+    const bool known = checked >= 0 && checked < static_cast<int>(std::size(kKinds));
+    return {known ? kKinds[checked].kind : ReportKind::SingleLine, m_pSummary->isChecked()};
 }

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "seams/ReportKind.h"
+
 class CLanguageFile;
 class QButtonGroup;
 class QCheckBox;
@@ -13,14 +15,13 @@ class CTextReportDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr std::uint32_t kTemplate = 1557;
-    static constexpr std::uint32_t kSingleLine = 1045;  // the report types' radios, in type order
+    static constexpr std::uint32_t kSingleLine = 1045;  // the report kinds' radios, in their order
     static constexpr std::uint32_t kSummary = 1084;
 
     // The texts come from `texts` (English ones when null).
     explicit CTextReportDialog(const CLanguageFile* texts, QWidget* parent = nullptr);
 
-    // The report type; the summary flag through `summary`.
-    int GetReportOptions(bool* summary) const;
+    TextReportChoice Choice() const;
 
 private:
     QButtonGroup* m_pTypes;

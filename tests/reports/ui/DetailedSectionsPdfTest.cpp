@@ -72,7 +72,7 @@ protected:
         ReportContext context = Context(UNITS_FEET);
         settings.Margins = {500, 500, 500, 500};
         context.printSettings = &settings;
-        context.reportType = kReportDetailed;
+        context.kind = ReportKind::Detailed;
         CTestView view(context);
         pages = static_cast<int>(view.PrintPages(canvas, info));
         painter.end();

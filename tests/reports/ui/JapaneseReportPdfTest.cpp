@@ -48,11 +48,11 @@ protected:
 TEST_F(JapaneseReportPdfTest, TheBriefAndDetailedReportsShowJapaneseTextsInAnEmbeddedJapaneseFont)
 {
     const struct {
-        int type;
+        ReportKind kind;
         StringId title;
         const char* file;
-    } reports[] = {{kReportBrief, ids::kReportTitleBrief, "brief.pdf"},
-                   {kReportDetailed, ids::kReportTitleDetailed, "detailed.pdf"}};
+    } reports[] = {{ReportKind::Brief, ids::kReportTitleBrief, "brief.pdf"},
+                   {ReportKind::Detailed, ids::kReportTitleDetailed, "detailed.pdf"}};
     const std::string family = Run("fc-match -f '%{family[0]}' :lang=ja");
     ASSERT_FALSE(family.empty());
     for (const auto& report : reports) {
@@ -63,12 +63,9 @@ TEST_F(JapaneseReportPdfTest, TheBriefAndDetailedReportsShowJapaneseTextsInAnEmb
         const std::string pdf = dir.Path(report.file);
         printer.setOutputFileName(QString::fromStdString(pdf));
         PrintSettings settings;
-        int type = report.type;
-        bool summary = true;
         int previewPages = 0;
         PrintServices services;
         services.printer = &printer;
-        services.choice = {&type, &summary};
         services.context = [&] {
             ReportContext context = Context(UNITS_METERS);
             context.printSettings = &settings;
@@ -78,7 +75,10 @@ TEST_F(JapaneseReportPdfTest, TheBriefAndDetailedReportsShowJapaneseTextsInAnEmb
         services.texts = [this] { return japanese.get(); };
         services.makeProgress = []() -> std::unique_ptr<IProgress> { return std::make_unique<CNoProgress>(); };
         RewindClock();
-        CPrintRunner(std::move(services), doc, nullptr).PrintReport();
+        PrintChoice choice;
+        choice.kind = report.kind;
+        choice.summary = true;
+        CPrintRunner(std::move(services), doc, nullptr).PrintReport(choice);
 
         const std::string text = Run("pdftotext " + pdf + " -");
         for (StringId id : {report.title, ids::kReportEnd, ids::kSummaryTitle})

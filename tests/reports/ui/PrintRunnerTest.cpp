@@ -167,7 +167,6 @@ protected:
     {
         PrintServices services;
         services.printer = &printer;
-        services.choice = {&reportType, &reportSummary};
         services.context = [this] {
             ReportContext context = Context(units);
             context.printSettings = &settings;
@@ -181,12 +180,14 @@ protected:
         return std::make_unique<CPrintRunner>(std::move(services), doc, nullptr);
     }
 
-    // A direct print of the application's current choice over the document's scope.
+    // A direct print of `choice` over the document's scope.
     std::vector<std::string> PrintDirect(const std::string& name)
     {
         UsePdf(name);
         RewindClock();
-        Runner()->PrintReport();
+        PrintChoice direct = choice;
+        direct.file.clear();
+        Runner()->PrintReport(direct);
         return PdfPages(PdfPath());
     }
 
@@ -197,8 +198,7 @@ protected:
     QPrinter& printer = appPrinter.Printer();
     PrintSettings settings;
     int units = UNITS_FEET;
-    int reportType = 0;
-    bool reportSummary = false;
+    PrintChoice choice;  // what a direct print prints
     int previewPages = 0;
     int cancelAt = 0;
 };
@@ -215,7 +215,7 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsASingleLineReport)
     std::rotate(order.begin(), order.begin() + 2, order.end());
     Grid(order);
     doc.m_bAllTests = true;
-    reportSummary = true;
+    choice.summary = true;
     settings.Margins = {1000, 4500, 1000, 4500};
     const std::vector<std::string> pages = PrintDirect("job.pdf");
 
@@ -255,8 +255,8 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsABriefReport)
 {
     Grid(all);
     doc.m_bAllTests = true;
-    reportType = kReportBrief;
-    reportSummary = true;
+    choice.kind = ReportKind::Brief;
+    choice.summary = true;
     const std::vector<std::string> pages = PrintDirect("brief.pdf");
     const std::string pdf = PdfPath();
     if (const char* keep = std::getenv("KORV_KEEP_PDF")) std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
@@ -333,11 +333,11 @@ TEST_F(PrintRunnerTest, ThePreviewOfEachReportHasThePrintedPages)
 {
     struct Row {
         ResourceId radio;
-        int kind;
+        ReportKind kind;
         int leastPages;
     };
-    for (const Row& r : {Row{res::kPrintBrief, kReportBrief, 2}, Row{res::kPrintDetailed, kReportDetailed, 9}}) {
-        SCOPED_TRACE(r.kind);
+    for (const Row& r : {Row{res::kPrintBrief, ReportKind::Brief, 2}, Row{res::kPrintDetailed, ReportKind::Detailed, 9}}) {
+        SCOPED_TRACE(r.radio);
         Grid(all);
         int previewed = -1;
         OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
@@ -349,9 +349,11 @@ TEST_F(PrintRunnerTest, ThePreviewOfEachReportHasThePrintedPages)
             });
             dialog->findChild<QPushButton*>(QString::number(res::kPrintPreview))->click();
         });
-        Runner()->Command().OnPrint();
-        EXPECT_EQ(reportType, r.kind);
-        EXPECT_TRUE(reportSummary);
+        auto runner = Runner();
+        runner->Command().OnPrint();
+        choice = runner->Command().LastChoice();
+        EXPECT_EQ(choice.kind, r.kind);
+        EXPECT_TRUE(choice.summary);
         doc.m_bAllTests = true;
         PrintDirect("preview-direct.pdf");
         EXPECT_GE(previewed, r.leastPages);
@@ -363,8 +365,8 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsADetailedReport)
 {
     Grid(all);
     doc.m_bAllTests = true;
-    reportType = kReportDetailed;
-    reportSummary = true;
+    choice.kind = ReportKind::Detailed;
+    choice.summary = true;
     const std::vector<std::string> pages = PrintDirect("detailed.pdf");
     const std::string pdf = PdfPath();
     if (const char* keep = std::getenv("KORV_KEEP_PDF")) std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
@@ -535,11 +537,13 @@ TEST_F(PrintRunnerTest, AllTestsChosenOverASelectionPrintsEveryTestOfTheJob)
         dialog->findChild<QCheckBox*>(QString::number(res::kPrintSummary))->setChecked(false);
         dialog->accept();
     });
-    Runner()->Command().OnPrint();
+    auto runner = Runner();
+    runner->Command().OnPrint();
     EXPECT_EQ(printer.pageLayout().margins(), printer.pageLayout().minimumMargins());
     const std::vector<std::string> pages = PdfPages(PdfPath());
     EXPECT_EQ(Froms(pages), (std::vector<std::string>{"A01", "A02", "A03"}));
-    EXPECT_FALSE(reportSummary);
+    EXPECT_EQ(runner->Command().LastChoice().scope, PrintScope::Job);
+    EXPECT_FALSE(runner->Command().LastChoice().summary);
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages[0].find("Job Summary"), std::string::npos);
 }
@@ -563,11 +567,13 @@ TEST_F(PrintRunnerTest, PreviewClosesTheDialogAndItsOwnPrintGivesTheDirectPrints
         dialog->findChild<QPushButton*>(QString::number(res::kPrintPreview))->click();
     });
     RewindClock();
-    Runner()->Command().OnPrint();
+    auto runner = Runner();
+    runner->Command().OnPrint();
     const std::vector<std::string> fromPreview = PdfPages(dir.Path("from-preview.pdf"));
     EXPECT_EQ(Froms(fromPreview), (std::vector<std::string>{"A01", "A02", "A04"}));
     EXPECT_EQ(previewed, static_cast<int>(fromPreview.size()));
-    EXPECT_TRUE(reportSummary);  // the dialog's choice is kept for the next preview
+    choice = runner->Command().LastChoice();
+    EXPECT_TRUE(choice.summary);  // the dialog's choice is kept for the next preview
     EXPECT_EQ(PrintDirect("direct.pdf"), fromPreview);
     EXPECT_EQ(previewPages, 1);  // the view mode goes back into "PreviewPages"
 }

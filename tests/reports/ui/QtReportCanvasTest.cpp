@@ -157,7 +157,7 @@ protected:
         report.ShrinkRect(margin, margin, margin, margin);
         report.DrawPageTop(canvas);
         StandOn(crossed);
-        report.LoadTest(doc.GetTestsTable());
+        report.LoadTest(CurrentTest());
         report.DrawTestBlock(canvas);
         report.DrawJobSummary(canvas);
 

@@ -29,23 +29,23 @@ TEST(TextReportDialogTest, OpensAtSingleLineWithTheSummaryTickedEachTime)
             ASSERT_NE(Radio(dialog, id), nullptr) << id;
         EXPECT_TRUE(Radio(dialog, CTextReportDialog::kSingleLine)->isChecked());
         EXPECT_TRUE(summary->isChecked());
-        bool withSummary = false;
-        EXPECT_EQ(dialog.GetReportOptions(&withSummary), 0);
-        EXPECT_TRUE(withSummary);
+        EXPECT_EQ(dialog.Choice().kind, ReportKind::SingleLine);
+        EXPECT_TRUE(dialog.Choice().summary);
         for (std::uint32_t id = CTextReportDialog::kSingleLine; id < CTextReportDialog::kSingleLine + 3; ++id)
             EXPECT_TRUE(Radio(dialog, id)->isEnabled()) << id;
 
         // Whatever type is chosen, the summary stays to be chosen; this dialog's choice is
         // not the next one's.
-        for (int type : {2, 1, 0}) {
-            Radio(dialog, CTextReportDialog::kSingleLine + static_cast<std::uint32_t>(type))->setChecked(true);
-            EXPECT_TRUE(summary->isEnabled()) << type;
-            EXPECT_EQ(dialog.GetReportOptions(&withSummary), type);
+        const ReportKind kinds[] = {ReportKind::SingleLine, ReportKind::Brief, ReportKind::Detailed};
+        for (int k : {2, 1, 0}) {
+            Radio(dialog, CTextReportDialog::kSingleLine + static_cast<std::uint32_t>(k))->setChecked(true);
+            EXPECT_TRUE(summary->isEnabled()) << k;
+            EXPECT_EQ(dialog.Choice().kind, kinds[k]);
         }
         Radio(dialog, CTextReportDialog::kSingleLine + 1)->setChecked(true);
         summary->setChecked(false);
-        EXPECT_EQ(dialog.GetReportOptions(&withSummary), 1);
-        EXPECT_FALSE(withSummary);
+        EXPECT_EQ(dialog.Choice().kind, ReportKind::Brief);
+        EXPECT_FALSE(dialog.Choice().summary);
         dialog.reject();
     }
 }

@@ -1,0 +1,91 @@
+#include "core/DocReportSource.h"
+
+#include "core/TessaraDoc.h"
+#include "database/TablePlace.h"
+#include "database/TableWalk.h"
+
+bool CDocReportSource::JobKey(std::string& key) const
+{
+    return m_doc.GetCurrentJobKey(key);
+}
+
+bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const
+{
+    job.clear();
+    customer.clear();
+    if (!m_doc.m_bTablesOpen || jobKey.empty()) return false;
+    UMaster& master = m_doc.GetMasterTable();
+    std::string customerKey;
+    {
+        CTablePlace keep(master);
+        CMasterRecord row{};
+        if (!master.ReadNode(row, jobKey)) return false;
+        job = row[rec::MasName];
+        customerKey = row[rec::MasCustomer];
+    }
+    if (customerKey.empty()) return false;
+    UCustomer& customers = m_doc.GetCustomerTable();
+    CTablePlace keep(customers);
+    if (!customers.FindByKey(customerKey)) return false;
+    customers.GetString(customer, customers.Field("Name"));
+    return true;
+}
+
+const std::vector<std::string>& CDocReportSource::GridKeys() const
+{
+    return m_doc.m_arrRowKeys;
+}
+
+bool CDocReportSource::InScope(const std::string& key) const
+{
+    return m_doc.IsTestInReport(key);
+}
+
+int CDocReportSource::ScopeCount() const
+{
+    return m_doc.GetReportTestCount();
+}
+
+std::vector<std::string> CDocReportSource::JobTestKeys() const
+{
+    std::vector<std::string> keys;
+    std::string jobKey;
+    if (!m_doc.GetCurrentJobKey(jobKey)) return keys;
+    UTests& tests = m_doc.GetTestsTable();
+    CTablePlace keep(tests);
+    if (tests.SetFilter("Parent", jobKey) != 0) return keys;
+    const FieldHandle keyField = tests.Field("KeyNo");
+    for (CTableWalk walk(tests, tests.KeyNoTag(), kEveryRow); walk.Valid(); walk.Next())
+        tests.GetString(keys.emplace_back(), keyField);
+    return keys;
+}
+
+bool CDocReportSource::ReadTestRow(const std::string& key, CTestRecord& test) const
+{
+    UTests& tests = m_doc.GetTestsTable();
+    CTablePlace keep(tests);
+    tests.ClearFilter();
+    return tests.ReadRecord(test, key);
+}
+
+TestRead CDocReportSource::ReadTest(const std::string& key, WholeTest& test) const
+{
+    const TestTables tables = m_doc.WholeTestTables();
+    CTablePlace keepTests(tables.tests), keepCable(tables.cable), keepWiremap(tables.wiremap),
+        keepSubTests(tables.subTests), keepResults(tables.results);
+    tables.tests.ClearFilter();
+    return ReadWholeTest(tables, key, test);
+}
+
+bool CDocReportSource::ReadCable(const std::string& key, CCableRecord& cable) const
+{
+    UCable& cables = m_doc.GetCableTable();
+    CTablePlace keep(cables);
+    return cables.ReadRecord(cable, key);
+}
+
+double CDocReportSource::TestLength(const std::string& key) const
+{
+    CTablePlace keepSubTests(m_doc.GetSubTestsTable()), keepResults(m_doc.GetResultsTable());
+    return m_doc.GetTestLength(key);
+}

@@ -1,0 +1,25 @@
+// The reports' port over the open document: its tables, read with every cursor put back
+// where it stood, the grid's row keys and the document's print scope.
+#pragma once
+#include "core/ReportSource.h"
+
+class CTessaraDoc;
+
+class CDocReportSource : public IReportSource {
+public:
+    explicit CDocReportSource(CTessaraDoc& doc) : m_doc(doc) {}
+
+    bool JobKey(std::string& key) const override;
+    bool JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const override;
+    const std::vector<std::string>& GridKeys() const override;
+    bool InScope(const std::string& key) const override;
+    int ScopeCount() const override;
+    std::vector<std::string> JobTestKeys() const override;
+    bool ReadTestRow(const std::string& key, CTestRecord& test) const override;
+    TestRead ReadTest(const std::string& key, WholeTest& test) const override;
+    bool ReadCable(const std::string& key, CCableRecord& cable) const override;
+    double TestLength(const std::string& key) const override;
+
+private:
+    CTessaraDoc& m_doc;
+};

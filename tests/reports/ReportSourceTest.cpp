@@ -1,0 +1,160 @@
+// The reports read through their source alone: every report and export drawn from a copy of
+// the folder's tests held in memory matches, call for call and byte for byte, the same report
+// drawn over the folder; and a print leaves the document's shared tables where they stood.
+#include "core/MemoryReportSource.h"
+
+#include <gtest/gtest.h>
+
+#include "core/DocReportSource.h"
+#include "database/ProgramGlobals.h"
+#include "reports/BriefReport.h"
+#include "reports/CSVReport.h"
+#include "reports/TestView.h"
+#include "reports/TextReport.h"
+#include "support/RecordingCanvas.h"
+#include "support/ReportFolder.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class ReportSourceTest : public testing::Test, public ReportFolder {
+protected:
+    ReportSourceTest()
+    {
+        MakeCurrent(jobKey);
+        // The grid in an order of its own, with a row of another job's test and a row whose
+        // test is gone: both are passed over.
+        grid = {noCable, fibreFI, autotest, otherTests[0], crossed, "ZZZZZZZ", coax, fibreB, unknownType, unfinished};
+        ShowInGrid(grid);
+        doc.m_nTestCount = static_cast<int>(grid.size());
+        ScopeAll();
+        Snapshot();
+    }
+
+    // The folder's tests of both jobs, the job and the scope, copied into the memory source.
+    void Snapshot()
+    {
+        const CDocReportSource folder(doc);
+        folder.JobKey(memory.jobKey);
+        folder.JobAndCustomer(memory.jobKey, memory.jobName, memory.customerName);
+        memory.gridKeys = folder.GridKeys();
+        memory.lengthName = theGlobals.String(ids::kLengthSubTest);
+        std::vector<std::string> keys = folder.JobTestKeys();
+        keys.insert(keys.end(), otherTests.begin(), otherTests.end());
+        for (const std::string& key : keys) {
+            WholeTest test;
+            ASSERT_EQ(folder.ReadTest(key, test), TestRead::Done) << key;
+            memory.tests.push_back(std::move(test));
+        }
+    }
+
+    ReportContext InMemory()
+    {
+        ReportContext context = Context();
+        context.document = nullptr;
+        context.source = &memory;
+        return context;
+    }
+
+    // Every page of a report of `kind`, as texts with their page, font and colour.
+    std::vector<std::string> Print(ReportKind kind, ReportContext context)
+    {
+        RewindClock();
+        context.kind = kind;
+        context.reportSummary = true;
+        CTestView view(context);
+        CRecordingCanvas canvas;
+        PrintInfo info;
+        info.m_rectDraw = {0, 0, 8500, -11000};
+        view.PrintPages(canvas, info);
+        std::vector<std::string> drawn;
+        for (const CRecordingCanvas::Call& call : canvas.calls)
+            drawn.push_back(std::to_string(call.page) + "|" + std::to_string(static_cast<int>(call.kind)) + "|" +
+                            std::to_string(call.rect.top) + "|" + call.text + "|" +
+                            std::to_string(static_cast<int>(call.font)));
+        return drawn;
+    }
+
+    std::string ExportText(ReportKind kind, ReportContext context, const std::string& file)
+    {
+        RewindClock();
+        CTextReport report(context, dir.Path(file), CodePage::Cp1252, {kind, true}, nullptr);
+        EXPECT_TRUE(report.Run());
+        return ReadFileText(dir.Path(file));
+    }
+
+    std::vector<std::string> grid;
+    CMemoryReportSource memory;
+};
+
+TEST_F(ReportSourceTest, EveryReportDrawsTheSamePagesFromMemoryAsFromTheFolder)
+{
+    for (ReportKind kind : {ReportKind::SingleLine, ReportKind::Brief, ReportKind::Detailed}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::vector<std::string> folder = Print(kind, Context());
+        ASSERT_GT(folder.size(), 50u);
+        EXPECT_EQ(Print(kind, InMemory()), folder);
+    }
+}
+
+TEST_F(ReportSourceTest, EveryExportWritesTheSameFileFromMemoryAsFromTheFolder)
+{
+    for (ReportKind kind : {ReportKind::SingleLine, ReportKind::Brief, ReportKind::Detailed}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::string folder = ExportText(kind, Context(), "folder.txt");
+        ASSERT_NE(folder.find("Riverside"), std::string::npos);
+        EXPECT_EQ(ExportText(kind, InMemory(), "memory.txt"), folder);
+    }
+    RewindClock();
+    CCSVReport(Context(), dir.Path("folder.csv"), CodePage::Cp1252, nullptr).Run();
+    RewindClock();
+    CCSVReport(InMemory(), dir.Path("memory.csv"), CodePage::Cp1252, nullptr).Run();
+    EXPECT_EQ(ReadFileText(dir.Path("memory.csv")), ReadFileText(dir.Path("folder.csv")));
+}
+
+TEST_F(ReportSourceTest, ASelectionScopesTheMemorySourceAsItScopesTheFolder)
+{
+    ScopeTests({crossed, autotest, otherTests[1]});
+    memory.gridKeys = doc.m_arrRowKeys;
+    memory.selection = std::set<std::string>{crossed, autotest, otherTests[1]};
+    for (ReportKind kind : {ReportKind::SingleLine, ReportKind::Brief}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        EXPECT_EQ(Print(kind, InMemory()), Print(kind, Context()));
+    }
+}
+
+// A print reads the folder through its source and leaves every shared table as it stood: the
+// grid's filter, tag and row on the Tests table, and the rows of the others.
+TEST_F(ReportSourceTest, APrintLeavesTheDocumentsTablesWhereTheyStood)
+{
+    UTests& tests = doc.GetTestsTable();
+    USubTests& subTests = doc.GetSubTestsTable();
+    UResults& results = doc.GetResultsTable();
+    UCable& cables = doc.GetCableTable();
+    ASSERT_EQ(tests.SetFilter("Parent", otherJobKey), 0u);
+    tests.SelectTag(tests.FromToTag());
+    ASSERT_TRUE(tests.Seek("B02"));
+    subTests.SelectTag(subTests.KeyNoTag());
+    ASSERT_EQ(subTests.First(), 0u);
+    results.SelectTag(nullptr);
+    ASSERT_EQ(results.First(), 0u);
+    ASSERT_EQ(results.Skip(3), 0u);
+    cables.SelectTag(cables.NameTag());
+    const CTable* tables[] = {&tests, &subTests, &results, &cables};
+    std::vector<CTable::Place> before;
+    for (const CTable* t : tables) before.push_back(t->SavePlace());
+
+    for (ReportKind kind : {ReportKind::SingleLine, ReportKind::Brief, ReportKind::Detailed})
+        ASSERT_FALSE(Print(kind, Context()).empty());
+
+    for (std::size_t i = 0; i < std::size(tables); ++i) {
+        SCOPED_TRACE(i);
+        const CTable::Place after = tables[i]->SavePlace();
+        EXPECT_EQ(after.tag, before[i].tag);
+        EXPECT_EQ(after.recno, before[i].recno);
+        EXPECT_EQ(after.hasFilter, before[i].hasFilter);
+        EXPECT_EQ(after.filter.value, before[i].filter.value);
+    }
+}
+
+}  // namespace
