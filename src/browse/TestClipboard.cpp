@@ -299,6 +299,12 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
             kept.push_back(std::move(m_tests[i]));
             break;
         }
+        // A table without keys left ends the paste; the tests not written stay held.
+        if (doc.KeysUsedUp()) {
+            cancelled = true;
+            ++i;
+            break;
+        }
     }
     for (; i < m; ++i) kept.push_back(std::move(m_tests[i]));
     m_tests = std::move(kept);

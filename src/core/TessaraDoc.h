@@ -171,6 +171,11 @@ public:
     // Whether the last SaveTest with an empty key wrote nothing because the test was already
     // stored, rather than because the tables refused it.
     bool LastTestWasDuplicate() const { return m_bLastTestDuplicate; }
+    // Whether a new row was refused in the operation under way because its table has given
+    // its last seven-digit key. The first refusal tells the user once, naming the table; the
+    // later appends to that table are refused without a word, and the operation stops. A new
+    // operation (SetUploadJob, or a job or customer saved on its own) starts clear.
+    bool KeysUsedUp() const { return !m_strKeysUsedUp.empty(); }
     std::string SaveSubTest(CSubTestRecord& rec, const std::string& key);
     bool AddWiremap(CWiremapRecord& rec);
     bool AddResults(CResultRecord& rec);
@@ -268,6 +273,8 @@ private:
     // Reports a writer's failure: pushes its message with the document's source tag, then shows
     // string 401, a blank and the message.
     void ReportWriteFailure(StringId messageId, int line);
+    // Tells the user that `table` has no key left, once per operation.
+    void TellKeysUsedUp(const CSchemaTable& table);
     // The one shape of every row writer: selects the KeyNo tag, appends a new row (empty key)
     // or finds the row by its whole key, assigns the fields (`assign(isNew)`), commits, and
     // selects the caller's tag again. A commit refused after an append takes the appended
@@ -314,6 +321,7 @@ private:
     int m_nDragMode = DRAG_NONE;
     int m_nLastDeleteSource = 0;
     bool m_bLastTestDuplicate = false;
+    std::string m_strKeysUsedUp;  // the table whose keys ran out in this operation
     std::string m_strUploadJobKey;
 
     UMaster m_Master;

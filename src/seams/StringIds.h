@@ -146,6 +146,7 @@ inline constexpr StringId kJobSystem = 357;          // that is never deleted (R
 inline constexpr StringId kSeekFailed = 386;         // inserts: %1 key, %2 source tag, %3 line
 inline constexpr StringId kIndexMissing = 388;       // an index file missing after a rebuild
 inline constexpr StringId kIndexRebuilt = 23723;     // an index file missing or damaged at open, built anew
+inline constexpr StringId kKeysUsedUp = 31570;       // %1 the table whose seven-digit keys are all given
 }  // namespace ids
 
 // The job window: job tree and test grid.
