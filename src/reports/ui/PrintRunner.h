@@ -49,6 +49,9 @@ public:
     unsigned Print(QPrinter& printer);
 
 private:
+    // The reports' surroundings with the application's report type and summary.
+    ReportContext Context() const;
+
     PrintServices m_services;
     QWidget* m_pOwner;
     CPrintCommand m_command;
