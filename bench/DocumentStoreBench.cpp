@@ -364,11 +364,18 @@ int main(int argc, char** argv)
     // Each store run starts from the seeded archive: stores go into fresh copies, made untimed.
     const std::string storeFolder = (base / "store-db").string() + "/";
     const std::string storeSqlite = (base / "store.sqlite").string();
+    // The copies keep the files' times: the index files' sync marks name the table's time, and
+    // a copy with a new one would be rebuilt at its open, inside the timed store.
+    auto copyKeepingTime = [](const fs::path& from, const fs::path& to) {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        fs::last_write_time(to, fs::last_write_time(from));
+    };
     auto freshCopies = [&](int) {
         fs::remove_all(storeFolder);
-        fs::copy(folder, storeFolder);
-        fs::remove(storeSqlite);
-        fs::copy_file(sqlitePath, storeSqlite);
+        fs::create_directories(storeFolder);
+        for (const auto& entry : fs::directory_iterator(folder))
+            copyKeepingTime(entry.path(), fs::path(storeFolder) / entry.path().filename());
+        copyKeepingTime(sqlitePath, storeSqlite);
         ::sync();
     };
     std::fprintf(stderr, "storing %d uploads (%d runs each side, alternating) ...\n", storeCount, repeat);
