@@ -10,11 +10,12 @@
 
 namespace {
 
-constexpr std::size_t kKeptPages = 4;  // two facing pages, and the two before them
+// Two facing pages and the one before them: about 4 MB each at 144 dpi in 16 bits.
+constexpr std::size_t kKeptPages = 3;
 
 QImage PageImage(QSize size, int dpi)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB16);
     const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
