@@ -12,7 +12,7 @@
 std::map<std::string, double> RunChild(const std::vector<std::string>& args);
 // In a child: one figure for the parent.
 void Report(const std::string& name, double value);
-// The process's peak resident memory, in MB.
+// The process's peak resident memory since its exec, in MB: nothing of the parent counts.
 double PeakResidentMb();
 // Bytes this process has handed to write calls (/proc/self/io "wchar"), whoever made them.
 std::uint64_t BytesPassedToWrite();

@@ -8,11 +8,18 @@
 //   list     opening it and loading a 1,000-test job as the grid does;
 //   upload   one upload of one test end to end (open, store, close), with the bytes written;
 //   read     reading every file of the folder once, sequentially: the floor.
-// Each figure but the store's is the median of `--repeat` runs. Peak memory is each child's.
+// Each figure is the median of `--repeat` runs per side, ours and SQLite's alternating run by
+// run; every store run starts from a fresh copy of the seeded archive. Peak memory is each
+// child's own since its exec. The run fails unless every store run of both sides stored every
+// test it timed with every row under a key (no eighth digit, no empty Parent).
+//
+// The sizes of the published table: --seed-jobs 20, 200 and 600 of --job-tests 1000 (600,000
+// tests come near the seven-digit keys' end: about 15 sub-tests a test).
 //
 //   doc_store_bench [--seed-jobs 20] [--job-tests 1000] [--store 2000] [--repeat 5] [--keep DIR]
 //
 // Run by hand on a quiet machine; nothing here is a test.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -269,16 +276,44 @@ Seeded Seed(const std::string& folder, const std::string& sqlitePath, int seedJo
     return s;
 }
 
-// Runs a child `repeat` times; the median of each figure.
-std::map<std::string, double> Measure(int repeat, const std::vector<std::string>& args,
-                                      const std::function<std::vector<std::string>(int)>& extra = {})
+// The figures of both sides: the median of each, and the least (to check counts every run).
+struct Figures {
+    std::map<std::string, double> median, least;
+};
+
+// Runs our child and SQLite's `repeat` times each, alternating run by run, so that a machine
+// that slows down or speeds up meanwhile weighs on both alike. `before(r)` runs untimed first
+// (a fresh copy of the folder); `extra(r)` adds arguments.
+std::pair<Figures, Figures> MeasurePair(int repeat, const std::vector<std::string>& ours,
+                                        const std::vector<std::string>& lite,
+                                        const std::function<std::vector<std::string>(int)>& extra = {},
+                                        const std::function<void(int)>& before = {})
+{
+    std::map<std::string, std::vector<double>> runs[2];
+    for (int r = 0; r < repeat; ++r) {
+        if (before) before(r);
+        for (int side = 0; side < 2; ++side) {
+            std::vector<std::string> all = side == 0 ? ours : lite;
+            if (extra) for (const std::string& e : extra(r)) all.push_back(e);
+            const auto figures = RunChild(all);
+            if (figures.empty()) std::exit(4);  // a child failed: no figure means anything
+            for (const auto& [name, value] : figures) runs[side][name].push_back(value);
+        }
+    }
+    Figures out[2];
+    for (int side = 0; side < 2; ++side)
+        for (const auto& [name, values] : runs[side]) {
+            out[side].median[name] = Median(values);
+            out[side].least[name] = *std::min_element(values.begin(), values.end());
+        }
+    return {out[0], out[1]};
+}
+
+std::map<std::string, double> Measure(int repeat, const std::vector<std::string>& args)
 {
     std::map<std::string, std::vector<double>> runs;
-    for (int r = 0; r < repeat; ++r) {
-        std::vector<std::string> all = args;
-        if (extra) for (const std::string& e : extra(r)) all.push_back(e);
-        for (const auto& [name, value] : RunChild(all)) runs[name].push_back(value);
-    }
+    for (int r = 0; r < repeat; ++r)
+        for (const auto& [name, value] : RunChild(args)) runs[name].push_back(value);
     std::map<std::string, double> medians;
     for (const auto& [name, values] : runs) medians[name] = Median(values);
     return medians;
@@ -326,18 +361,42 @@ int main(int argc, char** argv)
         args.insert(args.end(), targetArgs.begin(), targetArgs.end());
         return args;
     };
-    std::fprintf(stderr, "storing %d uploads ...\n", storeCount);
-    auto ourStore = RunChild(storeArgs("ours", folder));
-    auto liteStore = RunChild(storeArgs("sqlite", sqlitePath));
+    // Each store run starts from the seeded archive: stores go into fresh copies, made untimed.
+    const std::string storeFolder = (base / "store-db").string() + "/";
+    const std::string storeSqlite = (base / "store.sqlite").string();
+    // The copies keep the files' times: the index files' sync marks name the table's time, and
+    // a copy with a new one would be rebuilt at its open, inside the timed store.
+    auto copyKeepingTime = [](const fs::path& from, const fs::path& to) {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        fs::last_write_time(to, fs::last_write_time(from));
+    };
+    auto freshCopies = [&](int) {
+        fs::remove_all(storeFolder);
+        fs::create_directories(storeFolder);
+        for (const auto& entry : fs::directory_iterator(folder))
+            copyKeepingTime(entry.path(), fs::path(storeFolder) / entry.path().filename());
+        copyKeepingTime(sqlitePath, storeSqlite);
+        ::sync();
+    };
+    std::fprintf(stderr, "storing %d uploads (%d runs each side, alternating) ...\n", storeCount, repeat);
+    auto [ourStoreRuns, liteStoreRuns] =
+        MeasurePair(repeat, storeArgs("ours", storeFolder), storeArgs("sqlite", storeSqlite), {}, freshCopies);
+    fs::remove_all(storeFolder);
+    fs::remove(storeSqlite);
+    auto ourStore = ourStoreRuns.median, liteStore = liteStoreRuns.median;
 
-    std::fprintf(stderr, "opening, listing, uploading one, reading once (%d runs each) ...\n", repeat);
-    auto ourOpen = Measure(repeat, {"--child", "open", "ours", folder});
-    auto liteOpen = Measure(repeat, {"--child", "open", "sqlite", sqlitePath});
-    auto ourList = Measure(repeat, {"--child", "list", "ours", folder, seeded.listed});
-    auto liteList = Measure(repeat, {"--child", "list", "sqlite", sqlitePath, seeded.listed});
+    std::fprintf(stderr, "opening, listing, uploading one, reading once (%d runs each, alternating) ...\n", repeat);
+    auto [ourOpenRuns, liteOpenRuns] =
+        MeasurePair(repeat, {"--child", "open", "ours", folder}, {"--child", "open", "sqlite", sqlitePath});
+    auto [ourListRuns, liteListRuns] = MeasurePair(repeat, {"--child", "list", "ours", folder, seeded.listed},
+                                                   {"--child", "list", "sqlite", sqlitePath, seeded.listed});
     const auto nth = [](int r) { return std::vector<std::string>{std::to_string(r)}; };
-    auto ourOne = Measure(repeat, {"--child", "upload", "ours", folder, seeded.uploaded.key, seeded.uploaded.site}, nth);
-    auto liteOne = Measure(repeat, {"--child", "upload", "sqlite", sqlitePath, seeded.uploaded.key, seeded.uploaded.site}, nth);
+    auto [ourOneRuns, liteOneRuns] =
+        MeasurePair(repeat, {"--child", "upload", "ours", folder, seeded.uploaded.key, seeded.uploaded.site},
+                    {"--child", "upload", "sqlite", sqlitePath, seeded.uploaded.key, seeded.uploaded.site}, nth);
+    auto ourOpen = ourOpenRuns.median, liteOpen = liteOpenRuns.median;
+    auto ourList = ourListRuns.median, liteList = liteListRuns.median;
+    auto ourOne = ourOneRuns.median, liteOne = liteOneRuns.median;
     auto readOnce = Measure(repeat, {"--child", "read", folder});
 
     const double ourStoreAll = ourStore["store_s"] + ourStore["close_s"];
@@ -368,9 +427,11 @@ int main(int argc, char** argv)
     Ratio("open and list time (ours / SQLite)", ourList["s"], liteList["s"]);
     Ratio("one upload end to end time (ours / SQLite)", ourOne["s"], liteOne["s"]);
     if (keep.empty()) fs::remove_all(base);
-    const bool ok = ourStore["stored"] == storeCount && liteStore["stored"] == storeCount &&
-                    ourStore["duplicates"] == kDuplicatesTried && liteStore["duplicates"] == kDuplicatesTried &&
-                    ourList["listed"] == jobTests && liteList["listed"] == jobTests;
+    // Every run of both sides stored every test it timed, each row under a key of its own.
+    const bool ok = ourStoreRuns.least["stored"] == storeCount && liteStoreRuns.least["stored"] == storeCount &&
+                    ourStoreRuns.least["duplicates"] == kDuplicatesTried &&
+                    liteStoreRuns.least["duplicates"] == kDuplicatesTried &&
+                    ourListRuns.least["listed"] == jobTests && liteListRuns.least["listed"] == jobTests;
     if (!ok) std::fprintf(stderr, "the two sides did not do the same work: see the counts above\n");
     return ok ? 0 : 1;
 }

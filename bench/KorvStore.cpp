@@ -75,14 +75,17 @@ std::string CKorvStore::Store(UploadTest& u, bool flush)
     u.test[rec::TestCableKey] = CableKey(u.cable);
     const std::string key = m_doc.SaveTest(u.test, "");
     if (key.empty()) return key;
+    // Every row under a key of its own, or the test does not count as stored: a sub-test without
+    // a key would leave its results with an empty Parent.
     u.wiremap[rec::WireParent] = key;
-    m_doc.AddWiremap(u.wiremap);
+    if (!m_doc.AddWiremap(u.wiremap)) return {};
     for (std::size_t s = 0; s < u.subTests.size(); ++s) {
         u.subTests[s][rec::SubParent] = key;
         const std::string subKey = m_doc.SaveSubTest(u.subTests[s], "");
+        if (subKey.empty()) return {};
         for (CResultRecord& r : u.results[s]) {
             r[rec::ResParent] = subKey;
-            m_doc.AddResults(r);
+            if (!m_doc.AddResults(r)) return {};
         }
     }
     if (flush && !m_doc.FlushTables()) return {};

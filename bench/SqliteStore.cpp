@@ -41,13 +41,15 @@ std::string UpperAscii(std::string text)
 void Bind(sqlite3_stmt* st, int i, const std::string& text) { sqlite3_bind_text(st, i, text.c_str(), -1, SQLITE_TRANSIENT); }
 
 template <std::size_t N>
-void Insert(sqlite3_stmt* st, const std::array<std::string, N>& record, std::size_t first, const std::string& key = {})
+bool Insert(sqlite3_stmt* st, const std::array<std::string, N>& record, std::size_t first, const std::string& key = {})
 {
     sqlite3_reset(st);
     int col = 1;
     if (!key.empty()) Bind(st, col++, key);
     for (std::size_t i = first; i < N; ++i) Bind(st, col++, record[i]);
-    if (sqlite3_step(st) != SQLITE_DONE) std::fprintf(stderr, "sqlite insert failed\n");
+    if (sqlite3_step(st) == SQLITE_DONE) return true;
+    std::fprintf(stderr, "sqlite insert failed\n");
+    return false;
 }
 
 }  // namespace
@@ -124,6 +126,9 @@ std::string CSqliteStore::NextKey(const char* table)
     sqlite3_stmt* st = Prepare(sql.c_str());
     long long last = 0;
     if (sqlite3_step(st) == SQLITE_ROW) last = ParseIntLoose(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    // Keys are seven digits here too: an eighth would sort before "9999999" and be handed out
+    // again and again.
+    if (last + 1 > 9999999) return {};
     std::string key = FormatInt(last + 1);
     PadLeftWith(key, 7, '0');
     return key;
@@ -198,6 +203,7 @@ std::string CSqliteStore::Store(UploadTest& u, bool inTransaction)
     }
 
     const std::string testKey = NextKey("Tests");
+    bool complete = !testKey.empty();
     sqlite3_stmt* insTest = Prepare(
         "INSERT INTO \"Tests\" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     CTestRecord t = u.test;
@@ -206,18 +212,19 @@ std::string CSqliteStore::Store(UploadTest& u, bool inTransaction)
     Bind(insTest, col++, testKey);
     for (std::size_t i = rec::TestParent; i < t.size(); ++i)
         if (i != rec::TestDateText) Bind(insTest, col++, t[i]);
-    sqlite3_step(insTest);
+    complete = complete && sqlite3_step(insTest) == SQLITE_DONE;
 
     u.wiremap[rec::WireParent] = testKey;
-    Insert(Prepare("INSERT INTO \"Wiremap\" VALUES (?, ?, ?)"), u.wiremap, 0);
-    for (std::size_t s = 0; s < u.subTests.size(); ++s) {
+    complete = complete && Insert(Prepare("INSERT INTO \"Wiremap\" VALUES (?, ?, ?)"), u.wiremap, 0);
+    for (std::size_t s = 0; complete && s < u.subTests.size(); ++s) {
         const std::string subKey = NextKey("SubTests");
         u.subTests[s][rec::SubParent] = testKey;
-        Insert(Prepare("INSERT INTO \"SubTests\" VALUES (?, ?, ?, ?, ?)"), u.subTests[s], 1, subKey);
+        complete = !subKey.empty() && Insert(Prepare("INSERT INTO \"SubTests\" VALUES (?, ?, ?, ?, ?)"), u.subTests[s], 1, subKey);
+        if (!complete) break;
         for (CResultRecord& r : u.results[s]) {
             r[rec::ResParent] = subKey;
             // Columns 6 to 10 travel data first; the insert names its columns in element order.
-            Insert(Prepare("INSERT INTO \"Results\" (\"Parent\", \"Name\", \"NoColumns\", \"Result\", "
+            complete = complete && Insert(Prepare("INSERT INTO \"Results\" (\"Parent\", \"Name\", \"NoColumns\", \"Result\", "
                            "\"ColName0\", \"ColData0\", \"ColName1\", \"ColData1\", \"ColName2\", \"ColData2\", "
                            "\"ColName3\", \"ColData3\", \"ColName4\", \"ColData4\", \"ColName5\", \"ColData5\", "
                            "\"ColData6\", \"ColName6\", \"ColData7\", \"ColName7\", \"ColData8\", \"ColName8\", "
@@ -227,7 +234,8 @@ std::string CSqliteStore::Store(UploadTest& u, bool inTransaction)
         }
     }
     if (!inTransaction) Commit();
-    return testKey;
+    // A test stored in part counts as not stored: the two sides must do the same work.
+    return complete ? testKey : std::string();
 }
 
 int CSqliteStore::ReadJobTree()

@@ -3,6 +3,8 @@
 // its job tree read, like our open's, reaches every job.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "SqliteStore.h"
 #include "support/TestSupport.h"
 
@@ -49,6 +51,31 @@ TEST(SqliteYardstick, JobTreeReadFindsTheJobsHoldingTestsAtEveryDepth)
         ASSERT_FALSE(store.Store(u, false).empty());
     }
     EXPECT_EQ(store.ReadJobTree(), 2);
+    store.Close();
+}
+
+TEST(SqliteYardstick, RefusesATestOnceItsSubTestKeysWouldNeedAnEighthDigit)
+{
+    // As our tables do: "10000000" sorts before "9999999" and would be handed out again.
+    TempFolder dir;
+    const std::string path = dir.Path("bench.sqlite");
+    CSqliteStore store;
+    ASSERT_TRUE(store.Create(path));
+    const std::string job = store.AddJob("Floor 1", store.AddJob("Root", "0000000"));
+    UploadTest first = MakeUpload(job, "Site", 0);
+    ASSERT_FALSE(store.Store(first, false).empty());
+    store.Close();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE SubTests SET KeyNo = '9999999' WHERE rowid = (SELECT max(rowid) FROM SubTests)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    ASSERT_TRUE(store.Open(path));
+    UploadTest next = MakeUpload(job, "Site", 1);
+    EXPECT_TRUE(store.Store(next, false).empty());
     store.Close();
 }
 

@@ -87,7 +87,7 @@ GridRow MakeGridRow(ITestRowSource& source, const TestRow& test, int units)
 }
 
 int LoadGridRows(ITestRowSource& source, const std::string& jobKey, int units, CGridRowSet& rows,
-                 const ProgressFactory& makeProgress)
+                 const ProgressFactory& makeProgress, const GridLoadPacing& pacing)
 {
     rows.Clear();
     std::vector<TestRow> read = source.ReadJobTests(jobKey);
@@ -101,23 +101,29 @@ int LoadGridRows(ITestRowSource& source, const std::string& jobKey, int units, C
     tests.reserve(read.size());
     for (const auto& entry : order) tests.push_back(std::move(read[entry.second]));
 
-    std::unique_ptr<IProgress> progress = makeProgress ? makeProgress() : nullptr;
-    if (progress) {
-        progress->SetRange(0, static_cast<long long>(tests.size()));
-        progress->SetStep(1);
-    }
+    std::unique_ptr<IProgress> progress;
+    bool windowMade = false;  // made once, even when the factory answered none
+    GridLoadPacing::Clock::time_point due = pacing.now() + pacing.showAfter;
     const std::string loading = theGlobals.String(ids::kGridLoadingTest);
     int loaded = 0;
     for (const TestRow& test : tests) {
-        if (progress) {
-            progress->SetMessage(loading + " " + std::to_string(loaded + 1) + ": " + test.from);
-            // The key goes into the document's list only with its row, so a cancel leaves
-            // the two in step.
-            if (progress->CheckCancel()) break;
+        if (makeProgress && pacing.now() >= due) {
+            if (!windowMade) {
+                windowMade = true;
+                progress = makeProgress();
+                if (progress) progress->SetRange(0, static_cast<long long>(tests.size()));
+            }
+            if (progress) {
+                progress->SetPos(loaded);
+                progress->SetMessage(loading + " " + std::to_string(loaded + 1) + ": " + test.from);
+                // The key goes into the document's list only with its row, so a cancel leaves
+                // the two in step.
+                if (progress->CheckCancel()) break;
+            }
+            due = pacing.now() + pacing.interval;
         }
         rows.Append(MakeGridRow(source, test, units));
         ++loaded;
-        if (progress) progress->StepIt();
     }
     return loaded;
 }

@@ -3,6 +3,7 @@
 // the result picture, the length in the chosen unit, the cable and test-type names, the date
 // and the time, under a progress window that can cancel the load.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +28,18 @@ std::string GridLengthText(double metres, int units);
 // The whole row of one test.
 GridRow MakeGridRow(ITestRowSource& source, const TestRow& test, int units);
 
+// When the load's progress window appears and how often it is brought up to date: a window
+// that changes with every row costs more than the rows themselves.
+struct GridLoadPacing {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds showAfter{300};  // a load done sooner shows no window
+    std::chrono::milliseconds interval{50};    // between two updates and cancel checks
+    std::function<Clock::time_point()> now = [] { return Clock::now(); };
+};
+
 // Clears `rows` and loads the job's tests into it; answers the number of rows loaded. Rows
-// loaded before a cancel stay. No progress window is made for a job without tests.
+// loaded before a cancel stay. No progress window is made for a job without tests, nor for
+// a load that ends before `pacing.showAfter`; once shown, the window names the row about to
+// be loaded and is asked for a cancel at most every `pacing.interval`.
 int LoadGridRows(ITestRowSource& source, const std::string& jobKey, int units, CGridRowSet& rows,
-                 const ProgressFactory& makeProgress);
+                 const ProgressFactory& makeProgress, const GridLoadPacing& pacing = {});

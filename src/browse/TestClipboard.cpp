@@ -230,6 +230,12 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
         case Pasted::Failed:
             break;
         }
+        // A table without keys left ends the paste; the tests not written stay held.
+        if (doc.KeysUsedUp()) {
+            cancelled = true;
+            ++i;
+            break;
+        }
     }
     progress.reset();
     // A test leaves the clipboard once it is on the disk; should the sync fail, all stay held.

@@ -16,6 +16,7 @@
 #include "seams/ITestGridState.h"
 #include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
+#include "platform/TextFormat.h"
 #include "seams/StringIds.h"
 
 using namespace doc_tags;
@@ -369,6 +370,12 @@ void CTessaraDoc::ReportWriteFailure(StringId messageId, int line)
     theGlobals.m_ErrorList.Add(messageId, "%s %d", kSource, line);
     theGlobals.m_ErrorList.Report(mb::kIconStop,
                                   theGlobals.String(ids::kWriteFailed) + " " + theGlobals.String(messageId));
+}
+
+void CTessaraDoc::TellKeysUsedUp(const CSchemaTable& table)
+{
+    m_strKeysUsedUp = table.Name();
+    ShowStop(FormatInserts(theGlobals.String(ids::kKeysUsedUp), {m_strKeysUsedUp}));
 }
 
 void CTessaraDoc::ShowStop(const std::string& text)

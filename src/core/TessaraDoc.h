@@ -101,6 +101,8 @@ public:
     int RemoveCutWriteFiles();
     std::string DeleteCutAppends();
     // The table holding the rows that own `table`'s rows through its Parent field, or null.
+    // A test's job is not counted: a test without its job is still a whole record, shown under
+    // the root, never removed (a damaged Master would otherwise take every test with it).
     CSchemaTable* OwnerTable(const CSchemaTable& table);
     // The Type letter of the job with that key; " " when it is blank or there is no such job.
     std::string GetJobType(const std::string& key);
@@ -180,6 +182,11 @@ public:
     // Whether the last SaveTest with an empty key wrote nothing because the test was already
     // stored, rather than because the tables refused it.
     bool LastTestWasDuplicate() const { return m_bLastTestDuplicate; }
+    // Whether a new row was refused in the operation under way because its table has given
+    // its last seven-digit key. The first refusal tells the user once, naming the table; the
+    // later appends to that table are refused without a word, and the operation stops. A new
+    // operation (SetUploadJob, or a job or customer saved on its own) starts clear.
+    bool KeysUsedUp() const { return !m_strKeysUsedUp.empty(); }
     std::string SaveSubTest(CSubTestRecord& rec, const std::string& key);
     bool AddWiremap(CWiremapRecord& rec);
     bool AddResults(CResultRecord& rec);
@@ -277,6 +284,8 @@ private:
     // Reports a writer's failure: pushes its message with the document's source tag, then shows
     // string 401, a blank and the message.
     void ReportWriteFailure(StringId messageId, int line);
+    // Tells the user that `table` has no key left, once per operation.
+    void TellKeysUsedUp(const CSchemaTable& table);
     // The one shape of every row writer: selects the KeyNo tag, appends a new row (empty key)
     // or finds the row by its whole key, assigns the fields (`assign(isNew)`), commits, and
     // selects the caller's tag again. A commit refused after an append takes the appended
@@ -323,6 +332,7 @@ private:
     int m_nDragMode = DRAG_NONE;
     int m_nLastDeleteSource = 0;
     bool m_bLastTestDuplicate = false;
+    std::string m_strKeysUsedUp;  // the table whose keys ran out in this operation
     std::string m_strUploadJobKey;
 
     UMaster m_Master;

@@ -38,7 +38,6 @@ int CTessaraDoc::RemoveCutWriteFiles()
 
 CSchemaTable* CTessaraDoc::OwnerTable(const CSchemaTable& table)
 {
-    if (&table == &m_Tests) return &m_Master;
     if (&table == &m_SubTests || &table == &m_Wiremap || &table == &m_Graph) return &m_Tests;
     if (&table == &m_Results) return &m_SubTests;
     if (&table == &m_CableLimit || &table == &m_CableGraph) return &m_Cable;

@@ -54,18 +54,25 @@ template <typename Assign>
 bool CTessaraDoc::WriteRow(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign)
 {
     const bool isNew = key.empty();
+    // The user knows already, and the operation is stopping.
+    if (isNew && m_strKeysUsedUp == table.Name()) return false;
     bool ok = false;
+    StringId refusal = 0;
     {
         // An empty key finds no row; the append then takes the next key in the same tag.
         CTableWalk row(table, table.FirstTag(), key);
-        ok = isNew ? table.AppendRecord() == 0 : row.Valid();
+        if (isNew) refusal = table.AppendRecord();
+        ok = isNew ? refusal == 0 : row.Valid();
         if (ok) {
             assign(isNew);
             ok = Unlock(table, __LINE__);
             if (!ok && isNew) DiscardAppended(table);
         }
     }
-    if (!ok) ReportWriteFailure(failureId, __LINE__);
+    if (refusal == ids::kKeysUsedUp)
+        TellKeysUsedUp(table);
+    else if (!ok)
+        ReportWriteFailure(failureId, __LINE__);
     return ok;
 }
 
@@ -74,6 +81,8 @@ std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key,
                                     Assign assign)
 {
     std::string written;
+    // A row stored on its own is an operation of its own.
+    if (flush) m_strKeysUsedUp.clear();
     if (!WriteRow(table, key, failureId, assign)) return written;
     table.GetString(written, table.Field(std::size_t{0}));
     if (flush && !FlushTables()) ReportWriteFailure(failureId, __LINE__);
@@ -202,6 +211,7 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
 
 void CTessaraDoc::SetUploadJob(const std::string& key, const std::string& name)
 {
+    m_strKeysUsedUp.clear();
     m_strUploadJobKey = key;
     m_strUploadJob = name;
 }

@@ -158,7 +158,7 @@ StringId CSchemaTable::AppendKeyed()
         if (rc == 0) GetString(last, keyField);
         const long long next = std::max(0LL, ParseIntLoose(last)) + 1;
         if (next > kLastKey) {
-            result = theGlobals.m_ErrorList.Add(ids::IDS_R4UNIQUE, "%s: key %s is the last seven-digit key (%s %d)",
+            result = theGlobals.m_ErrorList.Add(ids::kKeysUsedUp, "%s: key %s is the last seven-digit key (%s %d)",
                                                 m_schema.name, last.c_str(), m_schema.name, __LINE__);
             break;
         }

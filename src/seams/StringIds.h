@@ -146,6 +146,7 @@ inline constexpr StringId kJobSystem = 357;          // that is never deleted (R
 inline constexpr StringId kSeekFailed = 386;         // inserts: %1 key, %2 source tag, %3 line
 inline constexpr StringId kIndexMissing = 388;       // an index file missing after a rebuild
 inline constexpr StringId kIndexRebuilt = 23723;     // an index file missing or damaged at open, built anew
+inline constexpr StringId kKeysUsedUp = 31570;       // %1 the table whose seven-digit keys are all given
 }  // namespace ids
 
 // The job window: job tree and test grid.
@@ -453,4 +454,21 @@ inline constexpr StringId kTestInfoNoCable = 219;  // the title's cable when the
 inline constexpr StringId kTestInfoMHz = 236;      // after the frequency range
 inline constexpr StringId kTestInfoNvp = 488;      // the one NVP entry when the four agree
 inline constexpr StringId kTestInfoNone = 528;     // a missing NVP, frequency range or tester family
+}  // namespace ids
+
+// The print preview's window.
+namespace ids {
+inline constexpr StringId kPreviewTitle = 31571;
+inline constexpr StringId kPreviewPrint = 31572;
+inline constexpr StringId kPreviewFirst = 31573;
+inline constexpr StringId kPreviewPrevious = 31574;
+inline constexpr StringId kPreviewNext = 31575;
+inline constexpr StringId kPreviewLast = 31576;
+inline constexpr StringId kPreviewOnePage = 31577;
+inline constexpr StringId kPreviewTwoPages = 31578;
+inline constexpr StringId kPreviewZoomIn = 31579;
+inline constexpr StringId kPreviewZoomOut = 31580;
+inline constexpr StringId kPreviewClose = 31581;
+inline constexpr StringId kPreviewPage = 31582;    // %1 the page shown, before the last is known
+inline constexpr StringId kPreviewPageOf = 31583;  // %1 the page shown, %2 the pages
 }  // namespace ids

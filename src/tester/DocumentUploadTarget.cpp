@@ -35,6 +35,8 @@ std::string CDocumentUploadTarget::SaveJob(CMasterRecord& rec, const std::string
 
 bool CDocumentUploadTarget::FlushTables() { return m_doc.FlushTables(); }
 
+bool CDocumentUploadTarget::KeysUsedUp() const { return m_doc.KeysUsedUp(); }
+
 int CDocumentUploadTarget::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                               const std::string& testDate, const std::string& testTime)
 {

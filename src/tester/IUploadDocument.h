@@ -22,6 +22,9 @@ public:
     // Writes the stored rows out to disk with the index files' sync marks; called once a test
     // is stored whole. False when the disk refused (the failure is on the error list).
     virtual bool FlushTables() = 0;
+    // Whether a row was refused because its table has given its last key: the user has been
+    // told, and the upload or import stops there.
+    virtual bool KeysUsedUp() const = 0;
     // 1 new, 0 already stored, -1 an unfinished row of the same cable run will be overwritten.
     virtual int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                    const std::string& testDate, const std::string& testTime) = 0;

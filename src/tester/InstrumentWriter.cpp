@@ -94,7 +94,8 @@ int CInstrument::SaveTest()
     case TestStore::Written: return 0;
     // A disk that refuses is a failure of the upload, not a test quietly kept in memory.
     case TestStore::FlushFailed: return -1;
-    default: return 1;
+    // Nothing more can be stored in this folder: the upload stops at this test.
+    default: return m_pDocument->KeysUsedUp() ? -1 : 1;
     }
 }
 

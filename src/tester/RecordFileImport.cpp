@@ -113,6 +113,11 @@ int CRecordFileImport::Run()
     }
 
     std::string text;
+    if (m_services.document->KeysUsedUp()) {
+        // The one message was the table's.
+        if (m_services.refresh) m_services.refresh(m_target.key);
+        return result;
+    }
     if (m_nFiles < 1) {
         text = theGlobals.String(ids::kNoRecordFiles);
     } else {
@@ -126,6 +131,8 @@ int CRecordFileImport::Run()
 
 void CRecordFileImport::ImportFile(const fs::path& path)
 {
+    // A table without keys left stops the import: the files after it are not read.
+    if (m_services.document->KeysUsedUp()) return;
     ++m_nFiles;
     const std::optional<std::vector<std::string>> lines = ReadRecordFileLines(path, kMaxFileBytes);
     // A file that cannot be read is passed over without a word, as is an empty one.
@@ -149,7 +156,7 @@ void CRecordFileImport::ImportLines(const std::vector<std::string>& lines, const
         ++m_nDuplicates;
         break;
     default:
-        Tell(FormatInserts(theGlobals.String(ids::kRecordFileNotStored), {path}));
+        if (!m_services.document->KeysUsedUp()) Tell(FormatInserts(theGlobals.String(ids::kRecordFileNotStored), {path}));
         break;
     }
 }

@@ -133,6 +133,8 @@ void CUploadCommand::ShowOutcome(int count)
 
 void CUploadCommand::ReportCount(int count)
 {
+    // The table without keys left has had its one message.
+    if (m_doc.KeysUsedUp()) return;
     if (count < 0)
         Inform(ids::kUploadFailed);
     else if (count == 0)

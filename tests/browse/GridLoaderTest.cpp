@@ -2,7 +2,10 @@
 // unfinished tests, and the document's row keys kept in step through cancel and removal.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "browse/GridLoader.h"
 #include "browse/GridRowSet.h"
@@ -29,6 +32,9 @@ private:
     int m_checks = 0;
     std::vector<std::string>* m_messages;
 };
+
+// A window brought up to date before every row, as soon as the load starts.
+const GridLoadPacing kEveryRow{.showAfter = std::chrono::milliseconds(0), .interval = std::chrono::milliseconds(0)};
 
 class GridLoad : public testing::Test {
 protected:
@@ -67,7 +73,7 @@ TEST_F(GridLoad, RowsComeInFromThenToOrderWhateverTheLetterCase)
     db.AddTest("0000005", "J", "A1", "Q");   // "A1" padded sorts before "A10"
     db.AddTest("0000006", "Other", "A", "A");
 
-    EXPECT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, Progress()), 5);
+    EXPECT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, Progress(), kEveryRow), 5);
     EXPECT_EQ(keys, (std::vector<std::string>{"0000005", "0000004", "0000002", "0000003", "0000001"}));
     EXPECT_EQ(Column(rows, &GridRow::key), keys);
     EXPECT_EQ(messages.front(), "Test 1: A1");
@@ -148,9 +154,46 @@ TEST_F(GridLoad, MeasuredTestShowsCableTypeDateTimeAndAddsItsOperator)
 TEST_F(GridLoad, CancelKeepsTheRowsLoadedAndTheKeysInStep)
 {
     for (int i = 1; i <= 5; ++i) db.AddTest("000000" + std::to_string(i), "J", "A0" + std::to_string(i), "B");
-    EXPECT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, Progress(2)), 2);
+    EXPECT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, Progress(2), kEveryRow), 2);
     EXPECT_EQ(rows.Size(), 2u);
     EXPECT_EQ(keys, (std::vector<std::string>{"0000001", "0000002"}));
+}
+
+TEST_F(GridLoad, TheWindowAppearsOnlyForALongLoadAndIsUpdatedAtItsPace)
+{
+    // A clock that moves 10 ms each time it is read: the loader reads it once per row and
+    // once after each update. The window is due after 300 ms, then every 50 ms.
+    struct Case {
+        int tests;
+        std::vector<std::string> messages;  // empty: no window made
+    };
+    const Case cases[] = {
+        {20, {}},
+        {40, {"Test 30: F30", "Test 35: F35", "Test 40: F40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tests);
+        const std::string job = "J" + std::to_string(c.tests);
+        messages.clear();
+        for (int i = 1; i <= c.tests; ++i) {
+            char key[8];
+            std::snprintf(key, sizeof key, "%04d%03d", c.tests, i);
+            char from[8];
+            std::snprintf(from, sizeof from, "F%02d", i);
+            db.AddTest(key, job, from, "B");
+        }
+        GridLoadPacing::Clock::time_point fake{};
+        GridLoadPacing pacing;
+        pacing.now = [&fake] { return std::exchange(fake, fake + std::chrono::milliseconds(10)); };
+        int made = 0;
+        ProgressFactory factory = [&] {
+            ++made;
+            return Progress()();
+        };
+        EXPECT_EQ(LoadGridRows(db, job, UNITS_METERS, rows, factory, pacing), c.tests);
+        EXPECT_EQ(made, c.messages.empty() ? 0 : 1);
+        EXPECT_EQ(messages, c.messages);
+    }
 }
 
 TEST_F(GridLoad, JobWithoutTestsMakesNoProgressWindowAndClearsTheRows)

@@ -335,3 +335,44 @@ TEST_F(TestClipboard, ACopyLogsTheMemoryBeforeAndAfter)
 }
 
 }  // namespace
+
+TEST(TestClipboardKeys, ATableWithoutKeysLeftStopsThePasteWithOneMessage)
+{
+    // Keys are seven digits: the table whose last key is near 9999999 refuses the first row
+    // past it. The paste stops there, told once, and a second paste is told again.
+    struct Case {
+        const char* table;
+        const char* lastKey;
+        std::size_t testsWritten;  // in job B, each left unfinished
+    };
+    const Case cases[] = {
+        {"SubTests", "9999998", 1},  // the first test's second sub-test has no key
+        {"Tests", "9999999", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ClipboardFolder folder;
+        folder.strings.texts[ids::kKeysUsedUp] = "no keys left in %1";
+        const std::vector<std::string> keys = {folder.Store("A"), folder.Store("B"), folder.Store("C")};
+        folder.Show(folder.jobA, keys, {0, 1, 2});
+        ASSERT_TRUE(folder.clipboard.Copy(folder.doc));
+        CSchemaTable& table = std::string(c.table) == "Tests" ? static_cast<CSchemaTable&>(folder.doc.GetTestsTable())
+                                                                : folder.doc.GetSubTestsTable();
+        folder.RenumberLastRow(table, c.lastKey);
+        folder.tree.SetCurrentNode(folder.NodeOf(folder.jobB));
+
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            folder.ui.messages.clear();
+            EXPECT_FALSE(folder.clipboard.Paste(folder.doc));
+            ASSERT_EQ(folder.ui.messages.size(), 1u) << "attempt " << attempt;
+            EXPECT_EQ(folder.ui.messages[0].text, std::string("no keys left in ") + c.table);
+            EXPECT_TRUE(folder.ui.lists.empty()) << "no window per refused row";
+            EXPECT_TRUE(folder.clipboard.HasTests()) << "the tests not written stay held";
+        }
+        const std::vector<CTestRecord> pasted = folder.TestsOf(folder.jobB);
+        ASSERT_EQ(pasted.size(), c.testsWritten);
+        for (const CTestRecord& t : pasted) EXPECT_EQ(t[rec::TestStatus], "E");
+        EXPECT_EQ(folder.TestsOf(folder.jobA).size(), 3u);
+        EXPECT_EQ(folder.CheckFolder(), "");
+    }
+}

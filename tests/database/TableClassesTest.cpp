@@ -57,7 +57,7 @@ TEST_F(TableClassesTest, KeyThatWouldNeedAnEighthDigitIsRefused)
     Set(master, "KeyNo", "9999999");
     Commit(master);
 
-    EXPECT_EQ(master.AppendNode(), ids::IDS_R4UNIQUE);
+    EXPECT_EQ(master.AppendNode(), ids::kKeysUsedUp);
     EXPECT_EQ(master.RecordCount(), 1);
     ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty());
     EXPECT_NE(theGlobals.m_ErrorList.Entries().front().GetText().find("9999999"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "database/TableFactory.h"
+#include "database/TableWalk.h"
 #include "seams/StringIds.h"
 
 DocumentFolder::DocumentFolder(CodePage cp) { Make(cp); }
@@ -147,6 +148,35 @@ std::vector<CTestRecord> DocumentFolder::TestsOf(const std::string& jobKey)
     for (const CTestRecord& t : Rows<UTests, CTestRecord>(doc.GetTestsTable()))
         if (t[rec::TestParent] == jobKey) out.push_back(t);
     return out;
+}
+
+void DocumentFolder::RenumberLastRow(CSchemaTable& table, const std::string& key)
+{
+    auto rewrite = [](CSchemaTable& t, std::string_view field, const std::string& value) {
+        ASSERT_EQ(t.SetString(t.Field(field), value), 0u);
+        ASSERT_EQ(t.Unlock(), 0u);
+    };
+    std::string old;
+    table.SelectTag(table.FirstTag());
+    ASSERT_EQ(table.Data()->Bottom(), 0);
+    table.GetString(old, table.Field(std::size_t{0}));
+    rewrite(table, "KeyNo", key);
+    std::vector<std::pair<CSchemaTable*, TagHandle>> below;
+    if (&table == &doc.GetTestsTable()) {
+        below = {{&doc.GetSubTestsTable(), doc.GetSubTestsTable().ParentTag()},
+                 {&doc.GetWiremapTable(), doc.GetWiremapTable().ParentTag()}};
+    } else {
+        ASSERT_EQ(&table, &doc.GetSubTestsTable());
+        below = {{&doc.GetResultsTable(), doc.GetResultsTable().ParentTag()}};
+    }
+    for (auto [child, tag] : below) {
+        for (;;) {
+            CTableWalk row(*child, tag, old);
+            if (!row.Valid()) break;
+            rewrite(*child, "Parent", key);
+        }
+    }
+    ASSERT_TRUE(doc.FlushTables());
 }
 
 void DocumentFolder::CloseForPeer()

@@ -66,6 +66,11 @@ public:
     std::string ChildJob(const std::string& parentKey, const std::string& name);
     std::vector<CTestRecord> TestsOf(const std::string& jobKey);
 
+    // Gives the last row of `table` (Tests or SubTests, by key) the KeyNo `key`, and its rows in
+    // the tables below it their Parent, written straight into the rows: a folder whose keys
+    // have come near their end, without storing that many tests.
+    void RenumberLastRow(CSchemaTable& table, const std::string& key);
+
     // Closes the tables (writing everything out) for a peer to look at the folder.
     void CloseForPeer();
     // The rows of a table as korvdb, which reads the files apart from the program, finds them.

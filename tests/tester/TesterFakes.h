@@ -36,6 +36,7 @@ public:
         ++flushes;
         return flushSucceeds;
     }
+    bool KeysUsedUp() const override { return false; }
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
     void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;

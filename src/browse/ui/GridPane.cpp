@@ -134,7 +134,7 @@ int CGridPane::Refresh()
     m_jobKey.clear();
     m_doc.GetCurrentJobKey(m_jobKey);
     const int loaded = m_state.Reload([&](CGridRowSet& rows) {
-        return LoadGridRows(m_doc, m_jobKey, m_doc.Options().units, rows, m_makeProgress);
+        return LoadGridRows(m_doc, m_jobKey, m_doc.Options().units, rows, m_makeProgress, m_loadPacing);
     });
     // The new rows in the order in force.
     m_sort.Resort();

@@ -103,6 +103,8 @@ public:
     bool FindNext(bool beep);
     // The progress window of a long find (null: none), and where the dialog's texts come from.
     void SetFindProgress(ProgressFactory makeProgress) { m_findProgress = std::move(makeProgress); }
+    // When the refresh's progress window appears and how often it changes.
+    void SetLoadPacing(GridLoadPacing pacing) { m_loadPacing = std::move(pacing); }
     void SetLanguageSource(LanguageFileSource texts) { m_texts = std::move(texts); }
 
 signals:
@@ -154,6 +156,7 @@ private:
     SortDialog m_sortDialog;
     CTestGridSort m_sort;
     ProgressFactory m_makeProgress;
+    GridLoadPacing m_loadPacing;
     std::string m_jobKey;  // the job whose tests the rows show, as of the last refresh
     CGridTableModel* m_model;
     // Above 0 while the view copies the state (or the model changes shape): what Qt reports

@@ -269,6 +269,15 @@ Result<std::uint64_t> CFile::ModifiedNs() const
     return static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
 }
 
+Result<std::pair<std::uint64_t, std::uint64_t>> CFile::SizeAndModifiedNs() const
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return IoError("stat " + m_path, errno);
+    return std::pair<std::uint64_t, std::uint64_t>{
+        static_cast<std::uint64_t>(st.st_size),
+        static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(st.st_mtim.tv_nsec)};
+}
+
 Result<std::pair<std::uint64_t, std::uint64_t>> CFile::Identity() const
 {
     struct stat st {};

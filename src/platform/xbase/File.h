@@ -39,6 +39,8 @@ public:
     [[nodiscard]] Result<std::uint64_t> Size() const;
     // Modification time in nanoseconds since the epoch.
     [[nodiscard]] Result<std::uint64_t> ModifiedNs() const;
+    // Size and last change (ns) from one stat call.
+    [[nodiscard]] Result<std::pair<std::uint64_t, std::uint64_t>> SizeAndModifiedNs() const;
     // Identity of the file (device and inode), to share one table between several opens.
     [[nodiscard]] Result<std::pair<std::uint64_t, std::uint64_t>> Identity() const;
 

@@ -45,6 +45,7 @@ Result<std::unique_ptr<CNtxTree>> CNtxTree::Adopt(CFile file, NtxHeader header, 
                                  std::to_string(NtxMaxItems(header.keySize)));
     std::unique_ptr<CNtxTree> tree(new CNtxTree);
     tree->m_file = std::move(file);
+    if (auto identity = tree->m_file.Identity(); identity.ok()) tree->m_identity = *identity;
     tree->m_header = std::move(header);
     tree->m_geometry = NtxGeometry::ForKeySize(tree->m_header.keySize);
     tree->m_headerPage = std::move(headerPage);
@@ -610,9 +611,9 @@ Status CNtxTree::Flush(const NtxSyncMark* mark)
 
 bool CNtxTree::StillAtPath() const
 {
-    Result<std::pair<std::uint64_t, std::uint64_t>> open = m_file.Identity();
+    if (!m_identity) return false;
     Result<std::pair<std::uint64_t, std::uint64_t>> named = IdentityOf(Path());
-    return open.ok() && named.ok() && *open == *named;
+    return named.ok() && *m_identity == *named;
 }
 
 Status CNtxTree::WipeSyncMark()

@@ -11,6 +11,8 @@
 // BadFormat naming the file and the page, never looped over; the tree is then Damaged() and
 // its owner rebuilds the file from the table.
 #pragma once
+#include <optional>
+#include <utility>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -114,6 +116,9 @@ private:
     void Changing() { ++m_changes; }
 
     CFile m_file;
+    // The open file's device and inode, taken once at open: the check of its path at every
+    // flush then costs one stat, not two.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> m_identity;
     CPageCache::FileId m_fileId = 0;
     NtxHeader m_header;
     NtxGeometry m_geometry;

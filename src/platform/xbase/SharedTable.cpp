@@ -183,12 +183,10 @@ Result<NtxSyncMark> CSharedTable::CurrentMark() const
     if (m_mark && !m_changed) return *m_mark;
     NtxSyncMark mark;
     mark.recordCount = m_dbf->RecordCount();
-    Result<std::uint64_t> size = m_dbf->File().Size();
-    if (!size.ok()) return size.status();
-    Result<std::uint64_t> time = m_dbf->File().ModifiedNs();
-    if (!time.ok()) return time.status();
-    mark.tableSize = *size;
-    mark.tableModifiedNs = *time;
+    Result<std::pair<std::uint64_t, std::uint64_t>> stat = m_dbf->File().SizeAndModifiedNs();
+    if (!stat.ok()) return stat.status();
+    mark.tableSize = stat->first;
+    mark.tableModifiedNs = stat->second;
     if (!m_changed) m_mark = mark;
     return mark;
 }

@@ -1,40 +1,18 @@
 #include "reports/ui/PrintRunner.h"
 
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include "reports/TestView.h"
+#include "reports/ui/PreviewDialog.h"
+#include "reports/ui/PreviewPages.h"
 #include "reports/ui/PrintTestView.h"
 #include "reports/ui/TessaraPrintDialog.h"
 #include "seams/IProgress.h"
 
 namespace {
 
-struct ViewMode {
-    int pages;  // as "PreviewPages" stores it
-    QPrintPreviewWidget::ViewMode mode;
-};
-constexpr ViewMode kViewModes[] = {
-    {1, QPrintPreviewWidget::SinglePageView},
-    {2, QPrintPreviewWidget::FacingPagesView},
-    {3, QPrintPreviewWidget::AllPagesView},
-};
-
-QPrintPreviewWidget::ViewMode ModeOf(int pages)
-{
-    if (pages <= 0) return QPrintPreviewWidget::SinglePageView;  // never stored
-    for (const ViewMode& v : kViewModes)
-        if (pages <= v.pages) return v.mode;
-    return QPrintPreviewWidget::AllPagesView;
-}
-
-int PagesOf(QPrintPreviewWidget::ViewMode mode)
-{
-    for (const ViewMode& v : kViewModes)
-        if (v.mode == mode) return v.pages;
-    return 1;
-}
+// The resolution the preview paints its pages at: sharp at twice a screen's size.
+constexpr int kPreviewDpi = 144;
 
 }  // namespace
 
@@ -61,11 +39,17 @@ PrintDialogAnswer CPrintRunner::RunPrintDialog(bool selection)
     return {dialog.PreviewChosen() ? PrintDialogEnd::Preview : PrintDialogEnd::Print, dialog.Choice()};
 }
 
-unsigned CPrintRunner::Print(QPrinter& printer, const PrintChoice& choice)
+ReportContext CPrintRunner::Context(const PrintChoice& choice) const
 {
     ReportContext context = m_services.context();
     context.kind = choice.kind;
     context.reportSummary = choice.summary;
+    return context;
+}
+
+unsigned CPrintRunner::Print(QPrinter& printer, const PrintChoice& choice)
+{
+    const ReportContext context = Context(choice);
     // A fresh report for every run: a preview repainting after its own print never draws
     // through the report that print deleted.
     CTestView view(context);
@@ -85,10 +69,11 @@ void CPrintRunner::PrintReport(const PrintChoice& choice)
 void CPrintRunner::PreviewReport(const PrintChoice& choice)
 {
     if (!m_services.printer) return;
-    QPrintPreviewDialog preview(m_services.printer, m_pOwner);
-    auto* widget = preview.findChild<QPrintPreviewWidget*>();
-    if (widget && m_services.previewPages) widget->setViewMode(ModeOf(*m_services.previewPages));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, choice](QPrinter* printer) { Print(*printer, choice); });
+    // The pages are drawn as they are shown: the window opens at once whatever the job's size.
+    CPreviewPages pages(Context(choice), *m_services.printer, kPreviewDpi);
+    const int facing = m_services.previewPages && *m_services.previewPages >= 2 ? 2 : 1;
+    // The preview prints on the printer as it stands now (the user may have changed it since).
+    CPreviewDialog preview(pages, facing, [this, choice] { Print(*m_services.printer, choice); }, m_pOwner);
     preview.exec();
-    if (widget && m_services.previewPages) *m_services.previewPages = PagesOf(widget->viewMode());
+    if (m_services.previewPages) *m_services.previewPages = preview.Facing();
 }

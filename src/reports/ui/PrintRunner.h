@@ -49,6 +49,9 @@ public:
     unsigned Print(QPrinter& printer, const PrintChoice& choice);
 
 private:
+    // The reports' surroundings with the print's report kind and summary.
+    ReportContext Context(const PrintChoice& choice) const;
+
     PrintServices m_services;
     QWidget* m_pOwner;
     CReportScope m_scope;

@@ -419,8 +419,9 @@ int CQuorvex::StoreListed(const JobChoice& receiving, const std::function<int(co
                     progress.SetMessage(FormatInserts(theGlobals.String(ids::kTransferringTest),
                                                       {listed.job, listed.name, FormatInt(t + 1), FormatInt(m_JobCounts[i])}));
                     const int r = fetch(listed);
-                    // Stopped while waiting on the line: as a cancel between tests.
-                    if (r == comm::kCancelled) {
+                    // Stopped while waiting on the line, or by a table without keys left (the
+                    // user has been told): as a cancel between tests.
+                    if (r == comm::kCancelled || m_pDocument->KeysUsedUp()) {
                         cancelled = true;
                         break;
                     }

@@ -281,6 +281,8 @@ TEST_F(AppCommandsTest, PackAndReindexFromTheMenu)
     } filter;
     filter.seen = &captions;
     qApp->installEventFilter(&filter);
+    // The grid's window shown at once, as for a load long enough to be seen.
+    Grid()->SetLoadPacing({.showAfter = std::chrono::milliseconds(0)});
     Choose(cmd::kPackAndReindex);
     qApp->removeEventFilter(&filter);
     // Its own window, then the grid's as the views are rebuilt.

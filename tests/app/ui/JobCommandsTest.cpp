@@ -389,6 +389,8 @@ TEST_F(JobCommandsTest, GridRefreshShowsItsProgressWindow)
     test[rec::TestResult] = "P";
     ASSERT_FALSE(doc.SaveTest(test, "").empty());
 
+    // Shown at once here; a real load shows it only when it takes long enough to be seen.
+    m_windows.Frame()->findChild<CGridPane*>()->SetLoadPacing({.showAfter = std::chrono::milliseconds(0)});
     WindowWatcher watcher;
     doc.RefreshGrid();
     EXPECT_EQ(doc.m_nTestCount, 1);

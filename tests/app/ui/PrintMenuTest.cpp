@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +22,7 @@
 #include "database/StringHelpers.h"
 #include "reports/ui/HeaderFooterDialog.h"
 #include "reports/ui/PageSetupDialogWT.h"
+#include "reports/ui/PreviewDialog.h"
 #include "reports/ui/TessaraPrintDialog.h"
 #include "browse/ui/MasterFrame.h"
 #include "seams/CommandIds.h"
@@ -191,16 +190,16 @@ TEST_F(PrintMenuTest, PrintAndPreviewReachThePrintRoadFromEitherPane)
         EXPECT_TRUE(dialogShown);
 
         int pages = -1;
-        QPrintPreviewWidget::ViewMode mode = QPrintPreviewWidget::SinglePageView;
-        OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
-            auto* widget = preview->findChild<QPrintPreviewWidget*>();
-            pages = widget->pageCount();
-            mode = widget->viewMode();
+        int facing = 0;
+        OnNextDialog<CPreviewDialog>([&](CPreviewDialog* preview) {
+            preview->GoTo(0xFFFF);
+            pages = static_cast<int>(preview->PageCount().value_or(0));
+            facing = preview->Facing();
             preview->reject();
         });
         Choose(cmd::ID_FILE_PRINT_PREVIEW);
         EXPECT_EQ(pages, 1) << "the empty job's heading";
-        EXPECT_EQ(mode, QPrintPreviewWidget::FacingPagesView) << "PreviewPages 2";
+        EXPECT_EQ(facing, 2) << "PreviewPages 2";
     }
 }
 

@@ -68,6 +68,7 @@ protected:
     void Open(int cancelAt = -1)
     {
         frame = std::make_unique<CMasterFrame>(db, [cancelAt] { return std::make_unique<CancelAt>(cancelAt); });
+        frame->GridPane().SetLoadPacing({.showAfter = std::chrono::milliseconds(0), .interval = std::chrono::milliseconds(0)});
         frame->resize(900, 400);
         frame->show();
     }

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +23,8 @@
 #include "core/LanguageFile.h"
 #include "core/PrintSettings.h"
 #include "reports/ui/AppPrinter.h"
+#include "reports/ui/PreviewDialog.h"
+#include "reports/ui/PreviewPages.h"
 #include "reports/TestView.h"
 #include "reports/ui/TessaraPrintDialog.h"
 #include "seams/IProgress.h"
@@ -342,9 +342,11 @@ TEST_F(PrintRunnerTest, ThePreviewOfEachReportHasThePrintedPages)
         int previewed = -1;
         OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
             dialog->findChild<QRadioButton*>(QString::number(r.radio))->click();
-            OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
-                auto* widget = preview->findChild<QPrintPreviewWidget*>();
-                previewed = widget ? widget->pageCount() : -1;
+            OnNextDialog<CPreviewDialog>([&](CPreviewDialog* preview) {
+                EXPECT_FALSE(preview->PageCount()) << "opened on page 1 without laying out the rest";
+                preview->GoTo(0xFFFF);
+                previewed = static_cast<int>(preview->PageCount().value_or(0));
+                EXPECT_GE(preview->CurrentPage(), static_cast<unsigned>(previewed - 1));
                 preview->reject();
             });
             dialog->findChild<QPushButton*>(QString::number(res::kPrintPreview))->click();
@@ -554,14 +556,15 @@ TEST_F(PrintRunnerTest, PreviewClosesTheDialogAndItsOwnPrintGivesTheDirectPrints
     settings.Margins = {1000, 3000, 1000, 3000};
     int previewed = -1;
     OnNextDialog<CTessaraPrintDialog>([&](CTessaraPrintDialog* dialog) {
-        OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
-            auto* widget = preview->findChild<QPrintPreviewWidget*>();
-            previewed = widget ? widget->pageCount() : -1;
+        OnNextDialog<CPreviewDialog>([&](CPreviewDialog* preview) {
+            preview->GoTo(2);  // a report standing on page 2 when the print starts
             EXPECT_FALSE(std::filesystem::exists(PdfPath()));  // nothing printed by Preview
             // The preview's own print, to a PDF file.
             UsePdf("from-preview.pdf");
             RewindClock();
-            if (widget) widget->print();
+            preview->Print();
+            preview->GoTo(0xFFFF);
+            previewed = static_cast<int>(preview->PageCount().value_or(0));
             preview->reject();
         });
         dialog->findChild<QPushButton*>(QString::number(res::kPrintPreview))->click();
@@ -601,25 +604,63 @@ TEST_F(PrintRunnerTest, ThePanesPreviewBeforeAnyPrintShowsTheGridsScope)
         gridState.ClearSelection();
         Grid({autotest, crossed, coax}, r.selected);
         previewPages = 2;
-        QPrintPreviewWidget::ViewMode mode = QPrintPreviewWidget::AllPagesView;
-        OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
-            auto* widget = preview->findChild<QPrintPreviewWidget*>();
-            mode = widget->viewMode();
+        int facing = 0;
+        OnNextDialog<CPreviewDialog>([&](CPreviewDialog* preview) {
+            facing = preview->Facing();
             UsePdf("pane.pdf");
             RewindClock();
-            widget->print();
-            widget->setViewMode(QPrintPreviewWidget::AllPagesView);
+            preview->Print();
+            preview->SetFacing(1);
             preview->reject();
         });
         Runner()->Command().OnFilePrintPreview();
-        EXPECT_EQ(mode, QPrintPreviewWidget::FacingPagesView);
-        EXPECT_EQ(previewPages, 3);
+        EXPECT_EQ(facing, 2);
+        EXPECT_EQ(previewPages, 1);
         const std::vector<std::string> pages = PdfPages(PdfPath());
         ASSERT_FALSE(pages.empty());
         EXPECT_NE(pages[0].find(kTitle), std::string::npos);
         EXPECT_EQ(Froms(pages), r.froms);
         EXPECT_EQ(pages[0].find("Job Summary"), std::string::npos);  // the start choice: no summary
     }
+}
+
+TEST_F(PrintRunnerTest, PreviewPagesAreLaidOutWhenAskedForAndMatchAFreshRun)
+{
+    Grid(all);
+    doc.m_bAllTests = true;
+    choice.kind = ReportKind::Detailed;
+    ReportContext context = Context(units);
+    context.printSettings = &settings;
+    context.kind = ReportKind::Detailed;
+    constexpr int kDpi = 72;
+
+    RewindClock();
+    CPreviewPages forward(context, printer, kDpi);
+    ASSERT_NE(forward.Page(1), nullptr);
+    EXPECT_EQ(forward.PagesLaidOut(), 1u) << "page 1 alone when the window opens";
+    const QImage* second = forward.Page(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(forward.PagesLaidOut(), 2u);
+    EXPECT_FALSE(forward.PageCount());
+
+    // Page 2 again after the run has gone past it: a fresh report from page 1, painting the
+    // same page.
+    RewindClock();
+    CPreviewPages back(context, printer, kDpi);
+    ASSERT_NE(back.Page(4), nullptr);
+    RewindClock();
+    const QImage* again = back.Page(2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(back.PagesLaidOut(), 6u);
+    EXPECT_TRUE(*again == *second) << "the page as the forward run painted it";
+
+    // Past the end: the last page is found, and the count agrees with the printed pages.
+    EXPECT_EQ(forward.Page(0xFFFF), nullptr);
+    ASSERT_TRUE(forward.PageCount());
+    EXPECT_NE(forward.Page(*forward.PageCount()), nullptr);
+    doc.m_bAllTests = true;
+    PrintDirect("count.pdf");
+    EXPECT_EQ(static_cast<int>(*forward.PageCount()), PdfPageCount(PdfPath()));
 }
 
 }  // namespace
