@@ -43,11 +43,13 @@ window() {
 # Waits up to $1 seconds until command $2... succeeds.
 until_true() {
     local seconds=$1; shift
+    echo "waiting for: $*"  # a run ended by CTest's time-out shows where it stood
     for _ in $(seq $(( seconds * 10 ))); do "$@" && return 0; sleep 0.1; done
     return 1
 }
 # Takes the screen into $1 once it has stopped changing (two pictures alike in a row).
 settled() {
+    echo "waiting for the screen to settle"
     import -window root "$1"
     for _ in $(seq 600); do
         import -window root settled.png
