@@ -17,6 +17,7 @@
 #include <set>
 
 #include "browse/DocumentJobWindow.h"
+#include "browse/GridRowSet.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
@@ -198,6 +199,16 @@ protected:
         }
         return out;
     }
+    // The From labels as the grid's rows show them.
+    Strings GridShownFroms(const std::string& jobKey)
+    {
+        MakeCurrent(jobKey);
+        doc.RefreshGrid();
+        Strings out;
+        const CGridRowSet& rows = frame->GridState().Rows();
+        for (std::size_t r = 0; r < rows.Size(); ++r) out.push_back(rows.At(r).from);
+        return out;
+    }
     Strings Shown() const
     {
         Strings out;
@@ -286,7 +297,7 @@ TEST_F(UploadRoad, AccentedNamesAreStoredAsTheTesterSentThem)
     Upload(script);
     EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_EQ(TreeChildren(building), Strings{kCafe.shown});
-    EXPECT_EQ(GridFroms(ChildKey(building, kCafe.shown)), NamesShown());
+    EXPECT_EQ(GridShownFroms(ChildKey(building, kCafe.shown)), NamesShown());
     bool named = false;
     for (const SimCommand& c : sim.Commands()) named = named || c.key == "FTX," + kCafe.sent + "," + kTesterNames[0].sent + ",8";
     EXPECT_TRUE(named) << sim.Transcript();
@@ -528,7 +539,7 @@ TEST_F(TorVikProUploadRoad, AccentedNamesAreStoredAsTheTesterSentThem)
     script.jobKey = building;
     Upload(script);
     EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
-    EXPECT_EQ(GridFroms(building), NamesShown());
+    EXPECT_EQ(GridShownFroms(building), NamesShown());
     doc.CloseTables();
     EXPECT_EQ(StoredSorted("Tests", "From"), NamesSent());
 }
@@ -557,7 +568,7 @@ TEST_F(JapaneseTorVikProUploadRoad, Cp932NamesAreStoredAsTheTesterSentThem)
     script.jobKey = building;
     Upload(script);
     EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
-    EXPECT_EQ(GridFroms(building), (Strings{names[0].shown, names[1].shown, names[2].shown}));
+    EXPECT_EQ(GridShownFroms(building), (Strings{names[0].shown, names[1].shown, names[2].shown}));
     doc.CloseTables();
     EXPECT_EQ(StoredSorted("Tests", "From"), Sorted({names[0].sent, names[1].sent, names[2].sent}));
 }
@@ -632,7 +643,7 @@ TEST_F(ImageUploadRoad, AccentedNamesAreStoredAsTheTesterWroteThem)
     Upload(script);
     EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_EQ(TreeChildren(building), (Strings{kCafe.shown, "SITE B"}));
-    EXPECT_EQ(GridFroms(ChildKey(building, kCafe.shown)), (Strings{kTesterNames[0].shown, kTesterNames[1].shown}));
+    EXPECT_EQ(GridShownFroms(ChildKey(building, kCafe.shown)), (Strings{kTesterNames[0].shown, kTesterNames[1].shown}));
     doc.CloseTables();
     EXPECT_EQ(StoredSorted("Tests", "From"), Sorted({kTesterNames[0].sent, kTesterNames[1].sent, "B01"}));
     const Strings jobs = StoredSorted("Master", "Name");
