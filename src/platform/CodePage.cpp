@@ -159,12 +159,11 @@ bool IsLeadByte(unsigned char c, CodePage cp)
 std::string ToUtf8(std::string_view stored, CodePage cp)
 {
     if (IsAscii(stored)) return std::string(stored);
-    return Convert(Descriptor(cp, true), stored, [cp](std::string& out, const unsigned char* p, std::size_t left) {
+    return Convert(Descriptor(cp, true), stored, [cp](std::string& out, const unsigned char* p, std::size_t) {
         if (cp == CodePage::Cp1252) {
             AppendCodePoint(out, *p);  // 0x81, 0x8D, 0x8F, 0x90, 0x9D: the C1 control of that value
             return std::size_t{1};
         }
-        (void)left;
         AppendCodePoint(out, kCp932KeptByteBase + *p);  // the byte alone; what follows is read afresh
         return std::size_t{1};
     });

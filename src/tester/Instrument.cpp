@@ -66,8 +66,6 @@ CodePage CInstrument::TesterCodePage() const
 
 std::string CInstrument::TesterText(std::string_view bytes) const { return ToUtf8(bytes, TesterCodePage()); }
 
-std::string CInstrument::TesterBytes(std::string_view text) const { return FromUtf8(text, TesterCodePage()); }
-
 int CInstrument::IdentifiedModel() const
 {
     return m_pLink ? m_pLink->IdentifiedModel() : 0;

@@ -136,10 +136,9 @@ public:
     std::string PairCombinationLabel(int n, const std::string& value) const;
     std::string OrderedPairLabel(int m) const;
     std::string StatusText(const std::string& letter) const;
-    // Bytes a tester or its memory image wrote, as our text (read in the database's code
-    // page; bytes it leaves undefined are kept), and our text as the tester's bytes again.
+    // Bytes a tester or its memory image wrote, as our text: read in the database's code
+    // page, bytes it leaves undefined kept (FromUtf8 gives them back).
     std::string TesterText(std::string_view bytes) const;
-    std::string TesterBytes(std::string_view text) const;
     CodePage TesterCodePage() const;
     // The label of a measurement string id (1 to 22, or 528).
     const std::string& Label(StringId id) const;
