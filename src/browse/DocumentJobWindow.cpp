@@ -36,6 +36,11 @@ bool CDocumentJobWindow::ReadCableName(const std::string& cableKey, std::string&
     return m_testRows.ReadCableName(cableKey, name);
 }
 
+CodePage CDocumentJobWindow::GetCodePage()
+{
+    return m_doc.GetTestsTable().GetCodePage();
+}
+
 std::string CDocumentJobWindow::GetTestTypeName(const std::string& code, const std::string& testKey)
 {
     // A code without a name of its own is named after the first sub-test of the test the

@@ -50,6 +50,7 @@ public:
     double GetTestLength(const std::string& testKey) override;
     bool ReadCableName(const std::string& cableKey, std::string& name) override;
     std::string GetTestTypeName(const std::string& code, const std::string& testKey) override;
+    CodePage GetCodePage() override;
     void AddOperator(const std::string& name) override;
 
     void SetTreePane(ITreePane* pane) override;

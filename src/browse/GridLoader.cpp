@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "browse/GridRowSet.h"
+#include "database/FromToKey.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
@@ -12,18 +13,10 @@
 #include "seams/StringIds.h"
 
 namespace {
-constexpr std::size_t kLabelWidth = 32;  // From and To as stored
-
-// The FROM+TO index key: both labels blank-padded to their width, in upper case.
-std::string FromToKey(const TestRow& test)
+// The From/To tag's order: its key compared as the stored bytes the tag holds.
+std::string TagOrderKey(const TestRow& test, CodePage cp)
 {
-    std::string key = test.from;
-    PadRight(key, kLabelWidth);
-    std::string to = test.to;
-    PadRight(to, kLabelWidth);
-    key += to;
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
+    return FromUtf8(FromToKey(test.from, test.to, cp), cp);
 }
 }  // namespace
 
@@ -95,7 +88,8 @@ int LoadGridRows(ITestRowSource& source, const std::string& jobKey, int units, C
     // Each row's key is made once, not at every comparison of the sort.
     std::vector<std::pair<std::string, std::size_t>> order;
     order.reserve(read.size());
-    for (std::size_t i = 0; i < read.size(); ++i) order.emplace_back(FromToKey(read[i]), i);
+    const CodePage cp = source.GetCodePage();
+    for (std::size_t i = 0; i < read.size(); ++i) order.emplace_back(TagOrderKey(read[i], cp), i);
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TestRow> tests;
     tests.reserve(read.size());

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 // The Tests fields one grid row shows, trimmed at the right.
 struct TestRow {
     std::string key;
@@ -20,6 +22,8 @@ struct TestRow {
 class ITestRowSource {
 public:
     virtual ~ITestRowSource() = default;
+    // The code page the Tests table stores text in (the grid orders rows as its tag does).
+    virtual CodePage GetCodePage() = 0;
     // The live tests whose Parent is the job, in record order.
     virtual std::vector<TestRow> ReadJobTests(const std::string& jobKey) = 0;
     // The test's length in metres; negative when it has none.

@@ -3,6 +3,7 @@
 
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
+#include "database/FromToKey.h"
 #include "database/ProgramGlobals.h"
 #include "database/StorableText.h"
 #include "database/StringHelpers.h"
@@ -23,18 +24,6 @@ std::string UpperAsStored(const CTable& table, const std::string& text)
     std::string stored = FromUtf8(text, cp);
     xbase::UpperStored(stored, cp);
     return ToUtf8(stored, cp);
-}
-
-// From filled with blanks to the field's stored width, then To: the text the From/To tag is
-// built from. Widths count stored bytes, so a label with accented letters pads as stored.
-std::string FromToKey(const CTable& table, const std::string& from, const std::string& to)
-{
-    const CodePage cp = table.Data() ? table.Data()->CodePageOf() : CodePage::Cp1252;
-    std::string stored(CutToWidth(FromUtf8(from, cp), cp, kLabelWidth));
-    stored.resize(kLabelWidth, ' ');
-    std::string key = ToUtf8(stored, cp) + to;
-    TrimString(key);
-    return key;
 }
 
 }  // namespace
@@ -64,8 +53,9 @@ bool CTessaraDoc::WriteRow(CSchemaTable& table, const std::string& key, StringId
         if (isNew) refusal = table.AppendRecord();
         ok = isNew ? refusal == 0 : row.Valid();
         if (ok) {
-            assign(isNew);
-            ok = Unlock(table, __LINE__);
+            // A refused field fails the whole row: a new one is taken out again, a rewritten one
+            // is not committed (its refusal came before anything was assigned).
+            ok = assign(isNew) == 0 && Unlock(table, __LINE__);
             if (!ok && isNew) DiscardAppended(table);
         }
     }
@@ -117,7 +107,7 @@ std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key
 {
     if (RefuseUnstorable(m_SubTests, rec, ids::kSubTestWriteFailed)) return {};
     return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed, false,
-                      [&](bool) { m_SubTests.WriteElements(rec, USubTests::WriterPlaces()); });
+                      [&](bool) { return m_SubTests.WriteElements(rec, USubTests::WriterPlaces()); });
 }
 
 std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
@@ -128,7 +118,7 @@ std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
         TodayDate(today);
         rec[rec::CabDateMod] = today;
         if (isNew) rec[rec::CabCreated] = today;
-        m_Cable.PutRecord(rec);
+        return m_Cable.PutRecord(rec);
     });
 }
 
@@ -137,8 +127,9 @@ std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& k
     if (RefuseUnstorable(m_Customer, rec, ids::kCustomerWriteFailed)) return {};
     // A customer or a job is stored whole with its one row: it goes to disk at once.
     return WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, true, [&](bool isNew) {
-        m_Customer.WriteElements(rec, UCustomer::WriterPlaces());
-        StampDates(m_Customer, isNew);
+        const StringId refused = m_Customer.WriteElements(rec, UCustomer::WriterPlaces());
+        if (refused == 0) StampDates(m_Customer, isNew);
+        return refused;
     });
 }
 
@@ -146,8 +137,9 @@ std::string CTessaraDoc::SaveJob(CMasterRecord& rec, const std::string& key)
 {
     if (RefuseUnstorable(m_Master, rec, ids::kJobWriteFailed)) return {};
     return WriteKeyed(m_Master, key, ids::kJobWriteFailed, true, [&](bool isNew) {
-        m_Master.WriteElements(rec, UMaster::WriterPlaces());
-        StampDates(m_Master, isNew);
+        const StringId refused = m_Master.WriteElements(rec, UMaster::WriterPlaces());
+        if (refused == 0) StampDates(m_Master, isNew);
+        return refused;
     });
 }
 
@@ -155,14 +147,14 @@ bool CTessaraDoc::AddWiremap(CWiremapRecord& rec)
 {
     if (RefuseUnstorable(m_Wiremap, rec, ids::kWiremapWriteFailed)) return false;
     return WriteRow(m_Wiremap, "", ids::kWiremapWriteFailed,
-                    [&](bool) { m_Wiremap.WriteElements(rec, UWiremap::WriterPlaces()); });
+                    [&](bool) { return m_Wiremap.WriteElements(rec, UWiremap::WriterPlaces()); });
 }
 
 bool CTessaraDoc::AddResults(CResultRecord& rec)
 {
     if (RefuseUnstorable(m_Results, rec, ids::kResultsWriteFailed)) return false;
     return WriteRow(m_Results, "", ids::kResultsWriteFailed,
-                    [&](bool) { m_Results.WriteElements(rec, UResults::WriterPlaces()); });
+                    [&](bool) { return m_Results.WriteElements(rec, UResults::WriterPlaces()); });
 }
 
 std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
@@ -173,7 +165,7 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
     bool overwrite = false;
     std::string keepCreated;  // the Created date of a row that is overwritten in place
     if (key.empty()) {
-        const std::string fromTo = FromToKey(m_Tests, rec[rec::TestFrom], rec[rec::TestTo]);
+        const std::string fromTo = FromToKey(rec[rec::TestFrom], rec[rec::TestTo], m_Tests.GetCodePage());
         switch (CheckDuplicateTest(rec[rec::TestNESerialNo], fromTo, rec[rec::TestDate], rec[rec::TestTime])) {
         case 0:
             m_bLastTestDuplicate = true;
@@ -205,7 +197,7 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
         rec[rec::TestDateMod] = today;
         if (isNew) rec[rec::TestCreated] = today;
         if (overwrite) rec[rec::TestCreated] = keepCreated;
-        m_Tests.PutRecord(rec);
+        return m_Tests.PutRecord(rec);
     });
 }
 

@@ -49,9 +49,9 @@ void UCable::GetRecord(CCableRecord& record) const
     ReadElements(record, kPlaces);
 }
 
-void UCable::PutRecord(const CCableRecord& record)
+StringId UCable::PutRecord(const CCableRecord& record)
 {
-    WriteElements(record, kPlaces);
+    return WriteElements(record, kPlaces);
 }
 
 bool UCable::ReadRecord(CCableRecord& record, std::string_view key)

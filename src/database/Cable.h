@@ -24,7 +24,7 @@ public:
     // The 40 fields other than KeyNo into their elements (dates as CCYYMMDD); working
     // elements and element 0 are left as they were.
     void GetRecord(CCableRecord& record) const;
-    void PutRecord(const CCableRecord& record);
+    [[nodiscard]] StringId PutRecord(const CCableRecord& record);
     bool ReadRecord(CCableRecord& record, std::string_view key);
     // True when the current row is the record's cable type (SameCableType).
     bool CompareRecord(const CCableRecord& record) const;

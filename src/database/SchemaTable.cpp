@@ -7,6 +7,14 @@
 #include "database/StringHelpers.h"
 #include "database/TableWalk.h"
 #include "platform/Numbers.h"
+#include "platform/xbase/MemoFormat.h"
+
+const char* MemoRefusal(std::string_view text)
+{
+    if (text.find(xbase::kMemoEnd) != std::string_view::npos) return "the text holds the memo end mark 0x1A";
+    if (text.size() >= xbase::kMemoReadLimit) return "the text is longer than a memo may be";
+    return nullptr;
+}
 
 CSchemaTable::CSchemaTable(TableId id, std::uint16_t& aliasMask) : m_schema(SchemaOf(id)), m_aliasMask(aliasMask) {}
 
@@ -254,23 +262,35 @@ void CSchemaTable::ReadElements(std::span<std::string> record, std::span<const E
     }
 }
 
-void CSchemaTable::WriteElements(std::span<const std::string> record, std::span<const ElementField> places)
+StringId CSchemaTable::WriteElements(std::span<const std::string> record, std::span<const ElementField> places)
 {
+    // Checked before anything is assigned: a refusal halfway would leave a rewritten row half
+    // old and half new.
+    for (const ElementField& place : places) {
+        const int fieldNo = m_schema.FieldIndex(place.field);
+        if (fieldNo < 0 || place.element >= record.size()) continue;
+        if (m_schema.fields[static_cast<std::size_t>(fieldNo)].type != FieldType::Memo) continue;
+        if (const char* why = MemoRefusal(record[place.element]))
+            return theGlobals.m_ErrorList.Add(ids::kFieldRefused, "%s::%s: %s (%s %d)", GetAlias().c_str(),
+                                              place.field, why, "SchemaTable", __LINE__);
+    }
     for (const ElementField& place : places) {
         const int fieldNo = m_schema.FieldIndex(place.field);
         if (fieldNo < 0 || place.element >= record.size()) continue;
         const FieldHandle handle = Field(static_cast<std::size_t>(fieldNo));
         const std::string& value = record[place.element];
-        // Each refused assignment is on the error list (246); the row write goes on.
+        StringId refused = 0;
         switch (m_schema.fields[static_cast<std::size_t>(fieldNo)].type) {
         case FieldType::Memo:
-            (void)SetMemo(handle, value);
+            refused = SetMemo(handle, value);
             break;
         case FieldType::Date:
-            (void)(place.form == DateForm::Text ? SetDateText(handle, value) : SetDate(handle, value));
+            refused = place.form == DateForm::Text ? SetDateText(handle, value) : SetDate(handle, value);
             break;
         default:
-            (void)SetString(handle, value);
+            refused = SetString(handle, value);
         }
+        if (refused != 0) return refused;
     }
+    return 0;
 }

@@ -20,6 +20,10 @@ struct ElementField {
     DateForm form = DateForm::Stored;
 };
 
+// Why a memo field would refuse `text` (the memo end mark 0x1A inside, or more than a memo
+// may hold); null when it would take it.
+const char* MemoRefusal(std::string_view text);
+
 class CSchemaTable : public CTable {
 public:
     // A keyed append refuses once the next key would need an eighth digit.
@@ -72,10 +76,13 @@ public:
     // Deletes the current row; on failure `message` is string 354.
     bool DeleteRecord(std::string& message);
 
-    // Moves record elements from and to the current row by a table of their places. Each
-    // refused assignment is on the error list (246); the others are still written.
+    // Moves record elements from and to the current row by a table of their places. Writing
+    // stops at the first refused assignment, which is on the error list (246, naming the
+    // table, the field and why) and answered; a refusal known from the value alone (a memo
+    // holding the memo end mark 0x1A, or longer than a memo may be) is found before anything
+    // is assigned. The caller then abandons the row. 0 when every element was written.
     void ReadElements(std::span<std::string> record, std::span<const ElementField> places) const;
-    void WriteElements(std::span<const std::string> record, std::span<const ElementField> places);
+    [[nodiscard]] StringId WriteElements(std::span<const std::string> record, std::span<const ElementField> places);
 
 protected:
     CSchemaTable(TableId id, std::uint16_t& aliasMask);

@@ -437,8 +437,10 @@ StringId CTable::SetField(FieldHandle field, std::string_view stored, bool memo,
         rc = memo ? m_pData->AssignMemo(field, stored) : m_pData->AssignField(field, stored);
     if (rc == 0) return 0;
     std::string name = (m_pData && field >= 0 && field < m_pData->FieldCount()) ? m_pData->Field(field).name : "?";
-    return theGlobals.m_ErrorList.Add(ids::kFieldRefused, "%s::%s (%s %d)", GetAlias().c_str(), name.c_str(), kTag,
-                                      line);
+    // The engine's reason goes with it, so that the user learns why, not only where.
+    const std::string why = m_pData ? m_pData->ErrorText() : std::string("no table is open");
+    return theGlobals.m_ErrorList.Add(ids::kFieldRefused, "%s::%s: %s (%s %d)", GetAlias().c_str(), name.c_str(),
+                                      why.c_str(), kTag, line);
 }
 
 StringId CTable::SetText(FieldHandle field, std::string_view text, bool memo, int line)

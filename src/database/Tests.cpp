@@ -45,9 +45,9 @@ void UTests::GetRecord(CTestRecord& record) const
     ReadElements(record, kPlaces);
 }
 
-void UTests::PutRecord(const CTestRecord& record)
+StringId UTests::PutRecord(const CTestRecord& record)
 {
-    WriteElements(record, kPlaces);
+    return WriteElements(record, kPlaces);
 }
 
 bool UTests::ReadRecord(CTestRecord& record, std::string_view key)

@@ -20,7 +20,7 @@ public:
     void GetRecord(CTestRecord& record) const;
     // Elements 1 to 28 into the current row, in element order: TestDate is written from
     // element 8 and then from element 9, so element 9 decides. The KeyNo is the append's.
-    void PutRecord(const CTestRecord& record);
+    [[nodiscard]] StringId PutRecord(const CTestRecord& record);
     bool ReadRecord(CTestRecord& record, std::string_view key);
 
 private:

@@ -61,6 +61,15 @@ bool IsUndefinedCp1252(unsigned codePoint)
     return codePoint == 0x81 || codePoint == 0x8D || codePoint == 0x8F || codePoint == 0x90 || codePoint == 0x9D;
 }
 
+// A cp932 byte that starts no character (0x80, 0xA0, 0xFD-0xFF, or a lead byte whose pair is
+// undefined) reads as a private-use code point U+F780-U+F7FF, which iconv's CP932 never
+// produces nor takes, and is written back as that byte: tester text survives byte for byte.
+constexpr unsigned kCp932KeptByteBase = 0xF700;
+bool IsKeptCp932Byte(unsigned codePoint)
+{
+    return codePoint >= kCp932KeptByteBase + 0x80 && codePoint <= kCp932KeptByteBase + 0xFF;
+}
+
 // The UTF-8 character starting at p (at most `left` bytes): its bytes and code point, or
 // nullopt for a malformed sequence.
 struct Utf8Char {
@@ -124,6 +133,10 @@ std::string StoreUtf8(std::string_view utf8, CodePage cp, OnRefused onRefused)
             out += static_cast<char>(c->codePoint);
             return c->bytes.size();
         }
+        if (c && cp == CodePage::Cp932 && IsKeptCp932Byte(c->codePoint)) {
+            out += static_cast<char>(c->codePoint - kCp932KeptByteBase);
+            return c->bytes.size();
+        }
         onRefused(out, c);
         return c ? c->bytes.size() : std::size_t{1};
     });
@@ -146,13 +159,13 @@ bool IsLeadByte(unsigned char c, CodePage cp)
 std::string ToUtf8(std::string_view stored, CodePage cp)
 {
     if (IsAscii(stored)) return std::string(stored);
-    return Convert(Descriptor(cp, true), stored, [cp](std::string& out, const unsigned char* p, std::size_t left) {
+    return Convert(Descriptor(cp, true), stored, [cp](std::string& out, const unsigned char* p, std::size_t) {
         if (cp == CodePage::Cp1252) {
             AppendCodePoint(out, *p);  // 0x81, 0x8D, 0x8F, 0x90, 0x9D: the C1 control of that value
             return std::size_t{1};
         }
-        AppendCodePoint(out, 0xFFFD);
-        return IsLeadByte(*p, cp) && left >= 2 ? std::size_t{2} : std::size_t{1};
+        AppendCodePoint(out, kCp932KeptByteBase + *p);  // the byte alone; what follows is read afresh
+        return std::size_t{1};
     });
 }
 

@@ -17,7 +17,8 @@ CodePage CodePageFromDriver(std::uint8_t driver);
 std::uint8_t DriverFromCodePage(CodePage cp);
 
 // Stored bytes to UTF-8. Bytes the code page leaves undefined keep their value as a code
-// point (as Windows does for cp1252), or become U+FFFD in cp932; nothing is dropped silently.
+// point (as Windows does for cp1252), or in cp932 become U+F780 + (byte - 0x80); FromUtf8 turns
+// each back into its byte, so text read here is written back byte for byte.
 std::string ToUtf8(std::string_view stored, CodePage cp);
 
 // UTF-8 to stored bytes. A character the code page lacks, or a malformed UTF-8 sequence,

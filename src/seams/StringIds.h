@@ -138,6 +138,7 @@ namespace ids {
 inline constexpr StringId kNoAliasSlot = 245;        // a 17th open of one table class
 inline constexpr StringId kFieldRefused = 246;       // the engine refused a field assignment
 inline constexpr StringId kTextNotStorable = 31020;  // %1 the characters the code page cannot hold
+inline constexpr StringId kMemoEndRemoved = 31021;   // notes may not hold 0x1A; it was taken out
 inline constexpr StringId kPositionLost = 248;       // a saved position was not found again
 inline constexpr StringId kNotDeleted = 354;         // first line of every deletion refusal
 inline constexpr StringId kJobHasChildren = 355;

@@ -55,6 +55,11 @@ void CDocumentUploadTarget::WalkCablesNamed(const std::string& name,
     }
 }
 
+CodePage CDocumentUploadTarget::GetCodePage()
+{
+    return m_doc.GetTestsTable().GetCodePage();
+}
+
 std::string CDocumentUploadTarget::GetSubTestName(const std::string& code)
 {
     return m_doc.GetSubTestName(code);

@@ -9,6 +9,7 @@ class CDocumentUploadTarget : public IUploadDocument {
 public:
     explicit CDocumentUploadTarget(CTessaraDoc& doc) : m_doc(doc) {}
 
+    CodePage GetCodePage() override;
     std::string SaveTest(CTestRecord& rec, const std::string& key) override;
     std::string SaveSubTest(CSubTestRecord& rec, const std::string& key) override;
     bool AddWiremap(CWiremapRecord& rec) override;

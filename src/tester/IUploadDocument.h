@@ -5,11 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "platform/CodePage.h"
 #include "tester/TesterRecords.h"
 
 class IUploadDocument {
 public:
     virtual ~IUploadDocument() = default;
+
+    // The code page the tables store text in: a tester's bytes are read in it.
+    virtual CodePage GetCodePage() = 0;
 
     // Row writers: the KeyNo written, or "" when nothing was written (duplicate or failure;
     // failures are reported to the user by the writer itself).

@@ -9,6 +9,8 @@
 #include "platform/Numbers.h"
 #include "tester/PortText.h"
 #include "tester/SerialDriver.h"
+#include "tester/CodePageLink.h"
+#include "tester/IUploadDocument.h"
 #include "tester/SerialLink.h"
 
 namespace {
@@ -39,6 +41,10 @@ CInstrument::CInstrument(IUploadDocument* document, int driverKind, CSerialDrive
         m_ownLink = std::make_unique<CSerialLink>(*m_pSerial);
         m_pLink = m_ownLink.get();
     }
+    if (m_pLink) {
+        m_codePageLink = std::make_unique<CCodePageLink>(*m_pLink, [this] { return TesterCodePage(); });
+        m_pLink = m_codePageLink.get();
+    }
     LoadLabels();
     ClearRecord();
 }
@@ -52,6 +58,13 @@ void CInstrument::ServeDocument(IUploadDocument* document, IProgress* progress, 
     m_ctx.picker = picker;
     LoadLabels();
 }
+
+CodePage CInstrument::TesterCodePage() const
+{
+    return m_pDocument ? m_pDocument->GetCodePage() : CodePage::Cp1252;
+}
+
+std::string CInstrument::TesterText(std::string_view bytes) const { return ToUtf8(bytes, TesterCodePage()); }
 
 int CInstrument::IdentifiedModel() const
 {
@@ -105,7 +118,8 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
                                      std::string& serialNumber, std::string& version, IdentitySource source)
 {
     CSerialDriver* const port = source == IdentitySource::Tester ? m_pSerial : nullptr;
-    std::string reply = replyIn;
+    // A record file's line is our text already; a tester's reply is its bytes.
+    std::string reply = source == IdentitySource::Tester ? TesterText(replyIn) : replyIn;
     // National variants carry a "J" after "QX"; without it they read as the model they are.
     if (std::size_t j = reply.find("QXJ"); j != std::string::npos) reply.erase(j + 2, 1);
 
@@ -129,7 +143,7 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
         if (r < 0) return static_cast<int>(theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Instrument", 428));
         std::size_t comma = memory.rfind(',');
         if (comma == std::string::npos || comma == 0) return model::kNone;
-        testerId = Trim(memory.substr(comma + 1));
+        testerId = Trim(TesterText(memory.substr(comma + 1)));
         return model::kTorVikPro;
     }
 

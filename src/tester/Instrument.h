@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "seams/StringIds.h"
 #include "database/WholeTest.h"
 #include "tester/TesterRecords.h"
@@ -134,6 +136,10 @@ public:
     std::string PairCombinationLabel(int n, const std::string& value) const;
     std::string OrderedPairLabel(int m) const;
     std::string StatusText(const std::string& letter) const;
+    // Bytes a tester or its memory image wrote, as our text: read in the database's code
+    // page, bytes it leaves undefined kept (FromUtf8 gives them back).
+    std::string TesterText(std::string_view bytes) const;
+    CodePage TesterCodePage() const;
     // The label of a measurement string id (1 to 22, or 528).
     const std::string& Label(StringId id) const;
     const MeasurementLabels& Labels() const { return m_Labels; }
@@ -171,5 +177,6 @@ private:
     std::string PairText(int first, int second) const;
 
     std::unique_ptr<ITesterLink> m_ownLink;
+    std::unique_ptr<ITesterLink> m_codePageLink;  // the line above, read and written in the code page
     MeasurementLabels m_Labels;
 };

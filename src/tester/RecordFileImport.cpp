@@ -134,9 +134,13 @@ void CRecordFileImport::ImportFile(const fs::path& path)
     // A table without keys left stops the import: the files after it are not read.
     if (m_services.document->KeysUsedUp()) return;
     ++m_nFiles;
-    const std::optional<std::vector<std::string>> lines = ReadRecordFileLines(path, kMaxFileBytes);
+    std::optional<std::vector<std::string>> lines = ReadRecordFileLines(path, kMaxFileBytes);
     // A file that cannot be read is passed over without a word, as is an empty one.
-    if (lines) ImportLines(*lines, path.string());
+    if (!lines) return;
+    // The tester wrote the file in the code page of the database it goes to.
+    const CodePage cp = m_services.document->GetCodePage();
+    for (std::string& line : *lines) line = ToUtf8(line, cp);
+    ImportLines(*lines, path.string());
 }
 
 void CRecordFileImport::ImportLines(const std::vector<std::string>& lines, const std::string& path)

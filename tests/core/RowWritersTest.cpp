@@ -196,6 +196,47 @@ TEST_F(DocumentTest, AWriterRefusesTextTheCodePageCannotHoldAndWritesNothing)
     EXPECT_EQ(CheckFolder(), "");
 }
 
+// A memo field refuses the memo end mark 0x1A: the row write fails and says which field and
+// why, a new row is taken out again and a rewritten one keeps what it held.
+TEST_F(DocumentTest, AFieldTheTableRefusesFailsTheWholeRow)
+{
+    const std::string note = "pasted\x1Atext";
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    CMasterRecord old{};
+    old[rec::MasParent] = rootKey;
+    old[rec::MasName] = "Floor 1";
+    old[rec::MasNotes] = "kept";
+    ASSERT_EQ(doc.SaveJob(old, job), job);
+    struct Case {
+        const char* name;
+        std::function<bool(CTessaraDoc&)> write;  // true when the writer answered success
+        std::string shown, field;
+    } cases[] = {
+        {"new job", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasParent] = job; r[rec::MasName] = "New"; r[rec::MasNotes] = note; return !d.SaveJob(r, "").empty(); }, "<401> <203>", "::Notes:"},
+        {"job rewritten", [&](CTessaraDoc& d) { CMasterRecord r = old; r[rec::MasNotes] = note; return !d.SaveJob(r, job).empty(); }, "<401> <203>", "::Notes:"},
+        {"new test", [&](CTessaraDoc& d) { CTestRecord r = MakeTestFrom(job, "A1"); r[rec::TestNotes] = note; return !d.SaveTest(r, "").empty(); }, "<401> <201>", "::Notes:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.lists.clear();
+        EXPECT_FALSE(c.write(doc));
+        EXPECT_EQ(Reports(), std::vector<std::string>{c.shown});
+        ASSERT_EQ(ui.lists.size(), 1u);
+        const std::string& detail = ui.lists.front().second.front();
+        EXPECT_NE(detail.find(c.field), std::string::npos) << detail;
+        EXPECT_NE(detail.find("0x1A"), std::string::npos) << detail;
+    }
+    // Nothing of the refused rows is live (a new one is deleted again).
+    EXPECT_EQ(LiveRows("Tests").size(), 0u);
+    const std::vector<DumpedRow> jobs = LiveRows("Master");
+    EXPECT_EQ(FindRow(jobs, "Name", "New"), nullptr);
+    const DumpedRow* row = FindRow(jobs, "KeyNo", job);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->fields.at("Notes"), "kept");
+    EXPECT_EQ(CheckFolder(), "");
+}
+
 // A cp932 folder stores a name and labels of sixteen kanji, 32 bytes, whole: another xBase
 // reader (korvdb) reads them back as typed.
 TEST(Cp932Folder, SixteenKanjiFillA32ByteFieldAndReadBackWhole)

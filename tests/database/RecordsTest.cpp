@@ -29,7 +29,7 @@ TEST_F(RecordsTest, TestRecordRoundTripsWithBothTestDateElements)
     UTests tests;
     ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
     ASSERT_EQ(tests.AppendRecord(), 0u);
-    tests.PutRecord(SampleTest());
+    ASSERT_EQ(tests.PutRecord(SampleTest()), 0u);
     ASSERT_EQ(tests.Unlock(), 0u);
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 
@@ -53,12 +53,12 @@ TEST_F(RecordsTest, RewrittenTestKeepsItsCreatedDate)
     UTests tests;
     ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
     ASSERT_EQ(tests.AppendRecord(), 0u);
-    tests.PutRecord(SampleTest());
+    ASSERT_EQ(tests.PutRecord(SampleTest()), 0u);
     ASSERT_EQ(tests.Unlock(), 0u);
     CTestRecord r;
     ASSERT_TRUE(tests.ReadRecord(r, "0000001"));
     r[rec::TestParent] = "0000008";
-    tests.PutRecord(r);
+    ASSERT_EQ(tests.PutRecord(r), 0u);
     ASSERT_EQ(tests.Unlock(), 0u);
     ASSERT_TRUE(tests.ReadRecord(r, "0000001"));
     EXPECT_EQ(r[rec::TestParent], "0000008");
@@ -95,7 +95,7 @@ TEST_F(RecordsTest, ResultsWriterStoresColumnsSixToTenDataFirstAndTheParent)
     ASSERT_EQ(results.AppendRecord(), 0u);
     CResultRecord r;
     for (std::size_t i = 0; i < r.size(); ++i) r[i] = "e" + std::to_string(i);
-    results.WriteElements(r, UResults::WriterPlaces());
+    ASSERT_EQ(results.WriteElements(r, UResults::WriterPlaces()), 0u);
     ASSERT_EQ(results.Unlock(), 0u);
     EXPECT_EQ(Get(results, "Parent"), "e0");
     EXPECT_EQ(Get(results, "ColName5"), "e14");
@@ -117,7 +117,7 @@ protected:
         stored[rec::CabCreated] = "20240101";
         stored[rec::CabDateMod] = "20240202";
         ASSERT_EQ(cable.AppendRecord(), 0u);
-        cable.PutRecord(stored);
+        ASSERT_EQ(cable.PutRecord(stored), 0u);
         ASSERT_EQ(cable.Unlock(), 0u);
     }
     void TearDown() override

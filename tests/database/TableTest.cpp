@@ -347,7 +347,7 @@ TEST_F(TableTest, MemoIsReadWholeAndSurvivesAReadModifyWrite)
     ASSERT_TRUE(tests.ReadRecord(record, key));
     EXPECT_EQ(record[rec::TestNotes], longMemo);
     record[rec::TestParent] = "0000009";
-    tests.PutRecord(record);
+    ASSERT_EQ(tests.PutRecord(record), 0u);
     Commit(tests);
     std::string memo;
     tests.GetMemo(memo, notes);

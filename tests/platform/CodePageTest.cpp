@@ -30,6 +30,32 @@ TEST(CodePage, Cp932RoundTrip)
     EXPECT_EQ(ToUtf8(stored, CodePage::Cp932), utf8);
 }
 
+// Bytes a tester sent are read and written back unchanged, those the code page leaves
+// undefined too, and what was read is never refused as unstorable.
+TEST(CodePage, StoredBytesSurviveAReadAndAWrite)
+{
+    struct Case {
+        const char* name;
+        CodePage cp;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"accented letters", CodePage::Cp1252, "B\xFCro \xE9\xF1\xDF"},
+        {"undefined in cp1252", CodePage::Cp1252, "\x81\x8D\x8F\x90\x9D"},
+        {"kanji", CodePage::Cp932, "\x93\xFA\x96\x7B"},
+        {"single bytes undefined in cp932", CodePage::Cp932, "a\x80\xA0\xFD\xFE\xFFb"},
+        {"an undefined pair", CodePage::Cp932, "\xEB\x40\x93\xFA"},
+        {"a lead byte at the end", CodePage::Cp932, "\x93\xFA\x81"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = ToUtf8(c.stored, c.cp);
+        EXPECT_EQ(FromUtf8(text, c.cp), c.stored) << c.name;
+        EXPECT_TRUE(UnstorableCharacters(text, c.cp).empty()) << c.name;
+    }
+    // The bytes cp932 keeps read as characters of their own, never as a replacement mark.
+    EXPECT_EQ(ToUtf8("\x80", CodePage::Cp932).find("\xEF\xBF\xBD"), std::string::npos);
+}
+
 TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarks)
 {
     EXPECT_EQ(FromUtf8("a\xE6\x97\xA5" "b", CodePage::Cp1252), "a?b");  // no CJK in cp1252

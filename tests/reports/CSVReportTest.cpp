@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SimulatorUpload.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -296,6 +298,21 @@ TEST_F(CsvExportTest, AFileThatCannotBeWrittenIsReportedNotCompleted)
         EXPECT_NE(ui.lists[0].second[0].find("CSVReport"), std::string::npos);
     }
     EXPECT_FALSE(std::ifstream(dir.Path("none/out.csv")).good());
+}
+
+// Names a tester sent in 8-bit text come out in the file as the bytes it sent.
+TEST_F(CsvExportTest, NamesFromTheTesterAreWrittenAsItSentThem)
+{
+    const std::string site = UploadSimulatorJob(
+        *this, {{"T1", "B\xFCro 5"}, {"T2", "Ni\xF1o \x81"}, {"T3", "Stra\xDF" "e"}});
+    ASSERT_FALSE(site.empty());
+    MakeCurrent(site);
+    ScopeAll();
+    doc.m_nTestCount = 3;
+    const std::string text = Export();
+    for (const char* from : {"B\xFCro 5", "Ni\xF1o \x81", "Stra\xDF" "e"})
+        EXPECT_NE(text.find(std::string(",\"") + from + "\","), std::string::npos) << from << "\n" << text;
+    EXPECT_EQ(text.find('?'), std::string::npos) << text;
 }
 
 TEST_F(CsvExportTest, ACharacterTheCodePageLacksIsWrittenAsAQuestionMarkAndCounted)

@@ -10,10 +10,23 @@
 #include "tester/quorvex/Quorvex.h"
 #include "tester/TesterFixture.h"  // QuickTiming
 
-std::string UploadSimulatorJob(ReportFolder& folder)
+namespace {
+std::string Renamed(std::string text, const std::map<std::string, std::string>& renames)
+{
+    for (const auto& [from, to] : renames)
+        for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+            text.replace(at, from.size(), to);
+    return text;
+}
+}  // namespace
+
+std::string UploadSimulatorJob(ReportFolder& folder, const std::map<std::string, std::string>& renames)
 {
     CTesterSim sim{SourceDir() + "/tests/fixtures/sim/quorvex-upload"};
     EXPECT_TRUE(sim.Ok());
+    std::map<std::string, std::string> replies;
+    for (const auto& [key, reply] : sim.m_replies) replies[Renamed(key, renames)] = Renamed(reply, renames);
+    sim.m_replies = replies;
     sim.Start();
     CSerialDriver driver(SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, QuickTiming());
     SerialSettings settings;
@@ -32,5 +45,5 @@ std::string UploadSimulatorJob(ReportFolder& folder)
         EXPECT_EQ(quorvex.TransferAll({building, "Building"}, kUploadAll), 3);
     }
     sim.Stop();
-    return folder.ChildJob(building, "SITE");
+    return folder.ChildJob(building, Renamed("SITE", renames));
 }

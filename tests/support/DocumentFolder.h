@@ -103,7 +103,11 @@ private:
 };
 
 // The document folder as a gtest fixture.
-class DocumentTest : public testing::Test, public DocumentFolder {};
+class DocumentTest : public testing::Test, public DocumentFolder {
+public:
+    DocumentTest() = default;
+    explicit DocumentTest(CodePage cp) : DocumentFolder(cp) {}
+};
 
 template <typename Table, typename Record>
 std::vector<Record> DocumentFolder::Rows(Table& table)

@@ -71,6 +71,8 @@ public:
     double GetTestLength(const std::string& testKey) override;
     bool ReadCableName(const std::string& cableKey, std::string& name) override;
     std::string GetTestTypeName(const std::string& code, const std::string&) override { return "type " + code; }
+    CodePage GetCodePage() override { return codePage; }
+    CodePage codePage = CodePage::Cp1252;
     void AddOperator(const std::string& name) override;
 
     void SetTreePane(ITreePane* pane) override { tree = pane; }

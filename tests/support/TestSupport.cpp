@@ -169,3 +169,20 @@ PdfPagePixels RenderPdfPage(const std::string& pdf, int page, int dpi, const std
     if (magic != "P6" || pixels.rgb.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 3) return {};
     return pixels;
 }
+
+std::vector<std::string> StoredFieldBytes(const std::string& dbfPath, const std::string& field)
+{
+    std::string out;
+    const int status =
+        RunCommand("/usr/bin/python3 " + SourceDir() + "/tests/support/dbf_field_bytes.py '" + dbfPath + "' " + field, &out);
+    EXPECT_EQ(status, 0) << out;
+    std::vector<std::string> rows;
+    std::istringstream lines(out);
+    for (std::string hex; std::getline(lines, hex);) {
+        std::string bytes;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        rows.push_back(bytes);
+    }
+    return rows;
+}

@@ -2,6 +2,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with its contents at the end.
 class TempFolder {
@@ -44,6 +45,9 @@ std::string BinaryDir();
 std::map<std::string, std::string> FolderSnapshot(const std::string& folder);
 // Runs a shell command; returns its exit status and puts its standard output in `out`.
 int RunCommand(const std::string& command, std::string* out = nullptr);
+// The stored bytes of one field of each live row of a table (trailing blanks removed), as
+// python3-dbf reads them; a failed read fails the current test and gives none.
+std::vector<std::string> StoredFieldBytes(const std::string& dbfPath, const std::string& field);
 // One page of a PDF file turned into pixels by pdftoppm at `dpi` (written to `stem`.ppm): the
 // bytes are RGB, row by row from the top; empty when pdftoppm failed.
 struct PdfPagePixels {

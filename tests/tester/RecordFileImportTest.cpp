@@ -187,6 +187,36 @@ TEST_F(RecordFileImport, ASecondRunFindsEveryTestHeld)
     EXPECT_EQ(folder.TestsOf(building).size(), 2u);
 }
 
+// Testers write 8-bit text in the database's code page: the labels are stored as the bytes in
+// the file (a byte cp1252 leaves undefined too), and a second run finds every test again.
+TEST_F(RecordFileImport, LabelsAreStoredAsTheFileHoldsThemAndFoundAgain)
+{
+    struct Label {
+        std::string from, to;
+    };
+    const Label torvik{"B\xFCro 5", "Ca\xF1o \xDF\x81"}, quorvex{"Caf\xE9 1", "Stra\xDF" "e"};
+    Lines t = kTorVikPro;
+    t[1] = "\"unused\",\"" + torvik.from + "\",\"" + torvik.to + "\",\"8/18/2005 10:15\",\"AU\",\"Ann\",\"unused\",\"x\"";
+    Lines q = Qx2731();
+    q[1] = "x," + quorvex.from + "," + quorvex.to + ",03/05/2024 14:22:05,AU,Bob,y,Widgets";
+    q[5] = quorvex.from + "," + quorvex.to + ",P";
+    Write(fs::path(files.Path()) / "a.KV", t);
+    Write(fs::path(files.Path()) / "b.KV", q);
+
+    ASSERT_EQ(Import(fs::path(files.Path())), 1);
+    EXPECT_EQ(Messages(), Lines{"2 2 0"});
+    ASSERT_EQ(Import(fs::path(files.Path())), 1);
+    EXPECT_EQ(Messages(), Lines{"2 0 2"});
+
+    folder.CloseForPeer();
+    std::vector<std::string> from = StoredFieldBytes(folder.dir.Path() + "/Tests.dbf", "From");
+    std::vector<std::string> to = StoredFieldBytes(folder.dir.Path() + "/Tests.dbf", "To");
+    std::sort(from.begin(), from.end());
+    std::sort(to.begin(), to.end());
+    EXPECT_EQ(from, (Lines{torvik.from, quorvex.from}));
+    EXPECT_EQ(to, (Lines{torvik.to, quorvex.to}));
+}
+
 TEST_F(RecordFileImport, AFolderWithoutRecordFilesChangesNothing)
 {
     fs::create_directory(fs::path(files.Path()) / "empty");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "database/FromToKey.h"
 #include "database/StringHelpers.h"
 #include "tester/CommCodes.h"
 #include "tester/UploadTesters.h"
@@ -14,15 +15,6 @@ std::string Upper(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
-}
-
-std::string FromToKey(const CTestRecord& rec)
-{
-    std::string from = rec[test_el::kFrom];
-    PadRight(from, 32);
-    std::string key = from + rec[test_el::kTo];
-    TrimString(key);
-    return Upper(key);
 }
 
 }  // namespace
@@ -62,7 +54,7 @@ std::string FakeUploadDocument::SaveTest(CTestRecord& rec, const std::string& ke
             if (t[test_el::kKeyNo] == key) row = &t;
         if (!row) return {};
     } else {
-        switch (CheckDuplicateTest(rec[test_el::kNESerialNo], FromToKey(rec), rec[test_el::kTestDate],
+        switch (CheckDuplicateTest(rec[test_el::kNESerialNo], FromToKey(rec[test_el::kFrom], rec[test_el::kTo], codePage), rec[test_el::kTestDate],
                                    rec[test_el::kTestTime])) {
         case 0: return {};
         case -1: row = &tests[m_unfinished]; break;  // overwritten in place, as the document does
@@ -121,7 +113,7 @@ int FakeUploadDocument::CheckDuplicateTest(const std::string& neSerial, const st
 {
     for (std::size_t i = 0; i < tests.size(); ++i) {
         const CTestRecord& t = tests[i];
-        if (t[test_el::kParent] != current || FromToKey(t) != Upper(fromTo)) continue;
+        if (t[test_el::kParent] != current || FromToKey(t[test_el::kFrom], t[test_el::kTo], codePage) != Upper(fromTo)) continue;
         if (t[test_el::kStatus].empty() || t[test_el::kStatus] == "E") {
             m_unfinished = i;
             return -1;

@@ -24,6 +24,8 @@ public:
 
     FakeUploadDocument();
 
+    CodePage GetCodePage() override { return codePage; }
+
     std::string SaveTest(CTestRecord& rec, const std::string& key) override;
     std::string SaveSubTest(CSubTestRecord& rec, const std::string& key) override;
     bool AddWiremap(CWiremapRecord& rec) override;
@@ -56,6 +58,7 @@ public:
     std::string AddJob(const std::string& parent, const std::string& name, const std::string& type = "C");
     std::vector<const CTestRecord*> TestsOf(const std::string& jobKey) const;
 
+    CodePage codePage = CodePage::Cp1252;  // the tables' code page the drivers read text in
     std::vector<Job> jobs;
     std::vector<CTestRecord> tests;
     std::vector<CSubTestRecord> subTests;

@@ -6,12 +6,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "browse/NoteLines.h"
 #include "core/ui/DialogTexts.h"
 #include "core/ui/StoredLengthValidator.h"
+#include "database/ProgramGlobals.h"
 #include "database/StorableText.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
 
 CAddJobDialog::CAddJobDialog(const JobDialogData& data, ChooseCustomerFn chooseCustomer, const CLanguageFile* texts,
                              QWidget* parent)
@@ -28,6 +33,7 @@ CAddJobDialog::CAddJobDialog(const JobDialogData& data, ChooseCustomerFn chooseC
     m_notes->setObjectName("notes");
     m_notes->setPlainText(QString::fromStdString(NotesForEdit(m_data.notes)));
     m_notes->setTabChangesFocus(true);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, &CAddJobDialog::OnNotesChanged);
     auto* nameLabel = new QLabel(DialogText(texts, kTemplate, kNameLabel, "Job &name:"), this);
     auto* notesLabel = new QLabel(DialogText(texts, kTemplate, kNotesLabel, "N&otes:"), this);
     nameLabel->setBuddy(m_name);
@@ -44,6 +50,25 @@ CAddJobDialog::CAddJobDialog(const JobDialogData& data, ChooseCustomerFn chooseC
     connect(m_customer, &QPushButton::clicked, this, &CAddJobDialog::OnCustomer);
     layout->addWidget(buttons);
     m_name->setFocus();
+}
+
+void CAddJobDialog::OnNotesChanged()
+{
+    constexpr QChar kMemoEnd(0x1A);
+    QString text = m_notes->toPlainText();
+    if (!text.contains(kMemoEnd)) return;
+    const int cursor = m_notes->textCursor().position();
+    const int before = static_cast<int>(text.left(cursor).count(kMemoEnd));
+    text.remove(kMemoEnd);
+    {
+        const QSignalBlocker quiet(m_notes);
+        m_notes->setPlainText(text);
+    }
+    QTextCursor place = m_notes->textCursor();
+    place.setPosition(cursor - before);
+    m_notes->setTextCursor(place);
+    if (IUserInterface* ui = theGlobals.m_pUserInterface)
+        ui->MessageBox(theGlobals.String(ids::kMemoEndRemoved), "", mb::kOk | mb::kIconExclamation);
 }
 
 void CAddJobDialog::OnCustomer()

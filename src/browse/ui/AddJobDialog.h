@@ -38,6 +38,8 @@ public:
     // Refuses, with a message naming them, characters the database cannot store.
     void accept() override;
     void OnCustomer();
+    // Takes out the memo end mark 0x1A (pasted text), which no note can hold, and says so.
+    void OnNotesChanged();
 
 private:
     JobDialogData m_data;

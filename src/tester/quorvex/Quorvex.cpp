@@ -9,6 +9,7 @@
 #include "core/AppFolders.h"
 #include "core/StatusBarText.h"
 #include "database/ProgramGlobals.h"
+#include "database/FromToKey.h"
 #include "database/StringHelpers.h"
 #include "platform/DiskSpace.h"
 #include "platform/Numbers.h"
@@ -413,7 +414,8 @@ int CQuorvex::StoreListed(const JobChoice& receiving, const std::function<int(co
                 const std::size_t k = static_cast<std::size_t>(m_nTestCursor);
                 if (k >= m_ListedTests.size()) break;
                 const ListedTest& listed = m_ListedTests[k];
-                if (m_pDocument->CheckDuplicateTest(m_strTesterId, listed.name, listed.date, listed.time) == 0) {
+                if (m_pDocument->CheckDuplicateTest(m_strTesterId, FromToKey(listed.name, "", TesterCodePage()),
+                                                    listed.date, listed.time) == 0) {
                     progress.SetMessage(FormatInserts(theGlobals.String(ids::kSkippedStoredTest), {m_Test[test_el::kFrom]}));
                 } else {
                     progress.SetMessage(FormatInserts(theGlobals.String(ids::kTransferringTest),

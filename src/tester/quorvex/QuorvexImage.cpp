@@ -154,7 +154,7 @@ std::span<const std::uint8_t> CQuorvex::ImageBody(std::size_t body) const
 std::string CQuorvex::ImageJobName(std::size_t job) const
 {
     const std::span<const std::uint8_t> body = ImageBody(job);
-    return IsJobBody(body) ? FieldText(body.subspan(kJobName)) : std::string();
+    return IsJobBody(body) ? TesterText(FieldText(body.subspan(kJobName))) : std::string();
 }
 
 CQuorvex::ImagePos CQuorvex::NextJobRecord(ImagePos position) const

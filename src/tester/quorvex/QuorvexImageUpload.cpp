@@ -284,7 +284,7 @@ int CQuorvex::ReadImageCatalog(UploadMode mode)
                 if (line.data.empty()) continue;
                 line.data.pop_back();  // its line feed
                 std::vector<std::string> fields;
-                SplitString(fields, line.data, ',');
+                SplitString(fields, TesterText(line.data), ',');
                 std::optional<CatalogueEntry> entry = ReadCatalogueFields(fields);
                 if (!entry || !KeptByMode(entry->letter, mode) || entry->deleted) continue;
                 entry->test.job = m_JobNames[j];
@@ -324,7 +324,7 @@ int CQuorvex::TransferTestFromImage(const ListedTest& listed)
     ctx.marginMarkFlag = m_nMarginMarkFlag;
     MemoryFile text;
     WriteTestText(text, ctx);
-    std::optional<ParsedTest> parsed = quorvex::ParseImageText(text.data, ctx);
+    std::optional<ParsedTest> parsed = quorvex::ParseImageText(TesterText(text.data), ctx);
     if (!parsed) return 1;
     m_Parsed = std::move(*parsed);
     CompleteTest(true);

@@ -8,6 +8,7 @@
 
 #include "core/StatusBarText.h"
 #include "database/ProgramGlobals.h"
+#include "database/FromToKey.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
@@ -183,8 +184,6 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
             }
             const std::string letter = Upper(line.status);
             const bool wanted = mode == kUploadPassed ? letter == "P" : mode == kUploadFailed ? letter == "F" : true;
-            std::string fromTo = line.name;
-            TrimString(fromTo);
             // Only a test taken or passed over for a reason has a message of its own; one the
             // mode leaves out leaves the message line as it was.
             StringId message = 0;
@@ -195,7 +194,8 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
             } else if (!wanted) {
             } else if (!IsFitForCommand(line.name) || !IsFitForCommand(line.type)) {
                 theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", kTag, __LINE__);
-            } else if (m_pDocument->CheckDuplicateTest(m_strTesterId, Upper(fromTo), line.date, line.time) == 0) {
+            } else if (m_pDocument->CheckDuplicateTest(m_strTesterId, FromToKey(line.name, "", TesterCodePage()), line.date,
+                                                     line.time) == 0) {
                 message = ids::kSkippedStoredTest;
             } else {
                 if (mode == kUploadPicked) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "database/ProgramGlobals.h"
+#include "database/FromToKey.h"
 #include "database/StringHelpers.h"
 #include "tester/IUploadDocument.h"
 #include "tester/torvik/TorVikPro.h"
@@ -85,14 +86,7 @@ int CTorVikPro::SaveRecord()
     for (std::size_t i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
     m_Test[test_el::kParent] = m_pDocument->GetCurrentJobKey();
 
-    std::string from = m_Test[test_el::kFrom];
-    PadRight(from, 32);
-    std::string to = m_Test[test_el::kTo];
-    PadRight(to, 32);
-    std::string key = from + to;
-    TrimString(key);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    const std::string key = FromToKey(m_Test[test_el::kFrom], m_Test[test_el::kTo], TesterCodePage());
     if (m_pDocument->CheckDuplicateTest(m_Test[test_el::kNESerialNo], key, m_Test[test_el::kTestDate],
                                         m_Test[test_el::kTestTime]) == 0)
         return 1;

@@ -171,6 +171,30 @@ TEST(LabelDialogs, TextTheCodePageCannotHoldIsRefusedNamingTheCharacters)
     EXPECT_EQ(kanji.Data().name, "\xE6\x97\xA5\xE6\x9C\xAC");
 }
 
+// No note can hold the memo end mark 0x1A: pasted into the job's notes it is taken out at
+// once, the user is told why, and OK takes the rest of the text whole.
+TEST(AddJobDialog, TheMemoEndMarkIsTakenOutOfPastedNotesWithTheReason)
+{
+    FakeStringSource strings;
+    strings.texts[ids::kMemoEndRemoved] = "no 0x1A";
+    FakeUserInterface ui;
+    ScopedGlobals globals({.strings = &strings, .userInterface = &ui});
+    CAddJobDialog job({}, nullptr, nullptr);
+    auto* notes = job.findChild<QPlainTextEdit*>("notes");
+    ASSERT_NE(notes, nullptr);
+    notes->setPlainText("line one");
+    EXPECT_TRUE(ui.messages.empty());
+    notes->moveCursor(QTextCursor::End);
+    notes->insertPlainText(QString::fromUtf8(" pas\x1Ated\x1A"));
+    notes->insertPlainText("!");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "no 0x1A");
+    EXPECT_EQ(notes->toPlainText().toStdString(), "line one pasted!") << "typing goes on where it was";
+    job.accept();
+    EXPECT_EQ(job.result(), QDialog::Accepted);
+    EXPECT_EQ(job.Data().notes, "line one pasted!");
+}
+
 class CustomerDialogTest : public DocumentTest {
 protected:
     void SetUp() override

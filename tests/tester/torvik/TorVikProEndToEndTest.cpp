@@ -94,7 +94,7 @@ TEST_F(TorVikProEndToEnd, SpeaksTheLineProtocolAndStoresEachTestInTheChosenJob)
     ASSERT_EQ(Upload(), 3);
     const std::string identity = "< DRAVONE TORVIK PRO (V2.1, 2003) [TP9]<0d><0a>\n";
     const std::string cable =
-        "CAT5E,(12,36,45,78),X,0.69,90.0,20,9.38,1,100,Channel,24.0,Basic Link,30.1,6.1,85,115,X,X,555,10.0<0d><0a>";
+        "CAT5E,(12,36,45,78),X,0.69,90.0,20,9.38,10,1000,Channel,24.0,Basic Link,30.1,6.1,85,115,X,X,555,10.0<0d><0a>";
     const std::string expected =
         "> IDN?<0d><0a>\n" + identity + "> MEMORY?<0d><0a>\n< 1024,512,3,TP-0042<0d><0a>\n" +
         "> IDN?<0d><0a>\n" + identity + "> CATALOG?<0d><0a>\n" +
@@ -106,8 +106,11 @@ TEST_F(TorVikProEndToEnd, SpeaksTheLineProtocolAndStoresEachTestInTheChosenJob)
         "> IDN?<0d><0a>\n" + identity + "> TRANSFER? \"A1\", AUTOTEST, CABLE<0d><0a>\n" +
         "< PASS<0d><0a>PASS,12345678S,12345678S<0d><0a>PASS,9.8,9.9,10.1,10.0,X,PPPPX<0d><0a>"
         "PASS,91.2,91.0,90.8,91.5,X,PPPPX<0d><0a>PASS,X,X,X,X,15.1,XXXXP<0d><0a>"
-        "PASS,38.1,39.0,40.2,41.5,37.9,38.8,39.9,40.1,41.0,42.2,38.5,39.6,PPPPPPPPPPPP<0d><0a>"
-        "PASS,(21.0,100),(20.5,100),(21.3,100),(20.9,100),X,PPPPX<0d><0a>PASS,17.1,18.5,19.0,18.2,PPPPX<0d><0a>"
+        "PASS,(31.3,38.1,44.1),(27.5,39.0,45.0),(45.0,40.2,41.1),(62.8,41.5,38.8),(31.3,37.9,44.1),"
+        "(27.5,38.8,45.0),(45.0,39.9,41.1),(62.8,40.1,38.8),(88.1,41.0,36.5),(12.3,42.2,50.6),(74.0,38.5,37.8),"
+        "(99.5,39.6,35.3),PPPPPPPPPPPP<0d><0a>"
+        "PASS,(100.0,21.0,24.0),(100.0,20.5,24.0),(100.0,21.3,24.0),(100.0,20.9,24.0),X,PPPPX<0d><0a>"
+        "PASS,17.1,18.5,19.0,18.2,PPPPX<0d><0a>"
         "UNTESTED<0d><0a>PASS,101,99,100,102,X,PPPPX<0d><0a>PASS,512,515,509,520,11,PPPPP<0d><0a>"
         "PASS,X,X,X,X,X<0d><0a>" + cable + "\n" +
         "> IDN?<0d><0a>\n" + identity + "> TRANSFER? \"A2\", LINEMAP, CABLE<0d><0a>\n" +
@@ -164,12 +167,24 @@ TEST_F(TorVikProEndToEnd, SpeaksTheLineProtocolAndStoresEachTestInTheChosenJob)
         {"PairA", "4,5"},      {"PairB", "3,6"},      {"PairC", "1,2"},      {"PairD", "7,8"},
         {"OhmsLmt", "9.38"},   {"LoLngthLmt", "0.0"}, {"HiLngthLmt", "90.0"}, {"CapLmt", "20.0"},
         {"ACRLmt", "6.1"},     {"LoImpLmt", "85"},    {"HiImpLmt", "115"},   {"NEXTModel", "B"},
-        {"NEXTLmt", "30.1"},   {"AttenModel", "C"},   {"AttenLmt", "24.0"},  {"ScnStrtFrq", "1"},
-        {"ScnStpFrq", "100"},  {"GrdStrtFrq", "1"},   {"GrdStpFrq", "100"},  {"RLLmt", "10.0"},
+        {"NEXTLmt", "30.1"},   {"AttenModel", "C"},   {"AttenLmt", "24.0"},  {"ScnStrtFrq", "10"},
+        {"ScnStpFrq", "1000"}, {"GrdStrtFrq", "10"},  {"GrdStpFrq", "1000"},  {"RLLmt", "10.0"},
         {"DlyLmt", "555"},     {"SkewLimit", "<528>"},
     };
     for (const auto& [name, value] : cableRow) EXPECT_EQ(cables[0].fields.at(name), value) << name;
     EXPECT_EQ(cables[0].fields.at("KeyNo"), tests[0].fields.at("CableKey"));
+
+    // NEXT and attenuation come as (frequency,value,limit) groups: each is a swept row with
+    // its frequency and limit.
+    std::map<std::string, Strings> swept;  // value, frequency, limit of each row by its name
+    for (const DumpedRow& r : folder.Dump("Results"))
+        if (r.fields.at("NoColumns") == "5" && r.fields.at("ColName3") == "<236>")
+            swept[r.fields.at("Name")].push_back(r.fields.at("ColData2") + " " + r.fields.at("ColData3") + " " +
+                                                 r.fields.at("ColData4"));
+    ASSERT_EQ(swept["<1>"].size(), 12u) << "NEXT";
+    EXPECT_EQ(swept["<1>"][0], "38.1 31.3 44.1");
+    ASSERT_EQ(swept["<5>"].size(), 4u) << "attenuation";
+    EXPECT_EQ(swept["<5>"][0], "21.3 100.0 24.0") << "field 3 first: 5, 3, 2, 1, 4, and 5 is X";
 }
 
 TEST_F(TorVikProEndToEnd, ReplyRefusedFourTimesIsFetchedAgainAndStored)

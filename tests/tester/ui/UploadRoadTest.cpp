@@ -17,6 +17,7 @@
 #include <set>
 
 #include "browse/DocumentJobWindow.h"
+#include "browse/GridRowSet.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
@@ -27,6 +28,8 @@
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "core/ui/BusyAnimation.h"
+#include "sim/QuorvexImageBuilder.h"
+#include "sim/QuorvexImageScript.h"
 #include "sim/TesterSim.h"
 #include "sim/TorVikProSim.h"
 #include "support/DocumentFolder.h"
@@ -47,6 +50,27 @@
 namespace {
 
 using Strings = std::vector<std::string>;
+
+// Names as a tester sends them, 8-bit text in the database's code page (cp1252): accented
+// letters and a byte cp1252 leaves undefined (0x81), and what the program shows for them.
+struct TesterName {
+    std::string sent, shown;
+};
+const TesterName kCafe{"Caf\xE9", "Caf\xC3\xA9"};
+const TesterName kTesterNames[] = {
+    {"B\xFCro 5", "B\xC3\xBCro 5"}, {"Ni\xF1o \x81", "Ni\xC3\xB1o \xC2\x81"}, {"Stra\xDF" "e", "Stra\xC3\x9F" "e"}};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    return text;
+}
+
+Strings Sorted(Strings s)
+{
+    std::sort(s.begin(), s.end());
+    return s;
+}
 
 // Answers the modal dialogs of one upload as the user would, whichever comes up.
 class ModalScript {
@@ -93,8 +117,8 @@ private:
 class UploadRoad : public DocumentTest {
 protected:
     // The tester the simulator plays: a scenario folder of tests/fixtures/sim/.
-    explicit UploadRoad(const std::string& scenario = "quorvex-upload")
-        : sim(SourceDir() + "/tests/fixtures/sim/" + scenario)
+    explicit UploadRoad(const std::string& scenario = "quorvex-upload", CodePage cp = CodePage::Cp1252)
+        : DocumentTest(cp), sim(SourceDir() + "/tests/fixtures/sim/" + scenario)
     {
     }
     void SetUp() override
@@ -175,10 +199,37 @@ protected:
         }
         return out;
     }
+    // The From labels as the grid's rows show them.
+    Strings GridShownFroms(const std::string& jobKey)
+    {
+        MakeCurrent(jobKey);
+        doc.RefreshGrid();
+        Strings out;
+        const CGridRowSet& rows = frame->GridState().Rows();
+        for (std::size_t r = 0; r < rows.Size(); ++r) out.push_back(rows.At(r).from);
+        return out;
+    }
     Strings Shown() const
     {
         Strings out;
         for (const auto& m : ui.messages) out.push_back(m.text);
+        return out;
+    }
+    // What python3-dbf reads of a field of the live rows of a table, in order.
+    Strings StoredSorted(const std::string& table, const std::string& field)
+    {
+        return Sorted(StoredFieldBytes(dir.Path() + "/" + table + ".dbf", field));
+    }
+    Strings NamesSent() const
+    {
+        Strings out;
+        for (const TesterName& n : kTesterNames) out.push_back(n.sent);
+        return Sorted(out);
+    }
+    Strings NamesShown() const
+    {
+        Strings out;
+        for (const TesterName& n : kTesterNames) out.push_back(n.shown);
         return out;
     }
     // Runs the command while `script` answers its dialogs.
@@ -222,6 +273,39 @@ TEST_F(UploadRoad, AllTestsLandInAChildJobShownInTreeAndGrid)
     EXPECT_FALSE(profile.values[dir.Path()]["Last Modified"].empty());
     EXPECT_TRUE(doc.m_bTablesOpen) << "the tables are open again after the upload";
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+// The tester's job and test names in 8-bit text: stored as the bytes it sent, shown with their
+// letters, and named back to it in its own bytes (the simulator answers only its own names).
+TEST_F(UploadRoad, AccentedNamesAreStoredAsTheTesterSentThem)
+{
+    std::map<std::string, std::string> replies;
+    for (const auto& [oldKey, oldReply] : sim.m_replies) {
+        std::string key = oldKey, reply = oldReply;
+        for (auto [plain, name] : {std::pair<std::string, TesterName>{"SITE", kCafe}, {"T1", kTesterNames[0]},
+                                   {"T2", kTesterNames[1]}, {"T3", kTesterNames[2]}}) {
+            key = Replaced(key, plain, name.sent);
+            reply = Replaced(reply, plain, name.sent);
+        }
+        replies[key] = reply;
+    }
+    sim.m_replies = replies;
+    Open();
+    MakeCurrent(building);
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(TreeChildren(building), Strings{kCafe.shown});
+    EXPECT_EQ(GridShownFroms(ChildKey(building, kCafe.shown)), NamesShown());
+    bool named = false;
+    for (const SimCommand& c : sim.Commands()) named = named || c.key == "FTX," + kCafe.sent + "," + kTesterNames[0].sent + ",8";
+    EXPECT_TRUE(named) << sim.Transcript();
+
+    doc.CloseTables();
+    EXPECT_EQ(StoredSorted("Tests", "From"), NamesSent());
+    const Strings jobs = StoredSorted("Master", "Name");
+    EXPECT_NE(std::find(jobs.begin(), jobs.end(), kCafe.sent), jobs.end());
 }
 
 TEST_F(UploadRoad, EachModeStoresItsTests)
@@ -440,6 +524,57 @@ TEST_F(TorVikProUploadRoad, TestsLandInTheChosenJobAndAnUnknownTypeIsTold)
     EXPECT_TRUE(sim.WaitForLastCommand("LOCAL")) << "the session did not end with LOCAL";
 }
 
+// The TORVIK PRO's catalogue names its tests in 8-bit text; each is asked for by its own bytes
+// (the simulator knows no other) and stored as them.
+TEST_F(TorVikProUploadRoad, AccentedNamesAreStoredAsTheTesterSentThem)
+{
+    SimTorVikPro memory;
+    std::string error;
+    ASSERT_TRUE(LoadTorVikPro(SourceDir() + "/tests/fixtures/sim/torvik-pro", memory, error)) << error;
+    ASSERT_EQ(memory.tests.size(), std::size(kTesterNames));
+    for (std::size_t i = 0; i < memory.tests.size(); ++i) memory.tests[i].name = kTesterNames[i].sent;
+    // The memory installed in SetUp answers no more: the handlers take this one.
+    InstallTorVikPro(sim, std::move(memory));
+    Open();
+    MakeCurrent(building);
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(GridShownFroms(building), NamesShown());
+    doc.CloseTables();
+    EXPECT_EQ(StoredSorted("Tests", "From"), NamesSent());
+}
+
+// A Japanese database reads the tester's names in cp932: kanji, half-width katakana, and a
+// pair cp932 leaves undefined, which is kept as its two bytes.
+class JapaneseTorVikProUploadRoad : public UploadRoad {
+protected:
+    JapaneseTorVikProUploadRoad() : UploadRoad("torvik-pro", CodePage::Cp932) {}
+};
+
+TEST_F(JapaneseTorVikProUploadRoad, Cp932NamesAreStoredAsTheTesterSentThem)
+{
+    const TesterName names[] = {{"\x93\xFA\x96\x7B 5", "\xE6\x97\xA5\xE6\x9C\xAC 5"},  // 日本 5
+                                {"\xB6\xC5 6", "\xEF\xBD\xB6\xEF\xBE\x85 6"},          // ｶﾅ 6
+                                {"\xEB\x40 7", "\xEF\x9F\xAB@ 7"}};
+    SimTorVikPro memory;
+    std::string error;
+    ASSERT_TRUE(LoadTorVikPro(SourceDir() + "/tests/fixtures/sim/torvik-pro", memory, error)) << error;
+    ASSERT_EQ(memory.tests.size(), std::size(names));
+    for (std::size_t i = 0; i < memory.tests.size(); ++i) memory.tests[i].name = names[i].sent;
+    InstallTorVikPro(sim, std::move(memory));
+    Open();
+    MakeCurrent(building);
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(GridShownFroms(building), (Strings{names[0].shown, names[1].shown, names[2].shown}));
+    doc.CloseTables();
+    EXPECT_EQ(StoredSorted("Tests", "From"), Sorted({names[0].sent, names[1].sent, names[2].sent}));
+}
+
 // A QUORVEX with newer firmware sends its memory as images; the same command, dialogs and
 // window take them: the animation plays during the receive, each tester job becomes a job
 // under the chosen one, and the work files are gone afterwards.
@@ -488,6 +623,33 @@ TEST_F(ImageUploadRoad, TheImagesTestsLandInChildJobsWhileTheAnimationPlays)
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path("Images"), ec)) << "the work files go once read";
     EXPECT_TRUE(std::filesystem::exists(cache.Path("K1.300.CBL")));
     EXPECT_TRUE(doc.m_bTablesOpen);
+}
+
+// Names in the memory images are the tester's bytes too.
+TEST_F(ImageUploadRoad, AccentedNamesAreStoredAsTheTesterWroteThem)
+{
+    std::string memory = ReadFileText(SourceDir() + "/tests/fixtures/sim/quorvex-image/memory.txt");
+    memory = Replaced(memory, "job 1 SITE A", "job 1 " + kCafe.sent);
+    memory = Replaced(memory, "\"A01\"", "\"" + kTesterNames[0].sent + "\"");
+    memory = Replaced(memory, "\"A02\"", "\"" + kTesterNames[1].sent + "\"");
+    CQuorvexImageBuilder builder;
+    std::string error;
+    ASSERT_TRUE(BuildQuorvexImages(memory, builder, error)) << error;
+    sim.m_images["SYM"] = builder.TestImage();
+    sim.m_images["SYC"] = builder.CableImage();
+    sim.m_images["SYCC"] = builder.CustomImage();
+    OpenImageRoad();
+    MakeCurrent(building);
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(TreeChildren(building), (Strings{kCafe.shown, "SITE B"}));
+    EXPECT_EQ(GridShownFroms(ChildKey(building, kCafe.shown)), (Strings{kTesterNames[0].shown, kTesterNames[1].shown}));
+    doc.CloseTables();
+    EXPECT_EQ(StoredSorted("Tests", "From"), Sorted({kTesterNames[0].sent, kTesterNames[1].sent, "B01"}));
+    const Strings jobs = StoredSorted("Master", "Name");
+    EXPECT_NE(std::find(jobs.begin(), jobs.end(), kCafe.sent), jobs.end());
 }
 
 // Picked from the list, which shows the tests of the images' catalogue; a second upload finds
