@@ -101,8 +101,6 @@ public:
     int RemoveCutWriteFiles();
     std::string DeleteCutAppends();
     // The table holding the rows that own `table`'s rows through its Parent field, or null.
-    // A test's job is not counted: a test without its job is still a whole record, shown under
-    // the root, never removed (a damaged Master would otherwise take every test with it).
     CSchemaTable* OwnerTable(const CSchemaTable& table);
     // The Type letter of the job with that key; " " when it is blank or there is no such job.
     std::string GetJobType(const std::string& key);

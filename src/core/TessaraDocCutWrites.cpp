@@ -2,10 +2,15 @@
 // when the folder is opened again.
 #include "core/TessaraDoc.h"
 
+#include <optional>
+#include <set>
+#include <string>
+
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableWalk.h"
+#include "platform/TextTrim.h"
 #include "platform/xbase/File.h"
 #include "seams/StringIds.h"
 
@@ -23,6 +28,24 @@ bool IsBareRow(const CSchemaTable& table)
     return true;
 }
 
+// The keys of the rows of `table` that were ever written whole, deleted ones included. A job
+// marked deleted (or a Master whose rows all read as deleted) still owns its tests; only a job
+// row that never reached the disk leaves them without one.
+std::set<std::string, std::less<>> WrittenKeys(CSchemaTable& table)
+{
+    std::set<std::string, std::less<>> keys;
+    xbase::CDataFile& data = *table.Data();
+    const FieldHandle keyField = table.Field("KeyNo");
+    for (std::uint32_t recno = 1; recno <= data.RecCount(); ++recno) {
+        if (data.Go(recno) != 0) break;
+        if (IsBareRow(table)) continue;
+        std::string key;
+        table.GetString(key, keyField);
+        keys.emplace(Trim(key));
+    }
+    return keys;
+}
+
 }  // namespace
 
 int CTessaraDoc::RemoveCutWriteFiles()
@@ -38,6 +61,7 @@ int CTessaraDoc::RemoveCutWriteFiles()
 
 CSchemaTable* CTessaraDoc::OwnerTable(const CSchemaTable& table)
 {
+    if (&table == &m_Tests) return &m_Master;
     if (&table == &m_SubTests || &table == &m_Wiremap || &table == &m_Graph) return &m_Tests;
     if (&table == &m_Results) return &m_SubTests;
     if (&table == &m_CableLimit || &table == &m_CableGraph) return &m_Cable;
@@ -52,6 +76,7 @@ std::string CTessaraDoc::DeleteCutAppends()
     // sync in any order, so the last rows may also have lost the row that owns them: left, a
     // new owner given the same key would take them for its own. Owners are walked first.
     std::string deleted;
+    std::optional<std::set<std::string, std::less<>>> jobKeys;  // read once, when a test needs it
     for (CSchemaTable* table : TablesInOpenOrder()) {
         xbase::CDataFile& data = *table->Data();
         CSchemaTable* owner = OwnerTable(*table);
@@ -59,6 +84,10 @@ std::string CTessaraDoc::DeleteCutAppends()
             if (!owner) return false;
             std::string parent;
             table->GetString(parent, table->Field("Parent"));
+            if (owner == &m_Master) {
+                if (!jobKeys) jobKeys = WrittenKeys(m_Master);
+                return !jobKeys->contains(Trim(parent));
+            }
             CTableWalk owning(*owner, owner->FirstTag(), parent);
             return !owning.Valid() && owning.status() == 0;
         };
