@@ -354,8 +354,10 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     m_pExport = std::make_unique<CExportRunner>(
         doc, LanguageSource(), reportContext, [&app] { return app.Settings().m_nLanguage; }, m_pFrame.get());
     m_pExport->AddCommands(m_Commands);
-    m_pTestInfo = std::make_unique<CTestInfoRunner>(TestInfoServices{reportContext, LanguageSource(), m_pHelp.get()},
-                                                    doc, m_pFrame.get());
+    m_pTestInfo = std::make_unique<CTestInfoRunner>(
+        TestInfoServices{reportContext, LanguageSource(), m_pHelp.get(),
+                         [&doc](std::string& key) { return doc.GetCurrentTestKey(key); }},
+        m_pFrame.get());
     m_pTestInfo->AddCommands(m_Commands);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
     // The window's title follows the document's (which says while the grid is sorted).

@@ -3,12 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "core/TessaraDoc.h"
 #include "reports/ui/TestInfoDialog.h"
 #include "seams/CommandIds.h"
 
-CTestInfoRunner::CTestInfoRunner(TestInfoServices services, CTessaraDoc& doc, QWidget* owner)
-    : m_services(std::move(services)), m_doc(doc), m_pOwner(owner)
+CTestInfoRunner::CTestInfoRunner(TestInfoServices services, QWidget* owner)
+    : m_services(std::move(services)), m_pOwner(owner)
 {
 }
 
@@ -22,7 +21,7 @@ void CTestInfoRunner::AddCommands(CCommandTable& table)
 void CTestInfoRunner::OnTestInfo()
 {
     std::string key;
-    if (!m_doc.GetCurrentTestKey(key)) return;
+    if (!m_services.currentTestKey || !m_services.currentTestKey(key)) return;
     CTestInfoDialog dialog(m_services.context(), m_services.texts, m_services.help, key, m_pOwner);
     dialog.exec();
 }

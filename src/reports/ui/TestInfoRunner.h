@@ -3,13 +3,13 @@
 // grid's current test.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/CommandTable.h"
 #include "core/LanguageFileSource.h"
 #include "reports/ReportContext.h"
 
-class CTessaraDoc;
 class IHelpContext;
 class QWidget;
 
@@ -17,12 +17,13 @@ struct TestInfoServices {
     std::function<ReportContext()> context;  // the document, catalogue, unit and font now
     LanguageFileSource texts;
     IHelpContext* help = nullptr;  // the help window; null: none
+    std::function<bool(std::string& key)> currentTestKey;  // the grid's current test, if any
 };
 
 class CTestInfoRunner {
 public:
     // `owner` is the dialog's parent.
-    CTestInfoRunner(TestInfoServices services, CTessaraDoc& doc, QWidget* owner);
+    CTestInfoRunner(TestInfoServices services, QWidget* owner);
     CTestInfoRunner(const CTestInfoRunner&) = delete;
     CTestInfoRunner& operator=(const CTestInfoRunner&) = delete;
 
@@ -32,7 +33,6 @@ public:
 
 private:
     TestInfoServices m_services;
-    CTessaraDoc& m_doc;
     QWidget* m_pOwner;
     std::vector<CCommandTable::Registration> m_commands;
 };
