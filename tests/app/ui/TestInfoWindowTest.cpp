@@ -129,6 +129,9 @@ TEST_F(TestInfoWindowTest, F1OpensTheMeasurementsPageOrTheDialogsPage)
     // The help page F1 on the first tab opens, in the dialog of row `row`.
     auto pageOfRow = [&](int row) {
         std::string shown;
+        // The help window of the row before is closed, so that it can neither take the
+        // activation from the dialog nor be read as this row's answer.
+        if (CHelpWindow* help = m_windows.Help()->Window()) help->hide();
         OnNextDialog<CTestInfoDialog>([&](CTestInfoDialog* dialog) {
             // The page's F1 is a shortcut, which only an active window receives.
             dialog->activateWindow();
@@ -136,6 +139,7 @@ TEST_F(TestInfoWindowTest, F1OpensTheMeasurementsPageOrTheDialogsPage)
             CKORVPage* page = dialog->Sheet()->Page(0);
             page->setFocus();
             QTest::keyClick(page, Qt::Key_F1);
+            EXPECT_TRUE(WaitFor([&] { return !Shown().empty(); })) << "no help page opened";
             shown = Shown();
             dialog->accept();
         });
