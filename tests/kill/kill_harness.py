@@ -359,6 +359,19 @@ class Harness:
     settings_lines = 400  # kSettingsLines of StoreRoutines.h
 
 
+def report_failure(harness, failure, args, work):
+    """Prints a failure with its seed and where its folders are (kept in --keep); returns 1."""
+    print("%s harness: FAILED (seed %d): %s" % (harness, args.seed, failure))
+    if args.keep:
+        kept = os.path.join(args.keep, "korv-%s-seed%d" % (harness.replace("-", ""), args.seed))
+        shutil.rmtree(kept, ignore_errors=True)
+        shutil.copytree(work, kept)
+        print("%s harness: folders kept in %s" % (harness, kept))
+    else:
+        print("%s harness: folders left in %s" % (harness, work))
+    return 1
+
+
 def main():
     args = parse_args()
     # A kill leaves the page cache whole, so the folders may live in memory: syncs cost
@@ -432,15 +445,7 @@ def main():
         shutil.rmtree(work)
         return 0
     except Failure as e:
-        print("kill harness: FAILED (seed %d): %s" % (args.seed, e))
-        if args.keep:
-            kept = os.path.join(args.keep, "korv-kill-seed%d" % args.seed)
-            shutil.rmtree(kept, ignore_errors=True)
-            shutil.copytree(work, kept)
-            print("kill harness: folders kept in " + kept)
-        else:
-            print("kill harness: folders left in " + work)
-        return 1
+        return report_failure("kill", e, args, work)
 
 
 if __name__ == "__main__":

@@ -427,15 +427,7 @@ def main():
         shutil.rmtree(work)
         return 0
     except kh.Failure as e:
-        print("power-cut harness: FAILED (seed %d): %s" % (args.seed, e))
-        if args.keep:
-            kept = os.path.join(args.keep, "korv-powercut-seed%d" % args.seed)
-            shutil.rmtree(kept, ignore_errors=True)
-            shutil.copytree(work, kept)
-            print("power-cut harness: folders kept in " + kept)
-        else:
-            print("power-cut harness: folders left in " + work)
-        return 1
+        return kh.report_failure("power-cut", e, args, work)
 
 
 if __name__ == "__main__":
