@@ -7,8 +7,10 @@
 //            every job below the root
 //   tests    "tests KEY N": the number of tests each job holds in the tables
 //   buttons  "buttons N": the mouse buttons held as the window has seen them (1: the left)
+//   drag     "drag N X Y": the drag moves the window has seen, and the screen point of the last one
 // The folder: KORV, Wastebasket, Site A holding Floor 1 with three tests (current), Site B.
 #include <QApplication>
+#include <QDragMoveEvent>
 #include <QMainWindow>
 #include <QSocketNotifier>
 #include <QTreeView>
@@ -40,6 +42,23 @@ std::string AddJob(CTessaraDoc& doc, const std::string& name, const std::string&
     job[rec::MasType] = type;
     return doc.SaveJob(job, "");
 }
+
+// Counts the drag moves the widgets are sent and keeps the last one's screen point: a test
+// releases the button only once the drag has reached its target.
+class DragWatch : public QObject {
+public:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() == QEvent::DragMove)
+            if (auto* widget = qobject_cast<QWidget*>(target)) {
+                ++moves;
+                last = widget->mapToGlobal(static_cast<QDragMoveEvent*>(event)->position().toPoint());
+            }
+        return false;
+    }
+    int moves = 0;
+    QPoint last;
+};
 
 void PrintCentre(const char* what, const std::string& id, const QWidget* viewport, const QRect& rect)
 {
@@ -90,6 +109,8 @@ int main(int argc, char** argv)
     frame->TreePane().ExpandJob(siteA, true);
     auto* tree = frame->findChild<QTreeView*>("jobTree");
 
+    DragWatch dragWatch;
+    app.installEventFilter(&dragWatch);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         std::string command;
@@ -114,6 +135,8 @@ int main(int argc, char** argv)
                 doc.GetMasterTable().ReadNode(row, n->key);
                 std::printf("parent %s %s %s\n", n->key.c_str(), n->parent->key.c_str(), row[rec::MasParent].c_str());
             }
+        } else if (command == "drag") {
+            std::printf("drag %d %d %d\n", dragWatch.moves, dragWatch.last.x(), dragWatch.last.y());
         } else if (command == "buttons") {
             std::printf("buttons %d\n", static_cast<int>(QGuiApplication::mouseButtons()));
         } else if (command == "tests") {

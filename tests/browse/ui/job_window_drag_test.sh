@@ -50,13 +50,31 @@ at() { awk -v w="$1" -v k="$2" '$1 == w && $2 == k { print $3, $4 }' answer; }
 # make a double click.
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
 # Presses at the first point (once the window has seen the press), moves to the second in
-# small steps at a hand's pace, releases there.
+# small steps at a hand's pace, and releases there once the drag has reached it: a slow window
+# may start its drag after the pointer has stopped, so the pointer is nudged until it has.
 drag() {
     local x1=$1 y1=$2 x2=$3 y2=$4
     xdotool mousemove "$x1" "$y1" mousedown 1
     until_answer buttons 'buttons 1' "the window never saw the button pressed"
     for i in $(seq 1 12); do
         xdotool mousemove $(( x1 + (x2 - x1) * i / 12 )) $(( y1 + (y2 - y1) * i / 12 )); sleep 0.05
+    done
+    for _ in $(seq 600); do
+        ask drag
+        grep -qx "drag [0-9]* $x2 $y2" answer && break
+        xdotool mousemove "$x2" $(( y2 + 1 )) mousemove "$x2" "$y2"
+        sleep 0.1
+    done
+    grep -qx "drag [0-9]* $x2 $y2" answer || fail "the drag never reached its target: $(cat answer)"
+    # Each position waits for the target's answer before the next is sent: two more moves seen
+    # there mean the answer to the one at the target has come back, and the drop is accepted.
+    local reached
+    reached=$(awk '{ print $2 }' answer)
+    for _ in $(seq 600); do
+        xdotool mousemove "$x2" $(( y2 + 1 )) mousemove "$x2" "$y2"
+        ask drag
+        [ "$(awk '{ print $2 }' answer)" -ge $(( reached + 2 )) ] && grep -qx "drag [0-9]* $x2 $y2" answer && break
+        sleep 0.1
     done
     xdotool mouseup 1
 }
