@@ -137,7 +137,12 @@ TEST_F(TestInfoWindowTest, F1OpensTheMeasurementsPageOrTheDialogsPage)
             dialog->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, kWindowWaitMs));
             CKORVPage* page = dialog->Sheet()->Page(0);
-            page->setFocus();
+            // The key must reach the page, not the dialog around it.
+            EXPECT_TRUE(WaitFor([&] {
+                page->setFocus();
+                QWidget* focus = QApplication::focusWidget();
+                return page->isVisible() && (focus == page || page->isAncestorOf(focus));
+            })) << "the page never took the focus";
             QTest::keyClick(page, Qt::Key_F1);
             EXPECT_TRUE(WaitFor([&] { return !Shown().empty(); })) << "no help page opened";
             shown = Shown();
