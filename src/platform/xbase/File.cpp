@@ -231,8 +231,16 @@ Status SyncWrittenFiles(const std::function<int(const std::string& path)>& rank)
     for (CFile* file : g_unsyncedOpen) pending.push_back({rank ? rank(file->Path()) : 0, file->Path(), file});
     for (const std::string& path : std::exchange(g_unsyncedClosed, {}))
         pending.push_back({rank ? rank(path) : 0, path, nullptr});
-    std::sort(pending.begin(), pending.end(),
-              [](const Pending& a, const Pending& b) { return std::tie(a.rank, a.path) < std::tie(b.rank, b.path); });
+    // Within a rank, memo files before the tables whose rows point into them: a cut between the
+    // two syncs must not leave rows naming memo blocks the disk never got.
+    auto isMemo = [](const std::string& path) {
+        const std::size_t dot = path.rfind('.');
+        return dot != std::string::npos && path.size() - dot == 4 && (path[dot + 1] | 0x20) == 'd' &&
+               (path[dot + 2] | 0x20) == 'b' && (path[dot + 3] | 0x20) == 't';
+    };
+    std::sort(pending.begin(), pending.end(), [&isMemo](const Pending& a, const Pending& b) {
+        return std::tuple(a.rank, !isMemo(a.path), a.path) < std::tuple(b.rank, !isMemo(b.path), b.path);
+    });
     for (const auto& [order, path, open] : pending) {
         if (open) {
             note(open->Sync());

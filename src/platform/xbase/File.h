@@ -57,7 +57,8 @@ private:
 // the last call, closed ones included, each once: the call an operation makes before it tells
 // the user its work is done. Writes between two calls reach the disk in any order, or not at
 // all should the power fail; what was there at the last call stays. The first failure is
-// returned, after every file was tried. `rank` orders the syncs (lowest first, then by path):
+// returned, after every file was tried. `rank` orders the syncs (lowest first; within a rank
+// memo files first, then by path):
 // a power cut in the middle keeps the files synced before it.
 [[nodiscard]] Status SyncWrittenFiles(const std::function<int(const std::string& path)>& rank = {});
 // Syncs the folder's names (a file renamed into it, created or deleted); `folder` ends in "/".
