@@ -20,14 +20,14 @@
 
 namespace xbase {
 
-namespace {
-
 std::pair<std::string, std::string> SplitPath(const std::string& path)
 {
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return {"./", path};
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
+
+namespace {
 
 template <typename F>
 void ForEachNoCase(const std::string& path, F&& f)
@@ -351,8 +351,10 @@ pid_t TempOwner(std::string_view name)
     const std::size_t tmp = name.rfind(".tmp");
     if (tmp == std::string_view::npos || tmp < 4) return 0;
     const std::string_view base = name.substr(tmp - 4, 4);
-    if (::strncasecmp(base.data(), ".dbf", 4) != 0 && ::strncasecmp(base.data(), ".dbt", 4) != 0 &&
-        ::strncasecmp(base.data(), ".ntx", 4) != 0)
+    // ".swap": a memo compress's plan of renames, written beside its table file.
+    constexpr std::string_view kBases[] = {".dbf", ".dbt", ".ntx", "swap"};
+    if (std::none_of(std::begin(kBases), std::end(kBases),
+                     [&](std::string_view b) { return ::strncasecmp(base.data(), b.data(), 4) == 0; }))
         return 0;
     const std::string_view tail = name.substr(tmp + 4);
     const std::size_t dash = tail.find('-');

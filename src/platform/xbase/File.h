@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/Result.h"
 
@@ -64,6 +65,9 @@ private:
 // Syncs the folder's names (a file renamed into it, created or deleted); `folder` ends in "/".
 // A folder that is gone is no error.
 [[nodiscard]] Status SyncFolder(const std::string& folder);
+
+// The folder of `path` (ending in "/", "./" when it names none) and the file's name.
+std::pair<std::string, std::string> SplitPath(const std::string& path);
 
 // `path` with its folder resolved to the real one (the folder's answer is kept, as the folders
 // of a database do not move while it is open): one name for a file, however it was reached.

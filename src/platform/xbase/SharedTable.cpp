@@ -5,6 +5,7 @@
 
 #include "platform/xbase/DataFile.h"
 #include "platform/xbase/File.h"
+#include "platform/xbase/TableRewriter.h"
 
 namespace xbase {
 
@@ -37,6 +38,8 @@ Result<std::shared_ptr<CSharedTable>> CSharedTable::Acquire(const std::string& d
             }
         }
     }
+    // A memo compress cut short between its two renames is finished before anything is read.
+    if (Status st = FinishMemoSwap(real); !st.ok()) return st;
     std::shared_ptr<CSharedTable> table(new CSharedTable);
     table->m_dbfPath = real;
     if (Status st = table->OpenFiles(); !st.ok()) return st;

@@ -237,6 +237,53 @@ TEST_F(CSmallTable, MemosAreReadWholeReplacedAndCompressed)
     EXPECT_EQ(m_t.AssignMemo(2, std::string("cut\x1A" "short")), e4::kParm);
 }
 
+// A compress renames the new memo file, then the new table: a kill between the two would leave
+// the old table pointing at blocks of the new memo file. Its plan lets the next open finish.
+TEST_F(CSmallTable, AnOpenFinishesAMemoCompressKilledBetweenItsRenames)
+{
+    Add("0000001", "a", std::string(2000, 'x'));
+    Add("0000002", "b", "second");
+    ASSERT_EQ(m_t.Go(1), 0);
+    ASSERT_EQ(m_t.AssignMemo(2, "first"), 0);  // leaves the long memo behind, so blocks move
+    ASSERT_EQ(m_t.Unlock(), 0);
+    ASSERT_EQ(m_t.Close(), 0);
+    TempFolder packed;
+    for (const char* name : {"Small.dbf", "Small.dbt"})
+        std::filesystem::copy_file(m_dir.Path(name), packed.Path(name));
+    {
+        CDataFile t;
+        ASSERT_EQ(t.Open(packed.Path("Small")), 0);
+        ASSERT_EQ(t.MemoCompress(), 0) << t.ErrorText();
+        ASSERT_EQ(t.Close(), 0);
+    }
+    const std::string oldTable = ReadFileText(m_dir.Path("Small.dbf")), oldMemo = ReadFileText(m_dir.Path("Small.dbt"));
+    const std::string newTable = ReadFileText(packed.Path("Small.dbf")), newMemo = ReadFileText(packed.Path("Small.dbt"));
+    struct Cut {
+        const char* name;
+        bool memoRenamed;
+    };
+    for (const Cut cut : {Cut{"before the renames", false}, Cut{"between the renames", true}}) {
+        SCOPED_TRACE(cut.name);
+        WriteFileText(m_dir.Path("Small.dbf"), oldTable);
+        WriteFileText(m_dir.Path(cut.memoRenamed ? "Small.dbt" : "Small.dbt.tmp1-1"), newMemo);
+        if (!cut.memoRenamed) WriteFileText(m_dir.Path("Small.dbt"), oldMemo);
+        WriteFileText(m_dir.Path("Small.dbf.tmp1-2"), newTable);
+        WriteFileText(m_dir.Path("Small.dbf.swap"), "Small.dbt.tmp1-1\tSmall.dbt\nSmall.dbf.tmp1-2\tSmall.dbf\n");
+
+        ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0) << m_t.ErrorText();
+        std::string text;
+        for (const auto& [recno, want] : {std::pair{1u, "first"}, std::pair{2u, "second"}}) {
+            ASSERT_EQ(m_t.Go(recno), 0);
+            ASSERT_EQ(m_t.ReadMemo(2, text), 0);
+            EXPECT_EQ(text, want);
+        }
+        ASSERT_EQ(m_t.Close(), 0);
+        EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbt")), newMemo);
+        EXPECT_EQ(Files().find(".swap"), std::string::npos) << Files();
+        EXPECT_EQ(Files().find(".tmp"), std::string::npos) << Files();
+    }
+}
+
 TEST_F(CSmallTable, MemoEndsAtASingleMarkAndADamagedMemoIsReported)
 {
     Add("0000001", "a", "hello");
