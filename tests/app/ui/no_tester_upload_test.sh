@@ -20,49 +20,26 @@ export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_CACHE_HOME=$w
 mkdir -p "$XDG_CONFIG_HOME/korv" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-"$(dirname "$(realpath "$0")")/../../support/with_xvfb.sh" 1280x1024x24 bash -s -- "$work" "$korv" "$cursor" <<'INNER'
+"$(dirname "$(realpath "$0")")/../../support/with_xvfb.sh" 1280x1024x24 bash -s -- "$work" "$korv" "$cursor" "$(dirname "$(realpath "$0")")/../../support" <<'INNER'
 set -euo pipefail
-work=$1 korv=$2 cursor=$3
+work=$1 korv=$2 cursor=$3 support=$4
+watch=$(dirname "$cursor")/watch_wait.py
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 # Whatever way the test ends, nothing it started outlives it (CTest waits for its output).
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null || true' EXIT
-window() {
-    for _ in $(seq $(( $2 * 10 ))); do
-        if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then
-            echo "$id"; return 0
-        fi
-        if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
-            echo "FAIL: korv ended while a window was awaited: $(tail -5 korv.log)" >&2; exit 1
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-# Waits up to $1 seconds until command $2... succeeds.
-until_true() {
-    local seconds=$1; shift
-    echo "waiting for: $*"  # a run ended by CTest's time-out shows where it stood
-    for _ in $(seq $(( seconds * 10 ))); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
+source "$support/x_waits.sh"
 # Takes the screen into $1 once it has stopped changing (two pictures alike in a row).
 settled() {
-    echo "waiting for the screen to settle"
     import -window root "$1"
-    for _ in $(seq 600); do
+    same() {
         import -window root settled.png
         [ "$(compare -metric AE "$1" settled.png null: 2>&1 || true)" = 0 ] && return 0
         mv settled.png "$1"
-    done
-    fail "the screen never settled"
-}
-# The pixels of region $2 (WxH+X+Y) that differ between pictures $1 and $3.
-differing() {
-    convert "$1" -crop "$2" +repage a.png
-    convert "$3" -crop "$2" +repage b.png
-    compare -metric AE a.png b.png null: 2>&1 || true
+        return 1
+    }
+    until_true 300 same "$1" || fail "the screen never settled"
 }
 
 # A serial line with no tester: the other end of a pseudo-terminal that only reads.
@@ -90,6 +67,7 @@ centre="$(( X + WIDTH / 2 )) $(( Y + HEIGHT / 2 ))"
 xdotool windowfocus --sync "$main"
 xdotool mousemove $centre
 settled before.png
+"$watch" snap before.raw
 arrow=$("$cursor")
 
 xdotool key ctrl+u
@@ -100,22 +78,15 @@ xdotool windowfocus --sync "$upload"; xdotool key Return
 # The identification with no tester takes seconds: while it runs (no message yet), the dialog
 # is gone, its area shows the main window again, as it was before the dialog opened, and the
 # pointer is the wait cursor.
-no_upload_dialog() { ! window '^Upload from Tester' 0 >/dev/null; }
-until_true 120 no_upload_dialog || fail "the upload dialog is still open"
-repainted() {
-    kill -0 "$pid" || fail "korv ended: $(tail -3 korv.log)"
-    window '^Upload$' 0 >/dev/null && return 1
-    import -window root during.png
-    waiting=$("$cursor")
-    stale=$(differing before.png "$region" during.png)
-    [ "$stale" -lt $(( WIDTH * HEIGHT / 50 )) ] && [ "$waiting" != "$arrow" ]
-}
-if ! repainted; then
-    until_true 120 repainted || {
-        [ "$waiting" != "$arrow" ] || fail "the pointer is not the wait cursor during the identification"
-        fail "$stale of the closed dialog's pixels are still drawn"
-    }
-fi
+# One process samples the region and the pointer every few milliseconds from the key press
+# on: a shell loop of screenshots can take seconds per sample on a loaded machine and miss
+# the whole wait.
+seen=$("$watch" watch before.raw "$region" "$arrow" 120)
+case $seen in
+ok) ;;
+ended) fail "the identification ended before the window was seen repainted under the wait cursor" ;;
+*) fail "the window was not seen repainted under the wait cursor: $seen (the arrow is $arrow)" ;;
+esac
 
 # No tester answers: a message says so, and the wait cursor has ended with the wait.
 box=$(window '^Upload$' 120) || fail "no message that no tester answered"

@@ -22,9 +22,10 @@ mkdir -p "$XDG_CONFIG_HOME/korv" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_D
 # The sanitizer build's leak report would change the exit status this test is about.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-"$(dirname "$(realpath "$0")")/../../support/with_xvfb.sh" 800x600x24 bash -s -- "$work" "$korv" "$sim" "$scenario" <<'INNER'
+"$(dirname "$(realpath "$0")")/../../support/with_xvfb.sh" 800x600x24 bash -s -- "$work" "$korv" "$sim" "$scenario" \
+    "$(dirname "$(realpath "$0")")/../../support" <<'INNER'
 set -euo pipefail
-work=$1 korv=$2 sim=$3 scenario=$4
+work=$1 korv=$2 sim=$3 scenario=$4 support=$5
 cd "$work"
 lock=$XDG_RUNTIME_DIR/KORV_EXE.lock
 fail() { echo "FAIL: $*"; exit 1; }
@@ -32,19 +33,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # on a pass they have ended already, and that kill's complaint must not fail the test.
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
-# Waits up to $2 seconds for a visible window whose name matches $1; prints its id.
-window() {
-    for _ in $(seq $(( $2 * 10 ))); do
-        if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then
-            echo "$id"; return 0
-        fi
-        if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
-            echo "FAIL: korv ended while a window was awaited: $(tail -5 korv.log)" >&2; exit 1
-        fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$support/x_waits.sh"
 # The exit status of process $1, or fails when it has not ended within $2 seconds.
 ended() {
     for _ in $(seq $(( $2 * 10 ))); do
@@ -59,7 +48,7 @@ mkfifo simin
 "$sim" "$scenario" < simin > sim.out 2> sim.transcript &
 pids+=($!)
 exec 3> simin
-for _ in $(seq 1200); do [ -s sim.out ] && break; sleep 0.1; done
+until_true 120 test -s sim.out || fail "the simulator gave no line"
 printf "[SerialPort]\nBaud=9600\nPort=COM1:\nCOM1=%s\n" "$(head -1 sim.out)" > "$XDG_CONFIG_HOME/korv/korv.ini"
 
 QT_QPA_PLATFORM=xcb "$korv" > korv.log 2>&1 &
