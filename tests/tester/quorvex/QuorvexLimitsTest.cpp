@@ -1,6 +1,7 @@
 // The cable limit arithmetic: the frequency plans, interpolation in a cable's tables, the
-// fixed-point primitives against the real functions, formula sets 1 and 2 against a
-// floating-point evaluation in Python, and the limits of a test item with their edges.
+// fixed-point primitives against the real functions, formula sets 1, 2, 3 and 5 against a
+// floating-point evaluation in Python, sets 3 and 5 also against values worked out by hand,
+// and the limits of a test item with their edges.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,7 +204,7 @@ struct FloatValue {
 // Every frequency of both plans. The integer results are the floating-point ones rounded to
 // the nearest tenth, give or take the fixed-point functions' own error (a thousandth of a dB,
 // a hundredth of a tenth): no frequency differs by more.
-TEST_F(QuorvexLimitsTest, SetsOneAndTwoAgreeWithTheirFloatingPointFormulas)
+TEST_F(QuorvexLimitsTest, FormulaSetsAgreeWithTheirFloatingPointFormulas)
 {
     std::set<std::int32_t> frequencies;
     for (const char* model : {"QX2479", "QX2731"}) {
@@ -223,14 +224,17 @@ TEST_F(QuorvexLimitsTest, SetsOneAndTwoAgreeWithTheirFloatingPointFormulas)
     FloatValue key;
     double value = 0;
     while (lines >> key.kHz >> key.set >> key.quantity >> key.variant >> value) expected[key] = value;
-    ASSERT_EQ(expected.size(), frequencies.size() * 2 * 4 * 2);
+    ASSERT_EQ(expected.size(), frequencies.size() * 4 * 4 * 2);
 
     constexpr double kRounding = 0.5 + 0.01;
     std::map<std::string, double> worst;
     for (std::int32_t kHz : frequencies) {
-        for (int set : {1, 2}) {
+        for (int set : {1, 2, 3, 5}) {
             FormulaLimits r;
-            (set == 1) ? q.LimitsSet1(kHz, r) : q.LimitsSet2(kHz, r);
+            using Set = void (CQuorvex::*)(std::int32_t, FormulaLimits&);
+            const std::map<int, Set> kSets = {
+                {1, &CQuorvex::LimitsSet1}, {2, &CQuorvex::LimitsSet2}, {3, &CQuorvex::LimitsSet3}, {5, &CQuorvex::LimitsSet5}};
+            (q.*kSets.at(set))(kHz, r);
             const std::pair<const char*, const LimitVariants*> kQuantities[] = {
                 {"attenuation", &r.attenuation}, {"next", &r.next}, {"elfext", &r.elfext}, {"returnLoss", &r.returnLoss}};
             for (auto [quantity, variants] : kQuantities) {
@@ -244,6 +248,71 @@ TEST_F(QuorvexLimitsTest, SetsOneAndTwoAgreeWithTheirFloatingPointFormulas)
         }
     }
     for (auto [name, error] : worst) RecordProperty(name, std::to_string(error));
+}
+
+// ---- Formula sets 3 and 5 against values worked out by hand ----
+
+// Each row by hand from the formulas read in decibels, f in MHz (the frequency terms make
+// 10^(G1 / 2^20) = f / 100 and the fixed-point powers are plain powers of ten):
+//   set 3: a = 1.9109 sqrt f + 0.0222 f + 0.2 / sqrt f, b = 0.04 sqrt f;
+//          NEXT -20 log(10^-(35.3 - 15 log(f/100))/20 + n 10^-(43 - 20 log(f/100))/20), n = 1, 2, at most 60;
+//          ELFEXT -20 log(10^-(23.8 - 20 log(f/100))/20 + n 10^-(35.1 - 20 log(f/100))/20), n = 3, 4, at most 60;
+//          return loss 32 - 10 log f, at most 19.
+//   set 5: a = 1.82 sqrt f + 0.0169 f + 0.25 / sqrt f, b = 0.02 sqrt f; NEXT from 44.3 and 54,
+//          ELFEXT from 27.8 and 43.1, both at most 65; return loss 26 - 5 log f below 40 MHz,
+//          34 - 10 log f from there, at most 21.
+//   Attenuation 0.9 a + 3 b and 1.05 a + 4 b, at least 4.0; every value rounded to the tenth.
+// Frequencies were chosen where no value lies within a hundredth of a dB of a rounding edge.
+struct HandRow {
+    std::int32_t kHz;
+    LimitVariants attenuation, next, elfext, returnLoss;
+};
+
+TEST_F(QuorvexLimitsTest, SetsThreeAndFiveGiveTheirHandWorkedValues)
+{
+    const struct {
+        int set;
+        std::vector<int> codes;
+        std::vector<HandRow> rows;
+    } kSets[] = {
+        {3,
+         {319, 320, 321, 322, 332, 333, 704, 706, 720, 721},
+         {
+             {1150, {40, 40}, {600, 600}, {574, 562}, {190, 170}},  // the floor and the caps
+             {16000, {77, 91}, {452, 436}, {345, 333}, {190, 170}},
+             {21400, {90, 106}, {432, 415}, {320, 308}, {187, 167}},  // past the return loss bend
+             {100000, {204, 240}, {323, 301}, {186, 174}, {120, 100}},
+             {303000, {381, 448}, {243, 217}, {90, 78}, {72, 52}},
+         }},
+        {5,
+         {323, 324, 334, 335, 708, 709, 714, 715, 716, 717, 722, 723},
+         {
+             {1150, {40, 40}, {650, 650}, {630, 620}, {210, 190}},
+             {16000, {71, 83}, {546, 532}, {401, 392}, {200, 180}},
+             {50000, {128, 150}, {467, 450}, {302, 293}, {170, 150}},  // the steeper return loss
+             {97500, {183, 214}, {420, 401}, {244, 235}, {141, 121}},
+             {250000, {307, 359}, {353, 331}, {162, 153}, {100, 80}},
+         }},
+    };
+    Plan("QX2731");
+    for (const auto& set : kSets) {
+        for (const HandRow& row : set.rows) {
+            for (int code : set.codes) {
+                for (int model : {6, 0}) {
+                    SCOPED_TRACE(testing::Message() << "set " << set.set << " code " << code << " at " << row.kHz
+                                                    << " kHz, attenuation model " << model);
+                    const std::size_t v = model == 6 ? 0 : 1;
+                    CableLimits limits;
+                    ASSERT_TRUE(q.LimitAt(IndexOf(row.kHz), limits, Cable(code, model)));
+                    EXPECT_EQ(limits, (CableLimits{.next = static_cast<std::int16_t>(row.next[v]),
+                                                   .attenuation = static_cast<std::int16_t>(row.attenuation[v]),
+                                                   .acr = static_cast<std::int16_t>(row.next[v] - row.attenuation[v]),
+                                                   .returnLoss = static_cast<std::int16_t>(row.returnLoss[v]),
+                                                   .elfext = static_cast<std::int16_t>(row.elfext[v])}));
+                }
+            }
+        }
+    }
 }
 
 // ---- Limits of a test item ----
