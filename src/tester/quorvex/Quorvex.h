@@ -17,22 +17,10 @@
 #include "seams/IPickers.h"
 #include "tester/Instrument.h"
 #include "tester/UploadDriver.h"
+#include "tester/quorvex/QuorvexCatalogue.h"
 #include "tester/quorvex/QuorvexImage.h"
 #include "tester/quorvex/QuorvexImageText.h"
 #include "tester/quorvex/QuorvexParse.h"
-
-// One test the tester listed for transfer.
-struct ListedTest {
-    std::string job;    // the tester job that holds it
-    std::string name;   // its name on the tester
-    std::string cable;  // its cable name; "CUSTOM" when the tester gave none
-    std::string date;   // CCYYMMDD
-    std::string time;   // as the tester gave it
-    // On the memory-image road: the job record and the test record it was listed from, so
-    // that the transfer decodes exactly that test (names repeat, deleted tests keep theirs).
-    std::optional<std::size_t> jobRecord = std::nullopt;
-    std::optional<std::size_t> testRecord = std::nullopt;
-};
 
 // What the memory-image road reaches besides the line; each has a working default.
 struct ImageUploadPlaces {
@@ -138,19 +126,16 @@ private:
     // Fills the rest of the working test from the listing and the identity before storing.
     void CompleteTest(bool fromListing);
     void ClearUploadLists();
-    bool IsFitForCommand(const std::string& name) const;
+    // Sends a job's list command, again after a pause while the send fails, at most four times
+    // more (counted in `attempts`): the last send's result, `whole` when it went out whole.
+    int SendListCommand(const std::string& command, int& attempts, int& status, bool& whole);
+    // The job's list, the command sent again while the reply is empty or the tester's refusal
+    // and the attempts allow: the bytes received, or the code that ended the exchange.
+    int ReceiveList(const std::string& command, MemoryFile& reply, std::size_t bound, int attempts, int& status);
     // The store-all loop both roads share: a job per tester job under `receiving`, then each
     // listed test not yet stored fetched by `fetch` (0 or more taken, comm::kCancelled a stop,
     // other negatives a failure, logged with `failureTag`). The number stored, or -1.
     int StoreListed(const JobChoice& receiving, const std::function<int(const ListedTest&)>& fetch, int failureTag);
-    // A catalogue line's test and result letter; nullopt for a line that names no test.
-    struct CatalogueEntry {
-        ListedTest test;
-        std::string letter;
-        bool deleted = false;
-    };
-    static std::optional<CatalogueEntry> ReadCatalogueFields(const std::vector<std::string>& fields);
-    static bool KeptByMode(const std::string& letter, UploadMode mode);
     // Offers the test to the choose list (mode 3) or lists it.
     void OfferTest(const ListedTest& test, const std::string& letter, UploadMode mode, std::vector<ListedTest>& pickRows);
     // Shows the choose list and lists the picked rows; false when it was closed without OK.

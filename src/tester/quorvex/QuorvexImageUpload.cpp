@@ -278,8 +278,8 @@ int CQuorvex::ReadImageCatalog(UploadMode mode)
                 line.data.pop_back();  // its line feed
                 std::vector<std::string> fields;
                 SplitString(fields, TesterText(line.data), ',');
-                std::optional<CatalogueEntry> entry = ReadCatalogueFields(fields);
-                if (!entry || !KeptByMode(entry->letter, mode) || entry->deleted) continue;
+                std::optional<quorvex::CatalogueEntry> entry = quorvex::ReadCatalogueFields(fields);
+                if (!entry || !quorvex::KeptByMode(entry->letter, mode) || entry->deleted) continue;
                 entry->test.job = m_JobNames[j];
                 entry->test.jobRecord = job;
                 entry->test.testRecord = test;
