@@ -106,5 +106,7 @@ private:
                                     int& status);
     // The rest of the working test from the listing and the identity.
     void CompleteTest(const std::string& name, const CTestTypeInfo& type);
+    // Appends the test to the lists of the tests chosen for transfer.
+    void ListTest(const torvik::CatalogLine& line);
     void ClearCatalog();
 };
