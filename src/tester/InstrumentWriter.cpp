@@ -39,6 +39,97 @@ std::vector<std::string> Pieces(const std::string& value, char separator)
     return pieces;
 }
 
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+
+// How a results row lays out its measurement's item.
+enum class RowLayout {
+    PairValueLimit,       // the pair, the value and the cable's limit (none: no limit column)
+    DelayAndSkew,         // the pair, the delay and its limit, the skew and its limit
+    SingleValue,
+    AcrWithoutFrequency,  // the pair, the near end, the value, no frequency, the cable's ACR limit
+    Swept,                // the pair, the end, and the value's frequency, value and limit
+    FibreMode,            // "mode:loss"
+    Impedance,            // the pair, the value, the low and the high limit
+    FibreLoss,            // name, result, loss, limit and margin
+    NoRow,
+};
+// How a swept row names its pair, and after which row it is the far end's.
+enum class PairName { Pair, Combination, Ordered };
+enum class EndName { None, PastThePairs, PastTheCombinations, PastTwelve };
+
+struct ResultRule {
+    StringId label;
+    int driverKind = 0;  // 0: either driver
+    RowLayout layout;
+    std::size_t limit = kNoLimit;         // PairValueLimit: the cable element of the limit
+    StringId pairColumn = ids::kColPair;  // Swept
+    PairName pair = PairName::Pair;
+    EndName end = EndName::None;
+    bool needsPair = false;          // Swept: no row for an item without a pair name
+    bool lastModeUnlimited = false;  // FibreMode: the last of the four modes has no loss limit
+};
+
+// The layout of each measurement's results row, and of ACR for each driver (a driver without
+// a rule of its own writes no ACR row).
+constexpr ResultRule kResultRules[] = {
+    {.label = ids::kLabelResistance, .layout = RowLayout::PairValueLimit, .limit = cable_el::kOhmsLmt},
+    {.label = ids::kLabelLength, .layout = RowLayout::PairValueLimit, .limit = cable_el::kHiLngthLmt},
+    {.label = ids::kLabelCapacitance, .layout = RowLayout::PairValueLimit, .limit = cable_el::kCapLmt},
+    {.label = ids::kLabelNoise, .layout = RowLayout::PairValueLimit, .limit = kNoLimit},
+    {.label = ids::kLabelDelay, .layout = RowLayout::DelayAndSkew},
+    {.label = ids::kLabelH, .layout = RowLayout::SingleValue},
+    {.label = ids::kLabelAcr, .driverKind = kDriverTorVikPro, .layout = RowLayout::AcrWithoutFrequency},
+    {.label = ids::kLabelAcr, .driverKind = kDriverQuorvex, .layout = RowLayout::Swept, .end = EndName::PastThePairs},
+    {.label = ids::kLabelAcr, .layout = RowLayout::NoRow},
+    {.label = ids::kLabelAttenuation, .layout = RowLayout::Swept},
+    {.label = ids::kLabelElfext, .layout = RowLayout::Swept, .pair = PairName::Ordered, .end = EndName::PastTwelve},
+    {.label = ids::kLabelReturnLoss, .layout = RowLayout::Swept, .pairColumn = ids::kColPairCombination,
+     .end = EndName::PastThePairs, .needsPair = true},
+    {.label = ids::kLabelNext, .layout = RowLayout::Swept, .pairColumn = ids::kColPairCombination,
+     .pair = PairName::Combination, .end = EndName::PastTheCombinations, .needsPair = true},
+    {.label = ids::kLabelPsAcr, .layout = RowLayout::Swept, .end = EndName::PastThePairs},
+    {.label = ids::kLabelPsFext, .layout = RowLayout::Swept, .end = EndName::PastThePairs},
+    {.label = ids::kLabelPsNext, .layout = RowLayout::Swept, .end = EndName::PastThePairs},
+    {.label = ids::kLabelFiberAutotest, .layout = RowLayout::FibreMode},
+    {.label = ids::kLabelFiberDiagnostic, .layout = RowLayout::FibreMode, .lastModeUnlimited = true},
+    {.label = ids::kLabelImpedance, .layout = RowLayout::Impedance},
+    {.label = ids::kLabelFiber, .layout = RowLayout::FibreLoss},
+};
+
+// The first rule of the label for the driver or for any driver; null for a label without one.
+const ResultRule* RuleFor(StringId label, int driverKind)
+{
+    const auto rule = std::find_if(std::begin(kResultRules), std::end(kResultRules), [&](const ResultRule& r) {
+        return r.label == label && (r.driverKind == 0 || r.driverKind == driverKind);
+    });
+    return rule == std::end(kResultRules) ? nullptr : &*rule;
+}
+
+std::string SweptPair(const CInstrument& instrument, const ResultRule& rule, int n, const std::string& value)
+{
+    switch (rule.pair) {
+    case PairName::Pair: return instrument.PairLabel(n);
+    case PairName::Combination: return instrument.PairCombinationLabel(n, value);
+    case PairName::Ordered: return instrument.OrderedPairLabel(n >= 12 ? n - 12 : n);
+    }
+    return {};
+}
+
+std::string SweptEnd(const CInstrument& instrument, EndName end, int n)
+{
+    int nearRows = 0;  // the rows of the near end; the rest are the far end's
+    switch (end) {
+    case EndName::None: return {};
+    case EndName::PastThePairs: nearRows = CountCablePairs(instrument.m_Cable); break;
+    // Two pairs make one combination.
+    case EndName::PastTheCombinations:
+        nearRows = instrument.CombinationCount() == 2 ? 1 : instrument.CombinationCount();
+        break;
+    case EndName::PastTwelve: nearRows = 12; break;
+    }
+    return theGlobals.String(n >= nearRows ? ids::kFarEnd : ids::kNearEnd);
+}
+
 }  // namespace
 
 void CInstrument::LoadLabels()
@@ -228,39 +319,19 @@ void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, 
             kind = id;
             break;
         }
+    // A label without a rule keeps its row as it stands: the name and the result only.
+    const ResultRule* rule = RuleFor(kind, m_nDriverKind);
+    if (!rule) return;
 
     const CCableRecord& cable = m_Cable;
-    const int pairCount = CountCablePairs(cable);
-    auto end = [](bool far) { return theGlobals.String(far ? ids::kFarEnd : ids::kNearEnd); };
-    // The four-column layout of the swept measurements: pair, end, value, frequency, limit.
-    auto swept = [&](StringId pairColumn, const std::string& pair, const std::string& endText) {
-        const std::vector<std::string> pieces = Pieces(value, ',');
-        row[result_el::kNoColumns] = "5";
-        if (pieces.size() != 3) {
-            row[result_el::kName].clear();
-            return;
-        }
-        SetColumn(row, 0, pairColumn, pair);
-        SetColumn(row, 1, ids::kColEnd, endText);
-        SetColumn(row, 2, ids::kColValue, pieces[1]);
-        SetColumn(row, 3, ids::kColFrequency, pieces[0]);
-        SetColumn(row, 4, ids::kColLimit, pieces[2]);
-    };
-
-    switch (kind) {
-    case ids::kLabelResistance:
-    case ids::kLabelLength:
-    case ids::kLabelCapacitance: {
-        const std::size_t limit = kind == ids::kLabelResistance ? cable_el::kOhmsLmt
-                                  : kind == ids::kLabelLength   ? cable_el::kHiLngthLmt
-                                                                : cable_el::kCapLmt;
+    switch (rule->layout) {
+    case RowLayout::PairValueLimit:
         row[result_el::kNoColumns] = "3";
         SetColumn(row, 0, ids::kColPair, PairLabel(n));
         SetColumn(row, 1, ids::kColValue, value);
-        SetColumn(row, 2, ids::kColLimit, cable[limit]);
+        if (rule->limit != kNoLimit) SetColumn(row, 2, ids::kColLimit, cable[rule->limit]);
         break;
-    }
-    case ids::kLabelDelay: {
+    case RowLayout::DelayAndSkew: {
         const std::vector<std::string> pieces = Pieces(value, ',');
         row[result_el::kNoColumns] = "5";
         SetColumn(row, 0, ids::kColPair, PairLabel(n));
@@ -270,47 +341,36 @@ void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, 
         SetColumn(row, 4, ids::kColLimit, cable[cable_el::kSkewLimit]);
         break;
     }
-    case ids::kLabelH:
+    case RowLayout::SingleValue:
         row[result_el::kNoColumns] = "1";
         SetColumn(row, 0, ids::kColValue, value);
         break;
-    case ids::kLabelAcr:
-        if (m_nDriverKind == kDriverTorVikPro) {
-            row[result_el::kNoColumns] = "5";
-            SetColumn(row, 0, ids::kColPair, PairLabel(n));
-            SetColumn(row, 1, ids::kColEnd, theGlobals.String(ids::kNearEnd));
-            SetColumn(row, 2, ids::kColValue, value);
-            SetColumn(row, 3, ids::kColFrequency, theGlobals.String(ids::kNotAvailable));
-            SetColumn(row, 4, ids::kColLimit, cable[cable_el::kACRLmt]);
-        } else if (m_nDriverKind == kDriverQuorvex) {
-            swept(ids::kColPair, PairLabel(n), end(n >= pairCount));
-        } else {
+    case RowLayout::AcrWithoutFrequency:
+        row[result_el::kNoColumns] = "5";
+        SetColumn(row, 0, ids::kColPair, PairLabel(n));
+        SetColumn(row, 1, ids::kColEnd, theGlobals.String(ids::kNearEnd));
+        SetColumn(row, 2, ids::kColValue, value);
+        SetColumn(row, 3, ids::kColFrequency, theGlobals.String(ids::kNotAvailable));
+        SetColumn(row, 4, ids::kColLimit, cable[cable_el::kACRLmt]);
+        break;
+    case RowLayout::Swept: {
+        // Frequency, value and limit: the pair, the end, the value, the frequency, the limit.
+        const std::string pair = SweptPair(*this, *rule, n, value);
+        const std::vector<std::string> pieces = Pieces(value, ',');
+        row[result_el::kNoColumns] = "5";
+        if (pieces.size() != 3) {
             row[result_el::kName].clear();
+            break;
         }
-        break;
-    case ids::kLabelAttenuation:
-        swept(ids::kColPair, PairLabel(n), std::string());
-        break;
-    case ids::kLabelElfext:
-        swept(ids::kColPair, OrderedPairLabel(n >= 12 ? n - 12 : n), end(n >= 12));
-        break;
-    case ids::kLabelReturnLoss:
-    case ids::kLabelNext: {
-        const bool next = kind == ids::kLabelNext;
-        int c = CombinationCount();
-        if (c == 2) c = 1;
-        const std::string pair = next ? PairCombinationLabel(n, value) : PairLabel(n);
-        swept(ids::kColPairCombination, pair, end(n >= (next ? c : pairCount)));
-        if (pair.empty()) row[result_el::kName].clear();
+        SetColumn(row, 0, rule->pairColumn, pair);
+        SetColumn(row, 1, ids::kColEnd, SweptEnd(*this, rule->end, n));
+        SetColumn(row, 2, ids::kColValue, pieces[1]);
+        SetColumn(row, 3, ids::kColFrequency, pieces[0]);
+        SetColumn(row, 4, ids::kColLimit, pieces[2]);
+        if (rule->needsPair && pair.empty()) row[result_el::kName].clear();
         break;
     }
-    case ids::kLabelPsAcr:
-    case ids::kLabelPsFext:
-    case ids::kLabelPsNext:
-        swept(ids::kColPair, PairLabel(n), end(n >= pairCount));
-        break;
-    case ids::kLabelFiberAutotest:
-    case ids::kLabelFiberDiagnostic: {
+    case RowLayout::FibreMode: {
         const std::vector<std::string> parts = Pieces(value, ':');
         row[result_el::kNoColumns] = "6";
         if (parts.size() != 2) {
@@ -319,7 +379,7 @@ void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, 
         }
         std::string column3 = cable[cable_el::kOhmsLmt];
         // The last of the four fibre modes has no loss limit.
-        if (kind == ids::kLabelFiberDiagnostic && ParseIntLoose(parts[0]) == 3) {
+        if (rule->lastModeUnlimited && ParseIntLoose(parts[0]) == 3) {
             column3 = theGlobals.String(ids::kNotAvailable);
             row[result_el::kResult] = "X";
         }
@@ -331,19 +391,14 @@ void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, 
         SetColumn(row, 5, ids::kColFiberType, parts[1]);
         break;
     }
-    case ids::kLabelImpedance:
+    case RowLayout::Impedance:
         row[result_el::kNoColumns] = "5";
         SetColumn(row, 0, ids::kColPair, PairLabel(n));
         SetColumn(row, 1, ids::kColValue, value);
         SetColumn(row, 2, ids::kColLowLimit, cable[cable_el::kLoImpLmt]);
         SetColumn(row, 3, ids::kColHighLimit, cable[cable_el::kHiImpLmt]);
         break;
-    case ids::kLabelNoise:
-        row[result_el::kNoColumns] = "3";
-        SetColumn(row, 0, ids::kColPair, PairLabel(n));
-        SetColumn(row, 1, ids::kColValue, value);
-        break;
-    case ids::kLabelFiber: {
+    case RowLayout::FibreLoss: {
         const std::vector<std::string> pieces = Pieces(value, ',');
         row[result_el::kNoColumns] = "6";
         if (pieces.size() != 5) {
@@ -358,7 +413,8 @@ void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, 
         SetColumn(row, 5, cable[cable_el::kType] == "Fiber" ? ids::kColFiberType : ids::kColCopperType, std::string());
         break;
     }
-    default:
+    case RowLayout::NoRow:
+        row[result_el::kName].clear();
         break;
     }
 }
