@@ -41,69 +41,34 @@ std::vector<std::string> Pieces(const std::string& value, char separator)
 
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
-// How a results row lays out its measurement's item.
-enum class RowLayout {
-    PairValueLimit,       // the pair, the value and the cable's limit (none: no limit column)
-    DelayAndSkew,         // the pair, the delay and its limit, the skew and its limit
-    SingleValue,
-    AcrWithoutFrequency,  // the pair, the near end, the value, no frequency, the cable's ACR limit
-    Swept,                // the pair, the end, and the value's frequency, value and limit
-    FibreMode,            // "mode:loss"
-    Impedance,            // the pair, the value, the low and the high limit
-    FibreLoss,            // name, result, loss, limit and margin
-    NoRow,
-};
 // How a swept row names its pair, and after which row it is the far end's.
 enum class PairName { Pair, Combination, Ordered };
 enum class EndName { None, PastThePairs, PastTheCombinations, PastTwelve };
+
+struct ResultRule;
+
+// What a layout fills a results row from: the item's value text (its result cut off), its
+// row number within its measurement, and the working test's cable and pair texts.
+struct RowItem {
+    CResultRecord& row;
+    const std::string& value;
+    int n;
+    const CInstrument& instrument;
+    const ResultRule& rule;
+};
+using RowLayout = void (*)(const RowItem& item);
 
 struct ResultRule {
     StringId label;
     int driverKind = 0;  // 0: either driver
     RowLayout layout;
-    std::size_t limit = kNoLimit;         // PairValueLimit: the cable element of the limit
-    StringId pairColumn = ids::kColPair;  // Swept
+    std::size_t limit = kNoLimit;         // PairValueLimitRow: the cable element of the limit
+    StringId pairColumn = ids::kColPair;  // SweptRow
     PairName pair = PairName::Pair;
     EndName end = EndName::None;
-    bool needsPair = false;          // Swept: no row for an item without a pair name
-    bool lastModeUnlimited = false;  // FibreMode: the last of the four modes has no loss limit
+    bool needsPair = false;          // SweptRow: no row for an item without a pair name
+    bool lastModeUnlimited = false;  // FibreModeRow: the last of the four modes has no loss limit
 };
-
-// The layout of each measurement's results row, and of ACR for each driver (a driver without
-// a rule of its own writes no ACR row).
-constexpr ResultRule kResultRules[] = {
-    {.label = ids::kLabelResistance, .layout = RowLayout::PairValueLimit, .limit = cable_el::kOhmsLmt},
-    {.label = ids::kLabelLength, .layout = RowLayout::PairValueLimit, .limit = cable_el::kHiLngthLmt},
-    {.label = ids::kLabelCapacitance, .layout = RowLayout::PairValueLimit, .limit = cable_el::kCapLmt},
-    {.label = ids::kLabelNoise, .layout = RowLayout::PairValueLimit, .limit = kNoLimit},
-    {.label = ids::kLabelDelay, .layout = RowLayout::DelayAndSkew},
-    {.label = ids::kLabelH, .layout = RowLayout::SingleValue},
-    {.label = ids::kLabelAcr, .driverKind = kDriverTorVikPro, .layout = RowLayout::AcrWithoutFrequency},
-    {.label = ids::kLabelAcr, .driverKind = kDriverQuorvex, .layout = RowLayout::Swept, .end = EndName::PastThePairs},
-    {.label = ids::kLabelAcr, .layout = RowLayout::NoRow},
-    {.label = ids::kLabelAttenuation, .layout = RowLayout::Swept},
-    {.label = ids::kLabelElfext, .layout = RowLayout::Swept, .pair = PairName::Ordered, .end = EndName::PastTwelve},
-    {.label = ids::kLabelReturnLoss, .layout = RowLayout::Swept, .pairColumn = ids::kColPairCombination,
-     .end = EndName::PastThePairs, .needsPair = true},
-    {.label = ids::kLabelNext, .layout = RowLayout::Swept, .pairColumn = ids::kColPairCombination,
-     .pair = PairName::Combination, .end = EndName::PastTheCombinations, .needsPair = true},
-    {.label = ids::kLabelPsAcr, .layout = RowLayout::Swept, .end = EndName::PastThePairs},
-    {.label = ids::kLabelPsFext, .layout = RowLayout::Swept, .end = EndName::PastThePairs},
-    {.label = ids::kLabelPsNext, .layout = RowLayout::Swept, .end = EndName::PastThePairs},
-    {.label = ids::kLabelFiberAutotest, .layout = RowLayout::FibreMode},
-    {.label = ids::kLabelFiberDiagnostic, .layout = RowLayout::FibreMode, .lastModeUnlimited = true},
-    {.label = ids::kLabelImpedance, .layout = RowLayout::Impedance},
-    {.label = ids::kLabelFiber, .layout = RowLayout::FibreLoss},
-};
-
-// The first rule of the label for the driver or for any driver; null for a label without one.
-const ResultRule* RuleFor(StringId label, int driverKind)
-{
-    const auto rule = std::find_if(std::begin(kResultRules), std::end(kResultRules), [&](const ResultRule& r) {
-        return r.label == label && (r.driverKind == 0 || r.driverKind == driverKind);
-    });
-    return rule == std::end(kResultRules) ? nullptr : &*rule;
-}
 
 std::string SweptPair(const CInstrument& instrument, const ResultRule& rule, int n, const std::string& value)
 {
@@ -128,6 +93,153 @@ std::string SweptEnd(const CInstrument& instrument, EndName end, int n)
     case EndName::PastTwelve: nearRows = 12; break;
     }
     return theGlobals.String(n >= nearRows ? ids::kFarEnd : ids::kNearEnd);
+}
+
+// The pair, the value and the cable's limit (a rule without one: no limit column).
+void PairValueLimitRow(const RowItem& i)
+{
+    i.row[result_el::kNoColumns] = "3";
+    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i.row, 1, ids::kColValue, i.value);
+    if (i.rule.limit != kNoLimit) SetColumn(i.row, 2, ids::kColLimit, i.instrument.m_Cable[i.rule.limit]);
+}
+
+// The pair, the delay and its limit, the skew and its limit.
+void DelayAndSkewRow(const RowItem& i)
+{
+    const std::vector<std::string> pieces = Pieces(i.value, ',');
+    i.row[result_el::kNoColumns] = "5";
+    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i.row, 1, ids::kColValue, pieces.empty() ? std::string() : pieces[0]);
+    SetColumn(i.row, 2, ids::kColLimit, i.instrument.m_Cable[cable_el::kDlyLmt]);
+    SetColumn(i.row, 3, ids::kColValue, pieces.size() == 2 ? pieces[1] : std::string());
+    SetColumn(i.row, 4, ids::kColLimit, i.instrument.m_Cable[cable_el::kSkewLimit]);
+}
+
+void SingleValueRow(const RowItem& i)
+{
+    i.row[result_el::kNoColumns] = "1";
+    SetColumn(i.row, 0, ids::kColValue, i.value);
+}
+
+// The pair, the near end, the value, no frequency and the cable's ACR limit.
+void AcrWithoutFrequencyRow(const RowItem& i)
+{
+    i.row[result_el::kNoColumns] = "5";
+    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i.row, 1, ids::kColEnd, theGlobals.String(ids::kNearEnd));
+    SetColumn(i.row, 2, ids::kColValue, i.value);
+    SetColumn(i.row, 3, ids::kColFrequency, theGlobals.String(ids::kNotAvailable));
+    SetColumn(i.row, 4, ids::kColLimit, i.instrument.m_Cable[cable_el::kACRLmt]);
+}
+
+// The pair, the end, and the value's three pieces: frequency, value and limit.
+void SweptRow(const RowItem& i)
+{
+    const std::string pair = SweptPair(i.instrument, i.rule, i.n, i.value);
+    const std::vector<std::string> pieces = Pieces(i.value, ',');
+    i.row[result_el::kNoColumns] = "5";
+    if (pieces.size() != 3) {
+        i.row[result_el::kName].clear();
+        return;
+    }
+    SetColumn(i.row, 0, i.rule.pairColumn, pair);
+    SetColumn(i.row, 1, ids::kColEnd, SweptEnd(i.instrument, i.rule.end, i.n));
+    SetColumn(i.row, 2, ids::kColValue, pieces[1]);
+    SetColumn(i.row, 3, ids::kColFrequency, pieces[0]);
+    SetColumn(i.row, 4, ids::kColLimit, pieces[2]);
+    if (i.rule.needsPair && pair.empty()) i.row[result_el::kName].clear();
+}
+
+// "mode:loss", with the cable's loss limit.
+void FibreModeRow(const RowItem& i)
+{
+    const std::vector<std::string> parts = Pieces(i.value, ':');
+    i.row[result_el::kNoColumns] = "6";
+    if (parts.size() != 2) {
+        i.row[result_el::kName].clear();
+        return;
+    }
+    std::string column3 = i.instrument.m_Cable[cable_el::kOhmsLmt];
+    if (i.rule.lastModeUnlimited && ParseIntLoose(parts[0]) == 3) {
+        column3 = theGlobals.String(ids::kNotAvailable);
+        i.row[result_el::kResult] = "X";
+    }
+    SetColumn(i.row, 0, ids::kColFiberName, theGlobals.String(ids::kNotAvailable));
+    SetColumn(i.row, 1, ids::kColFiberResult, std::string());
+    SetColumn(i.row, 2, ids::kColFiberLoss, parts[0]);
+    SetColumn(i.row, 3, ids::kColFiberLimit, column3);
+    SetColumn(i.row, 4, ids::kColFiberMargin, std::string());
+    SetColumn(i.row, 5, ids::kColFiberType, parts[1]);
+}
+
+// The pair, the value, the low and the high limit.
+void ImpedanceRow(const RowItem& i)
+{
+    i.row[result_el::kNoColumns] = "5";
+    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i.row, 1, ids::kColValue, i.value);
+    SetColumn(i.row, 2, ids::kColLowLimit, i.instrument.m_Cable[cable_el::kLoImpLmt]);
+    SetColumn(i.row, 3, ids::kColHighLimit, i.instrument.m_Cable[cable_el::kHiImpLmt]);
+}
+
+// Five pieces: the fibre's name, result, loss, limit and margin.
+void FibreLossRow(const RowItem& i)
+{
+    const std::vector<std::string> pieces = Pieces(i.value, ',');
+    i.row[result_el::kNoColumns] = "6";
+    if (pieces.size() != 5) {
+        i.row[result_el::kName].clear();
+        return;
+    }
+    SetColumn(i.row, 0, ids::kColFiberName, pieces[0]);
+    SetColumn(i.row, 1, ids::kColFiberResult, pieces[1]);
+    SetColumn(i.row, 2, ids::kColFiberLoss, pieces[2]);
+    SetColumn(i.row, 3, ids::kColFiberLimit, pieces[3]);
+    SetColumn(i.row, 4, ids::kColFiberMargin, pieces[4]);
+    const bool fibre = i.instrument.m_Cable[cable_el::kType] == "Fiber";
+    SetColumn(i.row, 5, fibre ? ids::kColFiberType : ids::kColCopperType, std::string());
+}
+
+void NoRow(const RowItem& i)
+{
+    i.row[result_el::kName].clear();
+}
+
+// The layout of each measurement's results row, and of ACR for each driver (a driver without
+// a rule of its own writes no ACR row).
+constexpr ResultRule kResultRules[] = {
+    {.label = ids::kLabelResistance, .layout = PairValueLimitRow, .limit = cable_el::kOhmsLmt},
+    {.label = ids::kLabelLength, .layout = PairValueLimitRow, .limit = cable_el::kHiLngthLmt},
+    {.label = ids::kLabelCapacitance, .layout = PairValueLimitRow, .limit = cable_el::kCapLmt},
+    {.label = ids::kLabelNoise, .layout = PairValueLimitRow, .limit = kNoLimit},
+    {.label = ids::kLabelDelay, .layout = DelayAndSkewRow},
+    {.label = ids::kLabelH, .layout = SingleValueRow},
+    {.label = ids::kLabelAcr, .driverKind = kDriverTorVikPro, .layout = AcrWithoutFrequencyRow},
+    {.label = ids::kLabelAcr, .driverKind = kDriverQuorvex, .layout = SweptRow, .end = EndName::PastThePairs},
+    {.label = ids::kLabelAcr, .layout = NoRow},
+    {.label = ids::kLabelAttenuation, .layout = SweptRow},
+    {.label = ids::kLabelElfext, .layout = SweptRow, .pair = PairName::Ordered, .end = EndName::PastTwelve},
+    {.label = ids::kLabelReturnLoss, .layout = SweptRow, .pairColumn = ids::kColPairCombination,
+     .end = EndName::PastThePairs, .needsPair = true},
+    {.label = ids::kLabelNext, .layout = SweptRow, .pairColumn = ids::kColPairCombination,
+     .pair = PairName::Combination, .end = EndName::PastTheCombinations, .needsPair = true},
+    {.label = ids::kLabelPsAcr, .layout = SweptRow, .end = EndName::PastThePairs},
+    {.label = ids::kLabelPsFext, .layout = SweptRow, .end = EndName::PastThePairs},
+    {.label = ids::kLabelPsNext, .layout = SweptRow, .end = EndName::PastThePairs},
+    {.label = ids::kLabelFiberAutotest, .layout = FibreModeRow},
+    {.label = ids::kLabelFiberDiagnostic, .layout = FibreModeRow, .lastModeUnlimited = true},
+    {.label = ids::kLabelImpedance, .layout = ImpedanceRow},
+    {.label = ids::kLabelFiber, .layout = FibreLossRow},
+};
+
+// The first rule of the label for the driver or for any driver; null for a label without one.
+const ResultRule* RuleFor(StringId label, int driverKind)
+{
+    const auto rule = std::find_if(std::begin(kResultRules), std::end(kResultRules), [&](const ResultRule& r) {
+        return r.label == label && (r.driverKind == 0 || r.driverKind == driverKind);
+    });
+    return rule == std::end(kResultRules) ? nullptr : &*rule;
 }
 
 }  // namespace
@@ -323,98 +435,5 @@ void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, 
     const ResultRule* rule = RuleFor(kind, m_nDriverKind);
     if (!rule) return;
 
-    const CCableRecord& cable = m_Cable;
-    switch (rule->layout) {
-    case RowLayout::PairValueLimit:
-        row[result_el::kNoColumns] = "3";
-        SetColumn(row, 0, ids::kColPair, PairLabel(n));
-        SetColumn(row, 1, ids::kColValue, value);
-        if (rule->limit != kNoLimit) SetColumn(row, 2, ids::kColLimit, cable[rule->limit]);
-        break;
-    case RowLayout::DelayAndSkew: {
-        const std::vector<std::string> pieces = Pieces(value, ',');
-        row[result_el::kNoColumns] = "5";
-        SetColumn(row, 0, ids::kColPair, PairLabel(n));
-        SetColumn(row, 1, ids::kColValue, pieces.empty() ? std::string() : pieces[0]);
-        SetColumn(row, 2, ids::kColLimit, cable[cable_el::kDlyLmt]);
-        SetColumn(row, 3, ids::kColValue, pieces.size() == 2 ? pieces[1] : std::string());
-        SetColumn(row, 4, ids::kColLimit, cable[cable_el::kSkewLimit]);
-        break;
-    }
-    case RowLayout::SingleValue:
-        row[result_el::kNoColumns] = "1";
-        SetColumn(row, 0, ids::kColValue, value);
-        break;
-    case RowLayout::AcrWithoutFrequency:
-        row[result_el::kNoColumns] = "5";
-        SetColumn(row, 0, ids::kColPair, PairLabel(n));
-        SetColumn(row, 1, ids::kColEnd, theGlobals.String(ids::kNearEnd));
-        SetColumn(row, 2, ids::kColValue, value);
-        SetColumn(row, 3, ids::kColFrequency, theGlobals.String(ids::kNotAvailable));
-        SetColumn(row, 4, ids::kColLimit, cable[cable_el::kACRLmt]);
-        break;
-    case RowLayout::Swept: {
-        // Frequency, value and limit: the pair, the end, the value, the frequency, the limit.
-        const std::string pair = SweptPair(*this, *rule, n, value);
-        const std::vector<std::string> pieces = Pieces(value, ',');
-        row[result_el::kNoColumns] = "5";
-        if (pieces.size() != 3) {
-            row[result_el::kName].clear();
-            break;
-        }
-        SetColumn(row, 0, rule->pairColumn, pair);
-        SetColumn(row, 1, ids::kColEnd, SweptEnd(*this, rule->end, n));
-        SetColumn(row, 2, ids::kColValue, pieces[1]);
-        SetColumn(row, 3, ids::kColFrequency, pieces[0]);
-        SetColumn(row, 4, ids::kColLimit, pieces[2]);
-        if (rule->needsPair && pair.empty()) row[result_el::kName].clear();
-        break;
-    }
-    case RowLayout::FibreMode: {
-        const std::vector<std::string> parts = Pieces(value, ':');
-        row[result_el::kNoColumns] = "6";
-        if (parts.size() != 2) {
-            row[result_el::kName].clear();
-            break;
-        }
-        std::string column3 = cable[cable_el::kOhmsLmt];
-        // The last of the four fibre modes has no loss limit.
-        if (rule->lastModeUnlimited && ParseIntLoose(parts[0]) == 3) {
-            column3 = theGlobals.String(ids::kNotAvailable);
-            row[result_el::kResult] = "X";
-        }
-        SetColumn(row, 0, ids::kColFiberName, theGlobals.String(ids::kNotAvailable));
-        SetColumn(row, 1, ids::kColFiberResult, std::string());
-        SetColumn(row, 2, ids::kColFiberLoss, parts[0]);
-        SetColumn(row, 3, ids::kColFiberLimit, column3);
-        SetColumn(row, 4, ids::kColFiberMargin, std::string());
-        SetColumn(row, 5, ids::kColFiberType, parts[1]);
-        break;
-    }
-    case RowLayout::Impedance:
-        row[result_el::kNoColumns] = "5";
-        SetColumn(row, 0, ids::kColPair, PairLabel(n));
-        SetColumn(row, 1, ids::kColValue, value);
-        SetColumn(row, 2, ids::kColLowLimit, cable[cable_el::kLoImpLmt]);
-        SetColumn(row, 3, ids::kColHighLimit, cable[cable_el::kHiImpLmt]);
-        break;
-    case RowLayout::FibreLoss: {
-        const std::vector<std::string> pieces = Pieces(value, ',');
-        row[result_el::kNoColumns] = "6";
-        if (pieces.size() != 5) {
-            row[result_el::kName].clear();
-            break;
-        }
-        SetColumn(row, 0, ids::kColFiberName, pieces[0]);
-        SetColumn(row, 1, ids::kColFiberResult, pieces[1]);
-        SetColumn(row, 2, ids::kColFiberLoss, pieces[2]);
-        SetColumn(row, 3, ids::kColFiberLimit, pieces[3]);
-        SetColumn(row, 4, ids::kColFiberMargin, pieces[4]);
-        SetColumn(row, 5, cable[cable_el::kType] == "Fiber" ? ids::kColFiberType : ids::kColCopperType, std::string());
-        break;
-    }
-    case RowLayout::NoRow:
-        row[result_el::kName].clear();
-        break;
-    }
+    rule->layout(RowItem{row, value, n, *this, *rule});
 }
