@@ -251,8 +251,6 @@ int CQuorvex::ReceiveList(const std::string& command0, MemoryFile& reply, std::s
 
 int CQuorvex::ReadCatalog(UploadMode mode)
 {
-    CNoProgress none;
-    IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
     // The tests each job offers after its list; they replace the job list's counts.
     std::vector<int> offered;
     // Without the job list's totals (no job list read), each list must hold at least the
@@ -263,13 +261,11 @@ int CQuorvex::ReadCatalog(UploadMode mode)
     CStatusBarText statusText(ids::kReadingTestList);
     if (mode == kUploadPicked && m_ctx.picker) m_ctx.picker->Reset();
 
-    std::vector<ListedTest> pickRows;
-    int result = 0;
-    bool cancelled = false;
+    ListingRun run;
+    run.mode = mode;
     int stopped = 0;  // the code that ended an exchange: a cancel, a hang-up, a flood
     int lastSend = 0;
     int status = 0;
-    StringId lastMessage = ids::kListedTest;
 
     for (std::size_t j = 0; j < m_JobNames.size(); ++j) {
         const std::string& job = m_JobNames[j];
@@ -283,7 +279,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
             break;
         }
         if (!whole) {
-            result = -1;
+            run.result = -1;
             break;
         }
 
@@ -296,57 +292,64 @@ int CQuorvex::ReadCatalog(UploadMode mode)
             break;
         }
         if (received <= 1) {
-            result = -1;
+            run.result = -1;
             break;
         }
 
-        int jobCount = 0;
-        int listed = 0;  // every test line, deleted ones and those the mode drops included
-        for (const std::string& line : ReplyLines(reply)) {
-            const std::vector<std::string> f = Fields(line);
-            if (f.size() < 6) continue;
-            ++listed;
-            std::optional<quorvex::CatalogueEntry> entry = quorvex::ReadCatalogueFields(f);
-            if (!entry) continue;
-            entry->test.job = job;
-            const FateEffect& effect = EffectOf(quorvex::FateOf(*entry, mode));
-            if (effect.logsBadName) theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
-            if (effect.offered) {
-                OfferTest(entry->test, entry->letter, mode, pickRows);
-                ++result;
-                ++jobCount;
-            }
-            if (effect.leaves != 0) lastMessage = effect.leaves;
-            if (!effect.asksCancel) continue;
-            if (progress.CheckCancel()) {
-                cancelled = true;
-                break;
-            }
-            progress.SetMessage(FormatInserts(theGlobals.String(lastMessage), {entry->test.name}));
-        }
-        offered.push_back(jobCount);
+        const int before = run.result;
+        const int listed = ReadListLines(job, reply, run);
+        offered.push_back(run.result - before);
         // A test list cut at its bound, or shorter than its job's count, leaves tests of the
         // tester behind without a word: the upload stops instead, keeping what was stored.
         const bool cut = static_cast<std::size_t>(received) >= bound;
-        if (!cancelled && (cut || listed < announced)) {
-            result = ListingShort("JFL," + job, announced, listed, cut);
+        if (!run.cancelled && (cut || listed < announced)) {
+            run.result = ListingShort("JFL," + job, announced, listed, cut);
             break;
         }
     }
     m_JobCounts = std::move(offered);
-    if (cancelled) result = -1;
+    int result = run.cancelled ? -1 : run.result;
     if (stopped != 0) {
         if (stopped != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(stopped, status, "%s %d", "Quorvex", 1132);
         result = -1;
     }
 
-    if (mode == kUploadPicked && result > 0 && !TakePicked(pickRows)) result = -1;
+    if (mode == kUploadPicked && result > 0 && !TakePicked(run.pickRows)) result = -1;
     // A test list that could not be sent leaves the listing incomplete: a failure, logged.
     if (lastSend < 0 && !comm::EndsExchange(lastSend)) {
         theGlobals.m_ErrorList.AddCommError(lastSend, status, "%s %d", "Quorvex", 1132);
         result = -1;
     }
     return result;
+}
+
+int CQuorvex::ReadListLines(const std::string& job, MemoryFile& reply, ListingRun& run)
+{
+    CNoProgress none;
+    IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
+    int listed = 0;
+    for (const std::string& line : ReplyLines(reply)) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 6) continue;
+        ++listed;
+        std::optional<quorvex::CatalogueEntry> entry = quorvex::ReadCatalogueFields(f);
+        if (!entry) continue;
+        entry->test.job = job;
+        const FateEffect& effect = EffectOf(quorvex::FateOf(*entry, run.mode));
+        if (effect.logsBadName) theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
+        if (effect.offered) {
+            OfferTest(entry->test, entry->letter, run.mode, run.pickRows);
+            ++run.result;
+        }
+        if (effect.leaves != 0) run.lastMessage = effect.leaves;
+        if (!effect.asksCancel) continue;
+        if (progress.CheckCancel()) {
+            run.cancelled = true;
+            break;
+        }
+        progress.SetMessage(FormatInserts(theGlobals.String(run.lastMessage), {entry->test.name}));
+    }
+    return listed;
 }
 
 void CQuorvex::OfferTest(const ListedTest& test, const std::string& letter, UploadMode mode,

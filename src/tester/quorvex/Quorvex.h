@@ -132,6 +132,17 @@ private:
     // The job's list, the command sent again while the reply is empty or the tester's refusal
     // and the attempts allow: the bytes received, or the code that ended the exchange.
     int ReceiveList(const std::string& command, MemoryFile& reply, std::size_t bound, int attempts, int& status);
+    // What the test lists of one listing share, from job to job.
+    struct ListingRun {
+        UploadMode mode = kUploadAll;
+        int result = 0;  // the tests listed, or offered in mode 3
+        bool cancelled = false;
+        StringId lastMessage = ids::kListedTest;  // shown again for a line the mode drops
+        std::vector<ListedTest> pickRows;
+    };
+    // Reads one job's test list into the listing: the number of its test lines, deleted ones
+    // and those the mode drops included.
+    int ReadListLines(const std::string& job, MemoryFile& reply, ListingRun& run);
     // The store-all loop both roads share: a job per tester job under `receiving`, then each
     // listed test not yet stored fetched by `fetch` (0 or more taken, comm::kCancelled a stop,
     // other negatives a failure, logged with `failureTag`). The number stored, or -1.

@@ -190,21 +190,9 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
         m_ctx.picker->SetSecondColumn(PickSecondColumn::TestType);  // the listing names no cable
     }
 
-    std::string command = "CATALOG?";
     int status = 0;
     MemoryFile reply;
-    // The reply's bound grows with the count "MEMORY?" announced, so that a long catalogue is
-    // read whole; one that fills its bound may have been cut there and is refused.
-    const std::size_t bound = std::clamp(static_cast<std::size_t>(std::max(m_nAnnounced, 0LL)) * kCatalogLineBytes,
-                                         ITesterLink::kReplyBound, kMaxCatalogBytes);
-    int result = m_pLink->SendCommand(command, status);
-    if (IsSent(result, command)) {
-        m_pLink->Pause(kCatalogWaitMs);
-        result = m_pLink->ReceiveBlock(reply, status, kSettleMs, bound);
-        if (result > 0 && static_cast<std::size_t>(result) >= bound) result = comm::kEndlessReply;
-    } else {
-        result = SendFailure(result);
-    }
+    const int result = ReceiveCatalog(reply, status);
     if (result == comm::kCancelled) return -1;
     if (result < 0) {
         theGlobals.m_ErrorList.AddCommError(result, status, "%s %d", kTag, __LINE__);
@@ -255,14 +243,7 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
             }
         }
 
-        if (mode == kUploadPicked && listed > 0 && !failed && !cancelled) {
-            const std::optional<std::vector<int>> picked = m_ctx.picker ? m_ctx.picker->Show() : std::nullopt;
-            if (!picked) return -1;
-            for (int row : *picked) {
-                if (row < 0 || row >= static_cast<int>(offered.size())) continue;
-                ListTest(offered[static_cast<std::size_t>(row)]);
-            }
-        }
+        if (mode == kUploadPicked && listed > 0 && !failed && !cancelled && !TakePicked(offered)) return -1;
     } catch (const std::bad_alloc&) {
         failed = true;
     }
@@ -274,6 +255,31 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
         return kDriverFailure;
     }
     return cancelled ? -1 : listed;
+}
+
+int CTorVikPro::ReceiveCatalog(MemoryFile& reply, int& status)
+{
+    std::string command = "CATALOG?";
+    // The reply's bound grows with the count "MEMORY?" announced, so that a long catalogue is
+    // read whole; one that fills its bound may have been cut there and is refused.
+    const std::size_t bound = std::clamp(static_cast<std::size_t>(std::max(m_nAnnounced, 0LL)) * kCatalogLineBytes,
+                                         ITesterLink::kReplyBound, kMaxCatalogBytes);
+    const int sent = m_pLink->SendCommand(command, status);
+    if (!IsSent(sent, command)) return SendFailure(sent);
+    m_pLink->Pause(kCatalogWaitMs);
+    const int received = m_pLink->ReceiveBlock(reply, status, kSettleMs, bound);
+    return received > 0 && static_cast<std::size_t>(received) >= bound ? comm::kEndlessReply : received;
+}
+
+bool CTorVikPro::TakePicked(const std::vector<torvik::CatalogLine>& offered)
+{
+    const std::optional<std::vector<int>> picked = m_ctx.picker ? m_ctx.picker->Show() : std::nullopt;
+    if (!picked) return false;
+    for (int row : *picked) {
+        if (row < 0 || row >= static_cast<int>(offered.size())) continue;
+        ListTest(offered[static_cast<std::size_t>(row)]);
+    }
+    return true;
 }
 
 int CTorVikPro::TransferAll(const JobChoice& receiving, UploadMode)
