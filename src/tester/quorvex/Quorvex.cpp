@@ -2,7 +2,6 @@
 #include "tester/quorvex/Quorvex.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <optional>
 

@@ -81,18 +81,17 @@ public:
     int PrepareUploadFiles(std::string& testerId, std::string& testPath, std::string& cachePath, std::string& customPath);
     // The active named jobs of the test image, each with its record and test count; the
     // number of jobs, -1 for none, -801 out of memory.
-    int ReadImageJobList(UploadMode mode);
+    int ReadImageJobList(const quorvex::Images& images, UploadMode mode);
     // The text road's catalogue, written from each listed job's records; the number of tests
     // listed, -1 when the choose list was closed without OK.
-    int ReadImageCatalog(UploadMode mode);
+    int ReadImageCatalog(const quorvex::Images& images, UploadMode mode);
     // The text road's store-all step with the images as source, under the progress window.
-    int TransferAllFromImage(const JobChoice& receiving, UploadMode mode);
+    int TransferAllFromImage(const quorvex::Images& images, const JobChoice& receiving, UploadMode mode);
 
     ImageUploadPlaces m_imagePlaces;
     // Whether the tests decoded from images carry marginal (lower-case) result letters; set
     // from the tester's answer to "SSS" and kept for later decodings.
     int m_nMarginMarkFlag = 1;
-    quorvex::Images m_images;  // of the last receive, until its upload ends
     std::vector<quorvex::ImagePos> m_JobRecords;  // per job of m_JobNames on the image road
 
     // How this tester's replies are read: its curve points, the catalogue, the labels.
@@ -153,7 +152,8 @@ private:
     bool TakePicked(const std::vector<ListedTest>& pickRows);
     // Decodes the listed test's own record, writes it as transfer text, parses and stores it:
     // 0 stored (or found stored when written), 1 a line refused, -1 no record to decode.
-    int TransferTestFromImage(const ListedTest& listed, const quorvex::TextSettings& settings);
+    int TransferTestFromImage(const quorvex::Images& images, const ListedTest& listed,
+                              const quorvex::TextSettings& settings);
 
     quorvex::ParseContext m_recordContext;  // what the lines of the record file read so far left
 };

@@ -198,35 +198,30 @@ int CQuorvex::UploadImage(const JobChoice& receiving, std::string& testerId, Upl
         return -2;
     }
 
-    auto release = [this] { m_images = {}; };
-    if (int r = ReadImageFile(testPath, static_cast<std::size_t>(testLength), m_images.test, kTestImageTexts); r < 0)
+    // Read whole, the images live only for this upload.
+    quorvex::Images images;
+    if (int r = ReadImageFile(testPath, static_cast<std::size_t>(testLength), images.test, kTestImageTexts); r < 0)
         return r;
-    if (int r = ReadImageFile(cachePath, static_cast<std::size_t>(cableLength), m_images.cable, kCableImageTexts); r < 0) {
-        release();
+    if (int r = ReadImageFile(cachePath, static_cast<std::size_t>(cableLength), images.cable, kCableImageTexts); r < 0)
         return r;
-    }
-    m_images.cableRecords = cableLength / static_cast<int>(qimage::kCableRecordBytes);
+    images.cableRecords = cableLength / static_cast<int>(qimage::kCableRecordBytes);
     std::vector<std::uint8_t> custom;
-    if (int r = ReadImageFile(customPath, qimage::kCustomImageBytes, custom, kCustomImageTexts); r < 0) {
-        release();
-        return r;
-    }
-    std::copy_n(custom.begin(), qimage::kCustomImageBytes, m_images.custom.begin());
-    quorvex::RectifyImages(m_images, cableLength);
+    if (int r = ReadImageFile(customPath, qimage::kCustomImageBytes, custom, kCustomImageTexts); r < 0) return r;
+    std::copy_n(custom.begin(), qimage::kCustomImageBytes, images.custom.begin());
+    quorvex::RectifyImages(images, cableLength);
 
-    ReadImageJobList(mode);
-    int result = ReadImageCatalog(mode);
-    result = result == -1 ? 0 : TransferAllFromImage(receiving, mode);
+    ReadImageJobList(images, mode);
+    int result = ReadImageCatalog(images, mode);
+    result = result == -1 ? 0 : TransferAllFromImage(images, receiving, mode);
 
-    // The images were read whole: only the cache is worth keeping.
-    release();
+    // Only the cache is worth keeping.
     std::error_code ec;
     std::filesystem::remove(testPath, ec);
     std::filesystem::remove(customPath, ec);
     return result;
 }
 
-int CQuorvex::ReadImageJobList(UploadMode)
+int CQuorvex::ReadImageJobList(const quorvex::Images& images, UploadMode)
 {
     CStatusBarText statusText(ids::kReadingTestList);
     m_JobNames.clear();
@@ -236,7 +231,7 @@ int CQuorvex::ReadImageJobList(UploadMode)
     try {
         // Read from the records themselves rather than their text, so that each job keeps its
         // record; a job without a name could not be told apart from the text's blank line.
-        const std::span<const std::uint8_t> image(m_images.test);
+        const std::span<const std::uint8_t> image(images.test);
         for (quorvex::ImagePos job = quorvex::NextActiveJobRecord(image, std::nullopt); job;
              job = quorvex::NextActiveJobRecord(image, job)) {
             const std::string name = TesterText(quorvex::ImageJobName(image, *job));
@@ -257,7 +252,7 @@ int CQuorvex::ReadImageJobList(UploadMode)
     return m_JobNames.empty() ? -1 : static_cast<int>(m_JobNames.size());
 }
 
-int CQuorvex::ReadImageCatalog(UploadMode mode)
+int CQuorvex::ReadImageCatalog(const quorvex::Images& images, UploadMode mode)
 {
     std::vector<int> offered;
     ClearUploadLists();
@@ -269,11 +264,11 @@ int CQuorvex::ReadImageCatalog(UploadMode mode)
         for (std::size_t j = 0; j < m_JobNames.size(); ++j) {
             int jobCount = 0;
             const quorvex::ImagePos job = j < m_JobRecords.size() ? m_JobRecords[j] : std::nullopt;
-            for (quorvex::ImagePos test = job ? quorvex::NextTestOfJob(m_images.test, *job, std::nullopt) : std::nullopt;
-                 test; test = quorvex::NextTestOfJob(m_images.test, *job, test)) {
+            for (quorvex::ImagePos test = job ? quorvex::NextTestOfJob(images.test, *job, std::nullopt) : std::nullopt;
+                 test; test = quorvex::NextTestOfJob(images.test, *job, test)) {
                 // One test's line at a time, so that it stays with its record.
                 MemoryFile line;
-                quorvex::WriteCatalogEntry(m_images, *test, line);
+                quorvex::WriteCatalogEntry(images, *test, line);
                 if (line.data.empty()) continue;
                 line.data.pop_back();  // its line feed
                 std::vector<std::string> fields;
@@ -301,22 +296,23 @@ int CQuorvex::ReadImageCatalog(UploadMode mode)
     return result;
 }
 
-int CQuorvex::TransferAllFromImage(const JobChoice& receiving, UploadMode)
+int CQuorvex::TransferAllFromImage(const quorvex::Images& images, const JobChoice& receiving, UploadMode)
 {
     ProgressWindowScope window(m_imagePlaces, ids::kUploadProgressTitle);
     const quorvex::TextSettings settings{m_strModelName, quorvex::BuildFrequencyPlan(m_strModelName), m_nMarginMarkFlag};
     return StoreListed(
-        receiving, [&](const ListedTest& listed) { return TransferTestFromImage(listed, settings); }, 5196);
+        receiving, [&](const ListedTest& listed) { return TransferTestFromImage(images, listed, settings); }, 5196);
 }
 
-int CQuorvex::TransferTestFromImage(const ListedTest& listed, const quorvex::TextSettings& settings)
+int CQuorvex::TransferTestFromImage(const quorvex::Images& images, const ListedTest& listed,
+                                    const quorvex::TextSettings& settings)
 {
     ClearRecord();
     quorvex::ImageTest test;
-    if (!listed.testRecord || !quorvex::UnpackTestRecord(m_images.test, *listed.testRecord, test.work)) return -1;
+    if (!listed.testRecord || !quorvex::UnpackTestRecord(images.test, *listed.testRecord, test.work)) return -1;
     quorvex::DecodeSections(test.work);
     MemoryFile text;
-    quorvex::WriteTestText(text, test, m_images, settings);
+    quorvex::WriteTestText(text, test, images, settings);
     std::optional<ParsedTest> parsed = quorvex::ParseImageText(TesterText(text.data), NewParseContext());
     if (!parsed) return 1;
     m_Parsed = std::move(*parsed);
