@@ -39,6 +39,209 @@ std::vector<std::string> Pieces(const std::string& value, char separator)
     return pieces;
 }
 
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+
+// How a swept row names its pair, and after which row it is the far end's.
+enum class PairName { Pair, Combination, Ordered };
+enum class EndName { None, PastThePairs, PastTheCombinations, PastTwelve };
+
+struct ResultRule;
+
+// What a layout fills a results row from: the item's value text (its result cut off), its
+// row number within its measurement, and the working test's cable and pair texts.
+struct RowItem {
+    CResultRecord& row;
+    const std::string& value;
+    int n;
+    const CInstrument& instrument;
+    const ResultRule& rule;
+};
+using RowLayout = void (*)(const RowItem& item);
+
+struct ResultRule {
+    StringId label;
+    int driverKind = 0;  // 0: either driver
+    RowLayout layout;
+    std::size_t limit = kNoLimit;         // PairValueLimitRow: the cable element of the limit
+    StringId pairColumn = ids::kColPair;  // SweptRow
+    PairName pair = PairName::Pair;
+    EndName end = EndName::None;
+    bool needsPair = false;          // SweptRow: no row for an item without a pair name
+    bool lastModeUnlimited = false;  // FibreModeRow: the last of the four modes has no loss limit
+};
+
+std::string SweptPair(const CInstrument& instrument, const ResultRule& rule, int n, const std::string& value)
+{
+    switch (rule.pair) {
+    case PairName::Pair: return instrument.PairLabel(n);
+    case PairName::Combination: return instrument.PairCombinationLabel(n, value);
+    case PairName::Ordered: return instrument.OrderedPairLabel(n >= 12 ? n - 12 : n);
+    }
+    return {};
+}
+
+std::string SweptEnd(const CInstrument& instrument, EndName end, int n)
+{
+    int nearRows = 0;  // the rows of the near end; the rest are the far end's
+    switch (end) {
+    case EndName::None: return {};
+    case EndName::PastThePairs: nearRows = CountCablePairs(instrument.m_Cable); break;
+    // Two pairs make one combination.
+    case EndName::PastTheCombinations:
+        nearRows = instrument.CombinationCount() == 2 ? 1 : instrument.CombinationCount();
+        break;
+    case EndName::PastTwelve: nearRows = 12; break;
+    }
+    return theGlobals.String(n >= nearRows ? ids::kFarEnd : ids::kNearEnd);
+}
+
+// The pair, the value and the cable's limit (a rule without one: no limit column).
+void PairValueLimitRow(const RowItem& i)
+{
+    i.row[result_el::kNoColumns] = "3";
+    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i.row, 1, ids::kColValue, i.value);
+    if (i.rule.limit != kNoLimit) SetColumn(i.row, 2, ids::kColLimit, i.instrument.m_Cable[i.rule.limit]);
+}
+
+// The pair, the delay and its limit, the skew and its limit.
+void DelayAndSkewRow(const RowItem& i)
+{
+    const std::vector<std::string> pieces = Pieces(i.value, ',');
+    i.row[result_el::kNoColumns] = "5";
+    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i.row, 1, ids::kColValue, pieces.empty() ? std::string() : pieces[0]);
+    SetColumn(i.row, 2, ids::kColLimit, i.instrument.m_Cable[cable_el::kDlyLmt]);
+    SetColumn(i.row, 3, ids::kColValue, pieces.size() == 2 ? pieces[1] : std::string());
+    SetColumn(i.row, 4, ids::kColLimit, i.instrument.m_Cable[cable_el::kSkewLimit]);
+}
+
+void SingleValueRow(const RowItem& i)
+{
+    i.row[result_el::kNoColumns] = "1";
+    SetColumn(i.row, 0, ids::kColValue, i.value);
+}
+
+// The pair, the near end, the value, no frequency and the cable's ACR limit.
+void AcrWithoutFrequencyRow(const RowItem& i)
+{
+    i.row[result_el::kNoColumns] = "5";
+    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i.row, 1, ids::kColEnd, theGlobals.String(ids::kNearEnd));
+    SetColumn(i.row, 2, ids::kColValue, i.value);
+    SetColumn(i.row, 3, ids::kColFrequency, theGlobals.String(ids::kNotAvailable));
+    SetColumn(i.row, 4, ids::kColLimit, i.instrument.m_Cable[cable_el::kACRLmt]);
+}
+
+// The pair, the end, and the value's three pieces: frequency, value and limit.
+void SweptRow(const RowItem& i)
+{
+    const std::string pair = SweptPair(i.instrument, i.rule, i.n, i.value);
+    const std::vector<std::string> pieces = Pieces(i.value, ',');
+    i.row[result_el::kNoColumns] = "5";
+    if (pieces.size() != 3) {
+        i.row[result_el::kName].clear();
+        return;
+    }
+    SetColumn(i.row, 0, i.rule.pairColumn, pair);
+    SetColumn(i.row, 1, ids::kColEnd, SweptEnd(i.instrument, i.rule.end, i.n));
+    SetColumn(i.row, 2, ids::kColValue, pieces[1]);
+    SetColumn(i.row, 3, ids::kColFrequency, pieces[0]);
+    SetColumn(i.row, 4, ids::kColLimit, pieces[2]);
+    if (i.rule.needsPair && pair.empty()) i.row[result_el::kName].clear();
+}
+
+// "mode:loss", with the cable's loss limit.
+void FibreModeRow(const RowItem& i)
+{
+    const std::vector<std::string> parts = Pieces(i.value, ':');
+    i.row[result_el::kNoColumns] = "6";
+    if (parts.size() != 2) {
+        i.row[result_el::kName].clear();
+        return;
+    }
+    std::string column3 = i.instrument.m_Cable[cable_el::kOhmsLmt];
+    if (i.rule.lastModeUnlimited && ParseIntLoose(parts[0]) == 3) {
+        column3 = theGlobals.String(ids::kNotAvailable);
+        i.row[result_el::kResult] = "X";
+    }
+    SetColumn(i.row, 0, ids::kColFiberName, theGlobals.String(ids::kNotAvailable));
+    SetColumn(i.row, 1, ids::kColFiberResult, std::string());
+    SetColumn(i.row, 2, ids::kColFiberLoss, parts[0]);
+    SetColumn(i.row, 3, ids::kColFiberLimit, column3);
+    SetColumn(i.row, 4, ids::kColFiberMargin, std::string());
+    SetColumn(i.row, 5, ids::kColFiberType, parts[1]);
+}
+
+// The pair, the value, the low and the high limit.
+void ImpedanceRow(const RowItem& i)
+{
+    i.row[result_el::kNoColumns] = "5";
+    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i.row, 1, ids::kColValue, i.value);
+    SetColumn(i.row, 2, ids::kColLowLimit, i.instrument.m_Cable[cable_el::kLoImpLmt]);
+    SetColumn(i.row, 3, ids::kColHighLimit, i.instrument.m_Cable[cable_el::kHiImpLmt]);
+}
+
+// Five pieces: the fibre's name, result, loss, limit and margin.
+void FibreLossRow(const RowItem& i)
+{
+    const std::vector<std::string> pieces = Pieces(i.value, ',');
+    i.row[result_el::kNoColumns] = "6";
+    if (pieces.size() != 5) {
+        i.row[result_el::kName].clear();
+        return;
+    }
+    SetColumn(i.row, 0, ids::kColFiberName, pieces[0]);
+    SetColumn(i.row, 1, ids::kColFiberResult, pieces[1]);
+    SetColumn(i.row, 2, ids::kColFiberLoss, pieces[2]);
+    SetColumn(i.row, 3, ids::kColFiberLimit, pieces[3]);
+    SetColumn(i.row, 4, ids::kColFiberMargin, pieces[4]);
+    const bool fibre = i.instrument.m_Cable[cable_el::kType] == "Fiber";
+    SetColumn(i.row, 5, fibre ? ids::kColFiberType : ids::kColCopperType, std::string());
+}
+
+void NoRow(const RowItem& i)
+{
+    i.row[result_el::kName].clear();
+}
+
+// The layout of each measurement's results row, and of ACR for each driver (a driver without
+// a rule of its own writes no ACR row).
+constexpr ResultRule kResultRules[] = {
+    {.label = ids::kLabelResistance, .layout = PairValueLimitRow, .limit = cable_el::kOhmsLmt},
+    {.label = ids::kLabelLength, .layout = PairValueLimitRow, .limit = cable_el::kHiLngthLmt},
+    {.label = ids::kLabelCapacitance, .layout = PairValueLimitRow, .limit = cable_el::kCapLmt},
+    {.label = ids::kLabelNoise, .layout = PairValueLimitRow, .limit = kNoLimit},
+    {.label = ids::kLabelDelay, .layout = DelayAndSkewRow},
+    {.label = ids::kLabelH, .layout = SingleValueRow},
+    {.label = ids::kLabelAcr, .driverKind = kDriverTorVikPro, .layout = AcrWithoutFrequencyRow},
+    {.label = ids::kLabelAcr, .driverKind = kDriverQuorvex, .layout = SweptRow, .end = EndName::PastThePairs},
+    {.label = ids::kLabelAcr, .layout = NoRow},
+    {.label = ids::kLabelAttenuation, .layout = SweptRow},
+    {.label = ids::kLabelElfext, .layout = SweptRow, .pair = PairName::Ordered, .end = EndName::PastTwelve},
+    {.label = ids::kLabelReturnLoss, .layout = SweptRow, .pairColumn = ids::kColPairCombination,
+     .end = EndName::PastThePairs, .needsPair = true},
+    {.label = ids::kLabelNext, .layout = SweptRow, .pairColumn = ids::kColPairCombination,
+     .pair = PairName::Combination, .end = EndName::PastTheCombinations, .needsPair = true},
+    {.label = ids::kLabelPsAcr, .layout = SweptRow, .end = EndName::PastThePairs},
+    {.label = ids::kLabelPsFext, .layout = SweptRow, .end = EndName::PastThePairs},
+    {.label = ids::kLabelPsNext, .layout = SweptRow, .end = EndName::PastThePairs},
+    {.label = ids::kLabelFiberAutotest, .layout = FibreModeRow},
+    {.label = ids::kLabelFiberDiagnostic, .layout = FibreModeRow, .lastModeUnlimited = true},
+    {.label = ids::kLabelImpedance, .layout = ImpedanceRow},
+    {.label = ids::kLabelFiber, .layout = FibreLossRow},
+};
+
+// The first rule of the label for the driver or for any driver; null for a label without one.
+const ResultRule* RuleFor(StringId label, int driverKind)
+{
+    const auto rule = std::find_if(std::begin(kResultRules), std::end(kResultRules), [&](const ResultRule& r) {
+        return r.label == label && (r.driverKind == 0 || r.driverKind == driverKind);
+    });
+    return rule == std::end(kResultRules) ? nullptr : &*rule;
+}
+
 }  // namespace
 
 void CInstrument::LoadLabels()
@@ -228,137 +431,9 @@ void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, 
             kind = id;
             break;
         }
+    // A label without a rule keeps its row as it stands: the name and the result only.
+    const ResultRule* rule = RuleFor(kind, m_nDriverKind);
+    if (!rule) return;
 
-    const CCableRecord& cable = m_Cable;
-    const int pairCount = CountCablePairs(cable);
-    auto end = [](bool far) { return theGlobals.String(far ? ids::kFarEnd : ids::kNearEnd); };
-    // The four-column layout of the swept measurements: pair, end, value, frequency, limit.
-    auto swept = [&](StringId pairColumn, const std::string& pair, const std::string& endText) {
-        const std::vector<std::string> pieces = Pieces(value, ',');
-        row[result_el::kNoColumns] = "5";
-        if (pieces.size() != 3) {
-            row[result_el::kName].clear();
-            return;
-        }
-        SetColumn(row, 0, pairColumn, pair);
-        SetColumn(row, 1, ids::kColEnd, endText);
-        SetColumn(row, 2, ids::kColValue, pieces[1]);
-        SetColumn(row, 3, ids::kColFrequency, pieces[0]);
-        SetColumn(row, 4, ids::kColLimit, pieces[2]);
-    };
-
-    switch (kind) {
-    case ids::kLabelResistance:
-    case ids::kLabelLength:
-    case ids::kLabelCapacitance: {
-        const std::size_t limit = kind == ids::kLabelResistance ? cable_el::kOhmsLmt
-                                  : kind == ids::kLabelLength   ? cable_el::kHiLngthLmt
-                                                                : cable_el::kCapLmt;
-        row[result_el::kNoColumns] = "3";
-        SetColumn(row, 0, ids::kColPair, PairLabel(n));
-        SetColumn(row, 1, ids::kColValue, value);
-        SetColumn(row, 2, ids::kColLimit, cable[limit]);
-        break;
-    }
-    case ids::kLabelDelay: {
-        const std::vector<std::string> pieces = Pieces(value, ',');
-        row[result_el::kNoColumns] = "5";
-        SetColumn(row, 0, ids::kColPair, PairLabel(n));
-        SetColumn(row, 1, ids::kColValue, pieces.empty() ? std::string() : pieces[0]);
-        SetColumn(row, 2, ids::kColLimit, cable[cable_el::kDlyLmt]);
-        SetColumn(row, 3, ids::kColValue, pieces.size() == 2 ? pieces[1] : std::string());
-        SetColumn(row, 4, ids::kColLimit, cable[cable_el::kSkewLimit]);
-        break;
-    }
-    case ids::kLabelH:
-        row[result_el::kNoColumns] = "1";
-        SetColumn(row, 0, ids::kColValue, value);
-        break;
-    case ids::kLabelAcr:
-        if (m_nDriverKind == kDriverTorVikPro) {
-            row[result_el::kNoColumns] = "5";
-            SetColumn(row, 0, ids::kColPair, PairLabel(n));
-            SetColumn(row, 1, ids::kColEnd, theGlobals.String(ids::kNearEnd));
-            SetColumn(row, 2, ids::kColValue, value);
-            SetColumn(row, 3, ids::kColFrequency, theGlobals.String(ids::kNotAvailable));
-            SetColumn(row, 4, ids::kColLimit, cable[cable_el::kACRLmt]);
-        } else if (m_nDriverKind == kDriverQuorvex) {
-            swept(ids::kColPair, PairLabel(n), end(n >= pairCount));
-        } else {
-            row[result_el::kName].clear();
-        }
-        break;
-    case ids::kLabelAttenuation:
-        swept(ids::kColPair, PairLabel(n), std::string());
-        break;
-    case ids::kLabelElfext:
-        swept(ids::kColPair, OrderedPairLabel(n >= 12 ? n - 12 : n), end(n >= 12));
-        break;
-    case ids::kLabelReturnLoss:
-    case ids::kLabelNext: {
-        const bool next = kind == ids::kLabelNext;
-        int c = CombinationCount();
-        if (c == 2) c = 1;
-        const std::string pair = next ? PairCombinationLabel(n, value) : PairLabel(n);
-        swept(ids::kColPairCombination, pair, end(n >= (next ? c : pairCount)));
-        if (pair.empty()) row[result_el::kName].clear();
-        break;
-    }
-    case ids::kLabelPsAcr:
-    case ids::kLabelPsFext:
-    case ids::kLabelPsNext:
-        swept(ids::kColPair, PairLabel(n), end(n >= pairCount));
-        break;
-    case ids::kLabelFiberAutotest:
-    case ids::kLabelFiberDiagnostic: {
-        const std::vector<std::string> parts = Pieces(value, ':');
-        row[result_el::kNoColumns] = "6";
-        if (parts.size() != 2) {
-            row[result_el::kName].clear();
-            break;
-        }
-        std::string column3 = cable[cable_el::kOhmsLmt];
-        // The last of the four fibre modes has no loss limit.
-        if (kind == ids::kLabelFiberDiagnostic && ParseIntLoose(parts[0]) == 3) {
-            column3 = theGlobals.String(ids::kNotAvailable);
-            row[result_el::kResult] = "X";
-        }
-        SetColumn(row, 0, ids::kColFiberName, theGlobals.String(ids::kNotAvailable));
-        SetColumn(row, 1, ids::kColFiberResult, std::string());
-        SetColumn(row, 2, ids::kColFiberLoss, parts[0]);
-        SetColumn(row, 3, ids::kColFiberLimit, column3);
-        SetColumn(row, 4, ids::kColFiberMargin, std::string());
-        SetColumn(row, 5, ids::kColFiberType, parts[1]);
-        break;
-    }
-    case ids::kLabelImpedance:
-        row[result_el::kNoColumns] = "5";
-        SetColumn(row, 0, ids::kColPair, PairLabel(n));
-        SetColumn(row, 1, ids::kColValue, value);
-        SetColumn(row, 2, ids::kColLowLimit, cable[cable_el::kLoImpLmt]);
-        SetColumn(row, 3, ids::kColHighLimit, cable[cable_el::kHiImpLmt]);
-        break;
-    case ids::kLabelNoise:
-        row[result_el::kNoColumns] = "3";
-        SetColumn(row, 0, ids::kColPair, PairLabel(n));
-        SetColumn(row, 1, ids::kColValue, value);
-        break;
-    case ids::kLabelFiber: {
-        const std::vector<std::string> pieces = Pieces(value, ',');
-        row[result_el::kNoColumns] = "6";
-        if (pieces.size() != 5) {
-            row[result_el::kName].clear();
-            break;
-        }
-        SetColumn(row, 0, ids::kColFiberName, pieces[0]);
-        SetColumn(row, 1, ids::kColFiberResult, pieces[1]);
-        SetColumn(row, 2, ids::kColFiberLoss, pieces[2]);
-        SetColumn(row, 3, ids::kColFiberLimit, pieces[3]);
-        SetColumn(row, 4, ids::kColFiberMargin, pieces[4]);
-        SetColumn(row, 5, cable[cable_el::kType] == "Fiber" ? ids::kColFiberType : ids::kColCopperType, std::string());
-        break;
-    }
-    default:
-        break;
-    }
+    rule->layout(RowItem{row, value, n, *this, *rule});
 }

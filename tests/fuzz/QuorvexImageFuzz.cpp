@@ -12,7 +12,8 @@
 
 #include "QuorvexImageInput.h"
 #include "database/ProgramGlobals.h"
-#include "tester/quorvex/Quorvex.h"
+#include "tester/quorvex/QuorvexImageText.h"
+#include "tester/quorvex/QuorvexParse.h"
 
 namespace {
 
@@ -21,26 +22,27 @@ constexpr std::pair<std::size_t, std::size_t> kIndexBlocks[] = {
     {188, 6}, {226, 6}, {260, 4}, {286, 4}, {304, 4}, {322, 4}, {348, 4}, {404, 4},
     {430, 4}, {456, 4}, {474, 4}, {512, 12}, {586, 12}, {644, 4}, {670, 4}};
 
-void DecodeTest(CQuorvex& q, std::size_t test)
+void DecodeTest(const quorvex::Images& images, quorvex::TextSettings& settings, std::size_t test)
 {
-    if (!q.UnpackTestRecord(test)) return;
-    q.DecodeSections();
-    q.FillTestCable();
-    const std::span<const std::uint8_t> work(q.m_WorkRecord);
-    CQuorvex::SplitImageTime(static_cast<std::uint32_t>(qimage::Long(work, 6)));
+    quorvex::ImageTest written;
+    if (!quorvex::UnpackTestRecord(images.test, test, written.work)) return;
+    quorvex::DecodeSections(written.work);
+    quorvex::FillTestCable(images, written.work, written.cable);
+    const std::span<const std::uint8_t> work(written.work.bytes);
+    quorvex::SplitImageTime(static_cast<std::uint32_t>(qimage::Long(work, 6)));
     for (auto [offset, count] : kIndexBlocks) {
         for (std::size_t i = 0; i < count; ++i) {
             const int index = qimage::Word(work, offset + 2 * i);
             CableLimits limits;
-            q.LimitAt(index, limits, q.m_TestCable);
-            q.IsExemptFrequency(index);
+            quorvex::LimitAt(settings.plan, index, limits, written.cable);
+            quorvex::IsExemptFrequency(written.cable, index);
         }
     }
     quorvex::ParseContext ctx;
-    ctx.curvePoints = q.m_strModelName == "QX2731" ? 13 : 11;
-    ctx.marginMarkFlag = q.m_WorkRecord[20] & 2 ? 0 : 1;  // some byte of the input picks it
+    ctx.curvePoints = settings.model == "QX2731" ? 13 : 11;
+    settings.marginMarkFlag = written.work.bytes[20] & 2 ? 0 : 1;  // some byte of the input picks it
     MemoryFile text;
-    q.WriteTestText(text, ctx);
+    quorvex::WriteTestText(text, written, images, settings);
     quorvex::ParseImageText(text.data, ctx);
 }
 
@@ -49,25 +51,28 @@ void DecodeTest(CQuorvex& q, std::size_t test)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QuorvexImageInput in = UnframeImages(data, size);
-    CQuorvex q(nullptr, nullptr, nullptr);
-    q.m_strModelName = in.model;
-    q.m_pTestImage.assign(in.test.begin(), in.test.end());
-    q.m_pCableImage.assign(in.cable.begin(), in.cable.end());
-    q.m_nCableRecords = static_cast<int>(in.cable.size() / qimage::kCableRecordBytes);
-    std::copy_n(in.custom.begin(), std::min(in.custom.size(), q.m_CustomCables.size()), q.m_CustomCables.begin());
-    q.RectifyImages(static_cast<int>(in.cable.size()));
-    q.BuildFrequencyPlan();
+    quorvex::Images images;
+    images.test.assign(in.test.begin(), in.test.end());
+    images.cable.assign(in.cable.begin(), in.cable.end());
+    images.cableRecords = static_cast<int>(in.cable.size() / qimage::kCableRecordBytes);
+    std::copy_n(in.custom.begin(), std::min(in.custom.size(), images.custom.size()), images.custom.begin());
+    quorvex::RectifyImages(images, static_cast<int>(in.cable.size()));
+    const std::span<const std::uint8_t> image(images.test);
+    quorvex::TextSettings settings{in.model, quorvex::BuildFrequencyPlan(in.model)};
 
-    for (auto at = q.FirstImageRecord(); at; at = q.NextImageRecord(*at)) q.IsDeletedRecord(*at);
-    for (auto job = q.NextActiveJobRecord(std::nullopt); job; job = q.NextActiveJobRecord(job)) q.ImageJobName(*job);
+    for (auto at = quorvex::FirstImageRecord(image); at; at = quorvex::NextImageRecord(image, *at))
+        quorvex::IsDeletedRecord(image, *at);
+    for (auto job = quorvex::NextActiveJobRecord(image, std::nullopt); job; job = quorvex::NextActiveJobRecord(image, job))
+        quorvex::ImageJobName(image, *job);
     MemoryFile list;
-    q.WriteJobListText(list);
-    for (auto job = q.NextJobRecord(std::nullopt); job; job = q.NextJobRecord(job)) {
-        q.WriteCatalogLine(*job, kUploadAll, list);
+    quorvex::WriteJobListText(image, list);
+    for (auto job = quorvex::NextJobRecord(image, std::nullopt); job; job = quorvex::NextJobRecord(image, job)) {
+        quorvex::WriteCatalogLine(images, *job, list);
         int tests = 0;
         int passed = 0;
-        q.CountJobTests(*job, true, tests, passed);
-        for (auto test = q.NextTestOfJob(*job, std::nullopt); test; test = q.NextTestOfJob(*job, test)) DecodeTest(q, *test);
+        quorvex::CountJobTests(image, *job, true, tests, passed);
+        for (auto test = quorvex::NextTestOfJob(image, *job, std::nullopt); test; test = quorvex::NextTestOfJob(image, *job, test))
+            DecodeTest(images, settings, *test);
     }
     // Tests without a cable record are logged; the list would grow from input to input.
     theGlobals.m_ErrorList.DeleteAll();

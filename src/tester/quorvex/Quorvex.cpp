@@ -2,7 +2,6 @@
 #include "tester/quorvex/Quorvex.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <optional>
 
@@ -43,12 +42,6 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-std::string ToUpperLetter(const std::string& letter)
-{
-    if (letter.size() != 1) return letter;
-    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))));
-}
-
 // A count the tester announces, read as a whole number at the start of the text (0 when it
 // begins with none); nullopt when it lies outside 0 to CQuorvex::kMaxCount, which no tester
 // reaches: such a line is malformed, not a number to compute with.
@@ -59,6 +52,28 @@ std::optional<int> ParseCount(const std::string& text)
     return static_cast<int>(n);
 }
 
+// What a test line's fate does to the listing.
+struct FateEffect {
+    quorvex::LineFate fate;
+    bool offered;      // listed, or a row of the choose list in mode 3
+    bool logsBadName;
+    bool asksCancel;   // then shows the progress message with the line's test name
+    StringId leaves;   // the progress message from this line on; 0 keeps the last one
+};
+
+constexpr FateEffect kFateEffects[] = {
+    {quorvex::LineFate::BadName, false, true, false, 0},
+    {quorvex::LineFate::Dropped, false, false, true, 0},
+    {quorvex::LineFate::Deleted, false, false, false, ids::kSkippedDeletedTest},
+    {quorvex::LineFate::Listed, true, false, true, ids::kListedTest},
+};
+
+const FateEffect& EffectOf(quorvex::LineFate fate)
+{
+    return *std::find_if(std::begin(kFateEffects), std::end(kFateEffects),
+                         [fate](const FateEffect& e) { return e.fate == fate; });
+}
+
 }  // namespace
 
 CQuorvex::CQuorvex(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context)
@@ -66,15 +81,6 @@ CQuorvex::CQuorvex(IUploadDocument* document, CSerialDriver* serial, SerialSetti
 {
     m_imagePlaces.freeBytes = FreeBytes;
     m_imagePlaces.cacheFolder = CacheFolder;
-}
-
-bool CQuorvex::IsFitForCommand(const std::string& name) const
-{
-    // A comma would shift the command's fields; a control character could end it early.
-    return std::none_of(name.begin(), name.end(), [](char ch) {
-        const auto u = static_cast<unsigned char>(ch);
-        return ch == ',' || u < 0x20 || u == 0x7F;
-    });
 }
 
 std::size_t CQuorvex::ListingBound(int count)
@@ -188,7 +194,7 @@ int CQuorvex::ReadJobList(UploadMode)
         listed = std::min(listed + *tests, kMaxCount);
         const int offered = *tests - *deleted;
         if (f[0].empty() || *tests <= 0 || offered <= 0) continue;
-        if (!IsFitForCommand(f[0])) {
+        if (!quorvex::IsFitForCommand(f[0])) {
             theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
             continue;
         }
@@ -208,10 +214,42 @@ int CQuorvex::ReadJobList(UploadMode)
     return sent;
 }
 
+int CQuorvex::SendListCommand(const std::string& command0, int& attempts, int& status, bool& whole)
+{
+    std::string command = command0;
+    int sent = m_pLink->SendCommand(command, status);
+    while (sent < 0 && !comm::EndsExchange(sent) && attempts < 4) {
+        m_pLink->Pause(50);
+        command = command0;
+        sent = m_pLink->SendCommand(command, status);
+        ++attempts;
+    }
+    whole = sent == static_cast<int>(command.size());
+    return sent;
+}
+
+int CQuorvex::ReceiveList(const std::string& command0, MemoryFile& reply, std::size_t bound, int attempts, int& status)
+{
+    int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
+    auto taken = [&] {
+        if (received <= 1) return false;
+        const std::vector<std::string> lines = ReplyLines(reply);
+        return lines.empty() || !IsErrorReply(lines.front());
+    };
+    while (!comm::EndsExchange(received) && !taken()) {
+        // The last resend's answer is left unread; the next command's send flushes it.
+        std::string command = command0;
+        m_pLink->SendCommand(command, status);
+        m_pLink->Pause(750);
+        attempts += 2;
+        if (attempts >= 4) break;
+        received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
+    }
+    return received;
+}
+
 int CQuorvex::ReadCatalog(UploadMode mode)
 {
-    CNoProgress none;
-    IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
     // The tests each job offers after its list; they replace the job list's counts.
     std::vector<int> offered;
     // Without the job list's totals (no job list read), each list must hold at least the
@@ -222,110 +260,60 @@ int CQuorvex::ReadCatalog(UploadMode mode)
     CStatusBarText statusText(ids::kReadingTestList);
     if (mode == kUploadPicked && m_ctx.picker) m_ctx.picker->Reset();
 
-    std::vector<ListedTest> pickRows;
-    int result = 0;
-    bool cancelled = false;
+    ListingRun run;
+    run.mode = mode;
     int stopped = 0;  // the code that ended an exchange: a cancel, a hang-up, a flood
     int lastSend = 0;
     int status = 0;
-    StringId lastMessage = ids::kListedTest;
 
     for (std::size_t j = 0; j < m_JobNames.size(); ++j) {
         const std::string& job = m_JobNames[j];
         m_pDocument->SelectJobNodeByName(job);
-        const std::string command0 = "JFL," + job + ",ALL";
-        std::string command = command0;
+        const std::string command = "JFL," + job + ",ALL";
         int attempts = 0;
-        lastSend = m_pLink->SendCommand(command, status);
-        while (lastSend < 0 && !comm::EndsExchange(lastSend) && attempts < 4) {
-            m_pLink->Pause(50);
-            command = command0;
-            lastSend = m_pLink->SendCommand(command, status);
-            ++attempts;
-        }
+        bool whole = false;
+        lastSend = SendListCommand(command, attempts, status, whole);
         if (comm::EndsExchange(lastSend)) {
             stopped = lastSend;
             break;
         }
-        if (lastSend != static_cast<int>(command.size())) {
-            result = -1;
+        if (!whole) {
+            run.result = -1;
             break;
         }
 
         MemoryFile reply;
         const int announced = m_JobAnnounced[j];
         const std::size_t bound = ListingBound(announced);
-        int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
-        auto taken = [&] {
-            if (received <= 1) return false;
-            const std::vector<std::string> lines = ReplyLines(reply);
-            return lines.empty() || !IsErrorReply(lines.front());
-        };
-        while (!comm::EndsExchange(received) && !taken()) {
-            // The last resend's answer is left unread; the next command's send flushes it.
-            command = command0;
-            m_pLink->SendCommand(command, status);
-            m_pLink->Pause(750);
-            attempts += 2;
-            if (attempts >= 4) break;
-            received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
-        }
+        const int received = ReceiveList(command, reply, bound, attempts, status);
         if (comm::EndsExchange(received)) {
             stopped = received;
             break;
         }
         if (received <= 1) {
-            result = -1;
+            run.result = -1;
             break;
         }
 
-        int jobCount = 0;
-        int listed = 0;  // every test line, deleted ones and those the mode drops included
-        for (const std::string& line : ReplyLines(reply)) {
-            const std::vector<std::string> f = Fields(line);
-            if (f.size() < 6) continue;
-            ++listed;
-            std::optional<CatalogueEntry> entry = ReadCatalogueFields(f);
-            if (!entry) continue;
-            const std::string& name = entry->test.name;
-            if (!IsFitForCommand(name)) {
-                theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
-                continue;
-            }
-            entry->test.job = job;
-            if (KeptByMode(entry->letter, mode)) {
-                if (entry->deleted) {
-                    lastMessage = ids::kSkippedDeletedTest;
-                    continue;
-                }
-                OfferTest(entry->test, entry->letter, mode, pickRows);
-                ++result;
-                ++jobCount;
-                lastMessage = ids::kListedTest;
-            }
-            if (progress.CheckCancel()) {
-                cancelled = true;
-                break;
-            }
-            progress.SetMessage(FormatInserts(theGlobals.String(lastMessage), {name}));
-        }
-        offered.push_back(jobCount);
+        const int before = run.result;
+        const int listed = ReadListLines(job, reply, run);
+        offered.push_back(run.result - before);
         // A test list cut at its bound, or shorter than its job's count, leaves tests of the
         // tester behind without a word: the upload stops instead, keeping what was stored.
         const bool cut = static_cast<std::size_t>(received) >= bound;
-        if (!cancelled && (cut || listed < announced)) {
-            result = ListingShort("JFL," + job, announced, listed, cut);
+        if (!run.cancelled && (cut || listed < announced)) {
+            run.result = ListingShort("JFL," + job, announced, listed, cut);
             break;
         }
     }
     m_JobCounts = std::move(offered);
-    if (cancelled) result = -1;
+    int result = run.cancelled ? -1 : run.result;
     if (stopped != 0) {
         if (stopped != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(stopped, status, "%s %d", "Quorvex", 1132);
         result = -1;
     }
 
-    if (mode == kUploadPicked && result > 0 && !TakePicked(pickRows)) result = -1;
+    if (mode == kUploadPicked && result > 0 && !TakePicked(run.pickRows)) result = -1;
     // A test list that could not be sent leaves the listing incomplete: a failure, logged.
     if (lastSend < 0 && !comm::EndsExchange(lastSend)) {
         theGlobals.m_ErrorList.AddCommError(lastSend, status, "%s %d", "Quorvex", 1132);
@@ -334,27 +322,33 @@ int CQuorvex::ReadCatalog(UploadMode mode)
     return result;
 }
 
-std::optional<CQuorvex::CatalogueEntry> CQuorvex::ReadCatalogueFields(const std::vector<std::string>& f)
+int CQuorvex::ReadListLines(const std::string& job, MemoryFile& reply, ListingRun& run)
 {
-    if (f.size() < 6) return std::nullopt;
-    CatalogueEntry entry;
-    entry.test.name = f[0];
-    entry.test.cable = f[1].empty() ? "CUSTOM" : f[1];
-    std::vector<std::string> parts;
-    SplitString(parts, f[2], '/');
-    if (parts.size() == 3) entry.test.date = parts[2] + parts[0] + parts[1];
-    entry.test.time = f[3];
-    entry.letter = f[4];
-    entry.deleted = f[5] == "D";
-    if (entry.test.name.empty() || entry.test.date.empty() || entry.test.time.empty() || entry.letter.empty())
-        return std::nullopt;
-    return entry;
-}
-
-bool CQuorvex::KeptByMode(const std::string& letter, UploadMode mode)
-{
-    const std::string upper = ToUpperLetter(letter);
-    return mode == kUploadPassed ? upper == "P" : mode == kUploadFailed ? upper == "F" : true;
+    CNoProgress none;
+    IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
+    int listed = 0;
+    for (const std::string& line : ReplyLines(reply)) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 6) continue;
+        ++listed;
+        std::optional<quorvex::CatalogueEntry> entry = quorvex::ReadCatalogueFields(f);
+        if (!entry) continue;
+        entry->test.job = job;
+        const FateEffect& effect = EffectOf(quorvex::FateOf(*entry, run.mode));
+        if (effect.logsBadName) theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
+        if (effect.offered) {
+            OfferTest(entry->test, entry->letter, run.mode, run.pickRows);
+            ++run.result;
+        }
+        if (effect.leaves != 0) run.lastMessage = effect.leaves;
+        if (!effect.asksCancel) continue;
+        if (progress.CheckCancel()) {
+            run.cancelled = true;
+            break;
+        }
+        progress.SetMessage(FormatInserts(theGlobals.String(run.lastMessage), {entry->test.name}));
+    }
+    return listed;
 }
 
 void CQuorvex::OfferTest(const ListedTest& test, const std::string& letter, UploadMode mode,

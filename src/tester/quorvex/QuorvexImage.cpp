@@ -1,10 +1,10 @@
-// Reading a QUORVEX tester's memory images: turning their numbers into the PC's order, the
-// walk over the test image's record chain, unpacking a test record with its sections, the
-// cable record of a test, and the tester's calendar. Nothing is read outside an image.
-#include "tester/quorvex/Quorvex.h"
+// Reading a QUORVEX tester's memory images. Nothing is read outside an image.
+#include "tester/quorvex/QuorvexImage.h"
 
 #include <algorithm>
 #include <cassert>
+
+namespace quorvex {
 
 using namespace qimage;
 
@@ -52,6 +52,16 @@ bool IsTestBody(std::span<const std::uint8_t> body)
     return body.size() >= kTestFixedBytes && (UWord(body, kTestFirstWord) & kTestRecordBit) != 0;
 }
 
+// The next record after `position` (from the start of the chain when it is none) that is wanted.
+template <typename Wanted>
+ImagePos NextRecord(std::span<const std::uint8_t> image, ImagePos position, Wanted wanted)
+{
+    for (ImagePos at = position ? NextImageRecord(image, *position) : FirstImageRecord(image); at;
+         at = NextImageRecord(image, *at))
+        if (wanted(RecordKind(image, *at), ImageBody(image, *at))) return at;
+    return std::nullopt;
+}
+
 void RectifyTestFields(std::span<std::uint8_t> body)
 {
     for (std::size_t offset : kFixedWords) Reverse(body, offset, 2);
@@ -86,9 +96,9 @@ constexpr std::array<int, 12> kLeapMonths = {31, 29, 31, 30, 31, 30, 31, 31, 30,
 
 }  // namespace
 
-int CQuorvex::RectifyImages(int cableLength)
+int RectifyImages(Images& images, int cableLength)
 {
-    const std::span<std::uint8_t> image(m_pTestImage);
+    const std::span<std::uint8_t> image(images.test);
     int converted = 0;
     // The same walk as FirstImageRecord and NextImageRecord, but on headers still in the
     // tester's order. A header is turned before its body is judged, so that the later walks
@@ -108,96 +118,90 @@ int CQuorvex::RectifyImages(int cableLength)
         }
         header = body + length;
     }
-    RectifyCableRecords(cableLength);
+    RectifyCableRecords(images, cableLength);
     return converted;
 }
 
-void CQuorvex::RectifyCableRecords(int cableLength)
+void RectifyCableRecords(Images& images, int cableLength)
 {
     const std::size_t announced = cableLength > 0 ? static_cast<std::size_t>(cableLength) / kCableRecordBytes : 0;
-    const std::size_t records = std::min(announced, m_pCableImage.size() / kCableRecordBytes);
-    const std::span<std::uint8_t> cables(m_pCableImage);
+    const std::size_t records = std::min(announced, images.cable.size() / kCableRecordBytes);
+    const std::span<std::uint8_t> cables(images.cable);
     for (std::size_t r = 0; r < records; ++r) RectifyCableRecord(cables.subspan(r * kCableRecordBytes, kCableRecordBytes));
-    const std::span<std::uint8_t> custom(m_CustomCables);
+    const std::span<std::uint8_t> custom(images.custom);
     for (std::size_t r = 0; r < kCustomCables; ++r) RectifyCableRecord(custom.subspan(r * kCableRecordBytes, kCableRecordBytes));
 }
 
-CQuorvex::ImagePos CQuorvex::FirstImageRecord() const
+ImagePos FirstImageRecord(std::span<const std::uint8_t> image)
 {
-    return RecordAt(m_pTestImage, 0);
+    return RecordAt(image, 0);
 }
 
-CQuorvex::ImagePos CQuorvex::NextImageRecord(std::size_t body) const
+ImagePos NextImageRecord(std::span<const std::uint8_t> image, std::size_t body)
 {
-    const auto bytes = BodyAt(m_pTestImage, body);
+    const auto bytes = BodyAt(image, body);
     assert(bytes && "a position the walk did not give");
     if (!bytes) return std::nullopt;
-    return RecordAt(m_pTestImage, body + bytes->size());
+    return RecordAt(image, body + bytes->size());
 }
 
-int CQuorvex::RecordKind(std::size_t body) const
+int RecordKind(std::span<const std::uint8_t> image, std::size_t body)
 {
-    if (!BodyAt(m_pTestImage, body)) return 0;
-    return UWord(m_pTestImage, body - kHeaderBytes) & kKindMask;
+    if (!BodyAt(image, body)) return 0;
+    return UWord(image, body - kHeaderBytes) & kKindMask;
 }
 
-bool CQuorvex::IsDeletedRecord(std::size_t body) const
+bool IsDeletedRecord(std::span<const std::uint8_t> image, std::size_t body)
 {
-    return (RecordKind(body) & 1) == 0;
+    return (RecordKind(image, body) & 1) == 0;
 }
 
-std::span<const std::uint8_t> CQuorvex::ImageBody(std::size_t body) const
+std::span<const std::uint8_t> ImageBody(std::span<const std::uint8_t> image, std::size_t body)
 {
-    return BodyAt(m_pTestImage, body).value_or(std::span<const std::uint8_t>{});
+    return BodyAt(image, body).value_or(std::span<const std::uint8_t>{});
 }
 
-std::string CQuorvex::ImageJobName(std::size_t job) const
+std::string ImageJobName(std::span<const std::uint8_t> image, std::size_t job)
 {
-    const std::span<const std::uint8_t> body = ImageBody(job);
-    return IsJobBody(body) ? TesterText(FieldText(body.subspan(kJobName))) : std::string();
+    const std::span<const std::uint8_t> body = ImageBody(image, job);
+    return IsJobBody(body) ? FieldText(body.subspan(kJobName)) : std::string();
 }
 
-CQuorvex::ImagePos CQuorvex::NextJobRecord(ImagePos position) const
+ImagePos NextJobRecord(std::span<const std::uint8_t> image, ImagePos position)
 {
-    for (ImagePos at = position ? NextImageRecord(*position) : FirstImageRecord(); at; at = NextImageRecord(*at))
-        if (RecordKind(*at) >= kKindDeleted && IsJobBody(ImageBody(*at))) return at;
-    return std::nullopt;
+    return NextRecord(image, position, [](int kind, auto body) { return kind >= kKindDeleted && IsJobBody(body); });
 }
 
-CQuorvex::ImagePos CQuorvex::NextActiveJobRecord(ImagePos position) const
+ImagePos NextActiveJobRecord(std::span<const std::uint8_t> image, ImagePos position)
 {
-    for (ImagePos at = position ? NextImageRecord(*position) : FirstImageRecord(); at; at = NextImageRecord(*at))
-        if (RecordKind(*at) == kKindActive && IsJobBody(ImageBody(*at))) return at;
-    return std::nullopt;
+    return NextRecord(image, position, [](int kind, auto body) { return kind == kKindActive && IsJobBody(body); });
 }
 
-CQuorvex::ImagePos CQuorvex::NextTestOfJob(std::size_t job, ImagePos position) const
+ImagePos NextTestOfJob(std::span<const std::uint8_t> image, std::size_t job, ImagePos position)
 {
-    const std::span<const std::uint8_t> jobBody = ImageBody(job);
+    const std::span<const std::uint8_t> jobBody = ImageBody(image, job);
     if (!IsJobBody(jobBody)) return std::nullopt;
     const std::uint16_t number = UWord(jobBody, kJobNumber);
-    for (ImagePos at = position ? NextImageRecord(*position) : FirstImageRecord(); at; at = NextImageRecord(*at)) {
-        const std::span<const std::uint8_t> body = ImageBody(*at);
-        if (RecordKind(*at) >= kKindDeleted && IsTestBody(body) && UWord(body, kTestJob) == number) return at;
-    }
-    return std::nullopt;
+    return NextRecord(image, position, [number](int kind, auto body) {
+        return kind >= kKindDeleted && IsTestBody(body) && UWord(body, kTestJob) == number;
+    });
 }
 
-int CQuorvex::CountJobTests(std::size_t job, bool activeOnly, int& tests, int& passed) const
+int CountJobTests(std::span<const std::uint8_t> image, std::size_t job, bool activeOnly, int& tests, int& passed)
 {
     tests = 0;
     passed = 0;
-    for (ImagePos at = NextTestOfJob(job, std::nullopt); at; at = NextTestOfJob(job, at)) {
-        if (activeOnly && IsDeletedRecord(*at)) continue;
+    for (ImagePos at = NextTestOfJob(image, job, std::nullopt); at; at = NextTestOfJob(image, job, at)) {
+        if (activeOnly && IsDeletedRecord(image, *at)) continue;
         ++tests;
-        if ((ImageBody(*at)[kTestResult] & 1) == 0) ++passed;
+        if ((ImageBody(image, *at)[kTestResult] & 1) == 0) ++passed;
     }
     return tests;
 }
 
-bool CQuorvex::HasTwoSets(std::size_t test) const
+bool HasTwoSets(std::span<const std::uint8_t> image, std::size_t test)
 {
-    const std::span<const std::uint8_t> body = ImageBody(test);
+    const std::span<const std::uint8_t> body = ImageBody(image, test);
     if (!IsTestBody(body)) return false;
     const std::uint16_t flags = UWord(body, kTestFlags) & ~kOmittedFromCatalogue;
     if ((flags & kRepeatedFlags) == 0) return false;
@@ -208,72 +212,71 @@ bool CQuorvex::HasTwoSets(std::size_t test) const
     return length == body.size();
 }
 
-bool CQuorvex::UnpackTestRecord(std::size_t test)
+bool UnpackTestRecord(std::span<const std::uint8_t> image, std::size_t test, WorkRecord& work)
 {
-    m_WorkRecord.fill(0);
-    m_nSetCount = 1;
-    const std::span<const std::uint8_t> body = ImageBody(test);
+    work.bytes.fill(0);
+    work.sets = 1;
+    const std::span<const std::uint8_t> body = ImageBody(image, test);
     if (!IsTestBody(body)) return false;
-    const int sets = HasTwoSets(test) ? 2 : 1;
-    std::copy_n(body.begin(), kTestFixedBytes, m_WorkRecord.begin());
+    const int sets = HasTwoSets(image, test) ? 2 : 1;
+    std::copy_n(body.begin(), kTestFixedBytes, work.bytes.begin());
     const std::uint16_t flags = UWord(body, kTestFlags);
     std::size_t from = kTestFixedBytes;
     for (const SectionLayout& section : kSections) {
         if (!section.always && (flags & section.flag) == 0) continue;
         const std::size_t bytes = section.bytes * (section.repeated ? static_cast<std::size_t>(sets) : 1);
         if (bytes > body.size() - from) {
-            m_WorkRecord.fill(0);
+            work.bytes.fill(0);
             return false;
         }
-        std::copy_n(body.begin() + static_cast<std::ptrdiff_t>(from), bytes, m_WorkRecord.begin() + section.offset);
+        std::copy_n(body.begin() + static_cast<std::ptrdiff_t>(from), bytes, work.bytes.begin() + section.offset);
         from += bytes;
     }
-    m_nSetCount = sets;
-    if (UWord(m_WorkRecord, kTestCableCode) / 100 == kFibreCodeHundreds) PutWord(m_WorkRecord, kTestFlags, kFibreFlags);
+    work.sets = sets;
+    if (UWord(work.bytes, kTestCableCode) / 100 == kFibreCodeHundreds) PutWord(work.bytes, kTestFlags, kFibreFlags);
     return true;
 }
 
-void CQuorvex::DecodeSection(std::uint16_t flag)
+void DecodeSection(WorkRecord& work, std::uint16_t flag)
 {
     const auto section = std::find_if(kSections.begin(), kSections.end(), [flag](const SectionLayout& s) { return s.flag == flag; });
     if (section == kSections.end()) return;
-    const int sets = section->repeated ? std::clamp(m_nSetCount, 1, kMaxSets) : 1;
-    const std::span<std::uint8_t> work(m_WorkRecord);
+    const int sets = section->repeated ? std::clamp(work.sets, 1, kMaxSets) : 1;
     for (int set = 0; set < sets; ++set)
         for (const NumberRun& run : section->runs)
             for (std::size_t i = 0; i < run.count; ++i)
-                Reverse(work, run.offset + static_cast<std::size_t>(set) * section->bytes + i * run.bytes, run.bytes);
+                Reverse(work.bytes, run.offset + static_cast<std::size_t>(set) * section->bytes + i * run.bytes, run.bytes);
 }
 
-void CQuorvex::DecodeSections()
+void DecodeSections(WorkRecord& work)
 {
-    const std::uint16_t flags = UWord(m_WorkRecord, kTestFlags);
+    const std::uint16_t flags = UWord(work.bytes, kTestFlags);
     for (const SectionLayout& section : kSections)
-        if (flags & section.flag) DecodeSection(section.flag);
+        if (flags & section.flag) DecodeSection(work, section.flag);
 }
 
-std::optional<CableRecord> CQuorvex::FindCableRecord(std::uint16_t code) const
+std::optional<CableRecord> FindCableRecord(const Images& images, std::uint16_t code)
 {
     if (code >= kCustomCodeBase) {
         const std::size_t index = code - kCustomCodeBase;
         if (index >= kCustomCables) return std::nullopt;
-        return CableRecord(m_CustomCables.data() + index * kCableRecordBytes, kCableRecordBytes);
+        return CableRecord(images.custom.data() + index * kCableRecordBytes, kCableRecordBytes);
     }
-    const std::size_t held = m_pCableImage.size() / kCableRecordBytes;
-    const std::size_t records = m_nCableRecords > 0 ? std::min(static_cast<std::size_t>(m_nCableRecords), held) : 0;
+    const std::size_t held = images.cable.size() / kCableRecordBytes;
+    const std::size_t records = images.cableRecords > 0 ? std::min(static_cast<std::size_t>(images.cableRecords), held) : 0;
     for (std::size_t r = 0; r < records; ++r) {
-        const CableRecord record(m_pCableImage.data() + r * kCableRecordBytes, kCableRecordBytes);
+        const CableRecord record(images.cable.data() + r * kCableRecordBytes, kCableRecordBytes);
         if (UWord(record, 2 * kCableCode) == code) return record;
     }
     return std::nullopt;
 }
 
-bool CQuorvex::FillTestCable()
+bool FillTestCable(const Images& images, const WorkRecord& workRecord, TestCable& testCable)
 {
-    const std::span<const std::uint8_t> work(m_WorkRecord);
-    const std::span<std::uint8_t> cable(m_TestCable);
+    const std::span<const std::uint8_t> work(workRecord.bytes);
+    const std::span<std::uint8_t> cable(testCable);
     const std::uint16_t code = UWord(work, kTestCableCode);
-    const std::optional<CableRecord> record = FindCableRecord(code);
+    const std::optional<CableRecord> record = FindCableRecord(images, code);
     if (record) std::copy(record->begin(), record->end(), cable.begin());
     else std::fill(cable.begin(), cable.end(), std::uint8_t{0});
 
@@ -294,7 +297,7 @@ bool CQuorvex::FillTestCable()
 
 // Every fourth year from 1992 is a leap year, 2100 too: the tester's calendar has no
 // century rule, and its dates from 1 March 2100 on are a day behind the Gregorian ones.
-ImageTime CQuorvex::SplitImageTime(std::uint32_t seconds)
+ImageTime SplitImageTime(std::uint32_t seconds)
 {
     const std::uint32_t days = seconds / kSecondsPerDay;
     const std::uint32_t rest = seconds % kSecondsPerDay;
@@ -312,3 +315,5 @@ ImageTime CQuorvex::SplitImageTime(std::uint32_t seconds)
                      static_cast<std::uint8_t>(day + 1), static_cast<std::uint8_t>(rest / 3600),
                      static_cast<std::uint8_t>(rest % 3600 / 60), static_cast<std::uint8_t>(rest % 60)};
 }
+
+}  // namespace quorvex

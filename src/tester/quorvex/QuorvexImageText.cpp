@@ -1,14 +1,16 @@
-// The texts a QUORVEX tester sends on the text protocol, written instead from its memory
-// images: the job list, a job's catalogue lines and one test's transfer text, line by line
-// and field by field as the tester writes them, so that the text protocol's parsers read
-// them. Lines end in a line feed; numbers are written without the locale.
+// The texts written from QUORVEX memory images, line by line and field by field as the
+// tester writes them; numbers are written without the locale.
+#include "tester/quorvex/QuorvexImageText.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "database/ProgramGlobals.h"
 #include "platform/Numbers.h"
-#include "tester/quorvex/Quorvex.h"
 #include "tester/quorvex/QuorvexTextTables.h"
+
+namespace quorvex {
 
 using namespace qimage;
 using namespace qtext;
@@ -54,7 +56,7 @@ std::string Joined(const std::vector<std::string>& fields)
 std::string Tenths(long value)
 {
     std::string text;
-    CQuorvex::FormatTenths(value, 6, text);
+    FormatTenths(value, 6, text);
     return text;
 }
 
@@ -126,15 +128,17 @@ PinOrder AdaptorPinOrder(std::span<std::uint8_t> cable)
     return built ? kBuiltOrders[code & 7] : kStraightOrder;
 }
 
-// The test cable's limit in tenths at the frequency index.
-int LimitFor(CQuorvex& q, Limit limit, int index)
+// The test cable's limit in tenths at the frequency index; 0 for an index outside the plan.
+int LimitFor(const TestCable& cable, const FrequencyPlan& plan, Limit limit, int index)
 {
+    CableLimits limits;
+    LimitAt(plan, index, limits, cable);
     switch (limit) {
-    case Limit::Next: return q.NextLimitAt(index);
-    case Limit::Attenuation: return q.AttenuationLimitAt(index);
-    case Limit::Acr: return q.AcrLimitAt(index);
-    case Limit::ReturnLoss: return q.ReturnLossLimitAt(index);
-    case Limit::Elfext: return q.ElfextLimitAt(index);
+    case Limit::Next: return limits.next;
+    case Limit::Attenuation: return limits.attenuation;
+    case Limit::Acr: return limits.acr;
+    case Limit::ReturnLoss: return limits.returnLoss;
+    case Limit::Elfext: return limits.elfext;
     case Limit::None: break;
     }
     return 0;
@@ -179,11 +183,12 @@ std::string FibreLine(std::span<const std::uint8_t> work, std::span<const std::u
 }
 
 // An item's value text: a value in tenths, or the swept form with frequency and limit.
-std::string ItemValue(CQuorvex& q, const Measurement& m, int set, int item)
+std::string ItemValue(const ImageTest& test, const FrequencyPlan& plan, const Measurement& m, int set, int item)
 {
-    const std::span<const std::uint8_t> work(q.m_WorkRecord);
+    const std::span<const std::uint8_t> work(test.work.bytes);
     const int value = Word(work, At(m, m.values, set, item));
-    const bool isShort = m.items == Items::Pairs && q.IsShortLength(Word(work, kLengths + 2 * static_cast<std::size_t>(item)));
+    const bool isShort =
+        m.items == Items::Pairs && IsShortLength(test.cable, Word(work, kLengths + 2 * static_cast<std::size_t>(item)));
     switch (m.value) {
     case Value::Plain: return Tenths(value);
     case Value::Length: return isShort ? "< 5m" : Tenths(value);
@@ -198,8 +203,8 @@ std::string ItemValue(CQuorvex& q, const Measurement& m, int set, int item)
         return isShort ? "< 5m, 0" : Tenths(value) + ", " + Tenths(Word(work, At(m, kDelaySkews, set, item)));
     case Value::Swept: {
         const int index = Word(work, At(m, m.indexes, set, item));
-        return Tenths(value) + "," + Fixed(q.FrequencyAt(index).value_or(0) / 1000.0, 2, 7) +
-               (m.spacedFrequency ? ", " : ",") + Tenths(LimitFor(q, m.limit, index) + m.limitOffset);
+        return Tenths(value) + "," + Fixed(FrequencyAt(plan, index).value_or(0) / 1000.0, 2, 7) +
+               (m.spacedFrequency ? ", " : ",") + Tenths(LimitFor(test.cable, plan, m.limit, index) + m.limitOffset);
     }
     case Value::Single: break;
     }
@@ -208,36 +213,37 @@ std::string ItemValue(CQuorvex& q, const Measurement& m, int set, int item)
 
 }  // namespace
 
-void CQuorvex::FormatTenths(long value, int width, std::string& out)
+void FormatTenths(long value, int width, std::string& out)
 {
     out = RightAligned(FormatInt(value), width > 0 ? static_cast<std::size_t>(width) : 0);
     out.insert(out.size() - 1, 1, '.');
 }
 
-bool CQuorvex::IsShortLength(std::int16_t length) const
+bool IsShortLength(const TestCable& cable, std::int16_t length)
 {
-    const unsigned type = UWord(m_TestCable, 2 * kCableType);
+    const unsigned type = UWord(cable, 2 * kCableType);
     return (type < kAlwaysLongTypesFirst || type >= kAlwaysLongTypesEnd) && length < kShortLength;
 }
 
-std::uint16_t CQuorvex::ResultBits(std::uint16_t flag, int set) const
+std::uint16_t ResultBits(const WorkRecord& work, std::uint16_t flag, int set)
 {
     const Measurement* m = MeasurementOf(flag);
     // The single value keeps a failure byte, not result bits.
     if (!m || m->items == Items::One || set < 0 || set >= kMaxSets) return 0;
     const std::size_t at = m->result + static_cast<std::size_t>(set) * m->stride;
-    return m->resultWord ? UWord(m_WorkRecord, at) : m_WorkRecord[at];
+    return m->resultWord ? UWord(work.bytes, at) : work.bytes[at];
 }
 
-char CQuorvex::MarginMark(std::uint16_t flag, int item, int set, const quorvex::ParseContext& ctx)
+char MarginMark(const ImageTest& test, const TextSettings& settings, std::uint16_t flag, int item, int set)
 {
-    if (ctx.marginMarkFlag == 0 || m_TestCable[kCableAllowanceByte] == 0) return ' ';
+    if (settings.marginMarkFlag == 0 || test.cable[kCableAllowanceByte] == 0) return ' ';
     const Measurement* m = MeasurementOf(flag);
     if (!m || item < 0 || item >= ItemCount(m->items) || set < 0 || set >= kMaxSets) return ' ';
-    const int tolerance = m->tolerance[m_strModelName == kModelQX2731 ? 1 : 0];
+    const bool qx2731 = settings.model == kModelQX2731;
+    const int tolerance = m->tolerance[qx2731 ? 1 : 0];
     if (tolerance == kNoMark) return ' ';
-    const std::span<const std::uint8_t> work(m_WorkRecord);
-    const std::span<const std::uint8_t> cable(m_TestCable);
+    const std::span<const std::uint8_t> work(test.work.bytes);
+    const std::span<const std::uint8_t> cable(test.cable);
     auto limitWord = [&](std::size_t word) -> std::int64_t { return Word(cable, 2 * word); };
     auto within = [](std::int64_t margin, int t) { return std::llabs(margin) <= t; };
     // A limit word of 0 (a custom cable may hold one) is no limit: it sets no margin, and so
@@ -272,17 +278,17 @@ char CQuorvex::MarginMark(std::uint16_t flag, int item, int set, const quorvex::
     case Value::Delay: {
         const std::int64_t delay = Word(work, At(*m, m->values, set, item));
         const std::int64_t skew = Word(work, At(*m, kDelaySkews, set, item));
-        const int skewTolerance = kSkewTolerance[m_strModelName == kModelQX2731 ? 1 : 0];
+        const int skewTolerance = kSkewTolerance[qx2731 ? 1 : 0];
         marked = percent(limitWord(kCableDelayLimit), delay, tolerance) ||
                  absolute(limitWord(kCableSkewLimit), skew, skewTolerance);
         break;
     }
     case Value::Swept: {
         const int index = Word(work, At(*m, m->indexes, set, item));
-        const std::int64_t limit = LimitFor(*this, m->limit, index);
+        const std::int64_t limit = LimitFor(test.cable, settings.plan, m->limit, index);
         if (m->limit == Limit::Attenuation && limit <= kUnmarkedAttenuationLimit) break;
         // NEXT of a few cables is not judged at low frequencies: only an exact hit counts.
-        const int t = m->limit == Limit::Next && IsExemptFrequency(index) ? 0 : tolerance;
+        const int t = m->limit == Limit::Next && IsExemptFrequency(test.cable, index) ? 0 : tolerance;
         marked = within(limit + m->limitOffset - Word(work, At(*m, m->values, set, item)), t);
         break;
     }
@@ -291,19 +297,19 @@ char CQuorvex::MarginMark(std::uint16_t flag, int item, int set, const quorvex::
     return marked ? '*' : ' ';
 }
 
-char CQuorvex::TestMarginMark(std::uint16_t flags, const quorvex::ParseContext& ctx)
+char TestMarginMark(const ImageTest& test, const TextSettings& settings, std::uint16_t flags)
 {
-    if (m_TestCable[kCableAllowanceByte] == 0) return ' ';
+    if (test.cable[kCableAllowanceByte] == 0) return ' ';
     bool marked = false;
     for (const Measurement& m : kMeasurements) {
         if ((flags & m.flag) == 0 || m.items == Items::One) continue;
         // Both ends are judged; of the repeated sections only the first set.
         const int ends = m.repeat == Repeat::Ends ? 2 : 1;
         for (int set = 0; set < ends; ++set) {
-            const std::uint16_t failed = ResultBits(m.flag, set);
+            const std::uint16_t failed = ResultBits(test.work, m.flag, set);
             for (int item = 0; item < ItemCount(m.items); ++item) {
-                if (!ItemPresent(m_TestCable, m.items, item)) continue;
-                if (MarginMark(m.flag, item, set, ctx) == '*') marked = true;
+                if (!ItemPresent(test.cable, m.items, item)) continue;
+                if (MarginMark(test, settings, m.flag, item, set) == '*') marked = true;
                 else if (failed >> item & 1) return ' ';
             }
         }
@@ -311,9 +317,9 @@ char CQuorvex::TestMarginMark(std::uint16_t flags, const quorvex::ParseContext& 
     return marked ? '*' : ' ';
 }
 
-bool CQuorvex::DetectSplitPair(int& first, int& second)
+bool DetectSplitPair(ImageTest& test, const FrequencyPlan& plan, int& first, int& second)
 {
-    const std::span<std::uint8_t> work(m_WorkRecord);
+    const std::span<std::uint8_t> work(test.work.bytes);
     if (work[kTestSplitPair + 1] != 0) {
         first = work[kTestSplitPair];
         second = work[kTestSplitPair + 1];
@@ -322,11 +328,11 @@ bool CQuorvex::DetectSplitPair(int& first, int& second)
     if ((UWord(work, kTestFlags) & kNextFlag) == 0) return false;
     for (std::size_t i = 0; i < kCombinations.size(); ++i) {
         const PairIndexes c = kCombinations[i];
-        if (!BothPresent(m_TestCable, c)) continue;
+        if (!BothPresent(test.cable, c)) continue;
         bool farBelow = true;
         for (std::size_t end = 0; end < 2; ++end) {
             const std::size_t shift = end * kNextEndBytes + 2 * i;
-            const int limit = NextLimitAt(Word(work, kNextIndexes + shift));
+            const int limit = LimitFor(test.cable, plan, Limit::Next, Word(work, kNextIndexes + shift));
             farBelow = farBelow && limit - Word(work, kNextThirdBlock + shift) > kSplitPairMargin;
         }
         if (farBelow) {
@@ -343,10 +349,10 @@ bool CQuorvex::DetectSplitPair(int& first, int& second)
 // The map is kept by label (the adaptor's pin at a position; 9 for the shield). A label, pin
 // or order index outside the adaptor's pins is no connection and leaves the defaults, so no
 // byte of the image reaches outside these arrays.
-void CQuorvex::DecodeWiremap(std::string& pins, std::string& faults, int& splitPair)
+void DecodeWiremap(ImageTest& test, const FrequencyPlan& plan, std::string& pins, std::string& faults, int& splitPair)
 {
-    const std::span<std::uint8_t> work(m_WorkRecord);
-    const PinOrder order = AdaptorPinOrder(m_TestCable);
+    const std::span<std::uint8_t> work(test.work.bytes);
+    const PinOrder order = AdaptorPinOrder(test.cable);
     auto pin = [&](int x) { return x >= 0 && x < 8 ? static_cast<int>(order[static_cast<std::size_t>(x)]) : 0; };
     auto label = [&](int p) { return p < 8 ? pin(p) : 9; };
     auto valid = [](int x) { return x >= 1 && x <= 9; };
@@ -422,44 +428,44 @@ void CQuorvex::DecodeWiremap(std::string& pins, std::string& faults, int& splitP
 
     splitPair = 0;
     int first = 0, second = 0;
-    if (DetectSplitPair(first, second)) {
+    if (DetectSplitPair(test, plan, first, second)) {
         const auto it = std::find_if(kCombinations.begin(), kCombinations.end(),
                                      [&](const PairIndexes& c) { return c.first == first && c.second == second; });
         if (it != kCombinations.end()) splitPair = static_cast<int>(it - kCombinations.begin()) + 1;
     }
 }
 
-int CQuorvex::WriteJobListText(MemoryFile& file) const
+int WriteJobListText(std::span<const std::uint8_t> image, MemoryFile& file)
 {
     file.data.clear();
     file.pos = 0;
-    for (ImagePos job = NextActiveJobRecord(std::nullopt); job; job = NextActiveJobRecord(job)) {
+    for (ImagePos job = NextActiveJobRecord(image, std::nullopt); job; job = NextActiveJobRecord(image, job)) {
         int tests = 0;
         int passed = 0;
-        CountJobTests(*job, true, tests, passed);
-        file.data += ImageJobName(*job) + ", " + RightAligned(FormatInt(tests), 4) + ", " +
+        CountJobTests(image, *job, true, tests, passed);
+        file.data += ImageJobName(image, *job) + ", " + RightAligned(FormatInt(tests), 4) + ", " +
                      RightAligned(FormatInt(passed), 4) + ", " + RightAligned("0", 4) + ", A\n";
     }
     return static_cast<int>(file.data.size());
 }
 
-bool CQuorvex::WriteCatalogLine(std::size_t job, UploadMode, MemoryFile& file) const
+bool WriteCatalogLine(const Images& images, std::size_t job, MemoryFile& file)
 {
     bool listed = false;
-    for (ImagePos test = NextTestOfJob(job, std::nullopt); test; test = NextTestOfJob(job, test))
-        listed = WriteCatalogEntry(*test, file) || listed;
+    for (ImagePos test = NextTestOfJob(images.test, job, std::nullopt); test; test = NextTestOfJob(images.test, job, test))
+        listed = WriteCatalogEntry(images, *test, file) || listed;
     return listed;
 }
 
-bool CQuorvex::WriteCatalogEntry(std::size_t test, MemoryFile& file) const
+bool WriteCatalogEntry(const Images& images, std::size_t test, MemoryFile& file)
 {
-    const std::span<const std::uint8_t> body = ImageBody(test);
+    const std::span<const std::uint8_t> body = ImageBody(images.test, test);
     if (UWord(body, kTestFlags) & kOmittedFromCatalogue) return false;
-    if (IsDeletedRecord(test)) return true;
+    if (IsDeletedRecord(images.test, test)) return true;
     // A cable code that selects no record leaves the test's own name, empty or not.
     std::string cable = FieldText(body.subspan(kTestCableName, kNameWidth));
     if (cable.empty()) {
-        if (const auto record = FindCableRecord(UWord(body, kTestCableCode)))
+        if (const auto record = FindCableRecord(images, UWord(body, kTestCableCode)))
             cable = FieldText(record->subspan(2 * kCableName, kCableNameBytes)).substr(0, kCableNameChars);
     }
     const ImageTime t = SplitImageTime(static_cast<std::uint32_t>(Long(body, kTestSeconds)));
@@ -470,16 +476,17 @@ bool CQuorvex::WriteCatalogEntry(std::size_t test, MemoryFile& file) const
     return true;
 }
 
-void CQuorvex::WriteTestText(MemoryFile& file, const quorvex::ParseContext& ctx)
+void WriteTestText(MemoryFile& file, ImageTest& test, const Images& images, const TextSettings& settings)
 {
-    const std::span<const std::uint8_t> work(m_WorkRecord);
+    const std::span<const std::uint8_t> work(test.work.bytes);
     const std::string from = FieldText(work.subspan(kTestFrom, kNameWidth));
-    if (!FillTestCable()) {
+    if (!FillTestCable(images, test.work, test.cable)) {
         theGlobals.m_ErrorList.Add(ids::kImageTestWithoutCable, "%s %s %u", "Quorvex", from.c_str(),
                                    unsigned{UWord(work, kTestCableCode)});
     }
 
-    const std::string letter = Letter((work[kTestResult] & 1) != 0, TestMarginMark(UWord(work, kTestFlags), ctx) == '*');
+    const std::string letter =
+        Letter((work[kTestResult] & 1) != 0, TestMarginMark(test, settings, UWord(work, kTestFlags)) == '*');
     file.data += from + ", " + FieldText(work.subspan(kTestTo, kNameWidth)).substr(0, kToWidth) + ", " + letter + "\n";
     file.data += FieldText(work.subspan(kTestOperator, kOperatorWidth)) + "\n";
     file.data += FormatInt(Long(work, kTestFarSerial)) + ", " + Fixed(Word(work, kTestNearBattery) / 100.0, 2, 7) +
@@ -488,13 +495,13 @@ void CQuorvex::WriteTestText(MemoryFile& file, const quorvex::ParseContext& ctx)
     for (std::size_t pair = 0; pair < 4; ++pair) nvp.push_back("0." + RightAligned(FormatInt(Word(work, kTestNvp + 2 * pair)), 2));
     file.data += nvp[0] + ", " + nvp[1] + ", " + nvp[2] + ", " + nvp[3] + "\n";
     file.data += FieldText(work.subspan(kTestCableName, kNameWidth)).empty() ? "Complete\n" : "Manufacturer\n";
-    WriteMeasurementLines(file, ctx);
+    WriteMeasurementLines(file, test, settings);
 }
 
-void CQuorvex::WriteCableLines(MemoryFile& file) const
+void WriteCableLines(MemoryFile& file, const TestCable& testCable, const std::string& model)
 {
-    const std::span<const std::uint8_t> cable(m_TestCable);
-    const std::size_t points = m_strModelName == kModelQX2731 ? kCableTablePoints : kCableTablePoints - 2;
+    const std::span<const std::uint8_t> cable(testCable);
+    const std::size_t points = model == kModelQX2731 ? kCableTablePoints : kCableTablePoints - 2;
     auto field = [&](const CableField& f) -> std::string {
         switch (f.kind) {
         case Field::Name: return FieldText(cable.subspan(2 * f.at, kCableNameBytes)).substr(0, kCableNameChars);
@@ -518,11 +525,11 @@ void CQuorvex::WriteCableLines(MemoryFile& file) const
     line(kReturnLossLine);
 }
 
-void CQuorvex::WriteMeasurementLines(MemoryFile& file, const quorvex::ParseContext& ctx)
+void WriteMeasurementLines(MemoryFile& file, ImageTest& test, const TextSettings& settings)
 {
-    WriteCableLines(file);
-    const std::span<const std::uint8_t> work(m_WorkRecord);
-    const std::uint16_t flags = UWord(m_TestCable, 2 * kCableFlags);
+    WriteCableLines(file, test.cable, settings.model);
+    const std::span<const std::uint8_t> work(test.work.bytes);
+    const std::uint16_t flags = UWord(test.cable, 2 * kCableFlags);
     const unsigned code = UWord(work, kTestCableCode);
     for (int b = 0; b < 15; ++b) {
         const std::uint16_t flag = static_cast<std::uint16_t>(1u << b);
@@ -531,12 +538,12 @@ void CQuorvex::WriteMeasurementLines(MemoryFile& file, const quorvex::ParseConte
         if (flag == kWiremapFlag) {
             std::string pins, faults;
             int split = 0;
-            DecodeWiremap(pins, faults, split);
+            DecodeWiremap(test, settings.plan, pins, faults, split);
             file.data += pins + "," + faults + "," + FormatInt(split) + "," + Letter(work[kWiremapResult] != 0) + "\n";
             continue;
         }
         if (flag == kAttenuationFlag && IsFibreCode(code)) {
-            file.data += FibreLine(work, m_TestCable) + "\n";
+            file.data += FibreLine(work, test.cable) + "\n";
             continue;
         }
         const Measurement* m = MeasurementOf(flag);
@@ -546,17 +553,20 @@ void CQuorvex::WriteMeasurementLines(MemoryFile& file, const quorvex::ParseConte
             continue;
         }
         // Items of the pairs the cable has: "value, letter," each, the last comma dropped.
-        const int sets = m->repeat == Repeat::Ends ? 2 : m->repeat == Repeat::Sets ? std::clamp(m_nSetCount, 1, kMaxSets) : 1;
+        const int sets =
+            m->repeat == Repeat::Ends ? 2 : m->repeat == Repeat::Sets ? std::clamp(test.work.sets, 1, kMaxSets) : 1;
         std::string line;
         for (int set = 0; set < sets; ++set) {
-            const std::uint16_t failed = ResultBits(flag, set);
+            const std::uint16_t failed = ResultBits(test.work, flag, set);
             for (int item = 0; item < ItemCount(m->items); ++item) {
-                if (!ItemPresent(m_TestCable, m->items, item)) continue;
-                line += ItemValue(*this, *m, set, item) + ", " +
-                        Letter((failed >> item & 1) != 0, MarginMark(flag, item, set, ctx) == '*') + ",";
+                if (!ItemPresent(test.cable, m->items, item)) continue;
+                line += ItemValue(test, settings.plan, *m, set, item) + ", " +
+                        Letter((failed >> item & 1) != 0, MarginMark(test, settings, flag, item, set) == '*') + ",";
             }
         }
         if (!line.empty()) line.pop_back();
         file.data += line + "\n";
     }
 }
+
+}  // namespace quorvex

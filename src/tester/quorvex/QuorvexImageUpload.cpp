@@ -78,8 +78,6 @@ private:
     const ImageUploadPlaces& m_places;
 };
 
-}  // namespace
-
 // In the order the read meets them.
 struct ImageFileTexts {
     const char* cannotOpen;
@@ -88,23 +86,18 @@ struct ImageFileTexts {
     const char* shortRead;
 };
 
-namespace {
-
 const ImageFileTexts kTestImageTexts{"Unable to open file for upload", "Exception on open file for upload",
-                                               "Invalid tests file upload length; want %d, got %d.",
-                                               "Length of tester memory read is Invalid."};
+                                     "Invalid tests file upload length; want %d, got %d.",
+                                     "Length of tester memory read is Invalid."};
 const ImageFileTexts kCableImageTexts{"Unable to open Cable data file.", "Exception opening Cable data file",
-                                                "Invalid Cable data file length: want %d, got %d.",
-                                                "Invalid Cable data read length."};
-const ImageFileTexts kCustomImageTexts{"Unable to open Custom Cable file.",
-                                                 "Exception on open of Custom Cable file",
-                                                 "Invalid Custom Cable length: want %d, got %d.",
-                                                 "Invalid Custom Cable read length."};
+                                      "Invalid Cable data file length: want %d, got %d.",
+                                      "Invalid Cable data read length."};
+const ImageFileTexts kCustomImageTexts{"Unable to open Custom Cable file.", "Exception on open of Custom Cable file",
+                                       "Invalid Custom Cable length: want %d, got %d.",
+                                       "Invalid Custom Cable read length."};
 
-}  // namespace
-
-int CQuorvex::ReadImageFile(const std::string& path, std::size_t length, std::vector<std::uint8_t>& out,
-                            const ImageFileTexts& texts)
+// Reads one image file into `out`: 0, or -1, -2 or -3 after telling the user with `texts`.
+int ReadImageFile(const std::string& path, std::size_t length, std::vector<std::uint8_t>& out, const ImageFileTexts& texts)
 {
     out.clear();
     try {
@@ -135,6 +128,8 @@ int CQuorvex::ReadImageFile(const std::string& path, std::size_t length, std::ve
     }
     return 0;
 }
+
+}  // namespace
 
 int CQuorvex::PrepareUploadFiles(std::string&, std::string& testPath, std::string& cachePath, std::string& customPath)
 {
@@ -203,39 +198,30 @@ int CQuorvex::UploadImage(const JobChoice& receiving, std::string& testerId, Upl
         return -2;
     }
 
-    auto release = [this] {
-        m_pTestImage.clear();
-        m_pCableImage.clear();
-        m_nCableRecords = 0;
-    };
-    if (int r = ReadImageFile(testPath, static_cast<std::size_t>(testLength), m_pTestImage, kTestImageTexts); r < 0)
+    // Read whole, the images live only for this upload.
+    quorvex::Images images;
+    if (int r = ReadImageFile(testPath, static_cast<std::size_t>(testLength), images.test, kTestImageTexts); r < 0)
         return r;
-    if (int r = ReadImageFile(cachePath, static_cast<std::size_t>(cableLength), m_pCableImage, kCableImageTexts); r < 0) {
-        release();
+    if (int r = ReadImageFile(cachePath, static_cast<std::size_t>(cableLength), images.cable, kCableImageTexts); r < 0)
         return r;
-    }
-    m_nCableRecords = cableLength / static_cast<int>(qimage::kCableRecordBytes);
+    images.cableRecords = cableLength / static_cast<int>(qimage::kCableRecordBytes);
     std::vector<std::uint8_t> custom;
-    if (int r = ReadImageFile(customPath, qimage::kCustomImageBytes, custom, kCustomImageTexts); r < 0) {
-        release();
-        return r;
-    }
-    std::copy_n(custom.begin(), qimage::kCustomImageBytes, m_CustomCables.begin());
-    RectifyImages(cableLength);
+    if (int r = ReadImageFile(customPath, qimage::kCustomImageBytes, custom, kCustomImageTexts); r < 0) return r;
+    std::copy_n(custom.begin(), qimage::kCustomImageBytes, images.custom.begin());
+    quorvex::RectifyImages(images, cableLength);
 
-    ReadImageJobList(mode);
-    int result = ReadImageCatalog(mode);
-    result = result == -1 ? 0 : TransferAllFromImage(receiving, mode);
+    ReadImageJobList(images, mode);
+    int result = ReadImageCatalog(images, mode);
+    result = result == -1 ? 0 : TransferAllFromImage(images, receiving, mode);
 
-    // The images were read whole: only the cache is worth keeping.
-    release();
+    // Only the cache is worth keeping.
     std::error_code ec;
     std::filesystem::remove(testPath, ec);
     std::filesystem::remove(customPath, ec);
     return result;
 }
 
-int CQuorvex::ReadImageJobList(UploadMode)
+int CQuorvex::ReadImageJobList(const quorvex::Images& images, UploadMode)
 {
     CStatusBarText statusText(ids::kReadingTestList);
     m_JobNames.clear();
@@ -245,12 +231,14 @@ int CQuorvex::ReadImageJobList(UploadMode)
     try {
         // Read from the records themselves rather than their text, so that each job keeps its
         // record; a job without a name could not be told apart from the text's blank line.
-        for (ImagePos job = NextActiveJobRecord(std::nullopt); job; job = NextActiveJobRecord(job)) {
-            const std::string name = ImageJobName(*job);
+        const std::span<const std::uint8_t> image(images.test);
+        for (quorvex::ImagePos job = quorvex::NextActiveJobRecord(image, std::nullopt); job;
+             job = quorvex::NextActiveJobRecord(image, job)) {
+            const std::string name = TesterText(quorvex::ImageJobName(image, *job));
             if (name.empty()) continue;
             int tests = 0;
             int passed = 0;
-            CountJobTests(*job, true, tests, passed);
+            quorvex::CountJobTests(image, *job, true, tests, passed);
             m_JobNames.push_back(name);
             m_JobCounts.push_back(tests);
             m_JobRecords.push_back(job);
@@ -264,7 +252,7 @@ int CQuorvex::ReadImageJobList(UploadMode)
     return m_JobNames.empty() ? -1 : static_cast<int>(m_JobNames.size());
 }
 
-int CQuorvex::ReadImageCatalog(UploadMode mode)
+int CQuorvex::ReadImageCatalog(const quorvex::Images& images, UploadMode mode)
 {
     std::vector<int> offered;
     ClearUploadLists();
@@ -275,18 +263,18 @@ int CQuorvex::ReadImageCatalog(UploadMode mode)
     try {
         for (std::size_t j = 0; j < m_JobNames.size(); ++j) {
             int jobCount = 0;
-            const ImagePos job = j < m_JobRecords.size() ? m_JobRecords[j] : std::nullopt;
-            for (ImagePos test = job ? NextTestOfJob(*job, std::nullopt) : std::nullopt; test;
-                 test = NextTestOfJob(*job, test)) {
+            const quorvex::ImagePos job = j < m_JobRecords.size() ? m_JobRecords[j] : std::nullopt;
+            for (quorvex::ImagePos test = job ? quorvex::NextTestOfJob(images.test, *job, std::nullopt) : std::nullopt;
+                 test; test = quorvex::NextTestOfJob(images.test, *job, test)) {
                 // One test's line at a time, so that it stays with its record.
                 MemoryFile line;
-                WriteCatalogEntry(*test, line);
+                quorvex::WriteCatalogEntry(images, *test, line);
                 if (line.data.empty()) continue;
                 line.data.pop_back();  // its line feed
                 std::vector<std::string> fields;
                 SplitString(fields, TesterText(line.data), ',');
-                std::optional<CatalogueEntry> entry = ReadCatalogueFields(fields);
-                if (!entry || !KeptByMode(entry->letter, mode) || entry->deleted) continue;
+                std::optional<quorvex::CatalogueEntry> entry = quorvex::ReadCatalogueFields(fields);
+                if (!entry || !quorvex::KeptByMode(entry->letter, mode) || entry->deleted) continue;
                 entry->test.job = m_JobNames[j];
                 entry->test.jobRecord = job;
                 entry->test.testRecord = test;
@@ -308,23 +296,24 @@ int CQuorvex::ReadImageCatalog(UploadMode mode)
     return result;
 }
 
-int CQuorvex::TransferAllFromImage(const JobChoice& receiving, UploadMode)
+int CQuorvex::TransferAllFromImage(const quorvex::Images& images, const JobChoice& receiving, UploadMode)
 {
     ProgressWindowScope window(m_imagePlaces, ids::kUploadProgressTitle);
-    BuildFrequencyPlan();
-    return StoreListed(receiving, [this](const ListedTest& listed) { return TransferTestFromImage(listed); }, 5196);
+    const quorvex::TextSettings settings{m_strModelName, quorvex::BuildFrequencyPlan(m_strModelName), m_nMarginMarkFlag};
+    return StoreListed(
+        receiving, [&](const ListedTest& listed) { return TransferTestFromImage(images, listed, settings); }, 5196);
 }
 
-int CQuorvex::TransferTestFromImage(const ListedTest& listed)
+int CQuorvex::TransferTestFromImage(const quorvex::Images& images, const ListedTest& listed,
+                                    const quorvex::TextSettings& settings)
 {
     ClearRecord();
-    if (!listed.testRecord || !UnpackTestRecord(*listed.testRecord)) return -1;
-    DecodeSections();
-    quorvex::ParseContext ctx = NewParseContext();
-    ctx.marginMarkFlag = m_nMarginMarkFlag;
+    quorvex::ImageTest test;
+    if (!listed.testRecord || !quorvex::UnpackTestRecord(images.test, *listed.testRecord, test.work)) return -1;
+    quorvex::DecodeSections(test.work);
     MemoryFile text;
-    WriteTestText(text, ctx);
-    std::optional<ParsedTest> parsed = quorvex::ParseImageText(TesterText(text.data), ctx);
+    quorvex::WriteTestText(text, test, images, settings);
+    std::optional<ParsedTest> parsed = quorvex::ParseImageText(TesterText(text.data), NewParseContext());
     if (!parsed) return 1;
     m_Parsed = std::move(*parsed);
     CompleteTest(true);

@@ -3,10 +3,12 @@
 // arithmetic. Everything is signed 32-bit with truncating division and arithmetic shifts, as
 // the tester computes it; a product that can leave 32 bits is formed wider and wrapped to
 // 32 bits as the tester's would be, and no shift reaches 32 bits.
-#include "tester/quorvex/Quorvex.h"
+#include "tester/quorvex/QuorvexLimits.h"
 
 #include <algorithm>
 #include <cassert>
+
+namespace quorvex {
 
 using namespace qlimits;
 
@@ -49,20 +51,20 @@ std::int32_t LogFrequency(std::int32_t kHz)
 {
     std::int32_t y = Wrap(std::int64_t{kHz} * 1048);
     y = Wrap(std::int64_t{y} + (y >> 11) + (y >> 14));
-    return CQuorvex::FixedLog(y, 0);
+    return FixedLog(y, 0);
 }
 
+// G1 and G2 are the terms the sums read.
 struct FrequencyTerms {
-    std::int32_t c, d, e;
+    std::int32_t c, d, e, g1, g2;
 };
 
-FrequencyTerms Terms(std::int32_t kHz, std::int32_t& g1, std::int32_t& g2)
+FrequencyTerms Terms(std::int32_t kHz)
 {
     const std::int32_t c = LogFrequency(kHz);
     const std::int32_t d = (c * 8) / 5;
-    g1 = d - kTwo;
-    g2 = (g1 * 3) >> 2;
-    return {c, d, c >> 1};
+    const std::int32_t g1 = d - kTwo;
+    return {c, d, c >> 1, g1, (g1 * 3) >> 2};
 }
 
 LimitVariants Sums(std::int32_t m1, std::int32_t x1, std::int32_t m2, std::int32_t x2, std::int32_t weight2,
@@ -77,14 +79,13 @@ LimitVariants Sums(std::int32_t m1, std::int32_t x1, std::int32_t m2, std::int32
     const std::int32_t s = Wrap(std::int64_t{weight2} * m2 + m1);
     const std::int32_t k = Shl(cap, 16) >> 2;
     auto value = [&](std::int32_t sum) {
-        return CQuorvex::ToTenthsB(std::min(Sar(Wrap(1 - std::int64_t{CQuorvex::FixedLog(sum, x1)}), 1), k));
+        return ToTenthsB(std::min(Sar(Wrap(1 - std::int64_t{FixedLog(sum, x1)}), 1), k));
     };
     return {value(s), value(Wrap(std::int64_t{s} + m2))};
 }
 
-using FormulaSet = void (CQuorvex::*)(std::int32_t, FormulaLimits&);
-constexpr FormulaSet kFormulaSets[] = {&CQuorvex::LimitsSet1, &CQuorvex::LimitsSet2, &CQuorvex::LimitsSet3,
-                                       &CQuorvex::LimitsSet4, &CQuorvex::LimitsSet5};
+using FormulaSet = FormulaLimits (*)(std::int32_t);
+constexpr FormulaSet kFormulaSets[] = {&LimitsSet1, &LimitsSet2, &LimitsSet3, &LimitsSet4, &LimitsSet5};
 
 std::array<std::int16_t, 13> Table(qimage::CableRecord cable, std::size_t firstWord)
 {
@@ -95,29 +96,30 @@ std::array<std::int16_t, 13> Table(qimage::CableRecord cable, std::size_t firstW
 
 }  // namespace
 
-void CQuorvex::BuildFrequencyPlan()
+FrequencyPlan BuildFrequencyPlan(std::string_view model)
 {
     // Models other than the QX2731 (the image road serves only QUORVEX models) take the
     // shorter plan.
-    const bool longPlan = m_strModelName == kLongPlanModel;
+    const bool longPlan = model == kLongPlanModel;
     const std::span<const PlanStep> steps = longPlan ? std::span<const PlanStep>(kStepsLong) : std::span<const PlanStep>(kStepsShort);
     const std::size_t entries = longPlan ? kPlanEntriesLong : kPlanEntriesShort;
-    m_FrequencyPlan.assign(kPlanStart.begin(), kPlanStart.end());
-    while (m_FrequencyPlan.size() < entries) {
-        const std::int32_t previous = m_FrequencyPlan.back();
+    FrequencyPlan plan(kPlanStart.begin(), kPlanStart.end());
+    while (plan.size() < entries) {
+        const std::int32_t previous = plan.back();
         const auto step = std::find_if(steps.begin(), steps.end(), [previous](const PlanStep& s) { return previous <= s.upTo; });
-        m_FrequencyPlan.push_back(previous + step->step);
+        plan.push_back(previous + step->step);
     }
+    return plan;
 }
 
-std::optional<std::int32_t> CQuorvex::FrequencyAt(int index) const
+std::optional<std::int32_t> FrequencyAt(const FrequencyPlan& plan, int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_FrequencyPlan.size()) return std::nullopt;
-    return m_FrequencyPlan[static_cast<std::size_t>(index)];
+    if (index < 0 || static_cast<std::size_t>(index) >= plan.size()) return std::nullopt;
+    return plan[static_cast<std::size_t>(index)];
 }
 
 // At or above the last table frequency the last segment is extended, as below the first.
-int CQuorvex::Interpolate13(std::int32_t kHz, const std::array<std::int16_t, 13>& values)
+int Interpolate13(std::int32_t kHz, const std::array<std::int16_t, 13>& values)
 {
     std::size_t i = 0;
     while (i + 2 < kTableFrequencies.size() && kHz >= kTableFrequencies[i + 1]) ++i;
@@ -127,7 +129,7 @@ int CQuorvex::Interpolate13(std::int32_t kHz, const std::array<std::int16_t, 13>
 }
 
 // 10·log10(x · 2^(k - 20)) in 1/65536 dB.
-std::int32_t CQuorvex::FixedLog(std::int32_t x, std::int32_t k)
+std::int32_t FixedLog(std::int32_t x, std::int32_t k)
 {
     if (x <= 0) return kLogOfNothing;
     std::int32_t n = 1;
@@ -149,7 +151,7 @@ std::int32_t CQuorvex::FixedLog(std::int32_t x, std::int32_t k)
 }
 
 // 10^(a / 2^20) as a mantissa in [2^20, 2^21) and a power of two: mantissa · 2^(exponent - 20).
-std::int32_t CQuorvex::FixedExp(std::int32_t a, std::int32_t& exponent)
+std::int32_t FixedExp(std::int32_t a, std::int32_t& exponent)
 {
     const std::int32_t b = Wrap(std::int64_t{3} * a);
     const std::int32_t u =
@@ -161,7 +163,7 @@ std::int32_t CQuorvex::FixedExp(std::int32_t a, std::int32_t& exponent)
 }
 
 // 2^20 · 10^(a / 655,360), a in 1/65536 dB.
-std::int32_t CQuorvex::Pow10(std::int32_t a)
+std::int32_t Pow10(std::int32_t a)
 {
     std::int32_t x = 0;
     const std::int32_t m = FixedExp(Shl(a, 3) / 5, x);
@@ -170,35 +172,35 @@ std::int32_t CQuorvex::Pow10(std::int32_t a)
     return m;
 }
 
-std::int32_t CQuorvex::ToTenths(std::int32_t x)
+std::int32_t ToTenths(std::int32_t x)
 {
     return Wrap(std::int64_t{5} * x + 262144) >> 19;
 }
 
-std::int32_t CQuorvex::ToTenthsB(std::int32_t x)
+std::int32_t ToTenthsB(std::int32_t x)
 {
     return Wrap(std::int64_t{40} * x + 32768) >> 16;
 }
 
-LimitVariants CQuorvex::PairSum(std::int32_t p, std::int32_t q, std::int32_t cap) const
+LimitVariants PairSum(std::int32_t g1, std::int32_t g2, std::int32_t p, std::int32_t q, std::int32_t cap)
 {
     std::int32_t x1 = 0;
     std::int32_t x2 = 0;
-    const std::int32_t m1 = FixedExp(Wrap(std::int64_t{m_G2} - std::int64_t{p} * kPerTenthDecade), x1);
-    const std::int32_t m2 = FixedExp(Wrap(std::int64_t{m_G1} - std::int64_t{q} * kPerTenthDecade), x2);
+    const std::int32_t m1 = FixedExp(Wrap(std::int64_t{g2} - std::int64_t{p} * kPerTenthDecade), x1);
+    const std::int32_t m2 = FixedExp(Wrap(std::int64_t{g1} - std::int64_t{q} * kPerTenthDecade), x2);
     return Sums(m1, x1, m2, x2, 1, cap);
 }
 
-LimitVariants CQuorvex::TripleSum(std::int32_t p, std::int32_t q, std::int32_t cap) const
+LimitVariants TripleSum(std::int32_t g1, std::int32_t p, std::int32_t q, std::int32_t cap)
 {
     std::int32_t x1 = 0;
     std::int32_t x2 = 0;
-    const std::int32_t m1 = FixedExp(Wrap(std::int64_t{m_G1} - std::int64_t{p} * kPerTenthDecade), x1);
-    const std::int32_t m2 = FixedExp(Wrap(std::int64_t{m_G1} - std::int64_t{q} * kPerTenthDecade), x2);
+    const std::int32_t m1 = FixedExp(Wrap(std::int64_t{g1} - std::int64_t{p} * kPerTenthDecade), x1);
+    const std::int32_t m2 = FixedExp(Wrap(std::int64_t{g1} - std::int64_t{q} * kPerTenthDecade), x2);
     return Sums(m1, x1, m2, x2, 3, cap);
 }
 
-LimitVariants CQuorvex::ScaledAttenuation(std::int32_t a, std::int32_t b)
+LimitVariants ScaledAttenuation(std::int32_t a, std::int32_t b)
 {
     const std::int32_t v0 = ToTenths(Wrap(std::int64_t{a} - a / 10 + std::int64_t{3} * b));
     const std::int32_t v1 = ToTenths(Wrap(std::int64_t{a} + a / 20 + std::int64_t{4} * b));
@@ -207,75 +209,84 @@ LimitVariants CQuorvex::ScaledAttenuation(std::int32_t a, std::int32_t b)
 
 // The formula sets take a frequency of the plans (925 to 305,000 kHz), over which every
 // term below stays well inside 32 bits.
-void CQuorvex::LimitsSet1(std::int32_t kHz, FormulaLimits& out)
+FormulaLimits LimitsSet1(std::int32_t kHz)
 {
-    const auto [c, d, e] = Terms(kHz, m_G1, m_G2);
+    FormulaLimits out;
+    const auto [c, d, e, g1, g2] = Terms(kHz);
     const std::int32_t t1 = Pow10(e - 916154);
     const std::int32_t s = Pow10(e + 192548) + Pow10(c - 1073658) + Pow10(-852643 - e);
     const std::int32_t l = (s - s / 10) + 3 * t1;
     out.attenuation = {ToTenths(l), ToTenths(l + t1 + (3 * s) / 25)};
-    out.next = PairSum(353, 430, 60);
-    out.elfext = TripleSum(238, 351, 60);
+    out.next = PairSum(g1, g2, 353, 430, 60);
+    out.elfext = TripleSum(g1, 238, 351, 60);
     const std::int32_t returnLoss = kHz < 20000 ? 190 : ToTenths(33565232 - 10 * d);
     out.returnLoss = {returnLoss, returnLoss - 20};
+    return out;
 }
 
-void CQuorvex::LimitsSet2(std::int32_t kHz, FormulaLimits& out)
+FormulaLimits LimitsSet2(std::int32_t kHz)
 {
-    const auto [c, d, e] = Terms(kHz, m_G1, m_G2);
+    FormulaLimits out;
+    const auto [c, d, e, g1, g2] = Terms(kHz);
     out.attenuation = {
         ToTenths(Pow10(e + 148842) + Pow10(c - 1189681) + Pow10(-488065 - e) + Pow10(c + e - 2506037)),
         ToTenths(Pow10(e + 186257) + Pow10(c - 1154714) + Pow10(-452441 - e) + Pow10(c + e - 2308754))};
-    out.next = PairSum(443, 540, 65);
-    out.elfext = TripleSum(278, 431, 65);
+    out.next = PairSum(g1, g2, 443, 540, 65);
+    out.elfext = TripleSum(g1, 278, 431, 65);
     const std::int32_t r = kHz < 10000 ? 22020096 : kHz < 40000 ? 27262976 - 5 * d : 35651584 - 10 * d;
     out.returnLoss = {kHz < 3000 ? ToTenths(4 * d + 20018906) : ToTenths(r), ToTenths(r) - 20};
+    return out;
 }
 
-void CQuorvex::LimitsSet3(std::int32_t kHz, FormulaLimits& out)
+FormulaLimits LimitsSet3(std::int32_t kHz)
 {
-    const auto [c, d, e] = Terms(kHz, m_G1, m_G2);
+    FormulaLimits out;
+    const auto [c, d, e, g1, g2] = Terms(kHz);
     out.attenuation = ScaledAttenuation(Pow10(e + 184304) + Pow10(c - 1083734) + Pow10(-458077 - e), Pow10(e - 916154));
-    out.next = PairSum(353, 430, 60);
-    out.elfext = TripleSum(238, 351, 60);
+    out.next = PairSum(g1, g2, 353, 430, 60);
+    out.elfext = TripleSum(g1, 238, 351, 60);
     const std::int32_t v = 33554432 - 10 * d;
     const std::int32_t returnLoss = v <= 19922944 ? ToTenths(v) : 190;
     out.returnLoss = {returnLoss, returnLoss - 20};
+    return out;
 }
 
-// Needs only the logarithm: G1 and G2 stay as they were.
-void CQuorvex::LimitsSet4(std::int32_t kHz, FormulaLimits& out)
+// Needs only the logarithm, not the terms of the sums.
+FormulaLimits LimitsSet4(std::int32_t kHz)
 {
+    FormulaLimits out;
     const std::int32_t c = LogFrequency(kHz);
     out.attenuation = ScaledAttenuation(Pow10((c >> 1) + 333711), 209715);
     const std::int32_t q = (2 * c) / 5;
     out.next = {(26279936 - 16 * c + (q >> 1) + 32768) >> 16, (25624576 - 16 * c - q + 32768) >> 16};
     out.elfext = out.next;
     out.returnLoss = {150, 150};
+    return out;
 }
 
-void CQuorvex::LimitsSet5(std::int32_t kHz, FormulaLimits& out)
+FormulaLimits LimitsSet5(std::int32_t kHz)
 {
-    const auto [c, d, e] = Terms(kHz, m_G1, m_G2);
+    FormulaLimits out;
+    const auto [c, d, e, g1, g2] = Terms(kHz);
     out.attenuation = ScaledAttenuation(Pow10(e + 170440) + Pow10(c - 1161372) + Pow10(-394566 - e), Pow10(e - 1113437));
-    out.next = PairSum(443, 540, 65);
-    out.elfext = TripleSum(278, 431, 65);
+    out.next = PairSum(g1, g2, 443, 540, 65);
+    out.elfext = TripleSum(g1, 278, 431, 65);
     const std::int32_t v = kHz < 40000 ? 27262976 - 5 * d : 35651584 - 10 * d;
     const std::int32_t returnLoss = v <= 22020096 ? ToTenths(v) : 210;
     out.returnLoss = {returnLoss, returnLoss - 20};
+    return out;
 }
 
-bool CQuorvex::LimitAt(int index, CableLimits& limits, qimage::CableRecord cable)
+bool LimitAt(const FrequencyPlan& plan, int index, CableLimits& limits, qimage::CableRecord cable)
 {
     limits = {};
-    const std::optional<std::int32_t> kHz = FrequencyAt(index);
+    const std::optional<std::int32_t> kHz = FrequencyAt(plan, index);
     if (!kHz) return false;
     const std::uint16_t code = qimage::UWord(cable, 2 * qimage::kCableCode);
     const auto formula = std::find_if(std::begin(kFormulaCodes), std::end(kFormulaCodes),
                                       [code](const FormulaCode& f) { return f.code == code; });
     if (formula != std::end(kFormulaCodes)) {
-        FormulaLimits result;
-        (this->*kFormulaSets[formula->set - 1])(*kHz, result);
+        const FormulaLimits result = kFormulaSets[formula->set - 1](*kHz);
         const std::size_t v = cable[qimage::kCableAttenuationModelByte] == kVariantZeroModel ? 0 : 1;
         limits.next = Low16(result.next[v]);
         limits.attenuation = Low16(result.attenuation[v]);
@@ -292,43 +303,10 @@ bool CQuorvex::LimitAt(int index, CableLimits& limits, qimage::CableRecord cable
     return true;
 }
 
-std::int16_t CQuorvex::NextLimitAt(int index)
+bool IsExemptFrequency(qimage::CableRecord cable, int index)
 {
-    CableLimits limits;
-    LimitAt(index, limits, m_TestCable);
-    return limits.next;
-}
-
-std::int16_t CQuorvex::AttenuationLimitAt(int index)
-{
-    CableLimits limits;
-    LimitAt(index, limits, m_TestCable);
-    return limits.attenuation;
-}
-
-std::int16_t CQuorvex::AcrLimitAt(int index)
-{
-    CableLimits limits;
-    LimitAt(index, limits, m_TestCable);
-    return limits.acr;
-}
-
-std::int16_t CQuorvex::ReturnLossLimitAt(int index)
-{
-    CableLimits limits;
-    LimitAt(index, limits, m_TestCable);
-    return limits.returnLoss;
-}
-
-std::int16_t CQuorvex::ElfextLimitAt(int index)
-{
-    CableLimits limits;
-    LimitAt(index, limits, m_TestCable);
-    return limits.elfext;
-}
-
-bool CQuorvex::IsExemptFrequency(int index) const
-{
-    const std::uint16_t code = qimage::UWord(m_TestCable, 2 * qimage::kCableCode);
+    const std::uint16_t code = qimage::UWord(cable, 2 * qimage::kCableCode);
     return index <= kLastExemptIndex && std::find(kExemptCodes.begin(), kExemptCodes.end(), code) != kExemptCodes.end();
 }
+
+}  // namespace quorvex

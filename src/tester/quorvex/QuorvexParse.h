@@ -37,9 +37,6 @@ struct ParseContext {
     bool manufacturerCable = false;
     // The types of the measurement lines from line 9 on, in order: line 5's mask.
     std::vector<std::uint16_t> measurementLines;
-    // MarginMarkFlag: whether the text written from memory images marks marginal results
-    // (0: never). The tester's answer to "SSS" sets it on the image road.
-    int marginMarkFlag = 1;
 };
 
 int ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber, ParsedTest& out);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -63,6 +64,40 @@ int SendFailure(int result)
     return result < 0 ? result : kDriverFailure;
 }
 
+// What the catalogue rules ask of a line.
+struct CatalogFacts {
+    const torvik::CatalogLine& line;
+    const CTestTypeInfo* type;  // null: a type the driver does not know
+    bool wanted;                // by the upload mode
+    std::function<bool()> stored;  // asked only of a line the rules before it let through
+};
+
+// What becomes of a catalogue line: the first rule that holds decides, with the progress
+// message it shows (0: none, the message line stays as it was) and what it does besides.
+struct CatalogRule {
+    bool (*holds)(const CatalogFacts& facts);
+    StringId message;
+    bool unknownType;  // the upload learns that the tester holds a test it cannot take
+    bool logsBadName;
+    bool listed;
+};
+
+constexpr CatalogRule kCatalogRules[] = {
+    // Also for a test the mode leaves out.
+    {[](const CatalogFacts& f) { return f.type == nullptr; }, ids::kUnknownTestType, true, false, false},
+    {[](const CatalogFacts& f) { return !f.wanted; }, 0, false, false, false},
+    {[](const CatalogFacts& f) { return !IsFitForCommand(f.line.name) || !IsFitForCommand(f.line.type); }, 0, false,
+     true, false},
+    {[](const CatalogFacts& f) { return f.stored(); }, ids::kSkippedStoredTest, false, false, false},
+    {[](const CatalogFacts&) { return true; }, ids::kListedTest, false, false, true},
+};
+
+const CatalogRule& RuleFor(const CatalogFacts& facts)
+{
+    return *std::find_if(std::begin(kCatalogRules), std::end(kCatalogRules),
+                         [&](const CatalogRule& rule) { return rule.holds(facts); });
+}
+
 }  // namespace
 
 CTorVikPro::CTorVikPro(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings,
@@ -92,6 +127,15 @@ const CTestTypeInfo* CTorVikPro::TypeOf(const std::string& keyword) const
 {
     auto it = m_TestTypes.find(Upper(keyword));
     return it == m_TestTypes.end() ? nullptr : &it->second;
+}
+
+void CTorVikPro::ListTest(const torvik::CatalogLine& line)
+{
+    m_arrCatalogNames.push_back(line.name);
+    m_arrCatalogTypes.push_back(line.type);
+    m_arrCatalogDates.push_back(line.date);
+    m_arrCatalogTimes.push_back(line.time);
+    m_arrCatalogStatus.push_back(line.status);
 }
 
 void CTorVikPro::ClearCatalog()
@@ -146,21 +190,9 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
         m_ctx.picker->SetSecondColumn(PickSecondColumn::TestType);  // the listing names no cable
     }
 
-    std::string command = "CATALOG?";
     int status = 0;
     MemoryFile reply;
-    // The reply's bound grows with the count "MEMORY?" announced, so that a long catalogue is
-    // read whole; one that fills its bound may have been cut there and is refused.
-    const std::size_t bound = std::clamp(static_cast<std::size_t>(std::max(m_nAnnounced, 0LL)) * kCatalogLineBytes,
-                                         ITesterLink::kReplyBound, kMaxCatalogBytes);
-    int result = m_pLink->SendCommand(command, status);
-    if (IsSent(result, command)) {
-        m_pLink->Pause(kCatalogWaitMs);
-        result = m_pLink->ReceiveBlock(reply, status, kSettleMs, bound);
-        if (result > 0 && static_cast<std::size_t>(result) >= bound) result = comm::kEndlessReply;
-    } else {
-        result = SendFailure(result);
-    }
+    const int result = ReceiveCatalog(reply, status);
     if (result == comm::kCancelled) return -1;
     if (result < 0) {
         theGlobals.m_ErrorList.AddCommError(result, status, "%s %d", kTag, __LINE__);
@@ -183,57 +215,35 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
                 continue;
             }
             const std::string letter = Upper(line.status);
-            const bool wanted = mode == kUploadPassed ? letter == "P" : mode == kUploadFailed ? letter == "F" : true;
-            // Only a test taken or passed over for a reason has a message of its own; one the
-            // mode leaves out leaves the message line as it was.
-            StringId message = 0;
-            const CTestTypeInfo* type = TypeOf(line.type);
-            if (!type) {
-                m_bUnrecognisedType = true;  // also for a test the mode leaves out
-                message = ids::kUnknownTestType;
-            } else if (!wanted) {
-            } else if (!IsFitForCommand(line.name) || !IsFitForCommand(line.type)) {
-                theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", kTag, __LINE__);
-            } else if (m_pDocument->CheckDuplicateTest(m_strTesterId, FromToKey(line.name, "", TesterCodePage()), line.date,
-                                                     line.time) == 0) {
-                message = ids::kSkippedStoredTest;
-            } else {
+            const CatalogFacts facts{
+                line, TypeOf(line.type),
+                mode == kUploadPassed ? letter == "P" : mode == kUploadFailed ? letter == "F" : true, [&] {
+                    return m_pDocument->CheckDuplicateTest(m_strTesterId, FromToKey(line.name, "", TesterCodePage()),
+                                                           line.date, line.time) == 0;
+                }};
+            const CatalogRule& rule = RuleFor(facts);
+            if (rule.unknownType) m_bUnrecognisedType = true;
+            if (rule.logsBadName) theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", kTag, __LINE__);
+            if (rule.listed) {
                 if (mode == kUploadPicked) {
                     if (m_ctx.picker)
-                        m_ctx.picker->AddRow(line.name + m_strSeparator + m_pDocument->GetSubTestName(type->m_strCode) +
+                        m_ctx.picker->AddRow(line.name + m_strSeparator + m_pDocument->GetSubTestName(facts.type->m_strCode) +
                                              m_strSeparator + DateToText(line.date) + m_strSeparator + line.time +
                                              m_strSeparator + StatusText(line.status));
                     offered.push_back(line);
                 } else {
-                    m_arrCatalogNames.push_back(line.name);
-                    m_arrCatalogTypes.push_back(line.type);
-                    m_arrCatalogDates.push_back(line.date);
-                    m_arrCatalogTimes.push_back(line.time);
-                    m_arrCatalogStatus.push_back(line.status);
+                    ListTest(line);
                 }
                 ++listed;
-                message = ids::kListedTest;
             }
-            if (message) progress.SetMessage(FormatInserts(theGlobals.String(message), {line.name}));
+            if (rule.message) progress.SetMessage(FormatInserts(theGlobals.String(rule.message), {line.name}));
             if (progress.CheckCancel()) {
                 cancelled = true;
                 break;
             }
         }
 
-        if (mode == kUploadPicked && listed > 0 && !failed && !cancelled) {
-            const std::optional<std::vector<int>> picked = m_ctx.picker ? m_ctx.picker->Show() : std::nullopt;
-            if (!picked) return -1;
-            for (int row : *picked) {
-                if (row < 0 || row >= static_cast<int>(offered.size())) continue;
-                const torvik::CatalogLine& line = offered[static_cast<std::size_t>(row)];
-                m_arrCatalogNames.push_back(line.name);
-                m_arrCatalogTypes.push_back(line.type);
-                m_arrCatalogDates.push_back(line.date);
-                m_arrCatalogTimes.push_back(line.time);
-                m_arrCatalogStatus.push_back(line.status);
-            }
-        }
+        if (mode == kUploadPicked && listed > 0 && !failed && !cancelled && !TakePicked(offered)) return -1;
     } catch (const std::bad_alloc&) {
         failed = true;
     }
@@ -245,6 +255,31 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
         return kDriverFailure;
     }
     return cancelled ? -1 : listed;
+}
+
+int CTorVikPro::ReceiveCatalog(MemoryFile& reply, int& status)
+{
+    std::string command = "CATALOG?";
+    // The reply's bound grows with the count "MEMORY?" announced, so that a long catalogue is
+    // read whole; one that fills its bound may have been cut there and is refused.
+    const std::size_t bound = std::clamp(static_cast<std::size_t>(std::max(m_nAnnounced, 0LL)) * kCatalogLineBytes,
+                                         ITesterLink::kReplyBound, kMaxCatalogBytes);
+    const int sent = m_pLink->SendCommand(command, status);
+    if (!IsSent(sent, command)) return SendFailure(sent);
+    m_pLink->Pause(kCatalogWaitMs);
+    const int received = m_pLink->ReceiveBlock(reply, status, kSettleMs, bound);
+    return received > 0 && static_cast<std::size_t>(received) >= bound ? comm::kEndlessReply : received;
+}
+
+bool CTorVikPro::TakePicked(const std::vector<torvik::CatalogLine>& offered)
+{
+    const std::optional<std::vector<int>> picked = m_ctx.picker ? m_ctx.picker->Show() : std::nullopt;
+    if (!picked) return false;
+    for (int row : *picked) {
+        if (row < 0 || row >= static_cast<int>(offered.size())) continue;
+        ListTest(offered[static_cast<std::size_t>(row)]);
+    }
+    return true;
 }
 
 int CTorVikPro::TransferAll(const JobChoice& receiving, UploadMode)

@@ -14,6 +14,8 @@
 #include "tester/UploadDriver.h"
 #include "tester/torvik/TorVikProParse.h"
 
+struct MemoryFile;
+
 // A test type the driver knows: the code written into the test's Type field and the line
 // index at which its reply's measurement lines begin.
 struct CTestTypeInfo {
@@ -106,5 +108,13 @@ private:
                                     int& status);
     // The rest of the working test from the listing and the identity.
     void CompleteTest(const std::string& name, const CTestTypeInfo& type);
+    // Sends "CATALOG?" and receives its reply within a bound that grows with the announced
+    // count: the bytes received, or a failure code (a reply that fills the bound is endless).
+    int ReceiveCatalog(MemoryFile& reply, int& status);
+    // Shows the pick list of the offered lines and lists the picked ones; false when it was
+    // closed without OK.
+    bool TakePicked(const std::vector<torvik::CatalogLine>& offered);
+    // Appends the test to the lists of the tests chosen for transfer.
+    void ListTest(const torvik::CatalogLine& line);
     void ClearCatalog();
 };

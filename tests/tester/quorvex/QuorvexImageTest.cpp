@@ -10,7 +10,7 @@
 
 #include "sim/QuorvexImageBuilder.h"
 #include "support/TestSupport.h"
-#include "tester/quorvex/Quorvex.h"
+#include "tester/quorvex/QuorvexImage.h"
 
 namespace {
 
@@ -104,49 +104,51 @@ class QuorvexImageTest : public testing::Test {
 protected:
     void Load(const std::string& test, const std::string& cable = {}, const std::string& custom = {})
     {
-        q.m_pTestImage.assign(test.begin(), test.end());
-        q.m_pCableImage.assign(cable.begin(), cable.end());
-        q.m_nCableRecords = static_cast<int>(cable.size() / 240);
-        q.m_CustomCables.fill(0);
-        std::copy_n(custom.begin(), std::min<std::size_t>(custom.size(), 2400), q.m_CustomCables.begin());
-        converted = q.RectifyImages(static_cast<int>(cable.size()));
+        images.test.assign(test.begin(), test.end());
+        images.cable.assign(cable.begin(), cable.end());
+        images.cableRecords = static_cast<int>(cable.size() / 240);
+        images.custom.fill(0);
+        std::copy_n(custom.begin(), std::min<std::size_t>(custom.size(), 2400), images.custom.begin());
+        converted = quorvex::RectifyImages(images, static_cast<int>(cable.size()));
     }
     void Load(const CQuorvexImageBuilder& b) { Load(b.TestImage(), b.CableImage(), b.CustomImage()); }
 
     std::vector<std::string> Jobs(bool activeOnly) const
     {
         std::vector<std::string> names;
-        for (auto at = Next(activeOnly, std::nullopt); at; at = Next(activeOnly, at)) names.push_back(q.ImageJobName(*at));
+        for (auto at = Next(activeOnly, std::nullopt); at; at = Next(activeOnly, at)) names.push_back(quorvex::ImageJobName(images.test, *at));
         return names;
     }
-    CQuorvex::ImagePos Next(bool activeOnly, CQuorvex::ImagePos at) const
+    quorvex::ImagePos Next(bool activeOnly, quorvex::ImagePos at) const
     {
-        return activeOnly ? q.NextActiveJobRecord(at) : q.NextJobRecord(at);
+        return activeOnly ? quorvex::NextActiveJobRecord(images.test, at) : quorvex::NextJobRecord(images.test, at);
     }
     // The From of each test of the job, in chain order.
     std::vector<std::string> TestsOf(std::size_t job) const
     {
         std::vector<std::string> names;
-        for (auto at = q.NextTestOfJob(job, std::nullopt); at; at = q.NextTestOfJob(job, at))
-            names.push_back(qimage::FieldText(q.ImageBody(*at).subspan(54, 18)));
+        for (auto at = quorvex::NextTestOfJob(images.test, job, std::nullopt); at; at = quorvex::NextTestOfJob(images.test, job, at))
+            names.push_back(qimage::FieldText(quorvex::ImageBody(images.test, *at).subspan(54, 18)));
         return names;
     }
     std::size_t FirstTest() const
     {
-        for (auto at = q.FirstImageRecord(); at; at = q.NextImageRecord(*at))
-            if (q.ImageBody(*at).size() >= 122 && (LeWord(q.ImageBody(*at), 0) & 0x8000)) return *at;
+        for (auto at = quorvex::FirstImageRecord(images.test); at; at = quorvex::NextImageRecord(images.test, *at))
+            if (quorvex::ImageBody(images.test, *at).size() >= 122 && (LeWord(quorvex::ImageBody(images.test, *at), 0) & 0x8000)) return *at;
         ADD_FAILURE() << "no test record";
         return 0;
     }
     int RecordCount() const
     {
         int n = 0;
-        for (auto at = q.FirstImageRecord(); at; at = q.NextImageRecord(*at)) ++n;
+        for (auto at = quorvex::FirstImageRecord(images.test); at; at = quorvex::NextImageRecord(images.test, *at)) ++n;
         return n;
     }
-    std::span<const std::uint8_t> Work() const { return q.m_WorkRecord; }
+    std::span<const std::uint8_t> Work() const { return work.bytes; }
 
-    CQuorvex q{nullptr, nullptr, nullptr};
+    quorvex::Images images;
+    quorvex::WorkRecord work;
+    quorvex::TestCable testCable{};
     int converted = -1;
 };
 
@@ -215,7 +217,7 @@ TEST_F(QuorvexImageTest, ChainOfOnlyTheEndMarkHoldsNothing)
 {
     Load(std::string("\xFF\xFF", 2));
     EXPECT_EQ(converted, 0);
-    EXPECT_FALSE(q.FirstImageRecord());
+    EXPECT_FALSE(quorvex::FirstImageRecord(images.test));
     EXPECT_TRUE(Jobs(false).empty());
     EXPECT_TRUE(Jobs(true).empty());
 }
@@ -229,10 +231,10 @@ TEST_F(QuorvexImageTest, DeletedJobIsAJobButNotAnActiveOne)
     EXPECT_EQ(RecordCount(), 5);
     EXPECT_EQ(Jobs(false), (std::vector<std::string>{"GONE", "SITE", "YARD"}));
     EXPECT_EQ(Jobs(true), (std::vector<std::string>{"SITE", "YARD"}));
-    auto first = q.FirstImageRecord();
+    auto first = quorvex::FirstImageRecord(images.test);
     ASSERT_TRUE(first);
-    EXPECT_EQ(q.RecordKind(*first), 2);
-    EXPECT_TRUE(q.IsDeletedRecord(*first));
+    EXPECT_EQ(quorvex::RecordKind(images.test, *first), 2);
+    EXPECT_TRUE(quorvex::IsDeletedRecord(images.test, *first));
 }
 
 TEST_F(QuorvexImageTest, TestsBelongToTheJobOfTheirNumber)
@@ -242,9 +244,9 @@ TEST_F(QuorvexImageTest, TestsBelongToTheJobOfTheirNumber)
         .Test(PlainTest(1, "A3", false, false)).Test(PlainTest(1, "A4"));
     Load(b);
     EXPECT_EQ(converted, 4);
-    auto jobA = q.NextJobRecord(std::nullopt);
+    auto jobA = quorvex::NextJobRecord(images.test, std::nullopt);
     ASSERT_TRUE(jobA);
-    auto jobB = q.NextJobRecord(jobA);
+    auto jobB = quorvex::NextJobRecord(images.test, jobA);
     ASSERT_TRUE(jobB);
     // The deleted test's job number is left in the tester's order (0x0100 here), so only
     // the active ones are found by their number.
@@ -252,9 +254,9 @@ TEST_F(QuorvexImageTest, TestsBelongToTheJobOfTheirNumber)
     EXPECT_EQ(TestsOf(*jobB), (std::vector<std::string>{"B1"}));
     int tests = -1;
     int passed = -1;
-    EXPECT_EQ(q.CountJobTests(*jobA, true, tests, passed), 3);
+    EXPECT_EQ(quorvex::CountJobTests(images.test, *jobA, true, tests, passed), 3);
     EXPECT_EQ(passed, 2);
-    EXPECT_EQ(q.CountJobTests(*jobB, false, tests, passed), 1);
+    EXPECT_EQ(quorvex::CountJobTests(images.test, *jobB, false, tests, passed), 1);
     EXPECT_EQ(passed, 0);
 }
 
@@ -289,8 +291,8 @@ TEST_P(QuorvexImageDamage, WalkStopsInsideTheImage)
     EXPECT_EQ(RecordCount(), GetParam().records);
     EXPECT_EQ(Jobs(false), GetParam().jobs);
     // The test is unpacked only when the walk reached it.
-    for (auto job = q.NextJobRecord(std::nullopt); job; job = q.NextJobRecord(job))
-        for (auto t = q.NextTestOfJob(*job, std::nullopt); t; t = q.NextTestOfJob(*job, t)) EXPECT_TRUE(q.UnpackTestRecord(*t));
+    for (auto job = quorvex::NextJobRecord(images.test, std::nullopt); job; job = quorvex::NextJobRecord(images.test, job))
+        for (auto t = quorvex::NextTestOfJob(images.test, *job, std::nullopt); t; t = quorvex::NextTestOfJob(images.test, *job, t)) EXPECT_TRUE(quorvex::UnpackTestRecord(images.test, *t, work));
 }
 
 const Damage kDamages[] = {
@@ -320,7 +322,7 @@ TEST_F(QuorvexImageTest, RecordsTooShortForTheirFieldsAreSkipped)
     b.Job(1, "A").Test(shortTest).Raw(3, "").Test(PlainTest(1, "T2"));
     Load(b);
     EXPECT_EQ(converted, 1);
-    auto job = q.NextJobRecord(std::nullopt);
+    auto job = quorvex::NextJobRecord(images.test, std::nullopt);
     ASSERT_TRUE(job);
     EXPECT_EQ(TestsOf(*job), (std::vector<std::string>{"T2"}));
     EXPECT_EQ(Jobs(false), (std::vector<std::string>{"A"}));
@@ -334,10 +336,10 @@ TEST_F(QuorvexImageTest, ActiveTestFieldsTurnAroundTextsDoNot)
     b.Job(7, "SITE").Test(FullTest(1));
     Load(b);
     EXPECT_EQ(converted, 1);
-    auto job = q.FirstImageRecord();
+    auto job = quorvex::FirstImageRecord(images.test);
     ASSERT_TRUE(job);
-    EXPECT_EQ(LeWord(q.ImageBody(*job), 0), 7);
-    const std::span<const std::uint8_t> body = q.ImageBody(FirstTest());
+    EXPECT_EQ(LeWord(quorvex::ImageBody(images.test, *job), 0), 7);
+    const std::span<const std::uint8_t> body = quorvex::ImageBody(images.test, FirstTest());
     const struct {
         const char* name;
         std::size_t offset;
@@ -369,15 +371,15 @@ TEST_F(QuorvexImageTest, DeletedTestAndJobTurnOnlyHeaderAndFirstWord)
     b.Job(0x0305, "SITE", false).Test(deleted);
     Load(b);
     EXPECT_EQ(converted, 0);
-    auto job = q.FirstImageRecord();
+    auto job = quorvex::FirstImageRecord(images.test);
     ASSERT_TRUE(job);
-    EXPECT_EQ(LeWord(q.ImageBody(*job), 0), 0x0305);
-    auto test = q.NextImageRecord(*job);
+    EXPECT_EQ(LeWord(quorvex::ImageBody(images.test, *job), 0), 0x0305);
+    auto test = quorvex::NextImageRecord(images.test, *job);
     ASSERT_TRUE(test);
-    EXPECT_EQ(q.RecordKind(*test), 2);
-    EXPECT_EQ(LeWord(q.ImageBody(*test), 0), -32768);
-    EXPECT_EQ(BeWord(q.ImageBody(*test), 4), 0x0102);
-    EXPECT_EQ(BeWord(q.ImageBody(*test), 6), 0x0102);
+    EXPECT_EQ(quorvex::RecordKind(images.test, *test), 2);
+    EXPECT_EQ(LeWord(quorvex::ImageBody(images.test, *test), 0), -32768);
+    EXPECT_EQ(BeWord(quorvex::ImageBody(images.test, *test), 4), 0x0102);
+    EXPECT_EQ(BeWord(quorvex::ImageBody(images.test, *test), 6), 0x0102);
 }
 
 TEST_F(QuorvexImageTest, CableRecordsTurnTheirNumbersButNotTheirBytes)
@@ -393,9 +395,9 @@ TEST_F(QuorvexImageTest, CableRecordsTurnTheirNumbersButNotTheirBytes)
     // 500 bytes: two records and 20 bytes that are no record.
     std::string cable = b.CableImage() + std::string("\x01\x36") + std::string(18, '\0');
     Load(b.TestImage(), cable, b.CustomImage());
-    ASSERT_EQ(q.m_nCableRecords, 2);
-    for (std::span<const std::uint8_t> r : {std::span<const std::uint8_t>(q.m_pCableImage).first(240),
-                                             std::span<const std::uint8_t>(q.m_CustomCables).subspan(3 * 240, 240)}) {
+    ASSERT_EQ(images.cableRecords, 2);
+    for (std::span<const std::uint8_t> r : {std::span<const std::uint8_t>(images.cable).first(240),
+                                             std::span<const std::uint8_t>(images.custom).subspan(3 * 240, 240)}) {
         EXPECT_EQ(LeWord(r, 0), 0x0136);
         EXPECT_EQ(LeWord(r, 2), 495);
         EXPECT_EQ(std::string(r.begin() + 8, r.begin() + 18), "CAT 5E UTP");
@@ -418,8 +420,8 @@ TEST_F(QuorvexImageTest, CableRecordsTurnTheirNumbersButNotTheirBytes)
         EXPECT_EQ(LeWord(r, 236), 0x0102);
         EXPECT_EQ(r[238], 0x99);
     }
-    EXPECT_EQ(LeWord(q.m_pCableImage, 240), 0x0190);
-    EXPECT_EQ(BeWord(q.m_pCableImage, 480), 0x0136) << "the trailing 20 bytes are no record";
+    EXPECT_EQ(LeWord(images.cable, 240), 0x0190);
+    EXPECT_EQ(BeWord(images.cable, 480), 0x0136) << "the trailing 20 bytes are no record";
 }
 
 // ---- Cable records ----
@@ -439,14 +441,14 @@ TEST_P(QuorvexCableLookup, FindsTheRecordOfTheCode)
     for (int i = 0; i < 10; ++i) b.Custom(i, CableFields(0).Set("type", i));
     // A 20-byte tail beginning with code 650 holds no record.
     Load(b.TestImage(), b.CableImage() + std::string("\x02\x8A", 2) + std::string(18, '\0'), b.CustomImage());
-    const auto record = q.FindCableRecord(static_cast<std::uint16_t>(GetParam().code));
+    const auto record = quorvex::FindCableRecord(images, static_cast<std::uint16_t>(GetParam().code));
     if (GetParam().found < 0) {
         EXPECT_FALSE(record);
         return;
     }
     ASSERT_TRUE(record);
-    const std::uint8_t* expected = GetParam().found >= 100 ? q.m_pCableImage.data() + 240 * (GetParam().found - 100)
-                                                            : q.m_CustomCables.data() + 240 * GetParam().found;
+    const std::uint8_t* expected = GetParam().found >= 100 ? images.cable.data() + 240 * (GetParam().found - 100)
+                                                            : images.custom.data() + 240 * GetParam().found;
     EXPECT_EQ(record->data(), expected);
 }
 
@@ -463,11 +465,11 @@ TEST_F(QuorvexImageTest, CableLengthLimitsTheRecordsSearched)
     CQuorvexImageBuilder b;
     b.Cable(CableFields(310)).Cable(CableFields(400));
     Load(b.TestImage(), b.CableImage());
-    q.m_nCableRecords = 1;
-    EXPECT_TRUE(q.FindCableRecord(310));
-    EXPECT_FALSE(q.FindCableRecord(400));
-    q.m_nCableRecords = 5;  // more than received: only what is held is searched
-    EXPECT_TRUE(q.FindCableRecord(400));
+    images.cableRecords = 1;
+    EXPECT_TRUE(quorvex::FindCableRecord(images, 310));
+    EXPECT_FALSE(quorvex::FindCableRecord(images, 400));
+    images.cableRecords = 5;  // more than received: only what is held is searched
+    EXPECT_TRUE(quorvex::FindCableRecord(images, 400));
 }
 
 // ---- Unpacking and sections ----
@@ -492,9 +494,9 @@ TEST_P(QuorvexSetCount, LengthTellsTheSetCount)
     b.Job(1, "A").Test(t);
     Load(b);
     const std::size_t test = FirstTest();
-    EXPECT_EQ(q.HasTwoSets(test), GetParam().expectedSets == 2);
-    EXPECT_TRUE(q.UnpackTestRecord(test));
-    EXPECT_EQ(q.m_nSetCount, GetParam().expectedSets);
+    EXPECT_EQ(quorvex::HasTwoSets(images.test, test), GetParam().expectedSets == 2);
+    EXPECT_TRUE(quorvex::UnpackTestRecord(images.test, test, work));
+    EXPECT_EQ(work.sets, GetParam().expectedSets);
 }
 
 const SetCase kSetCases[] = {
@@ -609,9 +611,9 @@ TEST_F(QuorvexImageTest, EverySectionLandsAtItsOffsetAndIsDecoded)
         CQuorvexImageBuilder b;
         b.Job(7, "SITE").Test(FullTest(sets));
         Load(b);
-        ASSERT_TRUE(q.UnpackTestRecord(FirstTest()));
-        ASSERT_EQ(q.m_nSetCount, sets);
-        q.DecodeSections();
+        ASSERT_TRUE(quorvex::UnpackTestRecord(images.test, FirstTest(), work));
+        ASSERT_EQ(work.sets, sets);
+        quorvex::DecodeSections(work);
         for (const WorkField& f : kWorkFields) {
             SCOPED_TRACE(f.name);
             EXPECT_EQ(WorkValue(Work(), f), f.value);
@@ -630,8 +632,8 @@ TEST_F(QuorvexImageTest, AbsentSectionsAreZeroAndLengthIsOnlyCopied)
     CQuorvexImageBuilder b;
     b.Job(7, "SITE").Test(t);
     Load(b);
-    ASSERT_TRUE(q.UnpackTestRecord(FirstTest()));
-    q.DecodeSections();
+    ASSERT_TRUE(quorvex::UnpackTestRecord(images.test, FirstTest(), work));
+    quorvex::DecodeSections(work);
     EXPECT_EQ(LeWord(Work(), 138), 1001);
     EXPECT_EQ(BeWord(Work(), 148), 2001) << "length is converted only under its flag";
     EXPECT_TRUE(std::all_of(Work().begin() + 158, Work().end(), [](std::uint8_t v) { return v == 0; }));
@@ -645,9 +647,9 @@ TEST_F(QuorvexImageTest, FibreCableKeepsOnlyTheAttenuationFlag)
     CQuorvexImageBuilder b;
     b.Job(7, "SITE").Test(t);
     Load(b);
-    ASSERT_TRUE(q.UnpackTestRecord(FirstTest()));
+    ASSERT_TRUE(quorvex::UnpackTestRecord(images.test, FirstTest(), work));
     EXPECT_EQ(LeWord(Work(), 22), 0x0020);
-    q.DecodeSections();
+    quorvex::DecodeSections(work);
     EXPECT_EQ(LeWord(Work(), 252), 5001);
     EXPECT_EQ(BeWord(Work(), 138), 1001) << "other sections are copied but not decoded";
 }
@@ -661,10 +663,10 @@ TEST_F(QuorvexImageTest, SectionsPastTheBodyEndTheChain)
         CQuorvexImageBuilder b;
         b.Job(7, "SITE").Test(t);
         Load(b);
-        q.m_WorkRecord.fill(0xAA);
+        work.bytes.fill(0xAA);
         const std::size_t test = FirstTest();
         // 4 bytes fewer only takes the two bytes the tester keeps after the fields.
-        EXPECT_EQ(q.UnpackTestRecord(test), cut == 4);
+        EXPECT_EQ(quorvex::UnpackTestRecord(images.test, test, work), cut == 4);
         if (cut != 4) {
             EXPECT_TRUE(std::all_of(Work().begin(), Work().end(), [](std::uint8_t v) { return v == 0; }));
         }
@@ -699,11 +701,11 @@ TEST_F(QuorvexImageTest, TestCableIsTheRecordPatchedByTheTest)
         CQuorvexImageBuilder b;
         b.Job(7, "SITE").Test(t).Cable(cable);
         Load(b);
-        ASSERT_TRUE(q.UnpackTestRecord(FirstTest()));
-        q.DecodeSections();
-        q.m_TestCable.fill(0xEE);
-        EXPECT_EQ(q.FillTestCable(), row.found);
-        const std::span<const std::uint8_t> tc(q.m_TestCable);
+        ASSERT_TRUE(quorvex::UnpackTestRecord(images.test, FirstTest(), work));
+        quorvex::DecodeSections(work);
+        testCable.fill(0xEE);
+        EXPECT_EQ(quorvex::FillTestCable(images, work, testCable), row.found);
+        const std::span<const std::uint8_t> tc(testCable);
         EXPECT_EQ(qimage::FieldText(tc.subspan(8, 32)), row.expectedName);
         EXPECT_EQ(LeWord(tc, 0), row.found ? 600 : 0);
         EXPECT_EQ(LeWord(tc, 206), row.found ? 40 : 0) << "the record's own tables stay";
@@ -723,11 +725,11 @@ TEST_F(QuorvexImageTest, OnlyFibreLossCodeTakesTheTestsLossLimit)
     CQuorvexImageBuilder b;
     b.Job(7, "SITE").Test(FullTest(1)).Cable(CableFields(310).Set("attenuation.value", 555));
     Load(b);
-    ASSERT_TRUE(q.UnpackTestRecord(FirstTest()));
-    q.DecodeSections();
-    EXPECT_TRUE(q.FillTestCable());
-    EXPECT_EQ(LeWord(q.m_TestCable, 100), 555);
-    EXPECT_EQ(LeWord(q.m_TestCable, 102), 0x7FFF);
+    ASSERT_TRUE(quorvex::UnpackTestRecord(images.test, FirstTest(), work));
+    quorvex::DecodeSections(work);
+    EXPECT_TRUE(quorvex::FillTestCable(images, work, testCable));
+    EXPECT_EQ(LeWord(testCable, 100), 555);
+    EXPECT_EQ(LeWord(testCable, 102), 0x7FFF);
 }
 
 // ---- The tester's calendar, judged by Python's datetime ----
@@ -777,7 +779,7 @@ TEST(QuorvexImageTime, SplitsAsTheCalendarDoesUntil2100)
         std::string gregorian;
         std::getline(python, gregorian);
         SCOPED_TRACE(testing::Message() << c.seconds << " s, " << gregorian);
-        const std::string tester = Text(CQuorvex::SplitImageTime(c.seconds));
+        const std::string tester = Text(quorvex::SplitImageTime(c.seconds));
         if (c.testerDate) {
             EXPECT_EQ(tester, c.testerDate);
             EXPECT_NE(tester, gregorian);

@@ -9,7 +9,7 @@
 #include "sim/QuorvexImageBuilder.h"
 #include "support/TestSupport.h"
 #include "tester/TesterTestSupport.h"
-#include "tester/quorvex/Quorvex.h"
+#include "tester/quorvex/QuorvexImageText.h"
 
 namespace {
 
@@ -60,22 +60,22 @@ protected:
     void Load(const CQuorvexImageBuilder& b, const std::string& model = "QX2479")
     {
         const std::string test = b.TestImage(), cable = b.CableImage(), custom = b.CustomImage();
-        q.m_pTestImage.assign(test.begin(), test.end());
-        q.m_pCableImage.assign(cable.begin(), cable.end());
-        q.m_nCableRecords = static_cast<int>(cable.size() / 240);
-        std::copy_n(custom.begin(), std::min<std::size_t>(custom.size(), 2400), q.m_CustomCables.begin());
-        q.RectifyImages(static_cast<int>(cable.size()));
-        q.m_strModelName = model;
-        q.BuildFrequencyPlan();
+        images.test.assign(test.begin(), test.end());
+        images.cable.assign(cable.begin(), cable.end());
+        images.cableRecords = static_cast<int>(cable.size() / 240);
+        std::copy_n(custom.begin(), std::min<std::size_t>(custom.size(), 2400), images.custom.begin());
+        quorvex::RectifyImages(images, static_cast<int>(cable.size()));
+        settings.model = model;
+        settings.plan = quorvex::BuildFrequencyPlan(model);
     }
     // Unpacks and decodes the test named `from`, as the image road does before writing.
     void Fetch(const std::string& from)
     {
-        for (auto at = q.FirstImageRecord(); at; at = q.NextImageRecord(*at)) {
-            const auto body = q.ImageBody(*at);
+        for (auto at = quorvex::FirstImageRecord(images.test); at; at = quorvex::NextImageRecord(images.test, *at)) {
+            const auto body = quorvex::ImageBody(images.test, *at);
             if (body.size() < 122 || !(body[1] & 0x80) || qimage::FieldText(body.subspan(54, 18)) != from) continue;
-            ASSERT_TRUE(q.UnpackTestRecord(*at));
-            q.DecodeSections();
+            ASSERT_TRUE(quorvex::UnpackTestRecord(images.test, *at, written.work));
+            quorvex::DecodeSections(written.work);
             return;
         }
         FAIL() << "no test " << from;
@@ -83,7 +83,7 @@ protected:
     std::string TransferText()
     {
         MemoryFile file;
-        q.WriteTestText(file, ctx);
+        quorvex::WriteTestText(file, written, images, settings);
         return file.data;
     }
     // The lines from 9 on: the measurement lines.
@@ -96,15 +96,16 @@ protected:
     }
     std::size_t Job(const std::string& name) const
     {
-        for (auto at = q.NextJobRecord(std::nullopt); at; at = q.NextJobRecord(at))
-            if (q.ImageJobName(*at) == name) return *at;
+        for (auto at = quorvex::NextJobRecord(images.test, std::nullopt); at; at = quorvex::NextJobRecord(images.test, at))
+            if (quorvex::ImageJobName(images.test, *at) == name) return *at;
         ADD_FAILURE() << "no job " << name;
         return 0;
     }
 
     ScopedTesterGlobals globals;
-    CQuorvex q{nullptr, nullptr, nullptr};
-    quorvex::ParseContext ctx;
+    quorvex::Images images;
+    quorvex::ImageTest written;
+    quorvex::TextSettings settings;
 };
 
 // ---- Golden lines: job list, catalogue, transfer lines 0 to 10 ----
@@ -134,7 +135,7 @@ TEST_F(ImageText, JobListCountsEachActiveJobsTests)
 {
     Load(GoldenImages());
     MemoryFile file{"left over", 4};
-    EXPECT_EQ(q.WriteJobListText(file), 80);
+    EXPECT_EQ(quorvex::WriteJobListText(images.test, file), 80);
     EXPECT_EQ(file.pos, 0u);
     EXPECT_EQ(file.data,
               "SITE,    3,    2,    0, A\n"
@@ -146,14 +147,14 @@ TEST_F(ImageText, CatalogueListsActiveTestsNotLeftOut)
 {
     Load(GoldenImages());
     MemoryFile file;
-    EXPECT_TRUE(q.WriteCatalogLine(Job("SITE"), kUploadFailed, file));
+    EXPECT_TRUE(quorvex::WriteCatalogLine(images, Job("SITE"), file));
     // The record's name is cut at 30 characters; a test's own name stands as it is.
     EXPECT_EQ(file.data,
               "A01, CAT 5E UTP 100 OHM PATCH CHANN, 01/01/1993, 14:22:05,  P, A\n"
               "A02, MY CABLE, 01/01/1990, 00:00:00,  F, A\n");
     MemoryFile none;
-    EXPECT_FALSE(q.WriteCatalogLine(Job("YARD"), kUploadAll, none));
-    EXPECT_FALSE(q.WriteCatalogLine(Job("HIDDEN"), kUploadAll, none));
+    EXPECT_FALSE(quorvex::WriteCatalogLine(images, Job("YARD"), none));
+    EXPECT_FALSE(quorvex::WriteCatalogLine(images, Job("HIDDEN"), none));
     EXPECT_EQ(none.data, "");
 }
 
@@ -213,7 +214,7 @@ TEST(QuorvexFormatTenths, PutsThePointBeforeTheLastDigit)
     const std::pair<long, const char*> kCases[] = {{123, "   12.3"}, {5, "     .5"}, {-15, "   -1.5"}, {1234567, "123456.7"}};
     for (const auto& [value, text] : kCases) {
         std::string out = "stale";
-        CQuorvex::FormatTenths(value, 6, out);
+        quorvex::FormatTenths(value, 6, out);
         EXPECT_EQ(out, text) << value;
     }
 }
@@ -415,10 +416,10 @@ TEST_P(ImageTextWiremap, DecodesPinAndFaultTexts)
     b.Job(1, "SITE").Test(t).Cable(CableFields(400));
     Load(b);
     Fetch("T1");
-    ASSERT_TRUE(q.FillTestCable());
+    ASSERT_TRUE(quorvex::FillTestCable(images, written.work, written.cable));
     std::string pinText = "stale", faultText = "stale";
     int split = -1;
-    q.DecodeWiremap(pinText, faultText, split);
+    quorvex::DecodeWiremap(written, settings.plan, pinText, faultText, split);
     EXPECT_EQ(pinText, c.pinText);
     EXPECT_EQ(faultText, c.faultText);
     EXPECT_EQ(split, 0);
@@ -469,8 +470,8 @@ TEST_F(ImageText, FoundShieldAndAdaptorAliasChangeTheRecords)
     const Lines lines = SplitLines(TransferText());
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[5].substr(0, 59), "CAT 5E UTP 100 OHM PATCH CHANN,400,1300,18,54,69,120,3,9999") << "written before";
-    EXPECT_EQ(qimage::UWord(q.m_TestCable, 4), 700);
-    EXPECT_EQ(q.m_WorkRecord[130], 9) << "the shield's pin byte takes a quarter of its code";
+    EXPECT_EQ(qimage::UWord(written.cable, 4), 700);
+    EXPECT_EQ(written.work.bytes[130], 9) << "the shield's pin byte takes a quarter of its code";
 }
 
 struct SplitCase {
@@ -497,13 +498,13 @@ TEST_P(ImageTextSplitPair, NumbersTheCombinationOfTheSplitPair)
     b.Job(1, "SITE").Test(t).Cable(CableFields(400));
     Load(b);
     Fetch("T1");
-    ASSERT_TRUE(q.FillTestCable());
+    ASSERT_TRUE(quorvex::FillTestCable(images, written.work, written.cable));
     std::string pins, faults;
     int split = -1;
-    q.DecodeWiremap(pins, faults, split);
+    quorvex::DecodeWiremap(written, settings.plan, pins, faults, split);
     EXPECT_EQ(split, c.expected);
-    EXPECT_EQ(q.m_WorkRecord[120], c.remembered[0]);
-    EXPECT_EQ(q.m_WorkRecord[121], c.remembered[1]);
+    EXPECT_EQ(written.work.bytes[120], c.remembered[0]);
+    EXPECT_EQ(written.work.bytes[121], c.remembered[1]);
 }
 
 const SplitCase kSplits[] = {
@@ -548,10 +549,10 @@ class ImageTextMarks : public ImageText {
 protected:
     void SetUpCable(const std::string& model)
     {
-        q.m_strModelName = model;
-        q.BuildFrequencyPlan();
-        q.m_TestCable.fill(0);
-        auto put = [&](std::size_t word, int v) { qimage::PutWord(q.m_TestCable, 2 * word, static_cast<std::uint16_t>(v)); };
+        settings.model = model;
+        settings.plan = quorvex::BuildFrequencyPlan(model);
+        written.cable.fill(0);
+        auto put = [&](std::size_t word, int v) { qimage::PutWord(written.cable, 2 * word, static_cast<std::uint16_t>(v)); };
         put(0, 400);
         put(1, 1300);
         for (int i = 0; i < 13; ++i) {
@@ -568,17 +569,17 @@ protected:
         put(56, 850);
         put(57, 1000);  // length upper
         put(59, 100);   // loop resistance
-        q.m_TestCable[238] = 10;  // allowance
-        q.m_WorkRecord.fill(0);
+        written.cable[238] = 10;  // allowance
+        written.work.bytes.fill(0);
     }
     void PutItem(std::uint16_t flag, int value, int index, int skew = 0)
     {
         const auto place = std::find_if(std::begin(kPlaces), std::end(kPlaces), [&](const ItemPlace& p) { return p.flag == flag; });
         ASSERT_NE(place, std::end(kPlaces));
-        qimage::PutWord(q.m_WorkRecord, place->value, static_cast<std::uint16_t>(value));
-        if (place->wide) qimage::PutWord(q.m_WorkRecord, place->value + 2, static_cast<std::uint16_t>(value >> 16));
-        if (place->index) qimage::PutWord(q.m_WorkRecord, place->index, static_cast<std::uint16_t>(index));
-        if (flag == 0x0200) qimage::PutWord(q.m_WorkRecord, 384, static_cast<std::uint16_t>(skew));
+        qimage::PutWord(written.work.bytes, place->value, static_cast<std::uint16_t>(value));
+        if (place->wide) qimage::PutWord(written.work.bytes, place->value + 2, static_cast<std::uint16_t>(value >> 16));
+        if (place->index) qimage::PutWord(written.work.bytes, place->index, static_cast<std::uint16_t>(index));
+        if (flag == 0x0200) qimage::PutWord(written.work.bytes, 384, static_cast<std::uint16_t>(skew));
     }
 };
 
@@ -588,9 +589,9 @@ TEST_P(ImageTextMargin, MarksWithinTheTolerance)
 {
     const MarginCase& c = GetParam();
     SetUpCable(c.model);
-    for (auto [word, v] : c.cable) qimage::PutWord(q.m_TestCable, 2 * word, static_cast<std::uint16_t>(v));
+    for (auto [word, v] : c.cable) qimage::PutWord(written.cable, 2 * word, static_cast<std::uint16_t>(v));
     PutItem(c.flag, c.value, c.index, c.skew);
-    EXPECT_EQ(q.MarginMark(c.flag, 0, 0, ctx), c.mark);
+    EXPECT_EQ(quorvex::MarginMark(written, settings, c.flag, 0, 0), c.mark);
 }
 
 const MarginCase kMargins[] = {
@@ -676,9 +677,9 @@ TEST_F(ImageTextMarks, MarginMarkFlagZeroMarksNothing)
 {
     SetUpCable("QX2479");
     PutItem(0x0002, 100, 0);
-    EXPECT_EQ(q.MarginMark(0x0002, 0, 0, ctx), '*');
-    ctx.marginMarkFlag = 0;
-    EXPECT_EQ(q.MarginMark(0x0002, 0, 0, ctx), ' ');
+    EXPECT_EQ(quorvex::MarginMark(written, settings, 0x0002, 0, 0), '*');
+    settings.marginMarkFlag = 0;
+    EXPECT_EQ(quorvex::MarginMark(written, settings, 0x0002, 0, 0), ' ');
 }
 
 struct WholeTestCase {
@@ -695,11 +696,11 @@ class ImageTextTestMark : public ImageTextMarks, public testing::WithParamInterf
 TEST_P(ImageTextTestMark, MarkedOnlyWithoutAnUnmarkedFailure)
 {
     SetUpCable("QX2479");
-    for (std::size_t pair = 0; pair < 4; ++pair) q.m_TestCable[122 + pair] = 0x12;
-    qimage::PutWord(q.m_WorkRecord, 138, 100);
-    for (std::size_t pair = 1; pair < 4; ++pair) qimage::PutWord(q.m_WorkRecord, 138 + 2 * pair, 10);
-    for (auto [offset, value] : GetParam().work) q.m_WorkRecord[offset] = value;
-    EXPECT_EQ(q.TestMarginMark(GetParam().flags, ctx), GetParam().mark);
+    for (std::size_t pair = 0; pair < 4; ++pair) written.cable[122 + pair] = 0x12;
+    qimage::PutWord(written.work.bytes, 138, 100);
+    for (std::size_t pair = 1; pair < 4; ++pair) qimage::PutWord(written.work.bytes, 138 + 2 * pair, 10);
+    for (auto [offset, value] : GetParam().work) written.work.bytes[offset] = value;
+    EXPECT_EQ(quorvex::TestMarginMark(written, settings, GetParam().flags), GetParam().mark);
 }
 
 const WholeTestCase kWholeTests[] = {
@@ -718,12 +719,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageTextTestMark, testing::ValuesIn(kWholeTests
 TEST_F(ImageTextMarks, AbsentPairsAndNoAllowanceAreNotJudged)
 {
     SetUpCable("QX2479");
-    q.m_TestCable[122] = 0x12;  // only pair 1 present
-    qimage::PutWord(q.m_WorkRecord, 138, 100);
-    q.m_WorkRecord[146] = 0x0E;  // pairs 2-4 failed, but they are absent
-    EXPECT_EQ(q.TestMarginMark(0x0002, ctx), '*');
-    q.m_TestCable[238] = 0;
-    EXPECT_EQ(q.TestMarginMark(0x0002, ctx), ' ');
+    written.cable[122] = 0x12;  // only pair 1 present
+    qimage::PutWord(written.work.bytes, 138, 100);
+    written.work.bytes[146] = 0x0E;  // pairs 2-4 failed, but they are absent
+    EXPECT_EQ(quorvex::TestMarginMark(written, settings, 0x0002), '*');
+    written.cable[238] = 0;
+    EXPECT_EQ(quorvex::TestMarginMark(written, settings, 0x0002), ' ');
 }
 
 // Marks reach the letters: lowercase for a marked item and for a test marked as a whole.
@@ -742,7 +743,7 @@ TEST_F(ImageText, MarkedItemsWriteLowercaseLetters)
     EXPECT_EQ(lines[9], "12345678S,12345678.,0,F\n") << "the wiremap is never marked";
     EXPECT_EQ(lines[10], "   25.0, f,    1.0, P,   24.8, f,   24.7, p\n");
 
-    ctx.marginMarkFlag = 0;
+    settings.marginMarkFlag = 0;
     Fetch("T1");
     lines = SplitLines(TransferText());
     ASSERT_EQ(lines.size(), 11u);

@@ -1,6 +1,7 @@
 // The cable limit arithmetic: the frequency plans, interpolation in a cable's tables, the
-// fixed-point primitives against the real functions, formula sets 1 and 2 against a
-// floating-point evaluation in Python, and the limits of a test item with their edges.
+// fixed-point primitives against the real functions, formula sets 1, 2, 3 and 5 against a
+// floating-point evaluation in Python, sets 3 and 5 also against values worked out by hand,
+// and the limits of a test item with their edges.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +11,11 @@
 
 #include "sim/QuorvexImageBuilder.h"
 #include "support/TestSupport.h"
-#include "tester/quorvex/Quorvex.h"
+#include "tester/quorvex/QuorvexLimits.h"
 
 namespace {
 
+using namespace quorvex;
 using Table13 = std::array<std::int16_t, 13>;
 
 // A cable record with a table of its own per limit, so that each limit shows where it came from.
@@ -41,17 +43,13 @@ std::array<std::uint8_t, 240> Cable(int code, int attenuationModel = 0)
 
 class QuorvexLimitsTest : public testing::Test {
 protected:
-    CQuorvex q{nullptr, nullptr, nullptr};
-    void Plan(const char* model)
-    {
-        q.m_strModelName = model;
-        q.BuildFrequencyPlan();
-    }
+    FrequencyPlan plan;
+    void Plan(const char* model) { plan = BuildFrequencyPlan(model); }
     // The plan's index of a frequency; fails the test when the plan has none.
     int IndexOf(std::int32_t kHz)
     {
-        for (int i = 0; i < static_cast<int>(q.m_FrequencyPlan.size()); ++i)
-            if (q.m_FrequencyPlan[static_cast<std::size_t>(i)] == kHz) return i;
+        for (int i = 0; i < static_cast<int>(plan.size()); ++i)
+            if (plan[static_cast<std::size_t>(i)] == kHz) return i;
         ADD_FAILURE() << kHz << " kHz is in no plan entry";
         return 0;
     }
@@ -81,16 +79,17 @@ TEST_F(QuorvexLimitsTest, PlansGiveTheirFrequencies)
     for (const PlanPoint& p : kPoints) {
         SCOPED_TRACE(testing::Message() << p.model << " index " << p.index);
         Plan(p.model);
-        EXPECT_EQ(q.FrequencyAt(p.index), p.kHz);
+        EXPECT_EQ(FrequencyAt(plan, p.index), p.kHz);
     }
 }
 
 TEST_F(QuorvexLimitsTest, NoPlanGivesNoFrequency)
 {
-    EXPECT_FALSE(q.FrequencyAt(0));
+    EXPECT_FALSE(FrequencyAt(plan, 0));
     Plan("QX2731");
+    EXPECT_EQ(plan.size(), 888u);
     Plan("QX2479");
-    EXPECT_EQ(q.m_FrequencyPlan.size(), 717u) << "a new plan replaces the last";
+    EXPECT_EQ(plan.size(), 717u);
 }
 
 // ---- Interpolation ----
@@ -114,31 +113,31 @@ TEST(QuorvexInterpolate, FollowsTheSegmentOfTheFrequency)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CQuorvex::Interpolate13(c.kHz, v), c.expected);
+        EXPECT_EQ(Interpolate13(c.kHz, v), c.expected);
     }
     // A product beyond 32 bits wraps as the tester's does: 54,999 x 10 x 65,535 leaves
     // 1,683,856,282 in 32 bits, / 55,000 = 30,615, (30,615 + 5) / 10 - 32,768 = -29,706.
     Table13 wide{};
     wide[9] = -32768;
     wide[10] = 32767;
-    EXPECT_EQ(CQuorvex::Interpolate13(154999, wide), -29706);
+    EXPECT_EQ(Interpolate13(154999, wide), -29706);
 }
 
 // ---- Fixed-point primitives ----
 
 TEST(QuorvexFixedPoint, PrimitivesAtTheirDefiningPoints)
 {
-    EXPECT_EQ(CQuorvex::FixedLog(2097152, 0), 197283);
-    EXPECT_EQ(CQuorvex::FixedLog(0, 0), -64880640);
-    EXPECT_EQ(CQuorvex::FixedLog(-5, 3), -64880640);
+    EXPECT_EQ(FixedLog(2097152, 0), 197283);
+    EXPECT_EQ(FixedLog(0, 0), -64880640);
+    EXPECT_EQ(FixedLog(-5, 3), -64880640);
     std::int32_t exponent = -1;
-    EXPECT_EQ(CQuorvex::FixedExp(0, exponent), 1048576);
+    EXPECT_EQ(FixedExp(0, exponent), 1048576);
     EXPECT_EQ(exponent, 0);
-    EXPECT_EQ(CQuorvex::Pow10(0), 1048576);
+    EXPECT_EQ(Pow10(0), 1048576);
     const std::pair<std::int32_t, std::int32_t> kTenths[] = {
         {22020096, 210}, {27262976, 260}, {33554432, 320}, {19922944, 190}};
-    for (auto [x, tenths] : kTenths) EXPECT_EQ(CQuorvex::ToTenths(x), tenths) << x;
-    EXPECT_EQ(CQuorvex::ToTenthsB(60 * 16384), 600);
+    for (auto [x, tenths] : kTenths) EXPECT_EQ(ToTenths(x), tenths) << x;
+    EXPECT_EQ(ToTenthsB(60 * 16384), 600);
 }
 
 TEST(QuorvexFixedPoint, FixedLogWithinAThousandthOfADecibel)
@@ -148,7 +147,7 @@ TEST(QuorvexFixedPoint, FixedLogWithinAThousandthOfADecibel)
         for (double x = 1; x < 2147483647.0; x *= 1.0137) {
             const auto xi = static_cast<std::int32_t>(x);
             const double exact = 10 * std::log10(xi * std::pow(2.0, k - 20));
-            const double error = std::abs(CQuorvex::FixedLog(xi, k) / 65536.0 - exact);
+            const double error = std::abs(FixedLog(xi, k) / 65536.0 - exact);
             worst = std::max(worst, error);
             ASSERT_LE(error, 0.001) << "x " << xi << " k " << k;
         }
@@ -162,7 +161,7 @@ TEST(QuorvexFixedPoint, Pow10WithinATenthOfAPercent)
     double worst = 0;
     for (std::int32_t a = -30 * 65536; a <= 33 * 65536; a += 97) {
         const double exact = 1048576.0 * std::pow(10.0, a / 655360.0);
-        const double error = std::abs(CQuorvex::Pow10(a) - exact) / exact;
+        const double error = std::abs(Pow10(a) - exact) / exact;
         worst = std::max(worst, error);
         ASSERT_LE(error, 0.001) << "a " << a;
     }
@@ -172,19 +171,18 @@ TEST(QuorvexFixedPoint, Pow10WithinATenthOfAPercent)
 // The tester's shifts by the count modulo 32 would bring a term back; ours keep it out.
 TEST(QuorvexFixedPoint, ShiftsOfThirtyTwoBitsOrMoreLeaveNothing)
 {
-    CQuorvex q(nullptr, nullptr, nullptr);
-    q.m_G1 = 0;  // the second term is 1, exponent 0
+    const std::int32_t g1 = 0;  // the second term is 1, exponent 0
     // A first term whose exponent is -64: aligning it shifts by 64, which taken modulo 32
     // would not shift at all and double the sum.
     std::int32_t exponent = 0;
-    q.m_G2 = -19 * 1048576;
-    while ((CQuorvex::FixedExp(q.m_G2, exponent), exponent) > -64) q.m_G2 -= 1024;
+    std::int32_t g2 = -19 * 1048576;
+    while ((FixedExp(g2, exponent), exponent) > -64) g2 -= 1024;
     ASSERT_EQ(exponent, -64);
-    const LimitVariants far = q.PairSum(0, 0, 60);
-    q.m_G2 = -7 * 1048576;  // shifted by 24, and so out entirely too
-    EXPECT_EQ(q.PairSum(0, 0, 60), far);
+    const LimitVariants far = PairSum(g1, g2, 0, 0, 60);
+    g2 = -7 * 1048576;  // shifted by 24, and so out entirely too
+    EXPECT_EQ(PairSum(g1, g2, 0, 0, 60), far);
     EXPECT_EQ(far, (LimitVariants{0, -60}));
-    EXPECT_EQ(CQuorvex::Pow10(100 * 65536), 0) << "a power of two of 33 or more leaves nothing in 32 bits";
+    EXPECT_EQ(Pow10(100 * 65536), 0) << "a power of two of 33 or more leaves nothing in 32 bits";
 }
 
 // ---- Formula sets against a floating-point evaluation ----
@@ -203,12 +201,12 @@ struct FloatValue {
 // Every frequency of both plans. The integer results are the floating-point ones rounded to
 // the nearest tenth, give or take the fixed-point functions' own error (a thousandth of a dB,
 // a hundredth of a tenth): no frequency differs by more.
-TEST_F(QuorvexLimitsTest, SetsOneAndTwoAgreeWithTheirFloatingPointFormulas)
+TEST_F(QuorvexLimitsTest, FormulaSetsAgreeWithTheirFloatingPointFormulas)
 {
     std::set<std::int32_t> frequencies;
     for (const char* model : {"QX2479", "QX2731"}) {
         Plan(model);
-        frequencies.insert(q.m_FrequencyPlan.begin(), q.m_FrequencyPlan.end());
+        frequencies.insert(plan.begin(), plan.end());
     }
     std::string input;
     for (std::int32_t kHz : frequencies) input += std::to_string(kHz) + "\n";
@@ -223,14 +221,15 @@ TEST_F(QuorvexLimitsTest, SetsOneAndTwoAgreeWithTheirFloatingPointFormulas)
     FloatValue key;
     double value = 0;
     while (lines >> key.kHz >> key.set >> key.quantity >> key.variant >> value) expected[key] = value;
-    ASSERT_EQ(expected.size(), frequencies.size() * 2 * 4 * 2);
+    ASSERT_EQ(expected.size(), frequencies.size() * 4 * 4 * 2);
 
     constexpr double kRounding = 0.5 + 0.01;
     std::map<std::string, double> worst;
     for (std::int32_t kHz : frequencies) {
-        for (int set : {1, 2}) {
-            FormulaLimits r;
-            (set == 1) ? q.LimitsSet1(kHz, r) : q.LimitsSet2(kHz, r);
+        for (int set : {1, 2, 3, 5}) {
+            const std::map<int, FormulaLimits (*)(std::int32_t)> kSets = {
+                {1, &LimitsSet1}, {2, &LimitsSet2}, {3, &LimitsSet3}, {5, &LimitsSet5}};
+            const FormulaLimits r = kSets.at(set)(kHz);
             const std::pair<const char*, const LimitVariants*> kQuantities[] = {
                 {"attenuation", &r.attenuation}, {"next", &r.next}, {"elfext", &r.elfext}, {"returnLoss", &r.returnLoss}};
             for (auto [quantity, variants] : kQuantities) {
@@ -246,15 +245,80 @@ TEST_F(QuorvexLimitsTest, SetsOneAndTwoAgreeWithTheirFloatingPointFormulas)
     for (auto [name, error] : worst) RecordProperty(name, std::to_string(error));
 }
 
+// ---- Formula sets 3 and 5 against values worked out by hand ----
+
+// Each row by hand from the formulas read in decibels, f in MHz (the frequency terms make
+// 10^(G1 / 2^20) = f / 100 and the fixed-point powers are plain powers of ten):
+//   set 3: a = 1.9109 sqrt f + 0.0222 f + 0.2 / sqrt f, b = 0.04 sqrt f;
+//          NEXT -20 log(10^-(35.3 - 15 log(f/100))/20 + n 10^-(43 - 20 log(f/100))/20), n = 1, 2, at most 60;
+//          ELFEXT -20 log(10^-(23.8 - 20 log(f/100))/20 + n 10^-(35.1 - 20 log(f/100))/20), n = 3, 4, at most 60;
+//          return loss 32 - 10 log f, at most 19.
+//   set 5: a = 1.82 sqrt f + 0.0169 f + 0.25 / sqrt f, b = 0.02 sqrt f; NEXT from 44.3 and 54,
+//          ELFEXT from 27.8 and 43.1, both at most 65; return loss 26 - 5 log f below 40 MHz,
+//          34 - 10 log f from there, at most 21.
+//   Attenuation 0.9 a + 3 b and 1.05 a + 4 b, at least 4.0; every value rounded to the tenth.
+// Frequencies were chosen where no value lies within a hundredth of a dB of a rounding edge.
+struct HandRow {
+    std::int32_t kHz;
+    LimitVariants attenuation, next, elfext, returnLoss;
+};
+
+TEST_F(QuorvexLimitsTest, SetsThreeAndFiveGiveTheirHandWorkedValues)
+{
+    const struct {
+        int set;
+        std::vector<int> codes;
+        std::vector<HandRow> rows;
+    } kSets[] = {
+        {3,
+         {319, 320, 321, 322, 332, 333, 704, 706, 720, 721},
+         {
+             {1150, {40, 40}, {600, 600}, {574, 562}, {190, 170}},  // the floor and the caps
+             {16000, {77, 91}, {452, 436}, {345, 333}, {190, 170}},
+             {21400, {90, 106}, {432, 415}, {320, 308}, {187, 167}},  // past the return loss bend
+             {100000, {204, 240}, {323, 301}, {186, 174}, {120, 100}},
+             {303000, {381, 448}, {243, 217}, {90, 78}, {72, 52}},
+         }},
+        {5,
+         {323, 324, 334, 335, 708, 709, 714, 715, 716, 717, 722, 723},
+         {
+             {1150, {40, 40}, {650, 650}, {630, 620}, {210, 190}},
+             {16000, {71, 83}, {546, 532}, {401, 392}, {200, 180}},
+             {50000, {128, 150}, {467, 450}, {302, 293}, {170, 150}},  // the steeper return loss
+             {97500, {183, 214}, {420, 401}, {244, 235}, {141, 121}},
+             {250000, {307, 359}, {353, 331}, {162, 153}, {100, 80}},
+         }},
+    };
+    Plan("QX2731");
+    for (const auto& set : kSets) {
+        for (const HandRow& row : set.rows) {
+            for (int code : set.codes) {
+                for (int model : {6, 0}) {
+                    SCOPED_TRACE(testing::Message() << "set " << set.set << " code " << code << " at " << row.kHz
+                                                    << " kHz, attenuation model " << model);
+                    const std::size_t v = model == 6 ? 0 : 1;
+                    CableLimits limits;
+                    ASSERT_TRUE(LimitAt(plan, IndexOf(row.kHz), limits, Cable(code, model)));
+                    EXPECT_EQ(limits, (CableLimits{.next = static_cast<std::int16_t>(row.next[v]),
+                                                   .attenuation = static_cast<std::int16_t>(row.attenuation[v]),
+                                                   .acr = static_cast<std::int16_t>(row.next[v] - row.attenuation[v]),
+                                                   .returnLoss = static_cast<std::int16_t>(row.returnLoss[v]),
+                                                   .elfext = static_cast<std::int16_t>(row.elfext[v])}));
+                }
+            }
+        }
+    }
+}
+
 // ---- Limits of a test item ----
 
 TEST_F(QuorvexLimitsTest, CodeWithoutFormulaInterpolatesEachOwnTable)
 {
     Plan("QX2479");
     CableLimits limits;
-    ASSERT_TRUE(q.LimitAt(IndexOf(4000), limits, Cable(400)));
+    ASSERT_TRUE(LimitAt(plan, IndexOf(4000), limits, Cable(400)));
     EXPECT_EQ(limits, (CableLimits{.next = 110, .attenuation = 210, .acr = 310, .returnLoss = 410, .elfext = 510}));
-    ASSERT_TRUE(q.LimitAt(IndexOf(6100), limits, Cable(400)));
+    ASSERT_TRUE(LimitAt(plan, IndexOf(6100), limits, Cable(400)));
     // 2100 kHz into the 4000-8000 segment: d = 2100 x 10 x 10 / 4000 = 52, (52 + 5) / 10 = 5.
     EXPECT_EQ(limits, (CableLimits{.next = 115, .attenuation = 215, .acr = 315, .returnLoss = 415, .elfext = 515}));
 }
@@ -265,7 +329,7 @@ TEST_F(QuorvexLimitsTest, FormulaSetFourGivesEqualNextAndElfextAndFlatReturnLoss
     for (int index : {0, 21, 300, 887}) {
         SCOPED_TRACE(index);
         CableLimits limits;
-        ASSERT_TRUE(q.LimitAt(index, limits, Cable(336)));
+        ASSERT_TRUE(LimitAt(plan, index, limits, Cable(336)));
         EXPECT_EQ(limits.next, limits.elfext);
         EXPECT_EQ(limits.returnLoss, 150);
         EXPECT_EQ(limits.acr, limits.next - limits.attenuation);
@@ -281,9 +345,7 @@ TEST_F(QuorvexLimitsTest, SetOneReturnLossBendsAtTwentyMegahertz)
         {100000, {120, 100}},  // 32.01 dB - 20 dB
     };
     for (auto [kHz, returnLoss] : kCases) {
-        FormulaLimits r;
-        q.LimitsSet1(kHz, r);
-        EXPECT_EQ(r.returnLoss, returnLoss) << kHz;
+        EXPECT_EQ(LimitsSet1(kHz).returnLoss, returnLoss) << kHz;
     }
 }
 
@@ -291,14 +353,13 @@ TEST_F(QuorvexLimitsTest, AttenuationModelSixTakesVariantZero)
 {
     Plan("QX2479");
     const int index = IndexOf(100000);
-    FormulaLimits r;
-    q.LimitsSet2(100000, r);
+    const FormulaLimits r = LimitsSet2(100000);
     ASSERT_NE(r.next[0], r.next[1]);
     for (int model : {6, 0, 5, 7, 255}) {
         SCOPED_TRACE(model);
         const std::size_t v = model == 6 ? 0 : 1;
         CableLimits limits;
-        ASSERT_TRUE(q.LimitAt(index, limits, Cable(702, model)));
+        ASSERT_TRUE(LimitAt(plan, index, limits, Cable(702, model)));
         EXPECT_EQ(limits, (CableLimits{.next = static_cast<std::int16_t>(r.next[v]),
                                        .attenuation = static_cast<std::int16_t>(r.attenuation[v]),
                                        .acr = static_cast<std::int16_t>(r.next[v] - r.attenuation[v]),
@@ -307,35 +368,17 @@ TEST_F(QuorvexLimitsTest, AttenuationModelSixTakesVariantZero)
     }
 }
 
-TEST_F(QuorvexLimitsTest, IndexOutsideThePlanGivesNoLimitsAndRunsNoFormula)
+TEST_F(QuorvexLimitsTest, IndexOutsideThePlanGivesNoLimits)
 {
     Plan("QX2479");
     for (int index : {717, 888, -1, 32767}) {
-        SCOPED_TRACE(index);
-        q.m_G1 = 12345;
-        CableLimits limits{1, 2, 3, 4, 5};
-        EXPECT_FALSE(q.LimitAt(index, limits, Cable(303)));
-        EXPECT_EQ(limits, CableLimits{});
-        EXPECT_EQ(q.m_G1, 12345);
-        q.m_TestCable = Cable(400);
-        EXPECT_EQ(q.NextLimitAt(index), 0);
-        EXPECT_EQ(q.AttenuationLimitAt(index), 0);
-        EXPECT_EQ(q.AcrLimitAt(index), 0);
-        EXPECT_EQ(q.ReturnLossLimitAt(index), 0);
-        EXPECT_EQ(q.ElfextLimitAt(index), 0);
+        for (int code : {303, 400}) {
+            SCOPED_TRACE(testing::Message() << "index " << index << " code " << code);
+            CableLimits limits{1, 2, 3, 4, 5};
+            EXPECT_FALSE(LimitAt(plan, index, limits, Cable(code)));
+            EXPECT_EQ(limits, CableLimits{});
+        }
     }
-}
-
-TEST_F(QuorvexLimitsTest, AccessorsReadTheTestCable)
-{
-    Plan("QX2479");
-    q.m_TestCable = Cable(400);
-    const int index = IndexOf(4000);
-    EXPECT_EQ(q.NextLimitAt(index), 110);
-    EXPECT_EQ(q.AttenuationLimitAt(index), 210);
-    EXPECT_EQ(q.AcrLimitAt(index), 310);
-    EXPECT_EQ(q.ReturnLossLimitAt(index), 410);
-    EXPECT_EQ(q.ElfextLimitAt(index), 510);
 }
 
 TEST_F(QuorvexLimitsTest, ExemptFrequenciesOfTheExemptCodes)
@@ -346,8 +389,7 @@ TEST_F(QuorvexLimitsTest, ExemptFrequenciesOfTheExemptCodes)
         bool exempt;
     } kCases[] = {{317, 40, true}, {317, 41, false}, {518, 0, true}, {417, 40, true}, {303, 10, false}, {416, 1, true}};
     for (const auto& c : kCases) {
-        q.m_TestCable = Cable(c.code);
-        EXPECT_EQ(q.IsExemptFrequency(c.index), c.exempt) << c.code << " " << c.index;
+        EXPECT_EQ(IsExemptFrequency(Cable(c.code), c.index), c.exempt) << c.code << " " << c.index;
     }
 }
 

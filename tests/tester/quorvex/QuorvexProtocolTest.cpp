@@ -241,6 +241,22 @@ TEST_F(QuorvexUpload, TestListKeepsWhatTheModeAsks)
     EXPECT_EQ(driver.m_ListedTests.back().date, "20240305");
 }
 
+// A line the mode drops still asks for a cancel and shows the message the last line left; a
+// deleted test and a name unfit for a command pass without a word.
+TEST_F(QuorvexUpload, EachTestLineShowsWhatItsFateLeaves)
+{
+    globals.strings.texts[ids::kListedTest] = "listed %1";
+    globals.strings.texts[ids::kSkippedDeletedTest] = "deleted %1";
+    tester.jobs = {{"J", {MakeTest("A01", "P"), MakeTest("A02", "F"), MakeTest("A03", "P", "D"), MakeTest("A04", "F"),
+                          MakeTest("A\x02X", "P"), MakeTest("A05", "P")}}};
+    driver.m_JobNames = {"J"};
+    EXPECT_EQ(driver.ReadCatalog(kUploadPassed), 2);
+    EXPECT_EQ(ListedNames(), (Strings{"A01", "A05"}));
+    EXPECT_EQ(progress.messages, (Strings{"listed A01", "listed A02", "deleted A04", "listed A05"}));
+    EXPECT_EQ(progress.checks, 4);
+    EXPECT_TRUE(ErrorListHolds(ids::kBadTesterName));
+}
+
 TEST_F(QuorvexUpload, PickedTestsOnly)
 {
     picker.answer = std::vector<int>{1, 4};

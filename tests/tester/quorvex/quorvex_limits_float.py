@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Limit formula sets 1 and 2 of the QUORVEX cable limits, evaluated in floating point.
+"""Limit formula sets 1, 2, 3 and 5 of the QUORVEX cable limits, evaluated in floating point.
 
 Written from the formulas as the cable limit arithmetic states them, with each fixed-point
 primitive replaced by the real function it approximates and no integer rounding, so that it
@@ -99,12 +99,40 @@ def set2(khz):
     }
 
 
+def scaled_attenuation(a, b):
+    return [max(t(a - a / 10.0 + 3.0 * b), 40.0), max(t(a + a / 20.0 + 4.0 * b), 40.0)]
+
+
+def set3(khz):
+    c, d, e, g1, g2 = terms(khz)
+    v = 33554432 - 10.0 * d
+    rl = t(v) if v <= 19922944 else 190.0
+    return {
+        "attenuation": scaled_attenuation(p(e + 184304) + p(c - 1083734) + p(-458077 - e), p(e - 916154)),
+        "next": pair_sum(g1, g2, 353, 430, 60),
+        "elfext": triple_sum(g1, 238, 351, 60),
+        "returnLoss": [rl, rl - 20.0],
+    }
+
+
+def set5(khz):
+    c, d, e, g1, g2 = terms(khz)
+    v = 27262976 - 5.0 * d if khz < 40000 else 35651584 - 10.0 * d
+    rl = t(v) if v <= 22020096 else 210.0
+    return {
+        "attenuation": scaled_attenuation(p(e + 170440) + p(c - 1161372) + p(-394566 - e), p(e - 1113437)),
+        "next": pair_sum(g1, g2, 443, 540, 65),
+        "elfext": triple_sum(g1, 278, 431, 65),
+        "returnLoss": [rl, rl - 20.0],
+    }
+
+
 def main():
     for line in sys.stdin:
         if not line.strip():
             continue
         khz = int(line)
-        for number, formula in ((1, set1), (2, set2)):
+        for number, formula in ((1, set1), (2, set2), (3, set3), (5, set5)):
             for quantity, variants in formula(khz).items():
                 for variant, value in enumerate(variants):
                     print("%d %d %s %d %.6f" % (khz, number, quantity, variant, value))

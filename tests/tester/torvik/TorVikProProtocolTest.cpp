@@ -116,6 +116,22 @@ TEST_F(TorVikProUpload, StoresEveryListedTestInTheReceivingJobOnce)
     EXPECT_EQ(doc.tests.size(), 3u);
 }
 
+// Each line shows the message of the first rule that holds: an unknown type before the
+// mode, the mode before the name; a line the mode leaves out or an unfit name shows none.
+TEST_F(TorVikProUpload, EachCatalogueLineShowsTheMessageOfItsRule)
+{
+    tester.tests = {{"A1", "AUTOTEST", "05/08/18", "08:00:00", "P", ""},
+                    {"TX", "SPECTRUM", "05/08/18", "08:01:00", "F", ""},
+                    {"A2", "AUTOTEST", "05/08/18", "08:02:00", "F", ""},
+                    {"B\"Q", "AUTOTEST", "05/08/18", "08:03:00", "F", ""},
+                    {"C\"Q", "AUTOTEST", "05/08/18", "08:04:00", "P", ""}};
+    EXPECT_EQ(driver.ReadMemory(kUploadPassed), 1);
+    EXPECT_EQ(driver.m_arrCatalogNames, Strings{"A1"});
+    EXPECT_EQ(progress.messages, (Strings{"<515>", "<532>"}));
+    EXPECT_EQ(Entries(ids::kBadTesterName), 1) << "only the unfit name the mode keeps";
+    EXPECT_TRUE(driver.UnrecognisedType());
+}
+
 TEST_F(TorVikProUpload, CatalogueKeepsWhatTheModeAsksAndKnows)
 {
     tester.tests = {{"T90", "AUTOTEST", "90/01/02", "08:00:00", "P", ""},
