@@ -191,7 +191,8 @@ const ArchiveCut kArchiveCuts[] = {
     {"InsideTheFirstEntrysHeader", [](std::size_t, std::size_t) -> std::size_t { return 20; }},
     {"InsideTheEntriesData", [](std::size_t, std::size_t directory) { return directory / 2; }},
     {"AtTheDirectory", [](std::size_t, std::size_t directory) { return directory; }},
-    {"InsideTheDirectory", [](std::size_t size, std::size_t directory) { return directory + (size - 22 - directory) / 2; }},
+    {"InsideTheDirectory",
+     [](std::size_t size, std::size_t directory) { return directory + (size - 22 - directory) / 2; }},
     {"AtTheEndRecord", [](std::size_t size, std::size_t) { return size - 22; }},
     {"OneByteShortOfTheEnd", [](std::size_t size, std::size_t) { return size - 1; }},
 };

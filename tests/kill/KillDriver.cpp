@@ -86,7 +86,8 @@ int Open(const std::string& folder, bool dump)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: korv_killdriver create DIR [ROUTINE] | store DIR ROUTINE [FD] | dump DIR | open DIR | routines\n");
+    std::fprintf(stderr, "usage: korv_killdriver create DIR [ROUTINE] | store DIR ROUTINE [FD] | dump DIR | open DIR | "
+                         "routines\n");
     return 2;
 }
 
