@@ -1,6 +1,5 @@
 #include "StoreRoutines.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -77,8 +76,8 @@ void TextUpload(CKillSession& s, int jobs, int testsEach, const ReportStore& rep
         FakeQuorvexTester::Job job{"SITE " + letter, {}};
         for (int t = 1; t <= testsEach; ++t) {
             const std::string name = letter + (t < 10 ? "0" : "") + std::to_string(t);
-            char time[8];
-            std::snprintf(time, sizeof time, "%02d:%02d", 9 + t / 60, t % 60);
+            auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+            const std::string time = two(9 + t / 60) + ":" + two(t % 60);
             job.tests.push_back({name, "CAT5E", "03/14/2024", time, "P", "A", ReplyFor(name)});
         }
         tester.jobs.push_back(job);
@@ -244,8 +243,8 @@ void BackedUp(CKillSession& s)
     TextUpload(s, 2, 3, NoReport);
 }
 
-// A backup of 26 tester jobs of 200 tests each, then a job of three more tests stored after it: the
-// restore writes tens of megabytes, so that most kills fall inside an entry being extracted.
+// A backup of 26 tester jobs of 200 tests each (28 MB of tables), then three more tests stored
+// after it: most kills of the restore fall inside an entry being extracted.
 void BackedUpLarge(CKillSession& s)
 {
     TextUpload(s, 26, 200, NoReport);
