@@ -56,6 +56,7 @@ constexpr FailureMessage kRestoreMessages[] = {
     {ZipFailure::Memory, ids::kBackupNoMemory},
     {ZipFailure::MissingArchive, ids::kRestoreNoArchive},
     {ZipFailure::NotAZip, ids::kRestoreNotAZip},
+    {ZipFailure::CutShort, ids::kRestoreCutShort},
     {ZipFailure::Foreign, ids::kRestoreForeign},
     {ZipFailure::Damaged, ids::kRestoreDamaged},
     {ZipFailure::NoSpace, ids::kRestoreNoSpace},

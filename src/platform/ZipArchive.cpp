@@ -89,6 +89,24 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+// An archive begins with its first entry's header, or with the end of its directory when it
+// has no entry. A file that begins so (or is shorter than those four bytes and agrees with
+// them as far as it goes) but has no end is an archive cut off, as a copy or a download that
+// stopped leaves it: told apart from a file that never was one.
+bool BeginsAsAnArchive(const std::string& path, std::uint64_t& size)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    char head[4] = {};
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, head, sizeof head, 0) >= 0;
+    ::close(fd);
+    if (!read) return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof head));
+    return std::memcmp(head, "PK\x03\x04", n) == 0 || std::memcmp(head, "PK\x05\x06", n) == 0;
+}
+
 }  // namespace
 
 namespace {
@@ -262,6 +280,9 @@ ZipStatus CZipArchive::Open(const std::string& path)
     if (m_zip) return ZipStatus::Ok();
     const std::string detail = path + ": " + LibzipText(code);
     if (code == ZIP_ER_NOENT) return ZipStatus::MissingArchive(detail);
+    if (std::uint64_t size = 0; code == ZIP_ER_NOZIP && BeginsAsAnArchive(path, size))
+        return ZipStatus::CutShort(path + ": it ends after " + std::to_string(size) +
+                                   " bytes, before the end of its directory: the rest of it is missing");
     if (code == ZIP_ER_NOZIP) return ZipStatus::NotAZip(detail);
     if (code == ZIP_ER_INCONS) return ZipStatus::Damaged(detail);
     return FromLibzip(code, detail, &ZipStatus::Read);

@@ -56,6 +56,8 @@ public:
     CZipArchive& operator=(const CZipArchive&) = delete;
 
     // Opens an existing archive read-only, its local headers checked against the directory.
+    // A file that begins as an archive but ends before its directory's end is CutShort; one
+    // that never was an archive NotAZip.
     ZipStatus Open(const std::string& path);
     ZipStatus ListEntries(std::vector<ZipEntry>& entries) const;
     // Extracts a file entry into a new file at `path` (created there, never through an

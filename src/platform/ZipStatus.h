@@ -12,6 +12,7 @@ enum class ZipFailure {
     Write,           // a file could not be written or put into place, or the disk is too full
     Create,          // the archive or a working folder could not be created
     NotAZip,         // the archive's file is not a ZIP archive at all
+    CutShort,        // the archive begins as one but ends before its directory: a copy cut off
     Damaged,         // an entry's data does not match its checksum, or the archive contradicts itself
     NoSpace,         // the disk is too full for what would be written
     Refused,         // an entry is unsafe to extract, or is not the file its name says
@@ -31,6 +32,7 @@ public:
     static ZipStatus Write(std::string message) { return {ZipFailure::Write, std::move(message)}; }
     static ZipStatus Create(std::string message) { return {ZipFailure::Create, std::move(message)}; }
     static ZipStatus NotAZip(std::string message) { return {ZipFailure::NotAZip, std::move(message)}; }
+    static ZipStatus CutShort(std::string message) { return {ZipFailure::CutShort, std::move(message)}; }
     static ZipStatus Damaged(std::string message) { return {ZipFailure::Damaged, std::move(message)}; }
     static ZipStatus NoSpace(std::string message) { return {ZipFailure::NoSpace, std::move(message)}; }
     static ZipStatus Refused(std::string message) { return {ZipFailure::Refused, std::move(message)}; }

@@ -302,6 +302,7 @@ inline constexpr StringId kBackupCancelled = 23770;
 inline constexpr StringId kBackupNoSpace = 23771;
 inline constexpr StringId kBackupProgressCaption = 23772;
 inline constexpr StringId kRestoreProgressCaption = 23773;
+inline constexpr StringId kRestoreCutShort = 23774;  // the archive ends before its directory's end
 }  // namespace ids
 
 // Reports: titles, the job and test blocks, units, the job summary.

@@ -178,6 +178,59 @@ TEST_P(BackupRestoreRefuses, AndTheDatabaseIsUnchanged)
 INSTANTIATE_TEST_SUITE_P(Cases, BackupRestoreRefuses, testing::ValuesIn(kHostile),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Where a copy of the folder's own archive may have stopped, from the layout of the archive:
+// its first entry's header at 0, the directory at the offset its end record gives, that end
+// record (22 bytes, no comment) last.
+struct ArchiveCut {
+    const char* name;
+    std::size_t (*at)(std::size_t size, std::size_t directory);
+};
+const ArchiveCut kArchiveCuts[] = {
+    {"Empty", [](std::size_t, std::size_t) -> std::size_t { return 0; }},
+    {"InsideTheSignature", [](std::size_t, std::size_t) -> std::size_t { return 2; }},
+    {"InsideTheFirstEntrysHeader", [](std::size_t, std::size_t) -> std::size_t { return 20; }},
+    {"InsideTheEntriesData", [](std::size_t, std::size_t directory) { return directory / 2; }},
+    {"AtTheDirectory", [](std::size_t, std::size_t directory) { return directory; }},
+    {"InsideTheDirectory",
+     [](std::size_t size, std::size_t directory) { return directory + (size - 22 - directory) / 2; }},
+    {"AtTheEndRecord", [](std::size_t size, std::size_t) { return size - 22; }},
+    {"OneByteShortOfTheEnd", [](std::size_t size, std::size_t) { return size - 1; }},
+};
+
+void PrintTo(const ArchiveCut& row, std::ostream* os) { *os << row.name; }
+
+class BackupRestoreCutArchive : public BackupTest, public testing::WithParamInterface<ArchiveCut> {};
+
+TEST_P(BackupRestoreCutArchive, IsToldAsIncompleteAndTheDatabaseIsUnchanged)
+{
+    backup.DoBackup(doc);
+    ASSERT_TRUE(ui.messages.empty());
+    const std::string archive = dir.Path("Backup.zip");
+    std::string bytes = ReadFileText(archive);
+    ASSERT_GT(bytes.size(), 22u);
+    ASSERT_EQ(bytes.compare(bytes.size() - 22, 4, "PK\x05\x06"), 0) << "an end record without a comment";
+    std::size_t directory = 0;
+    for (int i = 3; i >= 0; --i) directory = directory << 8 | static_cast<unsigned char>(bytes[bytes.size() - 6 + i]);
+    ASSERT_LT(directory, bytes.size() - 22);
+    bytes.resize(GetParam().at(bytes.size(), directory));
+    WriteFileText(archive, bytes);
+    const std::string sums = Shell("cd " + dir.Path() + " && sha256sum * | sort");
+    const auto before = FolderSnapshot(dir.Path());
+
+    backup.DoRestore();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& text = ui.messages[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), "<" + std::to_string(ids::kRestoreCutShort) + ">") << text;
+    EXPECT_NE(text.find("ends after " + std::to_string(bytes.size()) + " bytes"), std::string::npos) << text;
+    EXPECT_EQ(Shell("cd " + dir.Path() + " && sha256sum * | sort"), sums);
+    EXPECT_EQ(FolderSnapshot(dir.Path()), before) << "every file byte for byte, and nothing added";
+    ASSERT_EQ(frame.restoreNotices.size(), 1u);
+    EXPECT_FALSE(frame.restoreNotices[0].succeeded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackupRestoreCutArchive, testing::ValuesIn(kArchiveCuts),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // What each kind of failure shows after a backup and after a restore.
 struct FailureRow {
     ZipFailure failure;
@@ -192,6 +245,7 @@ const FailureRow kFailureRows[] = {
     {ZipFailure::Write, ids::kWriteFailed, ids::kWriteFailed},
     {ZipFailure::Create, ids::kFileCreateFailed, ids::kFileCreateFailed},
     {ZipFailure::NotAZip, ids::kBackupFailed, ids::kRestoreNotAZip},
+    {ZipFailure::CutShort, ids::kBackupFailed, ids::kRestoreCutShort},
     {ZipFailure::Damaged, ids::kBackupFailed, ids::kRestoreDamaged},
     {ZipFailure::NoSpace, ids::kBackupNoSpace, ids::kRestoreNoSpace},
     {ZipFailure::Refused, ids::kBackupFailed, ids::kRestoreRefused},
@@ -210,6 +264,7 @@ ZipStatus Failing(ZipFailure failure)
     case ZipFailure::Write: return ZipStatus::Write("detail");
     case ZipFailure::Create: return ZipStatus::Create("detail");
     case ZipFailure::NotAZip: return ZipStatus::NotAZip("detail");
+    case ZipFailure::CutShort: return ZipStatus::CutShort("detail");
     case ZipFailure::Damaged: return ZipStatus::Damaged("detail");
     case ZipFailure::NoSpace: return ZipStatus::NoSpace("detail");
     case ZipFailure::Refused: return ZipStatus::Refused("detail");

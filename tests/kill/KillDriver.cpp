@@ -9,7 +9,9 @@
 //                                              moment it is on disk (see StoreRoutines.h)
 //   korv_killdriver dump DIR                   opens the folder as korv does (so what a killed
 //                                              write left is cleaned), prints DumpFolder
-//   korv_killdriver routines                   the routines: name, check, what it does
+//   korv_killdriver open DIR                   opens and closes it so, printing nothing
+//   korv_killdriver routines                   the routines: name, check, what it does, and
+//                                              "alone" for one that "all" leaves out
 //
 // Exit status 0, 1 when the folder does not open or a write was reported to the user, 2 for
 // a wrong command line. The error list goes to standard error.
@@ -71,18 +73,21 @@ int Store(const std::string& folder, const std::string& name, int reportFd)
     return session.Quiet() ? 0 : 1;
 }
 
-int Dump(const std::string& folder)
+int Open(const std::string& folder, bool dump)
 {
     CKillSession session(folder);
     if (!session.Open()) return 1;
-    const std::string text = DumpFolder(session.doc);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (dump) {
+        const std::string text = DumpFolder(session.doc);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
     return session.doc.CloseTables() ? 0 : 1;
 }
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: korv_killdriver create DIR [ROUTINE] | store DIR ROUTINE [FD] | dump DIR | routines\n");
+    std::fprintf(stderr, "usage: korv_killdriver create DIR [ROUTINE] | store DIR ROUTINE [FD] | dump DIR | open DIR | "
+                         "routines\n");
     return 2;
 }
 
@@ -92,11 +97,13 @@ int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "routines" && argc == 2) {
-        for (const StoreRoutine& r : StoreRoutines()) std::printf("%s\t%s\t%s\n", r.name, r.check, r.what);
+        for (const StoreRoutine& r : StoreRoutines())
+            std::printf("%s\t%s\t%s\t%s\n", r.name, r.check, r.what, r.alone ? "alone" : "");
         return 0;
     }
     if (command == "create" && (argc == 3 || argc == 4)) return Create(argv[2], argc == 4 ? argv[3] : "");
     if (command == "store" && (argc == 4 || argc == 5)) return Store(argv[2], argv[3], argc == 5 ? std::atoi(argv[4]) : -1);
-    if (command == "dump" && argc == 3) return Dump(argv[2]);
+    if (command == "dump" && argc == 3) return Open(argv[2], true);
+    if (command == "open" && argc == 3) return Open(argv[2], false);
     return Usage();
 }

@@ -76,8 +76,9 @@ void TextUpload(CKillSession& s, int jobs, int testsEach, const ReportStore& rep
         FakeQuorvexTester::Job job{"SITE " + letter, {}};
         for (int t = 1; t <= testsEach; ++t) {
             const std::string name = letter + (t < 10 ? "0" : "") + std::to_string(t);
-            const std::string minute = (t < 10 ? "0" : "") + std::to_string(t);
-            job.tests.push_back({name, "CAT5E", "03/14/2024", "09:" + minute, "P", "A", ReplyFor(name)});
+            auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+            const std::string time = two(9 + t / 60) + ":" + two(t % 60);
+            job.tests.push_back({name, "CAT5E", "03/14/2024", time, "P", "A", ReplyFor(name)});
         }
         tester.jobs.push_back(job);
     }
@@ -222,10 +223,9 @@ void Reindex(CKillSession& s, const ReportStore& report)
     report("reindexed");
 }
 
-// A backup of one tester job, then another job stored after it: the restore takes it away.
-void BackedUp(CKillSession& s)
+// A backup of the tests stored so far; the tables open again after it.
+void BackUp(CKillSession& s)
 {
-    TextUpload(s, 1, 2, NoReport);
     CIniProfile options;
     FakeProfileWriter stamps;
     {
@@ -233,7 +233,23 @@ void BackedUp(CKillSession& s)
         backup.DoBackup(s.doc);
     }
     s.doc.OpenTables();
+}
+
+// A backup of one tester job, then another job stored after it: the restore takes it away.
+void BackedUp(CKillSession& s)
+{
+    TextUpload(s, 1, 2, NoReport);
+    BackUp(s);
     TextUpload(s, 2, 3, NoReport);
+}
+
+// A backup of 26 tester jobs of 200 tests each (28 MB of tables), then three more tests stored
+// after it: most kills of the restore fall inside an entry being extracted.
+void BackedUpLarge(CKillSession& s)
+{
+    TextUpload(s, 26, 200, NoReport);
+    BackUp(s);
+    TextUpload(s, 1, 203, NoReport);
 }
 
 void Restore(CKillSession& s, const ReportStore& report)
@@ -273,6 +289,8 @@ constexpr StoreRoutine kRoutines[] = {
     {"pack", "pack", "every table packed and its memos compressed, then reindexed", DeletedRows, Pack},
     {"reindex", "reindex", "the index files rebuilt", TwoJobs, Reindex},
     {"restore", "restore", "the backup restored over a folder changed since", BackedUp, Restore},
+    {"restore-large", "restore", "a backup of 5,200 tests restored over a folder changed since", BackedUpLarge,
+     Restore, true},
     {"settings", "settings", "the settings file written sixty times", nullptr, Settings},
 };
 

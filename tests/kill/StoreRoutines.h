@@ -25,6 +25,7 @@ struct StoreRoutine {
     const char* what;
     void (*prepare)(CKillSession& session);  // may be null
     void (*run)(CKillSession& session, const ReportStore& report);
+    bool alone = false;  // run only when named: too long for the runs of every routine
 };
 
 std::span<const StoreRoutine> StoreRoutines();

@@ -188,9 +188,10 @@ class Harness:
     def dump(self, folder):
         return self.dump_told(folder)[0]
 
-    def dump_told(self, folder):
-        """The folder's dump, and what the open showed the user (the driver's "shown:" lines)."""
-        r = self.run("dump", folder)
+    def dump_told(self, folder, command="dump"):
+        """The folder's dump, and what the open showed the user (the driver's "shown:" lines).
+        command "open" opens the folder the same way and dumps nothing."""
+        r = self.run(command, folder)
         shown = [line[len("shown: "):] for line in r.stderr.decode("latin-1").splitlines()
                  if line.startswith("shown: ")]
         return r.stdout.decode("latin-1"), shown
@@ -245,7 +246,8 @@ class Harness:
         copy = os.path.join(self.work, "copy")
         shutil.rmtree(copy, ignore_errors=True)
         shutil.copytree(routine.pristine, copy)
-        routine.before = self.dump(copy)
+        # The folder a restore may leave as it was is read whole by the peers here, once.
+        routine.before = self.check_folder(copy) if routine.check == "restore" else self.dump(copy)
         routine.old_shapes = table_shapes(copy)
         reference = os.path.join(self.work, "reference-" + routine.name)
         shutil.copytree(routine.pristine, reference)
@@ -295,8 +297,11 @@ class Harness:
 
     def check_after_kill(self, routine, folder, reported):
         at_kill = table_bytes(folder)
-        dump = self.check_folder(folder)
         check = routine.check
+        if check == "restore":
+            self.check_restore(routine, folder, at_kill, reported)
+            return
+        dump = self.check_folder(folder)
         if check in ("upload", "edit"):
             self.check_stores(routine, dump, reported)
         if check == "upload":
@@ -316,26 +321,41 @@ class Harness:
                 if shape not in allowed:
                     raise Failure("%s is %s, neither the old %s nor the new %s" %
                                   (name, shape, routine.old_shapes.get(name), routine.new_shapes.get(name)))
-        if check == "restore":
-            for name, data in at_kill.items():
-                if data not in (routine.old_bytes.get(name), routine.new_bytes.get(name)):
-                    raise Failure("%s was neither the old nor the restored file at the kill" % name)
-            restored = "restored" in reported
-            if dump != routine.after and (restored or dump != routine.before):
-                raise Failure("the folder is neither the old nor the restored one:\n" + diff(routine.after, dump))
-            now = table_bytes(folder)
-            if now != routine.new_bytes and (restored or now != routine.old_bytes):
-                mixed = sorted(n for n in now if now[n] != routine.new_bytes.get(n))
-                raise Failure("the table files mix the old and the restored ones: %s" % mixed)
-            # A restore the open finished or undid is told as such, and told truly.
-            for text, files, which in ((RESTORE_FINISHED, routine.new_bytes, "restored"),
-                                       (RESTORE_UNDONE, routine.old_bytes, "old")):
-                if any(line.startswith(text) for line in self.told) and now != files:
-                    raise Failure("the user was told %r, but the folder holds not the %s files" % (text, which))
-                if any(line.startswith(text) for line in self.told):
-                    self.notices[which] = self.notices.get(which, 0) + 1
         if check == "settings":
             self.check_settings(folder, reported)
+
+    def check_restore(self, routine, folder, at_kill, reported):
+        """Each table file was the old or the restored one whole at the kill; after the open the
+        folder is wholly the old or wholly the restored one, and the user was told truly which.
+        Both were opened, dumped and read by the peers in the preparation: the same table files
+        with index files that korvdb finds in step need no second dump or reading, so that the
+        cycles of a large restore stay short."""
+        for name, data in at_kill.items():
+            if data not in (routine.old_bytes.get(name), routine.new_bytes.get(name)):
+                raise Failure("%s was neither the old nor the restored file at the kill" % name)
+        # A working folder whose outcome was not yet settled is finished or undone at the open,
+        # and the user must hear which.
+        work = os.path.join(folder, ".korv-restore")
+        unsettled = os.path.isdir(work) and not os.path.exists(os.path.join(work, "settled"))
+        _, self.told = self.dump_told(folder, "open")
+        if os.path.exists(os.path.join(folder, ".korv-restore")):
+            raise Failure("the open left the restore's working folder")
+        self.korvdb_check(folder)
+        restored = "restored" in reported
+        now = table_bytes(folder)
+        if now != routine.new_bytes and (restored or now != routine.old_bytes):
+            mixed = sorted(n for n in set(now) | set(routine.new_bytes) if now.get(n) != routine.new_bytes.get(n))
+            raise Failure("the table files are neither wholly the old nor wholly the restored ones: %s" % mixed)
+        # A restore the open finished or undid is told as such, once, and told truly.
+        told = [line for line in self.told if line.startswith((RESTORE_FINISHED, RESTORE_UNDONE))]
+        if len(told) != (1 if unsettled else 0):
+            raise Failure("a restore %s cut short, and the open told %r" % ("was" if unsettled else "was not", told))
+        for text, files, which in ((RESTORE_FINISHED, routine.new_bytes, "restored"),
+                                   (RESTORE_UNDONE, routine.old_bytes, "old")):
+            if told and told[0].startswith(text):
+                if now != files:
+                    raise Failure("the user was told %r, but the folder holds not the %s files" % (text, which))
+                self.notices[which] = self.notices.get(which, 0) + 1
 
     def check_settings(self, folder, reported):
         written = [int(line.split()[1]) for line in reported if line.startswith("settings ")]
@@ -382,7 +402,8 @@ def main():
     rng = random.Random(args.seed)
     listed = subprocess.run([args.driver, "routines"], stdout=subprocess.PIPE, check=True).stdout.decode()
     checks = dict(line.split("\t")[:2] for line in listed.splitlines())
-    names = list(checks) if args.routine == "all" else args.routine.split(",")
+    alone = {line.split("\t")[0] for line in listed.splitlines() if line.split("\t")[3:4] == ["alone"]}
+    names = [n for n in checks if n not in alone] if args.routine == "all" else args.routine.split(",")
     bound = ("%g s" % args.seconds if args.seconds else "") + (" and " if args.seconds and args.cycles else "") + \
             ("%d cycles" % args.cycles if args.cycles else "") or "every kill point"
     print("kill harness: mode %s, routines %s, seed %d, bound %s" % (args.mode, ",".join(names), args.seed, bound),

@@ -378,7 +378,8 @@ def main():
     rng = random.Random(args.seed)
     listed = subprocess.run([args.driver, "routines"], stdout=subprocess.PIPE, check=True).stdout.decode()
     checks = dict(line.split("\t")[:2] for line in listed.splitlines())
-    names = list(checks) if args.routine == "all" else args.routine.split(",")
+    alone = {line.split("\t")[0] for line in listed.splitlines() if line.split("\t")[3:4] == ["alone"]}
+    names = [n for n in checks if n not in alone] if args.routine == "all" else args.routine.split(",")
     print("power-cut harness: routines %s, seed %d, bound %s" %
           (",".join(names), args.seed, "%g s" % args.seconds if args.seconds else
            "%d states" % args.cycles if args.cycles else "every cut"), flush=True)

@@ -148,7 +148,7 @@ const ArchiveFault kArchiveFaults[] = {
          fs::resize_file(path, fs::file_size(path) - 30);
          return path;
      },
-     ZipFailure::NotAZip},  // its directory's end is what says it is an archive
+     ZipFailure::CutShort},
     // Found only while the second entry is extracted, when the first is staged already.
     {"DataFailsItsCrc",
      [](UnzipFilesTest& t) {
