@@ -58,6 +58,14 @@ double PeakResidentMb()
     return 0;
 }
 
+double ResidentMb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
 std::uint64_t BytesPassedToWrite()
 {
     std::ifstream io("/proc/self/io");

@@ -14,6 +14,8 @@ std::map<std::string, double> RunChild(const std::vector<std::string>& args);
 void Report(const std::string& name, double value);
 // The process's peak resident memory since its exec, in MB: nothing of the parent counts.
 double PeakResidentMb();
+// The process's resident memory now, in MB.
+double ResidentMb();
 // Bytes this process has handed to write calls (/proc/self/io "wchar"), whoever made them.
 std::uint64_t BytesPassedToWrite();
 // The median of the values.

@@ -99,3 +99,13 @@ int CKorvStore::ListJob(const std::string& jobKey)
     const int loaded = LoadGridRows(m_window, jobKey, 2, rows, nullptr);
     return loaded == count ? loaded : -loaded;
 }
+
+int CKorvStore::ShowJob(const std::string& jobKey)
+{
+    m_tree.SetCurrentNode(m_tree.FindNodeByKey(jobKey));
+    CGridRowSet rows(&m_doc.m_arrRowKeys);  // the grid keeps the document's row keys
+    const int loaded = LoadGridRows(m_window, jobKey, 2, rows, nullptr);
+    m_doc.m_nTestCount = loaded;
+    m_doc.m_bAllTests = true;
+    return loaded;
+}

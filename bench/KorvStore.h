@@ -29,6 +29,11 @@ public:
     bool Flush() { return m_doc.FlushTables(); }
     // The count and the grid's load of the job: rows, lengths, cable names. The rows loaded.
     int ListJob(const std::string& jobKey);
+    // Makes the job current with its tests in the grid and every test in the report's scope,
+    // as the job window leaves it before File Print or Export. The tests shown.
+    int ShowJob(const std::string& jobKey);
+    CTessaraDoc& Doc() { return m_doc; }
+    CDocumentJobWindow& Window() { return m_window; }
 
 private:
     class CStrings : public IStringSource {

@@ -3,6 +3,7 @@
 #include "browse/GridDisplay.h"
 #include "browse/TestClipboard.h"
 #include "core/OperatorList.h"
+#include "core/TestCodeNames.h"
 #include "core/TessaraDoc.h"
 #include "database/StringHelpers.h"
 #include "platform/IniProfile.h"
@@ -44,7 +45,8 @@ CodePage CDocumentJobWindow::GetCodePage()
 std::string CDocumentJobWindow::GetTestTypeName(const std::string& code, const std::string& testKey)
 {
     // A code without a name of its own is named after the first sub-test of the test the
-    // Tests table stands on, so stand on this one.
+    // Tests table stands on, so stand on this one; a known code needs no seek.
+    if (std::optional<std::string> known = KnownTestTypeName(code)) return *known;
     (void)m_doc.GetTestsTable().FindByKey(testKey);
     return m_doc.GetTestTypeName(code);
 }

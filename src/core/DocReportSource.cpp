@@ -1,5 +1,7 @@
 #include "core/DocReportSource.h"
 
+#include <algorithm>
+
 #include "core/TessaraDoc.h"
 #include "database/TablePlace.h"
 #include "database/TableWalk.h"
@@ -53,10 +55,20 @@ std::vector<std::string> CDocReportSource::JobTestKeys() const
     if (!m_doc.GetCurrentJobKey(jobKey)) return keys;
     UTests& tests = m_doc.GetTestsTable();
     CTablePlace keep(tests);
-    if (tests.SetFilter("Parent", jobKey) != 0) return keys;
+    tests.ClearFilter();
+    // The job's rows stand together in the Parent tag: a seek finds them in a folder of any
+    // size, where a filtered walk of the KeyNo tag reads every test of every job. They are
+    // put in KeyNo order by their keys as that tag holds them.
     const FieldHandle keyField = tests.Field("KeyNo");
-    for (CTableWalk walk(tests, tests.KeyNoTag(), kEveryRow); walk.Valid(); walk.Next())
-        tests.GetString(keys.emplace_back(), keyField);
+    std::vector<std::pair<std::string, std::string>> found;  // stored key, key
+    for (CTableWalk walk(tests, tests.ParentTag(), jobKey); walk.Valid(); walk.Next()) {
+        std::string key;
+        tests.GetString(key, keyField);
+        found.emplace_back(tests.StoredKey(key), std::move(key));
+    }
+    std::sort(found.begin(), found.end());
+    keys.reserve(found.size());
+    for (auto& [stored, key] : found) keys.push_back(std::move(key));
     return keys;
 }
 

@@ -239,10 +239,21 @@ bool CSchemaTable::FindByKey(std::string_view key)
     return CTableWalk(*this, FirstTag(), key).Valid();
 }
 
+const std::vector<int>& CSchemaTable::FieldNumbers(std::span<const ElementField> places) const
+{
+    for (const PlaceNumbers& known : m_placeNumbers)
+        if (known.places == places.data() && known.count == places.size()) return known.fieldNos;
+    PlaceNumbers found{places.data(), places.size(), {}};
+    for (const ElementField& place : places) found.fieldNos.push_back(m_schema.FieldIndex(place.field));
+    return m_placeNumbers.emplace_back(std::move(found)).fieldNos;
+}
+
 void CSchemaTable::ReadElements(std::span<std::string> record, std::span<const ElementField> places) const
 {
-    for (const ElementField& place : places) {
-        const int fieldNo = m_schema.FieldIndex(place.field);
+    const std::vector<int>& fieldNos = FieldNumbers(places);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const ElementField& place = places[i];
+        const int fieldNo = fieldNos[i];
         if (fieldNo < 0 || place.element >= record.size()) continue;
         const FieldHandle handle = Field(static_cast<std::size_t>(fieldNo));
         std::string& out = record[place.element];
@@ -266,16 +277,19 @@ StringId CSchemaTable::WriteElements(std::span<const std::string> record, std::s
 {
     // Checked before anything is assigned: a refusal halfway would leave a rewritten row half
     // old and half new.
-    for (const ElementField& place : places) {
-        const int fieldNo = m_schema.FieldIndex(place.field);
+    const std::vector<int>& fieldNos = FieldNumbers(places);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const ElementField& place = places[i];
+        const int fieldNo = fieldNos[i];
         if (fieldNo < 0 || place.element >= record.size()) continue;
         if (m_schema.fields[static_cast<std::size_t>(fieldNo)].type != FieldType::Memo) continue;
         if (const char* why = MemoRefusal(record[place.element]))
             return theGlobals.m_ErrorList.Add(ids::kFieldRefused, "%s::%s: %s (%s %d)", GetAlias().c_str(),
                                               place.field, why, "SchemaTable", __LINE__);
     }
-    for (const ElementField& place : places) {
-        const int fieldNo = m_schema.FieldIndex(place.field);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const ElementField& place = places[i];
+        const int fieldNo = fieldNos[i];
         if (fieldNo < 0 || place.element >= record.size()) continue;
         const FieldHandle handle = Field(static_cast<std::size_t>(fieldNo));
         const std::string& value = record[place.element];

@@ -95,6 +95,11 @@ protected:
     StringId PushAgain(StringId id, int line) const;
 
 private:
+    // The schema's field number of each place (-1 for a name it lacks), found once per places
+    // table: the tables are static, so their address and length name them. Row writers call
+    // this for every row.
+    const std::vector<int>& FieldNumbers(std::span<const ElementField> places) const;
+
     static std::string theFolder();
     StringId AppendKeyed();
     StringId AppendBlank();
@@ -106,4 +111,10 @@ private:
     int m_slot = 0;
     std::vector<FieldHandle> m_fields;  // in field order
     std::vector<TagHandle> m_tags;      // in index-list order
+    struct PlaceNumbers {
+        const ElementField* places;
+        std::size_t count;
+        std::vector<int> fieldNos;
+    };
+    mutable std::vector<PlaceNumbers> m_placeNumbers;  // a few per class: its read and write tables
 };

@@ -172,11 +172,17 @@ bool CTable::Seek(std::string_view key)
     return SeekStored(FromUtf8(key, Cp()), false, key);
 }
 
+std::string CTable::StoredKey(std::string_view key) const
+{
+    std::string stored = FromUtf8(key, Cp());
+    stored.resize(Trim(stored, TrimEnd::Right).size());
+    return stored;
+}
+
 bool CTable::SeekExact(std::string_view key)
 {
     if (!m_pData) return false;
-    std::string stored = FromUtf8(key, Cp());
-    stored.resize(Trim(stored, TrimEnd::Right).size());
+    const std::string stored = StoredKey(key);
     if (stored.empty()) {
         (void)GoEof();
         return false;
@@ -186,9 +192,12 @@ bool CTable::SeekExact(std::string_view key)
 
 bool CTable::CurrentKeyIs(std::string_view key) const
 {
-    if (!m_pData || m_pData->Eof()) return false;
-    const std::string stored = FromUtf8(key, Cp());
-    return StoredKeyIs(Trim(stored, TrimEnd::Right));
+    return CurrentStoredKeyIs(StoredKey(key));
+}
+
+bool CTable::CurrentStoredKeyIs(std::string_view stored) const
+{
+    return m_pData && !m_pData->Eof() && StoredKeyIs(stored);
 }
 
 bool CTable::StoredKeyIs(std::string_view stored) const

@@ -71,6 +71,10 @@ public:
     // True when the table stands on a row whose key in the selected tag is `key` exactly, its
     // trailing blanks aside.
     bool CurrentKeyIs(std::string_view key) const;
+    // `key` as the tags hold it (the table's code page, trailing blanks cut), and the test
+    // above for a key in that form: a walk converts its key once, not at every row.
+    std::string StoredKey(std::string_view key) const;
+    bool CurrentStoredKeyIs(std::string_view stored) const;
     StringId First();
     StringId Skip(long count);
     StringId GoEof();

@@ -1,10 +1,10 @@
 #include "database/TableWalk.h"
 
 CTableWalk::CTableWalk(CTable& table, TagHandle tag, std::string_view key)
-    : m_table(table), m_saved(table.GetSelectedTag()), m_key(key), m_everyRow(false)
+    : m_table(table), m_saved(table.GetSelectedTag()), m_key(table.StoredKey(key)), m_everyRow(false)
 {
     m_table.SelectTag(tag);
-    m_valid = m_table.SeekExact(m_key);
+    m_valid = m_table.SeekExact(key);
 }
 
 CTableWalk::CTableWalk(CTable& table, TagHandle tag, EveryRow)
@@ -31,5 +31,5 @@ void CTableWalk::Next()
         if (rc != ids::IDS_R4EOF) m_status = rc;
         return;
     }
-    m_valid = m_everyRow || m_table.CurrentKeyIs(m_key);
+    m_valid = m_everyRow || m_table.CurrentStoredKeyIs(m_key);
 }

@@ -32,7 +32,7 @@ public:
 private:
     CTable& m_table;
     TagHandle m_saved;
-    std::string m_key;
+    std::string m_key;  // as the tag stores it
     bool m_everyRow;
     bool m_valid = false;
     StringId m_status = 0;

@@ -18,6 +18,8 @@ protected:
         const char* rows[][3] = {
             {"0000001", "Job1", "C"}, {"0000002", "Job10", "C"}, {"0000003", "Job1", "x"},
             {"0000004", "job1", "C"}, {"0000005", "Job1", "U"}, {"0000006", "Job", "C"},
+            // Stored in the table's code page: a byte apart from the key's UTF-8.
+            {"0000007", "Bâtiment", "C"}, {"0000008", "Bâtiment", "C"},
         };
         for (const auto& r : rows) {
             ASSERT_EQ(master.AppendRecord(), 0u);
@@ -57,6 +59,7 @@ TEST_F(TableWalkTest, AKeysRowsAreThoseOfTheWholeKeyAndNoOthers)
         {"Job10", {"0000002"}},
         {"Jo", {}},
         {"Job1 ", {"0000001", "0000005"}},  // the key's trailing blanks aside, as stored
+        {"Bâtiment", {"0000007", "0000008"}},  // every row of it, not only the one sought
         {"", {}},
     };
     for (const Row& r : rows) {
@@ -74,7 +77,7 @@ TEST_F(TableWalkTest, RowsTheFilterRejectsArePassedOver)
 
 TEST_F(TableWalkTest, EveryRowInTheTagsOrder)
 {
-    EXPECT_EQ(Walked(kEveryRow), (Keys{"0000006", "0000001", "0000005", "0000002", "0000004"}));
+    EXPECT_EQ(Walked(kEveryRow), (Keys{"0000007", "0000008", "0000006", "0000001", "0000005", "0000002", "0000004"}));
 }
 
 // Whichever way the walk is left, the caller's tag is selected again; the table stays on the

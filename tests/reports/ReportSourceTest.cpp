@@ -87,6 +87,22 @@ protected:
     CMemoryReportSource memory;
 };
 
+// The exports and the summary take every live test of the job in KeyNo order, which need not
+// be the order the rows were written in, and leave the caller's filter as it was.
+TEST_F(ReportSourceTest, TheJobsTestsComeInKeyNoOrderWhateverOrderTheRowsWereWritten)
+{
+    const std::string late = AddTest(TestRow(jobKey, "A99", "L", "L:", "P", copperCable), "", "", {});
+    ASSERT_FALSE(late.empty());
+    RenumberLastRow(doc.GetTestsTable(), "0000000");
+    UTests& tests = doc.GetTestsTable();
+    ASSERT_EQ(tests.SetFilter("Type", "L"), 0u);
+    const std::vector<std::string> keys = CDocReportSource(doc).JobTestKeys();
+    EXPECT_EQ(keys, (std::vector<std::string>{"0000000", autotest, crossed, coax, fibreB, fibreFI, unknownType,
+                                              unfinished, noCable}));
+    EXPECT_TRUE(tests.HasFilter());
+    tests.ClearFilter();
+}
+
 TEST_F(ReportSourceTest, EveryReportDrawsTheSamePagesFromMemoryAsFromTheFolder)
 {
     for (ReportKind kind : {ReportKind::SingleLine, ReportKind::Brief, ReportKind::Detailed}) {

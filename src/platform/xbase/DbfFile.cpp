@@ -202,7 +202,9 @@ Status CDbfFile::CreateEmpty(const std::string& path, const std::vector<FieldInf
 namespace {
 constexpr std::size_t kBlockBytes = 64 * 1024;     // rows read ahead for a long walk
 constexpr std::size_t kFirstAheadBytes = 8 * 1024;  // and for the first step of one
-constexpr std::size_t kSeekAheadBytes = 8 * 1024;   // and after a row reached by a seek
+// and after a row reached by a seek: a test's sub-tests or a sub-test's results; more is copied
+// for nothing when a listing seeks one test after another
+constexpr std::size_t kSeekAheadBytes = 2 * 1024;
 constexpr std::size_t kTailBytes = 256 * 1024;  // appended rows held before they are written
 }  // namespace
 
