@@ -42,6 +42,8 @@ struct SimFault {
         Flood,        // instead of the answer, garbage at `rate` for `ms` (0: until stopped)
         Endless,      // the answer, then its last line again and again at `rate`, until stopped
         Noise,        // XMODEM: `text` before the first block
+        Mute,         // the tester falls silent for good: at the command, or after XMODEM block
+                      // `block` of its transfer; it answers nothing more, "IDN?" included
     };
     Kind kind = Kind::Silence;
     std::string command;  // the command key it applies to; empty for any
@@ -131,6 +133,7 @@ private:
     std::map<std::string, Handler> m_handlers;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_muted{false};
     std::atomic<int> m_naks{0};
     std::atomic<std::size_t> m_bytesSent{0};
     mutable std::mutex m_mutex;  // guards the faults, commands and transcript
