@@ -107,8 +107,8 @@ TEST_F(JobTreeBuild, DeletedJobsThatStillHoldTestsAreShownUnderTheRootAndNamed)
               "KORV [0000001] job +kids\n"
               "  Site [0000003] job+tests\n"
               "  Old floor [0000004] job+tests\n");
-    EXPECT_NE(damage.find("<" + std::to_string(ids::kDeletedJobsWithTests) + ">\n0000004  Old floor"), std::string::npos)
-        << damage;
+    const std::string heading = "<" + std::to_string(ids::kDeletedJobsWithTests) + ">";
+    EXPECT_NE(damage.find(heading + "\n0000004  Old floor"), std::string::npos) << damage;
     EXPECT_EQ(damage.find("Gone"), std::string::npos) << damage;
     EXPECT_EQ(damage.find("<" + std::to_string(ids::kJobsNotUnderRoot) + ">"), std::string::npos) << damage;
 }

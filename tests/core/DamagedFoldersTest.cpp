@@ -163,7 +163,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         for (StringId r = tests.First(); r == 0; r = tests.Skip(1)) {
             std::string parent;
             tests.GetString(parent, tests.Field("Parent"));
-            EXPECT_NE(tree.FindNodeByKey(std::string(Trim(parent))), nullptr) << "a test under a job the tree hides: " << parent;
+            EXPECT_NE(tree.FindNodeByKey(std::string(Trim(parent))), nullptr) << "a test in a hidden job: " << parent;
         }
         const bool masterDamage = c.name.rfind("master-", 0) == 0;
         ASSERT_EQ(seen.lists.size(), toldAtOpen + (masterDamage ? 1 : 0));

@@ -711,7 +711,8 @@ public:
     Result<std::size_t> Write(std::span<const char> bytes, int timeoutMs) override
     {
         const std::string text(bytes.begin(), bytes.end());
-        if (text.size() > 2 && text.ends_with("\r\n")) m_waits->commands.push_back(SimCommandKey(text.substr(0, text.size() - 2)));
+        if (text.size() > 2 && text.ends_with("\r\n"))
+            m_waits->commands.push_back(SimCommandKey(text.substr(0, text.size() - 2)));
         return m_line->Write(bytes, timeoutMs);
     }
     Result<std::size_t> BytesWaiting() const override { return m_line->BytesWaiting(); }
@@ -842,9 +843,15 @@ SimFault FaultAt(SimFault::Kind kind, const char* command, int block = 0)
     return f;
 }
 
+using Kind = SimFault::Kind;
+const char* const kQuorvex = "quorvex-upload";
+const char* const kTorVik = "torvik-pro";
+const char* const kImage = "quorvex-image";
 const char* const kQuorvexT2 = "FTX,SITE,T2,8";
 const char* const kTorVikA2 = "TRANSFER? \"A2\",LINEMAP,CABLE";
 const char* const kTorVikA3 = "TRANSFER? \"A3\",DCRESISTANCE,CABLE";
+const Strings kTransferFailed = {"<503>", "<513>"};
+const Strings kUploadFailed = {"<513>"};
 const Strings kImageFailed = {"Unable to read tester memory", "<513>"};
 const Strings kTestImageTimedOut = {"Test image upload failed... -805", "Unable to read tester memory", "<513>"};
 const Strings kTestImageNoLength = {"Test image upload failed... -830", "Unable to read tester memory", "<513>"};
@@ -852,18 +859,19 @@ const Strings kTestImageNoLength = {"Test image upload failed... -830", "Unable 
 INSTANTIATE_TEST_SUITE_P(
     Roads, MisbehavingTester,
     testing::Values(
-        MisbehaviourCase{"QuorvexSilent", "quorvex-upload", FaultAt(SimFault::Kind::Mute, kQuorvexT2), {"<503>", "<513>"}, {"T1"}},
-        MisbehaviourCase{"QuorvexFlood", "quorvex-upload", FaultAt(SimFault::Kind::Flood, kQuorvexT2), {"<503>", "<513>"}, {"T1"}},
-        MisbehaviourCase{"QuorvexEndless", "quorvex-upload", FaultAt(SimFault::Kind::Endless, kQuorvexT2), {"<503>", "<513>"}, {"T1"}},
-        MisbehaviourCase{"TorVikProSilent", "torvik-pro", FaultAt(SimFault::Kind::Mute, kTorVikA2), {"<513>"}, {"A1"}},
+        MisbehaviourCase{"QuorvexSilent", kQuorvex, FaultAt(Kind::Mute, kQuorvexT2), kTransferFailed, {"T1"}},
+        MisbehaviourCase{"QuorvexFlood", kQuorvex, FaultAt(Kind::Flood, kQuorvexT2), kTransferFailed, {"T1"}},
+        MisbehaviourCase{"QuorvexEndless", kQuorvex, FaultAt(Kind::Endless, kQuorvexT2), kTransferFailed, {"T1"}},
+        MisbehaviourCase{"TorVikProSilent", kTorVik, FaultAt(Kind::Mute, kTorVikA2), kUploadFailed, {"A1"}},
         // Its last test unanswered was once taken as nothing to store: a success without it.
-        MisbehaviourCase{"TorVikProSilentAtTheLastTest", "torvik-pro", FaultAt(SimFault::Kind::Mute, kTorVikA3), {"<513>"}, {"A1", "A2"}},
-        MisbehaviourCase{"TorVikProFlood", "torvik-pro", FaultAt(SimFault::Kind::Flood, kTorVikA2), {"<513>"}, {"A1"}},
-        MisbehaviourCase{"TorVikProEndless", "torvik-pro", FaultAt(SimFault::Kind::Endless, kTorVikA2), {"<513>"}, {"A1"}},
-        MisbehaviourCase{"ImageSilentAtItsLength", "quorvex-image", FaultAt(SimFault::Kind::Mute, "SMS"), kTestImageNoLength, {}},
-        MisbehaviourCase{"ImageSilentInItsTransfer", "quorvex-image", FaultAt(SimFault::Kind::Mute, "SYM", 1), kTestImageTimedOut, {}},
-        MisbehaviourCase{"ImageFlood", "quorvex-image", FaultAt(SimFault::Kind::Flood, "SMS"), kTestImageNoLength, {}},
-        MisbehaviourCase{"ImageEndless", "quorvex-image", FaultAt(SimFault::Kind::Endless, "SMS"), kImageFailed, {}, {"IDN?"}}),
+        MisbehaviourCase{"TorVikProSilentAtTheLastTest", kTorVik, FaultAt(Kind::Mute, kTorVikA3), kUploadFailed,
+                         {"A1", "A2"}},
+        MisbehaviourCase{"TorVikProFlood", kTorVik, FaultAt(Kind::Flood, kTorVikA2), kUploadFailed, {"A1"}},
+        MisbehaviourCase{"TorVikProEndless", kTorVik, FaultAt(Kind::Endless, kTorVikA2), kUploadFailed, {"A1"}},
+        MisbehaviourCase{"ImageSilentAtItsLength", kImage, FaultAt(Kind::Mute, "SMS"), kTestImageNoLength, {}},
+        MisbehaviourCase{"ImageSilentInItsTransfer", kImage, FaultAt(Kind::Mute, "SYM", 1), kTestImageTimedOut, {}},
+        MisbehaviourCase{"ImageFlood", kImage, FaultAt(Kind::Flood, "SMS"), kTestImageNoLength, {}},
+        MisbehaviourCase{"ImageEndless", kImage, FaultAt(Kind::Endless, "SMS"), kImageFailed, {}, {"IDN?"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
