@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -733,16 +734,17 @@ private:
 };
 
 // The product's waits, every one a fifth as long, so that a whole upload against a tester that
-// misbehaves takes seconds while each wait keeps its share of the whole. Pauses that only let
-// the tester catch its breath keep their length.
+// misbehaves takes seconds while each wait keeps its share of the whole. The quiet period that
+// ends a reply keeps its length, and a line keeps the simulator's wait: a starved simulator
+// thread on a loaded machine must not cut the good replies before the fault.
 constexpr int kScale = 5;
 SerialTiming ScaledProductTiming()
 {
     SerialTiming t;
-    for (int* ms : {&t.firstByteMs, &t.replyDeadlineMs, &t.lineTimeoutMs, &t.afterWriteMs, &t.imageRetryMs,
-                    &t.imagePauseMs, &t.customPauseMs, &t.xmodemStartMs, &t.xmodemByteMs, &t.xmodemBlockMs,
-                    &t.xmodemPurgeMs})
+    for (int* ms : {&t.firstByteMs, &t.replyDeadlineMs, &t.afterWriteMs, &t.imageRetryMs, &t.imagePauseMs,
+                    &t.customPauseMs, &t.xmodemStartMs, &t.xmodemByteMs, &t.xmodemBlockMs, &t.xmodemPurgeMs})
         *ms /= kScale;
+    t.lineTimeoutMs = std::max(t.lineTimeoutMs / kScale, QuickTiming().lineTimeoutMs);
     return t;
 }
 
