@@ -459,11 +459,18 @@ void CTesterSim::Dispatch(const std::string& line)
         m_commands.push_back(command);
     }
     if (!command.answered || command.key.empty() || m_muted) return;
-    if (SimFault mute; TakeFault(SimFault::Kind::Mute, command.key, mute)) {
+    SimFault mute;
+    const bool muting = TakeFault(SimFault::Kind::Mute, command.key, mute);
+    if (muting && mute.at == 0) {
         m_muted = true;
         return;
     }
+    Answer(command);
+    if (muting) m_muted = true;  // once it has answered
+}
 
+void CTesterSim::Answer(const SimCommand& command)
+{
     // The first word: a command may carry an argument before its first comma
     // ('TRANSFER? "A1", ...').
     std::string first = Upper(command.fields.empty() ? std::string() : command.fields[0]);

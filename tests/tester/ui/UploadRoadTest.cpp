@@ -845,6 +845,13 @@ SimFault FaultAt(SimFault::Kind kind, const char* command, int block = 0)
     return f;
 }
 
+SimFault MuteAfter(const char* command)
+{
+    SimFault f = FaultAt(SimFault::Kind::Mute, command);
+    f.at = 1;
+    return f;
+}
+
 using Kind = SimFault::Kind;
 const char* const kQuorvex = "quorvex-upload";
 const char* const kTorVik = "torvik-pro";
@@ -862,6 +869,8 @@ INSTANTIATE_TEST_SUITE_P(
     Roads, MisbehavingTester,
     testing::Values(
         MisbehaviourCase{"QuorvexSilent", kQuorvex, FaultAt(Kind::Mute, kQuorvexT2), kTransferFailed, {"T1"}},
+        // Silent from the listing on: the transfer's identification must not wait it out anew.
+        MisbehaviourCase{"QuorvexSilentAfterTheListing", kQuorvex, MuteAfter("JFL,SITE,ALL"), kTransferFailed, {}},
         MisbehaviourCase{"QuorvexFlood", kQuorvex, FaultAt(Kind::Flood, kQuorvexT2), kTransferFailed, {"T1"}},
         MisbehaviourCase{"QuorvexEndless", kQuorvex, FaultAt(Kind::Endless, kQuorvexT2), kTransferFailed, {"T1"}},
         MisbehaviourCase{"TorVikProSilent", kTorVik, FaultAt(Kind::Mute, kTorVikA2), kUploadFailed, {"A1"}},
