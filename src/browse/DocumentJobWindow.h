@@ -43,6 +43,7 @@ public:
     long MasterRowCount() override { return m_jobRows.MasterRowCount(); }
     bool ReadRootJob(MasterRow& row) override { return m_jobRows.ReadRootJob(row); }
     std::vector<MasterRow> ReadAllJobs() override { return m_jobRows.ReadAllJobs(); }
+    std::vector<MasterRow> ReadDeletedJobs() override { return m_jobRows.ReadDeletedJobs(); }
     std::vector<MasterRow> ReadChildJobs(const std::string& parentKey) override;
     bool JobHasTests(const std::string& jobKey) override;
 

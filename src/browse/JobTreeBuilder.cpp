@@ -72,21 +72,39 @@ int BuildJobTree(IJobRowSource& source, CJobTree& tree, std::string* damage)
         theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
         return 1;
     }
+    const auto placeUnderRoot = [&](const MasterRow& row) {
+        std::vector<JobNode*> made;
+        return tree.InsertBatch(made, {{row.key, row.name, ChildFlags(source, row)}}, rootNode) == 0 &&
+               placeBelow(made.front());
+    };
     // A job the walk from the root did not reach (its Parent names no job, or parents that
     // form a loop) would hide its tests: it goes under the root, with its own jobs below it.
     std::string unreached;
     for (const MasterRow& row : source.ReadAllJobs()) {
         if (row.key.empty() || !placedKeys.insert(row.key).second) continue;
-        std::vector<JobNode*> made;
-        if (tree.InsertBatch(made, {{row.key, row.name, ChildFlags(source, row)}}, rootNode) != 0 ||
-            !placeBelow(made.front())) {
+        if (!placeUnderRoot(row)) {
             theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
             return 1;
         }
         unreached += "\n" + row.key + "  " + row.name + "  (Parent " + row.parent + ")";
     }
-    if (damage && rootMissing) *damage = theGlobals.String(ids::kNoRootJob);
-    if (damage && !unreached.empty())
-        *damage += (damage->empty() ? "" : "\n\n") + theGlobals.String(ids::kJobsNotUnderRoot) + unreached;
+    // A job row marked deleted while tests still name it (a Master whose rows all read as
+    // deleted names every one) would hide them: it goes under the root as well.
+    std::string deleted;
+    for (const MasterRow& row : source.ReadDeletedJobs()) {
+        if (row.key.empty() || placedKeys.count(row.key) != 0 || !source.JobHasTests(row.key)) continue;
+        placedKeys.insert(row.key);
+        if (!placeUnderRoot(row)) {
+            theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
+            return 1;
+        }
+        deleted += "\n" + row.key + "  " + row.name;
+    }
+    if (!damage) return 0;
+    if (rootMissing) *damage = theGlobals.String(ids::kNoRootJob);
+    for (const auto& [heading, jobs] :
+         {std::pair{ids::kJobsNotUnderRoot, &unreached}, {ids::kDeletedJobsWithTests, &deleted}}) {
+        if (!jobs->empty()) *damage += (damage->empty() ? "" : "\n\n") + theGlobals.String(heading) + *jobs;
+    }
     return 0;
 }

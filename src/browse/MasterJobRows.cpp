@@ -4,6 +4,7 @@
 #include "database/Master.h"
 #include "database/TableWalk.h"
 #include "database/Tests.h"
+#include "platform/xbase/DataFile.h"
 
 long CMasterJobRows::MasterRowCount() { return m_master.RecordCount(); }
 
@@ -38,6 +39,20 @@ std::vector<MasterRow> CMasterJobRows::ReadAllJobs()
     const CTable::Place place = m_master.SavePlace();
     m_master.SelectTag(nullptr);
     for (StringId rc = m_master.First(); rc == 0; rc = m_master.Skip(1)) rows.push_back(ReadCurrent());
+    m_master.RestorePlace(place);
+    return rows;
+}
+
+std::vector<MasterRow> CMasterJobRows::ReadDeletedJobs()
+{
+    // Straight through the rows by number: the table's own walks pass over deleted rows.
+    std::vector<MasterRow> rows;
+    const CTable::Place place = m_master.SavePlace();
+    xbase::CDataFile& data = *m_master.Data();
+    for (std::uint32_t recno = 1; recno <= data.RecCount(); ++recno) {
+        if (data.Go(recno) != 0) break;
+        if (data.Deleted()) rows.push_back(ReadCurrent());
+    }
     m_master.RestorePlace(place);
     return rows;
 }

@@ -15,6 +15,7 @@ public:
     bool ReadRootJob(MasterRow& row) override;
     std::vector<MasterRow> ReadChildJobs(const std::string& parentKey) override;
     std::vector<MasterRow> ReadAllJobs() override;
+    std::vector<MasterRow> ReadDeletedJobs() override;
     bool JobHasTests(const std::string& jobKey) override;
 
 private:

@@ -25,6 +25,8 @@ public:
     virtual std::vector<MasterRow> ReadChildJobs(const std::string& parentKey) = 0;
     // Every live row, in record order.
     virtual std::vector<MasterRow> ReadAllJobs() = 0;
+    // Every row marked deleted, in record order.
+    virtual std::vector<MasterRow> ReadDeletedJobs() = 0;
     // True when a test has the job as Parent.
     virtual bool JobHasTests(const std::string& jobKey) = 0;
 };

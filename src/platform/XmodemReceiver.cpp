@@ -36,7 +36,10 @@ class CTransferClock {
 public:
     static constexpr int kSliceMs = 100;
 
-    CTransferClock(ISerialLine& port, const XmodemOptions& options) : m_port(port), m_options(options) {}
+    CTransferClock(ISerialLine& port, const XmodemOptions& options)
+        : m_port(port), m_options(options), m_lastByte(Clock::now())
+    {
+    }
 
     void Started() { m_start = Clock::now(); m_started = true; }
     void Received(std::size_t bytes) { m_received = bytes; }
@@ -48,9 +51,12 @@ public:
         for (;;) {
             if (m_options.stopRequested && m_options.stopRequested()) return Status::Cancelled("the transfer was stopped");
             if (Status st = CheckPace(); !st.ok()) return st;
+            if (m_options.silenceMs > 0 && MsSince(m_lastByte) > m_options.silenceMs)
+                return Status::Timeout("the sender was silent for " + std::to_string(m_options.silenceMs) + " ms");
             const int left = ms - MsSince(from);
             if (left <= 0) return false;
             Result<bool> ready = m_port.WaitReadable(std::min(left, kSliceMs));
+            if (ready.ok() && *ready) m_lastByte = Clock::now();
             if (!ready.ok() || *ready) return ready;
         }
     }
@@ -111,6 +117,7 @@ private:
     ISerialLine& m_port;
     const XmodemOptions& m_options;
     Clock::time_point m_start;
+    Clock::time_point m_lastByte;
     bool m_started = false;
     std::size_t m_received = 0;
 };

@@ -33,6 +33,9 @@ struct XmodemOptions {
     // (0: no bound): after a grace of blockTimeoutMs, a sender that drips its bytes more
     // slowly than this is given up, however steadily each byte comes.
     std::size_t minBytesPerSecond = 0;
+    // The longest the sender may stay silent, from the start or from its last byte (0: no
+    // bound): a sender that stopped for good is given up then, however many retries are left.
+    int silenceMs = 0;
     // Asked at least every tenth of a second while waiting; true ends the transfer as
     // cancelled (the user's Cancel, a request to close the program). May stay empty.
     std::function<bool()> stopRequested;

@@ -262,6 +262,7 @@ inline constexpr StringId kOpenedWithDamage = 23722;   // before the damaged tab
 inline constexpr StringId kIndexesRebuiltAtOpen = 23724;  // before the index files built anew at open
 inline constexpr StringId kNoRootJob = 23740;         // the Master table has no root job: a stand-in is shown
 inline constexpr StringId kJobsNotUnderRoot = 23741;  // before the jobs not reached from the root, shown under it
+inline constexpr StringId kDeletedJobsWithTests = 23751;  // before the deleted jobs that still hold tests
 inline constexpr StringId kTestReplyUnreadable = 23742;        // the tester's reply to a test's transfer was refused
 inline constexpr StringId kTestReplyUnreadableDetail = 23743;  // %1 test name, %2 sends
 }  // namespace ids

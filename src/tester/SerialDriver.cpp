@@ -116,6 +116,12 @@ int CSerialDriver::WaitForReply(int ms)
     return r;
 }
 
+int CSerialDriver::EndlessReply()
+{
+    m_flooded = true;
+    return comm::kEndlessReply;
+}
+
 int CSerialDriver::TimeAtLineRateMs(std::size_t bytes) const
 {
     // An unknown rate is taken as the slowest a tester offers.
@@ -161,6 +167,7 @@ int CSerialDriver::SetKind(int model)
 int CSerialDriver::OpenPort(int port)
 {
     m_silentMs = 0;  // each exchange has its own deadline
+    m_flooded = false;
     if (m_bOpen && port == m_nCurrentPort) return 0;
     if (int r = ClosePort(); r != 0) return r;
     if (port < 0 || port >= static_cast<int>(m_paths.size()) || m_paths[port].empty()) return comm::kDriverFailure;
@@ -274,6 +281,7 @@ int CSerialDriver::Send(std::string& command, std::uint16_t& lineStatus, bool ch
     TrimString(command);
     if (command.size() < 2 || command.compare(command.size() - 2, 2, "\r\n") != 0) command += "\r\n";
     if (Silent()) return comm::kTimeout;
+    if (m_flooded) return comm::kEndlessReply;
     if (checkIdentity && command.rfind("IDN?", 0) != 0) {
         if (int id = CheckIdentity(); id != 0) return m_bStopped ? comm::kCancelled : id < -1 ? id : comm::kDriverFailure;
     }
@@ -310,7 +318,7 @@ int CSerialDriver::CheckIdentity()
         if (r == comm::kCancelled) return -1;
         // Neither a flood nor a dead line answers a second query any better.
         if (comm::EndsExchange(r)) return r;
-        if (r >= static_cast<int>(kMaxReplyBytes)) return comm::kEndlessReply;
+        if (r >= static_cast<int>(kMaxReplyBytes)) return EndlessReply();
         if (reply.find(kMaker) != std::string::npos) return 0;
         if (!Sleep(m_timing.identityPauseMs)) return -1;
     }
@@ -348,7 +356,7 @@ int CSerialDriver::ReadRaw(std::string& text, std::uint16_t& lineStatus, int set
             count = *waiting;
             if (count == previous || count > kChunkBytes) break;
             // Still coming after the deadline: a reply that never ends.
-            if (std::chrono::steady_clock::now() > deadline) return comm::kEndlessReply;
+            if (std::chrono::steady_clock::now() > deadline) return EndlessReply();
             previous = count;
         }
         if (count == 0) break;
@@ -371,7 +379,7 @@ int CSerialDriver::ReadRaw(std::string& text, std::uint16_t& lineStatus, int set
             while (len < *got && chunk[len] != '\0') ++len;
             text.append(chunk.data(), len);
         }
-        if (std::chrono::steady_clock::now() > deadline && taken < maxBytes) return comm::kEndlessReply;
+        if (std::chrono::steady_clock::now() > deadline && taken < maxBytes) return EndlessReply();
     }
     return Finish(static_cast<int>(text.size()));
 }
@@ -512,6 +520,7 @@ int CSerialDriver::ReceiveFile(const std::string& path, std::size_t expectedByte
     options.byteTimeoutMs = m_timing.xmodemByteMs;
     options.blockTimeoutMs = m_timing.xmodemBlockMs;
     options.purgeQuietMs = m_timing.xmodemPurgeMs;
+    options.silenceMs = m_timing.replyDeadlineMs;
     options.minBytesPerSecond = static_cast<std::size_t>(std::max(GetBaudRate(), 0L) / 10 / kXmodemMinRateDivisor);
     options.stopRequested = [this] { return Pump(); };
     XmodemReceiver receiver(*m_port, options);

@@ -85,7 +85,8 @@ public:
     // Trims the command, ends it with "\r\n" and, unless it is "IDN?", first checks that a
     // tester of ours answers. Returns the bytes written, equal to the command's new length;
     // after a failed check, comm::kCancelled, kHungUp or kEndlessReply when one of those
-    // ended it, else -801.
+    // ended it, else -801. Once this exchange has met the silence deadline or a reply that
+    // never ended, it writes nothing and answers kTimeout or kEndlessReply at once.
     int SendCommand(std::string& command, std::uint16_t& lineStatus);
     // The same send without the identity check, for the modem test alone: a modem never
     // answers "IDN?" with the maker's word, so the check would never let its "AT" through.
@@ -152,6 +153,9 @@ private:
     // tester has been silent for the reply deadline, summed over the waits since its last byte.
     int WaitForReply(int ms);
     bool Silent() const { return m_silentMs >= m_timing.replyDeadlineMs; }
+    // A reply read until its deadline and still coming: the tester keeps sending, and the
+    // exchange ends there; another command would only read the same stream for another deadline.
+    int EndlessReply();
     // How long `bytes` take at the line's rate (ten bits a byte).
     int TimeAtLineRateMs(std::size_t bytes) const;
 
@@ -171,6 +175,7 @@ private:
     // exchange with a tester gone silent ends at the reply deadline, however many sends,
     // resends and identity queries the drivers would still try.
     int m_silentMs = 0;
+    bool m_flooded = false;  // a reply of this exchange never ended (EndlessReply)
 };
 
 // Gives the driver's waits `pump` for the life of the scope and then puts back the one before:

@@ -89,6 +89,30 @@ TEST_F(JobTreeBuild, JobsNotReachedFromTheRootAreShownUnderItAndNamed)
     EXPECT_EQ(damage.find("Room"), std::string::npos) << damage;
 }
 
+// A job row marked deleted whose tests are live would hide them: it stands under the root and is
+// named; one without tests, or whose key a live row holds, is left out.
+TEST_F(JobTreeBuild, DeletedJobsThatStillHoldTestsAreShownUnderTheRootAndNamed)
+{
+    db.AddJob("0000001", "0000000", "KORV", "R");
+    db.AddJob("0000003", "0000001", "Site");
+    db.deletedJobs = {{"0000004", "0000003", "Old floor", "C"},
+                      {"0000005", "0000003", "Gone", "C"},
+                      {"0000003", "0000001", "Site before", "C"}};
+    db.AddTest("0000001", "0000004", "A01", "B01");
+    db.AddTest("0000002", "0000003", "A02", "B02");
+
+    std::string damage;
+    ASSERT_EQ(BuildJobTree(db, tree, &damage), 0);
+    EXPECT_EQ(DumpJobTree(tree),
+              "KORV [0000001] job +kids\n"
+              "  Site [0000003] job+tests\n"
+              "  Old floor [0000004] job+tests\n");
+    const std::string heading = "<" + std::to_string(ids::kDeletedJobsWithTests) + ">";
+    EXPECT_NE(damage.find(heading + "\n0000004  Old floor"), std::string::npos) << damage;
+    EXPECT_EQ(damage.find("Gone"), std::string::npos) << damage;
+    EXPECT_EQ(damage.find("<" + std::to_string(ids::kJobsNotUnderRoot) + ">"), std::string::npos) << damage;
+}
+
 TEST_F(JobTreeBuild, AWholeTreeTellsNoDamage)
 {
     db.AddJob("0000001", "0000000", "KORV", "R");

@@ -11,8 +11,11 @@
 #include <sys/stat.h>
 #include <sstream>
 
+#include "browse/DocumentJobWindow.h"
+#include "browse/JobTreeState.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "platform/TextTrim.h"
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 
@@ -149,6 +152,24 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
             EXPECT_NE(told.find("<" + std::to_string(ids::kIndexesRebuiltAtOpen) + ">"), std::string::npos) << told;
         } else if (c.outcome == "opened") {
             EXPECT_TRUE(seen.lists.empty());
+        }
+        // The job tree shows the job of every test, a damaged Master's included, and tells that
+        // damage once, naming the file.
+        const std::size_t toldAtOpen = seen.lists.size();
+        CDocumentJobWindow window(opened, nullptr);
+        CJobTreeState tree(window);
+        tree.Rebuild();
+        tests.SelectTag(nullptr);
+        for (StringId r = tests.First(); r == 0; r = tests.Skip(1)) {
+            std::string parent;
+            tests.GetString(parent, tests.Field("Parent"));
+            EXPECT_NE(tree.FindNodeByKey(std::string(Trim(parent))), nullptr) << "a test in a hidden job: " << parent;
+        }
+        const bool masterDamage = c.name.rfind("master-", 0) == 0;
+        ASSERT_EQ(seen.lists.size(), toldAtOpen + (masterDamage ? 1 : 0));
+        if (masterDamage) {
+            const std::string& told = seen.lists.back().second.at(0);
+            EXPECT_NE(told.find("Master.dbf"), std::string::npos) << told;
         }
         EXPECT_TRUE(opened.CloseTables());
         if (c.outcome == "rebuilt" || c.outcome == "mended") {

@@ -138,6 +138,20 @@ def index_cycle(f):
     patch(f, "Tests1.NTX", root + first_item, struct.pack("<I", root))
 
 
+def index_child_past_the_end(f):
+    # The root's first item leads to a page far past the end of the file.
+    data = find(f, "Tests1.NTX").read_bytes()
+    root = struct.unpack_from("<I", data, 4)[0]
+    first_item = struct.unpack_from("<H", data, root + 2)[0]
+    patch(f, "Tests1.NTX", root + first_item, struct.pack("<I", 0x7FFFFC00))
+
+
+def index_count_ffff(f):
+    # The root page claims more keys than any page can hold.
+    data = find(f, "Tests1.NTX").read_bytes()
+    patch(f, "Tests1.NTX", struct.unpack_from("<I", data, 4)[0], struct.pack("<H", 0xFFFF))
+
+
 def root_on_free_list(f):
     # The header names its live root as the first free page: the next split would take it.
     data = find(f, "Tests1.NTX").read_bytes()
@@ -204,6 +218,8 @@ CASES = [
     ("index-root-past-the-end", "rebuilt", "Tests2.NTX",
      lambda f: patch(f, "Tests2.NTX", 4, struct.pack("<I", 0x7FFFFC00))),
     ("index-page-cycle", "mended", "Tests1.NTX", index_cycle),
+    ("index-child-past-the-end", "mended", "Tests1.NTX", index_child_past_the_end),
+    ("index-key-count-ffff", "mended", "Tests1.NTX", index_count_ffff),
     ("index-root-on-the-free-list", "rebuilt", "Tests1.NTX", root_on_free_list),
     ("index-key-of-another-tag", "rebuilt", "Tests1.NTX",
      lambda f: patch(f, "Tests1.NTX", 22, b"KEYNO\0")),

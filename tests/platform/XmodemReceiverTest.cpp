@@ -190,6 +190,23 @@ TEST_F(XmodemFromSim, TransferCutMidwayLeavesNoFile)
     EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
 }
 
+// A sender silent for good is given up at the silence bound, not after every retry it has left:
+// block waits of 300 ms fit at most four times into a bound of 1 s, of the thousand allowed.
+TEST_F(XmodemFromSim, SilentSenderIsGivenUpAtTheSilenceBound)
+{
+    sim.AddFault({SimFault::Kind::CutTransfer, "SYM", 1, 0, 0, 2, {}});
+    XmodemOptions options = QuickOptions(data.size());
+    options.blockTimeoutMs = 300;
+    options.maxErrors = 1000;
+    options.silenceMs = 1000;
+    XmodemReceiver receiver(*port, options);
+    Result<std::size_t> r = Receive(receiver);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.status().code(), Errc::Timeout) << r.status().message();
+    EXPECT_LE(receiver.RefusedBlocks(), 4);
+    EXPECT_TRUE(FolderHoldsOnly(dir.Path(), {}));
+}
+
 // A tester that hangs up mid-transfer once left the receiver spinning at full CPU (the line
 // reads ready, every read gives nothing): the hang-up ends the transfer at once.
 TEST_F(XmodemFromSim, HangUpFailsTheTransferAtOnceAndLeavesNoFile)

@@ -249,7 +249,8 @@ bool CTesterSim::TakeFault(SimFault::Kind kind, const std::string& key, SimFault
         if (f.kind != kind || f.times <= 0) continue;
         if (!f.command.empty() && SimCommandKey(f.command) != key && Upper(f.command) != Upper(key.substr(0, key.find(','))))
             continue;
-        if (kind == SimFault::Kind::BadBlock || kind == SimFault::Kind::CutTransfer || kind == SimFault::Kind::HangUp) {
+        if (kind == SimFault::Kind::BadBlock || kind == SimFault::Kind::CutTransfer || kind == SimFault::Kind::HangUp ||
+            kind == SimFault::Kind::Mute) {
             if (f.block != out.block) continue;
         }
         --f.times;
@@ -386,6 +387,10 @@ void CTesterSim::SendXmodem(const SimCommand& command, const std::string& data)
             cut.block = number;
             if (TakeFault(SimFault::Kind::CutTransfer, command.key, cut)) return;
             if (TakeFault(SimFault::Kind::HangUp, command.key, cut)) return m_pty.HangUp();
+            if (TakeFault(SimFault::Kind::Mute, command.key, cut)) {
+                m_muted = true;
+                return;
+            }
             int answer = AwaitAnswer();
             if (answer == kAck) break;
             if (answer == kCan || answer < 0) return;
@@ -453,8 +458,19 @@ void CTesterSim::Dispatch(const std::string& line)
         std::lock_guard lock(m_mutex);
         m_commands.push_back(command);
     }
-    if (!command.answered || command.key.empty()) return;
+    if (!command.answered || command.key.empty() || m_muted) return;
+    SimFault mute;
+    const bool muting = TakeFault(SimFault::Kind::Mute, command.key, mute);
+    if (muting && mute.at == 0) {
+        m_muted = true;
+        return;
+    }
+    Answer(command);
+    if (muting) m_muted = true;  // once it has answered
+}
 
+void CTesterSim::Answer(const SimCommand& command)
+{
     // The first word: a command may carry an argument before its first comma
     // ('TRANSFER? "A1", ...').
     std::string first = Upper(command.fields.empty() ? std::string() : command.fields[0]);

@@ -42,6 +42,9 @@ struct SimFault {
         Flood,        // instead of the answer, garbage at `rate` for `ms` (0: until stopped)
         Endless,      // the answer, then its last line again and again at `rate`, until stopped
         Noise,        // XMODEM: `text` before the first block
+        Mute,         // the tester falls silent for good: at the command (`at` 1: once it has
+                      // answered it), or after XMODEM block `block` of its transfer; it answers
+                      // nothing more, "IDN?" included
     };
     Kind kind = Kind::Silence;
     std::string command;  // the command key it applies to; empty for any
@@ -122,6 +125,7 @@ private:
     // The receiver's ACK, NAK or CAN; -1 after the time-out.
     int AwaitAnswer();
     void Dispatch(const std::string& line);
+    void Answer(const SimCommand& command);  // by the replies and handlers
     bool TakeFault(SimFault::Kind kind, const std::string& key, SimFault& out);
     void Record(bool fromTester, const std::string& bytes);
     void InstallDefaultHandlers();
@@ -131,6 +135,7 @@ private:
     std::map<std::string, Handler> m_handlers;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_muted{false};
     std::atomic<int> m_naks{0};
     std::atomic<std::size_t> m_bytesSent{0};
     mutable std::mutex m_mutex;  // guards the faults, commands and transcript

@@ -17,6 +17,7 @@
 class FakeJobWindowDocument : public IJobWindowDocument {
 public:
     std::vector<MasterRow> jobs;              // in table order; the PARENT tag keeps it per parent
+    std::vector<MasterRow> deletedJobs;       // rows marked deleted, in table order
     std::vector<TestRow> tests;               // in record order
     std::map<std::string, std::string> parents;  // job KeyNo by test KeyNo
     std::map<std::string, double> lengths;    // metres by test KeyNo; missing: no length
@@ -65,6 +66,7 @@ public:
     bool ReadRootJob(MasterRow& row) override;
     std::vector<MasterRow> ReadChildJobs(const std::string& parentKey) override;
     std::vector<MasterRow> ReadAllJobs() override { return jobs; }
+    std::vector<MasterRow> ReadDeletedJobs() override { return deletedJobs; }
     bool JobHasTests(const std::string& jobKey) override;
 
     std::vector<TestRow> ReadJobTests(const std::string& jobKey) override;

@@ -336,9 +336,15 @@ int CTorVikPro::TransferTest(const std::string& format, const std::string& name,
     try {
         for (;;) {
             ClearRecord();
-            const std::optional<int> once = TransferOnce(command, name, *info, status);
+            bool answered = true;
+            const std::optional<int> once = TransferOnce(command, name, *info, status, answered);
             if (once) {
                 result = *once;
+                break;
+            }
+            if (m_nRetry >= kMaxSends - 1 && !answered) {
+                // The last send got no answer at all: the tester stopped answering.
+                result = comm::kTimeout;
                 break;
             }
             if (m_nRetry >= kMaxSends - 1) {
@@ -362,7 +368,7 @@ int CTorVikPro::TransferTest(const std::string& format, const std::string& name,
 }
 
 std::optional<int> CTorVikPro::TransferOnce(const std::string& command0, const std::string& name,
-                                            const CTestTypeInfo& type, int& status)
+                                            const CTestTypeInfo& type, int& status, bool& answered)
 {
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
@@ -375,7 +381,10 @@ std::optional<int> CTorVikPro::TransferOnce(const std::string& command0, const s
 
     MemoryFile reply;
     const int received = m_pLink->ReceiveBlock(reply, status, kSettleMs, ITesterLink::kReplyBound);
-    if (received <= 0) return received;
+    if (received < 0) return received;
+    // No answer is no test: taken as one, the upload would end as a success without it.
+    answered = received > 0;
+    if (!answered) return std::nullopt;
     // A test's reply is a few hundred bytes: one that fills the whole bound is a tester that
     // keeps sending, which another send would only wait out again.
     if (static_cast<std::size_t>(received) >= ITesterLink::kReplyBound) return comm::kEndlessReply;

@@ -102,10 +102,11 @@ public:
 private:
     // The known type of a keyword in any letter case; null when the driver does not know it.
     const CTestTypeInfo* TypeOf(const std::string& keyword) const;
-    // One send and its reply: nothing when the reply was refused and the test may be fetched
-    // again, else the call's result. `status` is the line status of the last exchange.
+    // One send and its reply: nothing when the reply was refused or never came (`answered`
+    // tells which) and the test may be fetched again, else the call's result. `status` is the
+    // line status of the last exchange.
     std::optional<int> TransferOnce(const std::string& command, const std::string& name, const CTestTypeInfo& type,
-                                    int& status);
+                                    int& status, bool& answered);
     // The rest of the working test from the listing and the identity.
     void CompleteTest(const std::string& name, const CTestTypeInfo& type);
     // Sends "CATALOG?" and receives its reply within a bound that grows with the announced

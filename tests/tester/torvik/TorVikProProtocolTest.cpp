@@ -264,19 +264,19 @@ TEST_F(TorVikProUpload, FailedExchangesEndTheUploadAsAFailure)
 
 TEST_F(TorVikProUpload, RefusedReplyIsFetchedAgainUpToFiveTimesPerTest)
 {
-    // A1: refused four times, then good. A2: refused three times, then silent: nothing stored,
-    // and the next test still has all five of its sends. A3: refused four times, then good.
+    // A1: refused four times, then good. A2: refused three times, then silent once, then good:
+    // a send without an answer is one of its five. A3: refused four times, then good.
     tester.tests[1] = Autotest("A2");
     tester.AddFault(Transfer("A1"), Fault::LineThirteen, 4);
     tester.AddFault(Transfer("A2"), Fault::LineThirteen, 3);
     tester.AddFault(Transfer("A2"), Fault::Silence);
     tester.AddFault(Transfer("A3"), Fault::LineThirteen, 4);
-    EXPECT_EQ(Upload(), 2);
+    EXPECT_EQ(Upload(), 3);
     EXPECT_EQ(tester.CountSent(Transfer("A1")), 5);
-    EXPECT_EQ(tester.CountSent(Transfer("A2")), 4);
+    EXPECT_EQ(tester.CountSent(Transfer("A2")), 5);
     EXPECT_EQ(tester.CountSent(Transfer("A3")), 5);
-    EXPECT_EQ(Froms(receiving.key), (Strings{"A1", "A3"}));
-    EXPECT_EQ(doc.results.size(), 2u * 8u) << "each test's rows once, from its good reply alone";
+    EXPECT_EQ(Froms(receiving.key), (Strings{"A1", "A2", "A3"}));
+    EXPECT_EQ(doc.results.size(), 3u * 8u) << "each test's rows once, from its good reply alone";
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }
 
@@ -299,14 +299,28 @@ TEST_F(TorVikProUpload, RefusedFiveTimesEndsTheUploadKeepingTheTestsBefore)
     EXPECT_EQ(Entries(20700), 1) << "logged once, by the loop that ends the upload";
 }
 
-TEST_F(TorVikProUpload, EmptyOrSilentReplyStoresNothingAndTheNextTestFollows)
+// An empty reply is the tester saying it holds no such test: nothing is stored and the next test
+// follows. No reply at all is no such answer: the test is sent again, and a test its five sends
+// leave unanswered ends the upload as a failure instead of a success without it.
+TEST_F(TorVikProUpload, EmptyReplyStoresNothingAndTheNextTestFollows)
 {
     tester.AddFault(Transfer("A1"), Fault::EmptyReply);
-    tester.AddFault(Transfer("A2", "LINEMAP"), Fault::Silence);
-    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(Upload(), 2);
     EXPECT_EQ(tester.CountSent(Transfer("A1")), 1);
-    EXPECT_EQ(Froms(receiving.key), Strings{"A3"});
+    EXPECT_EQ(Froms(receiving.key), (Strings{"A2", "A3"}));
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
+TEST_F(TorVikProUpload, UnansweredSendsAreSentAgainAndFiveEndTheUploadAsAFailure)
+{
+    tester.AddFault(Transfer("A1"), Fault::Silence);
+    tester.AddFault(Transfer("A3"), Fault::Silence, 5);
+    EXPECT_LT(Upload(), 0);
+    EXPECT_EQ(tester.CountSent(Transfer("A1")), 2);
+    EXPECT_EQ(tester.CountSent(Transfer("A3")), 5);
+    EXPECT_EQ(Froms(receiving.key), (Strings{"A1", "A2"}));
+    EXPECT_GE(Entries(20704), 1) << "the tester stopped answering";
+    EXPECT_EQ(Entries(ids::kTestReplyUnreadable), 0) << "nothing was refused";
 }
 
 TEST_F(TorVikProUpload, CancelBetweenTransfersKeepsTheStoredTests)

@@ -10,11 +10,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 
 #include "browse/DocumentJobWindow.h"
 #include "browse/GridRowSet.h"
@@ -25,6 +28,8 @@
 #include "core/ui/ProgressDialog.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "platform/SerialLine.h"
+#include "platform/SerialPort.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "core/ui/BusyAnimation.h"
@@ -140,7 +145,7 @@ protected:
         frame->resize(900, 400);
         frame->show();
         serial = std::make_unique<CSerialDriver>(
-            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing);
+            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing, opener);
         settings.m_strPort = "COM1:";
         settings.m_strBaud = "9600";
         testers = std::make_unique<CUploadTesters>(
@@ -242,6 +247,7 @@ protected:
     CUploadPicker picker{LanguageFileSource(), nullptr};
     std::unique_ptr<CMasterFrame> frame;
     SerialTiming timing = QuickTiming();
+    CSerialDriver::LineOpener opener;  // empty: the port itself
     std::unique_ptr<CSerialDriver> serial;
     std::unique_ptr<CProgressDialog> progress;
     std::string shownCaption;  // the progress window's title as it was taken down
@@ -680,5 +686,203 @@ TEST_F(ImageUploadRoad, TestsPickedFromTheListAndTheJobQuestionOnTheSecondUpload
     EXPECT_EQ(Shown(), (Strings{"<516>", "<241>"})) << "A02 is stored already";
     EXPECT_EQ(GridFroms(ChildKey(building, "SITE A")), Strings{"A02"});
 }
+
+}  // namespace
+
+namespace {
+
+// The port as the driver sees it, counting what it asked of the line while the tester sent
+// nothing (each wait that ended without a byte spent its whole length), and the commands it
+// wrote.
+struct LineWaits {
+    std::atomic<long long> silentMs{0};
+    Strings commands;  // written from the driver's thread, read after the upload
+};
+
+class CountingLine : public ISerialLine {
+public:
+    CountingLine(std::unique_ptr<ISerialLine> line, std::shared_ptr<LineWaits> waits)
+        : m_line(std::move(line)), m_waits(std::move(waits))
+    {
+    }
+    Status SetFormat(const LineFormat& format) override { return m_line->SetFormat(format); }
+    Result<LineFormat> GetFormat() const override { return m_line->GetFormat(); }
+    Status SetHandshake(int in, int out) override { return m_line->SetHandshake(in, out); }
+    Result<std::pair<int, int>> GetHandshake() const override { return m_line->GetHandshake(); }
+    Result<std::size_t> Write(std::span<const char> bytes, int timeoutMs) override
+    {
+        const std::string text(bytes.begin(), bytes.end());
+        if (text.size() > 2 && text.ends_with("\r\n"))
+            m_waits->commands.push_back(SimCommandKey(text.substr(0, text.size() - 2)));
+        return m_line->Write(bytes, timeoutMs);
+    }
+    Result<std::size_t> BytesWaiting() const override { return m_line->BytesWaiting(); }
+    Result<std::size_t> Read(char* buffer, std::size_t max) override { return m_line->Read(buffer, max); }
+    Result<bool> WaitReadable(int timeoutMs) override
+    {
+        Result<bool> ready = m_line->WaitReadable(timeoutMs);
+        if (ready.ok() && !*ready) m_waits->silentMs += timeoutMs;
+        return ready;
+    }
+    Status FlushInput() override { return m_line->FlushInput(); }
+    Status FlushOutput() override { return m_line->FlushOutput(); }
+    unsigned TakeLineErrors() override { return m_line->TakeLineErrors(); }
+
+private:
+    std::unique_ptr<ISerialLine> m_line;
+    std::shared_ptr<LineWaits> m_waits;
+};
+
+// The product's waits, every one a fifth as long, so that a whole upload against a tester that
+// misbehaves takes seconds while each wait keeps its share of the whole. The quiet period that
+// ends a reply keeps its length, and a line keeps the simulator's wait: a starved simulator
+// thread on a loaded machine must not cut the good replies before the fault.
+constexpr int kScale = 5;
+SerialTiming ScaledProductTiming()
+{
+    SerialTiming t;
+    for (int* ms : {&t.firstByteMs, &t.replyDeadlineMs, &t.afterWriteMs, &t.imageRetryMs, &t.imagePauseMs,
+                    &t.customPauseMs, &t.xmodemStartMs, &t.xmodemByteMs, &t.xmodemBlockMs, &t.xmodemPurgeMs})
+        *ms /= kScale;
+    t.lineTimeoutMs = std::max(t.lineTimeoutMs / kScale, QuickTiming().lineTimeoutMs);
+    return t;
+}
+
+// A tester that stops answering in the middle of an upload, or floods the line, on each road the
+// menu's Upload takes. Each case ends with its message, keeps the tests stored before the fault
+// and stores nothing after it; and it ends soon: the waits spent on silence add up to at most 40 s
+// of the product's timing, and a flood costs a single reply deadline, after which no command is
+// sent. Waits are counted as the driver asks them of the line, never timed.
+struct MisbehaviourCase {
+    const char* name;
+    const char* scenario;
+    SimFault fault;
+    Strings shown;   // the messages, in order
+    Strings stored;  // the From labels stored
+    // A flood's: the commands written after the spoiled one. Read through once, for one reply
+    // deadline (in the answer to its command, or in the identity query before the next), it
+    // ends the exchange: nothing is written after that read.
+    Strings writtenAfter = {};
+};
+void PrintTo(const MisbehaviourCase& row, std::ostream* os) { *os << row.name; }
+
+constexpr long long kBudgetMs = 40000 / kScale;
+
+class MisbehavingTester : public UploadRoad, public testing::WithParamInterface<MisbehaviourCase> {
+protected:
+    MisbehavingTester() : UploadRoad(GetParam().scenario) {}
+    void SetUp() override
+    {
+        UploadRoad::SetUp();
+        if (std::string(GetParam().scenario) == "torvik-pro") {
+            SimTorVikPro memory;
+            std::string error;
+            ASSERT_TRUE(LoadTorVikPro(SourceDir() + "/tests/fixtures/sim/torvik-pro", memory, error)) << error;
+            InstallTorVikPro(sim, std::move(memory));
+        }
+        timing = ScaledProductTiming();
+        opener = [waits = waits](const std::string& path) -> Result<std::unique_ptr<ISerialLine>> {
+            Result<SerialPort> port = SerialPort::Open(path);
+            if (!port.ok()) return port.status();
+            return std::unique_ptr<ISerialLine>(
+                std::make_unique<CountingLine>(std::make_unique<SerialPort>(std::move(port).value()), waits));
+        };
+    }
+    // The From labels stored by the upload, wherever the road put them.
+    Strings StoredFroms()
+    {
+        doc.CloseTables();
+        Strings froms = StoredSorted("Tests", "From");
+        EXPECT_TRUE(doc.OpenTables());
+        return froms;
+    }
+    // The commands written from the first one the fault spoiled on.
+    Strings WrittenFromFault() const
+    {
+        Strings out;
+        bool from = false;
+        for (const std::string& key : waits->commands) {
+            from = from || key == SimCommandKey(GetParam().fault.command);
+            if (from) out.push_back(key);
+        }
+        return out;
+    }
+    std::shared_ptr<LineWaits> waits = std::make_shared<LineWaits>();
+    TempFolder cache;
+};
+
+TEST_P(MisbehavingTester, UploadEndsWithItsMessageSoonAndStoresNothingAfterTheFault)
+{
+    const MisbehaviourCase& row = GetParam();
+    sim.AddFault(row.fault);
+    Open();
+    quorvex->m_imagePlaces.cacheFolder = [this] { return std::optional(cache.Path()); };
+    MakeCurrent(building);
+    ModalScript script;
+    script.jobKey = building;
+    Upload(script);
+
+    EXPECT_EQ(Shown(), row.shown);
+    // The image road tells its failures at once; the command roads keep them on the error list.
+    if (std::string(row.scenario) != "quorvex-image") {
+        EXPECT_FALSE(theGlobals.m_ErrorList.IsEmpty()) << "the failure is on the error list";
+    }
+    EXPECT_EQ(StoredFroms(), row.stored);
+    EXPECT_LE(waits->silentMs.load(), kBudgetMs) << sim.Transcript();
+    const Strings written = WrittenFromFault();
+    ASSERT_FALSE(written.empty()) << "the fault never came into play\n" << sim.Transcript();
+    if (row.fault.kind != SimFault::Kind::Mute) {
+        EXPECT_EQ(Strings(written.begin() + 1, written.end()), row.writtenAfter);
+    }
+}
+
+SimFault FaultAt(SimFault::Kind kind, const char* command, int block = 0)
+{
+    SimFault f;
+    f.kind = kind;
+    f.command = command;
+    f.block = block;
+    return f;
+}
+
+SimFault MuteAfter(const char* command)
+{
+    SimFault f = FaultAt(SimFault::Kind::Mute, command);
+    f.at = 1;
+    return f;
+}
+
+using Kind = SimFault::Kind;
+const char* const kQuorvex = "quorvex-upload";
+const char* const kTorVik = "torvik-pro";
+const char* const kImage = "quorvex-image";
+const char* const kQuorvexT2 = "FTX,SITE,T2,8";
+const char* const kTorVikA2 = "TRANSFER? \"A2\",LINEMAP,CABLE";
+const char* const kTorVikA3 = "TRANSFER? \"A3\",DCRESISTANCE,CABLE";
+const Strings kTransferFailed = {"<503>", "<513>"};
+const Strings kUploadFailed = {"<513>"};
+const Strings kImageFailed = {"Unable to read tester memory", "<513>"};
+const Strings kTestImageTimedOut = {"Test image upload failed... -805", "Unable to read tester memory", "<513>"};
+const Strings kTestImageNoLength = {"Test image upload failed... -830", "Unable to read tester memory", "<513>"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, MisbehavingTester,
+    testing::Values(
+        MisbehaviourCase{"QuorvexSilent", kQuorvex, FaultAt(Kind::Mute, kQuorvexT2), kTransferFailed, {"T1"}},
+        // Silent from the listing on: the transfer's identification must not wait it out anew.
+        MisbehaviourCase{"QuorvexSilentAfterTheListing", kQuorvex, MuteAfter("JFL,SITE,ALL"), kTransferFailed, {}},
+        MisbehaviourCase{"QuorvexFlood", kQuorvex, FaultAt(Kind::Flood, kQuorvexT2), kTransferFailed, {"T1"}},
+        MisbehaviourCase{"QuorvexEndless", kQuorvex, FaultAt(Kind::Endless, kQuorvexT2), kTransferFailed, {"T1"}},
+        MisbehaviourCase{"TorVikProSilent", kTorVik, FaultAt(Kind::Mute, kTorVikA2), kUploadFailed, {"A1"}},
+        // Its last test unanswered was once taken as nothing to store: a success without it.
+        MisbehaviourCase{"TorVikProSilentAtTheLastTest", kTorVik, FaultAt(Kind::Mute, kTorVikA3), kUploadFailed,
+                         {"A1", "A2"}},
+        MisbehaviourCase{"TorVikProFlood", kTorVik, FaultAt(Kind::Flood, kTorVikA2), kUploadFailed, {"A1"}},
+        MisbehaviourCase{"TorVikProEndless", kTorVik, FaultAt(Kind::Endless, kTorVikA2), kUploadFailed, {"A1"}},
+        MisbehaviourCase{"ImageSilentAtItsLength", kImage, FaultAt(Kind::Mute, "SMS"), kTestImageNoLength, {}},
+        MisbehaviourCase{"ImageSilentInItsTransfer", kImage, FaultAt(Kind::Mute, "SYM", 1), kTestImageTimedOut, {}},
+        MisbehaviourCase{"ImageFlood", kImage, FaultAt(Kind::Flood, "SMS"), kTestImageNoLength, {}},
+        MisbehaviourCase{"ImageEndless", kImage, FaultAt(Kind::Endless, "SMS"), kImageFailed, {}, {"IDN?"}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
