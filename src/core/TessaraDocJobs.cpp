@@ -285,7 +285,7 @@ bool CTessaraDoc::DeleteTest(const std::string& testKey)
         if (!ok) theGlobals.m_ErrorList.Report(mb::kIconStop, failure);
     }
     if (!ok) {
-        BeepForFlags(mb::kIconStop);
+        BeepForFlags(theGlobals.m_pUserInterface, mb::kIconStop);
         ShowStop(failure.empty() ? theGlobals.String(ids::kNotDeleted) : failure);
     }
     return ok;
@@ -343,7 +343,7 @@ bool CTessaraDoc::DeleteSubTest(const std::string& subTestKey)
     if (CTableWalk sub(m_SubTests, m_SubTests.KeyNoTag(), subTestKey); sub.Valid())
         ok = DeleteSubTestRow(subTestKey, failure);
     if (!ok) {
-        BeepForFlags(mb::kIconStop);
+        BeepForFlags(theGlobals.m_pUserInterface, mb::kIconStop);
         ShowStop(failure.empty() ? theGlobals.String(ids::kNotDeleted) : failure);
     }
     return ok;

@@ -10,9 +10,9 @@
 #include "browse/JobDrop.h"
 #include "browse/JobWindowDocument.h"
 #include "browse/ui/JobWindowDrag.h"
-#include "browse/ui/TreePane.h"
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
+#include "seams/ITreePane.h"
 
 CTree::CTree(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent)
     : CNodeCtrl(state, parent), m_doc(doc), m_lastRefreshed(state.GetCurrentNode())
