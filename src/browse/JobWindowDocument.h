@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "browse/DragMode.h"
 #include "browse/TestRowSource.h"
 #include "core/JobRowSource.h"
 #include "seams/CommandIds.h"
@@ -28,8 +29,8 @@ struct JobWindowOptions {
 
 class IJobWindowDocument : public IJobRowSource, public ITestRowSource {
 public:
-    // Each pane registers itself when it starts, and the job window the tree's state (nullptr
-    // when they go).
+    // Each pane registers itself when it starts, and the job window the tree's and the grid's
+    // state (nullptr when they go).
     virtual void SetTreePane(ITreePane* pane) = 0;
     virtual void SetGridPane(IGridPane* pane) = 0;
     virtual void SetJobTree(IJobTreeState* tree) = 0;
@@ -40,16 +41,14 @@ public:
     virtual std::string GetJobType(const std::string& key) = 0;
     // Re-parents the job's Master row; 0 when moved.
     virtual int MoveJob(const std::string& key, const std::string& newParentKey) = 0;
-    // The document's drag mode: DRAG_NONE, DRAG_JOBS (set by the tree) or DRAG_TESTS (the grid).
-    virtual int GetDragMode() const = 0;
+    // What the job window drags: jobs (set by the tree) or tests (the grid).
+    virtual DragMode GetDragMode() const = 0;
     virtual void SetTreeDrag(bool dragging) = 0;
     virtual void SetGridDrag(bool dragging) = 0;
     // Has the grid move its selected tests (or its current one) into the job; the rows handled.
     virtual int MoveSelectedTests(const std::string& jobKey) = 0;
     // Has the grid reload its rows; stores and answers the row count.
     virtual int RefreshGrid() = 0;
-    // The test KeyNos in grid row order, which print and export walk.
-    virtual std::vector<std::string>& RowKeys() = 0;
     // The document's title: while sorted, with the sorted mark and the clicked column's header
     // text (when not empty).
     virtual void UpdateTitle(bool sorted, const std::string& columnText) = 0;

@@ -11,7 +11,7 @@ public:
 
     bool JobKey(std::string& key) const override;
     bool JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const override;
-    const std::vector<std::string>& GridKeys() const override;
+    std::vector<std::string> GridKeys() const override;
     bool InScope(const std::string& key) const override;
     int ScopeCount() const override;
     std::vector<std::string> JobTestKeys() const override;

@@ -27,8 +27,8 @@ int CReportScope::TestCount() const
 bool CReportScope::HasExportableJob() const
 {
     std::string key;
-    const IJobTreeState* tree = m_doc.m_pJobTree;
-    return m_doc.m_bTablesOpen && tree && tree->GetCurrentJobKey(key) && !tree->IsCurrentInWastebasket();
+    const IJobTreeState* tree = m_doc.JobTree();
+    return m_doc.TablesOpen() && tree && tree->GetCurrentJobKey(key) && !tree->IsCurrentInWastebasket();
 }
 
 CodePage CReportScope::TablesCodePage() const

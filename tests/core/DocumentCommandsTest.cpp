@@ -18,7 +18,7 @@ using Strings = std::vector<std::string>;
 TEST_F(DocumentTest, ReportScopeIsTheMarkedRowsOrEveryTestOfTheJob)
 {
     ShowInGrid({"0000004", "0000005", "0000007", "0000009"});
-    doc.m_nTestCount = 4;  // as the grid's refresh keeps it
+    doc.SetTestCount(4);  // as the grid's refresh keeps it
     for (int row : {0, 2, 3}) gridState.SelectRow(row, true);
     doc.FillReportSelection();
     EXPECT_EQ(doc.m_arrSelectedRows, (std::vector<std::uint32_t>{0, 2, 3}));
@@ -45,7 +45,7 @@ TEST_F(DocumentTest, FileSaveReopensTheTablesAndShowsTheFolderForTheCommand)
     ScopedGlobals withFrame({.mainFrame = &frame});
     const std::string job = MakeJob("Site", rootKey);
     doc.OnFileSave();
-    EXPECT_TRUE(doc.m_bTablesOpen);
+    EXPECT_TRUE(doc.TablesOpen());
     EXPECT_EQ(frame.shown, (Strings{"Saving " + dir.Path() + " %d", "Ready"}));
     EXPECT_EQ(LiveRows("Master").size(), 3u) << "the job is on disk";
     EXPECT_EQ(CheckFolder(), "");

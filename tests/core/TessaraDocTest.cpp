@@ -31,7 +31,7 @@ TEST_F(DocumentTest, OpenOfAFolderMissingTablesTriesEveryTableAndLeavesNoneOpen)
     theGlobals.m_ErrorList.DeleteAll();
     CTessaraDoc second;
     EXPECT_FALSE(second.OpenTables());
-    EXPECT_FALSE(second.m_bTablesOpen);
+    EXPECT_FALSE(second.TablesOpen());
     EXPECT_EQ(DocEntries(), 2);  // one entry of the document's own for each table
     // Those that opened are closed again without writing: a refused folder stays as it was.
     for (CSchemaTable* table : {static_cast<CSchemaTable*>(&second.GetMasterTable()),
@@ -137,9 +137,9 @@ TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)
 TEST_F(DocumentTest, ForwardersWithoutPanesAnswerOne)
 {
     CTessaraDoc bare;
-    bare.m_nTestCount = 7;
+    bare.SetTestCount(7);
     EXPECT_EQ(bare.RefreshGrid(), 1);
-    EXPECT_EQ(bare.m_nTestCount, 7);
+    EXPECT_EQ(bare.GetTestCount(), 7);
     EXPECT_EQ(bare.RebuildTree(), 1);
     std::string key = "x";
     EXPECT_FALSE(bare.GetCurrentJobKey(key));
@@ -190,7 +190,7 @@ TEST_F(DocumentTest, ReportScopeIsTheSelectedRowsOrAll)
     EXPECT_FALSE(doc.IsTestInReport("0000007"));
     EXPECT_EQ(doc.GetReportTestCount(), 2);
     doc.m_bAllTests = true;
-    doc.m_nTestCount = 3;
+    doc.SetTestCount(3);
     EXPECT_TRUE(doc.IsTestInReport("0000007"));
     EXPECT_EQ(doc.GetReportTestCount(), 3);
     doc.ClearReportSelection();

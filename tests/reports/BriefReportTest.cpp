@@ -36,7 +36,7 @@ protected:
     void Grid(const std::vector<std::string>& keys)
     {
         ShowInGrid(keys);
-        doc.m_nTestCount = static_cast<int>(keys.size());
+        doc.SetTestCount(static_cast<int>(keys.size()));
         doc.FillReportSelection();
     }
 

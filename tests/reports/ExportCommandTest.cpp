@@ -58,7 +58,7 @@ protected:
         strings.texts[ids::kExtensionText] = "TXT";
         strings.texts[ids::kExtensionCsv] = "CSV";
         ShowInGrid({autotest, crossed});
-        doc.m_nTestCount = 2;
+        doc.SetTestCount(2);
     }
     CReportScope scope{doc};
     CExportCommand command{scope, windows, [this] { return Context(); }, [] { return 0; }};
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ExportCommandTest, AnEmptyJobIsToldAndNoDialogShown)
 {
-    doc.m_nTestCount = 0;
+    doc.SetTestCount(0);
     command.OnExport();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "<459>");

@@ -239,7 +239,7 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     m_pIdleTimer = new QTimer(frame);
     connect(m_pIdleTimer, &QTimer::timeout, this, [this] {
         CTessaraDoc* doc = m_pApp ? m_pApp->GetDocument() : nullptr;
-        m_pFrame->UpdateTestCount(doc ? std::optional<long>(doc->m_nTestCount) : std::nullopt);
+        m_pFrame->UpdateTestCount(doc ? std::optional<long>(doc->GetTestCount()) : std::nullopt);
     });
     m_pIdleTimer->start(kIdleUpdateMs);
     return true;

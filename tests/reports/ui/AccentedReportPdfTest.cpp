@@ -28,7 +28,7 @@ protected:
         ASSERT_FALSE(accented.empty());
         MakeCurrent(jobKey);
         ShowInGrid({accented});
-        doc.m_nTestCount = 1;
+        doc.SetTestCount(1);
         doc.m_bAllTests = true;
     }
     std::string accented;

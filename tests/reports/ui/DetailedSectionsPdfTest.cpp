@@ -48,7 +48,7 @@ protected:
         MakeCurrent(jobKey);
         const std::vector<std::string> tests = {autotest, crossed, fibreB, fibreFI};
         ShowInGrid(tests);
-        doc.m_nTestCount = static_cast<int>(tests.size());
+        doc.SetTestCount(static_cast<int>(tests.size()));
         doc.m_bAllTests = false;
         for (int row = 0; row < static_cast<int>(tests.size()); ++row) gridState.SelectRow(row, true);
         doc.FillReportSelection();

@@ -32,7 +32,7 @@ protected:
                 strings.texts[id] = text;
         MakeCurrent(jobKey);
         ShowInGrid({autotest, crossed, coax});
-        doc.m_nTestCount = 3;
+        doc.SetTestCount(3);
         doc.m_bAllTests = true;
     }
     std::string Run(const std::string& command)

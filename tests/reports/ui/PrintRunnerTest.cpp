@@ -159,7 +159,7 @@ protected:
     void Grid(const std::vector<std::string>& keys, const std::vector<int>& selected = {})
     {
         ShowInGrid(keys);
-        doc.m_nTestCount = static_cast<int>(keys.size());
+        doc.SetTestCount(static_cast<int>(keys.size()));
         for (int row : selected) gridState.SelectRow(row, true);
     }
 
