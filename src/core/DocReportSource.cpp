@@ -1,5 +1,6 @@
 #include "core/DocReportSource.h"
 
+#include "core/ReportScope.h"
 #include "core/TessaraDoc.h"
 #include "database/TablePlace.h"
 #include "database/TableWalk.h"
@@ -42,12 +43,12 @@ std::vector<std::string> CDocReportSource::GridKeys() const
 
 bool CDocReportSource::InScope(const std::string& key) const
 {
-    return m_doc.IsTestInReport(key);
+    return m_scope && m_scope->Contains(key);
 }
 
 int CDocReportSource::ScopeCount() const
 {
-    return m_doc.GetReportTestCount();
+    return m_scope ? m_scope->TestCount() : 0;
 }
 
 std::vector<std::string> CDocReportSource::JobTestKeys() const

@@ -317,20 +317,6 @@ bool CTessaraDoc::JobHasTests(const std::string& jobKey)
     return CTableWalk(m_Tests, m_Tests.ParentTag(), jobKey).Valid();
 }
 
-int CTessaraDoc::GetReportTestCount() const
-{
-    return m_bAllTests ? m_nTestCount : static_cast<int>(m_arrSelectedRows.size());
-}
-
-bool CTessaraDoc::IsTestInReport(const std::string& testKey) const
-{
-    if (m_bAllTests) return true;
-    if (!m_pTestGrid) return false;
-    for (std::uint32_t row : m_arrSelectedRows)
-        if (m_pTestGrid->GetRowKey(static_cast<int>(row)) == testKey) return true;
-    return false;
-}
-
 bool CTessaraDoc::StampLastModified()
 {
     SetModifiedFlag(true);

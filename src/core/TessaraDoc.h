@@ -241,14 +241,6 @@ public:
     // The smallest length of the test in metres; -1.0 when it has none.
     double GetTestLength(const std::string& testKey);
 
-    // --- print and export scope --------------------------------------------------------------------
-    void ClearReportSelection() { m_arrSelectedRows.clear(); }
-    // The first step of print and export: m_arrSelectedRows from the grid's selected rows (the
-    // current row alone is no selection), and m_bAllTests when none is selected.
-    void FillReportSelection();
-    int GetReportTestCount() const;
-    bool IsTestInReport(const std::string& testKey) const;
-
     // Sets the modified flag and writes "Last Modified" into the folder's settings section.
     bool StampLastModified();
     void ClearRecallLists();
@@ -257,10 +249,6 @@ public:
     // will act on the last deletion.
     void SetLastDeleteSource(int source) { m_nLastDeleteSource = source; }
     int GetLastDeleteSource() const { return m_nLastDeleteSource; }
-
-    // --- print scope, to move out ---
-    bool m_bAllTests = false;           // the print or export scope is every test of the job
-    std::vector<std::uint32_t> m_arrSelectedRows;  // grid rows selected when printing began
 
 private:
     // The tables in the order they are opened; closed in the order of CloseTables.

@@ -71,10 +71,17 @@ void CExportCommand::OnExport()
         // The report is asked for before the file is made: Cancel leaves none behind.
         const std::optional<TextReportChoice> choice = m_windows.RunTextReportDialog();
         if (!choice) return;
-        CTextReport report(m_context(), path, cp, *choice, &m_windows);
+        CTextReport report(Context(), path, cp, *choice, &m_windows);
         report.Run();
         return;
     }
-    CCSVReport report(m_context(), path, cp, &m_windows);
+    CCSVReport report(Context(), path, cp, &m_windows);
     report.Run();
+}
+
+ReportContext CExportCommand::Context() const
+{
+    ReportContext context = m_context();
+    context.scope = &m_scope;
+    return context;
 }

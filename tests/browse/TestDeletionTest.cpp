@@ -9,9 +9,9 @@
 #include "browse/JobDeletion.h"
 #include "browse/OperatorChange.h"
 #include "browse/TestDeletion.h"
+#include "core/DocReportSource.h"
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
-#include "core/DocReportSource.h"
 
 namespace {
 

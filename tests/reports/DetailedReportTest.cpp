@@ -43,7 +43,7 @@ protected:
     {
         ShowInGrid(keys);
         doc.SetTestCount(static_cast<int>(keys.size()));
-        doc.FillReportSelection();
+        scope.TakeGridSelection();
     }
 
     // A detailed report begun on the canvas, as the print loop begins it.

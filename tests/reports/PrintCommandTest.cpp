@@ -12,7 +12,7 @@
 namespace {
 
 using PrintRun = FakePrintWindows::Run;
-using Marked = std::vector<std::uint32_t>;
+using Marked = std::vector<int>;
 
 class PrintCommandTest : public DocumentTest {
 protected:
@@ -38,8 +38,8 @@ protected:
     }
 
     std::vector<std::string> keys;
-    FakePrintWindows windows{doc};
     CReportScope scope{doc};
+    FakePrintWindows windows{scope};
     CPrintCommand command{scope, windows};
 };
 

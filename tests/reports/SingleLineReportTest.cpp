@@ -46,7 +46,7 @@ protected:
         ShowInGrid(keys);
         doc.SetTestCount(static_cast<int>(keys.size()));
         for (int row : selected) gridState.SelectRow(row, true);
-        doc.FillReportSelection();
+        scope.TakeGridSelection();
     }
 
     unsigned Print(int units = UNITS_METERS, IntRect area = {0, 0, 1000, -1400})

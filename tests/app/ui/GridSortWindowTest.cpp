@@ -16,9 +16,9 @@
 #include "browse/ui/GridPane.h"
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/SortTestsDialog.h"
+#include "core/DocReportSource.h"
 #include "database/ProgramGlobals.h"
 #include "seams/StringIds.h"
-#include "core/DocReportSource.h"
 
 namespace {
 

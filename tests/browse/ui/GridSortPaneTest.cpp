@@ -19,9 +19,9 @@
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeUserInterface.h"
+#include "support/GridKeys.h"
 #include "support/JobTreeView.h"
 #include "support/ScopedGlobals.h"
-#include "support/GridKeys.h"
 
 namespace {
 

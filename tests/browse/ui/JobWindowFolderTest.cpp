@@ -13,11 +13,11 @@
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
+#include "core/DocReportSource.h"
 #include "database/StringHelpers.h"
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 #include "support/JobTreeView.h"
-#include "core/DocReportSource.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeUserInterface.h"
-#include "support/ScopedGlobals.h"
 #include "support/GridKeys.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ protected:
         MakeCurrent(jobKey);
         ShowInGrid({accented});
         doc.SetTestCount(1);
-        doc.m_bAllTests = true;
+        ScopeAll();
     }
     std::string accented;
 };
@@ -57,7 +57,7 @@ TEST_F(AccentedReportPdfTest, EveryReportKindPrintsTheAccentedEnds)
         RewindClock();
         PrintChoice choice;
         choice.kind = kind;
-        CPrintRunner(std::move(services), doc, nullptr).PrintReport(choice);
+        CPrintRunner(std::move(services), scope, nullptr).PrintReport(choice);
 
         std::string text;
         ASSERT_EQ(RunCommand("pdftotext -enc UTF-8 " + pdf + " -", &text), 0);

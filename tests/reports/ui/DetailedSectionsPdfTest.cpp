@@ -49,9 +49,8 @@ protected:
         const std::vector<std::string> tests = {autotest, crossed, fibreB, fibreFI};
         ShowInGrid(tests);
         doc.SetTestCount(static_cast<int>(tests.size()));
-        doc.m_bAllTests = false;
         for (int row = 0; row < static_cast<int>(tests.size()); ++row) gridState.SelectRow(row, true);
-        doc.FillReportSelection();
+        scope.TakeGridSelection();
         Print();
     }
 
