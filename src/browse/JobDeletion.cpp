@@ -29,7 +29,7 @@ bool AskYesNo(const std::string& text)
 
 }  // namespace
 
-JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobWindowDocument& doc)
+JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobCommands& doc)
 {
     if (JobNode* bin = tree.GetWastebasketNode()) return bin;
     JobNode* root = tree.GetRootNode();
@@ -48,7 +48,7 @@ JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobWindowDocument& doc)
     return bin;
 }
 
-JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, JobNode* node)
+JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobCommands& doc, JobNode* node)
 {
     if (!node) return JobDeleteOutcome::Refused;
     CWastebasket& policy = doc.Wastebasket();
@@ -81,7 +81,7 @@ JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, Job
     return JobDeleteOutcome::Moved;
 }
 
-void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
+void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc, IBusyAnimation* animation)
 {
     doc.ClearRecallLists();
     if (animation) animation->Start(kDeleteAnimation, theGlobals.String(ids::kAnimateDeleting));
@@ -100,7 +100,7 @@ void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobWindowDocu
     doc.SetLastDeleteSource(kDeletedFromTree);
 }
 
-void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
+void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc,
                                   IBusyAnimation* animation)
 {
     doc.ClearRecallLists();
@@ -112,7 +112,7 @@ void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobWind
     DeleteSelectedJobNodes(tree, pane, doc, animation);
 }
 
-void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
+void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc, IBusyAnimation* animation)
 {
     if (tree.GetSelectedCount() > 0) {
         ConfirmAndDeleteJobSelection(tree, pane, doc, animation);
