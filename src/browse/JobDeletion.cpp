@@ -21,12 +21,6 @@ constexpr const char* kWastebasketName = "Wastebasket";
 constexpr const char* kWastebasketType = "T";
 constexpr int kDeletedFromTree = 2;
 
-bool AskYesNo(const std::string& text)
-{
-    IUserInterface* ui = theGlobals.m_pUserInterface;
-    return ui && ui->MessageBox(text, "", mb::kYesNo | mb::kIconQuestion) == mb::kIdYes;
-}
-
 }  // namespace
 
 JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobCommands& doc)
@@ -108,7 +102,9 @@ void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobComm
     JobNode* first = tree.GetFirstSelected();
     if (!first || first == tree.GetRootNode()) return;
     const bool ask = !tree.IsInWastebasket(first) || doc.Wastebasket().m_bConfirm;
-    if (ask && !AskYesNo(theGlobals.String(ids::kDeleteJobsQuestion))) return;
+    if (ask && ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kDeleteJobsQuestion),
+                           mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
+        return;
     DeleteSelectedJobNodes(tree, pane, doc, animation);
 }
 
@@ -121,7 +117,9 @@ void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc, I
     JobNode* node = tree.GetCurrentNode();
     if (!node || node == tree.GetRootNode()) return;
     const bool ask = !tree.IsInWastebasket(node) || doc.Wastebasket().m_bConfirm;
-    if (ask && !AskYesNo(FormatInserts(theGlobals.String(ids::kDeleteJobQuestion), {node->text}))) return;
+    const std::string question = FormatInserts(theGlobals.String(ids::kDeleteJobQuestion), {node->text});
+    if (ask && ShowMessage(theGlobals.m_pUserInterface, question, mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
+        return;
     DeleteJobNode(tree, doc, node);
     pane.OnCurrentNodeChanged();
 }
