@@ -15,12 +15,12 @@ std::string CKorvStore::CStrings::String(std::uint32_t id) const
 CKorvStore::CKorvStore()
 {
     theGlobals.m_pStrings = &m_strings;
-    m_doc.m_pJobTree = &m_tree;
+    m_doc.SetJobTree(&m_tree);
 }
 
 CKorvStore::~CKorvStore()
 {
-    if (m_doc.m_bTablesOpen) Close();
+    if (m_doc.TablesOpen()) Close();
     theGlobals.m_pStrings = nullptr;
 }
 

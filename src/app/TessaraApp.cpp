@@ -7,10 +7,8 @@
 #include "backup/Backup.h"
 #include "core/AppFolders.h"
 #include "database/ProgramGlobals.h"
-#include "seams/IGridPane.h"
 #include "seams/IAppPrinter.h"
 #include "seams/IMainFrame.h"
-#include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
 #include "tester/SerialDriver.h"
 #include "tester/quorvex/Quorvex.h"
@@ -167,11 +165,7 @@ void CTessaraApp::LoadLanguageLibrary(bool reload)
     // catalogue keeps the language it was loaded in.
     if (loaded && m_pDocument) {
         m_CableTypes.Load();
-        if (m_pDocument->m_pGridPane) {
-            m_pDocument->m_pGridPane->SetColumnHeaders();
-            m_pDocument->m_pGridPane->Refresh();
-        }
-        if (m_pDocument->m_pTreePane) m_pDocument->m_pTreePane->OnLanguageChanged();
+        m_pDocument->OnLanguageChanged();
     }
     // Also after a failed switch: the menus then come from the English fallback, or from the
     // file that stayed in use.

@@ -261,7 +261,7 @@ void CTessaraApp::CreateAndOpen(const std::string& folder)
         return;
     }
     doc->AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
-    if (IJobTreeState* tree = doc->m_pJobTree) tree->SelectJob(kRootJobKey);
+    if (IJobTreeState* tree = doc->JobTree()) tree->SelectJob(kRootJobKey);
     // File Save: closing and reopening writes everything to disk.
     CStatusBarText status(0);
     status.SetText(FormatInserts(theGlobals.String(ids::kSavingDatabase), {theGlobals.m_DatabaseFolder}));

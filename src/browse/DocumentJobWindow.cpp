@@ -9,6 +9,8 @@
 #include "platform/IniProfile.h"
 #include "platform/TextTrim.h"
 #include "seams/IDocumentDialogs.h"
+#include "seams/IGridPane.h"
+#include "seams/ITreePane.h"
 
 CDocumentJobWindow::CDocumentJobWindow(CTessaraDoc& doc, COperatorList* operators)
     : m_doc(doc),
@@ -16,6 +18,12 @@ CDocumentJobWindow::CDocumentJobWindow(CTessaraDoc& doc, COperatorList* operator
       m_jobRows(doc.GetMasterTable(), doc.GetTestsTable()),
       m_testRows(doc.GetTestsTable(), doc.GetCableTable())
 {
+    m_doc.SetViews(this);
+}
+
+CDocumentJobWindow::~CDocumentJobWindow()
+{
+    if (m_doc.GetViews() == this) m_doc.SetViews(nullptr);
 }
 
 std::vector<MasterRow> CDocumentJobWindow::ReadChildJobs(const std::string& parentKey)
@@ -56,13 +64,13 @@ void CDocumentJobWindow::AddOperator(const std::string& name)
     if (m_operators) m_operators->Add(name);
 }
 
-void CDocumentJobWindow::SetTreePane(ITreePane* pane) { m_doc.m_pTreePane = pane; }
+void CDocumentJobWindow::SetTreePane(ITreePane* pane) { m_treePane = pane; }
 
-void CDocumentJobWindow::SetGridPane(IGridPane* pane) { m_doc.m_pGridPane = pane; }
+void CDocumentJobWindow::SetGridPane(IGridPane* pane) { m_gridPane = pane; }
 
-void CDocumentJobWindow::SetJobTree(IJobTreeState* tree) { m_doc.m_pJobTree = tree; }
+void CDocumentJobWindow::SetJobTree(IJobTreeState* tree) { m_doc.SetJobTree(tree); }
 
-void CDocumentJobWindow::SetTestGrid(ITestGridState* grid) { m_doc.m_pTestGrid = grid; }
+void CDocumentJobWindow::SetTestGrid(ITestGridState* grid) { m_doc.SetTestGrid(grid); }
 
 bool CDocumentJobWindow::GetCurrentJobKey(std::string& key) { return m_doc.GetCurrentJobKey(key); }
 
@@ -73,28 +81,27 @@ int CDocumentJobWindow::MoveJob(const std::string& key, const std::string& newPa
     return m_doc.MoveJob(key, newParentKey);
 }
 
-int CDocumentJobWindow::GetDragMode() const { return m_doc.GetDragMode(); }
+void CDocumentJobWindow::SetTreeDrag(bool dragging) { m_dragMode = dragging ? DragMode::Jobs : DragMode::None; }
 
-void CDocumentJobWindow::SetTreeDrag(bool dragging) { m_doc.SetTreeDrag(dragging); }
+void CDocumentJobWindow::SetGridDrag(bool dragging) { m_dragMode = dragging ? DragMode::Tests : DragMode::None; }
 
-void CDocumentJobWindow::SetGridDrag(bool dragging) { m_doc.SetGridDrag(dragging); }
-
-int CDocumentJobWindow::MoveSelectedTests(const std::string& jobKey) { return m_doc.MoveSelectedTests(jobKey); }
+int CDocumentJobWindow::MoveSelectedTests(const std::string& jobKey)
+{
+    return m_gridPane ? m_gridPane->MoveSelectedTestsToJob(jobKey) : 0;
+}
 
 int CDocumentJobWindow::RefreshGrid() { return m_doc.RefreshGrid(); }
-
-std::vector<std::string>& CDocumentJobWindow::RowKeys() { return m_doc.m_arrRowKeys; }
 
 void CDocumentJobWindow::UpdateTitle(bool sorted, const std::string& columnText)
 {
     m_doc.UpdateTitle(sorted, columnText);
 }
 
-void CDocumentJobWindow::SetTestCount(int count) { m_doc.m_nTestCount = count; }
+void CDocumentJobWindow::SetTestCount(int count) { m_doc.SetTestCount(count); }
 
-int CDocumentJobWindow::GetTestCount() const { return m_doc.m_nTestCount; }
+int CDocumentJobWindow::GetTestCount() const { return m_doc.GetTestCount(); }
 
-bool CDocumentJobWindow::TablesOpen() const { return m_doc.m_bTablesOpen; }
+bool CDocumentJobWindow::TablesOpen() const { return m_doc.TablesOpen(); }
 
 void CDocumentJobWindow::EditCurrentTest() { m_doc.EditCurrentTest(); }
 
@@ -184,6 +191,47 @@ void CDocumentJobWindow::SetClipboard(CTestClipboard* clipboard)
 
 bool CDocumentJobWindow::CopyTests() { return m_clipboard && m_clipboard->Copy(m_doc); }
 
-bool CDocumentJobWindow::CutTests() { return m_clipboard && m_clipboard->Cut(m_doc); }
+bool CDocumentJobWindow::CutTests() { return m_clipboard && m_clipboard->Cut(m_doc, m_gridPane); }
 
 bool CDocumentJobWindow::PasteTests() { return m_clipboard && m_clipboard->Paste(m_doc); }
+
+std::optional<int> CDocumentJobWindow::TestsChanged()
+{
+    if (!m_gridPane) return std::nullopt;
+    return m_gridPane->Refresh();
+}
+
+void CDocumentJobWindow::JobAddedUnderCurrent()
+{
+    if (m_treePane) m_treePane->ExpandRoot();
+}
+
+void CDocumentJobWindow::JobAddedUnder(const std::string& parentKey)
+{
+    if (m_treePane) m_treePane->ExpandJob(parentKey, false);
+}
+
+void CDocumentJobWindow::JobRenamed(const std::string& key)
+{
+    if (m_treePane) m_treePane->ExpandJob(key, false);
+}
+
+void CDocumentJobWindow::TestLabelsChanged(const std::string& from, const std::string& to)
+{
+    if (m_gridPane) m_gridPane->SetCurrentRowLabels(from, to);
+}
+
+void CDocumentJobWindow::FontChanged()
+{
+    if (m_treePane) m_treePane->RefreshFonts();
+    if (m_gridPane) m_gridPane->ApplyFonts();
+}
+
+void CDocumentJobWindow::LanguageChanged()
+{
+    if (m_gridPane) {
+        m_gridPane->SetColumnHeaders();
+        m_gridPane->Refresh();
+    }
+    if (m_treePane) m_treePane->OnLanguageChanged();
+}

@@ -1,6 +1,7 @@
 // The job window's view of the open document: the tree's and the grid's rows read from the
-// document's tables, the document members the panes keep, and the application's options,
-// operators list, test clipboard state and last job name, which the application hands in.
+// document's tables, the panes and the drag mode, the document's changes passed to the pane
+// that shows them, and the application's options, operators list, test clipboard state and
+// last job name, which the application hands in. It is the document's views while it lives.
 #pragma once
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "browse/MasterJobRows.h"
 #include "browse/TestsGridRows.h"
 #include "database/Wastebasket.h"
+#include "seams/IDocumentViews.h"
 
 class CIniProfile;
 class COperatorList;
@@ -16,10 +18,13 @@ class CTessaraDoc;
 class CTestClipboard;
 class IProfileWriter;
 
-class CDocumentJobWindow : public IJobWindowDocument {
+class CDocumentJobWindow : public IJobWindowDocument, private IDocumentViews {
 public:
     // Neither is owned; `operators` may be null (names are then not collected).
     CDocumentJobWindow(CTessaraDoc& doc, COperatorList* operators);
+    ~CDocumentJobWindow() override;
+    CDocumentJobWindow(const CDocumentJobWindow&) = delete;
+    CDocumentJobWindow& operator=(const CDocumentJobWindow&) = delete;
 
     void SetOptions(const JobWindowOptions& options) { m_options = options; }
     void SetClipboardQuery(std::function<bool()> hasTests) { m_clipboardHasTests = std::move(hasTests); }
@@ -61,12 +66,11 @@ public:
     bool GetCurrentJobKey(std::string& key) override;
     std::string GetJobType(const std::string& key) override;
     int MoveJob(const std::string& key, const std::string& newParentKey) override;
-    int GetDragMode() const override;
+    DragMode GetDragMode() const override { return m_dragMode; }
     void SetTreeDrag(bool dragging) override;
     void SetGridDrag(bool dragging) override;
     int MoveSelectedTests(const std::string& jobKey) override;
     int RefreshGrid() override;
-    std::vector<std::string>& RowKeys() override;
     void UpdateTitle(bool sorted, const std::string& columnText) override;
     void SetTestCount(int count) override;
     int GetTestCount() const override;
@@ -102,7 +106,18 @@ public:
     bool PasteTests() override;
 
 private:
+    std::optional<int> TestsChanged() override;
+    void JobAddedUnderCurrent() override;
+    void JobAddedUnder(const std::string& parentKey) override;
+    void JobRenamed(const std::string& key) override;
+    void TestLabelsChanged(const std::string& from, const std::string& to) override;
+    void FontChanged() override;
+    void LanguageChanged() override;
+
     CTessaraDoc& m_doc;
+    ITreePane* m_treePane = nullptr;
+    IGridPane* m_gridPane = nullptr;
+    DragMode m_dragMode = DragMode::None;
     COperatorList* m_operators;
     CMasterJobRows m_jobRows;
     CTestsGridRows m_testRows;

@@ -1,6 +1,5 @@
-// The rows of the test grid, with the document's list of row keys kept in the same order at
-// every change: reports and exports walk that list, so it never names a test that is not
-// shown, nor misses one that is.
+// The rows of the test grid, in the order they are shown: reports and exports walk their keys,
+// so the keys never name a test that is not shown, nor miss one that is.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -10,10 +9,6 @@
 
 class CGridRowSet {
 public:
-    // `rowKeys` is the document's list (may be null in tests that need none); not owned.
-    explicit CGridRowSet(std::vector<std::string>* rowKeys = nullptr) : m_rowKeys(rowKeys) {}
-
-    void SetRowKeys(std::vector<std::string>* rowKeys);
     std::size_t Size() const { return m_rows.size(); }
     const GridRow& At(std::size_t row) const { return m_rows[row]; }
 
@@ -24,12 +19,11 @@ public:
     // The first row holding the key; -1 when none.
     int FindKey(const std::string& key) const;
     void SetLabels(std::size_t row, const std::string& from, const std::string& to);
-    // Puts the rows, and the document's keys with them, in `order`: entry i names the row that
-    // becomes row i. `order` must be a permutation of the rows; it is used up. Nothing here
-    // allocates, so the rows and keys are never left half moved.
+    // Puts the rows in `order`: entry i names the row that becomes row i. `order` must be a
+    // permutation of the rows; it is used up. Nothing here allocates, so the rows are never
+    // left half moved.
     void Reorder(std::vector<std::size_t> order) noexcept;
 
 private:
     std::vector<GridRow> m_rows;
-    std::vector<std::string>* m_rowKeys;
 };

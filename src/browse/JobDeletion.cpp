@@ -21,15 +21,9 @@ constexpr const char* kWastebasketName = "Wastebasket";
 constexpr const char* kWastebasketType = "T";
 constexpr int kDeletedFromTree = 2;
 
-bool AskYesNo(const std::string& text)
-{
-    IUserInterface* ui = theGlobals.m_pUserInterface;
-    return ui && ui->MessageBox(text, "", mb::kYesNo | mb::kIconQuestion) == mb::kIdYes;
-}
-
 }  // namespace
 
-JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobWindowDocument& doc)
+JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobCommands& doc)
 {
     if (JobNode* bin = tree.GetWastebasketNode()) return bin;
     JobNode* root = tree.GetRootNode();
@@ -48,7 +42,7 @@ JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobWindowDocument& doc)
     return bin;
 }
 
-JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, JobNode* node)
+JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobCommands& doc, JobNode* node)
 {
     if (!node) return JobDeleteOutcome::Refused;
     CWastebasket& policy = doc.Wastebasket();
@@ -81,7 +75,7 @@ JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobWindowDocument& doc, Job
     return JobDeleteOutcome::Moved;
 }
 
-void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
+void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc, IBusyAnimation* animation)
 {
     doc.ClearRecallLists();
     if (animation) animation->Start(kDeleteAnimation, theGlobals.String(ids::kAnimateDeleting));
@@ -100,7 +94,7 @@ void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobWindowDocu
     doc.SetLastDeleteSource(kDeletedFromTree);
 }
 
-void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
+void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc,
                                   IBusyAnimation* animation)
 {
     doc.ClearRecallLists();
@@ -108,11 +102,13 @@ void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobWind
     JobNode* first = tree.GetFirstSelected();
     if (!first || first == tree.GetRootNode()) return;
     const bool ask = !tree.IsInWastebasket(first) || doc.Wastebasket().m_bConfirm;
-    if (ask && !AskYesNo(theGlobals.String(ids::kDeleteJobsQuestion))) return;
+    if (ask && ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kDeleteJobsQuestion),
+                           mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
+        return;
     DeleteSelectedJobNodes(tree, pane, doc, animation);
 }
 
-void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, IBusyAnimation* animation)
+void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc, IBusyAnimation* animation)
 {
     if (tree.GetSelectedCount() > 0) {
         ConfirmAndDeleteJobSelection(tree, pane, doc, animation);
@@ -121,7 +117,9 @@ void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& 
     JobNode* node = tree.GetCurrentNode();
     if (!node || node == tree.GetRootNode()) return;
     const bool ask = !tree.IsInWastebasket(node) || doc.Wastebasket().m_bConfirm;
-    if (ask && !AskYesNo(FormatInserts(theGlobals.String(ids::kDeleteJobQuestion), {node->text}))) return;
+    const std::string question = FormatInserts(theGlobals.String(ids::kDeleteJobQuestion), {node->text});
+    if (ask && ShowMessage(theGlobals.m_pUserInterface, question, mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
+        return;
     DeleteJobNode(tree, doc, node);
     pane.OnCurrentNodeChanged();
 }

@@ -58,7 +58,7 @@ bool DropJobsOn(CJobTreeState& tree, JobNode* target)
     return movedAny;
 }
 
-bool DropTestsOn(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, JobNode* target)
+bool DropTestsOn(CJobTreeState& tree, ITreePane& pane, ITestCommands& doc, JobNode* target)
 {
     if (!target || target == tree.GetWastebasketNode()) return false;
     if (doc.MoveSelectedTests(target->key) <= 0) return false;

@@ -3,7 +3,7 @@
 #pragma once
 
 class CJobTreeState;
-class IJobWindowDocument;
+class ITestCommands;
 class ITreePane;
 struct JobNode;
 
@@ -16,4 +16,4 @@ bool DropJobsOn(CJobTreeState& tree, JobNode* target);
 // Moves the grid's selected tests (or its current one) into the target's job, refused for the
 // wastebasket job. When tests moved, the pictures follow, every job is deselected and the pane
 // has the grid follow. True when tests moved.
-bool DropTestsOn(CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc, JobNode* target);
+bool DropTestsOn(CJobTreeState& tree, ITreePane& pane, ITestCommands& doc, JobNode* target);

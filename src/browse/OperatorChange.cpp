@@ -22,7 +22,7 @@ bool BeginsWith(const std::string& name, const std::string& prefix)
 }
 }  // namespace
 
-void ChangeOperatorCommand(CTestGridState& grid, IJobWindowDocument& doc)
+void ChangeOperatorCommand(CTestGridState& grid, ITestCommands& doc)
 {
     const std::vector<int> rows = grid.GetSelectedRows();
     if (rows.empty()) return;

@@ -111,7 +111,7 @@ bool CTestClipboard::Copy(CTessaraDoc& doc)
     WaitCursor wait(doc.GetHost());
     Clear();
     m_bHasContent = true;
-    const ITestGridState* grid = doc.m_pTestGrid;
+    const ITestGridState* grid = doc.TestGrid();
     const std::vector<int> rows = grid ? grid->GetMarkedRows() : std::vector<int>{};
     const std::size_t n = rows.size();
     LogMemoryStatus("Begin copy " + std::to_string(n) + " tests");
@@ -142,15 +142,15 @@ bool CTestClipboard::Copy(CTessaraDoc& doc)
     return complete;
 }
 
-bool CTestClipboard::Cut(CTessaraDoc& doc)
+bool CTestClipboard::Cut(CTessaraDoc& doc, IGridPane* pane)
 {
     WaitCursor wait(doc.GetHost());
-    const ITestGridState* grid = doc.m_pTestGrid;
+    const ITestGridState* grid = doc.TestGrid();
     const bool selected = grid && !grid->GetMarkedRows().empty();
     // Without a selection, the current row alone.
     const std::vector<int> current = grid && !selected ? grid->GetSelectedRows() : std::vector<int>{};
     if (!Copy(doc)) return false;
-    if (IGridPane* pane = doc.m_pGridPane) {
+    if (pane) {
         if (selected) pane->DeleteSelectedTests(true);
         else if (!current.empty()) pane->DeleteTestRow(current.front(), true);
     }

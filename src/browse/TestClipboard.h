@@ -14,6 +14,7 @@
 #include "database/WholeTest.h"
 
 class CTessaraDoc;
+class IGridPane;
 
 class CTestClipboard {
 public:
@@ -23,8 +24,9 @@ public:
     // a failure (the clipboard is then empty). The memory status is logged around it.
     bool Copy(CTessaraDoc& doc);
     // A copy; only a complete one then deletes the copied tests for good through the grid,
-    // whatever the wastebasket options. Answers the copy's result.
-    bool Cut(CTessaraDoc& doc);
+    // whatever the wastebasket options (nothing deleted without a grid). Answers the copy's
+    // result.
+    bool Cut(CTessaraDoc& doc, IGridPane* grid);
     // Pastes into the tree's current job; false (and nothing happens) without tests held.
     // True when a test was written and the paste was not cancelled. The tests written and
     // those found already stored leave the clipboard; the others stay for another paste.

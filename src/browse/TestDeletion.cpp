@@ -17,11 +17,6 @@ namespace {
 constexpr int kDeletedFromGrid = 1;
 constexpr const char* kSource = "GridPane";
 
-bool AskYesNo(StringId question)
-{
-    IUserInterface* ui = theGlobals.m_pUserInterface;
-    return ui && ui->MessageBox(theGlobals.String(question), "", mb::kYesNo | mb::kIconQuestion) == mb::kIdYes;
-}
 }  // namespace
 
 CTestDeletion::CTestDeletion(CTestGridState& grid, CJobTreeState& tree, IJobWindowDocument& doc,
@@ -47,10 +42,14 @@ void CTestDeletion::ConfirmAndDeleteSelection()
     if (m_grid.GetSelectedRows().empty() || !m_tree.GetCurrentNode()) return;
     const CWastebasket& policy = m_doc.Wastebasket();
     bool permanent = true;
+    const auto confirmed = [] {
+        return ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kDeleteTestsQuestion),
+                           mb::kYesNo | mb::kIconQuestion) == mb::kIdYes;
+    };
     if (m_tree.IsInWastebasket(m_tree.GetCurrentNode())) {
-        if (policy.m_bConfirm && !AskYesNo(ids::kDeleteTestsQuestion)) return;
+        if (policy.m_bConfirm && !confirmed()) return;
     } else {
-        if (!AskYesNo(ids::kDeleteTestsQuestion)) return;
+        if (!confirmed()) return;
         permanent = policy.m_bDeleteDirectly;
     }
     DeleteSelectedTests(permanent);

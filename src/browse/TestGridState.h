@@ -1,6 +1,5 @@
-// The test grid's state, owned by the job window: the rows of the current job's tests (with
-// the document's list of row keys kept in step), the current row and the selected rows, in
-// plain C++. The Qt table view and its model observe it and follow each change; the document,
+// The test grid's state, owned by the job window: the rows of the current job's tests, the
+// current row and the selected rows, in plain C++. The Qt table view and its model observe it and follow each change; the document,
 // the reports and the export read it through ITestGridState.
 //
 // Invariants: the current row is a row of the grid or -1; the selection holds rows of the grid
@@ -31,10 +30,6 @@ public:
 
 class CTestGridState : public ITestGridState {
 public:
-    // `rowKeys` is the document's list of row keys (may be null); not owned.
-    explicit CTestGridState(std::vector<std::string>* rowKeys = nullptr) : m_rows(rowKeys) {}
-
-    void SetRowKeys(std::vector<std::string>* rowKeys) { m_rows.SetRowKeys(rowKeys); }
     void AddObserver(ITestGridObserver* observer);
     void RemoveObserver(ITestGridObserver* observer);
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/ReportScope.h"
 #include "core/TessaraDoc.h"
 #include "database/TablePlace.h"
 #include "database/TableWalk.h"
+#include "seams/ITestGridState.h"
 
 bool CDocReportSource::JobKey(std::string& key) const
 {
@@ -15,7 +17,7 @@ bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& jo
 {
     job.clear();
     customer.clear();
-    if (!m_doc.m_bTablesOpen || jobKey.empty()) return false;
+    if (!m_doc.TablesOpen() || jobKey.empty()) return false;
     UMaster& master = m_doc.GetMasterTable();
     std::string customerKey;
     {
@@ -33,19 +35,22 @@ bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& jo
     return true;
 }
 
-const std::vector<std::string>& CDocReportSource::GridKeys() const
+std::vector<std::string> CDocReportSource::GridKeys() const
 {
-    return m_doc.m_arrRowKeys;
+    std::vector<std::string> keys;
+    if (const ITestGridState* grid = m_doc.TestGrid())
+        for (int row = 0; row < grid->GetRowCount(); ++row) keys.push_back(grid->GetRowKey(row));
+    return keys;
 }
 
 bool CDocReportSource::InScope(const std::string& key) const
 {
-    return m_doc.IsTestInReport(key);
+    return m_scope && m_scope->Contains(key);
 }
 
 int CDocReportSource::ScopeCount() const
 {
-    return m_doc.GetReportTestCount();
+    return m_scope ? m_scope->TestCount() : 0;
 }
 
 std::vector<std::string> CDocReportSource::JobTestKeys() const

@@ -1,17 +1,19 @@
 // The reports' port over the open document: its tables, read with every cursor put back
-// where it stood, the grid's row keys and the document's print scope.
+// where it stood, the grid's row keys and the print scope handed in.
 #pragma once
 #include "core/ReportSource.h"
 
+class CReportScope;
 class CTessaraDoc;
 
 class CDocReportSource : public IReportSource {
 public:
-    explicit CDocReportSource(CTessaraDoc& doc) : m_doc(doc) {}
+    // Without a scope no test is in it. Neither is owned.
+    explicit CDocReportSource(CTessaraDoc& doc, const CReportScope* scope = nullptr) : m_doc(doc), m_scope(scope) {}
 
     bool JobKey(std::string& key) const override;
     bool JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const override;
-    const std::vector<std::string>& GridKeys() const override;
+    std::vector<std::string> GridKeys() const override;
     bool InScope(const std::string& key) const override;
     int ScopeCount() const override;
     std::vector<std::string> JobTestKeys() const override;
@@ -22,4 +24,5 @@ public:
 
 private:
     CTessaraDoc& m_doc;
+    const CReportScope* m_scope;
 };

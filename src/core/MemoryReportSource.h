@@ -21,7 +21,7 @@ public:
 
     bool JobKey(std::string& key) const override;
     bool JobAndCustomer(const std::string& key, std::string& job, std::string& customer) const override;
-    const std::vector<std::string>& GridKeys() const override { return gridKeys; }
+    std::vector<std::string> GridKeys() const override { return gridKeys; }
     bool InScope(const std::string& key) const override;
     int ScopeCount() const override;
     std::vector<std::string> JobTestKeys() const override;

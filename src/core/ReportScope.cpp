@@ -1,34 +1,36 @@
 #include "core/ReportScope.h"
 
+#include <algorithm>
+
 #include "core/TessaraDoc.h"
 #include "seams/IJobTreeState.h"
+#include "seams/ITestGridState.h"
 
 bool CReportScope::TakeGridSelection()
 {
-    m_doc.FillReportSelection();
-    return !m_doc.m_arrSelectedRows.empty();
-}
-
-void CReportScope::SetWholeJob(bool wholeJob)
-{
-    m_doc.m_bAllTests = wholeJob;
-}
-
-bool CReportScope::WholeJob() const
-{
-    return m_doc.m_bAllTests;
+    const ITestGridState* grid = m_doc.TestGrid();
+    m_rows = grid ? grid->GetMarkedRows() : std::vector<int>{};
+    m_wholeJob = m_rows.empty();
+    return !m_rows.empty();
 }
 
 int CReportScope::TestCount() const
 {
-    return m_doc.GetReportTestCount();
+    return m_wholeJob ? m_doc.GetTestCount() : static_cast<int>(m_rows.size());
+}
+
+bool CReportScope::Contains(const std::string& testKey) const
+{
+    if (m_wholeJob) return true;
+    const ITestGridState* grid = m_doc.TestGrid();
+    return grid && std::any_of(m_rows.begin(), m_rows.end(), [&](int row) { return grid->GetRowKey(row) == testKey; });
 }
 
 bool CReportScope::HasExportableJob() const
 {
     std::string key;
-    const IJobTreeState* tree = m_doc.m_pJobTree;
-    return m_doc.m_bTablesOpen && tree && tree->GetCurrentJobKey(key) && !tree->IsCurrentInWastebasket();
+    const IJobTreeState* tree = m_doc.JobTree();
+    return m_doc.TablesOpen() && tree && tree->GetCurrentJobKey(key) && !tree->IsCurrentInWastebasket();
 }
 
 CodePage CReportScope::TablesCodePage() const

@@ -1,6 +1,10 @@
-// The print scope as the print and export commands set it, over the open document: the grid's
-// selection taken, then every test of the job or the selected tests alone.
+// The print scope, kept by the job window's print road and handed to each report it runs:
+// every test of the job, or the grid rows selected when the print or export command began.
+// The document keeps none of it.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/CodePage.h"
 
 class CTessaraDoc;
@@ -9,14 +13,19 @@ class CReportScope {
 public:
     explicit CReportScope(CTessaraDoc& doc) : m_doc(doc) {}
 
-    // Takes the grid's selected rows; the scope is then the selection when there is one, else
-    // every test of the job. True when rows are selected.
+    // Takes the grid's selected rows (the current row alone is no selection); the scope is
+    // then the selection when there is one, else every test of the job. True when rows are
+    // selected.
     bool TakeGridSelection();
     // Every test of the job, or the selection taken last.
-    void SetWholeJob(bool wholeJob);
-    bool WholeJob() const;
-    // The tests in the scope.
+    void SetWholeJob(bool wholeJob) { m_wholeJob = wholeJob; }
+    bool WholeJob() const { return m_wholeJob; }
+    // The grid rows taken last, ascending.
+    const std::vector<int>& Rows() const { return m_rows; }
+    // The tests in the scope: the grid's count for the whole job.
     int TestCount() const;
+    // Whether the test is in the scope: for a selection, the test of a row taken.
+    bool Contains(const std::string& testKey) const;
     // A current job outside the wastebasket, with the tables open.
     bool HasExportableJob() const;
     // The code page the tables are written in.
@@ -24,4 +33,6 @@ public:
 
 private:
     CTessaraDoc& m_doc;
+    bool m_wholeJob = false;
+    std::vector<int> m_rows;
 };

@@ -20,7 +20,7 @@ public:
     virtual bool JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const = 0;
 
     // The KeyNo of each grid row, in the grid's order. A key may name a test gone since.
-    virtual const std::vector<std::string>& GridKeys() const = 0;
+    virtual std::vector<std::string> GridKeys() const = 0;
     // Whether the test of `key` is in the print scope, and how many tests the scope holds.
     virtual bool InScope(const std::string& key) const = 0;
     virtual int ScopeCount() const = 0;

@@ -11,10 +11,9 @@
 #include "database/TableWalk.h"
 #include "platform/xbase/Codes.h"
 #include "platform/xbase/File.h"
-#include "seams/IGridPane.h"
+#include "seams/IDocumentViews.h"
 #include "seams/IProfileWriter.h"
 #include "seams/ITestGridState.h"
-#include "seams/ITreePane.h"
 #include "seams/IUserInterface.h"
 #include "platform/TextFormat.h"
 #include "seams/StringIds.h"
@@ -281,8 +280,9 @@ bool CTessaraDoc::GetCurrentTestKey(std::string& key) const
 
 int CTessaraDoc::RefreshGrid()
 {
-    if (!m_pGridPane) return 1;
-    m_nTestCount = m_pGridPane->Refresh();
+    const std::optional<int> rows = m_pViews ? m_pViews->TestsChanged() : std::nullopt;
+    if (!rows) return 1;
+    m_nTestCount = *rows;
     return m_nTestCount;
 }
 
@@ -297,11 +297,6 @@ int CTessaraDoc::RefreshViews()
     return RefreshGrid();
 }
 
-int CTessaraDoc::MoveSelectedTests(const std::string& jobKey)
-{
-    return m_pGridPane ? m_pGridPane->MoveSelectedTestsToJob(jobKey) : 0;
-}
-
 void CTessaraDoc::UpdateCurrentNodePicture(bool hasTests)
 {
     if (m_pJobTree) m_pJobTree->UpdateCurrentJobPicture(hasTests);
@@ -309,27 +304,17 @@ void CTessaraDoc::UpdateCurrentNodePicture(bool hasTests)
 
 void CTessaraDoc::OnFontChanged()
 {
-    if (m_pTreePane) m_pTreePane->RefreshFonts();
-    if (m_pGridPane) m_pGridPane->ApplyFonts();
+    if (m_pViews) m_pViews->FontChanged();
+}
+
+void CTessaraDoc::OnLanguageChanged()
+{
+    if (m_pViews) m_pViews->LanguageChanged();
 }
 
 bool CTessaraDoc::JobHasTests(const std::string& jobKey)
 {
     return CTableWalk(m_Tests, m_Tests.ParentTag(), jobKey).Valid();
-}
-
-int CTessaraDoc::GetReportTestCount() const
-{
-    return m_bAllTests ? m_nTestCount : static_cast<int>(m_arrSelectedRows.size());
-}
-
-bool CTessaraDoc::IsTestInReport(const std::string& testKey) const
-{
-    if (m_bAllTests) return true;
-    if (!m_pTestGrid) return false;
-    for (std::uint32_t row : m_arrSelectedRows)
-        if (m_pTestGrid->GetRowKey(static_cast<int>(row)) == testKey) return true;
-    return false;
 }
 
 bool CTessaraDoc::StampLastModified()

@@ -1,8 +1,8 @@
 // The document of the job window: one open database folder. It owns the folder's ten tables
 // (opened and closed together), writes every row the program stores through its row writers,
-// carries out the job and test operations, and forwards requests between the job tree and the
-// test grid, which it reaches only through their seams. Every change goes to the tables at
-// once; nothing is serialised.
+// carries out the job and test operations, and tells its views what changed. It reads the job
+// tree's and the grid's state through their seams and keeps no view of its own. Every change
+// goes to the tables at once; nothing is serialised.
 //
 // Results keep the system's conventions: BOOL-like answers as bool, keys as 7-character
 // texts ("" when nothing was written), counts as int. Failures are pushed onto
@@ -33,16 +33,10 @@
 
 class IDocumentDialogs;
 class IDocumentHost;
-class IGridPane;
+class IDocumentViews;
 class IProgress;
 class ITestGridState;
-class ITreePane;
 class IProfileWriter;
-
-// What is being dragged in the job window.
-inline constexpr int DRAG_NONE = 0;
-inline constexpr int DRAG_JOBS = 1;
-inline constexpr int DRAG_TESTS = 2;
 
 class CTessaraDoc {
 public:
@@ -59,8 +53,16 @@ public:
     void SetHost(IDocumentHost* host) { m_pHost = host; }
     IDocumentDialogs* GetDialogs() const { return m_pDialogs; }
     IDocumentHost* GetHost() const { return m_pHost; }
+    // The job window's side, none owned: the views told of each change, and the tree's and
+    // the grid's state the commands read (null while no job window shows the document).
+    void SetViews(IDocumentViews* views) { m_pViews = views; }
+    IDocumentViews* GetViews() const { return m_pViews; }
+    void SetJobTree(IJobTreeState* tree) { m_pJobTree = tree; }
+    void SetTestGrid(ITestGridState* grid) { m_pTestGrid = grid; }
+    IJobTreeState* JobTree() const { return m_pJobTree; }
+    const ITestGridState* TestGrid() const { return m_pTestGrid; }
 
-    // --- tables (usable while m_bTablesOpen) ----------------------------------------------------
+    // --- tables (usable while TablesOpen()) ----------------------------------------------------
     UMaster& GetMasterTable() { return m_Master; }
     UTests& GetTestsTable() { return m_Tests; }
     USubTests& GetSubTestsTable() { return m_SubTests; }
@@ -91,6 +93,7 @@ public:
     bool MakeDurable();
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();
+    bool TablesOpen() const { return m_bTablesOpen; }
     // Close, then open: closing writes everything to disk.
     bool ReopenTables();
     // Positions the child tables on the rows of the current Master row.
@@ -140,26 +143,23 @@ public:
     // compression does; the first failure stops the run with its own built-in text.
     bool PackAll();
 
-    // --- drag mode ------------------------------------------------------------------------------
-    void SetTreeDrag(bool dragging) { m_nDragMode = dragging ? DRAG_JOBS : DRAG_NONE; }
-    void SetGridDrag(bool dragging) { m_nDragMode = dragging ? DRAG_TESTS : DRAG_NONE; }
-    int GetDragMode() const { return m_nDragMode; }
-
-    // --- forwarders to the panes and the tree's state --------------------------------------------
+    // --- the views and the tree's state ---------------------------------------------------------
     // False without the tree's state or a current job.
     bool GetCurrentJobKey(std::string& key) const;
     // False without the grid's state or a current row.
     bool GetCurrentTestKey(std::string& key) const;
-    // The grid's row count, also kept in m_nTestCount; 1 without a grid pane.
+    // Has the grid reload; its row count, also kept as the test count; 1 without a grid.
     int RefreshGrid();
+    // The rows the grid shows, which the status bar and the print scope count.
+    int GetTestCount() const { return m_nTestCount; }
+    void SetTestCount(int count) { m_nTestCount = count; }
     // Clear and rebuild the tree; the rebuild's result, 1 without the tree's state.
     int RebuildTree();
     // Rebuild the tree (its current job stays current), refresh the grid.
     int RefreshViews();
-    // The grid's selected tests into the job; the rows handled, 0 without a grid pane.
-    int MoveSelectedTests(const std::string& jobKey);
     void UpdateCurrentNodePicture(bool hasTests);
     void OnFontChanged();
+    void OnLanguageChanged();
     // True when a test has that job as Parent.
     bool JobHasTests(const std::string& jobKey);
 
@@ -241,14 +241,6 @@ public:
     // The smallest length of the test in metres; -1.0 when it has none.
     double GetTestLength(const std::string& testKey);
 
-    // --- print and export scope --------------------------------------------------------------------
-    void ClearReportSelection() { m_arrSelectedRows.clear(); }
-    // The first step of print and export: m_arrSelectedRows from the grid's selected rows (the
-    // current row alone is no selection), and m_bAllTests when none is selected.
-    void FillReportSelection();
-    int GetReportTestCount() const;
-    bool IsTestInReport(const std::string& testKey) const;
-
     // Sets the modified flag and writes "Last Modified" into the folder's settings section.
     bool StampLastModified();
     void ClearRecallLists();
@@ -257,19 +249,6 @@ public:
     // will act on the last deletion.
     void SetLastDeleteSource(int source) { m_nLastDeleteSource = source; }
     int GetLastDeleteSource() const { return m_nLastDeleteSource; }
-
-    // --- members shared with the panes and the commands ------------------------------------------
-    IGridPane* m_pGridPane = nullptr;   // set by the grid pane when it starts; not owned
-    ITreePane* m_pTreePane = nullptr;   // set by the tree pane when it starts; not owned
-    IJobTreeState* m_pJobTree = nullptr;    // the job tree's state, set by the job window; not owned
-    ITestGridState* m_pTestGrid = nullptr;  // the grid's rows and selection, set by the job window
-    std::vector<std::string> m_arrRowKeys;  // KeyNo of each grid row, kept by the grid
-    std::string m_strTitleBase;         // the folder path, set when the tables opened
-    bool m_bTablesOpen = false;
-    bool m_bAllTests = false;           // the print or export scope is every test of the job
-    std::string m_strUploadJob;         // name of the receiving job, for messages
-    int m_nTestCount = 0;               // rows the grid shows
-    std::vector<std::uint32_t> m_arrSelectedRows;  // grid rows selected when printing began
 
 private:
     // The tables in the order they are opened; closed in the order of CloseTables.
@@ -324,10 +303,16 @@ private:
     IProfileWriter* m_pProfile = nullptr;
     IDocumentDialogs* m_pDialogs = nullptr;
     IDocumentHost* m_pHost = nullptr;
+    IDocumentViews* m_pViews = nullptr;
+    IJobTreeState* m_pJobTree = nullptr;
+    ITestGridState* m_pTestGrid = nullptr;
+    std::string m_strTitleBase;  // the folder path, set when the tables opened
+    bool m_bTablesOpen = false;
+    std::string m_strUploadJob;  // name of the receiving job, for messages
+    int m_nTestCount = 0;        // rows the grid shows
     std::string m_strTitle;
     std::function<void(const std::string&)> m_titleListener;
     bool m_bModified = false;
-    int m_nDragMode = DRAG_NONE;
     int m_nLastDeleteSource = 0;
     bool m_bLastTestDuplicate = false;
     std::string m_strKeysUsedUp;  // the table whose keys ran out in this operation

@@ -80,14 +80,6 @@ void CTessaraDoc::OnFileClose()
     m_pHost->CloseDocument();  // this document is gone now
 }
 
-void CTessaraDoc::FillReportSelection()
-{
-    ClearReportSelection();
-    if (m_pTestGrid)
-        for (int row : m_pTestGrid->GetMarkedRows()) m_arrSelectedRows.push_back(static_cast<std::uint32_t>(row));
-    m_bAllTests = m_arrSelectedRows.empty();
-}
-
 std::unique_ptr<IProgress> CTessaraDoc::MakeProgress(StringId captionId, const char* source, int line)
 {
     if (!m_pHost) return nullptr;

@@ -17,8 +17,7 @@
 #include "database/WholeTest.h"
 #include "platform/Numbers.h"
 #include "seams/IDocumentDialogs.h"
-#include "seams/IGridPane.h"
-#include "seams/ITreePane.h"
+#include "seams/IDocumentViews.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
@@ -76,7 +75,7 @@ std::string CTessaraDoc::AddJob(const std::string& name, const std::string& note
     std::string currentKey;
     if (!key.empty() && m_pJobTree && m_pJobTree->GetCurrentJobKey(currentKey) &&
         m_pJobTree->InsertJob(currentKey, key, name, pictureFlags)) {
-        if (m_pTreePane) m_pTreePane->ExpandRoot();
+        if (m_pViews) m_pViews->JobAddedUnderCurrent();
         RefreshGrid();
     }
     return key;
@@ -125,7 +124,7 @@ void CTessaraDoc::OnEditJob()
     if (SaveJob(job, key).empty()) return;
     if (job[rec::MasName] != oldName && m_pJobTree) {
         m_pJobTree->RenameCurrentJob(job[rec::MasName]);
-        if (m_pTreePane) m_pTreePane->ExpandJob(key, false);
+        if (m_pViews) m_pViews->JobRenamed(key);
     }
 }
 
@@ -269,7 +268,7 @@ void CTessaraDoc::EditCurrentTest()
     test[rec::TestNotes] = Trim(dialog.notes);
     // The grid shows the new labels only once they are stored.
     if (SaveTest(test, test[rec::TestKeyNo]).empty()) return;
-    if (m_pGridPane) m_pGridPane->SetCurrentRowLabels(test[rec::TestFrom], test[rec::TestTo]);
+    if (m_pViews) m_pViews->TestLabelsChanged(test[rec::TestFrom], test[rec::TestTo]);
 }
 
 bool CTessaraDoc::DeleteTest(const std::string& testKey)
@@ -285,7 +284,7 @@ bool CTessaraDoc::DeleteTest(const std::string& testKey)
         if (!ok) theGlobals.m_ErrorList.Report(mb::kIconStop, failure);
     }
     if (!ok) {
-        BeepForFlags(mb::kIconStop);
+        BeepForFlags(theGlobals.m_pUserInterface, mb::kIconStop);
         ShowStop(failure.empty() ? theGlobals.String(ids::kNotDeleted) : failure);
     }
     return ok;
@@ -343,7 +342,7 @@ bool CTessaraDoc::DeleteSubTest(const std::string& subTestKey)
     if (CTableWalk sub(m_SubTests, m_SubTests.KeyNoTag(), subTestKey); sub.Valid())
         ok = DeleteSubTestRow(subTestKey, failure);
     if (!ok) {
-        BeepForFlags(mb::kIconStop);
+        BeepForFlags(theGlobals.m_pUserInterface, mb::kIconStop);
         ShowStop(failure.empty() ? theGlobals.String(ids::kNotDeleted) : failure);
     }
     return ok;

@@ -4,7 +4,7 @@
 
 #include "core/DocTags.h"
 #include "database/TableWalk.h"
-#include "seams/ITreePane.h"
+#include "seams/IDocumentViews.h"
 
 using namespace doc_tags;
 
@@ -30,7 +30,7 @@ void CTessaraDoc::InsertJobNode(const std::string& parentKey, const std::string&
     // The parent takes the has-children mark with its new last child.
     if (!m_pJobTree || !m_pJobTree->InsertJob(parentKey, key, name, 0)) return;
     m_pJobTree->SetUploadJob(key);
-    if (m_pTreePane) m_pTreePane->ExpandJob(parentKey, false);
+    if (m_pViews) m_pViews->JobAddedUnder(parentKey);
     RefreshGrid();
 }
 

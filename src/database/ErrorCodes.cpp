@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "database/ProgramGlobals.h"
 #include "seams/IUserInterface.h"
 
 namespace {
@@ -88,7 +87,7 @@ unsigned SoundForFlags(unsigned flags)
     return 0;
 }
 
-void BeepForFlags(unsigned flags)
+void BeepForFlags(IUserInterface* ui, unsigned flags)
 {
-    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->Beep(SoundForFlags(flags));
+    if (ui) ui->Beep(SoundForFlags(flags));
 }

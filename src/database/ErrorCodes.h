@@ -18,5 +18,6 @@ StringId LineStatusErrorId(int lineStatus);
 
 // The system sound (an mb icon value, 0 the default) for message-box icon flags.
 unsigned SoundForFlags(unsigned flags);
-// Plays the sound for the flags through the user interface of theGlobals.
-void BeepForFlags(unsigned flags);
+class IUserInterface;
+// Plays the sound for the flags through that user interface; nothing without one.
+void BeepForFlags(IUserInterface* ui, unsigned flags);

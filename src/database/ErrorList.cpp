@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "database/ErrorCodes.h"
-#include "database/ProgramGlobals.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "seams/IUserInterface.h"
@@ -69,7 +68,7 @@ StringId CErrorList::AddDetail(StringId id, std::string_view detail)
     if (id == 0) return 0;
     std::string d(detail);
     CutUtf8(d, kMaxText);
-    Push(id, theGlobals.String(id) + " - " + d);
+    Push(id, m_host.String(id) + " - " + d);
     return id;
 }
 
@@ -108,7 +107,7 @@ StringId CErrorList::AddCommError(int code, int lineStatus, const char* format, 
     va_start(args, format);
     std::string detail = FormatDetail(format, args);
     va_end(args);
-    Push(id, theGlobals.String(id) + " - " + theGlobals.String(LineStatusErrorId(lineStatus)) + " - " + detail);
+    Push(id, m_host.String(id) + " - " + m_host.String(LineStatusErrorId(lineStatus)) + " - " + detail);
     return id;
 }
 
@@ -123,7 +122,7 @@ void CErrorList::Report(unsigned flags, std::string_view message)
 {
     std::string text(message);
     CutUtf8(text, kMaxText);
-    BeepForFlags(flags);
+    BeepForFlags(m_host.UserInterface(), flags);
     ShowErrorDialog(text);
     WriteLog(text);
     DeleteAll();
@@ -144,13 +143,13 @@ void CErrorList::ShowErrorDialog(std::string_view message)
         const CError& oldest = m_entries.back();  // the entry nearest the failing engine or device
         line += "\n" + FormatInt(oldest.GetId()) + "\t" + oldest.GetText();
     }
-    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->ShowList(theGlobals.String(ids::kErrorDialogCaption), {line});
+    if (IUserInterface* ui = m_host.UserInterface()) ui->ShowList(m_host.String(ids::kErrorDialogCaption), {line});
 }
 
 void CErrorList::WriteLog(std::string_view message)
 {
     if (!m_bLogging) return;
-    const std::string path = theGlobals.m_LogFolder + kLogFileName;
+    const std::string path = m_host.LogFolder() + kLogFileName;
 
     std::tm tm = m_clock ? m_clock() : LocalNow();
     // "%y%m%d %H%M%S  ": two-digit year, month, day, a blank, the time, two blanks.
@@ -174,8 +173,8 @@ void CErrorList::WriteLog(std::string_view message)
     }
     if (ok) return;
 
-    IUserInterface* ui = theGlobals.m_pUserInterface;
+    IUserInterface* ui = m_host.UserInterface();
     if (!ui) return;
-    std::string text = FormatInserts(theGlobals.String(ids::kLogCannotOpen), {FormatInt(err), path});
+    std::string text = FormatInserts(m_host.String(ids::kLogCannotOpen), {FormatInt(err), path});
     if (ui->MessageBox(text, "", mb::kYesNo | mb::kIconStop) == mb::kIdYes) m_bLogging = false;
 }

@@ -13,6 +13,18 @@
 
 #include "seams/StringIds.h"
 
+class IUserInterface;
+
+// What the error list reaches outside itself: the texts of its ids, the user it shows a
+// failure to (null: nobody) and the folder of its log (ending in "/").
+class IErrorListHost {
+public:
+    virtual ~IErrorListHost() = default;
+    virtual std::string String(StringId id) const = 0;
+    virtual IUserInterface* UserInterface() const = 0;
+    virtual const std::string& LogFolder() const = 0;
+};
+
 // One stack entry; never changed after construction.
 class CError {
 public:
@@ -32,6 +44,9 @@ public:
     // The log is emptied before a block is added once it is longer than this many bytes.
     static constexpr long kMaxLogBytes = 99999;
     static constexpr const char* kLogFileName = "korv.err";
+
+    // The host is not owned and outlives the list.
+    explicit CErrorList(const IErrorListHost& host) : m_host(host) {}
 
     // Pushes "text of id - detail" and returns the id; id 0 pushes nothing and returns 0.
     // The format is a literal of the calling code ("%s %d" with a tag and __LINE__), never a text.
@@ -73,6 +88,7 @@ public:
 private:
     StringId AddFormatted(StringId id, const char* format, va_list args);
 
+    const IErrorListHost& m_host;
     std::deque<CError> m_entries;
     bool m_bLogging = true;
     Clock m_clock;

@@ -9,12 +9,12 @@ class IMainFrame;
 class IStringSource;
 class IUserInterface;
 
-class CProgramGlobals {
+class CProgramGlobals : public IErrorListHost {
 public:
     std::string m_DatabaseFolder;  // the open database, always ending in "/"
     std::string m_LogFolder;       // holds "korv.err"; ends in "/"
     std::string m_StartFolder;     // the working folder at start; ends in "/"
-    CErrorList m_ErrorList;        // the program's one error list
+    CErrorList m_ErrorList{*this};  // the program's one error list
 
     // Set by start-up (and by tests); null until then, which makes texts empty and the
     // user interface silent.
@@ -23,7 +23,9 @@ public:
     IMainFrame* m_pMainFrame = nullptr;  // the main window once start-up made it
 
     // The text of a string id, empty when there is no library or no such id.
-    std::string String(StringId id) const;
+    std::string String(StringId id) const override;
+    IUserInterface* UserInterface() const override { return m_pUserInterface; }
+    const std::string& LogFolder() const override { return m_LogFolder; }
 };
 
 extern CProgramGlobals theGlobals;

@@ -52,11 +52,6 @@ std::string TesterName(const CTestRecord& test)
     return S(ids::kNotAvailable);
 }
 
-void ShowMessage(const std::string& text, unsigned flags)
-{
-    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", flags);
-}
-
 }  // namespace
 
 CCSVReport::CCSVReport(const ReportContext& context, const std::string& path, CodePage cp, IReportWindows* windows)
@@ -105,9 +100,9 @@ bool CCSVReport::Run()
         theGlobals.m_ErrorList.Report(mb::kIconStop, FormatInserts(S(ids::kExportWriteFailed), {closed.message()}));
         return false;
     }
-    ShowMessage(S(ids::kExportDone), mb::kIconInformation);
+    ShowMessage(theGlobals.m_pUserInterface, S(ids::kExportDone), mb::kIconInformation);
     if (m_file.Replaced() > 0)
-        ShowMessage(FormatInserts(S(ids::kExportReplaced), {FormatInt(m_file.Replaced())}), mb::kIconExclamation);
+        ShowMessage(theGlobals.m_pUserInterface, FormatInserts(S(ids::kExportReplaced), {FormatInt(m_file.Replaced())}), mb::kIconExclamation);
     return true;
 }
 

@@ -11,16 +11,6 @@
 #include "reports/TextReport.h"
 #include "seams/IUserInterface.h"
 
-namespace {
-
-int Ask(const std::string& text, unsigned flags)
-{
-    IUserInterface* ui = theGlobals.m_pUserInterface;
-    return ui ? ui->MessageBox(text, "", flags) : mb::kIdOk;
-}
-
-}  // namespace
-
 CodePage ExportCodePage(CodePage database, int language)
 {
     return database == CodePage::Cp932 || language == CLanguageLibrary::kJapanese ? CodePage::Cp932 : CodePage::Cp1252;
@@ -45,7 +35,7 @@ void CExportCommand::OnExport()
     const std::string filter = theGlobals.String(ids::kExportFilter);
     m_scope.TakeGridSelection();
     if (m_scope.TestCount() < 1) {
-        Ask(theGlobals.String(ids::kExportNoTests), mb::kIconExclamation);
+        ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kExportNoTests), mb::kIconExclamation);
         return;
     }
     CExportDlg dialog(filter, "", fileName, m_scope.WholeJob() ? 1 : 0);
@@ -56,14 +46,14 @@ void CExportCommand::OnExport()
     const std::string typed = path;
     const int type = dialog.GetExportType(path);
     if (type != kExportCsv && type != kExportText) {
-        Ask(theGlobals.String(ids::kExportUnknownType), mb::kIconInformation);
+        ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kExportUnknownType), mb::kIconInformation);
         return;
     }
     // The dialog asked about the name as typed; an extension added since needs its own question.
     std::error_code error;
     if (path != typed && std::filesystem::exists(path, error) &&
-        Ask(FormatInserts(theGlobals.String(ids::kExportReplaceFile), {path}),
-            mb::kYesNo | mb::kIconExclamation | mb::kDefButton2) != mb::kIdYes)
+        ShowMessage(theGlobals.m_pUserInterface, FormatInserts(theGlobals.String(ids::kExportReplaceFile), {path}),
+                    mb::kYesNo | mb::kIconExclamation | mb::kDefButton2) != mb::kIdYes)
         return;
 
     const CodePage cp = ExportCodePage(m_scope.TablesCodePage(), m_language());
@@ -71,10 +61,17 @@ void CExportCommand::OnExport()
         // The report is asked for before the file is made: Cancel leaves none behind.
         const std::optional<TextReportChoice> choice = m_windows.RunTextReportDialog();
         if (!choice) return;
-        CTextReport report(m_context(), path, cp, *choice, &m_windows);
+        CTextReport report(Context(), path, cp, *choice, &m_windows);
         report.Run();
         return;
     }
-    CCSVReport report(m_context(), path, cp, &m_windows);
+    CCSVReport report(Context(), path, cp, &m_windows);
     report.Run();
+}
+
+ReportContext CExportCommand::Context() const
+{
+    ReportContext context = m_context();
+    context.scope = &m_scope;
+    return context;
 }

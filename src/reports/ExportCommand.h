@@ -25,6 +25,9 @@ public:
     void OnExport();
 
 private:
+    // The surroundings with the scope the export took.
+    ReportContext Context() const;
+
     CReportScope& m_scope;
     IReportWindows& m_windows;
     std::function<ReportContext()> m_context;

@@ -65,7 +65,7 @@ std::size_t CharacterCount(const std::string& text)
 CReport::CReport(const ReportContext& context) : m_context(context), m_pSource(context.source)
 {
     if (!m_pSource && context.document) {
-        m_pOwnSource = std::make_unique<CDocReportSource>(*context.document);
+        m_pOwnSource = std::make_unique<CDocReportSource>(*context.document, context.scope);
         m_pSource = m_pOwnSource.get();
     }
     LoadLabels(kLabelIds);

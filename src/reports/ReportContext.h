@@ -10,6 +10,7 @@
 #include "seams/ReportKind.h"
 
 class CCableTypeCatalog;
+class CReportScope;
 class CTessaraDoc;
 class IReportSource;
 struct PrintSettings;
@@ -18,6 +19,8 @@ struct ReportContext {
     CTessaraDoc* document = nullptr;
     // What the report reads; null: the document's own tables.
     const IReportSource* source = nullptr;
+    // The print scope the document's tests are taken by; null: no test is in it.
+    const CReportScope* scope = nullptr;
     const CCableTypeCatalog* cableTypes = nullptr;
     int units = UNITS_FEET;
     // The display font of the settings; an empty face gives the report's own default.

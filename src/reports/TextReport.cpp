@@ -67,11 +67,6 @@ constexpr std::size_t kSingleLineColumns = std::size(kSingleLineHeadings);
 constexpr StringId kSummaryHeadings[kGroupCount] = {ids::kSummaryAllTests, ids::kSummaryTwistedPair, ids::kSummaryCoax,
                                                     ids::kSummaryFiber, ids::kUnknownStandard};
 
-void ShowMessage(const std::string& text, unsigned flags)
-{
-    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", flags);
-}
-
 std::string RightTrimmed(const std::string& text)
 {
     return std::string(Trim(text, TrimEnd::Right));
@@ -120,9 +115,9 @@ bool CTextReport::Run()
                                                                    {failure.message()}));
         return false;
     }
-    ShowMessage(theGlobals.String(ids::kExportDone), mb::kIconInformation);
+    ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kExportDone), mb::kIconInformation);
     if (m_file.Replaced() > 0)
-        ShowMessage(FormatInserts(theGlobals.String(ids::kExportReplaced), {FormatInt(m_file.Replaced())}),
+        ShowMessage(theGlobals.m_pUserInterface, FormatInserts(theGlobals.String(ids::kExportReplaced), {FormatInt(m_file.Replaced())}),
                     mb::kIconExclamation);
     return true;
 }

@@ -41,3 +41,11 @@ public:
     // The system sound for an mb icon value (0 is the default sound).
     virtual void Beep(unsigned sound) = 0;
 };
+
+// The one way to ask or tell the user: the message box through `ui`, answering the button
+// pressed. Without a user interface nothing is shown and the answer is Cancel, which no
+// question takes as a yes.
+inline int ShowMessage(IUserInterface* ui, const std::string& text, unsigned flags, const std::string& caption = {})
+{
+    return ui ? ui->MessageBox(text, caption, flags) : mb::kIdCancel;
+}

@@ -104,7 +104,7 @@ void CDocumentUploadTarget::SelectJobNodeByName(const std::string& name)
     // job's tests: a job elsewhere whose name begins alike (one in the wastebasket, say) is
     // never made current, so a cancelled listing cannot leave the tree standing there.
     std::string key;
-    if (m_doc.m_pJobTree && m_doc.FindChildJob(name, key)) m_doc.m_pJobTree->SelectJob(key);
+    if (m_doc.JobTree() && m_doc.FindChildJob(name, key)) m_doc.JobTree()->SelectJob(key);
 }
 
 std::string CDocumentUploadTarget::GetCurrentJobKey()
@@ -115,7 +115,7 @@ std::string CDocumentUploadTarget::GetCurrentJobKey()
 
 void CDocumentUploadTarget::MarkUploadNodeHasTests()
 {
-    if (IJobTreeState* tree = m_doc.m_pJobTree) {
+    if (IJobTreeState* tree = m_doc.JobTree()) {
         tree->SelectUploadNode();
         tree->UpdateCurrentJobPicture(true);
     }

@@ -23,7 +23,7 @@ CImportCommand::CImportCommand(CTessaraDoc& doc, IUploadDocument& target, IImpor
 void CImportCommand::OnImport()
 {
     // The menu is disabled there already; a shortcut must not get round it.
-    if (!CUploadCommand::OnUpdateJobCommand(m_doc.m_pJobTree)) return;
+    if (!CUploadCommand::OnUpdateJobCommand(m_doc.JobTree())) return;
     std::error_code ec;
     const std::filesystem::path current = std::filesystem::current_path(ec);
     const std::optional<ImportRequest> request = m_dialog.ShowImportDialog(ec ? std::string() : current.string());

@@ -27,11 +27,6 @@ constexpr const char* kQuorvexLines[] = {"QX2479 Record", "QX2731 Record"};
 constexpr const char* kMask = "*.KV";
 constexpr const char* kAnimation = "FileMove.avi";
 
-void Tell(const std::string& text)
-{
-    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk);
-}
-
 // Closes the descriptor on every way out.
 struct FileDescriptor {
     int fd;
@@ -125,7 +120,7 @@ int CRecordFileImport::Run()
                              {FormatInt(m_nFiles), FormatInt(m_nImported), FormatInt(m_nDuplicates)});
         if (m_services.refresh) m_services.refresh(m_target.key);
     }
-    Tell(text);
+    ShowMessage(theGlobals.m_pUserInterface, text, mb::kOk);
     return result;
 }
 
@@ -148,7 +143,7 @@ void CRecordFileImport::ImportLines(const std::vector<std::string>& lines, const
     if (lines.empty()) return;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         if (ProcessLine(lines[n], static_cast<int>(n)) != 0) {
-            Tell(FormatInserts(theGlobals.String(ids::kRecordFileRefused), {path}));
+            ShowMessage(theGlobals.m_pUserInterface, FormatInserts(theGlobals.String(ids::kRecordFileRefused), {path}), mb::kOk);
             return;
         }
     }
@@ -160,7 +155,8 @@ void CRecordFileImport::ImportLines(const std::vector<std::string>& lines, const
         ++m_nDuplicates;
         break;
     default:
-        if (!m_services.document->KeysUsedUp()) Tell(FormatInserts(theGlobals.String(ids::kRecordFileNotStored), {path}));
+        if (!m_services.document->KeysUsedUp())
+            ShowMessage(theGlobals.m_pUserInterface, FormatInserts(theGlobals.String(ids::kRecordFileNotStored), {path}), mb::kOk);
         break;
     }
 }

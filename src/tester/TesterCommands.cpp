@@ -38,12 +38,6 @@ private:
     ITesterWindows& m_windows;
 };
 
-int Ask(StringId text, StringId caption, unsigned flags)
-{
-    IUserInterface* ui = theGlobals.m_pUserInterface;
-    return ui ? ui->MessageBox(theGlobals.String(text), theGlobals.String(caption), flags) : mb::kIdCancel;
-}
-
 bool IsQuorvex(int model)
 {
     return model >= model::kQX2426 && model <= model::kQX2731;
@@ -65,7 +59,8 @@ bool CTesterCommands::WhileWaiting()
 
 void CTesterCommands::ShowNotFound()
 {
-    (void)Ask(ids::kNoUploadableTester, ids::kNoUploadableTesterTitle, mb::kOk);
+    (void)ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kNoUploadableTester), mb::kOk,
+                      theGlobals.String(ids::kNoUploadableTesterTitle));
 }
 
 void CTesterCommands::ShowIdentity(const TesterIdentity& identity, const std::string& baud, const std::string& port)
@@ -192,7 +187,9 @@ bool CTesterCommands::TestModem(const std::string& baud, const std::string& port
 
 void CTesterCommands::TesterMemoryCommand(bool erase)
 {
-    if (erase && Ask(ids::kEraseTesterQuestion, ids::kEraseTesterTitle, mb::kOkCancel) != mb::kIdOk) return;
+    if (erase && ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kEraseTesterQuestion), mb::kOkCancel,
+                             theGlobals.String(ids::kEraseTesterTitle)) != mb::kIdOk)
+        return;
     // The tests uploaded are safe from a power cut before their only other copy goes.
     if (erase) {
         if (Status synced = m_syncStored(); !synced.ok()) {

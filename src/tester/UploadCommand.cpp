@@ -39,7 +39,7 @@ bool CUploadCommand::OnUpdateJobCommand(const IJobTreeState* tree)
 void CUploadCommand::OnUpload()
 {
     // The menu is disabled there already; a shortcut must not get round it.
-    if (!OnUpdateJobCommand(m_doc.m_pJobTree)) return;
+    if (!OnUpdateJobCommand(m_doc.JobTree())) return;
     std::string currentKey;
     if (m_doc.GetCurrentJobKey(currentKey) && m_doc.GetJobType(currentKey) == "T") return;
 
@@ -96,7 +96,7 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& 
     });
     if (session.endsEverySession) Guarded(end);
 
-    if (IJobTreeState* tree = m_doc.m_pJobTree) {
+    if (IJobTreeState* tree = m_doc.JobTree()) {
         tree->SelectAll(false);
         tree->SelectUploadNode();
     }

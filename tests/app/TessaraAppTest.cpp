@@ -592,7 +592,7 @@ TEST_F(BackupRoadTest, RoundTripBringsTheChangedRowBackAndReopens)
     StartOn("round");
     const std::vector<std::string> rows = MasterRows(db);
     Backup();
-    EXPECT_TRUE(app->GetDocument()->m_bTablesOpen);
+    EXPECT_TRUE(app->GetDocument()->TablesOpen());
     EXPECT_EQ(frame.status, "<158>");
     EXPECT_TRUE(MessageTexts().empty());
 
@@ -600,7 +600,7 @@ TEST_F(BackupRoadTest, RoundTripBringsTheChangedRowBackAndReopens)
     ASSERT_NE(MasterRows(db), rows);
     Restore();
     ASSERT_NE(app->GetDocument(), nullptr);
-    EXPECT_TRUE(app->GetDocument()->m_bTablesOpen);
+    EXPECT_TRUE(app->GetDocument()->TablesOpen());
     // Each job clears the text of the one before; the reopened job window builds its tree under
     // the tree's own text (223) and puts the empty one back.
     EXPECT_EQ(frame.shown, (std::vector<std::string>{"", "<158>", "", "<223>", "", "<159>"}));
@@ -731,7 +731,7 @@ TEST_F(BackupRoadTest, LastBackupIsStampedOnlyAfterABackupThatSucceeded)
     ASSERT_EQ(m_ui.messages.size(), 1u);
     EXPECT_EQ(m_ui.messages[0].text.substr(0, m_ui.messages[0].text.find('\n')), "A database file could not be created");
     EXPECT_EQ(m_ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
-    EXPECT_TRUE(app->GetDocument()->m_bTablesOpen) << "the tables come back whatever the result";
+    EXPECT_TRUE(app->GetDocument()->TablesOpen()) << "the tables come back whatever the result";
     EXPECT_EQ(frame.shown, std::vector<std::string>{""}) << "no status text claims it finished";
     EXPECT_EQ(LastBackup(), "");
 
@@ -842,11 +842,12 @@ TEST_F(TessaraAppTest, LanguageSwitchReloadsMenusAndTheOpenDatabasesTexts)
 
     FakeGridPane grid;
     ASSERT_NE(app.OpenDocumentFile(db), nullptr);
-    app.GetDocument()->m_pGridPane = &grid;
+    ASSERT_NE(windows.jobWindow, nullptr);
+    windows.jobWindow->SetGridPane(&grid);
     app.OnLanguage(0);
     EXPECT_EQ(grid.refreshCalls, 1);
     EXPECT_EQ(windows.menuResets, 2);
-    app.GetDocument()->m_pGridPane = nullptr;
+    windows.jobWindow->SetGridPane(nullptr);
 }
 
 TEST_F(TessaraAppTest, SharedProgressWindowIsReplacedAndDestroyed)

@@ -51,7 +51,7 @@ TEST_F(BackupTest, ArchiveHoldsExactlyTheTableFilesInTheirOwnSpelling)
     ASSERT_TRUE(doc.OpenTables());
 
     EXPECT_EQ(backup.DoBackup(doc), 1);
-    EXPECT_FALSE(doc.m_bTablesOpen) << "the tables stay closed until the notice is handled";
+    EXPECT_FALSE(doc.TablesOpen()) << "the tables stay closed until the notice is handled";
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(frame.backupNotices, std::vector<bool>{true});
 

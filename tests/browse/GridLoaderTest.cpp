@@ -1,5 +1,5 @@
 // Loading a job's tests into the grid rows: order, pictures, lengths in both units, the
-// unfinished tests, and the document's row keys kept in step through cancel and removal.
+// unfinished tests, and the row keys through cancel and removal.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -59,8 +59,7 @@ protected:
     FakeStringSource strings;
     ScopedGlobals globals{{.strings = &strings}};
     FakeJobWindowDocument db;
-    std::vector<std::string> keys;
-    CGridRowSet rows{&keys};
+    CGridRowSet rows;
     std::vector<std::string> messages;
 };
 
@@ -74,8 +73,8 @@ TEST_F(GridLoad, RowsComeInFromThenToOrderWhateverTheLetterCase)
     db.AddTest("0000006", "Other", "A", "A");
 
     EXPECT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, Progress(), kEveryRow), 5);
-    EXPECT_EQ(keys, (std::vector<std::string>{"0000005", "0000004", "0000002", "0000003", "0000001"}));
-    EXPECT_EQ(Column(rows, &GridRow::key), keys);
+    EXPECT_EQ(Column(rows, &GridRow::key),
+              (std::vector<std::string>{"0000005", "0000004", "0000002", "0000003", "0000001"}));
     EXPECT_EQ(messages.front(), "Test 1: A1");
 }
 
@@ -156,7 +155,7 @@ TEST_F(GridLoad, CancelKeepsTheRowsLoadedAndTheKeysInStep)
     for (int i = 1; i <= 5; ++i) db.AddTest("000000" + std::to_string(i), "J", "A0" + std::to_string(i), "B");
     EXPECT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, Progress(2), kEveryRow), 2);
     EXPECT_EQ(rows.Size(), 2u);
-    EXPECT_EQ(keys, (std::vector<std::string>{"0000001", "0000002"}));
+    EXPECT_EQ(Column(rows, &GridRow::key), (std::vector<std::string>{"0000001", "0000002"}));
 }
 
 TEST_F(GridLoad, TheWindowAppearsOnlyForALongLoadAndIsUpdatedAtItsPace)
@@ -208,13 +207,17 @@ TEST_F(GridLoad, JobWithoutTestsMakesNoProgressWindowAndClearsTheRows)
               0);
     EXPECT_FALSE(made);
     EXPECT_EQ(rows.Size(), 0u);
-    EXPECT_TRUE(keys.empty());
+    EXPECT_TRUE(Column(rows, &GridRow::key).empty());
 }
 
 TEST(GridRowSetKeys, RemovingRowsTakesTheirKeysOut)
 {
-    std::vector<std::string> keys;
-    CGridRowSet rows(&keys);
+    CGridRowSet rows;
+    auto keys = [&rows] {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < rows.Size(); ++i) out.push_back(rows.At(i).key);
+        return out;
+    };
     for (const char* k : {"0000001", "0000002", "0000003"}) {
         GridRow row;
         row.key = k;
@@ -222,9 +225,9 @@ TEST(GridRowSetKeys, RemovingRowsTakesTheirKeysOut)
     }
     EXPECT_TRUE(rows.RemoveAt(1));
     EXPECT_FALSE(rows.RemoveAt(2));
-    EXPECT_EQ(keys, (std::vector<std::string>{"0000001", "0000003"}));
+    EXPECT_EQ(keys(), (std::vector<std::string>{"0000001", "0000003"}));
     EXPECT_TRUE(rows.RemoveAt(static_cast<std::size_t>(rows.FindKey("0000003"))));
-    EXPECT_EQ(keys, std::vector<std::string>{"0000001"});
+    EXPECT_EQ(keys(), std::vector<std::string>{"0000001"});
 }
 
 }  // namespace

@@ -144,17 +144,21 @@ TEST(GridSort, DatesSortByTheStoredDateWhateverTheLocaleShows)
     db.AddTest("0000001", "J", "A", "1").testDate = "20240201";
     db.AddTest("0000002", "J", "B", "2").testDate = "20240102";
     db.AddTest("0000003", "J", "C", "3").testDate = "20231231";
-    std::vector<std::string> keys;
-    CGridRowSet rows(&keys);
+    CGridRowSet rows;
+    auto keys = [&rows] {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < rows.Size(); ++i) out.push_back(rows.At(i).key);
+        return out;
+    };
     ASSERT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, nullptr), 3);
     ASSERT_EQ(rows.At(0).date, "01.02.2024");
     ASSERT_EQ(rows.At(1).date, "02.01.2024");
 
     rows.Reorder(SortOrder(rows, {sort_key::kDate}));
-    EXPECT_EQ(keys, (std::vector<std::string>{"0000003", "0000002", "0000001"}));
+    EXPECT_EQ(keys(), (std::vector<std::string>{"0000003", "0000002", "0000001"}));
     EXPECT_EQ(rows.At(1).date, "02.01.2024") << "the row shows its date as before";
     rows.Reorder(SortOrder(rows, {sort_key::kDate, sort_key::kNone, sort_key::kNone, kSortDescending}));
-    EXPECT_EQ(keys, (std::vector<std::string>{"0000001", "0000002", "0000003"}));
+    EXPECT_EQ(keys(), (std::vector<std::string>{"0000001", "0000002", "0000003"}));
 }
 
 // coreutils sort, in the C locale with letter case folded, orders the same key parts as we do.

@@ -35,7 +35,7 @@ public:
         jobA = MakeJob("Job A", rootKey);
         jobB = MakeJob("Job B", rootKey);
         cat5 = StoreCable("CAT5");
-        doc.m_pGridPane = &pane;
+        window.SetGridPane(&pane);
     }
 
     std::string StoreCable(const std::string& name, const std::string& key = "")
@@ -229,7 +229,7 @@ TEST(TestClipboardCut, TestsCutStayHeldUntilAPasteWritesThem)
         if (c.selectBoth) f.Show(f.jobA, keys, {0, 1});
         else f.Show(f.jobA, keys);
         const std::size_t cut = c.selectBoth ? 2 : 1;
-        ASSERT_TRUE(f.clipboard.Cut(f.doc));
+        ASSERT_TRUE(f.clipboard.Cut(f.doc, &f.pane));
         EXPECT_EQ(f.TestsOf(f.jobA).size(), 2 - cut);
         EXPECT_TRUE(f.TestsOf(f.wasteKey).empty()) << "for good, never into the wastebasket";
         EXPECT_EQ(f.gridState.GetRowCount(), static_cast<int>(2 - cut));

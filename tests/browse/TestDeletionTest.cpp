@@ -9,6 +9,7 @@
 #include "browse/JobDeletion.h"
 #include "browse/OperatorChange.h"
 #include "browse/TestDeletion.h"
+#include "core/DocReportSource.h"
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 
@@ -88,7 +89,7 @@ TEST_F(GridDeletion, SelectedRowsGoToTheWastebasketLastFirstAfterTheQuestion)
     const std::string& w = wasteKey;
     EXPECT_EQ(Parents(), (std::vector<std::string>{job, w, job, job, w, job, w, job}));
     EXPECT_EQ(GridKeys(), (std::vector<std::string>{keys[0], keys[2], keys[3], keys[5], keys[7]}));
-    EXPECT_EQ(doc.m_arrRowKeys, GridKeys());
+    EXPECT_EQ(CDocReportSource(doc).GridKeys(), GridKeys());
     EXPECT_EQ(NodeOf(wasteKey)->picture, JobPicture::WastebasketWithTests);
     EXPECT_EQ(doc.GetLastDeleteSource(), 1);
 }
@@ -142,7 +143,7 @@ TEST_F(GridDeletion, TheLastTestOfAJobLeavesItThePictureWithoutTests)
     Deletion().DeleteSelectedTests(false);
     EXPECT_TRUE(GridKeys().empty());
     EXPECT_EQ(NodeOf(job)->picture, JobPicture::JobWithoutTests);
-    EXPECT_EQ(doc.m_nTestCount, 0);
+    EXPECT_EQ(doc.GetTestCount(), 0);
 }
 
 TEST_F(GridDeletion, WithoutAWastebasketOneIsMadeBelowTheRootFirst)
@@ -228,7 +229,7 @@ TEST_F(GridDeletion, CancelKeepsTheRowsNotReached)
     deletion.DeleteSelectedTests(false);
     EXPECT_EQ(Parents(), (std::vector<std::string>{job, job, wasteKey, job, job, job, job, job}));
     EXPECT_EQ(GridKeys().size(), 7u);
-    EXPECT_EQ(doc.m_arrRowKeys, GridKeys());
+    EXPECT_EQ(CDocReportSource(doc).GridKeys(), GridKeys());
 }
 
 TEST_F(GridDeletion, NoProgressWindowDeletesNothingAndSaysSo)

@@ -1,5 +1,5 @@
 // The grid's sort state: the header-click cycle, the dialog's keys, the default order, the
-// title, the document's row keys after every sort, and a sort that runs out of memory, which
+// title, the row keys after every sort, and a sort that runs out of memory, which
 // must leave everything as it was.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-// Rows loaded into a grid state over the document's keys, its sort, and the title shown.
+// Rows loaded into a grid state, its sort, and the title shown.
 struct SortScene {
     // Rows in the order a refresh loads them: From, then To.
     explicit SortScene(const std::vector<std::pair<std::string, std::string>>& fromTo = {}) { Load(fromTo); }
@@ -48,8 +48,7 @@ struct SortScene {
         return out;
     }
 
-    std::vector<std::string> keys;  // the document's
-    CTestGridState grid{&keys};
+    CTestGridState grid;
     // The title as last shown, and how often; written without allocating, so that showing it
     // never takes the allocation a test means to fail.
     std::string title = [] {
@@ -103,7 +102,6 @@ TEST_F(GridSorting, HeaderClicksCycleAscendingDescendingDefault)
         EXPECT_EQ(st.m_bHeaderSort, s.headerSort);
         EXPECT_EQ(st.m_nSortOrder, s.order);
         EXPECT_EQ(st.m_nHeaderSortColumn, s.headerColumn);
-        EXPECT_EQ(keys, KeysShown()) << "the document's keys follow every sort";
     }
 }
 
@@ -121,7 +119,7 @@ TEST_F(GridSorting, DefaultOrderIsAFromSortOnlyForASortedGrid)
 
     sort.SortByChoice({sort_key::kNone});
     EXPECT_EQ(Froms(), "B A10") << "From by the sort's comparison, not the load's";
-    EXPECT_EQ(keys, (std::vector<std::string>{"0000002", "0000001"}));
+    EXPECT_EQ(KeysShown(), (std::vector<std::string>{"0000002", "0000001"}));
     EXPECT_EQ(title, "unsorted");
     EXPECT_EQ(sort.State(), GridSortState{}) << "back to the state of a new grid";
 }
@@ -148,7 +146,6 @@ TEST_F(GridSorting, NewRowsAreSortedAgainWhileSortedAndKeepTheirTitle)
     grid.SelectRow(1, true);
     sort.Resort();
     EXPECT_EQ(Froms(), "D E C");
-    EXPECT_EQ(keys, KeysShown());
     EXPECT_TRUE(grid.GetMarkedRows().empty()) << "a sort leaves nothing selected";
     EXPECT_EQ(titles, shown) << "the column's title stays";
 }
@@ -197,7 +194,6 @@ TEST(GridSortFailure, ASortThatRunsOutOfMemoryChangesNothing)
                 action.run(scene.sort);
                 failed = fail.Failed();
             }
-            EXPECT_EQ(scene.keys, scene.KeysShown());
             if (scene.sort.State() == state && scene.Froms() == "D C B A") {
                 ASSERT_TRUE(failed) << "only a failure leaves the sort undone";
                 EXPECT_EQ(scene.title, title);

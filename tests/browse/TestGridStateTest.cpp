@@ -1,4 +1,4 @@
-// The test grid's state without a window: the rows and the document's row keys in step, the
+// The test grid's state without a window: the rows, the
 // current row and the selection across reloads and removals, and what the document reads.
 #include <gtest/gtest.h>
 
@@ -32,20 +32,19 @@ protected:
         return keys;
     }
 
-    Strings rowKeys{"stale"};  // the document's list, as a previous job left it
-    CTestGridState grid{&rowKeys};
+    CTestGridState grid;
 };
 
 TEST_F(TestGridStateTest, ReloadClearsTheSelectionAndMakesTheFirstRowCurrent)
 {
     ASSERT_EQ(Load({"0000004", "0000007", "0000009"}), 3);
-    EXPECT_EQ(rowKeys, Keys());
+    EXPECT_EQ(Keys(), (Strings{"0000004", "0000007", "0000009"}));
     EXPECT_EQ(grid.CurrentRow(), 0);
     grid.SelectRow(2, true);
     EXPECT_EQ(grid.GetSelectedTestKeys(), Strings{"0000009"});
 
     ASSERT_EQ(Load({"0000005", "0000006"}), 2);
-    EXPECT_EQ(rowKeys, (Strings{"0000005", "0000006"}));
+    EXPECT_EQ(Keys(), (Strings{"0000005", "0000006"}));
     EXPECT_FALSE(grid.IsRowSelected(0) || grid.IsRowSelected(1));
     EXPECT_EQ(grid.GetSelectedRows(), std::vector<int>{0}) << "the current row stands in for none selected";
 
@@ -55,7 +54,7 @@ TEST_F(TestGridStateTest, ReloadClearsTheSelectionAndMakesTheFirstRowCurrent)
     EXPECT_FALSE(grid.GetCurrentTestKey(key));
     EXPECT_EQ(key, "");
     EXPECT_TRUE(grid.GetSelectedRows().empty());
-    EXPECT_TRUE(rowKeys.empty());
+    EXPECT_TRUE(Keys().empty());
 }
 
 TEST_F(TestGridStateTest, RemovingARowKeepsTheCurrentRowNumberOrMovesUpFromTheLast)
@@ -81,7 +80,6 @@ TEST_F(TestGridStateTest, RemovingARowKeepsTheCurrentRowNumberOrMovesUpFromTheLa
         grid.SelectRow(3, true);
         EXPECT_EQ(grid.RemoveRow(c.removed), c.removed < 4);
         EXPECT_EQ(Keys(), c.keys);
-        EXPECT_EQ(rowKeys, c.keys);
         EXPECT_EQ(grid.CurrentRow(), c.after);
         // The selection keeps its tests: the rows below the removed one move up with theirs.
         Strings selected;

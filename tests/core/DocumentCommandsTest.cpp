@@ -3,6 +3,7 @@
 // the ten tables with failures injected into the engine's file writes.
 #include <map>
 
+#include "core/ReportScope.h"
 #include "core/StatusBarText.h"
 #include "database/ProgramGlobals.h"
 #include "platform/xbase/File.h"
@@ -18,21 +19,22 @@ using Strings = std::vector<std::string>;
 TEST_F(DocumentTest, ReportScopeIsTheMarkedRowsOrEveryTestOfTheJob)
 {
     ShowInGrid({"0000004", "0000005", "0000007", "0000009"});
-    doc.m_nTestCount = 4;  // as the grid's refresh keeps it
+    doc.SetTestCount(4);  // as the grid's refresh keeps it
     for (int row : {0, 2, 3}) gridState.SelectRow(row, true);
-    doc.FillReportSelection();
-    EXPECT_EQ(doc.m_arrSelectedRows, (std::vector<std::uint32_t>{0, 2, 3}));
-    EXPECT_FALSE(doc.m_bAllTests);
-    EXPECT_EQ(doc.GetReportTestCount(), 3);
-    EXPECT_FALSE(doc.IsTestInReport("0000005"));
+    CReportScope scope(doc);
+    scope.TakeGridSelection();
+    EXPECT_EQ(scope.Rows(), (std::vector<int>{0, 2, 3}));
+    EXPECT_FALSE(scope.WholeJob());
+    EXPECT_EQ(scope.TestCount(), 3);
+    EXPECT_FALSE(scope.Contains("0000005"));
 
     gridState.ClearSelection();
     gridState.SetCurrentRow(1);
-    doc.FillReportSelection();
-    EXPECT_TRUE(doc.m_arrSelectedRows.empty()) << "the current cell does not count";
-    EXPECT_TRUE(doc.m_bAllTests);
-    EXPECT_EQ(doc.GetReportTestCount(), 4);
-    EXPECT_TRUE(doc.IsTestInReport("0000009"));
+    scope.TakeGridSelection();
+    EXPECT_TRUE(scope.Rows().empty()) << "the current cell does not count";
+    EXPECT_TRUE(scope.WholeJob());
+    EXPECT_EQ(scope.TestCount(), 4);
+    EXPECT_TRUE(scope.Contains("0000009"));
 }
 
 // Saving closes and reopens the tables, then shows string 71 with the folder until the command
@@ -45,7 +47,7 @@ TEST_F(DocumentTest, FileSaveReopensTheTablesAndShowsTheFolderForTheCommand)
     ScopedGlobals withFrame({.mainFrame = &frame});
     const std::string job = MakeJob("Site", rootKey);
     doc.OnFileSave();
-    EXPECT_TRUE(doc.m_bTablesOpen);
+    EXPECT_TRUE(doc.TablesOpen());
     EXPECT_EQ(frame.shown, (Strings{"Saving " + dir.Path() + " %d", "Ready"}));
     EXPECT_EQ(LiveRows("Master").size(), 3u) << "the job is on disk";
     EXPECT_EQ(CheckFolder(), "");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/ReportScope.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
 #include "platform/xbase/File.h"
@@ -31,7 +32,7 @@ TEST_F(DocumentTest, OpenOfAFolderMissingTablesTriesEveryTableAndLeavesNoneOpen)
     theGlobals.m_ErrorList.DeleteAll();
     CTessaraDoc second;
     EXPECT_FALSE(second.OpenTables());
-    EXPECT_FALSE(second.m_bTablesOpen);
+    EXPECT_FALSE(second.TablesOpen());
     EXPECT_EQ(DocEntries(), 2);  // one entry of the document's own for each table
     // Those that opened are closed again without writing: a refused folder stays as it was.
     for (CSchemaTable* table : {static_cast<CSchemaTable*>(&second.GetMasterTable()),
@@ -137,9 +138,9 @@ TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)
 TEST_F(DocumentTest, ForwardersWithoutPanesAnswerOne)
 {
     CTessaraDoc bare;
-    bare.m_nTestCount = 7;
+    bare.SetTestCount(7);
     EXPECT_EQ(bare.RefreshGrid(), 1);
-    EXPECT_EQ(bare.m_nTestCount, 7);
+    EXPECT_EQ(bare.GetTestCount(), 7);
     EXPECT_EQ(bare.RebuildTree(), 1);
     std::string key = "x";
     EXPECT_FALSE(bare.GetCurrentJobKey(key));
@@ -183,19 +184,22 @@ TEST_F(DocumentTest, TitleWhileSorted)
 TEST_F(DocumentTest, ReportScopeIsTheSelectedRowsOrAll)
 {
     ShowInGrid({"0000004", "0000007", "0000009"});
-    EXPECT_FALSE(doc.IsTestInReport("0000007")) << "nothing selected and not all tests";
-    EXPECT_EQ(doc.GetReportTestCount(), 0);
-    doc.m_arrSelectedRows = {0, 2};
-    EXPECT_TRUE(doc.IsTestInReport("0000009"));
-    EXPECT_FALSE(doc.IsTestInReport("0000007"));
-    EXPECT_EQ(doc.GetReportTestCount(), 2);
-    doc.m_bAllTests = true;
-    doc.m_nTestCount = 3;
-    EXPECT_TRUE(doc.IsTestInReport("0000007"));
-    EXPECT_EQ(doc.GetReportTestCount(), 3);
-    doc.ClearReportSelection();
-    doc.m_bAllTests = false;
-    EXPECT_FALSE(doc.IsTestInReport("0000009"));
+    CReportScope scope(doc);
+    EXPECT_FALSE(scope.Contains("0000007")) << "nothing selected and not all tests";
+    EXPECT_EQ(scope.TestCount(), 0);
+    for (int row : {0, 2}) gridState.SelectRow(row, true);
+    scope.TakeGridSelection();
+    EXPECT_TRUE(scope.Contains("0000009"));
+    EXPECT_FALSE(scope.Contains("0000007"));
+    EXPECT_EQ(scope.TestCount(), 2);
+    scope.SetWholeJob(true);
+    doc.SetTestCount(3);
+    EXPECT_TRUE(scope.Contains("0000007"));
+    EXPECT_EQ(scope.TestCount(), 3);
+    gridState.ClearSelection();
+    scope.TakeGridSelection();
+    scope.SetWholeJob(false);
+    EXPECT_FALSE(scope.Contains("0000009"));
 }
 
 TEST_F(DocumentTest, StampWritesLastModifiedIntoTheFoldersSection)

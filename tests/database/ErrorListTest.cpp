@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "database/ProgramGlobals.h"
 #include "support/FakeUserInterface.h"
 #include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
@@ -36,7 +37,7 @@ protected:
     FakeUserInterface ui;
     TempFolder log;
     ScopedGlobals globals{{.logFolder = log.Path(), .strings = &strings, .userInterface = &ui}};
-    CErrorList list;
+    CErrorList list{theGlobals};
 };
 
 TEST_F(ErrorListTest, AddPushesIdTextAndDetailAndReturnsId)

@@ -15,10 +15,10 @@ CKillSession::CKillSession(const std::string& folder)
       m_globals({.databaseFolder = m_folder, .logFolder = m_folder, .strings = &m_strings, .userInterface = &m_ui})
 {
     m_strings.texts[ids::kLengthSubTest] = "Length";
-    doc.m_pTreePane = &m_treePane;
-    doc.m_pGridPane = &m_grid;
-    doc.m_pJobTree = &tree;
-    doc.m_pTestGrid = &gridState;
+    window.SetTreePane(&m_treePane);
+    window.SetGridPane(&m_grid);
+    doc.SetJobTree(&tree);
+    doc.SetTestGrid(&gridState);
     doc.SetDialogs(&m_dialogs);
     doc.SetProfileWriter(&m_profile);
 }

@@ -59,5 +59,5 @@ private:
 public:
     CDocumentJobWindow window{doc, nullptr};
     CJobTreeState tree{window};
-    CTestGridState gridState{&doc.m_arrRowKeys};
+    CTestGridState gridState;
 };

@@ -108,7 +108,7 @@ protected:
 TEST_F(CsvExportTest, WritesTheJobsTestsInKeyOrderUnderTheHeader)
 {
     ScopeAll();
-    doc.m_nTestCount = 8;
+    doc.SetTestCount(8);
     const std::string text = Export();
     ASSERT_TRUE(ran);
     const std::vector<std::string> lines = Lines(text);
@@ -159,7 +159,7 @@ TEST_F(CsvExportTest, TheJobMatchesTheFileWrittenByHand)
                ResultsRow("P", {"1,2", "FE", "9.9", "100000", "20.0"})}}});
     MakeCurrent(jobKey);
     ScopeAll();
-    doc.m_nTestCount = 9;
+    doc.SetTestCount(9);
     for (const char* locale : {"C", kCommaLocale}) {
         SCOPED_TRACE(locale);
         ScopedLocale scoped(locale);
@@ -260,7 +260,7 @@ TEST_F(CsvExportTest, SelectedTestsKeepKeyOrderAndCancelKeepsTheRowsWritten)
     EXPECT_LT(text.find("\"A02\""), text.find("\"A06\""));
 
     ScopeAll();
-    doc.m_nTestCount = 8;
+    doc.SetTestCount(8);
     windows.cancelAfterChecks = 2;
     const std::vector<std::string> lines = Lines(Export());
     ASSERT_EQ(lines.size(), 3u);  // the header and two rows
@@ -285,7 +285,7 @@ TEST_F(CsvExportTest, AFileThatCannotBeWrittenIsReportedNotCompleted)
     };
     const Case cases[] = {{"missing folder", dir.Path("none/out.csv")}, {"full disk", "/dev/full"}};
     ScopeAll();
-    doc.m_nTestCount = 8;
+    doc.SetTestCount(8);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.messages.clear();
@@ -308,7 +308,7 @@ TEST_F(CsvExportTest, NamesFromTheTesterAreWrittenAsItSentThem)
     ASSERT_FALSE(site.empty());
     MakeCurrent(site);
     ScopeAll();
-    doc.m_nTestCount = 3;
+    doc.SetTestCount(3);
     const std::string text = Export();
     for (const char* from : {"B\xFCro 5", "Ni\xF1o \x81", "Stra\xDF" "e"})
         EXPECT_NE(text.find(std::string(",\"") + from + "\","), std::string::npos) << from << "\n" << text;

@@ -42,8 +42,8 @@ protected:
     void Grid(const std::vector<std::string>& keys)
     {
         ShowInGrid(keys);
-        doc.m_nTestCount = static_cast<int>(keys.size());
-        doc.FillReportSelection();
+        doc.SetTestCount(static_cast<int>(keys.size()));
+        scope.TakeGridSelection();
     }
 
     // A detailed report begun on the canvas, as the print loop begins it.

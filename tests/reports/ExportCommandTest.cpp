@@ -58,16 +58,15 @@ protected:
         strings.texts[ids::kExtensionText] = "TXT";
         strings.texts[ids::kExtensionCsv] = "CSV";
         ShowInGrid({autotest, crossed});
-        doc.m_nTestCount = 2;
+        doc.SetTestCount(2);
     }
-    CReportScope scope{doc};
     CExportCommand command{scope, windows, [this] { return Context(); }, [] { return 0; }};
     FakeReportWindows windows;
 };
 
 TEST_F(ExportCommandTest, AnEmptyJobIsToldAndNoDialogShown)
 {
-    doc.m_nTestCount = 0;
+    doc.SetTestCount(0);
     command.OnExport();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "<459>");
@@ -83,7 +82,7 @@ TEST_F(ExportCommandTest, TheDialogShowsTheScopeAndACsvNameIsExported)
     EXPECT_EQ(windows.dialogs[0].filter, "<454>");
     EXPECT_EQ(windows.dialogs[0].fileName, "<466>");
     EXPECT_EQ(windows.dialogs[0].scope, 1);
-    EXPECT_TRUE(doc.m_bAllTests);
+    EXPECT_TRUE(scope.WholeJob());
     EXPECT_EQ(ui.messages.back().text, "<458>");
     EXPECT_NE(ReadFileText(dir.Path("tests.csv")).find("\"A02\""), std::string::npos);
 }

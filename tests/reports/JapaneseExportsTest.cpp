@@ -27,7 +27,7 @@ protected:
             if (id < ids::kCableTypeFirst || id > ids::kCableTypeLast) strings.texts[id] = text;
         MakeCurrent(jobKey);
         ScopeAll();
-        doc.m_nTestCount = 8;
+        doc.SetTestCount(8);
     }
     std::string Run(const std::string& command)
     {

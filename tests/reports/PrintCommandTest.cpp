@@ -12,7 +12,7 @@
 namespace {
 
 using PrintRun = FakePrintWindows::Run;
-using Marked = std::vector<std::uint32_t>;
+using Marked = std::vector<int>;
 
 class PrintCommandTest : public DocumentTest {
 protected:
@@ -22,7 +22,7 @@ protected:
         Receive(job);
         for (const char* from : {"A01", "A02", "A03", "A04"}) keys.push_back(StoreUpload(MakeTest(job, from, "B")));
         ShowInGrid(keys);
-        doc.m_nTestCount = static_cast<int>(keys.size());
+        doc.SetTestCount(static_cast<int>(keys.size()));
     }
     void Select(std::initializer_list<int> rows)
     {
@@ -38,8 +38,8 @@ protected:
     }
 
     std::vector<std::string> keys;
-    FakePrintWindows windows{doc};
     CReportScope scope{doc};
+    FakePrintWindows windows{scope};
     CPrintCommand command{scope, windows};
 };
 

@@ -26,7 +26,7 @@ protected:
         // test is gone: both are passed over.
         grid = {noCable, fibreFI, autotest, otherTests[0], crossed, "ZZZZZZZ", coax, fibreB, unknownType, unfinished};
         ShowInGrid(grid);
-        doc.m_nTestCount = static_cast<int>(grid.size());
+        doc.SetTestCount(static_cast<int>(grid.size()));
         ScopeAll();
         Snapshot();
     }
@@ -131,7 +131,7 @@ TEST_F(ReportSourceTest, EveryExportWritesTheSameFileFromMemoryAsFromTheFolder)
 TEST_F(ReportSourceTest, ASelectionScopesTheMemorySourceAsItScopesTheFolder)
 {
     ScopeTests({crossed, autotest, otherTests[1]});
-    memory.gridKeys = doc.m_arrRowKeys;
+    memory.gridKeys = CDocReportSource(doc).GridKeys();
     memory.selection = std::set<std::string>{crossed, autotest, otherTests[1]};
     for (ReportKind kind : {ReportKind::SingleLine, ReportKind::Brief}) {
         SCOPED_TRACE(static_cast<int>(kind));

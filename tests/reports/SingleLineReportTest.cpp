@@ -44,9 +44,9 @@ protected:
     void Grid(const std::vector<std::string>& keys, const std::vector<int>& selected = {})
     {
         ShowInGrid(keys);
-        doc.m_nTestCount = static_cast<int>(keys.size());
+        doc.SetTestCount(static_cast<int>(keys.size()));
         for (int row : selected) gridState.SelectRow(row, true);
-        doc.FillReportSelection();
+        scope.TakeGridSelection();
     }
 
     unsigned Print(int units = UNITS_METERS, IntRect area = {0, 0, 1000, -1400})

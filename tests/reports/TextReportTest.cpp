@@ -24,7 +24,7 @@ TEST_F(TextExportTest, TheFixtureJobMatchesTheFilesWrittenByHand)
 {
     ScopedLocale locale("C");
     ScopeAll();
-    doc.m_nTestCount = 8;
+    doc.SetTestCount(8);
     struct Case {
         bool summary;
         const char* file;
@@ -51,7 +51,7 @@ TEST_F(TextExportTest, TheFixtureJobMatchesTheFilesWrittenByHand)
 TEST_F(TextExportTest, TheSingleLineKindWritesTheSingleLineReport)
 {
     ScopeAll();
-    doc.m_nTestCount = 8;
+    doc.SetTestCount(8);
     const std::vector<std::string> lines = Lines(Export(ReportKind::SingleLine));
     ASSERT_GT(lines.size(), 5u);
     EXPECT_NE(lines[1].find("<178>"), std::string::npos);
@@ -188,7 +188,7 @@ TEST_F(TextExportTest, AFormFeedAloneFollowsTheRowThatFillsFiftyCountedLines)
         SCOPED_TRACE(c.name);
         if (c.all) {
             ScopeAll();
-            doc.m_nTestCount = 61;
+            doc.SetTestCount(61);
         } else {
             ScopeTests(withLength);
         }
@@ -210,7 +210,7 @@ TEST_F(TextExportTest, TheWalkShowsItsProgressAndCancelKeepsTheBlocksTheHeadings
 {
     strings.texts[ids::kExportProgress] = "%1: %2";
     ScopeAll();
-    doc.m_nTestCount = 8;
+    doc.SetTestCount(8);
     windows.cancelAfterChecks = 1;
     const std::vector<std::string> lines = Lines(Export(ReportKind::SingleLine, true));
     // Title 3, header 2, summary 10 (with its note), the headings and one row.
@@ -243,7 +243,7 @@ TEST_F(TextExportTest, AFileThatCannotBeWrittenIsReportedNotCompleted)
     };
     const Case cases[] = {{"missing folder", dir.Path("none/out.txt")}, {"full disk", "/dev/full"}};
     ScopeAll();
-    doc.m_nTestCount = 8;
+    doc.SetTestCount(8);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.messages.clear();
@@ -274,7 +274,7 @@ TEST_F(TextExportTest, AnUploadedJobExportsInEveryTypeWithTheLanguagesTexts)
     }
     MakeCurrent(site);
     ScopeAll();
-    doc.m_nTestCount = 3;
+    doc.SetTestCount(3);
     struct Case {
         ReportKind kind;
         std::vector<std::string> shown;

@@ -11,17 +11,17 @@ DocumentFolder::DocumentFolder(CodePage cp) { Make(cp); }
 
 DocumentFolder::~DocumentFolder()
 {
-    if (doc.m_bTablesOpen) doc.CloseTables();
+    if (doc.TablesOpen()) doc.CloseTables();
 }
 
 void DocumentFolder::Make(CodePage cp)
 {
     strings.texts[ids::kLengthSubTest] = "Length";
     ASSERT_EQ(CreateEmptyTables(dir.Path(), DriverFromCodePage(cp)), 0u);
-    doc.m_pTreePane = &treePane;
-    doc.m_pGridPane = &grid;
-    doc.m_pJobTree = &tree;
-    doc.m_pTestGrid = &gridState;
+    window.SetTreePane(&treePane);
+    window.SetGridPane(&grid);
+    doc.SetJobTree(&tree);
+    doc.SetTestGrid(&gridState);
     doc.SetDialogs(&dialogs);
     doc.SetHost(&host);
     doc.SetProfileWriter(&profile);
@@ -181,7 +181,7 @@ void DocumentFolder::RenumberLastRow(CSchemaTable& table, const std::string& key
 
 void DocumentFolder::CloseForPeer()
 {
-    if (doc.m_bTablesOpen) {
+    if (doc.TablesOpen()) {
         ASSERT_TRUE(doc.CloseTables());
     }
 }
@@ -235,4 +235,11 @@ std::vector<std::string> DocumentFolder::Reports() const
     for (const auto& shown : ui.lists)
         for (const std::string& line : shown.second) out.push_back(line.substr(0, line.find('\n')));
     return out;
+}
+
+std::vector<std::string> KeysInGrid(const ITestGridState& grid)
+{
+    std::vector<std::string> keys;
+    for (int row = 0; row < grid.GetRowCount(); ++row) keys.push_back(grid.GetRowKey(row));
+    return keys;
 }

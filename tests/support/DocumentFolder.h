@@ -94,7 +94,7 @@ public:
     CTessaraDoc doc;
     CDocumentJobWindow window{doc, nullptr};  // the document as the job window reads it
     CJobTreeState tree{window};
-    CTestGridState gridState{&doc.m_arrRowKeys};
+    CTestGridState gridState;
     std::string rootKey;
     std::string wasteKey;
 

@@ -23,10 +23,9 @@ public:
     std::map<std::string, double> lengths;    // metres by test KeyNo; missing: no length
     std::map<std::string, std::string> cables;  // cable Name by KeyNo
     std::set<std::string> operators;          // what AddOperator was given
-    std::vector<std::string> rowKeys;
     std::vector<std::string> titles;  // each title asked for: "unsorted", "sorted", "sorted : <header>"
     int testCount = -1;
-    int dragMode = 0;  // DRAG_NONE
+    DragMode dragMode = DragMode::None;
     int refreshCalls = 0;
     bool clipboard = false;
     JobChoice lastJob;
@@ -84,12 +83,11 @@ public:
     bool GetCurrentJobKey(std::string& key) override;
     std::string GetJobType(const std::string& key) override;
     int MoveJob(const std::string& key, const std::string& newParentKey) override;
-    int GetDragMode() const override { return dragMode; }
-    void SetTreeDrag(bool dragging) override { dragMode = dragging ? 1 : 0; }
-    void SetGridDrag(bool dragging) override { dragMode = dragging ? 2 : 0; }
+    DragMode GetDragMode() const override { return dragMode; }
+    void SetTreeDrag(bool dragging) override { dragMode = dragging ? DragMode::Jobs : DragMode::None; }
+    void SetGridDrag(bool dragging) override { dragMode = dragging ? DragMode::Tests : DragMode::None; }
     int MoveSelectedTests(const std::string& jobKey) override { return grid ? grid->MoveSelectedTestsToJob(jobKey) : 0; }
     int RefreshGrid() override;
-    std::vector<std::string>& RowKeys() override { return rowKeys; }
     void UpdateTitle(bool sorted, const std::string& columnText) override
     {
         titles.push_back(sorted ? "sorted" + (columnText.empty() ? "" : " : " + columnText) : "unsorted");

@@ -1,13 +1,12 @@
 // The print road's windows, scripted: the print dialog records whether it was offered the
-// selection and answers as told; print and preview record the document's scope and the
-// choice they were handed.
+// selection and answers as told; print and preview record the print scope and the choice
+// they were handed.
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/TessaraDoc.h"
+#include "core/ReportScope.h"
 #include "seams/IPrintWindows.h"
 
 class FakePrintWindows : public IPrintWindows {
@@ -15,10 +14,10 @@ public:
     struct Run {
         bool print = false;  // false: a preview
         bool allTests = false;
-        std::vector<std::uint32_t> selectedRows;
+        std::vector<int> selectedRows;
         PrintChoice choice;
     };
-    explicit FakePrintWindows(const CTessaraDoc& doc) : m_doc(doc) {}
+    explicit FakePrintWindows(const CReportScope& scope) : m_scope(scope) {}
 
     std::vector<bool> dialogs;  // whether each dialog was offered the selection
     PrintDialogAnswer answer;   // Cancel unless told
@@ -35,8 +34,8 @@ public:
 private:
     void Record(bool print, const PrintChoice& choice)
     {
-        runs.push_back({print, m_doc.m_bAllTests, m_doc.m_arrSelectedRows, choice});
+        runs.push_back({print, m_scope.WholeJob(), m_scope.Rows(), choice});
     }
 
-    const CTessaraDoc& m_doc;
+    const CReportScope& m_scope;
 };

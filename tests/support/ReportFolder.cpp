@@ -211,6 +211,7 @@ ReportContext ReportFolder::Context(int units)
 {
     ReportContext context;
     context.document = &doc;
+    context.scope = &scope;
     context.cableTypes = &catalog;
     context.units = units;
     context.clock = [this] {
@@ -237,15 +238,15 @@ void ReportFolder::RewindClock()
 
 void ReportFolder::ScopeAll()
 {
-    doc.m_bAllTests = true;
+    scope.SetWholeJob(true);
 }
 
 void ReportFolder::ScopeTests(const std::vector<std::string>& testKeys)
 {
-    doc.m_bAllTests = false;
     ShowInGrid(testKeys);
-    doc.m_arrSelectedRows.clear();
-    for (std::size_t i = 0; i < testKeys.size(); ++i) doc.m_arrSelectedRows.push_back(static_cast<std::uint32_t>(i));
+    for (int row = 0; row < static_cast<int>(testKeys.size()); ++row) gridState.SelectRow(row, true);
+    scope.TakeGridSelection();
+    scope.SetWholeJob(false);
 }
 
 void ReportFolder::MakeCurrent(const std::string& key)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ReportScope.h"
 #include "database/CableTypeCatalog.h"
 #include "reports/Report.h"
 #include "support/DocumentFolder.h"
@@ -21,7 +22,8 @@ public:
 
     // The report's surroundings over this folder: lengths in `units`, the clock given.
     ReportContext Context(int units = UNITS_METERS);
-    // The print scope: every test of the current job, or the grid rows of these tests.
+    // The print scope, which Context() hands the reports: every test of the current job, or
+    // the grid rows of these tests.
     void ScopeAll();
     void ScopeTests(const std::vector<std::string>& testKeys);
     // Makes the job current in the tree, as the reports read it.
@@ -31,6 +33,7 @@ public:
     // The row the Tests table stands on.
     CTestRecord CurrentTest();
 
+    CReportScope scope{doc};
     CCableTypeCatalog catalog;
     // What the clock answers: 14 March 2024, one second before midnight, each call one
     // second later.

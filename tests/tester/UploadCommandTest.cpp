@@ -193,7 +193,7 @@ TEST_F(UploadCommandTest, WastebasketPickedInTheDialogEndsQuietly)
     command.OnUpload();
     EXPECT_TRUE(testers.log.empty());
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(doc.m_bTablesOpen) << "the tables are reopened";
+    EXPECT_TRUE(doc.TablesOpen()) << "the tables are reopened";
 }
 
 TEST_F(UploadCommandTest, NoUsableTesterShowsTheMessageAndStoresNothing)
@@ -210,7 +210,7 @@ TEST_F(UploadCommandTest, NoUsableTesterShowsTheMessageAndStoresNothing)
         EXPECT_EQ(ui.messages[0].flags, mb::kOk);
         EXPECT_EQ(ui.underWaitCursor, 0);
         EXPECT_FALSE(Stamped());
-        EXPECT_TRUE(doc.m_bTablesOpen);
+        EXPECT_TRUE(doc.TablesOpen());
         EXPECT_FALSE(dialogs.waitCursor);
     }
 }
@@ -251,7 +251,7 @@ TEST_F(UploadCommandTest, TextRoadRunsTheDriverAndTellsTheOutcome)
         EXPECT_EQ(ui.underWaitCursor, 0) << "the outcome is told with the ordinary cursor";
         EXPECT_TRUE(Stamped()) << "stamped also when nothing was stored";
         EXPECT_EQ(doc.GetUploadJobKey(), siteKey);
-        EXPECT_TRUE(doc.m_bTablesOpen);
+        EXPECT_TRUE(doc.TablesOpen());
         EXPECT_FALSE(dialogs.waitCursor);
     }
 }
@@ -323,7 +323,7 @@ TEST_F(UploadCommandTest, ImageFirmwareTakesTheImageRoad)
         EXPECT_EQ(testers.log, (Strings{"identify", "image Site SIM-7"}));
         EXPECT_EQ(Shown(), Strings{"<241>"});
         EXPECT_TRUE(Stamped());
-        EXPECT_TRUE(doc.m_bTablesOpen);
+        EXPECT_TRUE(doc.TablesOpen());
     }
 }
 

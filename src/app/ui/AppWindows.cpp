@@ -239,7 +239,7 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     m_pIdleTimer = new QTimer(frame);
     connect(m_pIdleTimer, &QTimer::timeout, this, [this] {
         CTessaraDoc* doc = m_pApp ? m_pApp->GetDocument() : nullptr;
-        m_pFrame->UpdateTestCount(doc ? std::optional<long>(doc->m_nTestCount) : std::nullopt);
+        m_pFrame->UpdateTestCount(doc ? std::optional<long>(doc->GetTestCount()) : std::nullopt);
     });
     m_pIdleTimer->start(kIdleUpdateMs);
     return true;
@@ -349,10 +349,11 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     print.makeProgress = [owner]() -> std::unique_ptr<IProgress> {
         return std::make_unique<CProgressDialog>(owner.data(), ids::kPrintingCaption);
     };
-    m_pPrint = std::make_unique<CPrintRunner>(std::move(print), doc, m_pFrame.get());
+    m_pReportScope = std::make_unique<CReportScope>(doc);
+    m_pPrint = std::make_unique<CPrintRunner>(std::move(print), *m_pReportScope, m_pFrame.get());
     m_pPrint->AddCommands(m_Commands);
     m_pExport = std::make_unique<CExportRunner>(
-        doc, LanguageSource(), reportContext, [&app] { return app.Settings().m_nLanguage; }, m_pFrame.get());
+        *m_pReportScope, LanguageSource(), reportContext, [&app] { return app.Settings().m_nLanguage; }, m_pFrame.get());
     m_pExport->AddCommands(m_Commands);
     m_pTestInfo = std::make_unique<CTestInfoRunner>(
         TestInfoServices{reportContext, LanguageSource(), m_pHelp.get(),
@@ -377,6 +378,7 @@ void CAppWindows::CloseJobWindow()
     m_pPrint.reset();
     m_pUpload.reset();
     m_pExport.reset();
+    m_pReportScope.reset();
     m_pTestInfo.reset();
     if (m_pJobWindow) {
         m_pFrame->takeCentralWidget();

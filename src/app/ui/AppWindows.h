@@ -19,6 +19,7 @@ class CBackupRunner;
 class CExportRunner;
 class CTestInfoRunner;
 class CPrintRunner;
+class CReportScope;
 class CReportsRunner;
 class CHelpController;
 class CQtUserInterface;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<CMainFrame> m_pFrame;
     QPointer<QWidget> m_pJobWindow;
     std::unique_ptr<CUploadRunner> m_pUpload;  // the upload command of the open job window
+    std::unique_ptr<CReportScope> m_pReportScope;  // what print and export of the open job window take
     std::unique_ptr<CExportRunner> m_pExport;  // the export command of the open job window
     std::unique_ptr<CTestInfoRunner> m_pTestInfo;  // the test information command of the open job window
     std::unique_ptr<CBackupRunner> m_pBackup;  // the backup commands, once the frame is made

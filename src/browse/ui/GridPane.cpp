@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "browse/DragMode.h"
 #include "browse/GridCommands.h"
 #include "browse/FindState.h"
 #include "browse/GridContextMenu.h"
@@ -26,7 +27,6 @@
 #include "browse/ui/FindDialog.h"
 #include "browse/ui/JobPopupSwap.h"
 #include "browse/ui/JobWindowDrag.h"
-#include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
@@ -533,7 +533,7 @@ void CGridPane::contextMenuEvent(QContextMenuEvent* event)
 
 void CGridPane::SetGridDragMode(bool on)
 {
-    if (m_doc.GetDragMode() != DRAG_JOBS) m_doc.SetGridDrag(on);
+    if (m_doc.GetDragMode() != DragMode::Jobs) m_doc.SetGridDrag(on);
 }
 
 void CGridPane::startDrag(Qt::DropActions) { StartTestDrag(); }

@@ -19,7 +19,6 @@ CMasterFrame::CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress
     : QWidget(parent),
       m_doc(doc),
       m_treeState(doc),
-      m_gridState(&doc.RowKeys()),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_treePane(new CTreePane(doc, m_treeState, m_splitter)),
       m_gridPane(new CGridPane(doc, m_gridState, m_treeState, std::move(makeProgress), m_splitter)),
@@ -61,7 +60,6 @@ CMasterFrame::~CMasterFrame()
     m_doc.SetJobTree(nullptr);
     m_doc.SetTestGrid(nullptr);
     // The document's row keys stay as the grid left them.
-    m_gridState.SetRowKeys(nullptr);
 }
 
 void CMasterFrame::SetBusyAnimation(IBusyAnimation* animation)

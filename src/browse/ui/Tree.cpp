@@ -6,13 +6,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "browse/DragMode.h"
 #include "browse/JobContextMenu.h"
 #include "browse/JobDrop.h"
 #include "browse/JobWindowDocument.h"
 #include "browse/ui/JobWindowDrag.h"
-#include "browse/ui/TreePane.h"
-#include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
+#include "seams/ITreePane.h"
 
 CTree::CTree(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent)
     : CNodeCtrl(state, parent), m_doc(doc), m_lastRefreshed(state.GetCurrentNode())
@@ -122,8 +122,7 @@ void CTree::startDrag(Qt::DropActions) { OnBeginDrag(); }
 
 int CTree::OnBeginDrag()
 {
-    const int mode = m_doc.GetDragMode();
-    if (mode != DRAG_JOBS && mode != DRAG_TESTS) m_doc.SetTreeDrag(true);
+    if (m_doc.GetDragMode() == DragMode::None) m_doc.SetTreeDrag(true);
     auto* drag = new QDrag(this);
     drag->setMimeData(MakeJobWindowDragData("jobs"));
     // The drop has done the whole move; the source only ends the drag.
@@ -165,11 +164,11 @@ bool CTree::OnDrop(const QPoint& point)
     if (m_dropAccept && HitTest(point)) {
         JobNode* target = GetHitNode();
         switch (m_doc.GetDragMode()) {
-        case DRAG_JOBS:
+        case DragMode::Jobs:
             moved = DropJobsOn(State(), target);
             if (moved) ExpandNode(target, true);
             break;
-        case DRAG_TESTS:
+        case DragMode::Tests:
             if (m_pane) DropTestsOn(State(), *m_pane, m_doc, target);
             break;
         default:

@@ -9,7 +9,7 @@
 
 #include "browse/ui/NodeCtrl.h"
 
-class CTreePane;
+class ITreePane;
 class IJobWindowDocument;
 
 class CTree : public CNodeCtrl {
@@ -17,7 +17,7 @@ class CTree : public CNodeCtrl {
 public:
     CTree(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent = nullptr);
 
-    void SetPane(CTreePane* pane) { m_pane = pane; }
+    void SetPane(ITreePane* pane) { m_pane = pane; }
     void Init();
     void ApplyFonts();
 
@@ -55,7 +55,7 @@ private:
     void TellPane();
 
     IJobWindowDocument& m_doc;
-    CTreePane* m_pane = nullptr;
+    ITreePane* m_pane = nullptr;
     const JobNode* m_lastRefreshed = nullptr;  // the node whose tests the grid shows
     bool m_arrowHeld = false;
     bool m_dropAccept = true;  // cleared by an enter between rows and by a leave or drop

@@ -607,7 +607,7 @@ int CDataFile::Append()
     // The row waits in memory, out of the tags, until it is committed with its fields: it is
     // written once, and its keys go into the tags once.
     if (Status st = m_table->Dbf().AppendRecord(m_buffer); !st.ok()) return Fail(e4::kWrite, st.message());
-    m_table->AddUnindexed(recno, this);
+    m_table->AddUnindexed(recno, this, m_unindexed);
     m_stored = m_buffer;
     m_recno = recno;
     m_unindexed = true;

@@ -191,7 +191,6 @@ public:
 
 private:
     // Implementation in DataFile.cpp; the members below are the cursor's own state.
-    friend class CSharedTable;
     int Fail(int code, std::string text) const;
     int GoEnd(bool first);  // Top (true) or Bottom (false)
     int Commit();

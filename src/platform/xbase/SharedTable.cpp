@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/xbase/DataFile.h"
 #include "platform/xbase/File.h"
 #include "platform/xbase/TableRewriter.h"
 
@@ -11,7 +10,7 @@ namespace xbase {
 
 namespace {
 
-// Open tables by real path. The engine runs on one thread (see DataFile.h).
+// Open tables by real path. The engine runs on one thread.
 std::map<std::string, std::weak_ptr<CSharedTable>>& Registry()
 {
     static std::map<std::string, std::weak_ptr<CSharedTable>> registry;
@@ -224,7 +223,7 @@ Status CSharedTable::IndexAppended(const CDataFile* reader)
     });
     std::string row;
     for (const Appended& a : others) {
-        a.owner->m_unindexed = false;
+        *a.pending = false;
         if (Status st = m_dbf->ReadRecord(a.recno, row); !st.ok()) return st;
         for (auto& t : m_tags) {
             const std::string key = t->KeyExpr().Evaluate(row, m_cp);

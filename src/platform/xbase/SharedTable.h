@@ -97,7 +97,11 @@ public:
 
     // Rows appended whose keys are not in the tags yet: the cursor that appended one puts
     // them in when it commits the row. Builds leave them out; unique checks look at them.
-    void AddUnindexed(std::uint32_t recno, CDataFile* owner) { m_unindexed.push_back({recno, owner}); }
+    // `pending` is the owner's own mark of the row, cleared when another open indexes it.
+    void AddUnindexed(std::uint32_t recno, const CDataFile* owner, bool& pending)
+    {
+        m_unindexed.push_back({recno, owner, &pending});
+    }
     void RemoveUnindexed(std::uint32_t recno);
     bool IsUnindexed(std::uint32_t recno) const;
     std::vector<std::uint32_t> Unindexed() const;
@@ -125,7 +129,8 @@ private:
     mutable std::optional<NtxSyncMark> m_mark;  // CurrentMark() while nothing changes
     struct Appended {
         std::uint32_t recno;
-        CDataFile* owner;
+        const CDataFile* owner;  // who appended it: compared, never reached into
+        bool* pending;
     };
     std::vector<Appended> m_unindexed;
     std::string m_warning;

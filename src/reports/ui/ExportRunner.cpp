@@ -5,12 +5,9 @@
 #include "reports/ui/TextReportDialog.h"
 #include "seams/CommandIds.h"
 
-CExportRunner::CExportRunner(CTessaraDoc& doc, LanguageFileSource texts, std::function<ReportContext()> context,
+CExportRunner::CExportRunner(CReportScope& scope, LanguageFileSource texts, std::function<ReportContext()> context,
                              std::function<int()> language, QWidget* owner)
-    : m_texts(std::move(texts)),
-      m_pOwner(owner),
-      m_scope(doc),
-      m_command(m_scope, *this, std::move(context), std::move(language))
+    : m_texts(std::move(texts)), m_pOwner(owner), m_command(scope, *this, std::move(context), std::move(language))
 {
 }
 

@@ -10,12 +10,12 @@
 #include "reports/ExportCommand.h"
 #include "seams/IReportWindows.h"
 
-class CTessaraDoc;
 class QWidget;
 
 class CExportRunner : public IReportWindows {
 public:
-    CExportRunner(CTessaraDoc& doc, LanguageFileSource texts, std::function<ReportContext()> context,
+    // `scope` is the job window's print scope (not owned), which the command sets.
+    CExportRunner(CReportScope& scope, LanguageFileSource texts, std::function<ReportContext()> context,
                   std::function<int()> language, QWidget* owner);
 
     std::optional<ExportDialogChoice> RunExportDialog(const ExportDialogRequest& request) override;
@@ -32,7 +32,6 @@ public:
 private:
     LanguageFileSource m_texts;
     QWidget* m_pOwner;
-    CReportScope m_scope;
     CExportCommand m_command;
     CCommandTable::Registration m_registration;
 };

@@ -16,8 +16,8 @@ constexpr int kPreviewDpi = 144;
 
 }  // namespace
 
-CPrintRunner::CPrintRunner(PrintServices services, CTessaraDoc& doc, QWidget* owner)
-    : m_services(std::move(services)), m_pOwner(owner), m_scope(doc), m_command(m_scope, *this)
+CPrintRunner::CPrintRunner(PrintServices services, CReportScope& scope, QWidget* owner)
+    : m_services(std::move(services)), m_pOwner(owner), m_scope(scope), m_command(m_scope, *this)
 {
 }
 
@@ -44,6 +44,7 @@ ReportContext CPrintRunner::Context(const PrintChoice& choice) const
     ReportContext context = m_services.context();
     context.kind = choice.kind;
     context.reportSummary = choice.summary;
+    context.scope = &m_scope;
     return context;
 }
 

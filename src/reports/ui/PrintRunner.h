@@ -32,8 +32,9 @@ struct PrintServices {
 
 class CPrintRunner : public IPrintWindows {
 public:
-    // `owner` is the parent of the dialogs.
-    CPrintRunner(PrintServices services, CTessaraDoc& doc, QWidget* owner);
+    // `scope` is the job window's print scope (not owned), which the commands set and every
+    // report of the runner takes; `owner` is the parent of the dialogs.
+    CPrintRunner(PrintServices services, CReportScope& scope, QWidget* owner);
     ~CPrintRunner() override;
     CPrintRunner(const CPrintRunner&) = delete;
     CPrintRunner& operator=(const CPrintRunner&) = delete;
@@ -54,7 +55,7 @@ private:
 
     PrintServices m_services;
     QWidget* m_pOwner;
-    CReportScope m_scope;
+    CReportScope& m_scope;
     CPrintCommand m_command;
     std::vector<CCommandTable::Registration> m_commands;
 };

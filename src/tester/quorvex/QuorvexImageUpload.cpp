@@ -28,7 +28,7 @@ constexpr int kMarginQueryTries = 3;
 // The road's own texts are built in, in English, as the tester's firmware notes give them.
 void Warn(const std::string& text)
 {
-    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
+    ShowMessage(theGlobals.m_pUserInterface, text, mb::kOk | mb::kIconExclamation);
 }
 
 std::string WantGot(const char* text, std::size_t want, std::uintmax_t got)

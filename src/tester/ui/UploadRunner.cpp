@@ -67,7 +67,7 @@ CUploadRunner::~CUploadRunner()
 
 bool CUploadRunner::IsEnabled() const
 {
-    return CUploadCommand::OnUpdateJobCommand(m_doc.m_pJobTree);
+    return CUploadCommand::OnUpdateJobCommand(m_doc.JobTree());
 }
 
 void CUploadRunner::OnUpload()

@@ -136,7 +136,7 @@ TEST_F(AppCommandsTest, FileSaveShowsTheFolderDuringTheCommandAndKeepsTheViews)
         StatusWatcher watcher(pane);
         Choose(cmd::ID_FILE_SAVE);
         EXPECT_EQ(watcher.painted, (QStringList{saving, "Ready"}));
-        EXPECT_TRUE(doc.m_bTablesOpen);
+        EXPECT_TRUE(doc.TablesOpen());
         EXPECT_EQ(m_app->GetDocument(), &doc);
         EXPECT_EQ(Grid()->model()->rowCount(), 1);
         EXPECT_EQ(GridText(0, grid_col::kFrom), rowBefore);

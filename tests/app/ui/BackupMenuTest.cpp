@@ -58,7 +58,7 @@ TEST_F(BackupMenuTest, BackupThenRestoreFromTheFileMenu)
     ASSERT_TRUE(WaitFor([&] { return StatusIs("Backup finished."); }));
     EXPECT_TRUE(fs::is_regular_file(theGlobals.m_DatabaseFolder + "Backup.zip"));
     ASSERT_NE(app.GetDocument(), nullptr);
-    EXPECT_TRUE(app.GetDocument()->m_bTablesOpen);
+    EXPECT_TRUE(app.GetDocument()->TablesOpen());
 
     RenameRoot("Changed");
     ASSERT_EQ(RootName(), "Changed");

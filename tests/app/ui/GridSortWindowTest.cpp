@@ -16,6 +16,7 @@
 #include "browse/ui/GridPane.h"
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/SortTestsDialog.h"
+#include "core/DocReportSource.h"
 #include "database/ProgramGlobals.h"
 #include "seams/StringIds.h"
 
@@ -71,7 +72,7 @@ TEST_F(GridSortWindow, ThreeClicksOnToSortUpDownThenFromAndTheWindowTitleFollows
         ClickHeader(grid_col::kTo);
         EXPECT_EQ(Froms(), s.froms);
         EXPECT_EQ(Title(), s.title);
-        EXPECT_EQ(doc.m_arrRowKeys.size(), 3u);
+        EXPECT_EQ(CDocReportSource(doc).GridKeys().size(), 3u);
     }
 }
 

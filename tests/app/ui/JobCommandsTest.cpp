@@ -393,7 +393,7 @@ TEST_F(JobCommandsTest, GridRefreshShowsItsProgressWindow)
     m_windows.Frame()->findChild<CGridPane*>()->SetLoadPacing({.showAfter = std::chrono::milliseconds(0)});
     WindowWatcher watcher;
     doc.RefreshGrid();
-    EXPECT_EQ(doc.m_nTestCount, 1);
+    EXPECT_EQ(doc.GetTestCount(), 1);
     const std::string expected = "CProgressDialog: " + theGlobals.String(ids::kGridRefreshCaption);
     EXPECT_EQ(watcher.shown, QStringList{QString::fromStdString(expected)});
 }

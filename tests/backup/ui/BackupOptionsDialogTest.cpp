@@ -112,7 +112,7 @@ protected:
     {
         backup.SetArchiveCalls(
             [this](const ZipJob&) {
-                steps.push_back(doc.m_bTablesOpen ? "zip with the tables open" : "zip");
+                steps.push_back(doc.TablesOpen() ? "zip with the tables open" : "zip");
                 return ZipStatus::Ok();
             },
             [this](const ZipJob&) {

@@ -19,6 +19,7 @@
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeUserInterface.h"
+#include "support/GridKeys.h"
 #include "support/JobTreeView.h"
 #include "support/ScopedGlobals.h"
 
@@ -84,7 +85,7 @@ TEST_F(GridSortPane, ThreeClicksOnAHeaderSortUpDownAndBackAndTheTitleFollows)
         ClickHeader(grid_col::kTo);
         EXPECT_EQ(Froms(), s.froms);
         EXPECT_EQ(db.titles.back(), s.title);
-        EXPECT_EQ(db.rowKeys, KeysShown());
+        EXPECT_EQ(KeysInGrid(frame->GridState()), KeysShown());
     }
     EXPECT_EQ(Grid().currentIndex().row(), 0);
 }
@@ -96,7 +97,7 @@ TEST_F(GridSortPane, AnotherJobShowsItsTestsAlreadySortedAndClosingEndsTheSort)
     const std::size_t titles = db.titles.size();
     ClickJob(JobTreeView(frame.get()), "0000004");
     EXPECT_EQ(Froms(), "Y X") << "To descending";
-    EXPECT_EQ(db.rowKeys, KeysShown());
+    EXPECT_EQ(KeysInGrid(frame->GridState()), KeysShown());
     EXPECT_EQ(db.titles.size(), titles) << "the column stays in the title";
 
     frame.reset();

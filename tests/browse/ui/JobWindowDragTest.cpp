@@ -77,18 +77,18 @@ protected:
     bool DragJobsOnto(const std::string& target)
     {
         std::unique_ptr<QMimeData> data(MakeJobWindowDragData("jobs"));
-        doc.SetTreeDrag(true);
+        window.SetTreeDrag(true);
         const bool moved = Drag(&frame->TreePane(), data.get(), {RowPoint(target)});
-        doc.SetTreeDrag(false);
+        window.SetTreeDrag(false);
         return moved;
     }
     // The grid's selected rows dragged onto the job.
     void DragTestsOnto(const std::string& target)
     {
         std::unique_ptr<QMimeData> data(MakeJobWindowDragData("tests"));
-        doc.SetGridDrag(true);
+        window.SetGridDrag(true);
         Drag(&frame->TreePane(), data.get(), {RowPoint(target)});
-        doc.SetGridDrag(false);
+        window.SetGridDrag(false);
     }
     // Each job's Parent as korvdb reads the Master table.
     std::map<std::string, std::string> Parents()
@@ -175,7 +175,7 @@ TEST_P(JobWindowDropJobs, MovesTheOthersBelowTheTargetTableFirst)
     if (moved) {
         EXPECT_TRUE(View()->isExpanded(JobIndex(View(), c.target))) << "the target's branch is open";
     }
-    EXPECT_EQ(doc.GetDragMode(), DRAG_NONE);
+    EXPECT_EQ(window.GetDragMode(), DragMode::None);
     const std::map<std::string, std::string> parents = Parents();
     std::string got;
     for (const std::string& key : {siteA, floor1, siteB, siteC, upload})
@@ -202,9 +202,9 @@ TEST_F(JobWindowDrag, AReleaseBetweenRowsAfterPassingARowDropsNothing)
 {
     Select({siteB});
     std::unique_ptr<QMimeData> data(MakeJobWindowDragData("jobs"));
-    doc.SetTreeDrag(true);
+    window.SetTreeDrag(true);
     EXPECT_FALSE(Drag(&frame->TreePane(), data.get(), {RowPoint(siteC), BelowRows()}));
-    doc.SetTreeDrag(false);
+    window.SetTreeDrag(false);
     EXPECT_EQ(DumpJobTree(State().Nodes()), kUnmoved);
     EXPECT_EQ(frame->TreePane().Tree().GetDropHighlight(), -1);
 }
@@ -215,9 +215,9 @@ TEST_F(JobWindowDrag, ADropFromAnotherProgramDoesNothing)
     // Whatever it carries, even our own type, a drag that is not ours is never taken.
     QMimeData foreign;
     foreign.setData(kJobWindowDragType, "jobs");
-    doc.SetTreeDrag(true);
+    window.SetTreeDrag(true);
     EXPECT_FALSE(Drag(&frame->TreePane(), &foreign, {RowPoint(siteC)}));
-    doc.SetTreeDrag(false);
+    window.SetTreeDrag(false);
     EXPECT_EQ(DumpJobTree(State().Nodes()), kUnmoved);
     EXPECT_EQ(Parents().at(siteB), rootKey);
 }
@@ -236,7 +236,7 @@ TEST_F(JobWindowDrag, TestsDroppedOnAJobMoveThereAndNeverIntoTheWastebasket)
 
     DragTestsOnto(siteB);
     EXPECT_EQ(GridKeys(), std::vector<std::string>{tests[1]});
-    EXPECT_EQ(doc.m_nTestCount, 1);
+    EXPECT_EQ(doc.GetTestCount(), 1);
     EXPECT_EQ(Node(siteB)->picture, JobPicture::JobWithTests);
     EXPECT_EQ(Node(floor1)->picture, JobPicture::JobWithTests);
     EXPECT_EQ(State().GetSelectedCount(), 0);
@@ -245,7 +245,7 @@ TEST_F(JobWindowDrag, TestsDroppedOnAJobMoveThereAndNeverIntoTheWastebasket)
     DragTestsOnto(siteB);
     EXPECT_TRUE(GridKeys().empty());
     EXPECT_EQ(Node(floor1)->picture, JobPicture::JobWithoutTests);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_NONE);
+    EXPECT_EQ(window.GetDragMode(), DragMode::None);
     CloseForPeer();
     for (const DumpedRow& row : LiveRows("Tests")) EXPECT_EQ(row.fields.at("Parent"), siteB);
 }
@@ -255,7 +255,7 @@ TEST_F(JobWindowDrag, TheDragModeIsNoneAfterEveryDrag)
     // A drag of jobs from the tree, however it ended.
     Select({siteB});
     EXPECT_EQ(frame->TreePane().Tree().OnBeginDrag(), 0);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_NONE);
+    EXPECT_EQ(window.GetDragMode(), DragMode::None);
 
     // Grid rows dragged over the grid: refused there. The press on the grid made it a drag of
     // tests; once the drag has ended the mode is none, as after the release of a mere click.
@@ -263,24 +263,24 @@ TEST_F(JobWindowDrag, TheDragModeIsNoneAfterEveryDrag)
     CGridPane& grid = frame->GridPane();
     const QPoint row = grid.visualRect(grid.model()->index(1, 1)).center();
     QTest::mousePress(grid.viewport(), Qt::LeftButton, Qt::NoModifier, row);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_TESTS);
+    EXPECT_EQ(window.GetDragMode(), DragMode::Tests);
     {
         std::unique_ptr<QMimeData> data(MakeJobWindowDragData("tests"));
         EXPECT_FALSE(Drag(grid.viewport(), data.get(), {row}));
     }
     grid.StartTestDrag();
-    EXPECT_EQ(doc.GetDragMode(), DRAG_NONE);
+    EXPECT_EQ(window.GetDragMode(), DragMode::None);
     EXPECT_EQ(GridKeys().size(), 3u);
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, Qt::NoModifier, row);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_NONE);
+    EXPECT_EQ(window.GetDragMode(), DragMode::None);
 
     // Jobs dragged over the grid stay a drag of jobs.
-    doc.SetTreeDrag(true);
+    window.SetTreeDrag(true);
     std::unique_ptr<QMimeData> jobs(MakeJobWindowDragData("jobs"));
     QDragEnterEvent enter(row, Qt::MoveAction, jobs.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &enter);
-    EXPECT_EQ(doc.GetDragMode(), DRAG_JOBS);
-    doc.SetTreeDrag(false);
+    EXPECT_EQ(window.GetDragMode(), DragMode::Jobs);
+    window.SetTreeDrag(false);
 }
 
 }  // namespace

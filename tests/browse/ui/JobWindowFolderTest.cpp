@@ -13,6 +13,7 @@
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
+#include "core/DocReportSource.h"
 #include "database/StringHelpers.h"
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
@@ -109,18 +110,16 @@ TEST_F(JobWindowOnFolder, TreeFromMasterAndTestsOfTheChosenJobInFromToOrder)
               "  Site A [0000003] job +kids\n"
               "    Job B [0000004] job+tests\n"
               "    Floor 2 [0000005] job\n");
-    EXPECT_EQ(doc.m_pTreePane, &frame->TreePane());
-    EXPECT_EQ(doc.m_pGridPane, &frame->GridPane());
-    EXPECT_EQ(doc.m_pJobTree, &State());
-    EXPECT_EQ(doc.m_pTestGrid, &frame->GridState());
+    EXPECT_EQ(doc.JobTree(), &State());
+    EXPECT_EQ(doc.TestGrid(), &frame->GridState());
 
     Click(jobB);
     EXPECT_EQ(Column(grid_col::kFrom), (std::vector<std::string>{"A1", "B1", "b2"}));
     EXPECT_EQ(Column(grid_col::kLength), (std::vector<std::string>{"55.0 m", "N/A m", "10.0 m"}));
     EXPECT_EQ(Column(grid_col::kCable), (std::vector<std::string>(3, "CAT 6")));
     EXPECT_EQ(Column(grid_col::kType), (std::vector<std::string>(3, "Autotest")));
-    EXPECT_EQ(doc.m_arrRowKeys, GridKeys());
-    EXPECT_EQ(doc.m_nTestCount, 3);
+    EXPECT_EQ(CDocReportSource(doc).GridKeys(), GridKeys());
+    EXPECT_EQ(doc.GetTestCount(), 3);
 
     window.SetOptions({UNITS_FEET, "Arial", 8, 400});
     EXPECT_EQ(doc.RefreshGrid(), 3);
@@ -128,8 +127,8 @@ TEST_F(JobWindowOnFolder, TreeFromMasterAndTestsOfTheChosenJobInFromToOrder)
 
     Click(floor2);
     EXPECT_TRUE(GridKeys().empty());
-    EXPECT_TRUE(doc.m_arrRowKeys.empty());
-    EXPECT_EQ(doc.m_nTestCount, 0);
+    EXPECT_TRUE(CDocReportSource(doc).GridKeys().empty());
+    EXPECT_EQ(doc.GetTestCount(), 0);
 }
 
 TEST_F(JobWindowOnFolder, RebuildKeepsTheCurrentJobAndShowsNewJobs)
@@ -160,7 +159,7 @@ TEST_F(JobWindowOnFolder, ParentLinksThatLoopBackToTheRootEndWithThePlacedJobs)
               "    Job B [0000004] job+tests\n"
               "    Floor 2 [0000005] job\n");
     Click(jobB);
-    EXPECT_EQ(doc.m_nTestCount, 3);
+    EXPECT_EQ(doc.GetTestCount(), 3);
 }
 
 TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)

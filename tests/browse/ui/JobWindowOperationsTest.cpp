@@ -19,6 +19,7 @@
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeUserInterface.h"
+#include "support/GridKeys.h"
 #include "support/ScopedGlobals.h"
 
 namespace {
@@ -253,14 +254,14 @@ TEST_F(JobWindowOperations, MovingSelectedTestsTakesTheirRowsAndLeavesTheOthers)
     EXPECT_EQ(db.parents["0000001"], "0000005");
     EXPECT_EQ(db.parents["0000003"], "0000005");
     EXPECT_EQ(db.parents["0000002"], "0000004");
-    EXPECT_EQ(db.rowKeys, std::vector<std::string>{"0000002"});
+    EXPECT_EQ(KeysInGrid(frame->GridState()), std::vector<std::string>{"0000002"});
     EXPECT_EQ(db.testCount, 1);
 
     // A test whose write fails keeps its row.
     db.moveWriteFails = true;
     grid.setCurrentIndex(grid.model()->index(0, 1));
     EXPECT_EQ(grid.MoveSelectedTestsToJob("0000005"), 1);
-    EXPECT_EQ(db.rowKeys, std::vector<std::string>{"0000002"});
+    EXPECT_EQ(KeysInGrid(frame->GridState()), std::vector<std::string>{"0000002"});
 
     // The job's last test gone, its node shows a job without tests.
     db.moveWriteFails = false;

@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     auto* frame = new CMasterFrame(window, nullptr);
     main.setCentralWidget(frame);
     main.statusBar()->showMessage("Ready");
-    main.statusBar()->addPermanentWidget(new QLabel(QString::number(doc.m_nTestCount) + " tests"));
+    main.statusBar()->addPermanentWidget(new QLabel(QString::number(doc.GetTestCount()) + " tests"));
     main.resize(1000, 420);
     main.move(0, 0);
     main.show();

@@ -28,8 +28,8 @@ protected:
         ASSERT_FALSE(accented.empty());
         MakeCurrent(jobKey);
         ShowInGrid({accented});
-        doc.m_nTestCount = 1;
-        doc.m_bAllTests = true;
+        doc.SetTestCount(1);
+        ScopeAll();
     }
     std::string accented;
 };
@@ -57,7 +57,7 @@ TEST_F(AccentedReportPdfTest, EveryReportKindPrintsTheAccentedEnds)
         RewindClock();
         PrintChoice choice;
         choice.kind = kind;
-        CPrintRunner(std::move(services), doc, nullptr).PrintReport(choice);
+        CPrintRunner(std::move(services), scope, nullptr).PrintReport(choice);
 
         std::string text;
         ASSERT_EQ(RunCommand("pdftotext -enc UTF-8 " + pdf + " -", &text), 0);

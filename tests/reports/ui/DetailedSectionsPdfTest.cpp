@@ -48,10 +48,9 @@ protected:
         MakeCurrent(jobKey);
         const std::vector<std::string> tests = {autotest, crossed, fibreB, fibreFI};
         ShowInGrid(tests);
-        doc.m_nTestCount = static_cast<int>(tests.size());
-        doc.m_bAllTests = false;
+        doc.SetTestCount(static_cast<int>(tests.size()));
         for (int row = 0; row < static_cast<int>(tests.size()); ++row) gridState.SelectRow(row, true);
-        doc.FillReportSelection();
+        scope.TakeGridSelection();
         Print();
     }
 

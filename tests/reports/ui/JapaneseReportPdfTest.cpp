@@ -32,8 +32,8 @@ protected:
                 strings.texts[id] = text;
         MakeCurrent(jobKey);
         ShowInGrid({autotest, crossed, coax});
-        doc.m_nTestCount = 3;
-        doc.m_bAllTests = true;
+        doc.SetTestCount(3);
+        ScopeAll();
     }
     std::string Run(const std::string& command)
     {
@@ -78,7 +78,7 @@ TEST_F(JapaneseReportPdfTest, TheBriefAndDetailedReportsShowJapaneseTextsInAnEmb
         PrintChoice choice;
         choice.kind = report.kind;
         choice.summary = true;
-        CPrintRunner(std::move(services), doc, nullptr).PrintReport(choice);
+        CPrintRunner(std::move(services), scope, nullptr).PrintReport(choice);
 
         const std::string text = Run("pdftotext " + pdf + " -");
         for (StringId id : {report.title, ids::kReportEnd, ids::kSummaryTitle})

@@ -159,7 +159,7 @@ protected:
     void Grid(const std::vector<std::string>& keys, const std::vector<int>& selected = {})
     {
         ShowInGrid(keys);
-        doc.m_nTestCount = static_cast<int>(keys.size());
+        doc.SetTestCount(static_cast<int>(keys.size()));
         for (int row : selected) gridState.SelectRow(row, true);
     }
 
@@ -177,7 +177,7 @@ protected:
         services.makeProgress = [this]() -> std::unique_ptr<IProgress> {
             return std::make_unique<CPageCounter>(cancelAt);
         };
-        return std::make_unique<CPrintRunner>(std::move(services), doc, nullptr);
+        return std::make_unique<CPrintRunner>(std::move(services), scope, nullptr);
     }
 
     // A direct print of `choice` over the document's scope.
@@ -214,7 +214,7 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsASingleLineReport)
     std::reverse(order.begin(), order.end());
     std::rotate(order.begin(), order.begin() + 2, order.end());
     Grid(order);
-    doc.m_bAllTests = true;
+    ScopeAll();
     choice.summary = true;
     settings.Margins = {1000, 4500, 1000, 4500};
     const std::vector<std::string> pages = PrintDirect("job.pdf");
@@ -254,7 +254,7 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsASingleLineReport)
 TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsABriefReport)
 {
     Grid(all);
-    doc.m_bAllTests = true;
+    ScopeAll();
     choice.kind = ReportKind::Brief;
     choice.summary = true;
     const std::vector<std::string> pages = PrintDirect("brief.pdf");
@@ -356,7 +356,7 @@ TEST_F(PrintRunnerTest, ThePreviewOfEachReportHasThePrintedPages)
         choice = runner->Command().LastChoice();
         EXPECT_EQ(choice.kind, r.kind);
         EXPECT_TRUE(choice.summary);
-        doc.m_bAllTests = true;
+        ScopeAll();
         PrintDirect("preview-direct.pdf");
         EXPECT_GE(previewed, r.leastPages);
         EXPECT_EQ(previewed, PdfPageCount(PdfPath()));
@@ -366,7 +366,7 @@ TEST_F(PrintRunnerTest, ThePreviewOfEachReportHasThePrintedPages)
 TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsADetailedReport)
 {
     Grid(all);
-    doc.m_bAllTests = true;
+    ScopeAll();
     choice.kind = ReportKind::Detailed;
     choice.summary = true;
     const std::vector<std::string> pages = PrintDirect("detailed.pdf");
@@ -452,7 +452,7 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsADetailedReport)
 TEST_F(PrintRunnerTest, EveryPageKeepsTheMarginsAndCarriesTheHeaderAndFooter)
 {
     Grid(all);
-    doc.m_bAllTests = true;
+    ScopeAll();
     settings.Margins = {1000, 4500, 1500, 4500};  // thousandths of an inch: 72, 324, 108, 324 points
     settings.LeftHeader = "Page Number";
     settings.CenterHeader = settings.RightFooter = "Custom Text";
@@ -584,7 +584,7 @@ TEST_F(PrintRunnerTest, PreviewClosesTheDialogAndItsOwnPrintGivesTheDirectPrints
 TEST_F(PrintRunnerTest, CancelInTheProgressAfterPageTwoLeavesTwoPages)
 {
     Grid(all);
-    doc.m_bAllTests = true;
+    ScopeAll();
     settings.Margins = {1000, 4500, 1000, 4500};
     cancelAt = 3;
     const std::vector<std::string> pages = PrintDirect("cancelled.pdf");
@@ -627,7 +627,7 @@ TEST_F(PrintRunnerTest, ThePanesPreviewBeforeAnyPrintShowsTheGridsScope)
 TEST_F(PrintRunnerTest, PreviewPagesAreLaidOutWhenAskedForAndMatchAFreshRun)
 {
     Grid(all);
-    doc.m_bAllTests = true;
+    ScopeAll();
     choice.kind = ReportKind::Detailed;
     ReportContext context = Context(units);
     context.printSettings = &settings;
@@ -658,7 +658,7 @@ TEST_F(PrintRunnerTest, PreviewPagesAreLaidOutWhenAskedForAndMatchAFreshRun)
     EXPECT_EQ(forward.Page(0xFFFF), nullptr);
     ASSERT_TRUE(forward.PageCount());
     EXPECT_NE(forward.Page(*forward.PageCount()), nullptr);
-    doc.m_bAllTests = true;
+    ScopeAll();
     PrintDirect("count.pdf");
     EXPECT_EQ(static_cast<int>(*forward.PageCount()), PdfPageCount(PdfPath()));
 }

@@ -277,7 +277,7 @@ TEST_F(UploadRoad, AllTestsLandInAChildJobShownInTreeAndGrid)
     ASSERT_FALSE(site.empty());
     EXPECT_EQ(GridFroms(site), (Strings{"T1", "T2", "T3"}));
     EXPECT_FALSE(profile.values[dir.Path()]["Last Modified"].empty());
-    EXPECT_TRUE(doc.m_bTablesOpen) << "the tables are open again after the upload";
+    EXPECT_TRUE(doc.TablesOpen()) << "the tables are open again after the upload";
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }
 
@@ -628,7 +628,7 @@ TEST_F(ImageUploadRoad, TheImagesTestsLandInChildJobsWhileTheAnimationPlays)
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path("Images"), ec)) << "the work files go once read";
     EXPECT_TRUE(std::filesystem::exists(cache.Path("K1.300.CBL")));
-    EXPECT_TRUE(doc.m_bTablesOpen);
+    EXPECT_TRUE(doc.TablesOpen());
 }
 
 // Names in the memory images are the tester's bytes too.
