@@ -163,13 +163,14 @@ int RunChildTask(int argc, char** argv)
         context.cableTypes = &catalog;
         context.units = UNITS_METERS;
         context.printSettings = &settings;
+        context.scope = &store.Scope();
         return context;
     };
     services.previewPages = &previewPages;
     services.texts = [&library] { return library.File(); };
     services.makeProgress = []() -> std::unique_ptr<IProgress> { return std::make_unique<CNoProgress>(); };
-    CPrintRunner runner(std::move(services), store.Doc(), frame.get());
-    store.Doc().m_bAllTests = true;
+    CPrintRunner runner(std::move(services), store.Scope(), frame.get());
+    store.Scope().SetWholeJob(true);
 
     // The first paint of the preview's pages, then the pages turned one by one, then closed.
     double firstPage = -1, firstMb = 0, turnedMb = 0;

@@ -103,9 +103,9 @@ int CKorvStore::ListJob(const std::string& jobKey)
 int CKorvStore::ShowJob(const std::string& jobKey)
 {
     m_tree.SetCurrentNode(m_tree.FindNodeByKey(jobKey));
-    CGridRowSet rows(&m_doc.m_arrRowKeys);  // the grid keeps the document's row keys
-    const int loaded = LoadGridRows(m_window, jobKey, 2, rows, nullptr);
-    m_doc.m_nTestCount = loaded;
-    m_doc.m_bAllTests = true;
+    m_doc.SetTestGrid(&m_grid);
+    const int loaded = m_grid.Reload([&](CGridRowSet& rows) { return LoadGridRows(m_window, jobKey, 2, rows, nullptr); });
+    m_doc.SetTestCount(loaded);
+    m_scope.SetWholeJob(true);
     return loaded;
 }

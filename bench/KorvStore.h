@@ -6,6 +6,8 @@
 #include "UploadShape.h"
 #include "browse/DocumentJobWindow.h"
 #include "browse/JobTreeState.h"
+#include "browse/TestGridState.h"
+#include "core/ReportScope.h"
 #include "core/TessaraDoc.h"
 #include "seams/IStringSource.h"
 
@@ -33,6 +35,8 @@ public:
     // as the job window leaves it before File Print or Export. The tests shown.
     int ShowJob(const std::string& jobKey);
     CTessaraDoc& Doc() { return m_doc; }
+    // Every test of the job ShowJob showed.
+    CReportScope& Scope() { return m_scope; }
     CDocumentJobWindow& Window() { return m_window; }
 
 private:
@@ -45,5 +49,7 @@ private:
     CStrings m_strings;
     CTessaraDoc m_doc;
     CDocumentJobWindow m_window{m_doc, nullptr};
-    CJobTreeState m_tree{m_window};  // the job tree the upload makes each job current in
+    CJobTreeState m_tree{m_window};
+    CTestGridState m_grid;  // the rows ShowJob puts in the grid, which the reports walk
+    CReportScope m_scope{m_doc};  // the job tree the upload makes each job current in
 };

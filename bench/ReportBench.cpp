@@ -72,6 +72,7 @@ int RunChildTask(int argc, char** argv)
     const int shown = store.ShowJob(job);
     ReportContext context;
     context.document = &store.Doc();
+    context.scope = &store.Scope();
     context.cableTypes = &catalog;
     context.units = UNITS_METERS;
     context.printSettings = &settings;
@@ -94,7 +95,7 @@ int RunChildTask(int argc, char** argv)
         services.makeProgress = []() -> std::unique_ptr<IProgress> { return std::make_unique<CNoProgress>(); };
         PrintChoice choice;
         choice.kind = task == "detailed" ? ReportKind::Detailed : ReportKind::Brief;
-        CPrintRunner(std::move(services), store.Doc(), nullptr).PrintReport(choice);
+        CPrintRunner(std::move(services), store.Scope(), nullptr).PrintReport(choice);
     }
     store.Close();
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
