@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/xbase/File.h"
-#include "platform/xbase/TableRewriter.h"
+#include "platform/xbase/RenamePlan.h"
 
 namespace xbase {
 
@@ -38,7 +38,7 @@ Result<std::shared_ptr<CSharedTable>> CSharedTable::Acquire(const std::string& d
         }
     }
     // A memo compress cut short between its two renames is finished before anything is read.
-    if (Status st = FinishMemoSwap(real); !st.ok()) return st;
+    if (Status st = FinishRenamePlan(real); !st.ok()) return st;
     std::shared_ptr<CSharedTable> table(new CSharedTable);
     table->m_dbfPath = real;
     if (Status st = table->OpenFiles(); !st.ok()) return st;

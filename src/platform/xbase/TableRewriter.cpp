@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
-#include "platform/WholeFile.h"
 #include "platform/xbase/DbfFormat.h"
 #include "platform/xbase/File.h"
 #include "platform/xbase/MemoFile.h"
 #include "platform/xbase/MemoFormat.h"
+#include "platform/xbase/RenamePlan.h"
 #include "platform/xbase/SharedTable.h"
 
 namespace xbase {
@@ -88,39 +86,7 @@ Status RewriteRecords(CDbfFile& dbf, CTempFile& out, Edit&& edit)
     return out.File().WriteAt(headerLength + std::uint64_t{kept} * length, std::string(1, static_cast<char>(kEndOfFile)));
 }
 
-std::string SwapPlanPath(const std::string& dbfPath) { return dbfPath + ".swap"; }
-
-std::string BaseName(const std::string& path) { return SplitPath(path).second; }
-
 }  // namespace
-
-Status FinishMemoSwap(const std::string& dbfPath)
-{
-    const std::string plan = SwapPlanPath(dbfPath);
-    Result<std::string> text = ReadWholeFile(plan, 4096);
-    if (!text.ok()) return text.status().code() == Errc::NotFound ? Status{} : text.status();
-    const std::string folder = SplitPath(dbfPath).first;
-    // Each line names a new file and the file it replaces, both in the table's folder, in the
-    // order they were renamed: a new file still present was not renamed yet.
-    std::size_t at = 0;
-    while (at < text->size()) {
-        std::size_t end = text->find('\n', at);
-        if (end == std::string::npos) return Status::BadFormat(plan + ": a line is cut short");
-        const std::string line = text->substr(at, end - at);
-        at = end + 1;
-        const std::size_t tab = line.find('\t');
-        const std::string from = line.substr(0, tab), to = tab == std::string::npos ? "" : line.substr(tab + 1);
-        if (from.empty() || to.empty() || (from + to).find('/') != std::string::npos)
-            return Status::BadFormat(plan + ": not a plan of renames");
-        if (::access((folder + from).c_str(), F_OK) != 0) {
-            if (errno == ENOENT) continue;
-            return IoError("look for " + folder + from, errno);
-        }
-        if (Status st = RenameOver(folder + from, folder + to); !st.ok()) return st;
-    }
-    if (::unlink(plan.c_str()) != 0 && errno != ENOENT) return IoError("delete " + plan, errno);
-    return SyncFolder(folder);
-}
 
 Status PackTable(CSharedTable& table)
 {
@@ -190,11 +156,9 @@ Status CompressMemos(CSharedTable& table)
     if (!st.ok()) return st;
     // The two renames must land together: a memo file without its table's new block numbers
     // reads other notes. A plan naming both new files is written first, so an open after a kill
-    // between the renames finishes them (FinishMemoSwap).
-    const std::string plan = SwapPlanPath(table.DbfPath());
-    if (Status st = ReplaceFile(plan, BaseName(newMemo.Path()) + "\t" + BaseName(table.MemoPath()) + "\n" +
-                                          BaseName(newDbf.Path()) + "\t" + BaseName(table.DbfPath()) + "\n");
-        !st.ok())
+    // between the renames finishes them (FinishRenamePlan).
+    const std::string plan = RenamePlanPath(table.DbfPath());
+    if (Status st = WriteRenamePlan(plan, {{newMemo.Path(), table.MemoPath()}, {newDbf.Path(), table.DbfPath()}}); !st.ok())
         return st;
     // The old memo file keeps a second name until the table points at the new one, so that a
     // failed second rename can put it back: the table and its memos always match after a failure.

@@ -1,8 +1,6 @@
 // The whole-table rewrites: pack (drop deleted rows) and memo compress (copy the live memos into
 // a new memo file). Each writes complete new files beside the old ones and renames them over.
 #pragma once
-#include <string>
-
 #include "platform/Result.h"
 
 namespace xbase {
@@ -14,8 +12,5 @@ class CSharedTable;
 // Rewrites the memo file with only the memos the rows point to, and the table with their new
 // block numbers; the memo file is renamed first, then the table. Reopens both.
 [[nodiscard]] Status CompressMemos(CSharedTable& table);
-// Finishes the renames of a memo compress of the table at `dbfPath` that a kill cut short
-// between them; nothing when there was none. Runs before the table is opened.
-[[nodiscard]] Status FinishMemoSwap(const std::string& dbfPath);
 
 }  // namespace xbase
