@@ -129,7 +129,12 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
     LoadLengthUnit(lengthUnit, Units());
     const bool perLength = code == "C";
     const std::string per = perLength ? "/" + lengthUnit : std::string();
-    std::string value = summary.value + " " + unit;
+    // "N/A" stands for a number that is not there: it takes no unit.
+    const std::string& na = Label(ids::kNotAvailable);
+    auto withUnit = [&](const std::string& text, const std::string& after) {
+        return text == na ? text : text + " " + unit + after;
+    };
+    std::string value = withUnit(summary.value, "");
     if (std::find(std::begin(kSweptCodes), std::end(kSweptCodes), code) != std::end(kSweptCodes))
         value += " " + Label(ids::kReportAt) + " " + summary.frequency + " " + Label(ids::kUnitMhz);
     else
@@ -140,7 +145,7 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
         rest.fill(Label(ids::kNotAvailable));
     } else {
         // Only the limit and the margin are per length; a pair is not.
-        rest = {summary.pair, summary.limit + " " + unit + per, summary.margin + " " + unit + per};
+        rest = {summary.pair, withUnit(summary.limit, per), withUnit(summary.margin, per)};
     }
 
     dc.DrawText(columns[1], summary.result, TextAlign::Left);

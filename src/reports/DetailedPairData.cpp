@@ -156,7 +156,7 @@ bool CDetailedReport::DrawPairRow(IReportCanvas& dc, const std::string& subTestN
             if (singleValue) {
                 cells[0] = {passed, value, {}};
             } else if (!pair.empty()) {
-                if (delay) passed = DelayPasses(m_Cable[rec::CabDlyLmt], value);
+                if (delay) passed = DelayPasses(record[rec::ResResult], m_Cable[rec::CabDlyLmt], value);
                 // A pair the cable does not name still counts for the verdict.
                 for (int k = 0; k < static_cast<int>(kPairCount); ++k)
                     if (pair == GetPairName(k)) {

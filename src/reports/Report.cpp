@@ -8,6 +8,7 @@
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/Verdict.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -340,11 +341,15 @@ StringId CReport::FindFiberLossSubTest()
 
 std::string CReport::ResultText(std::string_view code, int* failed) const
 {
-    if (failed) *failed = code == "F" || code == "f" ? 1 : 0;
-    if (code == "P") return Label(ids::kTestPass);
-    if (code == "p") return Label(ids::kTestMarginalPass);
-    if (code == "F") return Label(ids::kTestFail);
-    if (code == "f") return Label(ids::kTestMarginalFail);
+    const Verdict verdict = ReadVerdict(code);
+    if (failed) *failed = IsFail(verdict) ? 1 : 0;
+    switch (verdict) {
+    case Verdict::Pass: return Label(ids::kTestPass);
+    case Verdict::MarginalPass: return Label(ids::kTestMarginalPass);
+    case Verdict::Fail: return Label(ids::kTestFail);
+    case Verdict::MarginalFail: return Label(ids::kTestMarginalFail);
+    case Verdict::None: break;
+    }
     return {};
 }
 

@@ -89,10 +89,12 @@ protected:
         return AddTest(TestRow(jobKey, "P" + std::to_string(++made), "AU", codes, "P", cable), "", "", subTests);
     }
 
-    static std::vector<CResultRecord> Delays(const std::vector<std::pair<std::string, std::string>>& pairValues)
+    // Delay rows of `flag`, the tester's verdict of each pair.
+    static std::vector<CResultRecord> Delays(const std::vector<std::pair<std::string, std::string>>& pairValues,
+                                             const std::string& flag = "P")
     {
         std::vector<CResultRecord> rows;
-        for (const auto& [pair, value] : pairValues) rows.push_back(ResultsRow("P", {pair, value, "555"}));
+        for (const auto& [pair, value] : pairValues) rows.push_back(ResultsRow(flag, {pair, value, "555"}));
         return rows;
     }
 
@@ -297,10 +299,11 @@ TEST_F(DetailedSectionsTest, PairDataOfLengthAndDelayIsThreeRowsAndTenLinesHigh)
     EXPECT_EQ(Lines(Rgb{200, 200, 200}).size(), 3u);
 }
 
-TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheLimitAboveTheDelayInTenths)
+TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheTestersFlagElseTheLimitAboveTheDelayInTenths)
 {
     struct Case {
         const char* name;
+        std::string flag;  // of every delay row
         std::string delayLimit;
         std::string skewLimit;
         std::vector<std::pair<std::string, std::string>> delays;
@@ -308,19 +311,23 @@ TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheLimitAboveTheDelayInTenths
         bool skewFailed;
     };
     const Case cases[] = {
-        {"EqualToTheLimitFails", "510", "50", {{"12", "500"}, {"36", "510"}, {"45", "509.9"}, {"78", "505"}},
-         {false, true, false, false}, false},
-        {"NoDelayLimitFailsEveryDelay", "", "50", {{"12", "500"}, {"36", "510"}, {"45", "505"}, {"78", "505"}},
-         {true, true, true, true}, false},
-        {"SkewAtItsLimitFails", "555", "10", {{"12", "500"}, {"36", "510"}, {"45", "505"}, {"78", "505"}},
+        {"EqualToTheLimitPassedByTheTesterPasses", "P", "510", "50",
+         {{"12", "500"}, {"36", "510"}, {"45", "509.9"}, {"78", "505"}}, {false, false, false, false}, false},
+        {"FailedByTheTesterFailsBelowTheLimit", "F", "510", "50",
+         {{"12", "500"}, {"36", "510"}, {"45", "505"}, {"78", "505"}}, {true, true, true, true}, false},
+        {"WithoutAFlagEqualToTheLimitFails", "X", "510", "50",
+         {{"12", "500"}, {"36", "510"}, {"45", "509.9"}, {"78", "505"}}, {false, true, false, false}, false},
+        {"WithoutAFlagOrALimitEveryDelayFails", "", "", "50",
+         {{"12", "500"}, {"36", "510"}, {"45", "505"}, {"78", "505"}}, {true, true, true, true}, false},
+        {"SkewAtItsLimitFails", "P", "555", "10", {{"12", "500"}, {"36", "510"}, {"45", "505"}, {"78", "505"}},
          {false, false, false, false}, true},
-        {"SkewWithoutLimitPasses", "555", S(ids::kNotAvailable),
+        {"SkewWithoutLimitPasses", "P", "555", S(ids::kNotAvailable),
          {{"12", "400"}, {"36", "510"}, {"45", "505"}, {"78", "505"}}, {false, false, false, false}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string cable = Cable({"12", "36", "45", "78"}, c.delayLimit, c.skewLimit);
-        Load(PairTest(cable, "D:", {{ids::kSubTestDelay, "P", Delays(c.delays)}}));
+        Load(PairTest(cable, "D:", {{ids::kSubTestDelay, "P", Delays(c.delays, c.flag)}}));
         EXPECT_GT(CDetailedReport::DrawPairData(canvas, *report), 0);
         bool anyFailed = false;
         for (std::size_t k = 0; k < 4; ++k) {

@@ -77,8 +77,9 @@ TEST_P(ReportSummaryTest, WorstRowOfEachMeasurement)
          {"<210>", "PASS", "15.85", "", "12", "<  17.07", "+1.2", 0}},
         {"delay", &ReportFolder::autotest, "D", false, UNITS_METERS,
          {"<479>", "PASS", "258", "", "36", "555", "+297.0", 0}},
+        // The spread of the pair delays, as every report gives it, not the skews stored per pair.
         {"skew", &ReportFolder::autotest, "D", true, UNITS_METERS,
-         {"<216>", "PASS", "6", "", "36", "<  50", "+44.0", 0}},
+         {"<216>", "PASS", "3.0", "", "36", "<  50", "+47.0", 0}},
         {"resistance", &ReportFolder::autotest, "R", false, UNITS_METERS,
          {"<209>", "PASS", "8.2", "", "12", "<  25", "+16.8", 0}},
         {"H keeps its first row", &ReportFolder::autotest, "H", false, UNITS_METERS,
