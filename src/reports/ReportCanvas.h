@@ -85,4 +85,7 @@ public:
 
     // Ends the page and starts the next; false where there is no next (a window).
     virtual bool NewPage() = 0;
+    // Back to the state of a fresh canvas: the Normal font, black text, the black hairline pen
+    // and no fill. Each page begins so, whatever the page or the print before it left behind.
+    virtual void ResetState() = 0;
 };

@@ -55,6 +55,7 @@ void CTestView::OnPrint(IReportCanvas& dc, PrintInfo& info)
 {
     if (!m_pReport) return;
     CReport& report = *m_pReport;
+    dc.ResetState();
     report.m_rcBody = info.m_rectDraw;
     // Thousandths of an inch become the 0.01-inch units, hundredths of a millimetre the
     // 0.1-mm units.

@@ -56,6 +56,7 @@ public:
     std::optional<CanvasImage> LoadImage(const std::string& path) override;
     void DrawImage(const CanvasImage& image, const IntRect& rect) override;
     bool NewPage() override;
+    void ResetState() override;
 
 private:
     Call Made(Kind kind, const IntRect& rect) const;

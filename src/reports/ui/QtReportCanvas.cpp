@@ -174,6 +174,20 @@ void CQtReportCanvas::DrawImage(const CanvasImage& image, const IntRect& rect)
     CDib::DrawBitmap(m_painter, picture, &dest, nullptr);
 }
 
+void CQtReportCanvas::ResetState()
+{
+    m_selected = FontRole::Normal;
+    m_text = kBlack;
+    m_pen = PenSpec{};
+    // The painter too, so that nothing a device keeps between pages (a PDF page's graphics
+    // state) is taken for the state in force.
+    m_painter.setOpacity(1.0);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setPen(QPen(Qt::black));
+    m_painter.setFont(Font());
+}
+
 bool CQtReportCanvas::NewPage()
 {
     auto* paged = dynamic_cast<QPagedPaintDevice*>(m_painter.device());

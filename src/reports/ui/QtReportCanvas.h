@@ -33,6 +33,7 @@ public:
     std::optional<CanvasImage> LoadImage(const std::string& path) override;
     void DrawImage(const CanvasImage& image, const IntRect& rect) override;
     bool NewPage() override;
+    void ResetState() override;
 
 private:
     QPointF Device(double x, double y) const;

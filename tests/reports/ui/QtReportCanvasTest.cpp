@@ -43,6 +43,7 @@ public:
     int AverageCharWidth() const override { return m_inner.AverageCharWidth(); }
     Rgb SetTextColor(Rgb color) override { return m_inner.SetTextColor(color); }
     PenSpec SelectPen(const PenSpec& pen) override { return m_inner.SelectPen(pen); }
+    void ResetState() override { m_inner.ResetState(); }
     void DrawText(const IntRect& rect, std::string_view text, TextAlign align) override
     {
         texts.push_back({rect, std::string(text), align, m_inner.LineHeight()});
