@@ -215,6 +215,11 @@ public:
     std::string m_strFrequencyRange;
     int m_nJobIndent = 0;
 
+    // How far a print has come, for its progress bar: the grid row the last page stopped at,
+    // of how many rows.
+    int RowsPassed() const { return m_page.stop; }
+    int RowCount() const;
+
 protected:
     // Whether LoadTest reads the test whole; a report of the Tests rows alone needs no more.
     bool m_bReadWhole = true;

@@ -193,6 +193,9 @@ TEST_F(TestViewTest, MarginsShrinkTheBodyByATenthInEitherUnit)
         {UNITS_FEET, {1000, 1000, 1000, 1000}, {100, -100, 750, -1000}},
         {UNITS_METERS, {2540, 2540, 2540, 2540}, {254, -254, 596, -846}},
         {UNITS_FEET, {500, 1500, 2500, 3500}, {50, -150, 600, -750}},  // each side its own
+        // Never set in Page Setup: 10 mm off every edge of the printable area.
+        {UNITS_FEET, {}, {39, -39, 811, -1061}},
+        {UNITS_METERS, {}, {100, -100, 750, -1000}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.units);
