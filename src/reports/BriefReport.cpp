@@ -94,7 +94,7 @@ void CBriefReport::DrawCopperTable(IReportCanvas& dc)
     Columns columns = BodyColumns(kCopperPercents);
     SelectBoldUnderlineFont(dc);
     const int h = dc.LineHeight();
-    for (std::size_t c = 1; c < columns.size(); ++c) dc.DrawText(columns[c], Label(kCopperHeadings[c]), TextAlign::Left);
+    for (std::size_t c = 1; c < columns.size(); ++c) dc.DrawCellText(columns[c], Label(kCopperHeadings[c]), TextAlign::Left);
     for (IntRect& column : columns) column.top -= h;
 
     std::string lengthUnit;
@@ -119,7 +119,7 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
     SetBlackText(dc);
     SubTestSummary summary;
     if (!GetSubTestSummary(code, summary, variant == 1)) return;
-    dc.DrawText(columns[0], summary.name, TextAlign::Left);
+    dc.DrawCellText(columns[0], summary.name, TextAlign::Left);
 
     // The name stays black; the rest of a failed row is marked.
     SelectVerdictLook(dc, summary.failed != 0);
@@ -148,9 +148,9 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
         rest = {summary.pair, withUnit(summary.limit, per), withUnit(summary.margin, per)};
     }
 
-    dc.DrawText(columns[1], summary.result, TextAlign::Left);
-    dc.DrawText(columns[2], value, TextAlign::Left);
-    for (std::size_t c = 0; c < rest.size(); ++c) dc.DrawText(columns[3 + c], rest[c], TextAlign::Left);
+    dc.DrawCellText(columns[1], summary.result, TextAlign::Left);
+    dc.DrawCellText(columns[2], value, TextAlign::Left);
+    for (std::size_t c = 0; c < rest.size(); ++c) dc.DrawCellText(columns[3 + c], rest[c], TextAlign::Left);
 
     for (IntRect& column : columns) column.top -= height;
     ShrinkRect(0, height, 0, 0);

@@ -279,7 +279,7 @@ void CReport::DrawTestBlock(IReportCanvas& dc)
     const TextAlign aligns[3] = {TextAlign::Left, TextAlign::Center, TextAlign::Left};
     for (int c = 0; c < 3; ++c) {
         for (const std::string& text : lines[c]) {
-            dc.DrawText(columns[c], text, aligns[c]);
+            dc.DrawCellText(columns[c], text, aligns[c]);
             columns[c].top -= line;
         }
     }

@@ -353,7 +353,7 @@ void CReport::DrawJobSummary(IReportCanvas& dc)
     const StringId headings[kGroupCount] = {ids::kSummaryAllTests, ids::kSummaryTwistedPair, ids::kSummaryCoax,
                                             ids::kSummaryFiber, ids::kUnknownStandard};
     for (int i = 0; i < kGroupCount; ++i) {
-        dc.DrawText(columns[i], Label(headings[i]), TextAlign::Left);
+        dc.DrawCellText(columns[i], Label(headings[i]), TextAlign::Left);
         columns[i].top -= underline;
     }
     ShrinkRect(0, underline, 0, 0);
@@ -378,7 +378,7 @@ void CReport::DrawJobSummary(IReportCanvas& dc)
             lines.push_back(Label(ids::kSummaryLength) + ": " + shown + unit);
         }
         for (const std::string& text : lines) {
-            dc.DrawText(columns[i], text, TextAlign::Left);
+            dc.DrawCellText(columns[i], text, TextAlign::Left);
             columns[i].top -= line;
         }
     }

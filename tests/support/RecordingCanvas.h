@@ -50,6 +50,11 @@ public:
     Rgb SetTextColor(Rgb color) override;
     PenSpec SelectPen(const PenSpec& pen) override;
     void DrawText(const IntRect& rect, std::string_view text, TextAlign align) override;
+    // Recorded as a text: the recorder's metrics know no widths.
+    void DrawCellText(const IntRect& rect, std::string_view text, TextAlign align) override
+    {
+        DrawText(rect, text, align);
+    }
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void FillRect(const IntRect& rect, Rgb color) override;
     void Ellipse(const IntRect& rect) override;

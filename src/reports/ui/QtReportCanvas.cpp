@@ -114,7 +114,24 @@ void CQtReportCanvas::ApplyPen()
 
 void CQtReportCanvas::DrawText(const IntRect& rect, std::string_view text, TextAlign align)
 {
-    const QFont& font = Font();
+    DrawLines(Font(), rect, text, align);
+}
+
+void CQtReportCanvas::DrawCellText(const IntRect& rect, std::string_view text, TextAlign align)
+{
+    QFont font = Font();
+    const double room = Device(rect).width();
+    const double width = QFontMetricsF(font, m_painter.device()).horizontalAdvance(QString::fromUtf8(text.data(),
+                                                                                                      static_cast<qsizetype>(text.size())));
+    // Scaled by the ratio, then a little more: advances do not shrink exactly in proportion.
+    if (width > room && room > 0 && font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * room / width * 0.97);
+    }
+    DrawLines(font, rect, text, align);
+}
+
+void CQtReportCanvas::DrawLines(const QFont& font, const IntRect& rect, std::string_view text, TextAlign align)
+{
     const QFontMetricsF metrics(font, m_painter.device());
     m_painter.setFont(font);
     m_painter.setPen(ToColor(m_text));
