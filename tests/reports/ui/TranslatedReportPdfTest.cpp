@@ -1,6 +1,8 @@
 // Every report kind printed to PDF under each of the six language files, read back as word
 // boxes by poppler's pdftotext: a translated word longer than its column's share must not run
 // into the next column (two boxes overlapping, or two words read as one), nor off the page.
+// And prints in a row on the application's one printer, across a language switch: each
+// title stays black, whatever the print before drew its rules in.
 #include <gtest/gtest.h>
 
 #include <QPrinter>
@@ -43,26 +45,30 @@ std::vector<WordBox> Words(const std::string& pdf, int page)
 
 constexpr double kLetterWidthPoints = 612.0;
 
-class TranslatedReportPdfTest : public testing::TestWithParam<const char*>, public ReportFolder {
+class PrintedReports : public ReportFolder {
 protected:
-    void SetUp() override
+    void Start(const std::string& languageFile)
     {
         EnsureQtApp();
-        Result<CLanguageFile> file = CLanguageFile::Read(BinaryDir() + "/share/korv/" + GetParam() + ".lng");
-        ASSERT_TRUE(file.ok()) << file.status().message();
-        language = std::make_unique<CLanguageFile>(std::move(file.value()));
-        for (const auto& [id, text] : language->Strings())
-            if (id > ids::kSubTestNameLast && (id < ids::kCableTypeFirst || id > ids::kCableTypeLast))
-                strings.texts[id] = text;
+        UseLanguage(languageFile);
         MakeCurrent(jobKey);
         ShowInGrid({autotest, crossed, coax, fibreB, unknownType});
         doc.m_nTestCount = 5;
         doc.m_bAllTests = true;
     }
 
+    void UseLanguage(const std::string& languageFile)
+    {
+        Result<CLanguageFile> file = CLanguageFile::Read(BinaryDir() + "/share/korv/" + languageFile + ".lng");
+        ASSERT_TRUE(file.ok()) << file.status().message();
+        language = std::make_unique<CLanguageFile>(std::move(file.value()));
+        for (const auto& [id, text] : language->Strings())
+            if (id > ids::kSubTestNameLast && (id < ids::kCableTypeFirst || id > ids::kCableTypeLast))
+                strings.texts[id] = text;
+    }
+
     std::string Print(ReportKind kind, const std::string& name)
     {
-        CAppPrinter appPrinter;
         QPrinter& printer = appPrinter.Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         appPrinter.SetPaperAndOrientation(1, 1);  // Letter, portrait
@@ -89,6 +95,12 @@ protected:
     }
 
     std::unique_ptr<CLanguageFile> language;
+    CAppPrinter appPrinter;  // one for the run, as the application keeps it
+};
+
+class TranslatedReportPdfTest : public testing::TestWithParam<const char*>, public PrintedReports {
+protected:
+    void SetUp() override { Start(GetParam()); }
 };
 
 TEST_P(TranslatedReportPdfTest, NoWordRunsIntoAnotherOrOffThePage)
@@ -121,6 +133,41 @@ TEST_P(TranslatedReportPdfTest, NoWordRunsIntoAnotherOrOffThePage)
     ASSERT_EQ(RunCommand("pdftotext -f 1 -l 1 " + dir.Path("single.pdf") + " -", &text), 0);
     for (StringId id : {ids::kReportResult, ids::kReportDate, ids::kReportHeadingLength})
         EXPECT_NE(text.find(language->String(id)), std::string::npos) << language->String(id);
+}
+
+class TitleColourPdfTest : public testing::Test, public PrintedReports {
+protected:
+    void SetUp() override { Start("drvnenu"); }
+};
+
+TEST_F(TitleColourPdfTest, TitlesStayBlackAfterADetailedReportsRulesAndALanguageSwitch)
+{
+    const struct {
+        const char* language;
+        ReportKind kind;
+        const char* file;
+    } prints[] = {{"drvnenu", ReportKind::Detailed, "detailed.pdf"}, {"drvndeu", ReportKind::SingleLine, "single.pdf"},
+                  {"drvndeu", ReportKind::Brief, "brief.pdf"}, {"drvndeu", ReportKind::Detailed, "detailed-deu.pdf"}};
+    constexpr int kDpi = 72;  // a pixel a point, as pdftotext gives the boxes
+    for (const auto& p : prints) {
+        SCOPED_TRACE(p.file);
+        UseLanguage(p.language);
+        const std::string pdf = Print(p.kind, p.file);
+        // The title's first word, "Tarnwell,": the darkest pixel of its box is black, never the
+        // light grey of the detailed report's row rules.
+        const std::vector<WordBox> words = Words(pdf, 1);
+        const auto title = std::find_if(words.begin(), words.end(), [](const WordBox& w) { return w.text == "Tarnwell,"; });
+        ASSERT_NE(title, words.end());
+        const PdfPagePixels pixels = RenderPdfPage(pdf, 1, kDpi, dir.Path(std::string(p.file) + "-page"));
+        ASSERT_FALSE(pixels.rgb.empty());
+        int darkest = 255;
+        for (int y = static_cast<int>(title->yMin); y < static_cast<int>(title->yMax) && y < pixels.height; ++y)
+            for (int x = static_cast<int>(title->xMin); x < static_cast<int>(title->xMax) && x < pixels.width; ++x) {
+                const unsigned char* rgb = pixels.At(x, y);
+                darkest = std::min({darkest, int{rgb[0]}, int{rgb[1]}, int{rgb[2]}});
+            }
+        EXPECT_LT(darkest, 80);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedReportPdfTest,
