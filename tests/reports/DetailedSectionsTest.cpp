@@ -11,6 +11,7 @@
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "reports/TestSheetPages.h"
 #include "support/RecordingCanvas.h"
 #include "support/ReportFolder.h"
 
@@ -344,6 +345,49 @@ TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheTestersFlagElseTheLimitAbo
         EXPECT_EQ(verdicts[0].text, S(anyFailed ? ids::kTestFail : ids::kTestPass));
         EXPECT_EQ(verdicts[1].text, S(c.skewFailed ? ids::kTestFail : ids::kTestPass));
         EXPECT_EQ(verdicts[1].textColor, c.skewFailed ? kRed : kBlack);
+    }
+}
+
+// The tester's verdict of a delay, stored as a letter or as its word, below, at and above the
+// cable's limit of 555 ns: the test sheet's tab, the brief report's row and the detailed
+// report's pair-data row all give that one verdict.
+TEST_F(DetailedSectionsTest, OneVerdictPerDelayInTheSheetTheBriefAndTheDetailedReport)
+{
+    struct Case {
+        const char* name;
+        const char* stored;  // the test's, the sub-test's and every row's result
+        const char* delay;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"PassBelow", "P", "500", true},         {"PassAt", "P", "555.0", true},
+        {"PassAbove", "P", "600", true},         {"MarginalPassAt", "p", "555", true},
+        {"FailAt", "F", "555", false},           {"MarginalFailBelow", "f", "500", false},
+        {"WordPassAt", "PASS", "555.0", true},   {"WordFailAbove", "FAIL", "600", false},
+        {"LowerCaseWordFailBelow", "fail", "500", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cable = Cable({"12", "36", "45", "78"}, "555", "50");
+        std::vector<CResultRecord> rows;
+        for (const char* pair : {"12", "36", "45", "78"}) rows.push_back(ResultsRow(c.stored, {pair, c.delay, "555"}));
+        Load(AddTest(TestRow(jobKey, "V" + std::to_string(++made), "AU", "D:", c.stored, cable), "", "",
+                     {{ids::kSubTestDelay, c.stored, rows}}));
+
+        EXPECT_EQ(IsMeasurementPassed(report->m_Whole, "D"), c.passes);
+
+        SubTestSummary brief;
+        ASSERT_TRUE(report->GetSubTestSummary("D", brief, false));
+        EXPECT_EQ(brief.failed, c.passes ? 0 : 1);
+
+        EXPECT_GT(CDetailedReport::DrawPairData(canvas, *report), 0);
+        std::vector<Call> verdicts;
+        for (const Call& call : canvas.Of(Kind::Text))
+            if (call.text == S(ids::kTestPass) || call.text == S(ids::kTestFail)) verdicts.push_back(call);
+        ASSERT_FALSE(verdicts.empty());
+        EXPECT_EQ(verdicts[0].text, S(c.passes ? ids::kTestPass : ids::kTestFail));
+        const Call& cell = Text(std::string(c.delay) + S(ids::kUnitNs));
+        EXPECT_EQ(cell.textColor, c.passes ? kBlack : kRed);
     }
 }
 
