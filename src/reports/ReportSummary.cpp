@@ -349,7 +349,9 @@ void CReport::DrawJobSummary(IReportCanvas& dc)
         columns[i].right = columns[i].left + width;
     }
     SelectUnderlineFont(dc);
-    const int underline = dc.LineHeight();
+    // A face whose underline lies below its descent (the Japanese ones) would strike the
+    // first count line: the headings keep a little room under them.
+    const int underline = dc.LineHeight() + dc.LineHeight() / 5;
     const StringId headings[kGroupCount] = {ids::kSummaryAllTests, ids::kSummaryTwistedPair, ids::kSummaryCoax,
                                             ids::kSummaryFiber, ids::kUnknownStandard};
     for (int i = 0; i < kGroupCount; ++i) {

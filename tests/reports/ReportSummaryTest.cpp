@@ -232,7 +232,8 @@ TEST_P(ReportSummaryTest, JobSummaryDrawsFiveColumnsWithLengthsUnderThreeAndTheN
         }
         // The lines of each column, by the column's left edge.
         std::map<int, std::vector<std::string>> columns;
-        const int underline = canvas.Spec(FontRole::Underline).height;
+        // The headings' line and the fifth of it kept under their underline.
+        const int underline = canvas.Spec(FontRole::Underline).height + canvas.Spec(FontRole::Underline).height / 5;
         for (const auto& c : canvas.Of(Kind::Text)) {
             if (c.font != FontRole::Normal || c.text == "<512>") continue;
             const int row = static_cast<int>(columns[c.rect.left].size());
@@ -270,7 +271,8 @@ TEST_P(ReportSummaryTest, JobSummaryDrawsFiveColumnsWithLengthsUnderThreeAndTheN
     report.DrawJobSummary(canvas);
     EXPECT_EQ(canvas.Find("<512>"), nullptr);
     const int bold = canvas.Spec(FontRole::Bold).height, line = canvas.Spec(FontRole::Normal).height;
-    EXPECT_EQ(report.m_rcBody.top, -2 * bold - canvas.Spec(FontRole::Underline).height - 5 * line);
+    const int underline = canvas.Spec(FontRole::Underline).height + canvas.Spec(FontRole::Underline).height / 5;
+    EXPECT_EQ(report.m_rcBody.top, -2 * bold - underline - 5 * line);
 }
 
 // The summaries read the tables and put every one back: tag, filter and row.
