@@ -8,6 +8,7 @@
 #include "database/FromToKey.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/Verdict.h"
 #include "platform/Numbers.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
@@ -22,18 +23,13 @@ std::string TagOrderKey(const TestRow& test, CodePage cp)
 
 int PictureCodeForResult(std::string_view result)
 {
-    struct Entry {
-        std::string_view result;
-        int code;
-    };
-    static constexpr Entry kCodes[] = {
-        {"P", grid_picture::kPass},
-        {"p", grid_picture::kMarginalPass},
-        {"F", grid_picture::kFail},
-        {"f", grid_picture::kMarginalFail},
-    };
-    for (const Entry& e : kCodes)
-        if (e.result == result) return e.code;
+    switch (ReadVerdict(result)) {
+    case Verdict::Pass: return grid_picture::kPass;
+    case Verdict::MarginalPass: return grid_picture::kMarginalPass;
+    case Verdict::Fail: return grid_picture::kFail;
+    case Verdict::MarginalFail: return grid_picture::kMarginalFail;
+    case Verdict::None: break;
+    }
     return grid_picture::kOther;
 }
 

@@ -6,7 +6,8 @@
 #include "seams/Geometry.h"
 
 struct PrintSettings {
-    // The chosen field of each header and footer part, as its display text.
+    // The chosen field of each header and footer part, as the key of its choice (older settings
+    // hold its display text).
     std::string LeftHeader, CenterHeader, RightHeader;
     std::string LeftFooter, CenterFooter, RightFooter;
     // The custom texts of the six parts.

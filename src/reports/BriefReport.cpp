@@ -94,7 +94,7 @@ void CBriefReport::DrawCopperTable(IReportCanvas& dc)
     Columns columns = BodyColumns(kCopperPercents);
     SelectBoldUnderlineFont(dc);
     const int h = dc.LineHeight();
-    for (std::size_t c = 1; c < columns.size(); ++c) dc.DrawText(columns[c], Label(kCopperHeadings[c]), TextAlign::Left);
+    for (std::size_t c = 1; c < columns.size(); ++c) dc.DrawCellText(columns[c], Label(kCopperHeadings[c]), TextAlign::Left);
     for (IntRect& column : columns) column.top -= h;
 
     std::string lengthUnit;
@@ -119,7 +119,7 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
     SetBlackText(dc);
     SubTestSummary summary;
     if (!GetSubTestSummary(code, summary, variant == 1)) return;
-    dc.DrawText(columns[0], summary.name, TextAlign::Left);
+    dc.DrawCellText(columns[0], summary.name, TextAlign::Left);
 
     // The name stays black; the rest of a failed row is marked.
     SelectVerdictLook(dc, summary.failed != 0);
@@ -129,7 +129,12 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
     LoadLengthUnit(lengthUnit, Units());
     const bool perLength = code == "C";
     const std::string per = perLength ? "/" + lengthUnit : std::string();
-    std::string value = summary.value + " " + unit;
+    // "N/A" stands for a number that is not there: it takes no unit.
+    const std::string& na = Label(ids::kNotAvailable);
+    auto withUnit = [&](const std::string& text, const std::string& after) {
+        return text == na ? text : text + " " + unit + after;
+    };
+    std::string value = withUnit(summary.value, "");
     if (std::find(std::begin(kSweptCodes), std::end(kSweptCodes), code) != std::end(kSweptCodes))
         value += " " + Label(ids::kReportAt) + " " + summary.frequency + " " + Label(ids::kUnitMhz);
     else
@@ -140,12 +145,12 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
         rest.fill(Label(ids::kNotAvailable));
     } else {
         // Only the limit and the margin are per length; a pair is not.
-        rest = {summary.pair, summary.limit + " " + unit + per, summary.margin + " " + unit + per};
+        rest = {summary.pair, withUnit(summary.limit, per), withUnit(summary.margin, per)};
     }
 
-    dc.DrawText(columns[1], summary.result, TextAlign::Left);
-    dc.DrawText(columns[2], value, TextAlign::Left);
-    for (std::size_t c = 0; c < rest.size(); ++c) dc.DrawText(columns[3 + c], rest[c], TextAlign::Left);
+    dc.DrawCellText(columns[1], summary.result, TextAlign::Left);
+    dc.DrawCellText(columns[2], value, TextAlign::Left);
+    for (std::size_t c = 0; c < rest.size(); ++c) dc.DrawCellText(columns[3 + c], rest[c], TextAlign::Left);
 
     for (IntRect& column : columns) column.top -= height;
     ShrinkRect(0, height, 0, 0);

@@ -5,6 +5,7 @@
 #include "core/ReportSource.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "database/Verdict.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "seams/IReportWindows.h"
@@ -208,7 +209,7 @@ void CCSVReport::WriteTestRow()
 {
     // LoadTest has read the row and its cable; a cable not found left the record empty.
     const CTestRecord& t = m_Test;
-    WriteQuotedCell(t[rec::TestResult]);
+    WriteQuotedCell(VerdictLetterOf(t[rec::TestResult]));
     WriteQuotedCell(t[rec::TestFrom]);
     WriteQuotedCell(t[rec::TestTo]);
     WriteBareCell(t[rec::TestDate], true);

@@ -7,9 +7,11 @@
 
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/Verdict.h"
 #include "database/WiremapData.h"
 #include "platform/Numbers.h"
 #include "reports/CSVReport.h"
+#include "reports/PairDataRules.h"
 
 namespace {
 
@@ -82,7 +84,7 @@ bool CCSVReport::ForEachRow(const std::string& code, bool skipX, SubTestFn subTe
         subTest();
         for (const CResultRecord& stored : sub.m_Results) {
             ResultsRow r;
-            r.result = stored[rec::ResResult];
+            r.result = VerdictLetterOf(stored[rec::ResResult]);
             if (skipX && r.result == "X") continue;
             for (std::size_t c = 0; c < 5; ++c) r.data[c] = stored[rec::ResColData0 + 2 * c];
             if (!row(r)) break;
@@ -122,7 +124,7 @@ void CCSVReport::WriteWiremap()
         for (unsigned bit = 0; bit <= kWiremapShieldBit; ++bit)
             if (word & (1u << bit)) pins += bit == kWiremapShieldBit ? "S" : FormatInt(bit + 1);
     }
-    WriteCell(wire[rec::WireResult]);
+    WriteCell(VerdictLetterOf(wire[rec::WireResult]));
     WriteCell(pins);
     WriteCell(pins);
 }
@@ -227,8 +229,9 @@ void CCSVReport::WriteDelaySection()
     }
     const double skew = Number(longest) - Number(shortest);
     const std::string& limit = m_Cable[rec::CabSkewLimit];
-    WriteCell(skew < Number(limit) ? "P" : "F");
-    WriteCell("< " + limit + " " + unit);
+    const std::string& na = Label(ids::kNotAvailable);
+    WriteCell(SkewPasses(limit, FormatFixed(skew, 1), na) ? "P" : "F");
+    WriteCell(limit == na ? na : "< " + limit + " " + unit);
     WriteCell(FormatPairDigits(longestPair));
     WriteCell(FormatPairDigits(shortestPair));
     WriteCell(FormatFixed(skew, 1) + " " + unit);

@@ -25,7 +25,7 @@ void MoveDown(PairColumns& columns, int height)
 
 void DrawCell(IReportCanvas& dc, const IntRect& column, const std::string& text)
 {
-    if (!text.empty()) dc.DrawText(column, text, TextAlign::Center);
+    if (!text.empty()) dc.DrawCellText(column, text, TextAlign::Center);
 }
 
 // Whether the test holds a SubTests row of one of the detailed report's pair-data measurements
@@ -81,12 +81,12 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
     for (std::size_t k = 0; k < columns.size(); ++k)
         columns[k] = {x[k], body.top - RowHeight(h), x[k + 1], body.bottom};
 
-    dc.DrawText(columns[0], report.Label(ids::kPairDataHeadingTest), TextAlign::Left);
+    dc.DrawCellText(columns[0], report.Label(ids::kPairDataHeadingTest), TextAlign::Left);
     for (std::size_t k = 0; k < kPairCount; ++k)
         if (const std::string name = report.GetPairName(static_cast<int>(k)); !name.empty())
-            dc.DrawText(columns[k + 1], name + "(" + nvp[k] + ")", TextAlign::Center);
-    dc.DrawText(columns[kLimitColumn], report.Label(ids::kTableHeadingLimit), TextAlign::Center);
-    dc.DrawText(columns[kVerdictColumn], report.Label(ids::kTableHeadingResult), TextAlign::Center);
+            dc.DrawCellText(columns[k + 1], name + "(" + nvp[k] + ")", TextAlign::Center);
+    dc.DrawCellText(columns[kLimitColumn], report.Label(ids::kTableHeadingLimit), TextAlign::Center);
+    dc.DrawCellText(columns[kVerdictColumn], report.Label(ids::kTableHeadingResult), TextAlign::Center);
     MoveDown(columns, h);
 
     const int labelRight = columns[0].right, pairsRight = columns[4].right, headerFoot = columns[0].top;
@@ -100,7 +100,7 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
         if (!entry.detailedReport) continue;
         std::string spread;
         if (!report.DrawPairRow(dc, report.Label(entry.subTestName), columns, spread, entry.formatter)) continue;
-        dc.DrawText(columns[0], report.Label(entry.lineLabel), TextAlign::Left);
+        dc.DrawCellText(columns[0], report.Label(entry.lineLabel), TextAlign::Left);
         MoveDown(columns, RowHeight(h));
         report.DrawRowRule(dc, columns[0], columns[kVerdictColumn]);
         ++rows;
@@ -113,13 +113,13 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
         const bool passed = SkewPasses(limit, spread.substr(0, spread.find(ns)), na);
         const int restore = columns[1].right;
         columns[1].right = columns[4].right;
-        dc.DrawText(columns[0], report.Label(ids::kSkewRowLabel), TextAlign::Left);
+        dc.DrawCellText(columns[0], report.Label(ids::kSkewRowLabel), TextAlign::Left);
         report.SelectVerdictLook(dc, !passed);
-        dc.DrawText(columns[1], spread, TextAlign::Center);
+        dc.DrawCellText(columns[1], spread, TextAlign::Center);
         report.SelectVerdictLook(dc, false);
-        dc.DrawText(columns[kLimitColumn], limit == na ? na : "< " + limit + " " + ns, TextAlign::Center);
+        dc.DrawCellText(columns[kLimitColumn], limit == na ? na : "< " + limit + " " + ns, TextAlign::Center);
         report.SelectVerdictLook(dc, !passed);
-        dc.DrawText(columns[kVerdictColumn], report.Label(passed ? ids::kTestPass : ids::kTestFail), TextAlign::Center);
+        dc.DrawCellText(columns[kVerdictColumn], report.Label(passed ? ids::kTestPass : ids::kTestFail), TextAlign::Center);
         report.SelectVerdictLook(dc, false);
         columns[1].right = restore;
         MoveDown(columns, RowHeight(h));
@@ -156,7 +156,7 @@ bool CDetailedReport::DrawPairRow(IReportCanvas& dc, const std::string& subTestN
             if (singleValue) {
                 cells[0] = {passed, value, {}};
             } else if (!pair.empty()) {
-                if (delay) passed = DelayPasses(m_Cable[rec::CabDlyLmt], value);
+                if (delay) passed = DelayPasses(record[rec::ResResult], m_Cable[rec::CabDlyLmt], value);
                 // A pair the cable does not name still counts for the verdict.
                 for (int k = 0; k < static_cast<int>(kPairCount); ++k)
                     if (pair == GetPairName(k)) {
@@ -173,7 +173,7 @@ bool CDetailedReport::DrawPairRow(IReportCanvas& dc, const std::string& subTestN
             const bool passed = cells[0].passed != 0;
             SelectVerdictLook(dc, !passed);
             DrawCell(dc, columns[1], cells[0].value);
-            dc.DrawText(columns[kVerdictColumn], ResultText(passed ? "P" : "F"), TextAlign::Center);
+            dc.DrawCellText(columns[kVerdictColumn], ResultText(passed ? "P" : "F"), TextAlign::Center);
             columns[1].right = restore;
             SelectVerdictLook(dc, false);
             continue;
@@ -185,7 +185,7 @@ bool CDetailedReport::DrawPairRow(IReportCanvas& dc, const std::string& subTestN
         SelectVerdictLook(dc, false);
         DrawCell(dc, columns[kLimitColumn], cells[kLimitCell].value);
         SelectVerdictLook(dc, !allPassed);
-        dc.DrawText(columns[kVerdictColumn], ResultText(allPassed ? "P" : "F"), TextAlign::Center);
+        dc.DrawCellText(columns[kVerdictColumn], ResultText(allPassed ? "P" : "F"), TextAlign::Center);
         SelectVerdictLook(dc, false);
 
         spread.clear();

@@ -108,7 +108,7 @@ int CDetailedReport::DrawMeasurementTable(IReportCanvas& dc, const std::string& 
     for (std::size_t c = 0; c < columns.size(); ++c) {
         // Attenuation is measured on a pair, not between two: its second column has no heading.
         if (c == 1 && attenuation) continue;
-        dc.DrawText(columns[c], Label(kHeadings[c]), TextAlign::Left);
+        dc.DrawCellText(columns[c], Label(kHeadings[c]), TextAlign::Left);
         columns[c].top -= h + kRowGap;
     }
     SelectNormalFont(dc);
@@ -146,19 +146,19 @@ int CDetailedReport::DrawMeasurementTable(IReportCanvas& dc, const std::string& 
     const std::string at = " " + Label(ids::kReportAt) + " ";
     for (TableRow& row : rows) {
         row.frequency.insert(0, widest - IntegerWidth(row.frequency), ' ');
-        dc.DrawText(columns[0], row.pair, TextAlign::Left);
-        dc.DrawText(columns[1], row.second, TextAlign::Left);
+        dc.DrawCellText(columns[0], row.pair, TextAlign::Left);
+        dc.DrawCellText(columns[1], row.second, TextAlign::Left);
         const bool passed = row.verdict == Label(ids::kTestPass) || row.verdict == Label(ids::kTestMarginalPass);
         if (!passed) {
             SetRedText(dc);
             SelectBoldItalicFont(dc);
         }
-        dc.DrawText(columns[2], row.verdict, TextAlign::Left);
+        dc.DrawCellText(columns[2], row.verdict, TextAlign::Left);
         SetBlackText(dc);
         SelectNormalFont(dc);
-        dc.DrawText(columns[3], row.value + db + at + row.frequency + Label(ids::kUnitMhz), TextAlign::Left);
-        dc.DrawText(columns[4], row.limit, TextAlign::Left);
-        dc.DrawText(columns[5], row.margin, TextAlign::Left);
+        dc.DrawCellText(columns[3], row.value + db + at + row.frequency + Label(ids::kUnitMhz), TextAlign::Left);
+        dc.DrawCellText(columns[4], row.limit, TextAlign::Left);
+        dc.DrawCellText(columns[5], row.margin, TextAlign::Left);
         for (IntRect& column : columns) column.top -= r;
         DrawRowRule(dc, columns[0], columns[5]);
         ++lines;

@@ -73,7 +73,7 @@ void DrawFiberHeadings(IReportCanvas& dc, FiberColumns& columns, const FiberRow&
 {
     constexpr int kHeadingGap = 3;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        dc.DrawText(columns[c], first.names[c], TextAlign::Center);
+        dc.DrawCellText(columns[c], first.names[c], TextAlign::Center);
         columns[c].top -= lineHeight + kHeadingGap;
     }
 }
@@ -85,12 +85,12 @@ void DrawFiberRow(CReport& report, IReportCanvas& dc, const FiberColumns& column
                   const std::string& result)
 {
     for (std::size_t c = 0; c < columns.size(); ++c)
-        if (c != kFiberVerdictColumn) dc.DrawText(columns[c], cells[c], TextAlign::Center);
+        if (c != kFiberVerdictColumn) dc.DrawCellText(columns[c], cells[c], TextAlign::Center);
 
     int failed = 0;
     const std::string verdict = result == "X" ? report.Label(ids::kNotAvailable) : report.ResultText(result, &failed);
     report.SelectVerdictLook(dc, failed != 0);
-    dc.DrawText(columns[kFiberVerdictColumn], verdict, TextAlign::Center);
+    dc.DrawCellText(columns[kFiberVerdictColumn], verdict, TextAlign::Center);
     report.SelectNormalFont(dc);
     report.SetBlackText(dc);
 }

@@ -2,12 +2,14 @@
 // offers: one table that the report expands and the header and footer dialog edits.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/PrintSettings.h"
 #include "seams/StringIds.h"
 
-// The chosen field of one part (stored as the display text of its choice) and its custom text.
+// The chosen field of one part (stored as the key of its choice) and its custom text.
 struct HeaderFooterField {
     std::string PrintSettings::*choice;
     std::string PrintSettings::*text;
@@ -30,3 +32,14 @@ inline constexpr std::array<StringId, 8> kHeaderFooterChoices{
     ids::kFieldCustomText, ids::kFieldLogo};
 inline constexpr int kCustomTextChoice = 6;
 inline constexpr int kLogoChoice = 7;
+
+// What each choice is stored as: a word of no language, so that the choices survive a switch
+// of the language.
+inline constexpr std::array<std::string_view, 8> kHeaderFooterChoiceKeys{
+    "", "Company", "Page", "PageNumber", "Date", "DateTime", "CustomText", "Logo"};
+
+// The list entry of a stored choice: 0 for an empty text, the entry of its key, or, for
+// settings that kept the display text of a choice, the first entry whose text in the current
+// language (`label`) is that text, else the first that begins with it in any letter case.
+// -1 when it names no choice (the text of another language).
+int HeaderFooterChoiceOf(std::string_view stored, const std::function<std::string(StringId)>& label);

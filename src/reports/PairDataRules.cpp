@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "database/Verdict.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -26,8 +27,10 @@ std::array<int, 8> PairDataColumnEdges(int left, int width)
     return edges;
 }
 
-bool DelayPasses(std::string_view delayLimit, std::string_view value)
+bool DelayPasses(std::string_view storedFlag, std::string_view delayLimit, std::string_view value)
 {
+    const Verdict flag = ReadVerdict(storedFlag);
+    if (flag != Verdict::None) return IsPass(flag);
     return Tenths(delayLimit) > Tenths(value);
 }
 
@@ -38,11 +41,18 @@ bool SkewPasses(std::string_view skewLimit, std::string_view spreadNumber, std::
 
 std::optional<PairSpread> FindPairSpread(const PairLine& line)
 {
+    std::vector<std::string> values;
+    for (std::size_t k = 0; k < kPairCells; ++k) values.push_back(line[k].value);
+    return FindSpread(values);
+}
+
+std::optional<PairSpread> FindSpread(const std::vector<std::string>& values)
+{
     std::optional<PairSpread> found;
     double largest = 0.0, smallest = 0.0;
-    for (std::size_t k = 0; k < kPairCells; ++k) {
-        if (line[k].value.empty()) continue;
-        const double v = ParseDoubleLoose(line[k].value);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (values[k].empty()) continue;
+        const double v = ParseDoubleLoose(values[k]);
         const int cell = static_cast<int>(k);
         if (!found) {
             found = PairSpread{0.0, cell, cell};

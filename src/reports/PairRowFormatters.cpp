@@ -1,6 +1,7 @@
 #include "reports/PairRowFormatters.h"
 
 #include "database/StringHelpers.h"
+#include "database/Verdict.h"
 #include "platform/Numbers.h"
 #include "reports/Report.h"
 
@@ -66,7 +67,7 @@ bool FormatRow(const RowRule& rule, const CReport& report, const CResultRecord& 
     if (rule.setsLimit && limit.empty() && !pair.empty())
         limit = ownType ? report.Label(ids::kNotAvailable) : made.limit;
     value = made.value;
-    return verdict != "F" && verdict != "f";
+    return !IsFail(ReadVerdict(verdict));
 }
 
 RowTexts TextsL(const CReport& report, const Row& row)

@@ -8,6 +8,7 @@
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/Verdict.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -278,7 +279,7 @@ void CReport::DrawTestBlock(IReportCanvas& dc)
     const TextAlign aligns[3] = {TextAlign::Left, TextAlign::Center, TextAlign::Left};
     for (int c = 0; c < 3; ++c) {
         for (const std::string& text : lines[c]) {
-            dc.DrawText(columns[c], text, aligns[c]);
+            dc.DrawCellText(columns[c], text, aligns[c]);
             columns[c].top -= line;
         }
     }
@@ -340,11 +341,15 @@ StringId CReport::FindFiberLossSubTest()
 
 std::string CReport::ResultText(std::string_view code, int* failed) const
 {
-    if (failed) *failed = code == "F" || code == "f" ? 1 : 0;
-    if (code == "P") return Label(ids::kTestPass);
-    if (code == "p") return Label(ids::kTestMarginalPass);
-    if (code == "F") return Label(ids::kTestFail);
-    if (code == "f") return Label(ids::kTestMarginalFail);
+    const Verdict verdict = ReadVerdict(code);
+    if (failed) *failed = IsFail(verdict) ? 1 : 0;
+    switch (verdict) {
+    case Verdict::Pass: return Label(ids::kTestPass);
+    case Verdict::MarginalPass: return Label(ids::kTestMarginalPass);
+    case Verdict::Fail: return Label(ids::kTestFail);
+    case Verdict::MarginalFail: return Label(ids::kTestMarginalFail);
+    case Verdict::None: break;
+    }
     return {};
 }
 

@@ -133,6 +133,8 @@ public:
     // The worst row of one measurement of the current test; false when it has none. `skew`
     // asks for the delay's skew row instead of its delay row.
     bool GetSubTestSummary(const std::string& code, SubTestSummary& out, bool skew);
+    // The skew row of a delay sub-test's Results rows.
+    void SkewSummary(const std::vector<CResultRecord>& delays, SubTestSummary& out) const;
     // Passed and failed tests of the current job's print scope by cable class, with lengths.
     void CountJobTests(JobTestCounts& counts);
     // The job summary at the body's top: five columns of counts and lengths.
@@ -212,6 +214,11 @@ public:
     std::string m_strCableType;
     std::string m_strFrequencyRange;
     int m_nJobIndent = 0;
+
+    // How far a print has come, for its progress bar: the grid row the last page stopped at,
+    // of how many rows.
+    int RowsPassed() const { return m_page.stop; }
+    int RowCount() const;
 
 protected:
     // Whether LoadTest reads the test whole; a report of the Tests rows alone needs no more.

@@ -73,6 +73,10 @@ public:
     // aligned left, centred or right between its edges, never clipped; "\r\n" (or "\n")
     // starts a new line one line height lower.
     virtual void DrawText(const IntRect& rect, std::string_view text, TextAlign align) = 0;
+    // One line of a table cell: as DrawText, but a text wider than the rectangle is drawn, for
+    // this call only, in the selected font made as much smaller as it needs to fit between the
+    // edges (a translated word longer than its column's share).
+    virtual void DrawCellText(const IntRect& rect, std::string_view text, TextAlign align) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     virtual void FillRect(const IntRect& rect, Rgb color) = 0;
     // The ellipse inside the rectangle: outlined with the pen, filled white.
@@ -85,4 +89,7 @@ public:
 
     // Ends the page and starts the next; false where there is no next (a window).
     virtual bool NewPage() = 0;
+    // Back to the state of a fresh canvas: the Normal font, black text, the black hairline pen
+    // and no fill. Each page begins so, whatever the page or the print before it left behind.
+    virtual void ResetState() = 0;
 };

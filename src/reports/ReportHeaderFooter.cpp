@@ -7,24 +7,18 @@
 #include <cstdlib>
 
 #include "core/PrintSettings.h"
+#include "reports/HeaderFooterFields.h"
 #include "platform/Numbers.h"
 
 namespace {
 
-enum class FieldContent { Company, CustomText, PageNumber, Date, DateTime, Logo };
+enum class FieldContent { None, Company, CustomText, PageNumber, Date, DateTime, Logo };
 
-// A choice's display text as the report compares it, in this order: the first equal label
-// decides (two languages' texts may coincide, never two of one language's).
-struct FieldChoice {
-    StringId label;
-    FieldContent content;
-};
-constexpr FieldChoice kFieldChoices[] = {
-    {ids::kFieldCompany, FieldContent::Company},     {ids::kFieldCustomText, FieldContent::CustomText},
-    {ids::kFieldPage, FieldContent::PageNumber},     {ids::kFieldPageNumber, FieldContent::PageNumber},
-    {ids::kFieldDate, FieldContent::Date},           {ids::kFieldDateTime, FieldContent::DateTime},
-    {ids::kFieldLogo, FieldContent::Logo},
-};
+// What each entry of the choice list prints, in list order.
+constexpr FieldContent kChoiceContents[] = {
+    FieldContent::None,       FieldContent::Company, FieldContent::PageNumber, FieldContent::PageNumber,
+    FieldContent::Date,       FieldContent::DateTime, FieldContent::CustomText, FieldContent::Logo};
+static_assert(std::size(kChoiceContents) == kHeaderFooterChoices.size());
 
 constexpr TextAlign kPositions[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
 // Space under a logo taller than its band, before the body begins.
@@ -72,11 +66,11 @@ void CReport::ExpandField(HeaderFooterPart& part, const std::string& option, con
 {
     // The empty choice prints nothing, also where a label is missing from the language file.
     if (option.empty()) return;
-    const auto choice = std::find_if(std::begin(kFieldChoices), std::end(kFieldChoices),
-                                     [&](const FieldChoice& c) { return option == Label(c.label); });
-    if (choice == std::end(kFieldChoices)) return;
+    const int entry = HeaderFooterChoiceOf(option, [this](StringId id) { return id == 0 ? std::string() : Label(id); });
+    if (entry < 0) return;
     // Texts are printed as they stand: none of them is ever used as a format.
-    switch (choice->content) {
+    switch (kChoiceContents[static_cast<std::size_t>(entry)]) {
+    case FieldContent::None: break;
     case FieldContent::Company: part = {m_strCompany, false}; break;
     case FieldContent::CustomText: part = {custom, false}; break;
     case FieldContent::PageNumber: part = {m_pInfo ? FormatInt(m_pInfo->m_nCurPage) : std::string(), false}; break;

@@ -31,6 +31,11 @@ bool CReport::ReadScopeTest(int index, CTestRecord& test) const
     return test[rec::TestParent] == m_strJobKey;
 }
 
+int CReport::RowCount() const
+{
+    return m_pSource ? static_cast<int>(m_pSource->GridKeys().size()) : 0;
+}
+
 void CReport::DrawScopePage(const std::function<bool(int drawn)>& drawTest)
 {
     const IReportSource& source = Source();

@@ -9,7 +9,9 @@
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/Verdict.h"
 #include "database/WiremapData.h"
+#include "reports/PairDataRules.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -146,15 +148,6 @@ RowSummary Delay(const ResultsRow& row, const RowContext&)
     return s;
 }
 
-RowSummary Skew(const ResultsRow& row, const RowContext&)
-{
-    RowSummary s;
-    s.value = row.data[3];
-    s.limit = "< " + std::string(" ") + row.data[4];
-    s.margin = Number(row.data[4]) - Number(s.value);
-    return s;
-}
-
 struct SummaryRule {
     const char* code;
     bool skew;  // the rule of the delay's skew row
@@ -179,7 +172,6 @@ const SummaryRule kRules[] = {
     {"H", false, SingleValue, Pick::FirstRow},
     {"IM", false, Impedance},
     {"D", false, Delay},
-    {"D", true, Skew},
 };
 const SummaryRule kOtherRule = {"", false, UnderLimit};
 
@@ -259,6 +251,10 @@ bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bo
         }
     }
     if (!found) return false;
+    if (code == "D" && skew) {
+        SkewSummary(found->m_Results, out);
+        return true;
+    }
 
     const SummaryRule& rule = RuleFor(code, skew);
     if (code == "D" && !skew) out.name = Label(ids::kReportDelay);
@@ -286,6 +282,24 @@ bool CReport::GetSubTestSummary(const std::string& code, SubTestSummary& out, bo
     return true;
 }
 
+void CReport::SkewSummary(const std::vector<CResultRecord>& delays, SubTestSummary& out) const
+{
+    // The spread of the pair delays against the cable's skew limit, as the detailed report
+    // and the export judge it.
+    std::vector<std::string> values;
+    for (const CResultRecord& row : delays) values.push_back(row[rec::ResColData1]);
+    const std::optional<PairSpread> found = FindSpread(values);
+    const std::string& na = Label(ids::kNotAvailable);
+    const std::string& limit = m_Cable[rec::CabSkewLimit];
+    const std::string spread = found ? FormatFixed(found->spread, 1) : std::string();
+    const bool passed = found && SkewPasses(limit, spread, na);
+    out.result = UpperText(ResultText(passed ? "P" : "F", &out.failed));
+    out.value = found ? spread : na;
+    out.pair = found ? delays[static_cast<std::size_t>(found->largest)][rec::ResColData0] : na;
+    out.limit = limit == na ? na : "<  " + limit;
+    out.margin = limit == na || !found ? na : SignedFixed(Number(limit) - found->spread, 1);
+}
+
 void CReport::CountJobTests(JobTestCounts& counts)
 {
     counts = {};
@@ -297,7 +311,7 @@ void CReport::CountJobTests(JobTestCounts& counts)
         if (!source.InScope(key) || !source.ReadTestRow(key, test)) continue;
         const std::string& result = test[rec::TestResult];
         const std::string& cableKey = test[rec::TestCableKey];
-        const bool passed = result == "P" || result == "p";
+        const bool passed = IsPass(ReadVerdict(result));
         auto count = [&](int group) { ++(passed ? counts.passed : counts.failed)[static_cast<std::size_t>(group)]; };
         count(kGroupAll);
 
@@ -335,11 +349,13 @@ void CReport::DrawJobSummary(IReportCanvas& dc)
         columns[i].right = columns[i].left + width;
     }
     SelectUnderlineFont(dc);
-    const int underline = dc.LineHeight();
+    // A face whose underline lies below its descent (the Japanese ones) would strike the
+    // first count line: the headings keep a little room under them.
+    const int underline = dc.LineHeight() + dc.LineHeight() / 5;
     const StringId headings[kGroupCount] = {ids::kSummaryAllTests, ids::kSummaryTwistedPair, ids::kSummaryCoax,
                                             ids::kSummaryFiber, ids::kUnknownStandard};
     for (int i = 0; i < kGroupCount; ++i) {
-        dc.DrawText(columns[i], Label(headings[i]), TextAlign::Left);
+        dc.DrawCellText(columns[i], Label(headings[i]), TextAlign::Left);
         columns[i].top -= underline;
     }
     ShrinkRect(0, underline, 0, 0);
@@ -364,7 +380,7 @@ void CReport::DrawJobSummary(IReportCanvas& dc)
             lines.push_back(Label(ids::kSummaryLength) + ": " + shown + unit);
         }
         for (const std::string& text : lines) {
-            dc.DrawText(columns[i], text, TextAlign::Left);
+            dc.DrawCellText(columns[i], text, TextAlign::Left);
             columns[i].top -= line;
         }
     }

@@ -53,7 +53,7 @@ void CSingleLineReport::DrawLine(IReportCanvas& dc, int height, const Line& text
             SelectBoldItalicFont(dc);
             SetRedText(dc);
         }
-        dc.DrawText(m_rcColumns[c], texts[c], TextAlign::Left);
+        dc.DrawCellText(m_rcColumns[c], texts[c], TextAlign::Left);
         if (marked) {
             SelectNormalFont(dc);
             SetBlackText(dc);

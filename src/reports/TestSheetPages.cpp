@@ -4,6 +4,7 @@
 
 #include "core/TestCodeNames.h"
 #include "database/StringHelpers.h"
+#include "database/Verdict.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ const TestPageSpec kPages[] = {
 
 constexpr std::uint32_t kHelpContextBase = 0x20000;
 
-// The result text of a SubTests or Wiremap row, in capitals.
-bool IsPass(std::string result)
+// The result text of a SubTests or Wiremap row.
+bool Passes(std::string_view result)
 {
-    return UpperText(result) == "P";
+    return IsPass(ReadVerdict(result));
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ bool IsMeasurementPassed(const WholeTest& test, std::string_view code)
     if (code == "W" && test.HasWiremap()) result = test.m_Wiremap[rec::WireResult];
     for (const WholeSubTest& sub : test.m_SubTests)
         if (sub.m_SubTest[rec::SubName] == name) result = sub.m_SubTest[rec::SubResult];
-    return IsPass(result);
+    return Passes(result);
 }
 
 std::vector<SheetPage> ChooseSheetPages(const WholeTest& test)

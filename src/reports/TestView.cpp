@@ -51,17 +51,25 @@ bool CTestView::OnBeginPrinting(IReportCanvas& dc, PrintInfo& info)
     return m_pReport->BeginPrinting(dc, &info);
 }
 
+IntRect PageMargins(const PrintSettings* settings, int units)
+{
+    if (settings && settings->Margins != IntRect{}) return settings->Margins;
+    // Never set in Page Setup: the printable area alone puts text on the paper's very edge
+    // where the device has none (a PDF), so a margin of 10 mm keeps it off.
+    const int margin = units == UNITS_FEET ? kDefaultMarginThousandthsInch : kDefaultMarginHundredthsMm;
+    return {margin, margin, margin, margin};
+}
+
 void CTestView::OnPrint(IReportCanvas& dc, PrintInfo& info)
 {
     if (!m_pReport) return;
     CReport& report = *m_pReport;
+    dc.ResetState();
     report.m_rcBody = info.m_rectDraw;
     // Thousandths of an inch become the 0.01-inch units, hundredths of a millimetre the
     // 0.1-mm units.
-    if (const PrintSettings* settings = m_context.printSettings) {
-        const IntRect& m = settings->Margins;
-        report.ShrinkRect(m.left / 10, m.top / 10, m.right / 10, m.bottom / 10);
-    }
+    const IntRect m = PageMargins(m_context.printSettings, m_context.units);
+    report.ShrinkRect(m.left / 10, m.top / 10, m.right / 10, m.bottom / 10);
     report.PrepareHeaderFooter(dc);
     report.DrawHeader(dc, &info);
     report.DrawPageTop(dc);
@@ -96,7 +104,14 @@ unsigned CTestView::PrintPages(IReportCanvas& dc, PrintInfo& info, IProgress* pr
         info.m_nCurPage = page;
         OnPrint(dc, info);
         ++drawn;
-        if (!info.m_bContinuePrinting || page >= std::min(info.GetMaxPage(), m_nMaxPage)) break;
+        const bool last = !info.m_bContinuePrinting || page >= std::min(info.GetMaxPage(), m_nMaxPage);
+        // The bar follows the tests, not the pages: how many there will be is not known.
+        if (progress && m_pReport) {
+            const int rows = m_pReport->RowCount();
+            progress->SetRange(0, rows);
+            progress->SetPos(last ? rows : std::min(m_pReport->RowsPassed(), rows));
+        }
+        if (last) break;
     }
     OnEndPrinting();
     return drawn;

@@ -12,6 +12,13 @@
 #include "reports/ReportContext.h"
 
 class IProgress;
+struct PrintSettings;
+
+// The page margins a print uses, in the stored units (1/1000 inch in feet, 1/100 mm in
+// metres): those of Page Setup, or 10 mm where it never set any (all four 0).
+inline constexpr int kDefaultMarginThousandthsInch = 394;
+inline constexpr int kDefaultMarginHundredthsMm = 1000;
+IntRect PageMargins(const PrintSettings* settings, int units);
 
 // The report of a kind; `screenPage` makes a detailed report the one page of a window.
 std::unique_ptr<CReport> MakeReport(ReportKind kind, const ReportContext& context, bool screenPage);

@@ -8,6 +8,7 @@
 #include "database/StringHelpers.h"
 #include "database/WiremapData.h"
 #include "platform/Numbers.h"
+#include "reports/PairDataRules.h"
 #include "reports/TextReport.h"
 
 namespace {
@@ -155,13 +156,11 @@ bool CTextReport::AddPairDataRow(const PairDataRowSpec& spec, std::string& sprea
 
     PairLine cells{};
     bool allPass = true;
-    const double delayLimit = ParseDoubleLoose(m_Cable[rec::CabDlyLmt]);
     for (const CResultRecord& record : *rows) {
         std::string pair, value;
         bool pass = spec.formatter(*this, record, cells, pair, value);
         if (!pair.empty()) {
-            // A delay passes only below its limit, counted in whole tenths of a nanosecond.
-            if (spec.delay) pass = std::trunc(delayLimit * 10) > std::trunc(ParseDoubleLoose(value) * 10);
+            if (spec.delay) pass = DelayPasses(record[rec::ResResult], m_Cable[rec::CabDlyLmt], value);
             for (std::size_t k = 0; k < kPairs; ++k)
                 if (pair == GetPairName(static_cast<int>(k))) {
                     cells[k].passed = pass ? 1 : 0;
@@ -178,24 +177,10 @@ bool CTextReport::AddPairDataRow(const PairDataRowSpec& spec, std::string& sprea
     row.push_back(limit.empty() ? Label(ids::kNotAvailable) : limit);
     row.push_back(ResultText(allPass ? "P" : "F"));
 
-    // On a tie the later pair is both the largest and the smallest.
-    std::optional<std::size_t> largest, smallest;
-    double high = 0.0, low = 0.0;
-    for (std::size_t k = 0; k < kPairs; ++k) {
-        if (cells[k].value.empty()) continue;
-        const double v = ParseDoubleLoose(cells[k].value);
-        if (!smallest || v <= low) smallest = k, low = v;
-        if (!largest || v >= high) largest = k, high = v;
-    }
     spread.clear();
-    if (largest) {
-        const double d = high - low;
-        const std::string& ns = Label(ids::kUnitNs);
-        spread = FormatFixed(d, 1) + ns;
-        if (d > 0.0)
-            spread += " (" + Label(ids::kBriefHeadingPair) + " " + GetPairName(static_cast<int>(*largest)) + " " +
-                      Label(ids::kPairDataSpreadTo) + " " + GetPairName(static_cast<int>(*smallest)) + ")";
-    }
+    if (const std::optional<PairSpread> found = FindPairSpread(cells))
+        spread = SpreadText(*found, {Label(ids::kUnitNs), Label(ids::kBriefHeadingPair), Label(ids::kPairDataSpreadTo)},
+                            GetPairName(found->largest), GetPairName(found->smallest));
     return true;
 }
 

@@ -101,7 +101,7 @@ TEST_F(GridLoad, LengthShowsMetresOrFeetFromTheOneDecimalMetres)
     EXPECT_EQ(GridLengthText(10.04, UNITS_FEET), "32.81 ft");
 }
 
-TEST_F(GridLoad, OnlyExactOneLetterResultsHaveTheirOwnPictures)
+TEST_F(GridLoad, TheFourLettersAndTheTestersWordsHaveTheirOwnPictures)
 {
     struct Case {
         const char* result;
@@ -109,8 +109,9 @@ TEST_F(GridLoad, OnlyExactOneLetterResultsHaveTheirOwnPictures)
     };
     const Case cases[] = {{"P", grid_picture::kPass},          {"F", grid_picture::kFail},
                           {"p", grid_picture::kMarginalPass},  {"f", grid_picture::kMarginalFail},
-                          {"PASS", grid_picture::kOther},      {"", grid_picture::kOther},
-                          {"X", grid_picture::kOther}};
+                          {"PASS", grid_picture::kPass},       {"Fail", grid_picture::kFail},
+                          {"PASSED", grid_picture::kOther},    {"", grid_picture::kOther},
+                          {"X", grid_picture::kOther},         {"P ", grid_picture::kOther}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         EXPECT_EQ(PictureCodeForResult(c.result), c.code);

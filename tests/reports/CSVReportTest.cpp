@@ -496,6 +496,29 @@ TEST_F(CsvExportTest, TheSkewFailsWithoutALimitAndAWiremapAloneIsExported)
     EXPECT_EQ(w[kWiremap + 1], "123345678S");
 }
 
+// A TORVIK PRO cable has no skew limit, only the "not available" text: its skew passes, as the
+// detailed report judges it, and the limit cell says so. Its test's result, stored as the
+// tester's word by an older import, is exported as the letter.
+TEST_F(CsvExportTest, TheSkewPassesUnderANotAvailableLimitAndAResultWordIsExportedAsItsLetter)
+{
+    CCableRecord cable{};
+    ASSERT_TRUE(doc.GetCableTable().ReadRecord(cable, tCable));
+    cable[rec::CabSkewLimit] = theGlobals.String(ids::kNotAvailable);
+    ASSERT_EQ(doc.SaveCable(cable, tCable), tCable);
+    CTestRecord test = TTest("D2", "D:");
+    test[rec::TestResult] = "PASS";
+    const std::string delay = AddTest(test, "", "",
+                                      {{ids::kSubTestDelay, "PASS",
+                                        {ResultsRow("P", {"7,8", "520", "555"}), ResultsRow("P", {"3,6", "509", "555"})}}});
+    MakeCurrent(jobKey);
+    ScopeTests({delay});
+    const std::vector<std::string> row = RowOf(Export(), "D2");
+    EXPECT_EQ(row[0], "P");
+    EXPECT_EQ(row[kSkew], "P");
+    EXPECT_EQ(row[kSkew + 1], theGlobals.String(ids::kNotAvailable));
+    EXPECT_EQ(row[kSkew + 4], "11.0 <482>");
+}
+
 TEST(CsvSlotsTest, PairAndCombinationSlots)
 {
     struct Case {

@@ -11,6 +11,7 @@
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "reports/TestSheetPages.h"
 #include "support/RecordingCanvas.h"
 #include "support/ReportFolder.h"
 
@@ -89,10 +90,12 @@ protected:
         return AddTest(TestRow(jobKey, "P" + std::to_string(++made), "AU", codes, "P", cable), "", "", subTests);
     }
 
-    static std::vector<CResultRecord> Delays(const std::vector<std::pair<std::string, std::string>>& pairValues)
+    // Delay rows of `flag`, the tester's verdict of each pair.
+    static std::vector<CResultRecord> Delays(const std::vector<std::pair<std::string, std::string>>& pairValues,
+                                             const std::string& flag = "P")
     {
         std::vector<CResultRecord> rows;
-        for (const auto& [pair, value] : pairValues) rows.push_back(ResultsRow("P", {pair, value, "555"}));
+        for (const auto& [pair, value] : pairValues) rows.push_back(ResultsRow(flag, {pair, value, "555"}));
         return rows;
     }
 
@@ -297,10 +300,11 @@ TEST_F(DetailedSectionsTest, PairDataOfLengthAndDelayIsThreeRowsAndTenLinesHigh)
     EXPECT_EQ(Lines(Rgb{200, 200, 200}).size(), 3u);
 }
 
-TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheLimitAboveTheDelayInTenths)
+TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheTestersFlagElseTheLimitAboveTheDelayInTenths)
 {
     struct Case {
         const char* name;
+        std::string flag;  // of every delay row
         std::string delayLimit;
         std::string skewLimit;
         std::vector<std::pair<std::string, std::string>> delays;
@@ -308,19 +312,23 @@ TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheLimitAboveTheDelayInTenths
         bool skewFailed;
     };
     const Case cases[] = {
-        {"EqualToTheLimitFails", "510", "50", {{"12", "500"}, {"36", "510"}, {"45", "509.9"}, {"78", "505"}},
-         {false, true, false, false}, false},
-        {"NoDelayLimitFailsEveryDelay", "", "50", {{"12", "500"}, {"36", "510"}, {"45", "505"}, {"78", "505"}},
-         {true, true, true, true}, false},
-        {"SkewAtItsLimitFails", "555", "10", {{"12", "500"}, {"36", "510"}, {"45", "505"}, {"78", "505"}},
+        {"EqualToTheLimitPassedByTheTesterPasses", "P", "510", "50",
+         {{"12", "500"}, {"36", "510"}, {"45", "509.9"}, {"78", "505"}}, {false, false, false, false}, false},
+        {"FailedByTheTesterFailsBelowTheLimit", "F", "510", "50",
+         {{"12", "500"}, {"36", "510"}, {"45", "505"}, {"78", "505"}}, {true, true, true, true}, false},
+        {"WithoutAFlagEqualToTheLimitFails", "X", "510", "50",
+         {{"12", "500"}, {"36", "510"}, {"45", "509.9"}, {"78", "505"}}, {false, true, false, false}, false},
+        {"WithoutAFlagOrALimitEveryDelayFails", "", "", "50",
+         {{"12", "500"}, {"36", "510"}, {"45", "505"}, {"78", "505"}}, {true, true, true, true}, false},
+        {"SkewAtItsLimitFails", "P", "555", "10", {{"12", "500"}, {"36", "510"}, {"45", "505"}, {"78", "505"}},
          {false, false, false, false}, true},
-        {"SkewWithoutLimitPasses", "555", S(ids::kNotAvailable),
+        {"SkewWithoutLimitPasses", "P", "555", S(ids::kNotAvailable),
          {{"12", "400"}, {"36", "510"}, {"45", "505"}, {"78", "505"}}, {false, false, false, false}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string cable = Cable({"12", "36", "45", "78"}, c.delayLimit, c.skewLimit);
-        Load(PairTest(cable, "D:", {{ids::kSubTestDelay, "P", Delays(c.delays)}}));
+        Load(PairTest(cable, "D:", {{ids::kSubTestDelay, "P", Delays(c.delays, c.flag)}}));
         EXPECT_GT(CDetailedReport::DrawPairData(canvas, *report), 0);
         bool anyFailed = false;
         for (std::size_t k = 0; k < 4; ++k) {
@@ -337,6 +345,49 @@ TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheLimitAboveTheDelayInTenths
         EXPECT_EQ(verdicts[0].text, S(anyFailed ? ids::kTestFail : ids::kTestPass));
         EXPECT_EQ(verdicts[1].text, S(c.skewFailed ? ids::kTestFail : ids::kTestPass));
         EXPECT_EQ(verdicts[1].textColor, c.skewFailed ? kRed : kBlack);
+    }
+}
+
+// The tester's verdict of a delay, stored as a letter or as its word, below, at and above the
+// cable's limit of 555 ns: the test sheet's tab, the brief report's row and the detailed
+// report's pair-data row all give that one verdict.
+TEST_F(DetailedSectionsTest, OneVerdictPerDelayInTheSheetTheBriefAndTheDetailedReport)
+{
+    struct Case {
+        const char* name;
+        const char* stored;  // the test's, the sub-test's and every row's result
+        const char* delay;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"PassBelow", "P", "500", true},         {"PassAt", "P", "555.0", true},
+        {"PassAbove", "P", "600", true},         {"MarginalPassAt", "p", "555", true},
+        {"FailAt", "F", "555", false},           {"MarginalFailBelow", "f", "500", false},
+        {"WordPassAt", "PASS", "555.0", true},   {"WordFailAbove", "FAIL", "600", false},
+        {"LowerCaseWordFailBelow", "fail", "500", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cable = Cable({"12", "36", "45", "78"}, "555", "50");
+        std::vector<CResultRecord> rows;
+        for (const char* pair : {"12", "36", "45", "78"}) rows.push_back(ResultsRow(c.stored, {pair, c.delay, "555"}));
+        Load(AddTest(TestRow(jobKey, "V" + std::to_string(++made), "AU", "D:", c.stored, cable), "", "",
+                     {{ids::kSubTestDelay, c.stored, rows}}));
+
+        EXPECT_EQ(IsMeasurementPassed(report->m_Whole, "D"), c.passes);
+
+        SubTestSummary brief;
+        ASSERT_TRUE(report->GetSubTestSummary("D", brief, false));
+        EXPECT_EQ(brief.failed, c.passes ? 0 : 1);
+
+        EXPECT_GT(CDetailedReport::DrawPairData(canvas, *report), 0);
+        std::vector<Call> verdicts;
+        for (const Call& call : canvas.Of(Kind::Text))
+            if (call.text == S(ids::kTestPass) || call.text == S(ids::kTestFail)) verdicts.push_back(call);
+        ASSERT_FALSE(verdicts.empty());
+        EXPECT_EQ(verdicts[0].text, S(c.passes ? ids::kTestPass : ids::kTestFail));
+        const Call& cell = Text(std::string(c.delay) + S(ids::kUnitNs));
+        EXPECT_EQ(cell.textColor, c.passes ? kBlack : kRed);
     }
 }
 

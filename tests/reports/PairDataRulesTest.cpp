@@ -6,19 +6,25 @@
 
 namespace {
 
-TEST(PairDataRules, ADelayPassesOnlyBelowItsLimitInWholeTenths)
+TEST(PairDataRules, ADelayKeepsTheTestersVerdictAndIsJudgedInWholeTenthsOnlyWithoutOne)
 {
     struct Case {
+        const char* flag;
         const char* limit;
         const char* value;
         bool passes;
     };
     const Case cases[] = {
-        {"555", "554.9ns", true},  {"555", "555ns", false},    {"555", "555.09", false},  // 5550 > 5550 is false
-        {"555.1", "555.09", true}, {"", "1", false},           {"", "0", false},  // no limit: every delay fails
-        {"555", "<1", true},       {"N/A", "1", false},
+        // The tester's flag holds below, at and above the limit.
+        {"P", "555.0", "555.0", true}, {"p", "555", "555", true},     {"F", "555", "554", false},
+        {"f", "555", "600", false},    {"PASS", "555", "555", true},  {"fail", "555", "1", false},
+        // No flag: only a limit above the value, in truncated tenths, passes.
+        {"X", "555", "554.9ns", true}, {"", "555", "555ns", false},   {"X", "555", "555.09", false},
+        {"X", "555.1", "555.09", true}, {"X", "", "1", false},        {"X", "", "0", false},
+        {"X", "555", "<1", true},      {"X", "N/A", "1", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(DelayPasses(c.limit, c.value), c.passes) << c.limit << " " << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(DelayPasses(c.flag, c.limit, c.value), c.passes) << c.flag << " " << c.limit << " " << c.value;
 }
 
 TEST(PairDataRules, TheSkewPassesBelowItsLimitOrWithoutOne)

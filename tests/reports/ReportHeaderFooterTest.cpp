@@ -51,6 +51,12 @@ TEST_F(ReportHeaderFooterTest, EachChoicePrintsItsFieldAndOnlyItsOwnCustomText)
         bool logo = false;
     };
     const Row rows[] = {
+        // Stored as keys of no language: a switch of the language keeps them.
+        {"PageNumber", "", 5, "5"},
+        {"Page", "", 6, "6"},
+        {"CustomText", "Riverside", 1, "Riverside"},
+        {"Logo", "ignored", 1, "", true},
+        // Settings of the older form hold the display text of the language then chosen.
         {"Page Number", "", 1, "1"},
         {"Page Number", "", 2, "2"},
         {"Page No.", "", 3, "3"},
@@ -60,9 +66,10 @@ TEST_F(ReportHeaderFooterTest, EachChoicePrintsItsFieldAndOnlyItsOwnCustomText)
         // A custom text under another choice is ignored.
         {"Page Number", "ignored", 4, "4"},
         {"", "ignored", 1, ""},
-        // The settings were written in another language, or by hand: no part at all.
+        // Another language's text names no choice: no part at all. The start of a text in any
+        // case names the choice it begins, as the dialog reads it.
         {"Seitenzahl", "", 1, ""},
-        {"page number", "", 1, ""},
+        {"page number", "", 1, "1"},
         {"Logo", "ignored", 1, "", true},
     };
     auto report = Printed();

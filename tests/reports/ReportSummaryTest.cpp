@@ -77,8 +77,9 @@ TEST_P(ReportSummaryTest, WorstRowOfEachMeasurement)
          {"<210>", "PASS", "15.85", "", "12", "<  17.07", "+1.2", 0}},
         {"delay", &ReportFolder::autotest, "D", false, UNITS_METERS,
          {"<479>", "PASS", "258", "", "36", "555", "+297.0", 0}},
+        // The spread of the pair delays, as every report gives it, not the skews stored per pair.
         {"skew", &ReportFolder::autotest, "D", true, UNITS_METERS,
-         {"<216>", "PASS", "6", "", "36", "<  50", "+44.0", 0}},
+         {"<216>", "PASS", "3.0", "", "36", "<  50", "+47.0", 0}},
         {"resistance", &ReportFolder::autotest, "R", false, UNITS_METERS,
          {"<209>", "PASS", "8.2", "", "12", "<  25", "+16.8", 0}},
         {"H keeps its first row", &ReportFolder::autotest, "H", false, UNITS_METERS,
@@ -231,7 +232,8 @@ TEST_P(ReportSummaryTest, JobSummaryDrawsFiveColumnsWithLengthsUnderThreeAndTheN
         }
         // The lines of each column, by the column's left edge.
         std::map<int, std::vector<std::string>> columns;
-        const int underline = canvas.Spec(FontRole::Underline).height;
+        // The headings' line and the fifth of it kept under their underline.
+        const int underline = canvas.Spec(FontRole::Underline).height + canvas.Spec(FontRole::Underline).height / 5;
         for (const auto& c : canvas.Of(Kind::Text)) {
             if (c.font != FontRole::Normal || c.text == "<512>") continue;
             const int row = static_cast<int>(columns[c.rect.left].size());
@@ -269,7 +271,8 @@ TEST_P(ReportSummaryTest, JobSummaryDrawsFiveColumnsWithLengthsUnderThreeAndTheN
     report.DrawJobSummary(canvas);
     EXPECT_EQ(canvas.Find("<512>"), nullptr);
     const int bold = canvas.Spec(FontRole::Bold).height, line = canvas.Spec(FontRole::Normal).height;
-    EXPECT_EQ(report.m_rcBody.top, -2 * bold - canvas.Spec(FontRole::Underline).height - 5 * line);
+    const int underline = canvas.Spec(FontRole::Underline).height + canvas.Spec(FontRole::Underline).height / 5;
+    EXPECT_EQ(report.m_rcBody.top, -2 * bold - underline - 5 * line);
 }
 
 // The summaries read the tables and put every one back: tag, filter and row.

@@ -297,7 +297,8 @@ TEST_F(ReportTest, ResultTextOfEachCode)
         int failed;
     };
     const Row rows[] = {{"P", "Pass", 0}, {"p", "Pass*", 0}, {"F", "Fail", 1}, {"f", "Fail*", 1},
-                        {"x", "", 0},     {"", "", 0},       {"PASS", "", 0}, {"F ", "", 0}};
+                        {"x", "", 0},     {"", "", 0},       {"F ", "", 0},   {"PASS", "Pass", 0},
+                        {"pass", "Pass", 0}, {"FAIL", "Fail", 1}, {"Fail", "Fail", 1}, {"FAILED", "", 0}};
     CProbeReport report(Context());
     for (const Row& r : rows) {
         SCOPED_TRACE(r.code);

@@ -13,6 +13,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "reports/TestView.h"
+#include "seams/IProgress.h"
 #include "support/RecordingCanvas.h"
 #include "support/ReportFolder.h"
 
@@ -38,6 +39,8 @@ protected:
                        {{ids::kSubTestLength, "P", {ResultsRow("P", {"12", "90", "90"})}}});
         MakeCurrent(jobKey);
         all = {autotest, crossed, coax, fibreB, fibreFI, unknownType, unfinished, noCable, lost};
+        // Margins set in Page Setup, each under one unit of the page: the body is the whole area.
+        settings.Margins = {1, 1, 1, 1};
     }
 
     // The grid shows these tests, these rows selected; print takes its scope from it.
@@ -219,6 +222,25 @@ TEST_F(SingleLineReportTest, TheJobSummaryIsOnPageOneOnlyWhenAsked)
             if (call.text == S(ids::kSummaryTitle) + ":") pages.push_back(call.page);
         EXPECT_EQ(pages, asked ? std::vector<int>{1} : std::vector<int>{});
     }
+}
+
+TEST_F(SingleLineReportTest, TheProgressBarFollowsTheTestsToTheEnd)
+{
+    struct Bar : CNoProgress {
+        void SetRange(long long, long long upper) override { this->upper = upper; }
+        void SetPos(long long pos) override { positions.push_back(pos); }
+        long long upper = -1;
+        std::vector<long long> positions;
+    } bar;
+    Grid({autotest, crossed, coax});
+    ReportContext context = Context(UNITS_FEET);
+    context.printSettings = &settings;
+    CTestView view(context);
+    info = PrintInfo{};
+    info.m_rectDraw = {0, 0, 1000, -20};  // one line a page
+    EXPECT_EQ(view.PrintPages(canvas, info, &bar), 3u);
+    EXPECT_EQ(bar.upper, 3);
+    EXPECT_EQ(bar.positions, (std::vector<long long>{1, 2, 3}));
 }
 
 TEST_F(SingleLineReportTest, LinesThatNeverFitPrintOneAPageAndTheRunEnds)

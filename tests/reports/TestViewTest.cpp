@@ -25,7 +25,10 @@ struct PageLog {
     IntRect bodyAtTop;   // the body as the first page top found it
     IntRect bodyAtBody;  // and as the first body found it
     int line = 0;        // the normal font's height: one header or footer band
+    bool leaveRule = false;  // each body ends with a grey rule's pen, grey text and a bold font
 };
+
+constexpr Rgb kRuleGrey{200, 200, 200};
 
 // Ends printing on `lastPage` (0: never).
 class CCountingReport : public CReport {
@@ -41,10 +44,15 @@ public:
         m_log.tops.push_back(m_pInfo->m_nCurPage);
     }
     void DrawFirstPage(IReportCanvas&) override { m_log.firstPages.push_back(m_pInfo->m_nCurPage); }
-    void DrawBody(IReportCanvas&) override
+    void DrawBody(IReportCanvas& dc) override
     {
         if (m_log.bodies == 0) m_log.bodyAtBody = m_rcBody;
         ++m_log.bodies;
+        if (m_log.leaveRule) {
+            dc.SelectPen(PenSpec{kRuleGrey, 1});
+            dc.SetTextColor(kRuleGrey);
+            dc.SelectFont(FontRole::Bold);
+        }
         if (m_pInfo->m_nCurPage == m_lastPage) m_pInfo->m_bContinuePrinting = false;
     }
     StringId GetTitleId() const override { return ids::kReportTitleSingleLine; }
@@ -125,6 +133,33 @@ TEST_F(TestViewTest, PrintingStopsOnThePageWhereTheReportClearsTheFlag)
     }
 }
 
+TEST_F(TestViewTest, EachPageBeginsBlackInTheNormalFontWhateverThePrintOrPageBeforeLeft)
+{
+    PrintSettings settings;
+    settings.CenterHeader = "CustomText";
+    settings.CenterHeaderText = "HEAD";
+    context.printSettings = &settings;
+    log.leaveRule = true;
+    CTestView view = CountingView(2);
+    // A print before this one ended on a rule.
+    canvas.SetTextColor(kRuleGrey);
+    canvas.SelectPen(PenSpec{kRuleGrey, 1});
+    canvas.SelectFont(FontRole::Bold);
+    EXPECT_EQ(view.PrintPages(canvas, info), 2u);
+    const std::vector<CRecordingCanvas::Call> heads = [&] {
+        std::vector<CRecordingCanvas::Call> found;
+        for (const CRecordingCanvas::Call& call : canvas.Of(CRecordingCanvas::Kind::Text))
+            if (call.text == "HEAD") found.push_back(call);
+        return found;
+    }();
+    ASSERT_EQ(heads.size(), 2u);
+    for (const CRecordingCanvas::Call& head : heads) {
+        SCOPED_TRACE(head.page);
+        EXPECT_EQ(head.textColor, kBlack);
+        EXPECT_EQ(head.font, FontRole::Normal);
+    }
+}
+
 TEST_F(TestViewTest, AReportThatNeverClearsTheFlagEndsAtTheLastPageNumber)
 {
     CTestView view = CountingView(0);
@@ -158,6 +193,9 @@ TEST_F(TestViewTest, MarginsShrinkTheBodyByATenthInEitherUnit)
         {UNITS_FEET, {1000, 1000, 1000, 1000}, {100, -100, 750, -1000}},
         {UNITS_METERS, {2540, 2540, 2540, 2540}, {254, -254, 596, -846}},
         {UNITS_FEET, {500, 1500, 2500, 3500}, {50, -150, 600, -750}},  // each side its own
+        // Never set in Page Setup: 10 mm off every edge of the printable area.
+        {UNITS_FEET, {}, {39, -39, 811, -1061}},
+        {UNITS_METERS, {}, {100, -100, 750, -1000}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.units);

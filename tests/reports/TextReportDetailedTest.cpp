@@ -125,7 +125,7 @@ TEST_F(DetailedTextTest, TheSplitPairNoteNamesTheCountsTwoPairsCentred)
 
 // --- the pair data ---------------------------------------------------------------------------------
 
-TEST_F(DetailedTextTest, TheDelayLineFailsAtItsLimitAndItsNoteGivesTheSpreadOfThePairsMeasured)
+TEST_F(DetailedTextTest, TheDelayLineKeepsTheTestersVerdictAtItsLimitAndItsNoteGivesTheSpreadOfThePairsMeasured)
 {
     struct Case {
         const char* name;
@@ -148,12 +148,12 @@ TEST_F(DetailedTextTest, TheDelayLineFailsAtItsLimitAndItsNoteGivesTheSpreadOfTh
          "|12(<528>)|36(<528>)|45(<528>)|78(<528>)",
          "<479>|255<482>|255<482>|255<482>|255<482>|< 555<482>|<135>",
          "<216>|0.0<482>"},
-        // The rows say passed; the cable's limit of 555 ns says otherwise.
+        // The rows say passed at the cable's limit of 555 ns: the tester's verdict holds.
         {"at the limit",
          copperCable,
          {{"12", "555"}, {"36", "300"}},
          "|12(<528>)|36(<528>)|45(<528>)|78(<528>)",
-         "<479>|555<482>|300<482>|< 555<482>|<134>",
+         "<479>|555<482>|300<482>|< 555<482>|<135>",
          "<216>|255.0<482> (<415> 12 <487> 36)"},
     };
     int n = 0;

@@ -105,6 +105,13 @@ void CRecordingCanvas::DrawImage(const CanvasImage& image, const IntRect& rect)
     calls.push_back(c);
 }
 
+void CRecordingCanvas::ResetState()
+{
+    m_selected = FontRole::Normal;
+    m_text = kBlack;
+    m_pen = PenSpec{};
+}
+
 bool CRecordingCanvas::NewPage()
 {
     ++page;

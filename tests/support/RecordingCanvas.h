@@ -50,12 +50,18 @@ public:
     Rgb SetTextColor(Rgb color) override;
     PenSpec SelectPen(const PenSpec& pen) override;
     void DrawText(const IntRect& rect, std::string_view text, TextAlign align) override;
+    // Recorded as a text: the recorder's metrics know no widths.
+    void DrawCellText(const IntRect& rect, std::string_view text, TextAlign align) override
+    {
+        DrawText(rect, text, align);
+    }
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void FillRect(const IntRect& rect, Rgb color) override;
     void Ellipse(const IntRect& rect) override;
     std::optional<CanvasImage> LoadImage(const std::string& path) override;
     void DrawImage(const CanvasImage& image, const IntRect& rect) override;
     bool NewPage() override;
+    void ResetState() override;
 
 private:
     Call Made(Kind kind, const IntRect& rect) const;

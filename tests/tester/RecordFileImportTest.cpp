@@ -155,9 +155,10 @@ TEST_F(RecordFileImport, ReadsEachFamilyIntoTheChosenJobAndSkipsWhatItCannotRead
     struct Expected {
         const char *from, *to, *date, *time, *serial, *testerType, *company, *result, *model;
     };
-    // The TORVIK PRO's serial number stays empty: no tester was asked for it.
+    // The TORVIK PRO's serial number stays empty: no tester was asked for it. Its result line's
+    // "PASS" is stored as the live upload stores it.
     const Expected expected[] = {
-        {"A1", "Patch 7", "20050818", "10:15", "", "L", "ACME, Inc", "PASS", "TORVIK PRO"},
+        {"A1", "Patch 7", "20050818", "10:15", "", "L", "ACME, Inc", "P", "TORVIK PRO"},
         {"B1", "Riser 2", "20240305", "14:22:05", "QX-0099", "C", "Widgets", "P", "QX2731"},
     };
     for (const Expected& e : expected) {

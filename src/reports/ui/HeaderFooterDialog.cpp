@@ -83,13 +83,10 @@ void CHeaderFooterDialog::OnInitDialog()
     for (std::size_t i = 0; i < kHeaderFooterPartCount; ++i) {
         const HeaderFooterField& field = kHeaderFooterFields[i];
         m_lists[i]->addItems(choices);
-        // The first entry that begins with the stored text, in any letter case; a text of
-        // another language begins none, and the list is left without a choice.
-        const QString stored = QString::fromStdString(m_pSettings->*field.choice);
-        int chosen = stored.isEmpty() ? 0 : -1;
-        for (int entry = 1; entry < choices.size() && chosen < 0; ++entry)
-            if (choices[entry].startsWith(stored, Qt::CaseInsensitive)) chosen = entry;
-        m_lists[i]->setCurrentIndex(chosen);
+        // A text of another language names no choice: the list is left without one.
+        m_lists[i]->setCurrentIndex(HeaderFooterChoiceOf(m_pSettings->*field.choice, [](StringId id) {
+            return id == 0 ? std::string() : theGlobals.String(id);
+        }));
         m_edits[i]->setText(QString::fromStdString(m_pSettings->*field.text));
     }
     m_logo->setText(QString::fromStdString(m_pSettings->LogoFilename));
@@ -129,7 +126,8 @@ void CHeaderFooterDialog::OnOK()
         const HeaderFooterField& field = kHeaderFooterFields[i];
         m_pSettings->*field.text = m_edits[i]->text().toStdString();
         // No choice stores an empty text.
-        m_pSettings->*field.choice = m_lists[i]->currentIndex() < 0 ? std::string() : m_lists[i]->currentText().toStdString();
+        const int entry = m_lists[i]->currentIndex();
+        m_pSettings->*field.choice = entry < 0 ? std::string() : std::string(kHeaderFooterChoiceKeys[static_cast<std::size_t>(entry)]);
     }
     m_pSettings->LogoFilename = m_logo->text().toStdString();
 }

@@ -27,6 +27,8 @@ constexpr std::uint32_t kPaperGroup = 1073;
 constexpr std::uint32_t kPaperLabel = 1089;
 constexpr std::uint32_t kOrientationGroup = 1072;
 constexpr std::uint32_t kMarginsInches = 1075;
+// The entry of printing to a PDF file, named as the CUPS queue of that kind usually is.
+constexpr const char* kPdfPrinter = "PDF";
 constexpr std::uint32_t kMarginsMillimetres = 1076;
 constexpr std::array<std::uint32_t, 4> kMarginLabels{1102, 1104, 1103, 1105};  // left, top, right, bottom
 constexpr std::array<const char*, 4> kMarginEnglish{"&Left:", "&Top:", "&Right:", "&Bottom:"};
@@ -119,10 +121,13 @@ bool CPageSetupDialogWT::LoadSettings(const PrintSettings& settings, int units)
     {
         const QSignalBlocker quiet(m_printers);
         m_printers->clear();
-        const QStringList names = QPrinterInfo::availablePrinterNames();
+        // The queues CUPS knows, and the PDF file every system can print to.
+        QStringList names = QPrinterInfo::availablePrinterNames();
+        if (!names.contains(kPdfPrinter)) names << kPdfPrinter;
         m_printers->addItems(names);
         const QString device = QString::fromStdString(settings.PrinterDevice);
-        const QString chosen = names.contains(device) ? device : QPrinterInfo::defaultPrinterName();
+        const QString system = QPrinterInfo::defaultPrinterName();
+        const QString chosen = names.contains(device) ? device : system.isEmpty() ? QString(kPdfPrinter) : system;
         m_printers->setCurrentIndex(static_cast<int>(names.indexOf(chosen)));
         m_printers->setEnabled(!names.isEmpty());
     }

@@ -2,6 +2,10 @@
 
 #include <QPrinter>
 
+#include <filesystem>
+#include <system_error>
+
+#include "reports/PrintFileName.h"
 #include "reports/TestView.h"
 #include "reports/ui/PreviewDialog.h"
 #include "reports/ui/PreviewPages.h"
@@ -32,6 +36,13 @@ void CPrintRunner::AddCommands(CCommandTable& table)
 
 PrintDialogAnswer CPrintRunner::RunPrintDialog(bool selection)
 {
+    if (QPrinter* printer = m_services.printer; printer && !printer->outputFileName().isEmpty()) {
+        const std::string next = NextPrintFileName(printer->outputFileName().toStdString(), [](const std::string& f) {
+            std::error_code ignored;
+            return std::filesystem::exists(f, ignored);
+        });
+        printer->setOutputFileName(QString::fromStdString(next));
+    }
     CTessaraPrintDialog dialog(m_services.printer, selection, m_services.texts ? m_services.texts() : nullptr,
                                m_pOwner);
     if (dialog.exec() != QDialog::Accepted) return {};

@@ -5,6 +5,8 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "database/StringHelpers.h"
 #include "reports/TestView.h"
@@ -25,5 +27,11 @@ unsigned PrintTestView(CTestView& view, QPrinter& printer, int units, IProgress*
     const unsigned pages = view.PrintPages(canvas, info, progress, &cancelled);
     if (cancelled && !preview) printer.abort();
     painter.end();
+    // A file cut short by Cancel would pass for the whole report: none is left.
+    const QString file = printer.outputFileName();
+    if (cancelled && !preview && !file.isEmpty()) {
+        std::error_code ignored;
+        std::filesystem::remove(file.toStdString(), ignored);
+    }
     return pages;
 }

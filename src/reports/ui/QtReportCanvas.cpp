@@ -114,7 +114,24 @@ void CQtReportCanvas::ApplyPen()
 
 void CQtReportCanvas::DrawText(const IntRect& rect, std::string_view text, TextAlign align)
 {
-    const QFont& font = Font();
+    DrawLines(Font(), rect, text, align);
+}
+
+void CQtReportCanvas::DrawCellText(const IntRect& rect, std::string_view text, TextAlign align)
+{
+    QFont font = Font();
+    const double room = Device(rect).width();
+    const double width = QFontMetricsF(font, m_painter.device()).horizontalAdvance(QString::fromUtf8(text.data(),
+                                                                                                      static_cast<qsizetype>(text.size())));
+    // Scaled by the ratio, then a little more: advances do not shrink exactly in proportion.
+    if (width > room && room > 0 && font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * room / width * 0.97);
+    }
+    DrawLines(font, rect, text, align);
+}
+
+void CQtReportCanvas::DrawLines(const QFont& font, const IntRect& rect, std::string_view text, TextAlign align)
+{
     const QFontMetricsF metrics(font, m_painter.device());
     m_painter.setFont(font);
     m_painter.setPen(ToColor(m_text));
@@ -172,6 +189,20 @@ void CQtReportCanvas::DrawImage(const CanvasImage& image, const IntRect& rect)
     const QRectF device = Device(rect);
     const IntRect dest{qRound(device.left()), qRound(device.top()), qRound(device.right()), qRound(device.bottom())};
     CDib::DrawBitmap(m_painter, picture, &dest, nullptr);
+}
+
+void CQtReportCanvas::ResetState()
+{
+    m_selected = FontRole::Normal;
+    m_text = kBlack;
+    m_pen = PenSpec{};
+    // The painter too, so that nothing a device keeps between pages (a PDF page's graphics
+    // state) is taken for the state in force.
+    m_painter.setOpacity(1.0);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setPen(QPen(Qt::black));
+    m_painter.setFont(Font());
 }
 
 bool CQtReportCanvas::NewPage()

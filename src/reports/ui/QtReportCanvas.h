@@ -27,18 +27,21 @@ public:
     Rgb SetTextColor(Rgb color) override;
     PenSpec SelectPen(const PenSpec& pen) override;
     void DrawText(const IntRect& rect, std::string_view text, TextAlign align) override;
+    void DrawCellText(const IntRect& rect, std::string_view text, TextAlign align) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void FillRect(const IntRect& rect, Rgb color) override;
     void Ellipse(const IntRect& rect) override;
     std::optional<CanvasImage> LoadImage(const std::string& path) override;
     void DrawImage(const CanvasImage& image, const IntRect& rect) override;
     bool NewPage() override;
+    void ResetState() override;
 
 private:
     QPointF Device(double x, double y) const;
     QRectF Device(const IntRect& rect) const;
     const QFont& Font() const { return m_fonts[static_cast<std::size_t>(m_selected)]; }
     void ApplyPen();
+    void DrawLines(const QFont& font, const IntRect& rect, std::string_view text, TextAlign align);
 
     QPainter& m_painter;
     double m_sx;  // device pixels per logical unit

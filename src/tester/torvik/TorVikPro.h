@@ -76,6 +76,8 @@ public:
                                 ParsedTest& out);
     static int ParsePairValueLine(const torvik::Fields& f, const torvik::LineSpec& line,
                                   const torvik::ParseContext& ctx, ParsedTest& out);
+    static int ParseDelayLine(const torvik::Fields& f, const torvik::LineSpec& line, const torvik::ParseContext& ctx,
+                              ParsedTest& out);
     static int ParseNextLine(const torvik::Fields& f, const torvik::LineSpec& line, const torvik::ParseContext& ctx,
                              ParsedTest& out);
     static int ParseAcrLine(const torvik::Fields& f, const torvik::LineSpec& line, const torvik::ParseContext& ctx,

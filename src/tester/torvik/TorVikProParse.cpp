@@ -29,7 +29,7 @@ const LineSpec kLines[] = {
     {7, Split::Commas, &CTorVikPro::ParseAcrLine, ids::kLabelAcr, "AC"},
     {8, Split::Parentheses, &CTorVikPro::ParsePairValueLine, ids::kLabelReturnLoss, "RL"},
     {9, Split::Commas, &CTorVikPro::ParsePairValueLine, ids::kLabelImpedance, "IM"},
-    {10, Split::Commas, &CTorVikPro::ParsePairValueLine, ids::kLabelDelay, "D"},
+    {10, Split::Commas, &CTorVikPro::ParseDelayLine, ids::kLabelDelay, "D"},
     {11, Split::Commas, &CTorVikPro::ParseNoiseLine, ids::kLabelNoise, "V"},
     {12, Split::CableLine, &CTorVikPro::ParseCableLine, 0, ""},
     {20, Split::Quotes, &CTorVikPro::ParseFiberLine, ids::kLabelFiberAutotest, "B"},
@@ -204,6 +204,35 @@ int CTorVikPro::ParsePairValueLine(const Fields& f, const LineSpec& line, const 
     if (torvik::IsUntested(f)) return 0;
     if (f.size() != 7 || f[6].size() != 5) return 1;
     return torvik::RecordValues(f, {5, 3, 2, 1, 4}, f[6], line, ctx, out);
+}
+
+int CTorVikPro::ParseDelayLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
+{
+    if (torvik::IsUntested(f)) return 0;
+    if (f.size() != 7 || f[6].size() != 5) return 1;
+    // Fields 1 to 4 are the pair delays and field 5 the cable's skew. Each pair's row carries
+    // its delay and, as the other road stores it, its skew: how far it lies above the shortest
+    // measured delay. Without the tester's skew the rows carry the delay alone.
+    static constexpr std::size_t kPairFields[] = {3, 2, 1, 4};
+    const bool skewMeasured = f[5] != "X";
+    double shortest = 0.0;
+    bool any = false;
+    for (std::size_t k : kPairFields) {
+        if (f[k] == "X") continue;
+        const double delay = ParseDoubleLoose(f[k]);
+        shortest = any ? std::min(shortest, delay) : delay;
+        any = true;
+    }
+    if (!any) return 1;
+    const std::string label = torvik::LabelText(ctx, line.label);
+    for (std::size_t k : kPairFields) {
+        if (f[k] == "X") continue;
+        const std::string skew = skewMeasured ? "," + FormatFixed(ParseDoubleLoose(f[k]) - shortest, 1) : "";
+        out.resultItems.push_back(label + ":" + f[k] + skew + ":" + f[6][k - 1]);
+    }
+    out.subTestItems.push_back(label + ":" + f[0]);
+    out.test[test_el::kTests] += std::string(line.code) + ":";
+    return 0;
 }
 
 int CTorVikPro::ParseNextLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)

@@ -6,6 +6,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/FromToKey.h"
 #include "database/StringHelpers.h"
+#include "database/Verdict.h"
 #include "tester/IUploadDocument.h"
 #include "tester/torvik/TorVikPro.h"
 
@@ -66,7 +67,8 @@ int CTorVikPro::ParseRecordLine(const std::string& lineIn, int n)
     case 7: {
         std::vector<std::string> f;
         SplitString(f, line, ',');
-        if (f.size() == 2) m_Test[test_el::kResult] = f[0];
+        // Stored as the live upload stores it, "P" or "F", whatever word the file uses.
+        if (f.size() == 2) m_Test[test_el::kResult] = VerdictLetterOf(f[0]);
         return ParseLine(line, 0, NewParseContext(), m_Parsed);
     }
     default:

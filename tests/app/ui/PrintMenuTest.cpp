@@ -166,7 +166,7 @@ TEST_F(PrintMenuTest, HeaderAndFooterFromTheMenu)
         });
         Choose(cmd::kHeaderFooter);
         EXPECT_EQ(shown, logo);
-        EXPECT_EQ(print.LeftHeader, ok ? "Page Number" : "");
+        EXPECT_EQ(print.LeftHeader, ok ? "Page" : "");  // the key of no language
         EXPECT_EQ(print.RightFooter, ok ? "Logo" : "");
         EXPECT_EQ(print.LogoFilename, ok ? logo : m_tmp.Path("former.bmp"));
     }

@@ -63,10 +63,14 @@ TEST_F(HeaderFooterDialogTest, StoredChoicesSelectTheirEntryOrNone)
     };
     const Row rows[] = {
         {"", 0, ""},
-        {"Date", 4, "Date"},
-        // The first entry beginning with the stored text, in any case.
+        // Keys of no language, as OK stores them.
+        {"DateTime", 5, "DateTime"},
+        {"PageNumber", 3, "PageNumber"},
+        {"CustomText", 6, "CustomText"},
+        // Older settings hold display texts: the first entry beginning with it, in any case.
+        {"Date and Time", 5, "DateTime"},
         {"date", 4, "Date"},
-        {"PAGE", 2, "Page Number"},
+        {"PAGE", 2, "Page"},
         // Written in another language: no entry, and OK stores nothing.
         {"Seitenzahl", -1, ""},
     };
@@ -100,7 +104,7 @@ TEST_F(HeaderFooterDialogTest, OkStoresEveryPartAndCancelNothing)
             EXPECT_EQ(settings, before);
             continue;
         }
-        const char* stored[] = {"Company", "Page Number", "Page No.", "Date", "Date and Time", "Custom Text"};
+        const char* stored[] = {"Company", "Page", "PageNumber", "Date", "DateTime", "CustomText"};
         for (std::size_t i = 0; i < kHeaderFooterPartCount; ++i) {
             EXPECT_EQ(settings.*kHeaderFooterFields[i].choice, stored[i]) << i;
             EXPECT_EQ(settings.*kHeaderFooterFields[i].text, "%s new " + std::to_string(i)) << i;

@@ -51,4 +51,24 @@ TEST(PageSetupDialogTest, MarginsShowInTheUnitOfTheLengthsAndReadBackUnchanged)
     }
 }
 
+TEST(PageSetupDialogTest, ThePrinterListHoldsThePdfPrinterAtLeastAndKeepsTheStoredChoice)
+{
+    EnsureQtApp();
+    for (const char* stored : {"", "PDF"}) {
+        SCOPED_TRACE(stored);
+        PrintSettings settings;
+        settings.PrinterDevice = stored;
+        CPageSetupDialogWT dialog(nullptr);
+        ASSERT_TRUE(dialog.LoadSettings(settings, UNITS_METERS));
+        auto* list = static_cast<QComboBox*>(dialog.Control(CPageSetupDialogWT::kPrinterList));
+        EXPECT_GE(list->findText("PDF"), 0);
+        EXPECT_TRUE(list->isEnabled());
+        if (*stored) EXPECT_EQ(list->currentText(), stored);
+        EXPECT_GE(list->currentIndex(), 0);
+        PrintSettings back = settings;
+        dialog.ReadBack(back);
+        EXPECT_EQ(back.PrinterDevice, list->currentText().toStdString());
+    }
+}
+
 }  // namespace

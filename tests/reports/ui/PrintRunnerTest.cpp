@@ -581,15 +581,15 @@ TEST_F(PrintRunnerTest, PreviewClosesTheDialogAndItsOwnPrintGivesTheDirectPrints
     EXPECT_EQ(previewPages, 1);  // the view mode goes back into "PreviewPages"
 }
 
-TEST_F(PrintRunnerTest, CancelInTheProgressAfterPageTwoLeavesTwoPages)
+TEST_F(PrintRunnerTest, CancelInTheProgressLeavesNoFileThatPassesForTheWholeReport)
 {
     Grid(all);
     ScopeAll();
     settings.Margins = {1000, 4500, 1000, 4500};
     cancelAt = 3;
-    const std::vector<std::string> pages = PrintDirect("cancelled.pdf");
-    EXPECT_EQ(PdfPageCount(PdfPath()), 2);
-    EXPECT_EQ(pages.size(), 2u);
+    UsePdf("cancelled.pdf");
+    Runner()->PrintReport(choice);
+    EXPECT_FALSE(std::filesystem::exists(PdfPath()));
 }
 
 TEST_F(PrintRunnerTest, ThePanesPreviewBeforeAnyPrintShowsTheGridsScope)

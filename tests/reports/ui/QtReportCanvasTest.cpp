@@ -43,6 +43,11 @@ public:
     int AverageCharWidth() const override { return m_inner.AverageCharWidth(); }
     Rgb SetTextColor(Rgb color) override { return m_inner.SetTextColor(color); }
     PenSpec SelectPen(const PenSpec& pen) override { return m_inner.SelectPen(pen); }
+    void ResetState() override { m_inner.ResetState(); }
+    void DrawCellText(const IntRect& rect, std::string_view text, TextAlign align) override
+    {
+        DrawText(rect, text, align);
+    }
     void DrawText(const IntRect& rect, std::string_view text, TextAlign align) override
     {
         texts.push_back({rect, std::string(text), align, m_inner.LineHeight()});

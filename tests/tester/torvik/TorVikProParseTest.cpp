@@ -49,7 +49,15 @@ const LineCase kLineCases[] = {
     {"ReturnLossKeepsItsGroup", 8, "P,X,(12.1,250),X,X,X,XPXXX", 0, {"<2>:12.1,250:P"}, {"<2>:P"}, "RL:", ""},
     {"ImpedanceHasNoGroup", 9, "P,(100,2),X,X,X,X,PXXXX", 1, {}, {}, "", ""},
     {"Impedance", 9, "P,100,X,X,X,X,PXXXX", 0, {"<7>:100:P"}, {"<7>:P"}, "IM:", ""},
+    // The delay line: pair delays in fields 3, 2, 1, 4 (pairs A to D), the skew in field 5. Each
+    // pair keeps its delay, with its skew above the shortest delay when the tester sent one.
     {"Delay", 10, "P,X,X,X,512,X,XXXPX", 0, {"<11>:512:P"}, {"<11>:P"}, "D:", ""},
+    {"DelayEachOnItsPairWithItsSkew", 10, "PASS,512,515,509,520,11,abcdP", 0,
+     {"<11>:509,0.0:c", "<11>:515,6.0:b", "<11>:512,3.0:a", "<11>:520,11.0:d"}, {"<11>:PASS"}, "D:", ""},
+    {"DelayWithoutSkewKeepsTheDelaysAlone", 10, "P,512,515,509,520,X,PPPPX", 0,
+     {"<11>:509:P", "<11>:515:P", "<11>:512:P", "<11>:520:P"}, {"<11>:P"}, "D:", ""},
+    {"DelaySkewAloneIsRefused", 10, "P,X,X,X,X,11,XXXXP", 1, {}, {}, "", ""},
+    {"DelayOfSixFieldsIsRefused", 10, "P,512,515,509,520,PPPPP", 1, {}, {}, "", ""},
 
     // NEXT: twelve values in field order, a twelve-character flag field.
     {"NextInFieldOrder", 5, "P,1,2,3,4,5,6,7,(8,9),9,10,11,12,abcdefghijkl", 0,
