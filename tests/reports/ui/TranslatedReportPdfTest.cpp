@@ -53,8 +53,8 @@ protected:
         UseLanguage(languageFile);
         MakeCurrent(jobKey);
         ShowInGrid({autotest, crossed, coax, fibreB, unknownType});
-        doc.m_nTestCount = 5;
-        doc.m_bAllTests = true;
+        doc.SetTestCount(5);
+        ScopeAll();
     }
 
     void UseLanguage(const std::string& languageFile)
@@ -90,7 +90,7 @@ protected:
         PrintChoice choice;
         choice.kind = kind;
         choice.summary = true;
-        CPrintRunner(std::move(services), doc, nullptr).PrintReport(choice);
+        CPrintRunner(std::move(services), scope, nullptr).PrintReport(choice);
         return pdf;
     }
 
