@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -418,6 +420,13 @@ int CTesterSim::AwaitAnswer()
 
 void CTesterSim::Run()
 {
+    // A tester on a real line is never descheduled; a simulator thread starved on a loaded
+    // machine falls quiet for longer than a reply's settle time and ends replies that should
+    // go on. Where the process may (as root), it runs at a real-time priority; it sleeps
+    // between its writes, so it never holds a core.
+    sched_param priority{};
+    priority.sched_priority = 1;
+    (void)pthread_setschedparam(pthread_self(), SCHED_RR, &priority);
     char buffer[4096];
     while (!m_stop) {
         if (m_inbox.empty()) {

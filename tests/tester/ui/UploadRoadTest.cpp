@@ -781,6 +781,10 @@ protected:
             InstallTorVikPro(sim, std::move(memory));
         }
         timing = ScaledProductTiming();
+        // A stream ends only by its deadline: a pause of the simulator thread on a loaded
+        // machine must not pass for the end of its reply.
+        if (GetParam().fault.kind == SimFault::Kind::Flood || GetParam().fault.kind == SimFault::Kind::Endless)
+            timing.replySettleMs = 1000;
         opener = [waits = waits](const std::string& path) -> Result<std::unique_ptr<ISerialLine>> {
             Result<SerialPort> port = SerialPort::Open(path);
             if (!port.ok()) return port.status();
