@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QLabel>
 #include <QPainter>
+#include <QPicture>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -33,7 +34,7 @@ public:
     void Fit()
     {
         QSize page;
-        if (const QImage* first = m_owner.m_pages.Page(m_owner.m_page)) page = first->size();
+        if (m_owner.m_pages.Page(m_owner.m_page)) page = m_owner.m_pages.PageSize();
         const int w = static_cast<int>(page.width() * m_owner.m_zoom), h = static_cast<int>(page.height() * m_owner.m_zoom);
         resize(kGap + m_owner.m_facing * (w + kGap), h + 2 * kGap);
         update();
@@ -46,13 +47,21 @@ protected:
         painter.fillRect(rect(), palette().dark());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         int x = kGap;
+        const QSize size = m_owner.m_pages.PageSize();
         for (int i = 0; i < m_owner.m_facing; ++i) {
-            const QImage* image = m_owner.m_pages.Page(m_owner.m_page + static_cast<unsigned>(i));
-            if (!image) break;
-            const QRect target(x, kGap, static_cast<int>(image->width() * m_owner.m_zoom),
-                               static_cast<int>(image->height() * m_owner.m_zoom));
+            const QPicture* page = m_owner.m_pages.Page(m_owner.m_page + static_cast<unsigned>(i));
+            if (!page) break;
+            const QRect target(x, kGap, static_cast<int>(size.width() * m_owner.m_zoom),
+                               static_cast<int>(size.height() * m_owner.m_zoom));
             painter.fillRect(target.translated(3, 3), Qt::black);
-            painter.drawImage(target, *image);
+            painter.fillRect(target, Qt::white);
+            // The recorded drawing at the zoom asked for: sharp at any zoom, no page image kept.
+            painter.save();
+            painter.setClipRect(target);
+            painter.translate(target.topLeft());
+            painter.scale(m_owner.m_zoom, m_owner.m_zoom);
+            painter.drawPicture(0, 0, *page);
+            painter.restore();
             x += target.width() + kGap;
         }
     }

@@ -8,25 +8,23 @@
 #include "reports/TestView.h"
 #include "reports/ui/QtReportCanvas.h"
 
-namespace {
-
-// Two facing pages and the one before them: about 4 MB each at 144 dpi in 16 bits.
-constexpr std::size_t kKeptPages = 3;
-
-QImage PageImage(QSize size, int dpi)
+int CPreviewPages::Recording::metric(PaintDeviceMetric metric) const
 {
-    QImage image(size, QImage::Format_RGB16);
-    const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::white);
-    return image;
+    switch (metric) {
+    case PdmWidth: return m_size.width();
+    case PdmHeight: return m_size.height();
+    case PdmWidthMM: return static_cast<int>(std::lround(m_size.width() * 25.4 / m_dpi));
+    case PdmHeightMM: return static_cast<int>(std::lround(m_size.height() * 25.4 / m_dpi));
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return m_dpi;
+    default: return QPicture::metric(metric);
+    }
 }
 
-}  // namespace
-
-CPreviewPages::CPreviewPages(ReportContext context, const QPrinter& printer, int dpi)
-    : m_context(std::move(context)), m_dpi(dpi), m_units(m_context.units)
+CPreviewPages::CPreviewPages(ReportContext context, const QPrinter& printer, int dpi, std::size_t kept)
+    : m_context(std::move(context)), m_dpi(dpi), m_units(m_context.units), m_keep(std::max<std::size_t>(kept, 1))
 {
     const double inchesWide = static_cast<double>(printer.width()) / printer.logicalDpiX();
     const double inchesHigh = static_cast<double>(printer.height()) / printer.logicalDpiY();
@@ -35,7 +33,10 @@ CPreviewPages::CPreviewPages(ReportContext context, const QPrinter& printer, int
     const double unitsPerInch = m_units == UNITS_FEET ? 100.0 : 254.0;
     m_rectDraw = {0, 0, static_cast<int>(std::floor(inchesWide * unitsPerInch)),
                   -static_cast<int>(std::floor(inchesHigh * unitsPerInch))};
-    m_blank = PageImage(QSize(1, 1), dpi);
+    m_blank = QImage(1, 1, QImage::Format_RGB16);
+    const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
+    m_blank.setDotsPerMeterX(dotsPerMetre);
+    m_blank.setDotsPerMeterY(dotsPerMetre);
 }
 
 CPreviewPages::~CPreviewPages() { Finish(); }
@@ -70,18 +71,18 @@ void CPreviewPages::Finish()
 void CPreviewPages::Next(bool keep)
 {
     const unsigned page = m_done + 1;
-    QImage image = keep ? PageImage(m_pageSize, m_dpi) : QImage();
+    Recording picture(m_pageSize, m_dpi);
     // Every page is laid out on a device of the same resolution, so that the pages passed
-    // over break where the painted ones would.
-    m_painter.begin(keep ? static_cast<QPaintDevice*>(&image) : &m_blank);
+    // over break where the recorded ones would.
+    m_painter.begin(keep ? static_cast<QPaintDevice*>(&picture) : &m_blank);
     m_info.m_nCurPage = page;
     m_view->OnPrint(*m_canvas, m_info);
     m_painter.end();
     m_done = page;
     ++m_laidOut;
     if (keep) {
-        m_kept.emplace_back(page, std::move(image));
-        if (m_kept.size() > kKeptPages) m_kept.pop_front();
+        m_kept.emplace_back(page, std::move(picture));
+        if (m_kept.size() > m_keep) m_kept.pop_front();
     }
     if (!m_info.m_bContinuePrinting || page >= std::min(m_info.GetMaxPage(), CTestView::kMaxPage)) {
         m_last = page;
@@ -89,11 +90,11 @@ void CPreviewPages::Next(bool keep)
     }
 }
 
-const QImage* CPreviewPages::Page(unsigned page)
+const QPicture* CPreviewPages::Page(unsigned page)
 {
     if (page < 1 || (m_last && page > *m_last)) return nullptr;
-    for (const auto& [number, image] : m_kept)
-        if (number == page) return &image;
+    for (const auto& [number, picture] : m_kept)
+        if (number == page) return &picture;
     if (!m_running || page <= m_done)
         if (!Start()) return nullptr;
     while (m_running && m_done < page) Next(m_done + 1 == page);

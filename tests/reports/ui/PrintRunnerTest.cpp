@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -624,6 +627,34 @@ TEST_F(PrintRunnerTest, ThePanesPreviewBeforeAnyPrintShowsTheGridsScope)
     }
 }
 
+// A recorded preview page drawn at the resolution it was laid out at.
+QImage Drawn(const CPreviewPages& pages, const QPicture& page)
+{
+    QImage image(pages.PageSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawPicture(0, 0, page);
+    return image;
+}
+
+// The width and height in pixels of the first line of dark on a page (the report's title):
+// rows from the first with ink to the next without.
+QSize FirstLineInk(int width, int height, const std::function<int(int, int)>& grey)
+{
+    int left = width, right = -1, top = -1, y = 0;
+    for (; y < height; ++y) {
+        bool inked = false;
+        for (int x = 0; x < width; ++x)
+            if (grey(x, y) < 128) {
+                inked = true;
+                left = std::min(left, x), right = std::max(right, x);
+            }
+        if (inked && top < 0) top = y;
+        if (!inked && top >= 0) break;
+    }
+    return top < 0 ? QSize() : QSize(right - left + 1, y - top);
+}
+
 TEST_F(PrintRunnerTest, PreviewPagesAreLaidOutWhenAskedForAndMatchAFreshRun)
 {
     Grid(all);
@@ -636,23 +667,26 @@ TEST_F(PrintRunnerTest, PreviewPagesAreLaidOutWhenAskedForAndMatchAFreshRun)
 
     RewindClock();
     CPreviewPages forward(context, printer, kDpi);
-    ASSERT_NE(forward.Page(1), nullptr);
+    const QPicture* first = forward.Page(1);
+    ASSERT_NE(first, nullptr);
     EXPECT_EQ(forward.PagesLaidOut(), 1u) << "page 1 alone when the window opens";
-    const QImage* second = forward.Page(2);
+    const QPicture* second = forward.Page(2);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(forward.PagesLaidOut(), 2u);
     EXPECT_FALSE(forward.PageCount());
+    EXPECT_EQ(forward.Page(1), first) << "a page kept is shown again without laying it out";
+    EXPECT_EQ(forward.PagesLaidOut(), 2u);
 
-    // Page 2 again after the run has gone past it: a fresh report from page 1, painting the
-    // same page.
+    // Page 2 again after the run has gone past it and kept only page 4: a fresh report from
+    // page 1, drawing the same page.
     RewindClock();
-    CPreviewPages back(context, printer, kDpi);
+    CPreviewPages back(context, printer, kDpi, 1);
     ASSERT_NE(back.Page(4), nullptr);
     RewindClock();
-    const QImage* again = back.Page(2);
+    const QPicture* again = back.Page(2);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(back.PagesLaidOut(), 6u);
-    EXPECT_TRUE(*again == *second) << "the page as the forward run painted it";
+    EXPECT_TRUE(Drawn(back, *again) == Drawn(forward, *second)) << "the page as the forward run drew it";
 
     // Past the end: the last page is found, and the count agrees with the printed pages.
     EXPECT_EQ(forward.Page(0xFFFF), nullptr);
@@ -661,6 +695,21 @@ TEST_F(PrintRunnerTest, PreviewPagesAreLaidOutWhenAskedForAndMatchAFreshRun)
     ScopeAll();
     PrintDirect("count.pdf");
     EXPECT_EQ(static_cast<int>(*forward.PageCount()), PdfPageCount(PdfPath()));
+
+    // The recorded page drawn back has the printed page's size of text: its title covers the
+    // same box as in poppler's rendering of the PDF at the same resolution. (Where a page
+    // breaks may differ: the preview lays out at its own resolution.)
+    const QImage drawn = Drawn(forward, *forward.Page(1));
+    const QSize previewInk = FirstLineInk(drawn.width(), drawn.height(), [&](int x, int y) { return qGray(drawn.pixel(x, y)); });
+    const PdfPagePixels printed = RenderPdfPage(PdfPath(), 1, kDpi, dir.Path("printed"));
+    ASSERT_FALSE(printed.rgb.empty());
+    const QSize printedInk = FirstLineInk(printed.width, printed.height, [&](int x, int y) {
+        const unsigned char* p = printed.At(x, y);
+        return qGray(p[0], p[1], p[2]);
+    });
+    ASSERT_TRUE(printedInk.isValid());
+    EXPECT_NEAR(previewInk.width(), printedInk.width(), 4);
+    EXPECT_NEAR(previewInk.height(), printedInk.height(), 2);
 }
 
 }  // namespace
