@@ -47,10 +47,12 @@ constexpr ColumnLook kColumns[] = {
     {grid_col::kTime, ids::kGridHeaderTime, 12},
 };
 constexpr int kPictureWidth = 23;  // pixels
+constexpr int kRowHeight = 24;     // pixels
+constexpr int kNarrowestColumn = 2;  // pixels: a column dragged narrower stays visible
 
 // The fixed words a column may show besides its header: translated, they can be far longer
 // than the column's Latin share.
-std::vector<std::string> ColumnWords(int column)
+std::vector<std::string> ColumnWords(int column, int units)
 {
     switch (column) {
     case grid_col::kType: {
@@ -59,12 +61,10 @@ std::vector<std::string> ColumnWords(int column)
         return words;
     }
     case grid_col::kCable: return {theGlobals.String(ids::kGridNoCableName)};
-    case grid_col::kLength: return {theGlobals.String(ids::kGridNoLength)};
+    case grid_col::kLength: return {GridLengthText(-1.0, units)};
     default: return {};
     }
 }
-constexpr int kRowHeight = 24;     // pixels
-constexpr int kNarrowestColumn = 2;  // pixels: a column dragged narrower stays visible
 }  // namespace
 
 CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeState& tree, ProgressFactory makeProgress,
@@ -144,7 +144,7 @@ void CGridPane::WidenColumnsToWords()
     const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
     for (const ColumnLook& c : kColumns) {
         int widest = horizontalHeader()->sectionSizeHint(c.column);
-        for (const std::string& word : ColumnWords(c.column))
+        for (const std::string& word : ColumnWords(c.column, m_doc.Options().units))
             widest = std::max(widest, fontMetrics().horizontalAdvance(QString::fromStdString(word)) + padding);
         // Only wider: a column the user widened keeps its width.
         if (columnWidth(c.column) < widest) setColumnWidth(c.column, widest);
