@@ -181,7 +181,11 @@ void CTessaraApp::OnLanguage(int index)
 void CTessaraApp::ApplyPrinterSettings()
 {
     const PrintSettings& print = m_Settings.m_PrintSettings;
-    if (IAppPrinter* printer = m_Windows.Printer()) printer->SetPaperAndOrientation(print.PaperSize, print.Orientation);
+    IAppPrinter* printer = m_Windows.Printer();
+    if (!printer) return;
+    // The printer first: another printer may bring its own paper.
+    printer->SelectPrinter(print.PrinterDevice);
+    printer->SetPaperAndOrientation(print.PaperSize, print.Orientation);
 }
 
 bool CTessaraApp::OnSaveSettings(bool wasChecked)

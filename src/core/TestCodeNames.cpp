@@ -27,6 +27,13 @@ std::optional<std::string> KnownTestTypeName(const std::string& code)
     return std::string(Trim(theGlobals.String(it->second.typeName)));
 }
 
+std::vector<std::string> KnownTestTypeNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [code, known] : kCodeNames) names.push_back(std::string(Trim(theGlobals.String(known.typeName))));
+    return names;
+}
+
 std::optional<std::string> KnownSubTestName(const std::string& code)
 {
     const auto it = kCodeNames.find(code);

@@ -4,12 +4,15 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "database/WholeTest.h"
 
 // The names of a known code; nullopt for any other.
 std::optional<std::string> KnownTestTypeName(const std::string& code);
 std::optional<std::string> KnownSubTestName(const std::string& code);
+// The test-type names of all known codes, in the current language.
+std::vector<std::string> KnownTestTypeNames();
 
 // The name of the test's first sub-test, or the "no name" text when it has none.
 std::string FirstSubTestName(const WholeTest& test);

@@ -214,6 +214,8 @@ TEST_F(TessaraAppTest, SettingsWrittenAtExitAreReadAtTheNextStart)
         app.Settings().m_nFontSize = 12;
         app.Settings().m_nUnits = UNITS_METERS;
         app.Operators()->Add("alpha");
+        app.Settings().m_PrintSettings.PrinterDevice = "Office";
+        app.Settings().m_PrintSettings.PaperSize = 9;
         windows.rect = {10, 20, 810, 620};  // the window was moved and sized
         app.ExitInstance();
     }
@@ -223,6 +225,9 @@ TEST_F(TessaraAppTest, SettingsWrittenAtExitAreReadAtTheNextStart)
     EXPECT_EQ(app.Settings().m_nFontSize, 12);
     EXPECT_EQ(app.Settings().m_nUnits, UNITS_METERS);
     EXPECT_EQ(app.Operators()->GetFirst(), "alpha");
+    // Page setup's printer and paper are put on the application's printer.
+    EXPECT_EQ(windows.printer.device, "Office");
+    EXPECT_EQ(windows.printer.paper, 9);
     // Left and top are taken as 0 when read back; the size is kept.
     EXPECT_EQ(windows.rect, (IntRect{0, 0, 800, 600}));
     // The last database is reopened instead of File New.

@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <regex>
+#include <sstream>
 
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "reports/CSVReport.h"
 #include "reports/TestSheetPages.h"
+#include "reports/TextReport.h"
+#include "support/FakeReportWindows.h"
 #include "support/RecordingCanvas.h"
 #include "support/ReportFolder.h"
 
@@ -79,6 +86,7 @@ protected:
         CCableRecord cable{};
         cable[rec::CabName] = "CABLE " + std::to_string(++made);
         cable[rec::CabType] = "TIA CAT6 CH UTP";
+        cable[rec::CabSubType] = "T";  // twisted pairs
         for (std::size_t i = 0; i < pairs.size(); ++i) cable[rec::CabPairA + i] = pairs[i];
         cable[rec::CabDlyLmt] = delayLimit;
         cable[rec::CabSkewLimit] = skewLimit;
@@ -348,11 +356,55 @@ TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheTestersFlagElseTheLimitAbo
     }
 }
 
-// The tester's verdict of a delay, stored as a letter or as its word, below, at and above the
-// cable's limit of 555 ns: the test sheet's tab, the brief report's row and the detailed
-// report's pair-data row all give that one verdict.
-TEST_F(DetailedSectionsTest, OneVerdictPerDelayInTheSheetTheBriefAndTheDetailedReport)
+// The cells of one CSV line: quoted cells unquoted.
+std::vector<std::string> CsvCells(const std::string& line)
 {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    }
+    return cells;
+}
+
+// The lines of an export's file.
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFileText(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The first line that begins with `start`, its blank runs made one bar.
+std::string LineStarting(const std::vector<std::string>& lines, const std::string& start)
+{
+    for (std::string line : lines) {
+        if (line.rfind(start, 0) != 0) continue;
+        line.erase(line.find_last_not_of(' ') + 1);
+        return std::regex_replace(line, std::regex("  +"), "|");
+    }
+    ADD_FAILURE() << "no line begins with " << start;
+    return {};
+}
+
+// The tester's verdict of a delay, stored as a letter or as its word, below, at and above the
+// cable's limit of 555 ns: the test sheet's tab, the brief report's row, the detailed report's
+// pair-data row, the CSV export's test and delay cells and the text export's single-line row,
+// brief row and detailed line all give that one verdict.
+TEST_F(DetailedSectionsTest, OneVerdictPerDelayInTheSheetTheReportsAndTheExports)
+{
+    // The CSV's columns of the test's result and of the delay group's, counted from 0.
+    constexpr std::size_t kCsvResult = 0, kCsvDelay = 24;
+    FakeReportWindows windows;
     struct Case {
         const char* name;
         const char* stored;  // the test's, the sub-test's and every row's result
@@ -371,8 +423,10 @@ TEST_F(DetailedSectionsTest, OneVerdictPerDelayInTheSheetTheBriefAndTheDetailedR
         const std::string cable = Cable({"12", "36", "45", "78"}, "555", "50");
         std::vector<CResultRecord> rows;
         for (const char* pair : {"12", "36", "45", "78"}) rows.push_back(ResultsRow(c.stored, {pair, c.delay, "555"}));
-        Load(AddTest(TestRow(jobKey, "V" + std::to_string(++made), "AU", "D:", c.stored, cable), "", "",
-                     {{ids::kSubTestDelay, c.stored, rows}}));
+        const std::string from = "V" + std::to_string(++made);
+        const std::string key =
+            AddTest(TestRow(jobKey, from, "AU", "D:", c.stored, cable), "", "", {{ids::kSubTestDelay, c.stored, rows}});
+        Load(key);
 
         EXPECT_EQ(IsMeasurementPassed(report->m_Whole, "D"), c.passes);
 
@@ -388,6 +442,47 @@ TEST_F(DetailedSectionsTest, OneVerdictPerDelayInTheSheetTheBriefAndTheDetailedR
         EXPECT_EQ(verdicts[0].text, S(c.passes ? ids::kTestPass : ids::kTestFail));
         const Call& cell = Text(std::string(c.delay) + S(ids::kUnitNs));
         EXPECT_EQ(cell.textColor, c.passes ? kBlack : kRed);
+
+        MakeCurrent(jobKey);
+        ScopeTests({key});
+        // The test's Result keeps a word, exported as its letter; the one-character Result of
+        // the delay's rows keeps the word's first letter.
+        const std::string testLetter = std::strlen(c.stored) == 1 ? c.stored : c.passes ? "P" : "F";
+        const std::string rowLetter(1, c.stored[0]);
+        const std::string csv = dir.Path("verdict.csv");
+        ASSERT_TRUE(CCSVReport(Context(), csv, CodePage::Cp1252, &windows).Run());
+        const std::vector<std::string> lines = FileLines(csv);
+        ASSERT_EQ(lines.size(), 2u);
+        const std::vector<std::string> row = CsvCells(lines[1]);
+        ASSERT_GT(row.size(), kCsvDelay) << lines[1];
+        EXPECT_EQ(row[kCsvResult], testLetter);
+        EXPECT_EQ(row[kCsvDelay], rowLetter);
+
+        // The single-line and brief rows word a marginal verdict as its own text; the detailed
+        // delay line, as the printed pair data, says pass or fail.
+        const std::map<std::string, StringId> words = {
+            {"P", ids::kTestPass}, {"p", ids::kTestMarginalPass}, {"F", ids::kTestFail}, {"f", ids::kTestMarginalFail}};
+        const std::string testWord = S(words.at(testLetter)), rowWord = S(words.at(rowLetter));
+        const struct {
+            ReportKind kind;
+            std::string start;     // of the line that holds the verdict
+            std::string expected;  // its cells from the first, or its last
+            bool last;
+        } texts[] = {
+            {ReportKind::SingleLine, from + " ", from + "|" + testWord, false},
+            {ReportKind::Brief, S(ids::kReportDelay) + " ", S(ids::kReportDelay) + "|" + rowWord, false},
+            {ReportKind::Detailed, S(ids::kReportDelay) + " ", S(c.passes ? ids::kTestPass : ids::kTestFail), true},
+        };
+        for (const auto& t : texts) {
+            SCOPED_TRACE(static_cast<int>(t.kind));
+            const std::string txt = dir.Path("verdict.txt");
+            ASSERT_TRUE(CTextReport(Context(), txt, CodePage::Cp1252, {t.kind, false}, &windows).Run());
+            const std::string line = LineStarting(FileLines(txt), t.start);
+            if (t.last)
+                EXPECT_EQ(line.substr(line.rfind('|') + 1), t.expected) << line;
+            else
+                EXPECT_EQ(line.substr(0, t.expected.size()), t.expected) << line;
+        }
     }
 }
 

@@ -15,7 +15,7 @@
 #include "seams/IAppPrinter.h"
 #include "support/FakeTreePane.h"
 
-// The application's printer: the paper and orientation last put on it (0 until then).
+// The application's printer: the printer, paper and orientation last put on it (none until then).
 class FakePrinter : public IAppPrinter {
 public:
     void SetPaperAndOrientation(int paperSize, int orientationCode) override
@@ -24,7 +24,9 @@ public:
         orientation = orientationCode;
         ++applied;
     }
+    void SelectPrinter(const std::string& name) override { device = name; }
     int paper = 0, orientation = 0, applied = 0;
+    std::string device;
 };
 
 class FakeAppWindows : public IAppWindows {

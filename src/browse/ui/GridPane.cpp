@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include "browse/DragMode.h"
 #include "browse/GridCommands.h"
@@ -27,6 +28,7 @@
 #include "browse/ui/FindDialog.h"
 #include "browse/ui/JobPopupSwap.h"
 #include "browse/ui/JobWindowDrag.h"
+#include "core/TestCodeNames.h"
 #include "database/ProgramGlobals.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
@@ -47,6 +49,22 @@ constexpr ColumnLook kColumns[] = {
 constexpr int kPictureWidth = 23;  // pixels
 constexpr int kRowHeight = 24;     // pixels
 constexpr int kNarrowestColumn = 2;  // pixels: a column dragged narrower stays visible
+
+// The fixed words a column may show besides its header: translated, they can be far longer
+// than the column's Latin share.
+std::vector<std::string> ColumnWords(int column, int units)
+{
+    switch (column) {
+    case grid_col::kType: {
+        std::vector<std::string> words = KnownTestTypeNames();
+        words.push_back(theGlobals.String(ids::kNoSubTestName));
+        return words;
+    }
+    case grid_col::kCable: return {theGlobals.String(ids::kGridNoCableName)};
+    case grid_col::kLength: return {GridLengthText(-1.0, units)};
+    default: return {};
+    }
+}
 }  // namespace
 
 CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeState& tree, ProgressFactory makeProgress,
@@ -98,10 +116,10 @@ CGridPane::~CGridPane()
 
 void CGridPane::OnInitialUpdate()
 {
-    SetColumnHeaders();
     ApplyFonts();
     const int w = fontMetrics().averageCharWidth();
     for (const ColumnLook& c : kColumns) setColumnWidth(c.column, c.widthChars * w);
+    SetColumnHeaders();
     setColumnWidth(grid_col::kPicture, kPictureWidth);
     // The result pictures keep their width.
     horizontalHeader()->setSectionResizeMode(grid_col::kPicture, QHeaderView::Fixed);
@@ -117,6 +135,20 @@ void CGridPane::SetColumnHeaders()
     for (const ColumnLook& c : kColumns)
         headers[static_cast<std::size_t>(c.column)] = QString::fromStdString(theGlobals.String(c.header));
     m_model->SetHeaders(headers);
+    WidenColumnsToWords();
+}
+
+void CGridPane::WidenColumnsToWords()
+{
+    // What the item delegate leaves either side of a cell's text, and the grid line.
+    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    for (const ColumnLook& c : kColumns) {
+        int widest = horizontalHeader()->sectionSizeHint(c.column);
+        for (const std::string& word : ColumnWords(c.column, m_doc.Options().units))
+            widest = std::max(widest, fontMetrics().horizontalAdvance(QString::fromStdString(word)) + padding);
+        // Only wider: a column the user widened keeps its width.
+        if (columnWidth(c.column) < widest) setColumnWidth(c.column, widest);
+    }
 }
 
 void CGridPane::ApplyFonts()
@@ -126,6 +158,7 @@ void CGridPane::ApplyFonts()
     font.setPointSize(o.fontPoints > 0 ? o.fontPoints : 8);
     font.setWeight(static_cast<QFont::Weight>(std::clamp(o.fontWeight, 100, 900)));
     setFont(font);
+    WidenColumnsToWords();
     viewport()->update();
 }
 

@@ -53,6 +53,9 @@ public:
     void MoveTestToJob(int row, const std::string& jobKey) override;
     void RemoveRowByKey(const std::string& key, int hint) override;
     void ApplyFonts() override;
+    // Widens each text column that is narrower than its header or than a word it may show
+    // in the current language and font.
+    void WidenColumnsToWords();
     void DeleteSelectedTests(bool permanent) override;
     void DeleteTestRow(int row, bool permanent) override;
 

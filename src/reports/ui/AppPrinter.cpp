@@ -3,10 +3,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 constexpr int kPortrait = 1;
 constexpr int kLandscape = 2;
+constexpr const char* kPdfPrinter = "PDF";  // as page setup lists the PDF file
 }  // namespace
 
 CAppPrinter::CAppPrinter() = default;
@@ -25,6 +27,19 @@ QPrinter& CAppPrinter::Printer()
         UseMinimumMargins(*m_pPrinter);
     }
     return *m_pPrinter;
+}
+
+void CAppPrinter::SelectPrinter(const std::string& name)
+{
+    const QString queue = QString::fromStdString(name);
+    // An empty printer name makes Qt print to a PDF file.
+    if (queue == kPdfPrinter)
+        Printer().setPrinterName(QString());
+    else if (QPrinterInfo::availablePrinterNames().contains(queue))
+        Printer().setPrinterName(queue);
+    else
+        return;
+    UseMinimumMargins(Printer());
 }
 
 void CAppPrinter::SetPaperAndOrientation(int paperSize, int orientation)

@@ -18,6 +18,7 @@ public:
     // Orientation 1 portrait, 2 landscape; a paper code without a page size, or another
     // orientation, leaves that value as it was.
     void SetPaperAndOrientation(int paperSize, int orientation) override;
+    void SelectPrinter(const std::string& name) override;
 
     // Made when first asked, for the system's default printer (or a PDF file where the
     // system has no printer), in the printer's high resolution.

@@ -85,6 +85,8 @@ TEST_F(PrintMenuTest, PageSetupStoresTheChoicesPutsThemOnThePrinterAndTheExitWri
     double shownLeft = -1;
     OnNextDialog<CPageSetupDialogWT>([&](CPageSetupDialogWT* dialog) {
         shownLeft = ControlOf<QDoubleSpinBox>(dialog, 1155)->value();
+        auto* printers = ControlOf<QComboBox>(dialog, CPageSetupDialogWT::kPrinterList);
+        printers->setCurrentIndex(printers->findText("PDF"));
         auto* papers = ControlOf<QComboBox>(dialog, CPageSetupDialogWT::kPaperList);
         papers->setCurrentIndex(papers->findData(9));
         ControlOf<QRadioButton>(dialog, CPageSetupDialogWT::kLandscape)->setChecked(true);
@@ -99,6 +101,10 @@ TEST_F(PrintMenuTest, PageSetupStoresTheChoicesPutsThemOnThePrinterAndTheExitWri
     EXPECT_EQ(print.Orientation, 2);
     EXPECT_EQ(print.Margins, (IntRect{1500, 1000, 1000, 1000}));
     EXPECT_EQ(print.PrinterDriver, "winspool");
+    EXPECT_EQ(print.PrinterDevice, "PDF");
+    // The PDF file, not the system's default queue, is what the next print goes to.
+    EXPECT_EQ(m_windows.Printer()->Printer().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_TRUE(m_windows.Printer()->Printer().printerName().isEmpty());
     EXPECT_EQ(PrinterLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(PrinterLayout().orientation(), QPageLayout::Landscape);
 

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QApplication>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTest>
 
 #include <functional>
@@ -30,6 +31,7 @@
 #include "browse/ui/TreePane.h"
 #include "core/LanguageFile.h"
 #include "core/OperatorList.h"
+#include "core/TestCodeNames.h"
 #include "core/ui/ListDialog.h"
 #include "platform/IniProfile.h"
 #include "support/DocumentFolder.h"
@@ -194,6 +196,31 @@ TEST_F(GridOnFolder, ShiftDoesNothingCtrlClickAddsARowAndThePictureColumnStaysPu
     EXPECT_EQ(Grid().currentIndex().column(), grid_col::kFrom);
     EXPECT_EQ(Grid().horizontalHeader()->sectionResizeMode(grid_col::kPicture), QHeaderView::Fixed);
     EXPECT_EQ(Grid().horizontalHeader()->minimumSectionSize(), 2);
+}
+
+// A column sized for Latin words cut the Japanese test types ("オートテスト" as "オート…"):
+// after a switch to each language, every test-type name the grid may show and every header
+// stand whole in the grid's font.
+TEST_F(GridOnFolder, EachLanguagesTypeNamesAndHeadersShowWhole)
+{
+    QHeaderView* header = Grid().horizontalHeader();
+    // The room the item delegate leaves a cell's text.
+    const int margins = 2 * (Grid().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &Grid()) + 1);
+    for (const char* name : {"drvnenu", "drvnfra", "drvndeu", "drvnita", "drvnesp", "drvnjap"}) {
+        SCOPED_TRACE(name);
+        Result<CLanguageFile> file = CLanguageFile::Read(BinaryDir() + "/share/korv/" + name + ".lng");
+        ASSERT_TRUE(file.ok()) << file.status().message();
+        for (const auto& [id, text] : file.value().Strings()) strings.texts[id] = text;
+        doc.OnLanguageChanged();
+
+        const QFontMetrics metrics = Grid().fontMetrics();
+        const int room = Grid().columnWidth(grid_col::kType) - margins;
+        for (const std::string& type : KnownTestTypeNames())
+            EXPECT_EQ(metrics.elidedText(QString::fromStdString(type), Qt::ElideRight, room).toStdString(), type);
+        for (int column = grid_col::kFrom; column <= grid_col::kTime; ++column)
+            EXPECT_GE(Grid().columnWidth(column), header->sectionSizeHint(column))
+                << header->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+    }
 }
 
 TEST_F(GridOnFolder, TheActivePanesPopupStandsInTheMenuBar)

@@ -1,6 +1,7 @@
 // Shows the job window on a small database folder, made in a temporary folder through the
 // table classes and the document's row writers, until it is closed (or after the given
-// number of milliseconds), for the README's picture (scripts/job-window-shot).
+// number of milliseconds), for the README's picture (scripts/job-window-shot); in the language
+// of a language file given after the milliseconds.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include "browse/DocumentJobWindow.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
+#include "core/LanguageFile.h"
 #include "core/TessaraDoc.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"
@@ -47,6 +49,11 @@ int main(int argc, char** argv)
     strings.texts = {{4, "Length"},  {207, "Autotest"}, {208, "Length"}, {219, "Other"},   {428, "From"},
                      {429, "Cable"}, {430, "Test type"}, {431, "Date"},  {435, "To"},      {441, "Time"},
                      {480, "ft"},    {519, "m"},         {528, "N/A"}};
+    if (argc > 2) {
+        Result<CLanguageFile> file = CLanguageFile::Read(argv[2]);
+        if (!file.ok()) return 1;
+        for (const auto& [id, text] : file.value().Strings()) strings.texts[id] = text;
+    }
     FakeUserInterface ui;
     TempFolder dir;
     ScopedGlobals globals({.databaseFolder = dir.Path(), .logFolder = dir.Path(), .strings = &strings,
