@@ -4,12 +4,13 @@
 #include <string>
 
 #include "database/ErrorList.h"
+#include "database/ProgramServices.h"
 
 class IMainFrame;
 class IStringSource;
 class IUserInterface;
 
-class CProgramGlobals : public IErrorListHost {
+class CProgramGlobals : public IProgramServices {
 public:
     std::string m_DatabaseFolder;  // the open database, always ending in "/"
     std::string m_LogFolder;       // holds "korv.err"; ends in "/"
@@ -26,6 +27,9 @@ public:
     std::string String(StringId id) const override;
     IUserInterface* UserInterface() const override { return m_pUserInterface; }
     const std::string& LogFolder() const override { return m_LogFolder; }
+    CErrorList& Errors() override { return m_ErrorList; }
+    IMainFrame* MainFrame() const override { return m_pMainFrame; }
+    const std::string& DatabaseFolder() const override { return m_DatabaseFolder; }
 };
 
 extern CProgramGlobals theGlobals;
