@@ -61,6 +61,9 @@ private:
         std::array<std::vector<std::string>, 12> slots;
     };
 
+    // A text of the program in the user's language.
+    std::string S(StringId id) const;
+
     void WriteHeader();
     void WriteTitle(const std::string& title);
     void WriteMeasurementTitles(const std::string& name);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/Verdict.h"
 #include "database/WiremapData.h"

@@ -333,7 +333,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     print.printer = &m_Printer.Printer();
     // Every report of the job window sees the settings as they are when it is made.
     const auto reportContext = [&app, &doc] {
-        ReportContext context;
+        ReportContext context(theGlobals);
         context.document = &doc;
         context.cableTypes = &app.CableTypes();
         context.units = app.Settings().m_nUnits;
