@@ -58,7 +58,7 @@ private:
         std::string result;
         std::string limit;
         bool hasLimit = false;
-        std::array<std::vector<std::string>, 12> slots;
+        std::array<std::vector<std::string>, 12> slotCells;
     };
 
     // A text of the program in the user's language.
