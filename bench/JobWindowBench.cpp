@@ -158,7 +158,7 @@ int RunChildTask(int argc, char** argv)
     PrintServices services;
     services.printer = &appPrinter.Printer();
     services.context = [&] {
-        ReportContext context;
+        ReportContext context(theGlobals);
         context.document = &store.Doc();
         context.cableTypes = &catalog;
         context.units = UNITS_METERS;

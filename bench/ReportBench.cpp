@@ -70,7 +70,7 @@ int RunChildTask(int argc, char** argv)
     const auto t0 = Clock::now();
     if (!store.Open(folder)) return 1;
     const int shown = store.ShowJob(job);
-    ReportContext context;
+    ReportContext context(theGlobals);
     context.document = &store.Doc();
     context.scope = &store.Scope();
     context.cableTypes = &catalog;

@@ -88,7 +88,7 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
     if (IsEmbeddingStart(args)) return StartResult::EndSuccess;
 
     // The engine keeps no program-wide state: nothing to set up for it.
-    m_pBackup = std::make_unique<CBackup>(m_Profile, *this);
+    m_pBackup = std::make_unique<CBackup>(theGlobals, m_Profile, *this);
     m_pOperators = std::make_unique<COperatorList>(m_Profile);
     m_CableTypes.Load();
     m_bLanguageExists = m_Language.CheckLanguageLibraries();
@@ -218,7 +218,7 @@ void CTessaraApp::OnRestoreDone(bool succeeded, bool reopen, const std::string& 
     }
     // The restore counts once the folder opened; until then the old files wait beside it.
     const bool opened = !reopen || OpenRestoredFolder(folder) != nullptr;
-    if (CBackup::SettleRestore(folder, opened) && opened) {
+    if (CBackup::SettleRestore(theGlobals.m_ErrorList, folder, opened) && opened) {
         if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusTextId(ids::kRestoreDone);
         return;
     }

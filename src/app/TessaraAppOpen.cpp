@@ -115,7 +115,7 @@ CTessaraDoc* CTessaraApp::OpenDocumentFile(const std::string& path)
     }
     MakeCurrent(folder);
     // A restore that a kill cut short is finished first: never open a half-restored folder.
-    if (!CBackup::FinishInterruptedRestore(folder)) return nullptr;
+    if (!CBackup::FinishInterruptedRestore(theGlobals, folder)) return nullptr;
     if (!HasDatabase(folder)) {
         if (!AskYesNo(theGlobals.String(ids::kNotADatabase))) return nullptr;
         OnFileOpen();
@@ -232,7 +232,7 @@ void CTessaraApp::OnFileNew()
         if (!AskYesNo(theGlobals.String(ids::kFolderIsDatabase))) return;
         theGlobals.m_DatabaseFolder = folder;
         MakeCurrent(folder);
-        if (!CBackup::FinishInterruptedRestore(folder) || !OpenDatabase()) ReportOpenFailed();
+        if (!CBackup::FinishInterruptedRestore(theGlobals, folder) || !OpenDatabase()) ReportOpenFailed();
         return;
     }
     if (IsFolder(folder)) {

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/TessaraDoc.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "backup/RestoreCheck.h"
 #include "platform/IniProfile.h"
 #include "platform/TextFormat.h"
@@ -81,9 +81,9 @@ StringId MessageOf(const FailureMessage (&table)[N], ZipFailure failure)
 std::string ArchivePath(const std::string& folder);
 
 // The status text of an earlier backup or restore would claim this one finished.
-void ClearStatus()
+void ClearStatus(const IProgramServices& program)
 {
-    if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->SetStatusText("");
+    if (IMainFrame* frame = program.MainFrame()) frame->SetStatusText("");
 }
 
 // The date and time of the folder's archive as the user's settings show dates, for the notice
@@ -111,7 +111,8 @@ std::string ArchivePath(const std::string& folder)
 
 }  // namespace
 
-CBackup::CBackup(CIniProfile& options, IProfileWriter& stamps) : m_options(options), m_stamps(stamps)
+CBackup::CBackup(IProgramServices& program, CIniProfile& options, IProfileWriter& stamps)
+    : m_program(program), m_options(options), m_stamps(stamps)
 {
     LoadSettings();
 }
@@ -140,14 +141,14 @@ StringId CBackup::RestoreMessage(ZipFailure failure) { return MessageOf(kRestore
 
 ZipJob CBackup::FillZipRecord() const
 {
-    const std::string& folder = theGlobals.m_DatabaseFolder;
+    const std::string& folder = m_program.DatabaseFolder();
     return {ArchivePath(folder), folder, {"*.DBF", "*.NTX", "*.DBT"}, "*.cln", ""};
 }
 
 ZipJob CBackup::FillUnzipRecord() const
 {
     static const CRestoreCheck kCheck;
-    const std::string& folder = theGlobals.m_DatabaseFolder;
+    const std::string& folder = m_program.DatabaseFolder();
     // Every entry, proven a file of the database; the old files wait for the reopen.
     return {ArchivePath(folder), "", {"*"}, "", folder, &kCheck, true, {}};
 }
@@ -155,38 +156,38 @@ ZipJob CBackup::FillUnzipRecord() const
 int CBackup::DoBackup(CTessaraDoc& doc)
 {
     doc.CloseTables();
-    ClearStatus();
+    ClearStatus(m_program);
     ZipJob job = FillZipRecord();
     job.progress = m_progress;
     const ZipStatus st = m_zip(job);
     if (m_progressFinished) m_progressFinished();
-    if (st.failure() == ZipFailure::Memory) theGlobals.m_ErrorList.Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
+    if (st.failure() == ZipFailure::Memory) m_program.Errors().Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
     ShowFailure(BackupMessage(st.failure()), st);
-    if (theGlobals.m_pMainFrame) theGlobals.m_pMainFrame->PostBackupDone(st.ok());
+    if (IMainFrame* frame = m_program.MainFrame()) frame->PostBackupDone(st.ok());
     return 1;
 }
 
 int CBackup::DoRestore()
 {
-    m_strRestoreFolder = theGlobals.m_DatabaseFolder;
-    ClearStatus();
+    m_strRestoreFolder = m_program.DatabaseFolder();
+    ClearStatus(m_program);
     ZipJob job = FillUnzipRecord();
     job.progress = m_progress;
     const ZipStatus st = m_unzip(job);
     if (m_progressFinished) m_progressFinished();
-    if (st.failure() == ZipFailure::Memory) theGlobals.m_ErrorList.Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
+    if (st.failure() == ZipFailure::Memory) m_program.Errors().Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
     ShowFailure(RestoreMessage(st.failure()), st);
-    if (theGlobals.m_pMainFrame)
-        theGlobals.m_pMainFrame->PostRestoreDone(st.ok(), m_bReopenAfterRestore != 0, m_strRestoreFolder);
+    if (IMainFrame* frame = m_program.MainFrame())
+        frame->PostRestoreDone(st.ok(), m_bReopenAfterRestore != 0, m_strRestoreFolder);
     return 1;
 }
 
 void CBackup::ShowFailure(StringId message, const ZipStatus& status)
 {
-    if (message == 0 || !theGlobals.m_pUserInterface) return;
+    if (message == 0) return;
     // The mapped message alone would not say which file or entry failed, nor why.
-    theGlobals.m_pUserInterface->MessageBox(theGlobals.String(message) + "\n\n" + status.message(), "",
-                                            mb::kOk | mb::kIconExclamation);
+    ShowMessage(m_program.UserInterface(), m_program.String(message) + "\n\n" + status.message(),
+                mb::kOk | mb::kIconExclamation);
 }
 
 bool CBackup::RecordBackupTime()
@@ -196,33 +197,32 @@ bool CBackup::RecordBackupTime()
     localtime_r(&m_LastBackup, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%m/%d/%Y %H:%M:%S", &local);
-    return m_stamps.WriteProfileString(theGlobals.m_DatabaseFolder, "Last Backup", stamp);
+    return m_stamps.WriteProfileString(m_program.DatabaseFolder(), "Last Backup", stamp);
 }
 
-bool CBackup::FinishInterruptedRestore(const std::string& folder)
+bool CBackup::FinishInterruptedRestore(IProgramServices& program, const std::string& folder)
 {
     const Result<CStagedRestore::Outcome> outcome = CStagedRestore::Recover(folder);
     if (!outcome.ok()) {
-        theGlobals.m_ErrorList.AddDetail(ids::kWriteFailed, std::string(kSource) + " " + std::to_string(__LINE__) + ": " +
-                                                                outcome.status().message());
-        theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kBackupFailed));
+        program.Errors().AddDetail(ids::kWriteFailed, std::string(kSource) + " " + std::to_string(__LINE__) + ": " +
+                                                          outcome.status().message());
+        program.Errors().Report(mb::kIconExclamation, program.String(ids::kBackupFailed));
         return false;
     }
-    if (*outcome == CStagedRestore::Outcome::Nothing || !theGlobals.m_pUserInterface) return true;
+    if (*outcome == CStagedRestore::Outcome::Nothing) return true;
     // Told once: the working folder that said so is gone now.
     const StringId message =
         *outcome == CStagedRestore::Outcome::Finished ? ids::kRestoreFinishedAtOpen : ids::kRestoreUndoneAtOpen;
-    theGlobals.m_pUserInterface->MessageBox(FormatInserts(theGlobals.String(message), {ArchiveDate(folder)}), "",
-                                            mb::kOk | mb::kIconInformation);
+    ShowMessage(program.UserInterface(), FormatInserts(program.String(message), {ArchiveDate(folder)}),
+                mb::kOk | mb::kIconInformation);
     return true;
 }
 
-bool CBackup::SettleRestore(const std::string& folder, bool opened)
+bool CBackup::SettleRestore(CErrorList& errors, const std::string& folder, bool opened)
 {
     const Status st = opened ? CStagedRestore::Keep(folder) : CStagedRestore::Undo(folder);
     if (st.ok()) return true;
-    theGlobals.m_ErrorList.AddDetail(ids::kWriteFailed, std::string(kSource) + " " + std::to_string(__LINE__) + ": " +
-                                                            st.message());
+    errors.AddDetail(ids::kWriteFailed, std::string(kSource) + " " + std::to_string(__LINE__) + ": " + st.message());
     return false;
 }
 

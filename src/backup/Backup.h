@@ -13,18 +13,21 @@
 #include "platform/ZipJob.h"
 #include "seams/StringIds.h"
 
+class CErrorList;
 class CIniProfile;
 class CTessaraDoc;
 class IProfileWriter;
+class IProgramServices;
 
 class CBackup {
 public:
     static constexpr const char* kSection = "Backup Options";
     static constexpr const char* kArchiveName = "Backup.zip";
 
-    // `options` holds the options: loaded now, saved into it when the manager goes (the owner
-    // writes the file afterwards); `stamps` writes "Last Backup" at once. Both outlive it.
-    CBackup(CIniProfile& options, IProfileWriter& stamps);
+    // `program` gives the open database folder, the user and the error list; `options` holds
+    // the options: loaded now, saved into it when the manager goes (the owner writes the file
+    // afterwards); `stamps` writes "Last Backup" at once. All three outlive it.
+    CBackup(IProgramServices& program, CIniProfile& options, IProfileWriter& stamps);
     ~CBackup();
     CBackup(const CBackup&) = delete;
     CBackup& operator=(const CBackup&) = delete;
@@ -43,7 +46,7 @@ public:
     // Stamps now as "Last Backup" ("%m/%d/%Y %H:%M:%S") into the current folder's section.
     bool RecordBackupTime();
 
-    // The two jobs, for theGlobals.m_DatabaseFolder; its archive is found in any letter case.
+    // The two jobs, for the open database folder; its archive is found in any letter case.
     ZipJob FillZipRecord() const;
     ZipJob FillUnzipRecord() const;
 
@@ -51,10 +54,10 @@ public:
     // had not begun to replace files or was being undone, and the user is told which, with the
     // archive's date. False, after reporting it, when that failed: the folder must not be
     // opened half restored.
-    static bool FinishInterruptedRestore(const std::string& folder);
+    static bool FinishInterruptedRestore(IProgramServices& program, const std::string& folder);
     // After a successful restore into `folder`: its old files go once the restored folder
     // `opened`, or come back when it did not. False (listed as an error) when that failed.
-    static bool SettleRestore(const std::string& folder, bool opened);
+    static bool SettleRestore(CErrorList& errors, const std::string& folder, bool opened);
 
     // The messages of an archive's failures; 0 for success.
     static StringId BackupMessage(ZipFailure failure);
@@ -89,6 +92,7 @@ private:
     // Shows the message of a failure (none for success), followed by its detail.
     void ShowFailure(StringId message, const ZipStatus& status);
 
+    IProgramServices& m_program;
     CIniProfile& m_options;
     IProfileWriter& m_stamps;
     ArchiveCall m_zip = &ZipFiles;

@@ -4,7 +4,7 @@
 
 #include "core/ReportSource.h"
 #include "database/ErrorList.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/Verdict.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
@@ -25,11 +25,6 @@ constexpr const char* kCombosK1[] = {"78-36", "78-54", "78-12", "36-54", "36-12"
 constexpr const char* kCombosK2[] = {"78-36", "78-54", "78-12", "36-78", "36-54", "36-12",
                                      "54-78", "54-36", "54-12", "12-78", "12-36", "12-54"};
 
-std::string S(StringId id)
-{
-    return theGlobals.String(id);
-}
-
 bool NeedsQuotes(std::string_view text)
 {
     return text.find_first_of(",\"\r\n") != std::string_view::npos;
@@ -45,12 +40,12 @@ std::string Quoted(std::string_view text)
     return out + "\"";
 }
 
-std::string TesterName(const CTestRecord& test)
+std::string TesterName(const CTestRecord& test, const std::string& notAvailable)
 {
     if (!test[rec::TestModel].empty()) return test[rec::TestModel];
     if (test[rec::TestTesterType] == "L") return "TORVIK PRO";
     if (test[rec::TestTesterType] == "C") return "QUORVEX";
-    return S(ids::kNotAvailable);
+    return notAvailable;
 }
 
 }  // namespace
@@ -61,6 +56,11 @@ CCSVReport::CCSVReport(const ReportContext& context, const std::string& path, Co
 }
 
 CCSVReport::~CCSVReport() = default;
+
+std::string CCSVReport::S(StringId id) const
+{
+    return Context().program.String(id);
+}
 
 StringId CCSVReport::GetTitleId() const
 {
@@ -97,13 +97,14 @@ bool CCSVReport::Run()
     }
     const Status closed = m_file.Close();
     if (!closed.ok()) {
-        theGlobals.m_ErrorList.AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + closed.message());
-        theGlobals.m_ErrorList.Report(mb::kIconStop, FormatInserts(S(ids::kExportWriteFailed), {closed.message()}));
+        Context().program.Errors().AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + closed.message());
+        Context().program.Errors().Report(mb::kIconStop, FormatInserts(S(ids::kExportWriteFailed), {closed.message()}));
         return false;
     }
-    ShowMessage(theGlobals.m_pUserInterface, S(ids::kExportDone), mb::kIconInformation);
+    IUserInterface* user = Context().program.UserInterface();
+    ShowMessage(user, S(ids::kExportDone), mb::kIconInformation);
     if (m_file.Replaced() > 0)
-        ShowMessage(theGlobals.m_pUserInterface, FormatInserts(S(ids::kExportReplaced), {FormatInt(m_file.Replaced())}), mb::kIconExclamation);
+        ShowMessage(user, FormatInserts(S(ids::kExportReplaced), {FormatInt(m_file.Replaced())}), mb::kIconExclamation);
     return true;
 }
 
@@ -216,7 +217,8 @@ void CCSVReport::WriteTestRow()
     WriteBareCell(t[rec::TestTime], true);
     WriteQuotedCell(t[rec::TestOperator]);
     WriteQuotedCell(t[rec::TestCompany]);
-    WriteQuotedCell(TesterName(t) + " [" + t[rec::TestNESerialNo] + "/" + t[rec::TestFESerialNo] + "]");
+    WriteQuotedCell(TesterName(t, S(ids::kNotAvailable)) + " [" + t[rec::TestNESerialNo] + "/" +
+                    t[rec::TestFESerialNo] + "]");
     WriteQuotedCell(m_strCableName);
     WriteQuotedCell(m_strCableType);
     WriteBareCell(m_strFrequencyRange, false);

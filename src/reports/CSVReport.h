@@ -58,8 +58,11 @@ private:
         std::string result;
         std::string limit;
         bool hasLimit = false;
-        std::array<std::vector<std::string>, 12> slots;
+        std::array<std::vector<std::string>, 12> slotCells;
     };
+
+    // A text of the program in the user's language.
+    std::string S(StringId id) const;
 
     void WriteHeader();
     void WriteTitle(const std::string& title);

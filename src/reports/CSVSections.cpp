@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/Verdict.h"
 #include "database/WiremapData.h"
@@ -99,7 +98,7 @@ void CCSVReport::FlushPairCells(PairGroup& group, int blanks, int count)
     WriteCell(group.result.empty() ? missing : group.result);
     if (group.hasLimit) WriteCell(group.limit.empty() ? missing : group.limit);
     for (int slot = 0; slot < count; ++slot) {
-        const std::vector<std::string>& cells = group.slots[static_cast<std::size_t>(slot)];
+        const std::vector<std::string>& cells = group.slotCells[static_cast<std::size_t>(slot)];
         if (cells.empty())
             WriteMissing(blanks);
         else
@@ -185,7 +184,7 @@ void CCSVReport::WriteScalarSection(const std::string& code)
             }
             // A value below the range carries no unit: in feet it is still the stored metres.
             if (const int slot = GetPairIndex(r.data[0], ""); slot >= 0)
-                group.slots[static_cast<std::size_t>(slot)] = {IsBelowRange(value) ? value : value + " " + unit};
+                group.slotCells[static_cast<std::size_t>(slot)] = {IsBelowRange(value) ? value : value + " " + unit};
             return true;
         });
     FlushPairCells(group, 1, 4);
@@ -219,7 +218,7 @@ void CCSVReport::WriteDelaySection()
                 shortestPair = pair;
             }
             if (const int slot = GetPairIndex(pair, ""); slot >= 0)
-                group.slots[static_cast<std::size_t>(slot)] = {value + " " + unit};
+                group.slotCells[static_cast<std::size_t>(slot)] = {value + " " + unit};
             return true;
         });
     FlushPairCells(group, 1, 4);
@@ -301,7 +300,7 @@ void CCSVReport::WritePairSection(const std::string& code)
             first = false;
             // Far-end rows fill slots 4 to 7, which a four-slot measurement does not write.
             if (const int slot = GetPairIndex(r.data[0], r.data[1]); slot >= 0)
-                group.slots[static_cast<std::size_t>(slot)] = PairSlotCells(r, rule.limitPrefix, margin);
+                group.slotCells[static_cast<std::size_t>(slot)] = PairSlotCells(r, rule.limitPrefix, margin);
             return true;
         });
     FlushPairCells(group, 3, rule.slots);
@@ -322,7 +321,7 @@ void CCSVReport::WritePairComboSection(const std::string& code)
             const int slot =
                 code == "N" ? GetPairComboIndex(r.data[0], r.data[1]) : GetOrderedPairComboIndex(r.data[0]);
             if (slot >= 0)
-                group.slots[static_cast<std::size_t>(slot)] = PairSlotCells(r, "> ", margin);
+                group.slotCells[static_cast<std::size_t>(slot)] = PairSlotCells(r, "> ", margin);
             return true;
         });
     FlushPairCells(group, 3, 12);

@@ -4,7 +4,7 @@
 
 #include "core/LanguageLibrary.h"
 #include "core/ReportScope.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "platform/TextFormat.h"
 #include "reports/CSVReport.h"
 #include "reports/ExportDlg.h"
@@ -16,9 +16,13 @@ CodePage ExportCodePage(CodePage database, int language)
     return database == CodePage::Cp932 || language == CLanguageLibrary::kJapanese ? CodePage::Cp932 : CodePage::Cp1252;
 }
 
-CExportCommand::CExportCommand(CReportScope& scope, IReportWindows& windows, std::function<ReportContext()> context,
-                               std::function<int()> language)
-    : m_scope(scope), m_windows(windows), m_context(std::move(context)), m_language(std::move(language))
+CExportCommand::CExportCommand(IProgramServices& program, CReportScope& scope, IReportWindows& windows,
+                               std::function<ReportContext()> context, std::function<int()> language)
+    : m_program(program),
+      m_scope(scope),
+      m_windows(windows),
+      m_context(std::move(context)),
+      m_language(std::move(language))
 {
 }
 
@@ -31,14 +35,14 @@ void CExportCommand::OnExport()
 {
     // The menu is disabled there already; a shortcut or a context menu must not get round it.
     if (!IsEnabled()) return;
-    const std::string fileName = theGlobals.String(ids::kExportFileName);
-    const std::string filter = theGlobals.String(ids::kExportFilter);
+    const std::string fileName = m_program.String(ids::kExportFileName);
+    const std::string filter = m_program.String(ids::kExportFilter);
     m_scope.TakeGridSelection();
     if (m_scope.TestCount() < 1) {
-        ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kExportNoTests), mb::kIconExclamation);
+        ShowMessage(m_program.UserInterface(), m_program.String(ids::kExportNoTests), mb::kIconExclamation);
         return;
     }
-    CExportDlg dialog(filter, "", fileName, m_scope.WholeJob() ? 1 : 0);
+    CExportDlg dialog(m_program, filter, "", fileName, m_scope.WholeJob() ? 1 : 0);
     if (!dialog.DoModal(m_windows)) return;
     std::string path = dialog.GetPathName();
     if (path.empty()) return;
@@ -46,13 +50,13 @@ void CExportCommand::OnExport()
     const std::string typed = path;
     const int type = dialog.GetExportType(path);
     if (type != kExportCsv && type != kExportText) {
-        ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kExportUnknownType), mb::kIconInformation);
+        ShowMessage(m_program.UserInterface(), m_program.String(ids::kExportUnknownType), mb::kIconInformation);
         return;
     }
     // The dialog asked about the name as typed; an extension added since needs its own question.
     std::error_code error;
     if (path != typed && std::filesystem::exists(path, error) &&
-        ShowMessage(theGlobals.m_pUserInterface, FormatInserts(theGlobals.String(ids::kExportReplaceFile), {path}),
+        ShowMessage(m_program.UserInterface(), FormatInserts(m_program.String(ids::kExportReplaceFile), {path}),
                     mb::kYesNo | mb::kIconExclamation | mb::kDefButton2) != mb::kIdYes)
         return;
 

@@ -8,6 +8,7 @@
 #include "reports/ReportContext.h"
 
 class CReportScope;
+class IProgramServices;
 class IReportWindows;
 
 // Export files are written in cp932 when the database or the language is Japanese.
@@ -15,10 +16,10 @@ CodePage ExportCodePage(CodePage database, int language);
 
 class CExportCommand {
 public:
-    // `context` gives the report's surroundings at the time of the export; `language` the
-    // language index of the settings.
-    CExportCommand(CReportScope& scope, IReportWindows& windows, std::function<ReportContext()> context,
-                   std::function<int()> language);
+    // `program` gives the texts and the user; `context` the report's surroundings at the time
+    // of the export; `language` the language index of the settings.
+    CExportCommand(IProgramServices& program, CReportScope& scope, IReportWindows& windows,
+                   std::function<ReportContext()> context, std::function<int()> language);
 
     // A current job outside the wastebasket.
     bool IsEnabled() const;
@@ -28,6 +29,7 @@ private:
     // The surroundings with the scope the export took.
     ReportContext Context() const;
 
+    IProgramServices& m_program;
     CReportScope& m_scope;
     IReportWindows& m_windows;
     std::function<ReportContext()> m_context;

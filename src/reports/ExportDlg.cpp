@@ -1,6 +1,6 @@
 #include "reports/ExportDlg.h"
 
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ std::string UpperAscii(std::string text)
 
 }  // namespace
 
-CExportDlg::CExportDlg(const std::string& filter, const std::string& defaultExtension, const std::string& fileName,
-                       int scope)
-    : m_nScope(scope), m_request{filter, defaultExtension, fileName, scope}
+CExportDlg::CExportDlg(IProgramServices& program, const std::string& filter, const std::string& defaultExtension,
+                       const std::string& fileName, int scope)
+    : m_nScope(scope), m_program(program), m_request{filter, defaultExtension, fileName, scope}
 {
 }
 
@@ -30,8 +30,8 @@ bool CExportDlg::DoModal(IReportWindows& windows)
 
 int CExportDlg::GetExportType(std::string& path) const
 {
-    const std::string text = theGlobals.String(ids::kExtensionText);
-    const std::string csv = theGlobals.String(ids::kExtensionCsv);
+    const std::string text = m_program.String(ids::kExtensionText);
+    const std::string csv = m_program.String(ids::kExtensionCsv);
     // A point in a folder's name is no extension of the file.
     const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
     const std::size_t point = path.rfind('.');

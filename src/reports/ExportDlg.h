@@ -6,12 +6,16 @@
 
 #include "seams/IReportWindows.h"
 
+class IProgramServices;
+
 enum ExportType : int { kExportText = 1, kExportCsv = 2, kExportUnknown = 3 };
 
 class CExportDlg {
 public:
-    // `scope` 1: every test of the job; 0: the grid's selected tests.
-    CExportDlg(const std::string& filter, const std::string& defaultExtension, const std::string& fileName, int scope);
+    // `program` gives the extensions' texts; `scope` 1: every test of the job; 0: the grid's
+    // selected tests.
+    CExportDlg(IProgramServices& program, const std::string& filter, const std::string& defaultExtension,
+               const std::string& fileName, int scope);
 
     // Shows the dialog; true for OK, with the chosen name and filter kept.
     bool DoModal(IReportWindows& windows);
@@ -25,6 +29,7 @@ public:
     int m_nScope;
 
 private:
+    IProgramServices& m_program;
     ExportDialogRequest m_request;
     ExportDialogChoice m_choice;
 };

@@ -6,7 +6,7 @@
 #include "core/DocReportSource.h"
 #include "core/TestCodeNames.h"
 #include "database/CableTypeCatalog.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "database/Verdict.h"
 #include "platform/Numbers.h"
@@ -76,7 +76,7 @@ CReport::~CReport() = default;
 
 void CReport::LoadLabels(std::span<const StringId> ids)
 {
-    for (StringId id : ids) m_labels[id] = theGlobals.String(id);
+    for (StringId id : ids) m_labels[id] = m_context.program.String(id);
 }
 
 const std::string& CReport::Label(StringId id) const
@@ -172,7 +172,7 @@ void CReport::DrawPageTop(IReportCanvas& dc)
 {
     SelectTitleFont(dc);
     const int title = dc.LineHeight();
-    dc.DrawText(m_rcBody, kCertification + theGlobals.String(GetTitleId()), TextAlign::Center);
+    dc.DrawText(m_rcBody, kCertification + m_context.program.String(GetTitleId()), TextAlign::Center);
     ShrinkRect(0, 2 * title, 0, 0);
     DrawJobBlock(dc);
 }
@@ -240,7 +240,7 @@ void CReport::LoadTest(const CTestRecord& test)
         m_strFrequencyRange = Label(ids::kNotAvailable);
     else
         m_strFrequencyRange =
-            FormatInt(start / 10) + "-" + FormatInt(stop / 10) + " " + theGlobals.String(ids::kColFrequency);
+            FormatInt(start / 10) + "-" + FormatInt(stop / 10) + " " + m_context.program.String(ids::kColFrequency);
     m_strCableName = m_Cable[rec::CabName];
     m_strCableType = type.m_strText3;
 }
@@ -414,5 +414,5 @@ std::string CReport::LoadNumberedString(const std::string& text) const
 {
     const long long id = ParseIntLoose(text);
     if (id < 1 || id > 0xFFFFFFFFLL) return {};
-    return theGlobals.String(static_cast<StringId>(id));
+    return m_context.program.String(static_cast<StringId>(id));
 }

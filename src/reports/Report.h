@@ -3,7 +3,8 @@
 // (the title line, the job block, the test block, result lines). The printed reports draw
 // through a canvas handed to each call; the export writers use the half that draws nothing
 // and never need one. The summaries of the stored measurements are in ReportSummary.cpp, the
-// header and footer bands with the logo in ReportHeaderFooter.cpp.
+// header and footer bands with the logo in ReportHeaderFooter.cpp, the page loop over the
+// scope's tests in ReportScopePage.cpp.
 //
 // Coordinates are the canvas's logical units with y up: moving the body's top down by h
 // subtracts h from it.
@@ -230,7 +231,7 @@ protected:
     // job whose tests print.
     bool ReadScopeTest(int index, CTestRecord& test) const;
     // One page of tests of the scope in the grid's row order, from where the page starts
-    // (ReportPaging.cpp): each printable test becomes the current test and goes to
+    // (ReportScopePage.cpp): each printable test becomes the current test and goes to
     // `drawTest` with the number drawn on the page so far; it answers false, drawing
     // nothing, when the test does not fit, and the page ends before it. Keeps the page's
     // place, and ends the print after the scope's last test.

@@ -1,6 +1,7 @@
-// What a report is handed when it is made: what it reads (the open document, or any other
-// source of tests), the cable-type catalogue and the application's choices that shape a report. Nothing here is owned; the application keeps
-// it all alive for the report's life.
+// What a report is handed when it is made: the program around it, what it reads (the open
+// document, or any other source of tests), the cable-type catalogue and the application's
+// choices that shape a report. Nothing here is owned; the application keeps it all alive for
+// the report's life.
 #pragma once
 #include <ctime>
 #include <functional>
@@ -12,10 +13,15 @@
 class CCableTypeCatalog;
 class CReportScope;
 class CTessaraDoc;
+class IProgramServices;
 class IReportSource;
 struct PrintSettings;
 
 struct ReportContext {
+    explicit ReportContext(IProgramServices& program) : program(program) {}
+
+    // The texts of the user's language, the user and the error list.
+    IProgramServices& program;
     CTessaraDoc* document = nullptr;
     // What the report reads; null: the document's own tables.
     const IReportSource* source = nullptr;

@@ -7,7 +7,6 @@
 
 #include "core/ReportSource.h"
 #include "database/CableTypeCatalog.h"
-#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/Verdict.h"
 #include "database/WiremapData.h"

@@ -2,7 +2,7 @@
 
 #include "core/ReportSource.h"
 #include "database/CableTypeCatalog.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "platform/TextTrim.h"
@@ -25,7 +25,7 @@ constexpr int kLineGap = 5;  // between one line's text height and the next line
 CSingleLineReport::CSingleLineReport(const ReportContext& context) : CReport(context)
 {
     m_bReadWhole = false;  // its lines show the Tests row, the cable and the length
-    for (int c = 0; c < kColumnCount; ++c) m_strHeadings[c] = theGlobals.String(kColumns[c].heading);
+    for (int c = 0; c < kColumnCount; ++c) m_strHeadings[c] = Context().program.String(kColumns[c].heading);
 }
 
 void CSingleLineReport::DrawFirstPage(IReportCanvas& dc)
@@ -95,7 +95,7 @@ CSingleLineReport::Line CSingleLineReport::BuildLine(const CTestRecord& test, bo
         LoadLengthUnit(unit, Units());
         line[2] = length + " " + unit;
     } else {
-        line[2] = theGlobals.String(ids::kNotAvailable);
+        line[2] = Context().program.String(ids::kNotAvailable);
     }
 
     int failedFlag = 0;
@@ -113,7 +113,7 @@ CSingleLineReport::Line CSingleLineReport::BuildLine(const CTestRecord& test, bo
     // An empty key names no cable: it never stands for the table's first row.
     const std::string cableKey(Trim(test[rec::TestCableKey], TrimEnd::Right));
     if (cableKey.empty() || !Source().ReadCable(cableKey, cable)) {
-        line[5] = theGlobals.String(ids::kReportOtherCable);
+        line[5] = Context().program.String(ids::kReportOtherCable);
         return line;
     }
     line[5] = std::string(Trim(cable[rec::CabName], TrimEnd::Right));

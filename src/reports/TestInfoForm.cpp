@@ -2,7 +2,7 @@
 
 #include "core/ReportSource.h"
 #include "database/CableTypeCatalog.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 
@@ -15,11 +15,11 @@ struct Family {
 };
 constexpr Family kFamilies[] = {{"L", "TORVIK PRO"}, {"C", "QUORVEX"}};
 
-std::string FamilyName(const std::string& testerType)
+std::string FamilyName(const std::string& testerType, const std::string& none)
 {
     for (const Family& f : kFamilies)
         if (testerType == f.testerType) return f.name;
-    return theGlobals.String(ids::kTestInfoNone);
+    return none;
 }
 
 // The catalogue's class of fibre cables, which are never scanned over frequencies.
@@ -27,7 +27,7 @@ constexpr char kFiberClass = 'F';
 
 }  // namespace
 
-std::vector<std::string> NvpListEntries(const std::array<std::string, 4>& pairs,
+std::vector<std::string> NvpListEntries(const IProgramServices& program, const std::array<std::string, 4>& pairs,
                                         const std::array<std::string, 4>& nvps)
 {
     std::vector<std::string> entries;
@@ -35,14 +35,14 @@ std::vector<std::string> NvpListEntries(const std::array<std::string, 4>& pairs,
     bool differ = false;
     for (const std::string& nvp : nvps) {
         if (nvp.empty()) {
-            if (entries.empty()) entries.push_back(theGlobals.String(ids::kTestInfoNone));
+            if (entries.empty()) entries.push_back(program.String(ids::kTestInfoNone));
         } else if (nvp != remembered) {
             differ = true;
             remembered = nvp;
         }
     }
     if (!differ) {
-        entries.push_back(theGlobals.String(ids::kTestInfoNvp) + "  " + remembered);
+        entries.push_back(program.String(ids::kTestInfoNvp) + "  " + remembered);
         return entries;
     }
     for (std::size_t i = 0; i < nvps.size(); ++i) entries.push_back(pairs[i] + "  " + nvps[i]);
@@ -55,7 +55,7 @@ bool CTestInfoForm::Load(const std::string& testKey)
     CTestRecord test{};
     if (!m_source.ReadTestRow(testKey, test)) return false;
     std::string model = test[rec::TestModel];
-    if (model.empty()) model = FamilyName(test[rec::TestTesterType]);
+    if (model.empty()) model = FamilyName(test[rec::TestTesterType], m_program.String(ids::kTestInfoNone));
     m_strTester = model + " [" + test[rec::TestNESerialNo] + "/" + test[rec::TestFESerialNo] + "]";
     m_strCompany = test[rec::TestCompany];
     m_strOperator = test[rec::TestOperator];
@@ -66,10 +66,10 @@ bool CTestInfoForm::Load(const std::string& testKey)
     std::string cableName;
     std::array<std::string, 4> pairs;
     ReadCable(test[rec::TestCableKey], cableName, pairs);
-    m_strTitle = theGlobals.String(ids::kTestInfoTitle) + ":" + test[rec::TestFrom] + " (" + cableName + ")";
+    m_strTitle = m_program.String(ids::kTestInfoTitle) + ":" + test[rec::TestFrom] + " (" + cableName + ")";
 
     for (std::size_t i = 0; i < m_astrNvp.size(); ++i) m_astrNvp[i] = test[rec::TestNVP0 + i];
-    m_nvpList = NvpListEntries(pairs, m_astrNvp);
+    m_nvpList = NvpListEntries(m_program, pairs, m_astrNvp);
     return true;
 }
 
@@ -78,7 +78,7 @@ void CTestInfoForm::ReadCable(const std::string& cableKey, std::string& cableNam
     CCableRecord cable{};
     // An empty key names no cable, rather than whichever row comes first.
     if (!m_source.ReadCable(cableKey, cable)) {
-        cableName = theGlobals.String(ids::kTestInfoNoCable);
+        cableName = m_program.String(ids::kTestInfoNoCable);
         return;
     }
     CCableType entry;
@@ -89,10 +89,10 @@ void CTestInfoForm::ReadCable(const std::string& cableKey, std::string& cableNam
     const long long start = ParseIntLoose(cable[rec::CabScnStrtFrq]);
     const long long stop = ParseIntLoose(cable[rec::CabScnStpFrq]);
     if ((start == 0 && stop == 0) || entry.m_cClass == kFiberClass)
-        m_strFrequencyRange = theGlobals.String(ids::kTestInfoNone);
+        m_strFrequencyRange = m_program.String(ids::kTestInfoNone);
     else  // stored in tenths of a MHz; whole MHz shown, as integer division gives them
         m_strFrequencyRange = FormatInt(start / 10) + "-" + FormatInt(stop / 10) + " " +
-                              theGlobals.String(ids::kTestInfoMHz);
+                              m_program.String(ids::kTestInfoMHz);
     for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = cable[rec::CabPairA + i];
 }
 

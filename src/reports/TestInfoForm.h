@@ -8,17 +8,22 @@
 #include <vector>
 
 class CCableTypeCatalog;
+class IProgramServices;
 class IReportSource;
 
 // The NVP list: one entry of string 488 and the value when the four values agree, else one
 // entry per pair (its name, two blanks, its value); an empty value first adds one entry of
 // string 528. `pairs` are the cable's pair names, empty when the test has no cable.
-std::vector<std::string> NvpListEntries(const std::array<std::string, 4>& pairs,
+std::vector<std::string> NvpListEntries(const IProgramServices& program, const std::array<std::string, 4>& pairs,
                                         const std::array<std::string, 4>& nvps);
 
 class CTestInfoForm {
 public:
-    CTestInfoForm(const IReportSource& source, const CCableTypeCatalog& catalog) : m_source(source), m_catalog(catalog) {}
+    // `program` gives the texts of the user's language.
+    CTestInfoForm(IProgramServices& program, const IReportSource& source, const CCableTypeCatalog& catalog)
+        : m_program(program), m_source(source), m_catalog(catalog)
+    {
+    }
 
     // Reads everything shown for the test with this KeyNo. False when there is no such test:
     // then only the job text is filled and the title stays empty. Tables are left as found.
@@ -42,6 +47,7 @@ private:
     void ReadCable(const std::string& cableKey, std::string& cableName, std::array<std::string, 4>& pairs);
     void ReadJob();
 
+    IProgramServices& m_program;
     const IReportSource& m_source;
     const CCableTypeCatalog& m_catalog;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/PrintSettings.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "reports/BriefReport.h"
@@ -90,7 +90,7 @@ unsigned CTestView::PrintPages(IReportCanvas& dc, PrintInfo& info, IProgress* pr
         OnEndPrinting();
         return 0;
     }
-    const std::string pageText = theGlobals.String(ids::kPrintingPage);
+    const std::string pageText = m_context.program.String(ids::kPrintingPage);
     unsigned drawn = 0;
     for (unsigned page = m_nMinPage;; ++page) {
         if (progress) {

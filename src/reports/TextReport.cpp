@@ -6,7 +6,7 @@
 #include "core/ReportSource.h"
 #include "database/CableTypeCatalog.h"
 #include "database/ErrorList.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
@@ -109,15 +109,17 @@ bool CTextReport::Run()
         }
     }
     const Status failure = m_file.Close();
+    IProgramServices& program = Context().program;
     if (!failure.ok()) {
-        theGlobals.m_ErrorList.AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + failure.message());
-        theGlobals.m_ErrorList.Report(mb::kIconStop, FormatInserts(theGlobals.String(ids::kExportWriteFailed),
-                                                                   {failure.message()}));
+        program.Errors().AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + failure.message());
+        program.Errors().Report(mb::kIconStop,
+                                FormatInserts(program.String(ids::kExportWriteFailed), {failure.message()}));
         return false;
     }
-    ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kExportDone), mb::kIconInformation);
+    ShowMessage(program.UserInterface(), program.String(ids::kExportDone), mb::kIconInformation);
     if (m_file.Replaced() > 0)
-        ShowMessage(theGlobals.m_pUserInterface, FormatInserts(theGlobals.String(ids::kExportReplaced), {FormatInt(m_file.Replaced())}),
+        ShowMessage(program.UserInterface(),
+                    FormatInserts(program.String(ids::kExportReplaced), {FormatInt(m_file.Replaced())}),
                     mb::kIconExclamation);
     return true;
 }
@@ -262,7 +264,7 @@ void CTextReport::WalkTests(TestFn test)
         if (source.InScope(keys[i]) && source.ReadTestRow(keys[i], row)) {
             ++counted;
             progress.StepIt();
-            progress.SetMessage(FormatInserts(theGlobals.String(ids::kExportProgress),
+            progress.SetMessage(FormatInserts(Context().program.String(ids::kExportProgress),
                                               {FormatInt(counted), RightTrimmed(row[rec::TestFrom])}));
             test(row);
         }

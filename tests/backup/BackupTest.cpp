@@ -36,7 +36,7 @@ protected:
     FakeMainFrame frame;
     ScopedGlobals withFrame{{.mainFrame = &frame}};
     CIniProfile options;
-    CBackup backup{options, profile};
+    CBackup backup{theGlobals, options, profile};
 };
 
 TEST_F(BackupTest, ArchiveHoldsExactlyTheTableFilesInTheirOwnSpelling)
@@ -350,7 +350,7 @@ TEST_P(BackupOptionsLoad, CorrectsValuesOutsideTheirRange)
     CIniProfile profile = CIniProfile::Parse(std::string("[Backup Options]\n") + GetParam().section);
     FakeProfileWriter stamps;
     const BackupOptions& want = GetParam().loaded;
-    CBackup backup(profile, stamps);
+    CBackup backup(theGlobals, profile, stamps);
     const BackupOptions got = backup.GetOptions();
     EXPECT_EQ(got.folder, want.folder);
     EXPECT_EQ(got.type, want.type);
@@ -367,7 +367,7 @@ TEST(BackupOptionsSave, GoingSavesTheFiveValuesInTheirOrder)
     CIniProfile profile;
     FakeProfileWriter stamps;
     {
-        CBackup backup(profile, stamps);
+        CBackup backup(theGlobals, profile, stamps);
         backup.SetOptions({"/srv/backups", 1, 2, 0, 0});
     }
     EXPECT_EQ(profile.ToText(), "[Backup Options]\nBackup Folder=/srv/backups\nType=1\nFrequency=2\n"

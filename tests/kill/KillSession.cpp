@@ -33,7 +33,7 @@ CKillSession::~CKillSession()
 
 bool CKillSession::Open()
 {
-    if (!CBackup::FinishInterruptedRestore(m_folder) || !doc.OnNewDocument()) return false;
+    if (!CBackup::FinishInterruptedRestore(theGlobals, m_folder) || !doc.OnNewDocument()) return false;
     tree.Rebuild();
     if (JobNode* root = tree.GetRootNode()) rootKey = root->key;
     return true;

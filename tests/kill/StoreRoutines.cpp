@@ -8,6 +8,7 @@
 #include "backup/Backup.h"
 #include "browse/TestClipboard.h"
 #include "core/SerialSettings.h"
+#include "database/ProgramGlobals.h"
 #include "database/SchemaTable.h"
 #include "platform/IniProfile.h"
 #include "platform/TextTrim.h"
@@ -229,7 +230,7 @@ void BackUp(CKillSession& s)
     CIniProfile options;
     FakeProfileWriter stamps;
     {
-        CBackup backup(options, stamps);
+        CBackup backup(theGlobals, options, stamps);
         backup.DoBackup(s.doc);
     }
     s.doc.OpenTables();
@@ -257,11 +258,11 @@ void Restore(CKillSession& s, const ReportStore& report)
     s.doc.CloseTables();
     CIniProfile options;
     FakeProfileWriter stamps;
-    CBackup backup(options, stamps);
+    CBackup backup(theGlobals, options, stamps);
     backup.DoRestore();
     // As the program does: the restore counts once the folder opened, and is undone otherwise.
     const bool opened = s.doc.OpenTables();
-    if (CBackup::SettleRestore(s.Folder(), opened) && opened && s.Quiet()) report("restored");
+    if (CBackup::SettleRestore(theGlobals.m_ErrorList, s.Folder(), opened) && opened && s.Quiet()) report("restored");
 }
 
 // The settings file written again and again, each time whole with one value everywhere.

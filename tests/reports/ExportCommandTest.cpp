@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/ReportScope.h"
+#include "database/ProgramGlobals.h"
 #include "reports/ExportDlg.h"
 #include "support/FakeReportWindows.h"
 #include "support/ReportFolder.h"
@@ -36,7 +37,7 @@ TEST(ExportTypeTest, TheFileNameOrElseTheChosenFilterPicksTheExport)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " filter " + std::to_string(c.filter));
-        CExportDlg dialog("", "", "", 1);
+        CExportDlg dialog(theGlobals, "", "", "", 1);
         dialog.SetFilterIndex(c.filter);
         std::string path = c.path;
         EXPECT_EQ(dialog.GetExportType(path), c.type);
@@ -60,7 +61,7 @@ protected:
         ShowInGrid({autotest, crossed});
         doc.SetTestCount(2);
     }
-    CExportCommand command{scope, windows, [this] { return Context(); }, [] { return 0; }};
+    CExportCommand command{theGlobals, scope, windows, [this] { return Context(); }, [] { return 0; }};
     FakeReportWindows windows;
 };
 

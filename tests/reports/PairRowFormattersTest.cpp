@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/ProgramGlobals.h"
 #include "support/ReportFolder.h"
 #include "support/TestSupport.h"
 
@@ -27,7 +28,7 @@ protected:
     }
     std::unique_ptr<CProbeReport> Report(int units, const std::string& type, const std::string& result)
     {
-        ReportContext context;
+        ReportContext context(theGlobals);
         context.document = &doc;
         context.units = units;
         auto report = std::make_unique<CProbeReport>(context);

@@ -19,7 +19,7 @@ protected:
     CDocReportSource source{doc};
     CTestInfoForm Loaded(const std::string& key)
     {
-        CTestInfoForm form(source, catalog);
+        CTestInfoForm form(theGlobals, source, catalog);
         EXPECT_TRUE(form.Load(key));
         return form;
     }
@@ -120,7 +120,7 @@ TEST_F(TestInfoFormTest, FrequencyRange)
 
 TEST_F(TestInfoFormTest, MissingTestFillsOnlyTheJob)
 {
-    CTestInfoForm form(source, catalog);
+    CTestInfoForm form(theGlobals, source, catalog);
     EXPECT_FALSE(form.Load("9999999"));
     EXPECT_EQ(form.m_strJob, "Riverside");
     EXPECT_EQ(form.m_strTitle, "");
@@ -147,7 +147,7 @@ TEST(NvpListEntries, OneEntryFourPairEntriesAndTheEmptyMark)
         {"empty and differing", {"69", "", "71", "69"}, {none, "12  69", "36  ", "45  71", "78  69"}},
         {"all empty", {"", "", "", ""}, {none, nvp + "  "}},
     };
-    for (const Row& row : rows) EXPECT_EQ(NvpListEntries(pairs, row.nvps), row.entries) << row.name;
+    for (const Row& row : rows) EXPECT_EQ(NvpListEntries(theGlobals, pairs, row.nvps), row.entries) << row.name;
 }
 
 }  // namespace

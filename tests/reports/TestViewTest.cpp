@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "core/PrintSettings.h"
+#include "database/ProgramGlobals.h"
 #include "reports/BriefReport.h"
 #include "reports/DetailedReport.h"
 #include "reports/SingleLineReport.h"
@@ -100,7 +101,7 @@ protected:
 
     FakeStringSource strings;
     ScopedGlobals globals{{.strings = &strings}};
-    ReportContext context;
+    ReportContext context{theGlobals};
     PageLog log;
     CRecordingCanvas canvas;
     PrintInfo info;

@@ -209,7 +209,7 @@ std::string ReportFolder::AddTest(CTestRecord test, const std::string& wiremap, 
 
 ReportContext ReportFolder::Context(int units)
 {
-    ReportContext context;
+    ReportContext context(theGlobals);
     context.document = &doc;
     context.scope = &scope;
     context.cableTypes = &catalog;

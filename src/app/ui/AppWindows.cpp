@@ -202,7 +202,8 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                             [this] { return m_pApp ? m_pApp->Language().File() : nullptr; },
                             [this] {
                                 if (m_pApp) m_pApp->ApplyPrinterSettings();
-                            }};
+                            },
+                            theGlobals};
     m_pReports = std::make_unique<CReportsRunner>(std::move(reports), m_pFrame.get());
     m_pReports->AddCommands(m_Commands);
     m_pHelp = std::make_unique<CHelpController>(
@@ -333,7 +334,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     print.printer = &m_Printer.Printer();
     // Every report of the job window sees the settings as they are when it is made.
     const auto reportContext = [&app, &doc] {
-        ReportContext context;
+        ReportContext context(theGlobals);
         context.document = &doc;
         context.cableTypes = &app.CableTypes();
         context.units = app.Settings().m_nUnits;
@@ -352,8 +353,8 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     m_pReportScope = std::make_unique<CReportScope>(doc);
     m_pPrint = std::make_unique<CPrintRunner>(std::move(print), *m_pReportScope, m_pFrame.get());
     m_pPrint->AddCommands(m_Commands);
-    m_pExport = std::make_unique<CExportRunner>(
-        *m_pReportScope, LanguageSource(), reportContext, [&app] { return app.Settings().m_nLanguage; }, m_pFrame.get());
+    m_pExport = std::make_unique<CExportRunner>(theGlobals, *m_pReportScope, LanguageSource(), reportContext,
+                                                [&app] { return app.Settings().m_nLanguage; }, m_pFrame.get());
     m_pExport->AddCommands(m_Commands);
     m_pTestInfo = std::make_unique<CTestInfoRunner>(
         TestInfoServices{reportContext, LanguageSource(), m_pHelp.get(),

@@ -5,9 +5,11 @@
 #include "reports/ui/TextReportDialog.h"
 #include "seams/CommandIds.h"
 
-CExportRunner::CExportRunner(CReportScope& scope, LanguageFileSource texts, std::function<ReportContext()> context,
-                             std::function<int()> language, QWidget* owner)
-    : m_texts(std::move(texts)), m_pOwner(owner), m_command(scope, *this, std::move(context), std::move(language))
+CExportRunner::CExportRunner(IProgramServices& program, CReportScope& scope, LanguageFileSource texts,
+                             std::function<ReportContext()> context, std::function<int()> language, QWidget* owner)
+    : m_texts(std::move(texts)),
+      m_pOwner(owner),
+      m_command(program, scope, *this, std::move(context), std::move(language))
 {
 }
 

@@ -14,9 +14,10 @@ class QWidget;
 
 class CExportRunner : public IReportWindows {
 public:
-    // `scope` is the job window's print scope (not owned), which the command sets.
-    CExportRunner(CReportScope& scope, LanguageFileSource texts, std::function<ReportContext()> context,
-                  std::function<int()> language, QWidget* owner);
+    // `program` gives the command its texts and user; `scope` is the job window's print scope
+    // (not owned), which the command sets.
+    CExportRunner(IProgramServices& program, CReportScope& scope, LanguageFileSource texts,
+                  std::function<ReportContext()> context, std::function<int()> language, QWidget* owner);
 
     std::optional<ExportDialogChoice> RunExportDialog(const ExportDialogRequest& request) override;
     std::optional<TextReportChoice> RunTextReportDialog() override;

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/DialogTexts.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "reports/FileDialogFilter.h"
 
 namespace {
@@ -24,11 +24,12 @@ constexpr std::uint32_t kLogoLabel = 1068;
 
 QString ControlName(std::uint32_t id) { return QStringLiteral("control%1").arg(id); }
 
-QString String(StringId id) { return QString::fromStdString(theGlobals.String(id)); }
+QString String(const IProgramServices& program, StringId id) { return QString::fromStdString(program.String(id)); }
 }  // namespace
 
-CHeaderFooterDialog::CHeaderFooterDialog(PrintSettings& settings, const CLanguageFile* texts, QWidget* parent)
-    : QDialog(parent), m_pSettings(&settings), m_texts(texts), m_logo(new QLineEdit(this)), m_browse(nullptr)
+CHeaderFooterDialog::CHeaderFooterDialog(IProgramServices& program, PrintSettings& settings, const CLanguageFile* texts,
+                                         QWidget* parent)
+    : QDialog(parent), m_program(program), m_pSettings(&settings), m_texts(texts), m_logo(new QLineEdit(this)), m_browse(nullptr)
 {
     setObjectName("headerFooterDialog");
     setWindowTitle(DialogText(texts, kTemplate, 0, "Header and Footer"));
@@ -79,13 +80,13 @@ CHeaderFooterDialog::CHeaderFooterDialog(PrintSettings& settings, const CLanguag
 void CHeaderFooterDialog::OnInitDialog()
 {
     QStringList choices;
-    for (StringId id : kHeaderFooterChoices) choices << (id == 0 ? QString() : String(id));
+    for (StringId id : kHeaderFooterChoices) choices << (id == 0 ? QString() : String(m_program, id));
     for (std::size_t i = 0; i < kHeaderFooterPartCount; ++i) {
         const HeaderFooterField& field = kHeaderFooterFields[i];
         m_lists[i]->addItems(choices);
         // A text of another language names no choice: the list is left without one.
-        m_lists[i]->setCurrentIndex(HeaderFooterChoiceOf(m_pSettings->*field.choice, [](StringId id) {
-            return id == 0 ? std::string() : theGlobals.String(id);
+        m_lists[i]->setCurrentIndex(HeaderFooterChoiceOf(m_pSettings->*field.choice, [this](StringId id) {
+            return id == 0 ? std::string() : m_program.String(id);
         }));
         m_edits[i]->setText(QString::fromStdString(m_pSettings->*field.text));
     }
@@ -111,10 +112,10 @@ void CHeaderFooterDialog::OnBrowseLogo()
     picker.setAcceptMode(QFileDialog::AcceptOpen);
     picker.setFileMode(QFileDialog::ExistingFile);
     QStringList filters;
-    for (const std::string& filter : FileDialogFilters(theGlobals.String(ids::kLogoFileFilter)))
+    for (const std::string& filter : FileDialogFilters(m_program.String(ids::kLogoFileFilter)))
         filters << QString::fromStdString(filter);
     picker.setNameFilters(filters);
-    picker.setDefaultSuffix(String(ids::kLogoDefaultExtension));
+    picker.setDefaultSuffix(String(m_program, ids::kLogoDefaultExtension));
     if (picker.exec() != QDialog::Accepted) return;
     const QStringList chosen = picker.selectedFiles();
     if (!chosen.isEmpty()) m_logo->setText(chosen.front());

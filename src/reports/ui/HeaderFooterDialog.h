@@ -9,6 +9,7 @@
 #include "reports/HeaderFooterFields.h"
 
 class CLanguageFile;
+class IProgramServices;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -29,9 +30,10 @@ public:
     static constexpr int m_nCustomTextIndex = kCustomTextChoice;
     static constexpr int m_nLogoIndex = kLogoChoice;
 
-    // The choices' texts come from the string table; the dialog's own from `texts` (English
-    // ones when null).
-    CHeaderFooterDialog(PrintSettings& settings, const CLanguageFile* texts, QWidget* parent = nullptr);
+    // The choices' texts come from the program's string table; the dialog's own from `texts`
+    // (English ones when null).
+    CHeaderFooterDialog(IProgramServices& program, PrintSettings& settings, const CLanguageFile* texts,
+                        QWidget* parent = nullptr);
 
     int DoModal() { return exec(); }
     // A custom-text edit is on exactly while its list chooses the custom text; the logo file
@@ -49,6 +51,7 @@ private:
     // Each list's choice, custom text and the logo file into the settings.
     void OnOK();
 
+    IProgramServices& m_program;
     PrintSettings* m_pSettings;
     const CLanguageFile* m_texts;
     std::array<QComboBox*, kHeaderFooterPartCount> m_lists{};

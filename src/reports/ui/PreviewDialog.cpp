@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "reports/ui/PreviewPages.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr int kGap = 12;  // pixels around and between the pages
 constexpr double kZoomStep = 1.25;
 
-QString Text(StringId id) { return QString::fromStdString(theGlobals.String(id)); }
+QString Text(const IProgramServices& program, StringId id) { return QString::fromStdString(program.String(id)); }
 
 }  // namespace
 
@@ -70,35 +70,36 @@ private:
     CPreviewDialog& m_owner;
 };
 
-CPreviewDialog::CPreviewDialog(CPreviewPages& pages, int facing, std::function<void()> print, QWidget* parent)
-    : QDialog(parent), m_pages(pages), m_facing(std::clamp(facing, 1, 2)), m_print(std::move(print)),
+CPreviewDialog::CPreviewDialog(IProgramServices& program, CPreviewPages& pages, int facing, std::function<void()> print,
+                               QWidget* parent)
+    : QDialog(parent), m_program(program), m_pages(pages), m_facing(std::clamp(facing, 1, 2)), m_print(std::move(print)),
       m_zoom(logicalDpiX() / 144.0)
 {
-    setWindowTitle(Text(ids::kPreviewTitle));
+    setWindowTitle(Text(m_program, ids::kPreviewTitle));
     auto* bar = new QToolBar(this);
-    bar->addAction(Text(ids::kPreviewPrint), this, &CPreviewDialog::Print);
+    bar->addAction(Text(m_program, ids::kPreviewPrint), this, &CPreviewDialog::Print);
     bar->addSeparator();
-    m_first = bar->addAction(Text(ids::kPreviewFirst), this, [this] { GoTo(1); });
-    m_previous = bar->addAction(Text(ids::kPreviewPrevious), this,
+    m_first = bar->addAction(Text(m_program, ids::kPreviewFirst), this, [this] { GoTo(1); });
+    m_previous = bar->addAction(Text(m_program, ids::kPreviewPrevious), this,
                                 [this] { GoTo(m_page > static_cast<unsigned>(m_facing) ? m_page - m_facing : 1); });
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName("previewPageLabel");
     m_pageLabel->setMargin(6);
     bar->addWidget(m_pageLabel);
-    m_next = bar->addAction(Text(ids::kPreviewNext), this, [this] { GoTo(m_page + m_facing); });
-    m_last = bar->addAction(Text(ids::kPreviewLast), this, [this] { GoTo(0xFFFF); });
+    m_next = bar->addAction(Text(m_program, ids::kPreviewNext), this, [this] { GoTo(m_page + m_facing); });
+    m_last = bar->addAction(Text(m_program, ids::kPreviewLast), this, [this] { GoTo(0xFFFF); });
     bar->addSeparator();
     auto* group = new QActionGroup(this);
-    m_one = bar->addAction(Text(ids::kPreviewOnePage), this, [this] { SetFacing(1); });
-    m_two = bar->addAction(Text(ids::kPreviewTwoPages), this, [this] { SetFacing(2); });
+    m_one = bar->addAction(Text(m_program, ids::kPreviewOnePage), this, [this] { SetFacing(1); });
+    m_two = bar->addAction(Text(m_program, ids::kPreviewTwoPages), this, [this] { SetFacing(2); });
     for (QAction* a : {m_one, m_two}) {
         a->setCheckable(true);
         group->addAction(a);
     }
-    bar->addAction(Text(ids::kPreviewZoomIn), this, [this] { Zoom(kZoomStep); });
-    bar->addAction(Text(ids::kPreviewZoomOut), this, [this] { Zoom(1 / kZoomStep); });
+    bar->addAction(Text(m_program, ids::kPreviewZoomIn), this, [this] { Zoom(kZoomStep); });
+    bar->addAction(Text(m_program, ids::kPreviewZoomOut), this, [this] { Zoom(1 / kZoomStep); });
     bar->addSeparator();
-    bar->addAction(Text(ids::kPreviewClose), this, &QDialog::reject);
+    bar->addAction(Text(m_program, ids::kPreviewClose), this, &QDialog::reject);
 
     m_view = new PageView(*this);
     m_scroll = new QScrollArea(this);
@@ -152,8 +153,8 @@ void CPreviewDialog::UpdateState()
     const std::optional<unsigned> count = m_pages.PageCount();
     const std::string page = FormatInt(static_cast<long long>(m_page));
     m_pageLabel->setText(QString::fromStdString(
-        count ? FormatInserts(theGlobals.String(ids::kPreviewPageOf), {page, FormatInt(static_cast<long long>(*count))})
-              : FormatInserts(theGlobals.String(ids::kPreviewPage), {page})));
+        count ? FormatInserts(m_program.String(ids::kPreviewPageOf), {page, FormatInt(static_cast<long long>(*count))})
+              : FormatInserts(m_program.String(ids::kPreviewPage), {page})));
     const unsigned lastShown = m_page + static_cast<unsigned>(m_facing) - 1;
     m_first->setEnabled(m_page > 1);
     m_previous->setEnabled(m_page > 1);

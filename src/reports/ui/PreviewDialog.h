@@ -7,6 +7,7 @@
 #include <optional>
 
 class CPreviewPages;
+class IProgramServices;
 class QAction;
 class QLabel;
 class QScrollArea;
@@ -14,8 +15,10 @@ class QScrollArea;
 class CPreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    // `facing` is 1 or 2 pages side by side; `print` prints the report as the print command does.
-    CPreviewDialog(CPreviewPages& pages, int facing, std::function<void()> print, QWidget* parent);
+    // `program` gives the texts; `facing` is 1 or 2 pages side by side; `print` prints the
+    // report as the print command does.
+    CPreviewDialog(IProgramServices& program, CPreviewPages& pages, int facing, std::function<void()> print,
+                   QWidget* parent);
 
     int Facing() const { return m_facing; }
     // The page count once the pages shown have reached the last one.
@@ -31,6 +34,7 @@ private:
     class PageView;
     void UpdateState();
 
+    IProgramServices& m_program;
     CPreviewPages& m_pages;
     int m_facing;
     std::function<void()> m_print;

@@ -82,10 +82,12 @@ void CPrintRunner::PreviewReport(const PrintChoice& choice)
 {
     if (!m_services.printer) return;
     // The pages are drawn as they are shown: the window opens at once whatever the job's size.
-    CPreviewPages pages(Context(choice), *m_services.printer, kPreviewDpi);
+    const ReportContext context = Context(choice);
+    CPreviewPages pages(context, *m_services.printer, kPreviewDpi);
     const int facing = m_services.previewPages && *m_services.previewPages >= 2 ? 2 : 1;
     // The preview prints on the printer as it stands now (the user may have changed it since).
-    CPreviewDialog preview(pages, facing, [this, choice] { Print(*m_services.printer, choice); }, m_pOwner);
+    CPreviewDialog preview(context.program, pages, facing, [this, choice] { Print(*m_services.printer, choice); },
+                           m_pOwner);
     preview.exec();
     if (m_services.previewPages) *m_services.previewPages = preview.Facing();
 }

@@ -33,7 +33,7 @@ void CReportsRunner::OnPageSetup()
 void CReportsRunner::OnHeaderFooter()
 {
     if (PrintSettings* settings = m_services.printSettings()) {
-        CHeaderFooterDialog dialog(*settings, m_services.texts(), m_pOwner);
+        CHeaderFooterDialog dialog(m_services.program, *settings, m_services.texts(), m_pOwner);
         dialog.DoModal();
     }
 }

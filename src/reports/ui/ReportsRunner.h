@@ -8,6 +8,7 @@
 #include "core/CommandTable.h"
 
 class CLanguageFile;
+class IProgramServices;
 class QWidget;
 struct PrintSettings;
 
@@ -16,6 +17,7 @@ struct ReportsServices {
     std::function<int()> units;                     // UNITS_FEET or UNITS_METERS
     std::function<const CLanguageFile*()> texts;    // the current language file; null: English
     std::function<void()> applyPrinterSettings;     // the stored paper and orientation onto the printer
+    IProgramServices& program;                      // the texts of the header and footer choices
 };
 
 class CReportsRunner {

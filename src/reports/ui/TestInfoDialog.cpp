@@ -59,7 +59,7 @@ CTestInfoDialog::CTestInfoDialog(const ReportContext& context, const LanguageFil
     setObjectName(QStringLiteral("testInfoDialog"));
     const CLanguageFile* file = texts ? texts() : nullptr;
     const CDocReportSource source(*context.document);
-    CTestInfoForm form(source, *context.cableTypes);
+    CTestInfoForm form(context.program, source, *context.cableTypes);
     form.Load(m_strTestKey);
     setWindowTitle(form.m_strTitle.empty() ? DialogText(file, kTemplate, 0, "Test Information")
                                            : QString::fromStdString(form.m_strTitle));

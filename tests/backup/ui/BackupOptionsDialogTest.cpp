@@ -12,6 +12,7 @@
 #include "backup/ui/BackupOptionsDialog.h"
 #include "backup/ui/BackupRunner.h"
 #include "core/CommandTable.h"
+#include "database/ProgramGlobals.h"
 #include "platform/IniProfile.h"
 #include "seams/CommandIds.h"
 #include "seams/IPickers.h"
@@ -37,7 +38,7 @@ protected:
     CIniProfile profile = CIniProfile::Parse(
         "[Backup Options]\nBackup Folder=/srv/old\nType=1\nFrequency=1\nReminder Time=0\nReminder Type=1\n");
     FakeProfileWriter stamps;
-    CBackup backup{profile, stamps};
+    CBackup backup{theGlobals, profile, stamps};
     ScriptedPickers pickers;
     CBackupOptionsDialog dialog{backup, nullptr, &pickers};
 
@@ -125,7 +126,7 @@ protected:
     FakeMainFrame frame;
     ScopedGlobals withFrame{{.mainFrame = &frame}};
     CIniProfile options;
-    CBackup backup{options, profile};
+    CBackup backup{theGlobals, options, profile};
     bool open = true;
     std::vector<std::string> steps;
     ScriptedPickers pickers;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "core/PrintSettings.h"
+#include "database/ProgramGlobals.h"
 #include "support/FakeUserInterface.h"
 #include "support/QtApp.h"
 #include "support/ScopedGlobals.h"
@@ -43,7 +44,7 @@ TEST_F(HeaderFooterDialogTest, CustomTextEnablesItsOwnEditAndLogoTheFileControls
     for (std::size_t part = 0; part < kHeaderFooterPartCount; ++part) {
         for (int choice : {kCustomText, kLogo}) {
             SCOPED_TRACE("part " + std::to_string(part) + ", choice " + std::to_string(choice));
-            CHeaderFooterDialog dialog(settings, nullptr);
+            CHeaderFooterDialog dialog(theGlobals, settings, nullptr);
             ASSERT_EQ(List(dialog, part)->count(), 8);
             List(dialog, part)->setCurrentIndex(choice);
             for (std::size_t other = 0; other < kHeaderFooterPartCount; ++other)
@@ -77,7 +78,7 @@ TEST_F(HeaderFooterDialogTest, StoredChoicesSelectTheirEntryOrNone)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.stored);
         settings.RightFooter = r.stored;
-        CHeaderFooterDialog dialog(settings, nullptr);
+        CHeaderFooterDialog dialog(theGlobals, settings, nullptr);
         EXPECT_EQ(List(dialog, 5)->currentIndex(), r.selected);
         dialog.accept();
         EXPECT_EQ(settings.RightFooter, r.afterOk);
@@ -93,7 +94,7 @@ TEST_F(HeaderFooterDialogTest, OkStoresEveryPartAndCancelNothing)
 
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        CHeaderFooterDialog dialog(settings, nullptr);
+        CHeaderFooterDialog dialog(theGlobals, settings, nullptr);
         for (std::size_t i = 0; i < kHeaderFooterPartCount; ++i) {
             List(dialog, i)->setCurrentIndex(static_cast<int>(i) + 1);  // Company ... Custom Text
             static_cast<QLineEdit*>(Edit(dialog, i))->setText(QString("%s new %1").arg(i));
