@@ -11,6 +11,7 @@
 #include "browse/JobNameMatch.h"
 #include "browse/JobTreeDump.h"
 #include "browse/JobTreeState.h"
+#include "database/ProgramGlobals.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeTreePane.h"
@@ -77,7 +78,7 @@ protected:
     ScopedGlobals globals{{.strings = &strings, .userInterface = &ui}};
     FakeJobWindowDocument db;
     FakeTreePane pane;
-    CJobTreeState state{db};
+    CJobTreeState state{theGlobals, db};
     NoticeLog notices;
 };
 
@@ -164,7 +165,7 @@ TEST_F(JobTreeStateTest, RebuildKeepsTheCurrentJobElseTheLastJobElseTheRoot)
         FakeJobWindowDocument rows = db;
         if (c.dropCurrentRow) std::erase_if(rows.jobs, [&](const MasterRow& r) { return r.key == c.current; });
         rows.lastJob = c.lastJob;
-        CJobTreeState tree(rows);
+        CJobTreeState tree(theGlobals, rows);
         ASSERT_EQ(tree.Rebuild(), 0);
         tree.SetCurrentNode(c.current ? tree.FindNodeByKey(c.current) : nullptr);
         tree.SetUploadJob("0000003");
@@ -289,7 +290,7 @@ TEST_F(JobTreeStateTest, DeletingTheCurrentJobMovesItIntoTheWastebasketOrDeletes
         SCOPED_TRACE(c.name);
         FakeJobWindowDocument rows = db;
         FakeTreePane view;
-        CJobTreeState tree(rows);
+        CJobTreeState tree(theGlobals, rows);
         rows.jobTree = &tree;
         rows.wastebasket.m_bDeleteDirectly = c.direct;
         ASSERT_EQ(tree.Rebuild(), 0);
@@ -348,7 +349,7 @@ TEST_F(JobTreeStateTest, TheWastebasketPolicyForgetsTheNodeWithTheState)
 {
     FakeJobWindowDocument rows = db;
     {
-        CJobTreeState tree(rows);
+        CJobTreeState tree(theGlobals, rows);
         ASSERT_EQ(tree.Rebuild(), 0);
         EXPECT_EQ(rows.wastebasket.m_hWastebasketNode, HandleOf(tree.FindNodeByKey("0000002")));
     }

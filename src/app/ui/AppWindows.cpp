@@ -74,7 +74,7 @@ public:
         ProgressFactory makeProgress = [owner, &app]() -> std::unique_ptr<IProgress> {
             return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption, app.Language().File());
         };
-        m_pFrame = new CMasterFrame(m_document, std::move(makeProgress), this);
+        m_pFrame = new CMasterFrame(theGlobals, m_document, std::move(makeProgress), this);
         m_pFrame->SetBusyAnimation(&m_animation);
         m_pFrame->SetDeletionProgress([owner](StringId caption) -> std::unique_ptr<IProgress> {
             return std::make_unique<CProgressDialog>(owner.data(), caption);

@@ -15,10 +15,12 @@ constexpr int kTreeWidth = 200;    // pixels, the tree column's first width
 constexpr int kTreeMinWidth = 10;  // pixels
 }  // namespace
 
-CMasterFrame::CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress, QWidget* parent)
+CMasterFrame::CMasterFrame(IProgramServices& program, IJobWindowDocument& doc, ProgressFactory makeProgress,
+                           QWidget* parent)
     : QWidget(parent),
+      m_program(program),
       m_doc(doc),
-      m_treeState(doc),
+      m_treeState(program, doc),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_treePane(new CTreePane(doc, m_treeState, m_splitter)),
       m_gridPane(new CGridPane(doc, m_gridState, m_treeState, std::move(makeProgress), m_splitter)),

@@ -20,6 +20,7 @@
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
+#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
@@ -67,7 +68,8 @@ protected:
 
     void Open(int cancelAt = -1)
     {
-        frame = std::make_unique<CMasterFrame>(db, [cancelAt] { return std::make_unique<CancelAt>(cancelAt); });
+        frame = std::make_unique<CMasterFrame>(theGlobals, db,
+                                               [cancelAt] { return std::make_unique<CancelAt>(cancelAt); });
         frame->GridPane().SetLoadPacing({.showAfter = std::chrono::milliseconds(0), .interval = std::chrono::milliseconds(0)});
         frame->resize(900, 400);
         frame->show();
