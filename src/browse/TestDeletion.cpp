@@ -64,7 +64,7 @@ void CTestDeletion::DeleteSelectedTests(bool permanent)
     if (rows.empty()) return;
     // Tests moved to a wastebasket that does not exist would belong to no job: make it first,
     // and delete nothing when it cannot be made.
-    if (!permanent && !CurrentInWastebasket() && !MakeWastebasketJob(m_tree, m_doc)) return;
+    if (!permanent && !CurrentInWastebasket() && !MakeWastebasketJob(theGlobals, m_tree, m_doc)) return;
 
     std::unique_ptr<IProgress> progress;
     if (m_makeProgress) {
@@ -105,7 +105,7 @@ bool CTestDeletion::DeleteTestRow(int row, bool permanent)
     const std::string key = m_grid.GetRowKey(row);
     if (key.empty()) return false;
     if (!permanent && !CurrentInWastebasket()) {
-        JobNode* bin = MakeWastebasketJob(m_tree, m_doc);
+        JobNode* bin = MakeWastebasketJob(theGlobals, m_tree, m_doc);
         if (!bin) return false;
         const std::string binKey = bin->key;
         if (!m_doc.MoveTest(key, binKey)) return false;

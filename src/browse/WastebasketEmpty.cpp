@@ -55,7 +55,7 @@ void CWastebasketCommands::DeleteJobTree(JobNode* node)
         if (m_animation) m_animation->Tick();
     }
     m_tree.UpdateNodePicture(node, m_doc.JobHasTests(key) ? 1 : 0);
-    if (node != m_tree.GetWastebasketNode()) DeleteJobNode(m_tree, m_doc, node);
+    if (node != m_tree.GetWastebasketNode()) DeleteJobNode(theGlobals, m_tree, m_doc, node);
 }
 
 void CWastebasketCommands::EditOptions()

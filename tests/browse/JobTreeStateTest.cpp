@@ -297,7 +297,7 @@ TEST_F(JobTreeStateTest, DeletingTheCurrentJobMovesItIntoTheWastebasketOrDeletes
         tree.SetCurrentNode(tree.FindNodeByKey("0000003"));
         ui.messages.clear();
         ui.answers = {mb::kIdYes};
-        DeleteJobCommand(tree, view, rows, nullptr);
+        DeleteJobCommand(theGlobals, tree, view, rows, nullptr);
         EXPECT_EQ(DumpJobTree(tree.Nodes()), c.tree);
         EXPECT_EQ(rows.deleteCalls, c.deleted);
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -319,7 +319,7 @@ TEST_F(JobTreeStateTest, SelectedJobsPassOverARefusalAndTheFirstMoveMakesTheWast
     state.SelectNode(Node("0000004"), true);
     state.SelectNode(Node("0000005"), true);
     ui.answers = {mb::kIdYes};
-    DeleteJobCommand(state, pane, db, nullptr);
+    DeleteJobCommand(theGlobals, state, pane, db, nullptr);
     ASSERT_EQ(db.jobs.back().name, "Wastebasket");
     const std::string bin = db.jobs.back().key;
     EXPECT_EQ(DumpJobTree(state.Nodes()),
@@ -337,7 +337,7 @@ TEST_F(JobTreeStateTest, SelectedJobsPassOverARefusalAndTheFirstMoveMakesTheWast
     state.SelectAll(false);
     state.SelectNode(Node(bin), true);
     state.SelectNode(Node("0000004"), true);
-    DeleteSelectedJobNodes(state, pane, db, nullptr);
+    DeleteSelectedJobNodes(theGlobals, state, pane, db, nullptr);
     EXPECT_EQ(db.deleteCalls, (Strings{bin, "0000004"})) << "the refused wastebasket is passed over";
     EXPECT_NE(state.FindNodeByKey(bin), nullptr);
     EXPECT_EQ(state.FindNodeByKey("0000004"), nullptr);

@@ -370,7 +370,7 @@ void CGridPane::SwapMenu()
 {
     const JobNode* current = m_tree.GetCurrentNode();
     const bool inWastebasket = current && m_tree.IsInWastebasket(current);
-    SwapJobPopup(this, m_doc.GetMenu(GridPopupMenuId(inWastebasket)), this,
+    SwapJobPopup(theGlobals, this, m_doc.GetMenu(GridPopupMenuId(inWastebasket)), this,
                  {[this](CommandId command) { Dispatch(command); },
                   [this](CommandId command) { return CommandEnabled(command); }});
 }

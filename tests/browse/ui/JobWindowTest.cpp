@@ -389,7 +389,7 @@ TEST_F(JobWindow, JobWhoseLastChildWasDeletedShowsNoMarkAtOnce)
     Expand("0000003");
     ASSERT_NE(picture("0000003"), picture("0000008")) << "Site A shows its children mark";
     for (const char* child : {"0000004", "0000005"})
-        ASSERT_NE(DeleteJobNode(State(), db, Node(child)), JobDeleteOutcome::Refused) << child;
+        ASSERT_NE(DeleteJobNode(theGlobals, State(), db, Node(child)), JobDeleteOutcome::Refused) << child;
     // Site A lost its last child: it shows as a job that never had one, without a rebuild.
     EXPECT_EQ(picture("0000003"), picture("0000008"));
 }
