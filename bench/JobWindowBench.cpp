@@ -103,7 +103,7 @@ int RunChildTask(int argc, char** argv)
     if (task == "read") {
         const auto t0 = Clock::now();
         CGridRowSet rows;
-        const int loaded = LoadGridRows(store.Window(), job, UNITS_METERS, rows, nullptr);
+        const int loaded = LoadGridRows(theGlobals, store.Window(), job, UNITS_METERS, rows, nullptr);
         Report("s", Since(t0));
         Report("rows", loaded);
         store.Close();

@@ -78,7 +78,7 @@ public:
     }
 
     std::string jobA, jobB, cat5;
-    CTestDeletion deletion{gridState, tree, window};
+    CTestDeletion deletion{theGlobals, gridState, tree, window};
     DeletingGridPane pane{deletion};
     CTestClipboard clipboard;
 };

@@ -95,7 +95,7 @@ public:
         });
         m_pFrame->SetLanguageSource([&app] { return app.Language().File(); });
         m_pFrame->GridPane().SetSortDialog([owner, &app](const SortChoice& preset) {
-            return RunSortTestsDialog(preset, app.Language().File(), owner.data());
+            return RunSortTestsDialog(theGlobals, preset, app.Language().File(), owner.data());
         });
         layout->addWidget(m_pFrame);
     }

@@ -132,7 +132,7 @@ TEST(SortTestsDialog, BoxesFollowThePicksAndOkGivesTheKeys)
     FakeStringSource strings;
     strings.texts = {{ids::kSortKeyNone, "(none)"}, {ids::kGridHeaderFrom, "From"}, {ids::kGridHeaderTo, "To"}};
     ScopedGlobals globals{{.strings = &strings}};
-    CSortTestsDialog dialog({sort_key::kTo, sort_key::kFrom, sort_key::kNone, kSortDescending}, nullptr);
+    CSortTestsDialog dialog(theGlobals, {sort_key::kTo, sort_key::kFrom, sort_key::kNone, kSortDescending}, nullptr);
     EXPECT_EQ(dialog.KeyBox(0)->currentText(), "To");
     EXPECT_EQ(dialog.KeyBox(1)->currentText(), "From");
     EXPECT_EQ(dialog.KeyBox(1)->findText("To"), -1);
