@@ -24,7 +24,7 @@ CMasterFrame::CMasterFrame(IProgramServices& program, IJobWindowDocument& doc, P
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_treePane(new CTreePane(program, doc, m_treeState, m_splitter)),
       m_gridPane(new CGridPane(program, doc, m_gridState, m_treeState, std::move(makeProgress), m_splitter)),
-      m_wastebasket(std::make_unique<CWastebasketCommands>(m_treeState, m_gridState, *m_treePane, doc))
+      m_wastebasket(std::make_unique<CWastebasketCommands>(program, m_treeState, m_gridState, *m_treePane, doc))
 {
     setObjectName("jobWindow");
     m_splitter->setObjectName("jobSplitter");
