@@ -151,7 +151,7 @@ TEST_F(GridOnFolder, PrintAndPreviewReachTheDocumentsRoadFromEitherPane)
 
 TEST_F(GridOnFolder, ClipboardCommandsFollowTheGridRowsAndWhatTheClipboardHolds)
 {
-    CTestClipboard clipboard;
+    CTestClipboard clipboard{theGlobals};
     window.SetClipboard(&clipboard);
     auto pasteInBothPanes = [&] {
         std::vector<bool> enabled;
