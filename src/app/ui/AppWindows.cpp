@@ -52,7 +52,7 @@ public:
           m_settings(app.Settings()),
           m_animation(parent),
           m_doc(doc),
-          m_dialogs([&app] { return app.Language().File(); }, parent)
+          m_dialogs(theGlobals, [&app] { return app.Language().File(); }, parent)
     {
         setObjectName("jobWindow");
         doc.SetDialogs(&m_dialogs);
