@@ -18,7 +18,6 @@ constexpr int kTreeMinWidth = 10;  // pixels
 CMasterFrame::CMasterFrame(IProgramServices& program, IJobWindowDocument& doc, ProgressFactory makeProgress,
                            QWidget* parent)
     : QWidget(parent),
-      m_program(program),
       m_doc(doc),
       m_treeState(program, doc),
       m_splitter(new QSplitter(Qt::Horizontal, this)),

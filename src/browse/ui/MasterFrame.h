@@ -74,7 +74,6 @@ private:
     std::optional<CommandState> StateOf(CommandId id) const;
     void Run(CommandId id);
 
-    IProgramServices& m_program;
     IJobWindowDocument& m_doc;
     CJobTreeState m_treeState;
     CTestGridState m_gridState;
