@@ -116,7 +116,7 @@ int CJobTreeState::Rebuild()
     int result = 0;
     std::string damage;
     {
-        CStatusBarText status(ids::kTreeBuilding);
+        CStatusBarText status(ids::kTreeBuilding, m_program.MainFrame());
         m_upload = nullptr;
         result = BuildJobTree(m_program, m_doc, m_tree, &damage);
         HandWastebasket();
