@@ -103,7 +103,7 @@ int RunChildTask(int argc, char** argv)
     if (task == "read") {
         const auto t0 = Clock::now();
         CGridRowSet rows;
-        const int loaded = LoadGridRows(store.Window(), job, UNITS_METERS, rows, nullptr);
+        const int loaded = LoadGridRows(theGlobals, store.Window(), job, UNITS_METERS, rows, nullptr);
         Report("s", Since(t0));
         Report("rows", loaded);
         store.Close();
@@ -114,7 +114,7 @@ int RunChildTask(int argc, char** argv)
     ProgressFactory makeProgress = [&owner, &library]() -> std::unique_ptr<IProgress> {
         return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption, library.File());
     };
-    auto frame = std::make_unique<CMasterFrame>(store.Window(), makeProgress);
+    auto frame = std::make_unique<CMasterFrame>(theGlobals, store.Window(), makeProgress);
     owner = frame.get();
     frame->resize(1024, 700);
     frame->show();

@@ -96,7 +96,7 @@ int CKorvStore::ListJob(const std::string& jobKey)
 {
     const int count = m_doc.CountJobTests(jobKey);
     CGridRowSet rows;
-    const int loaded = LoadGridRows(m_window, jobKey, 2, rows, nullptr);
+    const int loaded = LoadGridRows(theGlobals, m_window, jobKey, 2, rows, nullptr);
     return loaded == count ? loaded : -loaded;
 }
 
@@ -104,7 +104,8 @@ int CKorvStore::ShowJob(const std::string& jobKey)
 {
     m_tree.SetCurrentNode(m_tree.FindNodeByKey(jobKey));
     m_doc.SetTestGrid(&m_grid);
-    const int loaded = m_grid.Reload([&](CGridRowSet& rows) { return LoadGridRows(m_window, jobKey, 2, rows, nullptr); });
+    const int loaded =
+        m_grid.Reload([&](CGridRowSet& rows) { return LoadGridRows(theGlobals, m_window, jobKey, 2, rows, nullptr); });
     m_doc.SetTestCount(loaded);
     m_scope.SetWholeJob(true);
     return loaded;

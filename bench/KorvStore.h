@@ -9,6 +9,7 @@
 #include "browse/TestGridState.h"
 #include "core/ReportScope.h"
 #include "core/TessaraDoc.h"
+#include "database/ProgramGlobals.h"
 #include "seams/IStringSource.h"
 
 class CKorvStore {
@@ -49,7 +50,7 @@ private:
     CStrings m_strings;
     CTessaraDoc m_doc;
     CDocumentJobWindow m_window{m_doc, nullptr};
-    CJobTreeState m_tree{m_window};
+    CJobTreeState m_tree{theGlobals, m_window};
     CTestGridState m_grid;  // the rows ShowJob puts in the grid, which the reports walk
     CReportScope m_scope{m_doc};  // the job tree the upload makes each job current in
 };

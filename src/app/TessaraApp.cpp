@@ -32,7 +32,7 @@ CTessaraApp::Places CTessaraApp::DefaultPlaces()
 }
 
 CTessaraApp::CTessaraApp(IAppWindows& windows, Places places)
-    : m_Windows(windows), m_Places(std::move(places)), m_Language(m_Places.dataFolder)
+    : m_Windows(windows), m_Places(std::move(places)), m_Language(m_Places.dataFolder), m_TestClipboard(theGlobals)
 {
 }
 

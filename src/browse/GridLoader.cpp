@@ -6,7 +6,7 @@
 
 #include "browse/GridRowSet.h"
 #include "database/FromToKey.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "database/Verdict.h"
 #include "platform/Numbers.h"
@@ -33,11 +33,11 @@ int PictureCodeForResult(std::string_view result)
     return grid_picture::kOther;
 }
 
-std::string GridLengthText(double metres, int units)
+std::string GridLengthText(IProgramServices& program, double metres, int units)
 {
     std::string text;
     if (metres < 0) {
-        text = theGlobals.String(ids::kGridNoLength);
+        text = program.String(ids::kGridNoLength);
     } else {
         // Feet come from the one-decimal metres text, so both units agree with what the
         // metres column would show.
@@ -48,14 +48,14 @@ std::string GridLengthText(double metres, int units)
     return text + " " + unit;
 }
 
-GridRow MakeGridRow(ITestRowSource& source, const TestRow& test, int units)
+GridRow MakeGridRow(IProgramServices& program, ITestRowSource& source, const TestRow& test, int units)
 {
     GridRow row;
     row.key = test.key;
     row.picture = PictureCodeForResult(test.result);
     row.from = test.from;
     row.to = test.to;
-    row.length = GridLengthText(source.GetTestLength(test.key), units);
+    row.length = GridLengthText(program, source.GetTestLength(test.key), units);
     std::string status = test.status;
     TrimString(status);
     if (status.empty()) status = "E";
@@ -63,7 +63,7 @@ GridRow MakeGridRow(ITestRowSource& source, const TestRow& test, int units)
 
     source.AddOperator(test.operatorName);
     if (!source.ReadCableName(test.cableKey, row.cable) || row.cable.empty())
-        row.cable = theGlobals.String(ids::kGridNoCableName);
+        row.cable = program.String(ids::kGridNoCableName);
     row.date = test.testDate;
     FormatShortDate(row.date);
     if (!row.date.empty()) row.sortDate = test.testDate;
@@ -75,8 +75,8 @@ GridRow MakeGridRow(ITestRowSource& source, const TestRow& test, int units)
     return row;
 }
 
-int LoadGridRows(ITestRowSource& source, const std::string& jobKey, int units, CGridRowSet& rows,
-                 const ProgressFactory& makeProgress, const GridLoadPacing& pacing)
+int LoadGridRows(IProgramServices& program, ITestRowSource& source, const std::string& jobKey, int units,
+                 CGridRowSet& rows, const ProgressFactory& makeProgress, const GridLoadPacing& pacing)
 {
     rows.Clear();
     std::vector<TestRow> read = source.ReadJobTests(jobKey);
@@ -94,7 +94,7 @@ int LoadGridRows(ITestRowSource& source, const std::string& jobKey, int units, C
     std::unique_ptr<IProgress> progress;
     bool windowMade = false;  // made once, even when the factory answered none
     GridLoadPacing::Clock::time_point due = pacing.now() + pacing.showAfter;
-    const std::string loading = theGlobals.String(ids::kGridLoadingTest);
+    const std::string loading = program.String(ids::kGridLoadingTest);
     int loaded = 0;
     for (const TestRow& test : tests) {
         if (makeProgress && pacing.now() >= due) {
@@ -112,7 +112,7 @@ int LoadGridRows(ITestRowSource& source, const std::string& jobKey, int units, C
             }
             due = pacing.now() + pacing.interval;
         }
-        rows.Append(MakeGridRow(source, test, units));
+        rows.Append(MakeGridRow(program, source, test, units));
         ++loaded;
     }
     return loaded;

@@ -13,6 +13,7 @@
 #include "browse/TestRowSource.h"
 
 class CGridRowSet;
+class IProgramServices;
 class IProgress;
 
 // Makes the load's progress window; may answer null (the load then runs without one).
@@ -24,9 +25,9 @@ int PictureCodeForResult(std::string_view result);
 // The length column's text: string 528 for a negative length; otherwise the metres with one
 // decimal, or in feet the feet computed from that one-decimal text with two decimals;
 // followed by a blank and the unit's name.
-std::string GridLengthText(double metres, int units);
+std::string GridLengthText(IProgramServices& program, double metres, int units);
 // The whole row of one test.
-GridRow MakeGridRow(ITestRowSource& source, const TestRow& test, int units);
+GridRow MakeGridRow(IProgramServices& program, ITestRowSource& source, const TestRow& test, int units);
 
 // When the load's progress window appears and how often it is brought up to date: a window
 // that changes with every row costs more than the rows themselves.
@@ -41,5 +42,5 @@ struct GridLoadPacing {
 // loaded before a cancel stay. No progress window is made for a job without tests, nor for
 // a load that ends before `pacing.showAfter`; once shown, the window names the row about to
 // be loaded and is asked for a cancel at most every `pacing.interval`.
-int LoadGridRows(ITestRowSource& source, const std::string& jobKey, int units, CGridRowSet& rows,
-                 const ProgressFactory& makeProgress, const GridLoadPacing& pacing = {});
+int LoadGridRows(IProgramServices& program, ITestRowSource& source, const std::string& jobKey, int units,
+                 CGridRowSet& rows, const ProgressFactory& makeProgress, const GridLoadPacing& pacing = {});

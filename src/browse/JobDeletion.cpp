@@ -4,7 +4,7 @@
 
 #include "browse/JobTreeState.h"
 #include "browse/JobWindowDocument.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/Wastebasket.h"
 #include "platform/TextFormat.h"
 #include "seams/IProgress.h"
@@ -23,26 +23,26 @@ constexpr int kDeletedFromTree = 2;
 
 }  // namespace
 
-JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobCommands& doc)
+JobNode* MakeWastebasketJob(IProgramServices& program, CJobTreeState& tree, IJobCommands& doc)
 {
     if (JobNode* bin = tree.GetWastebasketNode()) return bin;
     JobNode* root = tree.GetRootNode();
     if (!root) {
-        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kNoCurrentJob));
+        program.Errors().Report(mb::kIconStop, program.String(ids::kNoCurrentJob));
         return nullptr;
     }
     const std::string key = doc.WriteJob(kWastebasketName, kWastebasketType, root->key);
     if (key.empty()) return nullptr;  // the writer has shown why
     JobNode* bin = tree.InsertNode(key, kWastebasketName, node_flags::kWastebasket, root);
     if (!bin) {
-        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kTreeBuildFailed));
+        program.Errors().Report(mb::kIconStop, program.String(ids::kTreeBuildFailed));
         return nullptr;
     }
     tree.MarkNode(root, 1);
     return bin;
 }
 
-JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobCommands& doc, JobNode* node)
+JobDeleteOutcome DeleteJobNode(IProgramServices& program, CJobTreeState& tree, IJobCommands& doc, JobNode* node)
 {
     if (!node) return JobDeleteOutcome::Refused;
     CWastebasket& policy = doc.Wastebasket();
@@ -58,7 +58,7 @@ JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobCommands& doc, JobNode* 
         return JobDeleteOutcome::Deleted;
     }
 
-    JobNode* bin = MakeWastebasketJob(tree, doc);
+    JobNode* bin = MakeWastebasketJob(program, tree, doc);
     JobNode* moved = nullptr;
     const int result = bin ? tree.MoveSubtree(moved, node, bin, true) : 1;
     // The row moved and the tree, rebuilt from the tables, shows it in the wastebasket.
@@ -75,14 +75,15 @@ JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobCommands& doc, JobNode* 
     return JobDeleteOutcome::Moved;
 }
 
-void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc, IBusyAnimation* animation)
+void DeleteSelectedJobNodes(IProgramServices& program, CJobTreeState& tree, ITreePane& pane, IJobCommands& doc,
+                            IBusyAnimation* animation)
 {
     doc.ClearRecallLists();
-    if (animation) animation->Start(kDeleteAnimation, theGlobals.String(ids::kAnimateDeleting));
+    if (animation) animation->Start(kDeleteAnimation, program.String(ids::kAnimateDeleting));
     // Each deletion or move takes its node out of the tree, so the first selected node is
     // then the next one; a node that stays is deselected instead.
     for (JobNode* node = tree.GetFirstSelected(); node; node = tree.GetFirstSelected()) {
-        const JobDeleteOutcome outcome = DeleteJobNode(tree, doc, node);
+        const JobDeleteOutcome outcome = DeleteJobNode(program, tree, doc, node);
         if (outcome == JobDeleteOutcome::Refused || outcome == JobDeleteOutcome::Kept) tree.SelectNode(node, false);
         if (animation) animation->Tick();
     }
@@ -94,7 +95,7 @@ void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobCommands& 
     doc.SetLastDeleteSource(kDeletedFromTree);
 }
 
-void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc,
+void ConfirmAndDeleteJobSelection(IProgramServices& program, CJobTreeState& tree, ITreePane& pane, IJobCommands& doc,
                                   IBusyAnimation* animation)
 {
     doc.ClearRecallLists();
@@ -102,24 +103,25 @@ void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobComm
     JobNode* first = tree.GetFirstSelected();
     if (!first || first == tree.GetRootNode()) return;
     const bool ask = !tree.IsInWastebasket(first) || doc.Wastebasket().m_bConfirm;
-    if (ask && ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kDeleteJobsQuestion),
+    if (ask && ShowMessage(program.UserInterface(), program.String(ids::kDeleteJobsQuestion),
                            mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
         return;
-    DeleteSelectedJobNodes(tree, pane, doc, animation);
+    DeleteSelectedJobNodes(program, tree, pane, doc, animation);
 }
 
-void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc, IBusyAnimation* animation)
+void DeleteJobCommand(IProgramServices& program, CJobTreeState& tree, ITreePane& pane, IJobCommands& doc,
+                      IBusyAnimation* animation)
 {
     if (tree.GetSelectedCount() > 0) {
-        ConfirmAndDeleteJobSelection(tree, pane, doc, animation);
+        ConfirmAndDeleteJobSelection(program, tree, pane, doc, animation);
         return;
     }
     JobNode* node = tree.GetCurrentNode();
     if (!node || node == tree.GetRootNode()) return;
     const bool ask = !tree.IsInWastebasket(node) || doc.Wastebasket().m_bConfirm;
-    const std::string question = FormatInserts(theGlobals.String(ids::kDeleteJobQuestion), {node->text});
-    if (ask && ShowMessage(theGlobals.m_pUserInterface, question, mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
+    const std::string question = FormatInserts(program.String(ids::kDeleteJobQuestion), {node->text});
+    if (ask && ShowMessage(program.UserInterface(), question, mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
         return;
-    DeleteJobNode(tree, doc, node);
+    DeleteJobNode(program, tree, doc, node);
     pane.OnCurrentNodeChanged();
 }

@@ -7,6 +7,7 @@
 class CJobTreeState;
 class IBusyAnimation;
 class IJobCommands;
+class IProgramServices;
 class ITreePane;
 struct JobNode;
 
@@ -21,23 +22,25 @@ enum class JobDeleteOutcome {
 // The wastebasket job's node, made first when the tree has none: the job "Wastebasket" of
 // Type "T" below the root, written and shown without changing the current job, the
 // selection or the grid. Null when it cannot be made (the failure has been reported).
-JobNode* MakeWastebasketJob(CJobTreeState& tree, IJobCommands& doc);
+JobNode* MakeWastebasketJob(IProgramServices& program, CJobTreeState& tree, IJobCommands& doc);
 
 // Deletes or moves one job node with its subtree. The wastebasket job is made below the root
 // when the tree has none.
-JobDeleteOutcome DeleteJobNode(CJobTreeState& tree, IJobCommands& doc, JobNode* node);
+JobDeleteOutcome DeleteJobNode(IProgramServices& program, CJobTreeState& tree, IJobCommands& doc, JobNode* node);
 
 // Deletes or moves every selected job, each by its own place, under the animation (may be
 // null); with the policy's direct deletion, packs and reindexes the database; then deselects
 // every node and lets the grid follow the current job. A node that is refused or kept is
 // deselected, so the loop ends.
-void DeleteSelectedJobNodes(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc, IBusyAnimation* animation);
+void DeleteSelectedJobNodes(IProgramServices& program, CJobTreeState& tree, ITreePane& pane, IJobCommands& doc,
+                            IBusyAnimation* animation);
 
 // The selection branch of the delete command: nothing when the root is selected; asks string
 // 395 (inside the wastebasket only when the policy asks to confirm), then deletes.
-void ConfirmAndDeleteJobSelection(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc,
+void ConfirmAndDeleteJobSelection(IProgramServices& program, CJobTreeState& tree, ITreePane& pane, IJobCommands& doc,
                                   IBusyAnimation* animation);
 
 // The delete command: the selected jobs, or else the current job other than the root after
 // string 498 with its name (inside the wastebasket only when the policy asks to confirm).
-void DeleteJobCommand(CJobTreeState& tree, ITreePane& pane, IJobCommands& doc, IBusyAnimation* animation);
+void DeleteJobCommand(IProgramServices& program, CJobTreeState& tree, ITreePane& pane, IJobCommands& doc,
+                      IBusyAnimation* animation);

@@ -7,7 +7,7 @@
 
 #include "browse/JobTree.h"
 #include "core/JobRowSource.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "seams/IJobTreeState.h"
 #include "seams/StringIds.h"
 
@@ -22,12 +22,12 @@ int ChildFlags(IJobRowSource& source, const MasterRow& row)
 }
 }  // namespace
 
-int BuildJobTree(IJobRowSource& source, CJobTree& tree, std::string* damage)
+int BuildJobTree(IProgramServices& program, IJobRowSource& source, CJobTree& tree, std::string* damage)
 {
     tree.Clear();
     if (damage) damage->clear();
     if (source.MasterRowCount() <= 0) {
-        theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
+        program.Errors().Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
         return 1;
     }
     MasterRow root;
@@ -37,7 +37,7 @@ int BuildJobTree(IJobRowSource& source, CJobTree& tree, std::string* damage)
     int flags = node_flags::kHasChildren | (source.JobHasTests(root.key) ? node_flags::kHasTests : 0);
     std::vector<JobNode*> placed;
     if (tree.InsertBatch(placed, {{root.key, root.name, flags}}, nullptr) != 0) {
-        theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
+        program.Errors().Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
         return 1;
     }
     JobNode* rootNode = placed.front();
@@ -54,8 +54,7 @@ int BuildJobTree(IJobRowSource& source, CJobTree& tree, std::string* damage)
             for (const MasterRow& row : source.ReadChildJobs(parent->key)) {
                 if (row.key.empty()) continue;
                 if (!placedKeys.insert(row.key).second) {
-                    theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d: %s loops back", kTag, __LINE__,
-                                               row.key.c_str());
+                    program.Errors().Add(ids::kTreeBuildFailed, "%s %d: %s loops back", kTag, __LINE__, row.key.c_str());
                     continue;
                 }
                 batch.push_back({row.key, row.name, ChildFlags(source, row)});
@@ -69,7 +68,7 @@ int BuildJobTree(IJobRowSource& source, CJobTree& tree, std::string* damage)
         return true;
     };
     if (!placeBelow(rootNode)) {
-        theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
+        program.Errors().Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
         return 1;
     }
     const auto placeUnderRoot = [&](const MasterRow& row) {
@@ -83,7 +82,7 @@ int BuildJobTree(IJobRowSource& source, CJobTree& tree, std::string* damage)
     for (const MasterRow& row : source.ReadAllJobs()) {
         if (row.key.empty() || !placedKeys.insert(row.key).second) continue;
         if (!placeUnderRoot(row)) {
-            theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
+            program.Errors().Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
             return 1;
         }
         unreached += "\n" + row.key + "  " + row.name + "  (Parent " + row.parent + ")";
@@ -95,16 +94,16 @@ int BuildJobTree(IJobRowSource& source, CJobTree& tree, std::string* damage)
         if (row.key.empty() || placedKeys.count(row.key) != 0 || !source.JobHasTests(row.key)) continue;
         placedKeys.insert(row.key);
         if (!placeUnderRoot(row)) {
-            theGlobals.m_ErrorList.Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
+            program.Errors().Add(ids::kTreeBuildFailed, "%s %d", kTag, __LINE__);
             return 1;
         }
         deleted += "\n" + row.key + "  " + row.name;
     }
     if (!damage) return 0;
-    if (rootMissing) *damage = theGlobals.String(ids::kNoRootJob);
+    if (rootMissing) *damage = program.String(ids::kNoRootJob);
     for (const auto& [heading, jobs] :
          {std::pair{ids::kJobsNotUnderRoot, &unreached}, {ids::kDeletedJobsWithTests, &deleted}}) {
-        if (!jobs->empty()) *damage += (damage->empty() ? "" : "\n\n") + theGlobals.String(heading) + *jobs;
+        if (!jobs->empty()) *damage += (damage->empty() ? "" : "\n\n") + program.String(heading) + *jobs;
     }
     return 0;
 }

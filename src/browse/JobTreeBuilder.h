@@ -7,6 +7,7 @@
 #include "core/JobRowSource.h"
 
 class CJobTree;
+class IProgramServices;
 
 // Clears the tree and builds it. 0 on success; 1 when the table is empty or an insertion
 // failed (message 391 is then on the error list and the tree keeps what was inserted). A job
@@ -15,4 +16,4 @@ class CJobTree;
 // stand-in root is shown, and jobs the walk from the root does not reach (a missing parent, a
 // loop of parents) are placed under the root; `damage` then receives the text that tells the
 // user so, naming those jobs ("" for a whole tree).
-int BuildJobTree(IJobRowSource& source, CJobTree& tree, std::string* damage = nullptr);
+int BuildJobTree(IProgramServices& program, IJobRowSource& source, CJobTree& tree, std::string* damage = nullptr);

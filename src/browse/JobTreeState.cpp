@@ -6,7 +6,7 @@
 #include "browse/JobTreeBuilder.h"
 #include "browse/JobWindowDocument.h"
 #include "core/StatusBarText.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/Wastebasket.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
@@ -24,7 +24,10 @@ JobNode* AncestorUnder(JobNode* node, const JobNode* parent)
 
 }  // namespace
 
-CJobTreeState::CJobTreeState(IJobWindowDocument& doc) : m_doc(doc) { m_tree.SetObserver(this); }
+CJobTreeState::CJobTreeState(IProgramServices& program, IJobWindowDocument& doc) : m_program(program), m_doc(doc)
+{
+    m_tree.SetObserver(this);
+}
 
 CJobTreeState::~CJobTreeState()
 {
@@ -113,14 +116,14 @@ int CJobTreeState::Rebuild()
     int result = 0;
     std::string damage;
     {
-        CStatusBarText status(ids::kTreeBuilding);
+        CStatusBarText status(ids::kTreeBuilding, m_program.MainFrame());
         m_upload = nullptr;
-        result = BuildJobTree(m_doc, m_tree, &damage);
+        result = BuildJobTree(m_program, m_doc, m_tree, &damage);
         HandWastebasket();
     }
     // A damaged Master table is told once, not at every rebuild while it stays so.
     if (!damage.empty() && damage != m_toldTreeDamage)
-        theGlobals.m_ErrorList.Tell(mb::kIconExclamation, damage, ids::kTreeBuildFailed, "Master.dbf");
+        m_program.Errors().Tell(mb::kIconExclamation, damage, ids::kTreeBuildFailed, "Master.dbf");
     m_toldTreeDamage = damage;
     // The job current before stays current; a new window takes the one that was current when
     // the last window closed.

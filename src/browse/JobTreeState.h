@@ -15,6 +15,7 @@
 #include "seams/IJobTreeState.h"
 
 class IJobWindowDocument;
+class IProgramServices;
 
 // Told of every change. Shape changes come bracketed as CJobTree tells them (the ends in the
 // reverse order of the beginnings, so a view that marks the bracket sees the model inside it);
@@ -38,8 +39,9 @@ public:
 
 class CJobTreeState : public IJobTreeState, private IJobTreeObserver {
 public:
-    // `doc` gives the rows, the job types and the wastebasket policy; it outlives the state.
-    explicit CJobTreeState(IJobWindowDocument& doc);
+    // `doc` gives the rows, the job types and the wastebasket policy; it and `program` outlive
+    // the state.
+    CJobTreeState(IProgramServices& program, IJobWindowDocument& doc);
     // The wastebasket policy no longer points at a node of this tree.
     ~CJobTreeState() override;
     CJobTreeState(const CJobTreeState&) = delete;
@@ -139,6 +141,7 @@ private:
     // The node of the job that was current when the last job window closed, or none.
     JobNode* FindLastJob() const;
 
+    IProgramServices& m_program;
     IJobWindowDocument& m_doc;
     CJobTree m_tree;
     std::vector<IJobTreeStateObserver*> m_observers;

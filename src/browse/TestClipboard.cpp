@@ -5,7 +5,7 @@
 
 #include "core/TessaraDoc.h"
 #include "database/ErrorList.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/TableWalk.h"
 #include "database/WholeTest.h"
 #include "platform/MemoryStatus.h"
@@ -38,21 +38,22 @@ private:
     IDocumentHost* m_host;
 };
 
-void ShowOutOfMemory(int line)
+void ShowOutOfMemory(IProgramServices& program, int line)
 {
-    theGlobals.m_ErrorList.Add(ids::kOutOfMemory, "%s %d", kSource, line);
-    if (IUserInterface* ui = theGlobals.m_pUserInterface)
-        ui->MessageBox(theGlobals.String(ids::kOutOfMemory), "", mb::kOk | mb::kIconExclamation);
+    program.Errors().Add(ids::kOutOfMemory, "%s %d", kSource, line);
+    if (IUserInterface* ui = program.UserInterface())
+        ui->MessageBox(program.String(ids::kOutOfMemory), "", mb::kOk | mb::kIconExclamation);
 }
 
 // A progress window of the host's; the work goes on without one when none can be made.
-std::unique_ptr<IProgress> MakeProgress(CTessaraDoc& doc, StringId caption, std::size_t count, int line)
+std::unique_ptr<IProgress> MakeProgress(IProgramServices& program, CTessaraDoc& doc, StringId caption,
+                                        std::size_t count, int line)
 {
     IDocumentHost* host = doc.GetHost();
     if (!host) return nullptr;
     std::unique_ptr<IProgress> progress = host->MakeProgress(caption);
     if (!progress) {
-        ShowOutOfMemory(line);
+        ShowOutOfMemory(program, line);
         return nullptr;
     }
     progress->SetRange(0, static_cast<long long>(count));
@@ -61,11 +62,11 @@ std::unique_ptr<IProgress> MakeProgress(CTessaraDoc& doc, StringId caption, std:
 }
 
 // Shows "test i of n"; true when the user asked to stop.
-bool Cancelled(IProgress* progress, std::size_t i, std::size_t n)
+bool Cancelled(IProgramServices& program, IProgress* progress, std::size_t i, std::size_t n)
 {
     if (!progress) return false;
     progress->SetMessage(
-        FormatInserts(theGlobals.String(ids::kItemsProgressCount), {std::to_string(i), std::to_string(n)}));
+        FormatInserts(program.String(ids::kItemsProgressCount), {std::to_string(i), std::to_string(n)}));
     return progress->CheckCancel();
 }
 
@@ -97,11 +98,11 @@ TestRead CTestClipboard::Append(CTessaraDoc& doc, const std::string& key)
         if (read != TestRead::Failed) return read;
         // A test copied in part must never be cut: nothing of this copy is kept.
         Clear();
-        theGlobals.m_ErrorList.Add(ids::kFileReadFailed, "%s %d", kSource, __LINE__);
-        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kFileReadFailed));
+        m_program.Errors().Add(ids::kFileReadFailed, "%s %d", kSource, __LINE__);
+        m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kFileReadFailed));
     } catch (const std::bad_alloc&) {
         Clear();
-        ShowOutOfMemory(__LINE__);
+        ShowOutOfMemory(m_program, __LINE__);
     }
     return TestRead::Failed;
 }
@@ -114,16 +115,16 @@ bool CTestClipboard::Copy(CTessaraDoc& doc)
     const ITestGridState* grid = doc.TestGrid();
     const std::vector<int> rows = grid ? grid->GetMarkedRows() : std::vector<int>{};
     const std::size_t n = rows.size();
-    LogMemoryStatus("Begin copy " + std::to_string(n) + " tests");
+    LogMemoryStatus(m_program.Errors(), "Begin copy " + std::to_string(n) + " tests");
 
     bool complete = false;
     if (n > 0) {
-        std::unique_ptr<IProgress> progress = MakeProgress(doc, ids::kItemsProgressCaption, n, __LINE__);
+        std::unique_ptr<IProgress> progress = MakeProgress(m_program, doc, ids::kItemsProgressCaption, n, __LINE__);
         complete = true;
         std::size_t i = 0;
         // From the bottom row up, so the paste writes the last row's test first.
         for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-            if (Cancelled(progress.get(), ++i, n)) {
+            if (Cancelled(m_program, progress.get(), ++i, n)) {
                 complete = false;
                 break;
             }
@@ -138,7 +139,7 @@ bool CTestClipboard::Copy(CTessaraDoc& doc)
     } else if (std::string key; grid && grid->GetCurrentTestKey(key) && !key.empty()) {
         complete = Append(doc, key) == TestRead::Done;
     }
-    LogMemoryStatus("End Copy");
+    LogMemoryStatus(m_program.Errors(), "End Copy");
     return complete;
 }
 
@@ -188,7 +189,9 @@ CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::str
     switch (StoreWholeTest(batch, writers, rows, testKey)) {
     case TestStore::Written: return Pasted::Written;
     case TestStore::NotWritten: return doc.LastTestWasDuplicate() ? Pasted::Duplicate : Pasted::Failed;
-    case TestStore::FlushFailed: theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kTestWriteFailed)); break;
+    case TestStore::FlushFailed:
+        m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kTestWriteFailed));
+        break;
     case TestStore::RowsLost: break;
     }
     return Pasted::Failed;
@@ -205,7 +208,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     doc.SetUploadJob(jobKey, std::string(Trim(job[rec::MasName])));
 
     const std::size_t m = m_tests.size();
-    std::unique_ptr<IProgress> progress = MakeProgress(doc, ids::kPasteTestsCaption, m, __LINE__);
+    std::unique_ptr<IProgress> progress = MakeProgress(m_program, doc, ids::kPasteTestsCaption, m, __LINE__);
     // Only the tests written or already stored leave the clipboard: after a cut, the others
     // exist nowhere else.
     std::vector<bool> stored(m, false);
@@ -214,7 +217,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     bool cancelled = false;
     std::size_t i = 0;
     for (; i < m; ++i) {
-        if (Cancelled(progress.get(), i + 1, m)) {
+        if (Cancelled(m_program, progress.get(), i + 1, m)) {
             cancelled = true;
             break;
         }
@@ -240,7 +243,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     progress.reset();
     // A test leaves the clipboard once it is on the disk; should the sync fail, all stay held.
     const bool durable = !written || doc.MakeDurable();
-    if (!durable) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
+    if (!durable) m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kWriteFailed));
     std::vector<WholeTest> kept;
     for (std::size_t j = 0; j < m; ++j)
         if (!durable || !stored[j]) kept.push_back(std::move(m_tests[j]));
@@ -249,15 +252,14 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     doc.UpdateCurrentNodePicture(doc.JobHasTests(jobKey));
     doc.RefreshGrid();
     if (duplicates > 0)
-        if (IUserInterface* ui = theGlobals.m_pUserInterface)
+        if (IUserInterface* ui = m_program.UserInterface())
             ui->MessageBox(std::to_string(duplicates) + " duplicate test(s) were not copied!", "",
                            mb::kOk | mb::kIconExclamation);
     return written && !cancelled && durable;
 }
 
-void LogMemoryStatus(const std::string& title)
+void LogMemoryStatus(CErrorList& log, const std::string& title)
 {
-    CErrorList& log = theGlobals.m_ErrorList;
     log.WriteLog(title);
     const Result<MemoryStatus> status = QueryMemoryStatus();
     auto value = [&](std::uint64_t MemoryStatus::*field) {

@@ -13,11 +13,16 @@
 
 #include "database/WholeTest.h"
 
+class CErrorList;
 class CTessaraDoc;
 class IGridPane;
+class IProgramServices;
 
 class CTestClipboard {
 public:
+    // `program` outlives the clipboard.
+    explicit CTestClipboard(IProgramServices& program) : m_program(program) {}
+
     // Empties the clipboard and copies the grid's selected rows, from the last to the first,
     // under a progress window; with none selected, the current row. True when every wanted
     // test was copied: false when nothing was wanted, on Cancel (what was read stays) and on
@@ -40,15 +45,16 @@ public:
 private:
     enum class Pasted { Written, Duplicate, Failed };
     bool PasteInto(CTessaraDoc& doc);
-    static Pasted PasteOne(CTessaraDoc& doc, const std::string& jobKey, const WholeTest& test);
+    Pasted PasteOne(CTessaraDoc& doc, const std::string& jobKey, const WholeTest& test);
     // Reads the test of `key` onto the end of the clipboard. After a failure, which has been
     // shown, the clipboard is empty.
     TestRead Append(CTessaraDoc& doc, const std::string& key);
 
+    IProgramServices& m_program;
     bool m_bHasContent = false;  // set by every copy; nothing sets it back
     std::vector<WholeTest> m_tests;  // in copy order
 };
 
 // Appends the title and then the memory this process and the system can still use to the
 // error log, one record each, as three "Available ..." lines.
-void LogMemoryStatus(const std::string& title);
+void LogMemoryStatus(CErrorList& log, const std::string& title);

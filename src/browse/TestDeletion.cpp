@@ -8,7 +8,7 @@
 #include "browse/JobWindowDocument.h"
 #include "browse/TestGridState.h"
 #include "database/ErrorList.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/Wastebasket.h"
 #include "seams/IProgress.h"
 #include "seams/IUserInterface.h"
@@ -19,9 +19,9 @@ constexpr const char* kSource = "GridPane";
 
 }  // namespace
 
-CTestDeletion::CTestDeletion(CTestGridState& grid, CJobTreeState& tree, IJobWindowDocument& doc,
-                             CaptionedProgressFactory makeProgress)
-    : m_grid(grid), m_tree(tree), m_doc(doc), m_makeProgress(std::move(makeProgress))
+CTestDeletion::CTestDeletion(IProgramServices& program, CTestGridState& grid, CJobTreeState& tree,
+                             IJobWindowDocument& doc, CaptionedProgressFactory makeProgress)
+    : m_program(program), m_grid(grid), m_tree(tree), m_doc(doc), m_makeProgress(std::move(makeProgress))
 {
 }
 
@@ -42,8 +42,8 @@ void CTestDeletion::ConfirmAndDeleteSelection()
     if (m_grid.GetSelectedRows().empty() || !m_tree.GetCurrentNode()) return;
     const CWastebasket& policy = m_doc.Wastebasket();
     bool permanent = true;
-    const auto confirmed = [] {
-        return ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kDeleteTestsQuestion),
+    const auto confirmed = [this] {
+        return ShowMessage(m_program.UserInterface(), m_program.String(ids::kDeleteTestsQuestion),
                            mb::kYesNo | mb::kIconQuestion) == mb::kIdYes;
     };
     if (m_tree.IsInWastebasket(m_tree.GetCurrentNode())) {
@@ -64,15 +64,15 @@ void CTestDeletion::DeleteSelectedTests(bool permanent)
     if (rows.empty()) return;
     // Tests moved to a wastebasket that does not exist would belong to no job: make it first,
     // and delete nothing when it cannot be made.
-    if (!permanent && !CurrentInWastebasket() && !MakeWastebasketJob(m_tree, m_doc)) return;
+    if (!permanent && !CurrentInWastebasket() && !MakeWastebasketJob(m_program, m_tree, m_doc)) return;
 
     std::unique_ptr<IProgress> progress;
     if (m_makeProgress) {
         progress = m_makeProgress(ids::kDeletingRows);
         if (!progress) {
-            if (IUserInterface* ui = theGlobals.m_pUserInterface)
-                ui->MessageBox(theGlobals.String(ids::kGridOutOfMemory), "", mb::kOk);
-            theGlobals.m_ErrorList.Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
+            if (IUserInterface* ui = m_program.UserInterface())
+                ui->MessageBox(m_program.String(ids::kGridOutOfMemory), "", mb::kOk);
+            m_program.Errors().Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
             return;
         }
         progress->SetRange(0, static_cast<long long>(rows.size()));
@@ -105,7 +105,7 @@ bool CTestDeletion::DeleteTestRow(int row, bool permanent)
     const std::string key = m_grid.GetRowKey(row);
     if (key.empty()) return false;
     if (!permanent && !CurrentInWastebasket()) {
-        JobNode* bin = MakeWastebasketJob(m_tree, m_doc);
+        JobNode* bin = MakeWastebasketJob(m_program, m_tree, m_doc);
         if (!bin) return false;
         const std::string binKey = bin->key;
         if (!m_doc.MoveTest(key, binKey)) return false;

@@ -12,6 +12,7 @@
 class CJobTreeState;
 class CTestGridState;
 class IJobWindowDocument;
+class IProgramServices;
 class IProgress;
 
 // Makes a progress window with that caption; may answer null when none can be made.
@@ -20,7 +21,7 @@ using CaptionedProgressFactory = std::function<std::unique_ptr<IProgress>(String
 class CTestDeletion {
 public:
     // None is owned. Without `makeProgress` the deletion shows no progress window.
-    CTestDeletion(CTestGridState& grid, CJobTreeState& tree, IJobWindowDocument& doc,
+    CTestDeletion(IProgramServices& program, CTestGridState& grid, CJobTreeState& tree, IJobWindowDocument& doc,
                   CaptionedProgressFactory makeProgress = {});
 
     void SetProgress(CaptionedProgressFactory makeProgress) { m_makeProgress = std::move(makeProgress); }
@@ -41,6 +42,7 @@ private:
     void RemoveRow(int row);
     bool CurrentInWastebasket() const;
 
+    IProgramServices& m_program;
     CTestGridState& m_grid;
     CJobTreeState& m_tree;
     IJobWindowDocument& m_doc;

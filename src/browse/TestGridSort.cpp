@@ -5,7 +5,7 @@
 
 #include "browse/TestGridState.h"
 #include "database/ErrorList.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "seams/StringIds.h"
 
 namespace {
@@ -38,7 +38,7 @@ bool CTestGridSort::SortRows(int key1, int key2, int key3, int order)
     try {
         rows = SortOrder(m_grid.Rows(), {key1, key2, key3, order});
     } catch (const std::bad_alloc&) {
-        theGlobals.m_ErrorList.Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
+        m_program.Errors().Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
         return false;
     }
     m_grid.Reorder(std::move(rows));

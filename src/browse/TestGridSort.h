@@ -13,6 +13,7 @@
 #include "browse/GridSort.h"
 
 class CTestGridState;
+class IProgramServices;
 
 struct GridSortState {
     bool m_bSorted = false;
@@ -31,7 +32,10 @@ public:
     using TitleSink = std::function<void(bool sorted, const std::string& columnText)>;
 
     // `title` may be null (no title shown).
-    CTestGridSort(CTestGridState& grid, TitleSink title) : m_grid(grid), m_title(std::move(title)) {}
+    CTestGridSort(IProgramServices& program, CTestGridState& grid, TitleSink title)
+        : m_program(program), m_grid(grid), m_title(std::move(title))
+    {
+    }
 
     const GridSortState& State() const { return m_state; }
     // The keys and order in force, which the sort dialog opens with.
@@ -61,6 +65,7 @@ private:
     }
     void ShowTitle(bool sorted, const std::string& text);
 
+    IProgramServices& m_program;
     CTestGridState& m_grid;
     TitleSink m_title;
     GridSortState m_state;

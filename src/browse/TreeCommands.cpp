@@ -39,8 +39,8 @@ std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState
     }
 }
 
-bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
-                    IBusyAnimation* animation, CWastebasketCommands* wastebasket)
+bool RunTreeCommand(IProgramServices& program, CommandId command, CJobTreeState& tree, ITreePane& pane,
+                    IJobWindowDocument& doc, IBusyAnimation* animation, CWastebasketCommands* wastebasket)
 {
     switch (command) {
     case cmd::kAddJob:
@@ -56,7 +56,7 @@ bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJo
         tree.SelectNode(tree.GetCurrentNode(), true);
         return true;
     case cmd::kDelete:
-        DeleteJobCommand(tree, pane, doc, animation);
+        DeleteJobCommand(program, tree, pane, doc, animation);
         return true;
     case cmd::ID_EDIT_PASTE:
         doc.PasteTests();

@@ -9,6 +9,7 @@ class CJobTreeState;
 class CWastebasketCommands;
 class IBusyAnimation;
 class IJobWindowDocument;
+class IProgramServices;
 class ITreePane;
 
 // What the enabling depends on.
@@ -26,5 +27,5 @@ std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState
 // Carries out one of the pane's commands; false for a command it does not carry out.
 // `animation` (may be null) plays while selected jobs are deleted; `wastebasket` (may be null:
 // its commands then do nothing) restores, empties and sets the options.
-bool RunTreeCommand(CommandId command, CJobTreeState& tree, ITreePane& pane, IJobWindowDocument& doc,
-                    IBusyAnimation* animation, CWastebasketCommands* wastebasket = nullptr);
+bool RunTreeCommand(IProgramServices& program, CommandId command, CJobTreeState& tree, ITreePane& pane,
+                    IJobWindowDocument& doc, IBusyAnimation* animation, CWastebasketCommands* wastebasket = nullptr);

@@ -16,6 +16,7 @@ class CJobTreeState;
 class CTestGridState;
 class IBusyAnimation;
 class IJobWindowDocument;
+class IProgramServices;
 class ITreePane;
 struct JobNode;
 
@@ -36,7 +37,8 @@ struct WastebasketDialogs {
 class CWastebasketCommands {
 public:
     // None is owned; all outlive the commands.
-    CWastebasketCommands(CJobTreeState& tree, CTestGridState& grid, ITreePane& pane, IJobWindowDocument& doc);
+    CWastebasketCommands(IProgramServices& program, CJobTreeState& tree, CTestGridState& grid, ITreePane& pane,
+                         IJobWindowDocument& doc);
 
     void SetDialogs(WastebasketDialogs dialogs) { m_dialogs = std::move(dialogs); }
     // The animation while the wastebasket is emptied (null: none).
@@ -76,6 +78,7 @@ private:
     std::vector<JobNode*> JobsToRestore(JobNode* target) const;
     void RemoveGridRow(int row);
 
+    IProgramServices& m_program;
     CJobTreeState& m_tree;
     CTestGridState& m_grid;
     ITreePane& m_pane;

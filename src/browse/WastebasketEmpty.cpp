@@ -6,7 +6,7 @@
 #include "browse/JobWindowDocument.h"
 #include "browse/TestGridState.h"
 #include "browse/WastebasketCommands.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/Wastebasket.h"
 #include "seams/IProgress.h"
 #include "seams/ITreePane.h"
@@ -16,9 +16,9 @@ namespace {
 constexpr const char* kDeleteAnimation = "FILEDELR.AVI";
 }  // namespace
 
-CWastebasketCommands::CWastebasketCommands(CJobTreeState& tree, CTestGridState& grid, ITreePane& pane,
-                                           IJobWindowDocument& doc)
-    : m_tree(tree), m_grid(grid), m_pane(pane), m_doc(doc)
+CWastebasketCommands::CWastebasketCommands(IProgramServices& program, CJobTreeState& tree, CTestGridState& grid,
+                                           ITreePane& pane, IJobWindowDocument& doc)
+    : m_program(program), m_tree(tree), m_grid(grid), m_pane(pane), m_doc(doc)
 {
 }
 
@@ -27,7 +27,7 @@ void CWastebasketCommands::Empty()
     JobNode* bin = m_tree.GetWastebasketNode();
     if (!bin) return;
     m_doc.ClearRecallLists();
-    if (m_animation) m_animation->Start(kDeleteAnimation, theGlobals.String(ids::kAnimateDeleting));
+    if (m_animation) m_animation->Start(kDeleteAnimation, m_program.String(ids::kAnimateDeleting));
     DeleteJobTree(bin);
     if (m_animation) m_animation->Stop();
     // A failed pack has told the user; the reindex after it packs again what it can, and
@@ -55,7 +55,7 @@ void CWastebasketCommands::DeleteJobTree(JobNode* node)
         if (m_animation) m_animation->Tick();
     }
     m_tree.UpdateNodePicture(node, m_doc.JobHasTests(key) ? 1 : 0);
-    if (node != m_tree.GetWastebasketNode()) DeleteJobNode(m_tree, m_doc, node);
+    if (node != m_tree.GetWastebasketNode()) DeleteJobNode(m_program, m_tree, m_doc, node);
 }
 
 void CWastebasketCommands::EditOptions()

@@ -9,7 +9,7 @@
 #include "browse/TestGridState.h"
 #include "browse/WastebasketCommands.h"
 #include "database/ErrorList.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "platform/TextFormat.h"
 #include "seams/IProgress.h"
 #include "seams/ITreePane.h"
@@ -58,17 +58,17 @@ void CWastebasketCommands::Restore(bool fromGrid)
         progress = m_makeProgress(ids::kItemsProgressCaption);
         if (!progress) {
             // The restore goes on without its window.
-            if (IUserInterface* ui = theGlobals.m_pUserInterface)
-                ui->MessageBox(theGlobals.String(ids::kOutOfMemory), "", mb::kOk);
-            theGlobals.m_ErrorList.Add(ids::kOutOfMemory, "%s %d", kSource, __LINE__);
+            if (IUserInterface* ui = m_program.UserInterface())
+                ui->MessageBox(m_program.String(ids::kOutOfMemory), "", mb::kOk);
+            m_program.Errors().Add(ids::kOutOfMemory, "%s %d", kSource, __LINE__);
         }
     }
     JobNode* target = FindTarget();
     if (!target) return;
     CNoProgress none;
     IProgress& bar = progress ? *progress : none;
-    auto show = [&bar](std::size_t done, std::size_t all) {
-        bar.SetMessage(FormatInserts(theGlobals.String(ids::kItemsProgressCount),
+    auto show = [this, &bar](std::size_t done, std::size_t all) {
+        bar.SetMessage(FormatInserts(m_program.String(ids::kItemsProgressCount),
                                      {std::to_string(done), std::to_string(all)}));
     };
 

@@ -253,7 +253,7 @@ TEST_F(TessaraAppTest, WastebasketOptionsKeepTheAgeThroughASaveAndALoad)
         ASSERT_NE(windows.jobWindow, nullptr);
         windows.jobWindow->SetWastebasket(&app.Wastebasket());
         CTestGridState grid;
-        CWastebasketCommands commands(*windows.tree, grid, *windows.treePane, *windows.jobWindow);
+        CWastebasketCommands commands(theGlobals, *windows.tree, grid, *windows.treePane, *windows.jobWindow);
         commands.SetDialogs({{}, [](const WastebasketFlags&) { return WastebasketFlags{true, false}; }});
         commands.EditOptions();
         app.ExitInstance();

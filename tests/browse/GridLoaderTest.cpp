@@ -9,6 +9,7 @@
 
 #include "browse/GridLoader.h"
 #include "browse/GridRowSet.h"
+#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
@@ -72,7 +73,7 @@ TEST_F(GridLoad, RowsComeInFromThenToOrderWhateverTheLetterCase)
     db.AddTest("0000005", "J", "A1", "Q");   // "A1" padded sorts before "A10"
     db.AddTest("0000006", "Other", "A", "A");
 
-    EXPECT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, Progress(), kEveryRow), 5);
+    EXPECT_EQ(LoadGridRows(theGlobals, db, "J", UNITS_METERS, rows, Progress(), kEveryRow), 5);
     EXPECT_EQ(Column(rows, &GridRow::key),
               (std::vector<std::string>{"0000005", "0000004", "0000002", "0000003", "0000001"}));
     EXPECT_EQ(messages.front(), "Test 1: A1");
@@ -95,10 +96,10 @@ TEST_F(GridLoad, LengthShowsMetresOrFeetFromTheOneDecimalMetres)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(GridLengthText(c.metres, c.units), c.text);
+        EXPECT_EQ(GridLengthText(theGlobals, c.metres, c.units), c.text);
     }
     ScopedLocale comma(kCommaLocale);
-    EXPECT_EQ(GridLengthText(10.04, UNITS_FEET), "32.81 ft");
+    EXPECT_EQ(GridLengthText(theGlobals, 10.04, UNITS_FEET), "32.81 ft");
 }
 
 TEST_F(GridLoad, TheFourLettersAndTheTestersWordsHaveTheirOwnPictures)
@@ -126,7 +127,7 @@ TEST_F(GridLoad, UnfinishedTestShowsLabelsAndLengthOnly)
         TestRow& t = db.AddTest("0000001", "J", "A", "B", 5.0);
         t.status = status;
         t.operatorName = "Ned";
-        ASSERT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, nullptr), 1);
+        ASSERT_EQ(LoadGridRows(theGlobals, db, "J", UNITS_METERS, rows, nullptr), 1);
         const GridRow& row = rows.At(0);
         EXPECT_EQ(row.length, "5.0 m");
         EXPECT_EQ(row.picture, grid_picture::kPass);
@@ -140,7 +141,7 @@ TEST_F(GridLoad, MeasuredTestShowsCableTypeDateTimeAndAddsItsOperator)
     TestRow& t = db.AddTest("0000001", "J", "A", "B", 5.0);
     t.testTime = "09:30:00";
     db.AddTest("0000002", "J", "C", "D").cableKey = "0000099";  // no such cable
-    ASSERT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, nullptr), 2);
+    ASSERT_EQ(LoadGridRows(theGlobals, db, "J", UNITS_METERS, rows, nullptr), 2);
     std::string date = "20240315";
     FormatShortDate(date);
     EXPECT_EQ(rows.At(0).cable, "CAT 6");
@@ -154,7 +155,7 @@ TEST_F(GridLoad, MeasuredTestShowsCableTypeDateTimeAndAddsItsOperator)
 TEST_F(GridLoad, CancelKeepsTheRowsLoadedAndTheKeysInStep)
 {
     for (int i = 1; i <= 5; ++i) db.AddTest("000000" + std::to_string(i), "J", "A0" + std::to_string(i), "B");
-    EXPECT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, Progress(2), kEveryRow), 2);
+    EXPECT_EQ(LoadGridRows(theGlobals, db, "J", UNITS_METERS, rows, Progress(2), kEveryRow), 2);
     EXPECT_EQ(rows.Size(), 2u);
     EXPECT_EQ(Column(rows, &GridRow::key), (std::vector<std::string>{"0000001", "0000002"}));
 }
@@ -190,7 +191,7 @@ TEST_F(GridLoad, TheWindowAppearsOnlyForALongLoadAndIsUpdatedAtItsPace)
             ++made;
             return Progress()();
         };
-        EXPECT_EQ(LoadGridRows(db, job, UNITS_METERS, rows, factory, pacing), c.tests);
+        EXPECT_EQ(LoadGridRows(theGlobals, db, job, UNITS_METERS, rows, factory, pacing), c.tests);
         EXPECT_EQ(made, c.messages.empty() ? 0 : 1);
         EXPECT_EQ(messages, c.messages);
     }
@@ -199,9 +200,9 @@ TEST_F(GridLoad, TheWindowAppearsOnlyForALongLoadAndIsUpdatedAtItsPace)
 TEST_F(GridLoad, JobWithoutTestsMakesNoProgressWindowAndClearsTheRows)
 {
     db.AddTest("0000001", "J", "A", "B");
-    ASSERT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, nullptr), 1);
+    ASSERT_EQ(LoadGridRows(theGlobals, db, "J", UNITS_METERS, rows, nullptr), 1);
     bool made = false;
-    EXPECT_EQ(LoadGridRows(db, "Empty", UNITS_METERS, rows, [&made] {
+    EXPECT_EQ(LoadGridRows(theGlobals, db, "Empty", UNITS_METERS, rows, [&made] {
                   made = true;
                   return std::unique_ptr<IProgress>{};
               }),

@@ -10,6 +10,7 @@
 #include "browse/GridLoader.h"
 #include "browse/GridRowSet.h"
 #include "browse/GridSort.h"
+#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeUserInterface.h"
@@ -150,7 +151,7 @@ TEST(GridSort, DatesSortByTheStoredDateWhateverTheLocaleShows)
         for (std::size_t i = 0; i < rows.Size(); ++i) out.push_back(rows.At(i).key);
         return out;
     };
-    ASSERT_EQ(LoadGridRows(db, "J", UNITS_METERS, rows, nullptr), 3);
+    ASSERT_EQ(LoadGridRows(theGlobals, db, "J", UNITS_METERS, rows, nullptr), 3);
     ASSERT_EQ(rows.At(0).date, "01.02.2024");
     ASSERT_EQ(rows.At(1).date, "02.01.2024");
 

@@ -11,6 +11,7 @@
 #include "browse/JobNameMatch.h"
 #include "browse/JobTreeDump.h"
 #include "browse/JobTreeState.h"
+#include "database/ProgramGlobals.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeTreePane.h"
@@ -77,7 +78,7 @@ protected:
     ScopedGlobals globals{{.strings = &strings, .userInterface = &ui}};
     FakeJobWindowDocument db;
     FakeTreePane pane;
-    CJobTreeState state{db};
+    CJobTreeState state{theGlobals, db};
     NoticeLog notices;
 };
 
@@ -164,7 +165,7 @@ TEST_F(JobTreeStateTest, RebuildKeepsTheCurrentJobElseTheLastJobElseTheRoot)
         FakeJobWindowDocument rows = db;
         if (c.dropCurrentRow) std::erase_if(rows.jobs, [&](const MasterRow& r) { return r.key == c.current; });
         rows.lastJob = c.lastJob;
-        CJobTreeState tree(rows);
+        CJobTreeState tree(theGlobals, rows);
         ASSERT_EQ(tree.Rebuild(), 0);
         tree.SetCurrentNode(c.current ? tree.FindNodeByKey(c.current) : nullptr);
         tree.SetUploadJob("0000003");
@@ -289,14 +290,14 @@ TEST_F(JobTreeStateTest, DeletingTheCurrentJobMovesItIntoTheWastebasketOrDeletes
         SCOPED_TRACE(c.name);
         FakeJobWindowDocument rows = db;
         FakeTreePane view;
-        CJobTreeState tree(rows);
+        CJobTreeState tree(theGlobals, rows);
         rows.jobTree = &tree;
         rows.wastebasket.m_bDeleteDirectly = c.direct;
         ASSERT_EQ(tree.Rebuild(), 0);
         tree.SetCurrentNode(tree.FindNodeByKey("0000003"));
         ui.messages.clear();
         ui.answers = {mb::kIdYes};
-        DeleteJobCommand(tree, view, rows, nullptr);
+        DeleteJobCommand(theGlobals, tree, view, rows, nullptr);
         EXPECT_EQ(DumpJobTree(tree.Nodes()), c.tree);
         EXPECT_EQ(rows.deleteCalls, c.deleted);
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -318,7 +319,7 @@ TEST_F(JobTreeStateTest, SelectedJobsPassOverARefusalAndTheFirstMoveMakesTheWast
     state.SelectNode(Node("0000004"), true);
     state.SelectNode(Node("0000005"), true);
     ui.answers = {mb::kIdYes};
-    DeleteJobCommand(state, pane, db, nullptr);
+    DeleteJobCommand(theGlobals, state, pane, db, nullptr);
     ASSERT_EQ(db.jobs.back().name, "Wastebasket");
     const std::string bin = db.jobs.back().key;
     EXPECT_EQ(DumpJobTree(state.Nodes()),
@@ -336,7 +337,7 @@ TEST_F(JobTreeStateTest, SelectedJobsPassOverARefusalAndTheFirstMoveMakesTheWast
     state.SelectAll(false);
     state.SelectNode(Node(bin), true);
     state.SelectNode(Node("0000004"), true);
-    DeleteSelectedJobNodes(state, pane, db, nullptr);
+    DeleteSelectedJobNodes(theGlobals, state, pane, db, nullptr);
     EXPECT_EQ(db.deleteCalls, (Strings{bin, "0000004"})) << "the refused wastebasket is passed over";
     EXPECT_NE(state.FindNodeByKey(bin), nullptr);
     EXPECT_EQ(state.FindNodeByKey("0000004"), nullptr);
@@ -348,7 +349,7 @@ TEST_F(JobTreeStateTest, TheWastebasketPolicyForgetsTheNodeWithTheState)
 {
     FakeJobWindowDocument rows = db;
     {
-        CJobTreeState tree(rows);
+        CJobTreeState tree(theGlobals, rows);
         ASSERT_EQ(tree.Rebuild(), 0);
         EXPECT_EQ(rows.wastebasket.m_hWastebasketNode, HandleOf(tree.FindNodeByKey("0000002")));
     }

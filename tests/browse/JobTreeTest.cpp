@@ -33,7 +33,7 @@ TEST_F(JobTreeBuild, NestedJobsGetPicturesByTestsAndMarksByChildren)
     db.AddTest("0000001", "0000004", "A01", "P01");
     db.AddTest("0000002", "0000002", "X", "Y");
 
-    ASSERT_EQ(BuildJobTree(db, tree), 0);
+    ASSERT_EQ(BuildJobTree(theGlobals, db, tree), 0);
     EXPECT_EQ(DumpJobTree(tree),
               "KORV [0000001] job +kids\n"
               "  Wastebasket [0000002] bin+tests\n"
@@ -51,7 +51,7 @@ TEST_F(JobTreeBuild, TheLastWastebasketJobInsertedIsTheWastebasketNode)
     db.AddJob("0000003", "0000001", "Site");
     db.AddJob("0000004", "0000003", "Old bin", "T");
 
-    ASSERT_EQ(BuildJobTree(db, tree), 0);
+    ASSERT_EQ(BuildJobTree(theGlobals, db, tree), 0);
     EXPECT_EQ(tree.Wastebasket()->key, "0000004");
     EXPECT_EQ(tree.Wastebasket()->picture, JobPicture::WastebasketWithoutTests);
 }
@@ -72,7 +72,7 @@ TEST_F(JobTreeBuild, JobsNotReachedFromTheRootAreShownUnderItAndNamed)
     db.AddTest("0000001", "0000007", "A01", "B01");
 
     std::string damage;
-    ASSERT_EQ(BuildJobTree(db, tree, &damage), 0);
+    ASSERT_EQ(BuildJobTree(theGlobals, db, tree, &damage), 0);
     EXPECT_EQ(DumpJobTree(tree),
               "KORV [0000001] job +kids\n"
               "  Site [0000003] job +kids\n"
@@ -102,7 +102,7 @@ TEST_F(JobTreeBuild, DeletedJobsThatStillHoldTestsAreShownUnderTheRootAndNamed)
     db.AddTest("0000002", "0000003", "A02", "B02");
 
     std::string damage;
-    ASSERT_EQ(BuildJobTree(db, tree, &damage), 0);
+    ASSERT_EQ(BuildJobTree(theGlobals, db, tree, &damage), 0);
     EXPECT_EQ(DumpJobTree(tree),
               "KORV [0000001] job +kids\n"
               "  Site [0000003] job+tests\n"
@@ -118,7 +118,7 @@ TEST_F(JobTreeBuild, AWholeTreeTellsNoDamage)
     db.AddJob("0000001", "0000000", "KORV", "R");
     db.AddJob("0000002", "0000001", "Site");
     std::string damage = "left from before";
-    ASSERT_EQ(BuildJobTree(db, tree, &damage), 0);
+    ASSERT_EQ(BuildJobTree(theGlobals, db, tree, &damage), 0);
     EXPECT_EQ(damage, "");
 }
 
@@ -127,7 +127,7 @@ TEST_F(JobTreeBuild, RowsWithoutKeyAreSkipped)
     db.AddJob("0000001", "0000000", "KORV", "R");
     db.AddJob("", "0000001", "Lost");
     db.AddJob("0000003", "0000001", "Kept");
-    ASSERT_EQ(BuildJobTree(db, tree), 0);
+    ASSERT_EQ(BuildJobTree(theGlobals, db, tree), 0);
     EXPECT_EQ(DumpJobTree(tree), "KORV [0000001] job +kids\n  Kept [0000003] job\n");
 }
 
@@ -135,13 +135,13 @@ TEST_F(JobTreeBuild, OnlyTheRootGivesOneNodeWithoutMark)
 {
     db.AddJob("0000001", "0000000", "KORV", "R");
     db.AddTest("0000001", "0000001", "A", "B");
-    ASSERT_EQ(BuildJobTree(db, tree), 0);
+    ASSERT_EQ(BuildJobTree(theGlobals, db, tree), 0);
     EXPECT_EQ(DumpJobTree(tree), "KORV [0000001] job+tests\n");
 }
 
 TEST_F(JobTreeBuild, AnEmptyTableFailsWithMessage391)
 {
-    EXPECT_EQ(BuildJobTree(db, tree), 1);
+    EXPECT_EQ(BuildJobTree(theGlobals, db, tree), 1);
     EXPECT_TRUE(tree.TopLevel().empty());
     ASSERT_FALSE(theGlobals.m_ErrorList.Entries().empty());
     EXPECT_EQ(theGlobals.m_ErrorList.Entries().front().GetId(), ids::kTreeBuildFailed);
@@ -154,7 +154,7 @@ TEST_F(JobTreeBuild, WithoutARootRowTheJobsStandUnderAStandInRoot)
     db.AddJob("0000002", "0000001", "Orphan");
     db.AddJob("0000003", "0000002", "Below it");
     std::string damage;
-    ASSERT_EQ(BuildJobTree(db, tree, &damage), 0);
+    ASSERT_EQ(BuildJobTree(theGlobals, db, tree, &damage), 0);
     EXPECT_EQ(DumpJobTree(tree),
               "0000001 [0000001] job +kids\n"
               "  Orphan [0000002] job +kids\n"

@@ -78,9 +78,9 @@ public:
     }
 
     std::string jobA, jobB, cat5;
-    CTestDeletion deletion{gridState, tree, window};
+    CTestDeletion deletion{theGlobals, gridState, tree, window};
     DeletingGridPane pane{deletion};
-    CTestClipboard clipboard;
+    CTestClipboard clipboard{theGlobals};
 };
 
 class TestClipboard : public testing::Test, public ClipboardFolder {};
@@ -274,7 +274,7 @@ TEST_F(TestClipboard, ACopyOfNothingEmptiesTheClipboardAndAGoneTestIsPassedOver)
 
 TEST(TestClipboardFolders, ACopyPastesIntoAFolderOpenedAfterwards)
 {
-    CTestClipboard clipboard;
+    CTestClipboard clipboard{theGlobals};
     {
         ClipboardFolder one;
         one.Show(one.jobA, {one.Store("A")});
@@ -294,7 +294,7 @@ TEST(TestClipboardFolders, ATestWhoseRowsTheFolderRefusesStaysUnfinishedAndHeld)
 {
     // Rows in Japanese copied from a cp932 folder cannot be stored in a cp1252 one: the test
     // must not be left looking complete without them.
-    CTestClipboard clipboard;
+    CTestClipboard clipboard{theGlobals};
     {
         ClipboardFolder japanese(CodePage::Cp932);
         CTestRecord test = japanese.MakeTest(japanese.jobA, "A", "T");

@@ -48,7 +48,8 @@ protected:
     }
     CTestDeletion Deletion()
     {
-        return CTestDeletion(gridState, tree, window, [this](StringId caption) { return host.MakeProgress(caption); });
+        return CTestDeletion(theGlobals, gridState, tree, window,
+                             [this](StringId caption) { return host.MakeProgress(caption); });
     }
     void Select(std::initializer_list<int> rows)
     {
@@ -225,7 +226,8 @@ TEST_F(GridDeletion, CancelKeepsTheRowsNotReached)
         bool CheckCancel() override { return ++checks > 1; }
     };
     Select({0, 1, 2});
-    CTestDeletion deletion(gridState, tree, window, [](StringId) { return std::make_unique<Cancelling>(); });
+    CTestDeletion deletion(theGlobals, gridState, tree, window,
+                           [](StringId) { return std::make_unique<Cancelling>(); });
     deletion.DeleteSelectedTests(false);
     EXPECT_EQ(Parents(), (std::vector<std::string>{job, job, wasteKey, job, job, job, job, job}));
     EXPECT_EQ(GridKeys().size(), 7u);

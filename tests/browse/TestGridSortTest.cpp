@@ -57,7 +57,7 @@ struct SortScene {
         return t;
     }();
     int titles = 0;
-    CTestGridSort sort{grid, [this](bool sorted, const std::string& text) {
+    CTestGridSort sort{theGlobals, grid, [this](bool sorted, const std::string& text) {
                            title.assign(sorted ? "sorted" : "unsorted");
                            if (!text.empty()) title.append(" : ").append(text);
                            ++titles;

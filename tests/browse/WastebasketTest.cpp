@@ -127,7 +127,7 @@ protected:
     Strings binTests, olderTests;
     std::string oldTest, oldestTest, keptTest;
     RecordingAnimation animation;
-    CWastebasketCommands commands{tree, gridState, treePane, window};
+    CWastebasketCommands commands{theGlobals, tree, gridState, treePane, window};
     std::optional<JobChoice> pick;
     int picks = 0;
     std::optional<WastebasketFlags> options;

@@ -157,7 +157,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         // damage once, naming the file.
         const std::size_t toldAtOpen = seen.lists.size();
         CDocumentJobWindow window(opened, nullptr);
-        CJobTreeState tree(window);
+        CJobTreeState tree(theGlobals, window);
         tree.Rebuild();
         tests.SelectTag(nullptr);
         for (StringId r = tests.First(); r == 0; r = tests.Skip(1)) {

@@ -11,6 +11,7 @@
 #include "browse/JobTreeState.h"
 #include "browse/TestGridState.h"
 #include "core/TessaraDoc.h"
+#include "database/ProgramGlobals.h"
 #include "support/FakeDocumentSeams.h"
 #include "support/FakeGridPane.h"
 #include "support/FakeTreePane.h"
@@ -58,6 +59,6 @@ private:
 
 public:
     CDocumentJobWindow window{doc, nullptr};
-    CJobTreeState tree{window};
+    CJobTreeState tree{theGlobals, window};
     CTestGridState gridState;
 };

@@ -188,7 +188,7 @@ void TestOperations(CKillSession& s, const ReportStore& report)
     if (!s.window.MoveTest(s.TestKey(siteA, "A02"), siteB)) return;
     report("test KORV/SITE B/A02");
     s.Show(siteB, true);
-    CTestClipboard clipboard;
+    CTestClipboard clipboard{theGlobals};
     if (!clipboard.Copy(s.doc)) return;
     s.tree.SetCurrentNode(s.tree.FindNodeByKey(siteA));
     if (!clipboard.Paste(s.doc)) return;

@@ -16,6 +16,7 @@
 #include "browse/JobTreeState.h"
 #include "browse/TestGridState.h"
 #include "core/TessaraDoc.h"
+#include "database/ProgramGlobals.h"
 #include "support/FakeDocumentSeams.h"
 #include "support/FakeGridPane.h"
 #include "support/FakeTreePane.h"
@@ -93,7 +94,7 @@ public:
     FakeProfileWriter profile;
     CTessaraDoc doc;
     CDocumentJobWindow window{doc, nullptr};  // the document as the job window reads it
-    CJobTreeState tree{window};
+    CJobTreeState tree{theGlobals, window};
     CTestGridState gridState;
     std::string rootKey;
     std::string wasteKey;

@@ -1,6 +1,7 @@
 #include "support/FakeAppWindows.h"
 
 #include "core/TessaraDoc.h"
+#include "database/ProgramGlobals.h"
 
 bool FakeAppWindows::CreateMainFrame(const IntRect& rcWindow)
 {
@@ -32,7 +33,7 @@ std::optional<std::string> FakeAppWindows::PickFolder()
 bool FakeAppWindows::OpenJobWindow(CTessaraDoc& doc)
 {
     jobWindow = std::make_unique<CDocumentJobWindow>(doc, nullptr);
-    tree = std::make_unique<CJobTreeState>(*jobWindow);
+    tree = std::make_unique<CJobTreeState>(theGlobals, *jobWindow);
     treePane = std::make_unique<FakeTreePane>();
     jobWindow->SetJobTree(tree.get());
     jobWindow->SetTreePane(treePane.get());

@@ -52,7 +52,7 @@ public:
           m_settings(app.Settings()),
           m_animation(parent),
           m_doc(doc),
-          m_dialogs([&app] { return app.Language().File(); }, parent)
+          m_dialogs(theGlobals, [&app] { return app.Language().File(); }, parent)
     {
         setObjectName("jobWindow");
         doc.SetDialogs(&m_dialogs);
@@ -74,7 +74,7 @@ public:
         ProgressFactory makeProgress = [owner, &app]() -> std::unique_ptr<IProgress> {
             return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption, app.Language().File());
         };
-        m_pFrame = new CMasterFrame(m_document, std::move(makeProgress), this);
+        m_pFrame = new CMasterFrame(theGlobals, m_document, std::move(makeProgress), this);
         m_pFrame->SetBusyAnimation(&m_animation);
         m_pFrame->SetDeletionProgress([owner](StringId caption) -> std::unique_ptr<IProgress> {
             return std::make_unique<CProgressDialog>(owner.data(), caption);
@@ -95,7 +95,7 @@ public:
         });
         m_pFrame->SetLanguageSource([&app] { return app.Language().File(); });
         m_pFrame->GridPane().SetSortDialog([owner, &app](const SortChoice& preset) {
-            return RunSortTestsDialog(preset, app.Language().File(), owner.data());
+            return RunSortTestsDialog(theGlobals, preset, app.Language().File(), owner.data());
         });
         layout->addWidget(m_pFrame);
     }

@@ -13,14 +13,14 @@
 #include "browse/NoteLines.h"
 #include "core/ui/DialogTexts.h"
 #include "core/ui/StoredLengthValidator.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StorableText.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
-CAddJobDialog::CAddJobDialog(const JobDialogData& data, ChooseCustomerFn chooseCustomer, const CLanguageFile* texts,
-                             QWidget* parent)
-    : QDialog(parent), m_data(data), m_chooseCustomer(std::move(chooseCustomer))
+CAddJobDialog::CAddJobDialog(IProgramServices& program, const JobDialogData& data, ChooseCustomerFn chooseCustomer,
+                             const CLanguageFile* texts, QWidget* parent)
+    : QDialog(parent), m_program(program), m_data(data), m_chooseCustomer(std::move(chooseCustomer))
 {
     setObjectName("addJobDialog");
     setWindowTitle(QString::fromStdString(m_data.title));
@@ -67,8 +67,8 @@ void CAddJobDialog::OnNotesChanged()
     QTextCursor place = m_notes->textCursor();
     place.setPosition(cursor - before);
     m_notes->setTextCursor(place);
-    if (IUserInterface* ui = theGlobals.m_pUserInterface)
-        ui->MessageBox(theGlobals.String(ids::kMemoEndRemoved), "", mb::kOk | mb::kIconExclamation);
+    if (IUserInterface* ui = m_program.UserInterface())
+        ui->MessageBox(m_program.String(ids::kMemoEndRemoved), "", mb::kOk | mb::kIconExclamation);
 }
 
 void CAddJobDialog::OnCustomer()

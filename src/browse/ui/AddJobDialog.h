@@ -8,6 +8,7 @@
 #include "seams/IDocumentDialogs.h"
 
 class CLanguageFile;
+class IProgramServices;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,8 +30,8 @@ public:
 
     // The customer button asks `chooseCustomer` and keeps its answer, unless the customer
     // dialog was cancelled. `texts` may be null (English texts).
-    CAddJobDialog(const JobDialogData& data, ChooseCustomerFn chooseCustomer, const CLanguageFile* texts,
-                  QWidget* parent = nullptr);
+    CAddJobDialog(IProgramServices& program, const JobDialogData& data, ChooseCustomerFn chooseCustomer,
+                  const CLanguageFile* texts, QWidget* parent = nullptr);
 
     // The edited texts; after OK, what the user confirmed.
     const JobDialogData& Data() const { return m_data; }
@@ -42,6 +43,7 @@ public:
     void OnNotesChanged();
 
 private:
+    IProgramServices& m_program;
     JobDialogData m_data;
     ChooseCustomerFn m_chooseCustomer;
     QLineEdit* m_name;

@@ -8,14 +8,15 @@
 #include "browse/ui/OperatorDialog.h"
 #include "core/TessaraDoc.h"
 
-CDocumentDialogs::CDocumentDialogs(LanguageFileSource texts, QWidget* owner)
-    : m_texts(std::move(texts)), m_owner(owner)
+CDocumentDialogs::CDocumentDialogs(IProgramServices& program, LanguageFileSource texts, QWidget* owner)
+    : m_program(program), m_texts(std::move(texts)), m_owner(owner)
 {
 }
 
 bool CDocumentDialogs::RunJobDialog(JobDialogData& data, CTessaraDoc& doc)
 {
-    CAddJobDialog dialog(data, [&doc](const std::string& key) { return doc.ChooseCustomer(key); }, m_texts(), m_owner);
+    CAddJobDialog dialog(m_program, data, [&doc](const std::string& key) { return doc.ChooseCustomer(key); }, m_texts(),
+                         m_owner);
     if (dialog.exec() != QDialog::Accepted) return false;
     data = dialog.Data();
     return true;

@@ -4,13 +4,15 @@
 #include "seams/IDocumentDialogs.h"
 
 class COperatorList;
+class IProgramServices;
 class QWidget;
 
 class CDocumentDialogs : public IDocumentDialogs {
 public:
     // `texts` is asked each time a dialog opens (a language switch replaces the file; null
-    // gives the English texts). `owner` is the dialogs' parent window; not owned.
-    CDocumentDialogs(LanguageFileSource texts, QWidget* owner);
+    // gives the English texts). `owner` is the dialogs' parent window; not owned. `program`
+    // outlives the dialogs.
+    CDocumentDialogs(IProgramServices& program, LanguageFileSource texts, QWidget* owner);
 
     bool RunJobDialog(JobDialogData& data, CTessaraDoc& doc) override;
     bool RunTestDialog(TestDialogData& data) override;
@@ -21,6 +23,7 @@ public:
     void SetOperators(COperatorList* operators) { m_operators = operators; }
 
 private:
+    IProgramServices& m_program;
     COperatorList* m_operators = nullptr;
     LanguageFileSource m_texts;
     QWidget* m_owner;

@@ -29,7 +29,7 @@
 #include "browse/ui/JobPopupSwap.h"
 #include "browse/ui/JobWindowDrag.h"
 #include "core/TestCodeNames.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
@@ -52,29 +52,30 @@ constexpr int kNarrowestColumn = 2;  // pixels: a column dragged narrower stays 
 
 // The fixed words a column may show besides its header: translated, they can be far longer
 // than the column's Latin share.
-std::vector<std::string> ColumnWords(int column, int units)
+std::vector<std::string> ColumnWords(IProgramServices& program, int column, int units)
 {
     switch (column) {
     case grid_col::kType: {
         std::vector<std::string> words = KnownTestTypeNames();
-        words.push_back(theGlobals.String(ids::kNoSubTestName));
+        words.push_back(program.String(ids::kNoSubTestName));
         return words;
     }
-    case grid_col::kCable: return {theGlobals.String(ids::kGridNoCableName)};
-    case grid_col::kLength: return {GridLengthText(-1.0, units)};
+    case grid_col::kCable: return {program.String(ids::kGridNoCableName)};
+    case grid_col::kLength: return {GridLengthText(program, -1.0, units)};
     default: return {};
     }
 }
 }  // namespace
 
-CGridPane::CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeState& tree, ProgressFactory makeProgress,
-                     QWidget* parent)
+CGridPane::CGridPane(IProgramServices& program, IJobWindowDocument& doc, CTestGridState& state, CJobTreeState& tree,
+                     ProgressFactory makeProgress, QWidget* parent)
     : QTableView(parent),
+      m_program(program),
       m_doc(doc),
       m_state(state),
       m_tree(tree),
-      m_deletion(state, tree, doc),
-      m_sort(state, [&doc](bool sorted, const std::string& text) { doc.UpdateTitle(sorted, text); }),
+      m_deletion(program, state, tree, doc),
+      m_sort(program, state, [&doc](bool sorted, const std::string& text) { doc.UpdateTitle(sorted, text); }),
       m_makeProgress(std::move(makeProgress)),
       m_model(new CGridTableModel(state.Rows(), this))
 {
@@ -133,7 +134,7 @@ void CGridPane::SetColumnHeaders()
 {
     std::array<QString, grid_col::kCount> headers;
     for (const ColumnLook& c : kColumns)
-        headers[static_cast<std::size_t>(c.column)] = QString::fromStdString(theGlobals.String(c.header));
+        headers[static_cast<std::size_t>(c.column)] = QString::fromStdString(m_program.String(c.header));
     m_model->SetHeaders(headers);
     WidenColumnsToWords();
 }
@@ -144,7 +145,7 @@ void CGridPane::WidenColumnsToWords()
     const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
     for (const ColumnLook& c : kColumns) {
         int widest = horizontalHeader()->sectionSizeHint(c.column);
-        for (const std::string& word : ColumnWords(c.column, m_doc.Options().units))
+        for (const std::string& word : ColumnWords(m_program, c.column, m_doc.Options().units))
             widest = std::max(widest, fontMetrics().horizontalAdvance(QString::fromStdString(word)) + padding);
         // Only wider: a column the user widened keeps its width.
         if (columnWidth(c.column) < widest) setColumnWidth(c.column, widest);
@@ -167,7 +168,7 @@ int CGridPane::Refresh()
     m_jobKey.clear();
     m_doc.GetCurrentJobKey(m_jobKey);
     const int loaded = m_state.Reload([&](CGridRowSet& rows) {
-        return LoadGridRows(m_doc, m_jobKey, m_doc.Options().units, rows, m_makeProgress, m_loadPacing);
+        return LoadGridRows(m_program, m_doc, m_jobKey, m_doc.Options().units, rows, m_makeProgress, m_loadPacing);
     });
     // The new rows in the order in force.
     m_sort.Resort();
@@ -370,7 +371,7 @@ void CGridPane::SwapMenu()
 {
     const JobNode* current = m_tree.GetCurrentNode();
     const bool inWastebasket = current && m_tree.IsInWastebasket(current);
-    SwapJobPopup(this, m_doc.GetMenu(GridPopupMenuId(inWastebasket)), this,
+    SwapJobPopup(m_program, this, m_doc.GetMenu(GridPopupMenuId(inWastebasket)), this,
                  {[this](CommandId command) { Dispatch(command); },
                   [this](CommandId command) { return CommandEnabled(command); }});
 }
@@ -551,7 +552,7 @@ void CGridPane::contextMenuEvent(QContextMenuEvent* event)
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(QString::fromStdString(theGlobals.String(item.stringId)));
+        QAction* action = menu.addAction(QString::fromStdString(m_program.String(item.stringId)));
         action->setObjectName(QStringLiteral("command%1").arg(item.command));
         action->setEnabled(!item.grey);
         const CommandId command = item.command;
@@ -620,7 +621,7 @@ bool CGridPane::FindNext(bool beep)
     }
     if (!found) {
         if (beep)
-            if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->Beep(mb::kOk);
+            if (IUserInterface* ui = m_program.UserInterface()) ui->Beep(mb::kOk);
         return false;
     }
     const QModelIndex cell = m_model->index(found->row, found->column);

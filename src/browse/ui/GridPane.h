@@ -32,15 +32,16 @@ class CGridTableModel;
 class CJobTreeState;
 class CWastebasketCommands;
 class IJobWindowDocument;
+class IProgramServices;
 struct JobMenuItem;
 
 class CGridPane : public QTableView, public IGridPane, private ITestGridObserver {
     Q_OBJECT
 public:
-    // `makeProgress` makes the refresh's progress window (null: none). The state outlives the
-    // pane.
-    CGridPane(IJobWindowDocument& doc, CTestGridState& state, CJobTreeState& tree, ProgressFactory makeProgress,
-              QWidget* parent = nullptr);
+    // `makeProgress` makes the refresh's progress window (null: none). The state and `program`
+    // outlive the pane.
+    CGridPane(IProgramServices& program, IJobWindowDocument& doc, CTestGridState& state, CJobTreeState& tree,
+              ProgressFactory makeProgress, QWidget* parent = nullptr);
     ~CGridPane() override;
 
     // Columns, headers, fonts; registers with the document; loads the current job's tests.
@@ -149,6 +150,7 @@ private:
     void BeginReorder() override;
     void EndReorder() override;
 
+    IProgramServices& m_program;
     IJobWindowDocument& m_doc;
     CTestGridState& m_state;
     CJobTreeState& m_tree;

@@ -6,7 +6,7 @@
 
 #include "browse/JobMenuSwap.h"
 #include "core/LanguageFile.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "seams/StringIds.h"
 
 namespace {
@@ -59,7 +59,8 @@ void UpdateStates(QMenu* menu, const PopupCommands& commands)
 
 }  // namespace
 
-void SwapJobPopup(QWidget* inWindow, const Menu* menu, QWidget* owner, const PopupCommands& commands)
+void SwapJobPopup(IProgramServices& program, QWidget* inWindow, const Menu* menu, QWidget* owner,
+                  const PopupCommands& commands)
 {
     auto* main = qobject_cast<QMainWindow*>(inWindow->window());
     QMenuBar* bar = main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
@@ -68,7 +69,7 @@ void SwapJobPopup(QWidget* inWindow, const Menu* menu, QWidget* owner, const Pop
     const QList<QAction*> items = bar->actions();
     std::vector<std::string> titles;
     for (const QAction* item : items) titles.push_back(item->text().toStdString());
-    const std::string title = theGlobals.String(ids::kJobMenuTitle);
+    const std::string title = program.String(ids::kJobMenuTitle);
     const int position = JobPopupPosition(titles, title);
     if (position < 0) return;
 

@@ -7,6 +7,7 @@
 
 #include "seams/CommandIds.h"
 
+class IProgramServices;
 class QWidget;
 struct Menu;
 
@@ -18,4 +19,5 @@ struct PopupCommands {
 
 // `inWindow` is any widget of the main window; `owner` owns the items' connections. Nothing
 // happens without a menu bar, a menu, or a bar of four items or fewer.
-void SwapJobPopup(QWidget* inWindow, const Menu* menu, QWidget* owner, const PopupCommands& commands);
+void SwapJobPopup(IProgramServices& program, QWidget* inWindow, const Menu* menu, QWidget* owner,
+                  const PopupCommands& commands);

@@ -15,14 +15,15 @@ constexpr int kTreeWidth = 200;    // pixels, the tree column's first width
 constexpr int kTreeMinWidth = 10;  // pixels
 }  // namespace
 
-CMasterFrame::CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress, QWidget* parent)
+CMasterFrame::CMasterFrame(IProgramServices& program, IJobWindowDocument& doc, ProgressFactory makeProgress,
+                           QWidget* parent)
     : QWidget(parent),
       m_doc(doc),
-      m_treeState(doc),
+      m_treeState(program, doc),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
-      m_treePane(new CTreePane(doc, m_treeState, m_splitter)),
-      m_gridPane(new CGridPane(doc, m_gridState, m_treeState, std::move(makeProgress), m_splitter)),
-      m_wastebasket(std::make_unique<CWastebasketCommands>(m_treeState, m_gridState, *m_treePane, doc))
+      m_treePane(new CTreePane(program, doc, m_treeState, m_splitter)),
+      m_gridPane(new CGridPane(program, doc, m_gridState, m_treeState, std::move(makeProgress), m_splitter)),
+      m_wastebasket(std::make_unique<CWastebasketCommands>(program, m_treeState, m_gridState, *m_treePane, doc))
 {
     setObjectName("jobWindow");
     m_splitter->setObjectName("jobSplitter");

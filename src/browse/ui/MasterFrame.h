@@ -20,6 +20,7 @@ class CGridPane;
 class CTreePane;
 class IBusyAnimation;
 class IJobWindowDocument;
+class IProgramServices;
 class QSplitter;
 
 class CMasterFrame : public QWidget, private IJobTreeStateObserver {
@@ -27,8 +28,10 @@ class CMasterFrame : public QWidget, private IJobTreeStateObserver {
 public:
     enum class Pane { Tree, Grid };
 
-    // Builds both panes, builds the tree and loads the grid for the current job.
-    CMasterFrame(IJobWindowDocument& doc, ProgressFactory makeProgress, QWidget* parent = nullptr);
+    // Builds both panes, builds the tree and loads the grid for the current job. `program`
+    // outlives the window.
+    CMasterFrame(IProgramServices& program, IJobWindowDocument& doc, ProgressFactory makeProgress,
+                 QWidget* parent = nullptr);
     // The panes go first, while the state they show still exists; the document forgets both.
     ~CMasterFrame() override;
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/DialogTexts.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 
 namespace {
 struct BoxLook {
@@ -23,16 +23,17 @@ constexpr BoxLook kBoxes[] = {
     {CSortTestsDialog::kKey3, CSortTestsDialog::kKey3Label, "Then b&y:"},
 };
 
-std::vector<std::string> KeyNames()
+std::vector<std::string> KeyNames(IProgramServices& program)
 {
     std::vector<std::string> names;
-    for (StringId id : SortKeyNameIds()) names.push_back(theGlobals.String(id));
+    for (StringId id : SortKeyNameIds()) names.push_back(program.String(id));
     return names;
 }
 }  // namespace
 
-CSortTestsDialog::CSortTestsDialog(const SortChoice& preset, const CLanguageFile* texts, QWidget* parent)
-    : QDialog(parent), m_form(KeyNames()), m_choice(preset)
+CSortTestsDialog::CSortTestsDialog(IProgramServices& program, const SortChoice& preset, const CLanguageFile* texts,
+                                   QWidget* parent)
+    : QDialog(parent), m_form(KeyNames(program)), m_choice(preset)
 {
     setObjectName("sortTestsDialog");
     setWindowTitle(DialogText(texts, kTemplate, 0, "Sort Tests"));
@@ -82,9 +83,10 @@ void CSortTestsDialog::accept()
     QDialog::accept();
 }
 
-std::optional<SortChoice> RunSortTestsDialog(const SortChoice& preset, const CLanguageFile* texts, QWidget* parent)
+std::optional<SortChoice> RunSortTestsDialog(IProgramServices& program, const SortChoice& preset,
+                                             const CLanguageFile* texts, QWidget* parent)
 {
-    CSortTestsDialog dialog(preset, texts, parent ? parent->window() : nullptr);
+    CSortTestsDialog dialog(program, preset, texts, parent ? parent->window() : nullptr);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Choice();
 }

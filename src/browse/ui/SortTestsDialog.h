@@ -10,6 +10,7 @@
 #include "browse/SortTestsForm.h"
 
 class CLanguageFile;
+class IProgramServices;
 class QComboBox;
 class QRadioButton;
 
@@ -27,7 +28,8 @@ public:
     static constexpr std::uint32_t kKey3Label = 1025;
 
     // Opens with `preset`'s keys and order; the key names are the language's strings.
-    CSortTestsDialog(const SortChoice& preset, const CLanguageFile* texts, QWidget* parent = nullptr);
+    CSortTestsDialog(IProgramServices& program, const SortChoice& preset, const CLanguageFile* texts,
+                     QWidget* parent = nullptr);
 
     QComboBox* KeyBox(int box) const { return m_boxes[static_cast<std::size_t>(box)]; }
     QRadioButton* Descending() const { return m_descending; }
@@ -48,4 +50,5 @@ private:
 };
 
 // Runs the dialog over `parent`'s window: the keys and order chosen, nullopt when cancelled.
-std::optional<SortChoice> RunSortTestsDialog(const SortChoice& preset, const CLanguageFile* texts, QWidget* parent);
+std::optional<SortChoice> RunSortTestsDialog(IProgramServices& program, const SortChoice& preset,
+                                             const CLanguageFile* texts, QWidget* parent);

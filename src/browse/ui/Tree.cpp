@@ -11,11 +11,11 @@
 #include "browse/JobDrop.h"
 #include "browse/JobWindowDocument.h"
 #include "browse/ui/JobWindowDrag.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "seams/ITreePane.h"
 
-CTree::CTree(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent)
-    : CNodeCtrl(state, parent), m_doc(doc), m_lastRefreshed(state.GetCurrentNode())
+CTree::CTree(IProgramServices& program, IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent)
+    : CNodeCtrl(state, parent), m_program(program), m_doc(doc), m_lastRefreshed(state.GetCurrentNode())
 {
 }
 
@@ -91,7 +91,7 @@ int CTree::OnRightClick(const QPoint& globalPos)
                 menu.addSeparator();
                 continue;
             }
-            QAction* action = menu.addAction(QString::fromStdString(theGlobals.String(item.stringId)));
+            QAction* action = menu.addAction(QString::fromStdString(m_program.String(item.stringId)));
             action->setEnabled(!item.grey);
             action->setData(static_cast<int>(item.command));
         }

@@ -11,11 +11,12 @@
 
 class ITreePane;
 class IJobWindowDocument;
+class IProgramServices;
 
 class CTree : public CNodeCtrl {
     Q_OBJECT
 public:
-    CTree(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent = nullptr);
+    CTree(IProgramServices& program, IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent = nullptr);
 
     void SetPane(ITreePane* pane) { m_pane = pane; }
     void Init();
@@ -54,6 +55,7 @@ protected:
 private:
     void TellPane();
 
+    IProgramServices& m_program;
     IJobWindowDocument& m_doc;
     ITreePane* m_pane = nullptr;
     const JobNode* m_lastRefreshed = nullptr;  // the node whose tests the grid shows

@@ -19,12 +19,12 @@
 #include "browse/ui/JobWindowDrag.h"
 #include "browse/ui/Tree.h"
 #include "core/LanguageFile.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
-CTreePane::CTreePane(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_state(state), m_tree(new CTree(doc, state, this))
+CTreePane::CTreePane(IProgramServices& program, IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent)
+    : QWidget(parent), m_program(program), m_doc(doc), m_state(state), m_tree(new CTree(program, doc, state, this))
 {
     setObjectName("treePane");
     auto* layout = new QVBoxLayout(this);
@@ -62,7 +62,7 @@ bool CTreePane::OnCommand(CommandId command)
     // Emptying runs long without a window of its own counting.
     const bool wait = command == cmd::kEmptyWastebasket;
     if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool handled = RunTreeCommand(command, m_state, *this, m_doc, m_animation, m_wastebasket);
+    const bool handled = RunTreeCommand(m_program, command, m_state, *this, m_doc, m_animation, m_wastebasket);
     if (wait) QApplication::restoreOverrideCursor();
     return handled;
 }
@@ -95,12 +95,15 @@ void CTreePane::SwapMenu()
 {
     if (m_isActive && !m_isActive()) return;
     const bool inWastebasket = m_state.GetCurrentNode() && m_state.IsInWastebasket(m_state.GetCurrentNode());
-    SwapJobPopup(this, m_doc.GetMenu(JobPopupMenuId(inWastebasket)), this,
+    SwapJobPopup(m_program, this, m_doc.GetMenu(JobPopupMenuId(inWastebasket)), this,
                  {[this](CommandId command) { Dispatch(command); },
                   [this](CommandId command) { return CommandEnabled(command); }});
 }
 
-bool CTreePane::DeleteNode(JobNode* node) { return DeleteJobNode(m_state, m_doc, node) != JobDeleteOutcome::Refused; }
+bool CTreePane::DeleteNode(JobNode* node)
+{
+    return DeleteJobNode(m_program, m_state, m_doc, node) != JobDeleteOutcome::Refused;
+}
 
 JobNode* CTreePane::FindNodeByText(JobNode* start, const std::string& text, bool matchCase, bool hiddenOnly) const
 {
@@ -179,7 +182,7 @@ void CTreePane::FindNext(const std::string& text, bool down, bool matchCase)
                               [this](const JobNode* n) { return m_tree->IsNodeExpanded(n); }, operation);
     }
     if (!found) {
-        if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->Beep(mb::kOk);
+        if (IUserInterface* ui = m_program.UserInterface()) ui->Beep(mb::kOk);
         return;
     }
     if (m_tree->IsNodeHidden(found)) m_tree->RevealNode(found);

@@ -22,13 +22,14 @@ class CTree;
 class CWastebasketCommands;
 class IBusyAnimation;
 class IJobWindowDocument;
+class IProgramServices;
 struct JobNode;
 
 class CTreePane : public QWidget, public ITreePane {
     Q_OBJECT
 public:
-    // The state outlives the pane.
-    CTreePane(IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent = nullptr);
+    // The state and `program` outlive the pane.
+    CTreePane(IProgramServices& program, IJobWindowDocument& doc, CJobTreeState& state, QWidget* parent = nullptr);
     // Stores the current job's name for the next job window and leaves the document.
     ~CTreePane() override;
 
@@ -94,6 +95,7 @@ private:
     // The pane's own command, or else on to the window that owns the commands.
     void Dispatch(CommandId command);
 
+    IProgramServices& m_program;
     IJobWindowDocument& m_doc;
     CJobTreeState& m_state;
     CTree* m_tree;

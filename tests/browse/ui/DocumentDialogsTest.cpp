@@ -54,7 +54,7 @@ TEST(LabelDialogs, NamesAndLabelsTakeAtMost32Characters)
 {
     const QString typed = QString(33, QChar('x'));
     CAddTestsDialog test({}, nullptr);
-    CAddJobDialog job({}, nullptr, nullptr);
+    CAddJobDialog job(theGlobals, {}, nullptr, nullptr);
     for (QLineEdit* edit : {test.findChild<QLineEdit*>("from"), test.findChild<QLineEdit*>("to"),
                             job.findChild<QLineEdit*>("name")}) {
         SCOPED_TRACE(edit->objectName().toStdString());
@@ -78,7 +78,7 @@ TEST(AddJobDialog, CustomerButtonKeepsTheCustomerWhenTheCustomerDialogIsCancelle
         JobDialogData data;
         data.customerKey = "0000004";
         std::vector<std::string> asked;
-        CAddJobDialog dialog(data, [&](const std::string& key) {
+        CAddJobDialog dialog(theGlobals, data, [&](const std::string& key) {
             asked.push_back(key);
             return c.answer;
         }, nullptr);
@@ -90,7 +90,7 @@ TEST(AddJobDialog, CustomerButtonKeepsTheCustomerWhenTheCustomerDialogIsCancelle
     }
     JobDialogData data;
     data.hideCustomer = true;
-    CAddJobDialog hidden(data, nullptr, nullptr);
+    CAddJobDialog hidden(theGlobals, data, nullptr, nullptr);
     EXPECT_TRUE(hidden.findChild<QPushButton*>("customer")->isHidden());
 }
 
@@ -122,7 +122,7 @@ TEST(LabelDialogs, LimitsCountStoredBytesAndNeverSplitACharacter)
         jobData.codePage = c.cp;
         TestDialogData testData;
         testData.codePage = c.cp;
-        CAddJobDialog job(jobData, nullptr, nullptr);
+        CAddJobDialog job(theGlobals, jobData, nullptr, nullptr);
         CAddTestsDialog test(testData, nullptr);
         for (QLineEdit* edit : {job.findChild<QLineEdit*>("name"), test.findChild<QLineEdit*>("from"),
                                 test.findChild<QLineEdit*>("to")}) {
@@ -149,7 +149,7 @@ TEST(LabelDialogs, TextTheCodePageCannotHoldIsRefusedNamingTheCharacters)
     ScopedGlobals globals({.strings = &strings, .userInterface = &ui});
     const std::string said = "cannot store \"\xC5\x81\" \"\xC5\xBA\"";
 
-    CAddJobDialog job({}, nullptr, nullptr);
+    CAddJobDialog job(theGlobals, {}, nullptr, nullptr);
     job.findChild<QLineEdit*>("name")->setText(QString::fromStdString(kLodz));
     job.accept();
     CAddTestsDialog test({}, nullptr);
@@ -164,7 +164,7 @@ TEST(LabelDialogs, TextTheCodePageCannotHoldIsRefusedNamingTheCharacters)
     // Kanji are refused in a cp1252 folder, but a cp932 folder stores them.
     JobDialogData japanese;
     japanese.codePage = CodePage::Cp932;
-    CAddJobDialog kanji(japanese, nullptr, nullptr);
+    CAddJobDialog kanji(theGlobals, japanese, nullptr, nullptr);
     kanji.findChild<QLineEdit*>("name")->setText(QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC"));
     kanji.accept();
     EXPECT_EQ(ui.messages.size(), 2u);
@@ -179,7 +179,7 @@ TEST(AddJobDialog, TheMemoEndMarkIsTakenOutOfPastedNotesWithTheReason)
     strings.texts[ids::kMemoEndRemoved] = "no 0x1A";
     FakeUserInterface ui;
     ScopedGlobals globals({.strings = &strings, .userInterface = &ui});
-    CAddJobDialog job({}, nullptr, nullptr);
+    CAddJobDialog job(theGlobals, {}, nullptr, nullptr);
     auto* notes = job.findChild<QPlainTextEdit*>("notes");
     ASSERT_NE(notes, nullptr);
     notes->setPlainText("line one");

@@ -61,7 +61,7 @@ protected:
         strings.texts[ids::kJobMenuTitle] = "&Job";
         main = std::make_unique<QMainWindow>();
         for (const char* title : {"&File", "&Job", "&Edit", "T&est", "&Help"}) main->menuBar()->addMenu(title);
-        frame = new CMasterFrame(window, nullptr);
+        frame = new CMasterFrame(theGlobals, window, nullptr);
         frame->AddCommands(commands);
         main->setCentralWidget(frame);
         main->resize(900, 400);
@@ -151,7 +151,7 @@ TEST_F(GridOnFolder, PrintAndPreviewReachTheDocumentsRoadFromEitherPane)
 
 TEST_F(GridOnFolder, ClipboardCommandsFollowTheGridRowsAndWhatTheClipboardHolds)
 {
-    CTestClipboard clipboard;
+    CTestClipboard clipboard{theGlobals};
     window.SetClipboard(&clipboard);
     auto pasteInBothPanes = [&] {
         std::vector<bool> enabled;

@@ -16,6 +16,7 @@
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/SortTestsDialog.h"
 #include "browse/ui/TreePane.h"
+#include "database/ProgramGlobals.h"
 #include "seams/StringIds.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeUserInterface.h"
@@ -38,7 +39,7 @@ protected:
         db.AddTest("0000013", "0000003", "C", "P1");
         db.AddTest("0000021", "0000004", "X", "Q7");
         db.AddTest("0000022", "0000004", "Y", "Q9");
-        frame = std::make_unique<CMasterFrame>(db, nullptr);
+        frame = std::make_unique<CMasterFrame>(theGlobals, db, nullptr);
         frame->resize(900, 400);
         frame->show();
         ClickJob(JobTreeView(frame.get()), "0000003");
@@ -131,7 +132,7 @@ TEST(SortTestsDialog, BoxesFollowThePicksAndOkGivesTheKeys)
     FakeStringSource strings;
     strings.texts = {{ids::kSortKeyNone, "(none)"}, {ids::kGridHeaderFrom, "From"}, {ids::kGridHeaderTo, "To"}};
     ScopedGlobals globals{{.strings = &strings}};
-    CSortTestsDialog dialog({sort_key::kTo, sort_key::kFrom, sort_key::kNone, kSortDescending}, nullptr);
+    CSortTestsDialog dialog(theGlobals, {sort_key::kTo, sort_key::kFrom, sort_key::kNone, kSortDescending}, nullptr);
     EXPECT_EQ(dialog.KeyBox(0)->currentText(), "To");
     EXPECT_EQ(dialog.KeyBox(1)->currentText(), "From");
     EXPECT_EQ(dialog.KeyBox(1)->findText("To"), -1);

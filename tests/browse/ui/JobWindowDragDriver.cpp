@@ -26,6 +26,7 @@
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
 #include "core/TessaraDoc.h"
+#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"
 #include "support/FakeUserInterface.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
     window.SetLastJob({floor1, "Floor 1"});
     QMainWindow main;
     main.setWindowTitle("korv drag");
-    auto* frame = new CMasterFrame(window, nullptr);
+    auto* frame = new CMasterFrame(theGlobals, window, nullptr);
     main.setCentralWidget(frame);
     main.resize(900, 400);
     main.move(0, 0);

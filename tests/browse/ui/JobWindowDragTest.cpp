@@ -34,7 +34,7 @@ protected:
         siteC = MakeJob("Site C", rootKey);
         upload = MakeJob("Upload", rootKey);
         for (const char* from : {"A1", "A2", "A3"}) tests.push_back(StoreUpload(MakeTest(floor1, from, "P")));
-        frame = std::make_unique<CMasterFrame>(window, nullptr);
+        frame = std::make_unique<CMasterFrame>(theGlobals, window, nullptr);
         frame->resize(900, 400);
         frame->show();
         frame->TreeState().SetUploadJob(upload);

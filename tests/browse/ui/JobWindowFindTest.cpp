@@ -36,7 +36,7 @@ protected:
         for (const auto& [from, to] : {std::pair{"A1", "Panel 1"}, {"B1", "Panel 2"}, {"C1", "A1 patch"}, {"D1", "Rack"}})
             tests.push_back(StoreUpload(MakeTest(job12, from, to)));
         SharedFindState() = {};
-        frame = std::make_unique<CMasterFrame>(window, nullptr);
+        frame = std::make_unique<CMasterFrame>(theGlobals, window, nullptr);
         frame->resize(900, 400);
         frame->show();
         frame->TreePane().ExpandJob(rootKey, true);

@@ -65,7 +65,7 @@ protected:
     }
     void Open()
     {
-        frame = std::make_unique<CMasterFrame>(window, nullptr);
+        frame = std::make_unique<CMasterFrame>(theGlobals, window, nullptr);
         frame->resize(900, 400);
         frame->show();
     }

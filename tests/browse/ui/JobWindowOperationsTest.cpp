@@ -14,6 +14,7 @@
 #include "browse/ui/GridPane.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
+#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
@@ -56,7 +57,7 @@ protected:
 
     void Open()
     {
-        frame = std::make_unique<CMasterFrame>(db, nullptr);
+        frame = std::make_unique<CMasterFrame>(theGlobals, db, nullptr);
         frame->TreePane().SetBusyAnimation(&animation);
         frame->resize(900, 400);
         frame->show();
@@ -311,7 +312,7 @@ protected:
         popup.items = {{MenuItem::Kind::Command, cmd::kRestoreFromWastebasket, "&Restore", {}}};
         db.menus[res::kMenuWastebasketPopup].items = {popup};
         for (const QString& title : titles) main.menuBar()->addMenu(title);
-        frame = std::make_unique<CMasterFrame>(db, nullptr);
+        frame = std::make_unique<CMasterFrame>(theGlobals, db, nullptr);
         main.setCentralWidget(frame.get());
         main.show();
     }

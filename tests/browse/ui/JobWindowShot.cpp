@@ -15,6 +15,7 @@
 #include "browse/ui/TreePane.h"
 #include "core/LanguageFile.h"
 #include "core/TessaraDoc.h"
+#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"
 #include "support/FakeUserInterface.h"
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
     window.SetLastJob({"", "Floor 1"});
     QMainWindow main;
     main.setWindowTitle(QString::fromStdString("korv - " + dir.Path()));
-    auto* frame = new CMasterFrame(window, nullptr);
+    auto* frame = new CMasterFrame(theGlobals, window, nullptr);
     main.setCentralWidget(frame);
     main.statusBar()->showMessage("Ready");
     main.statusBar()->addPermanentWidget(new QLabel(QString::number(doc.GetTestCount()) + " tests"));

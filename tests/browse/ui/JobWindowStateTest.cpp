@@ -14,6 +14,7 @@
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
+#include "database/ProgramGlobals.h"
 #include "support/FakeJobWindowDocument.h"
 #include "support/FakeUserInterface.h"
 #include "support/JobTreeView.h"
@@ -69,7 +70,7 @@ protected:
         db.AddTest("0000001", "0000004", "A1", "P1");
         db.AddTest("0000002", "0000004", "A2", "P2");
         db.AddTest("0000003", "0000004", "A3", "P3");
-        frame = std::make_unique<CMasterFrame>(db, nullptr);
+        frame = std::make_unique<CMasterFrame>(theGlobals, db, nullptr);
         frame->resize(900, 400);
         frame->show();
     }

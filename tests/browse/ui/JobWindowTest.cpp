@@ -20,6 +20,7 @@
 #include "browse/ui/GridTableModel.h"
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/TreePane.h"
+#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
@@ -67,7 +68,8 @@ protected:
 
     void Open(int cancelAt = -1)
     {
-        frame = std::make_unique<CMasterFrame>(db, [cancelAt] { return std::make_unique<CancelAt>(cancelAt); });
+        frame = std::make_unique<CMasterFrame>(theGlobals, db,
+                                               [cancelAt] { return std::make_unique<CancelAt>(cancelAt); });
         frame->GridPane().SetLoadPacing({.showAfter = std::chrono::milliseconds(0), .interval = std::chrono::milliseconds(0)});
         frame->resize(900, 400);
         frame->show();
@@ -387,7 +389,7 @@ TEST_F(JobWindow, JobWhoseLastChildWasDeletedShowsNoMarkAtOnce)
     Expand("0000003");
     ASSERT_NE(picture("0000003"), picture("0000008")) << "Site A shows its children mark";
     for (const char* child : {"0000004", "0000005"})
-        ASSERT_NE(DeleteJobNode(State(), db, Node(child)), JobDeleteOutcome::Refused) << child;
+        ASSERT_NE(DeleteJobNode(theGlobals, State(), db, Node(child)), JobDeleteOutcome::Refused) << child;
     // Site A lost its last child: it shows as a job that never had one, without a rebuild.
     EXPECT_EQ(picture("0000003"), picture("0000008"));
 }

@@ -141,7 +141,7 @@ protected:
     void Open(bool startTester = true)
     {
         if (startTester) sim.Start();
-        frame = std::make_unique<CMasterFrame>(window, nullptr);
+        frame = std::make_unique<CMasterFrame>(theGlobals, window, nullptr);
         frame->resize(900, 400);
         frame->show();
         serial = std::make_unique<CSerialDriver>(
