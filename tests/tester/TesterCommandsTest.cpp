@@ -57,8 +57,8 @@ protected:
     // The application's serial driver over `paths`, its tester object and the commands.
     void Make(const SerialDevicePaths& paths)
     {
-        serial = std::make_unique<CSerialDriver>(paths, timing);
-        instrument = std::make_unique<CQuorvex>(nullptr, serial.get(), &settings);
+        serial = std::make_unique<CSerialDriver>(theGlobals, paths, timing);
+        instrument = std::make_unique<CQuorvex>(theGlobals, nullptr, serial.get(), &settings);
         commands = std::make_unique<CTesterCommands>(*serial, *instrument, settings, profile, windows, [this] {
             heardAtSync.push_back(Heard());
             return syncResult;

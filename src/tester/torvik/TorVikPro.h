@@ -38,7 +38,8 @@ public:
     static constexpr std::size_t kMaxCatalogBytes = 16 * 1024 * 1024;
 
     // Without a serial driver the protocol needs the context's link.
-    CTorVikPro(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context = {});
+    CTorVikPro(IProgramServices& program, IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings,
+               InstrumentContext context = {});
 
     UploadSession Session() const override;
     void BeginSession() override {}

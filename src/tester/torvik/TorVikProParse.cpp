@@ -9,7 +9,7 @@
 
 #include "database/CableTypeCatalog.h"
 #include "database/CablePairs.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "tester/torvik/TorVikPro.h"
@@ -56,9 +56,9 @@ Fields SplitLine(const std::string& line, Split split)
 
 std::string LabelText(const ParseContext& ctx, StringId id)
 {
-    if (!ctx.labels) return theGlobals.String(id);
+    if (!ctx.labels) return ctx.program->String(id);
     auto it = ctx.labels->find(id);
-    return it == ctx.labels->end() ? theGlobals.String(id) : it->second;
+    return it == ctx.labels->end() ? ctx.program->String(id) : it->second;
 }
 
 bool IsUntested(const Fields& f)
@@ -320,9 +320,9 @@ int CTorVikPro::ParseCableLine(const Fields& f, const LineSpec&, const ParseCont
     Fields codes;
     SplitString(codes, f[1], ',');
     char cls = entry.m_cClass;
-    if (cls == 'U') cls = CInstrument::ClassifyCable(codes);
+    if (cls == 'U') cls = CInstrument::ClassifyCable(codes, *ctx.program);
 
-    const std::string notAvailable = theGlobals.String(ids::kNotAvailable);
+    const std::string notAvailable = ctx.program->String(ids::kNotAvailable);
     for (std::size_t i = 0; i < 4; ++i) c[cable_el::kNvp1 + i] = cls == 'F' ? notAvailable : f[3];
 
     struct Limit {
@@ -345,7 +345,7 @@ int CTorVikPro::ParseCableLine(const Fields& f, const LineSpec&, const ParseCont
 
     std::vector<std::string> labels;
     if (cls == 'C') {
-        labels.push_back(theGlobals.String(ids::kCoaxPair));
+        labels.push_back(ctx.program->String(ids::kCoaxPair));
     } else {
         // The tester lists the pairs in the order 3, 2, 1, 4; a short group gives what it has.
         for (std::size_t position : {3, 2, 1, 4}) {

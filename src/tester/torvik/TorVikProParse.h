@@ -9,6 +9,7 @@
 #include "tester/Instrument.h"
 
 class CCableTypeCatalog;
+class IProgramServices;
 
 namespace torvik {
 
@@ -18,6 +19,7 @@ using Fields = std::vector<std::string>;
 struct ParseContext {
     const CCableTypeCatalog* catalogue = nullptr;  // null: every cable type is unknown
     const MeasurementLabels* labels = nullptr;     // null: the language's texts of the moment
+    const IProgramServices* program = nullptr;     // the texts of string ids; never null
 };
 
 // How a line is cut into fields before its parser sees it.

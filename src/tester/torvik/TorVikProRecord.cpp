@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "database/ProgramGlobals.h"
 #include "database/FromToKey.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "database/Verdict.h"
 #include "tester/IUploadDocument.h"
@@ -83,7 +83,7 @@ int CTorVikPro::SaveRecord()
     m_Test[test_el::kNESerialNo] = m_strTesterId;
     m_Test[test_el::kFESerialNo] = m_strTesterId;
     m_Test[test_el::kTesterType] = "L";
-    m_Test[test_el::kModelNum] = theGlobals.String(ids::kNotAvailable).substr(0, 4);
+    m_Test[test_el::kModelNum] = m_program.String(ids::kNotAvailable).substr(0, 4);
     m_Test[test_el::kModel] = m_strModelName;
     for (std::size_t i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
     m_Test[test_el::kParent] = m_pDocument->GetCurrentJobKey();

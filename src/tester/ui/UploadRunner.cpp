@@ -51,10 +51,10 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
     m_importDialogs = std::make_unique<CImportDialogs>(doc, services.pickers, services.texts, owner);
     m_import = std::make_unique<CImportCommand>(
         doc, *m_uploadDoc, *m_importDialogs, &m_quorvex,
-        [this]() -> std::unique_ptr<CInstrument> {
+        [this, &program = *services.program]() -> std::unique_ptr<CInstrument> {
             InstrumentContext context;
             context.cableTypes = m_quorvex.Context().cableTypes;
-            return std::make_unique<CTorVikPro>(m_uploadDoc.get(), nullptr, nullptr, context);
+            return std::make_unique<CTorVikPro>(program, m_uploadDoc.get(), nullptr, nullptr, context);
         },
         &m_hooks->Animation());
 }

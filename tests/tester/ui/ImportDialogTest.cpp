@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "core/ui/JobTreeCtrl.h"
+#include "database/ProgramGlobals.h"
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
@@ -95,7 +96,7 @@ TEST_F(ImportDialog, CommandImportsTheChosenFolderIntoTheChosenJob)
     CImportDialogs dialogs(doc, &pickers, LanguageFileSource(), nullptr);
     CImportCommand command(doc, target, dialogs, nullptr,
                            [&]() -> std::unique_ptr<CInstrument> {
-                               return std::make_unique<CTorVikPro>(&target, nullptr, nullptr);
+                               return std::make_unique<CTorVikPro>(theGlobals, &target, nullptr, nullptr);
                            },
                            nullptr);
     std::string preset;
