@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeUploadDocument document;
     CQuorvex quorvex(theGlobals, &document, nullptr, nullptr);
     RecordFileImportServices services;
+    services.program = &theGlobals;
     services.document = &document;
     services.quorvex = &quorvex;
     services.makeTorVikPro = [&]() -> std::unique_ptr<CInstrument> {

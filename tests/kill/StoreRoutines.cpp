@@ -154,6 +154,7 @@ void Import(CKillSession& s, const ReportStore& report)
     SerialSettings settings;
     CQuorvex quorvex(theGlobals, &target, nullptr, &settings);
     RecordFileImportServices services;
+    services.program = &theGlobals;
     services.document = &target;
     services.quorvex = &quorvex;
     services.makeTorVikPro = [&] { return std::make_unique<CTorVikPro>(theGlobals, &target, nullptr, &settings); };

@@ -97,6 +97,7 @@ protected:
         ui.messages.clear();
         folder.doc.SelectJobNode(other, false);  // whatever was current before
         RecordFileImportServices services;
+        services.program = &theGlobals;
         services.document = &target;
         services.quorvex = quorvex.get();
         services.makeTorVikPro = [this] {

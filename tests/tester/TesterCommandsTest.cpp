@@ -59,10 +59,11 @@ protected:
     {
         serial = std::make_unique<CSerialDriver>(theGlobals, paths, timing);
         instrument = std::make_unique<CQuorvex>(theGlobals, nullptr, serial.get(), &settings);
-        commands = std::make_unique<CTesterCommands>(*serial, *instrument, settings, profile, windows, [this] {
-            heardAtSync.push_back(Heard());
-            return syncResult;
-        });
+        commands = std::make_unique<CTesterCommands>(theGlobals, *serial, *instrument, settings, profile, windows,
+                                                     [this] {
+                                                         heardAtSync.push_back(Heard());
+                                                         return syncResult;
+                                                     });
     }
     // The simulator on COM1; COM2 names no device.
     void MakeOnCom1()

@@ -94,7 +94,7 @@ TEST_F(ImportDialog, CommandImportsTheChosenFolderIntoTheChosenJob)
     }
     CDocumentUploadTarget target(doc);
     CImportDialogs dialogs(doc, &pickers, LanguageFileSource(), nullptr);
-    CImportCommand command(doc, target, dialogs, nullptr,
+    CImportCommand command(theGlobals, doc, target, dialogs, nullptr,
                            [&]() -> std::unique_ptr<CInstrument> {
                                return std::make_unique<CTorVikPro>(theGlobals, &target, nullptr, nullptr);
                            },

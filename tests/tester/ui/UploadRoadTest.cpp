@@ -164,7 +164,7 @@ protected:
         testers->SetQuorvex(quorvex.get());
         hooks = std::make_unique<CSerialWindowHooks>(*serial, frame.get(), [this] { return testers->PumpForLine(); });
         dialogs = std::make_unique<CUploadDialogs>(window, LanguageFileSource(), frame.get());
-        command = std::make_unique<CUploadCommand>(doc, *dialogs, *testers);
+        command = std::make_unique<CUploadCommand>(theGlobals, doc, *dialogs, *testers);
     }
     void MakeCurrent(const std::string& key)
     {
