@@ -401,7 +401,7 @@ std::optional<int> CTorVikPro::TransferOnce(const std::string& command0, const s
         TrimString(line);
         if (!line.empty()) {
             anyLine = true;
-            if (ParseLine(line, index, ctx, m_Parsed) != 0) return std::nullopt;
+            if (torvik::ParseLine(line, index, ctx, m_Parsed) != 0) return std::nullopt;
         }
         ++index;
         if (type.m_nFirstLine > 0) {

@@ -63,16 +63,16 @@ int CTorVikPro::ParseRecordLine(const std::string& lineIn, int n)
     case 5:
         return 0;
     case 6:
-        return ParseLine(line, 12, NewParseContext(), m_Parsed);
+        return torvik::ParseLine(line, 12, NewParseContext(), m_Parsed);
     case 7: {
         std::vector<std::string> f;
         SplitString(f, line, ',');
         // Stored as the live upload stores it, "P" or "F", whatever word the file uses.
         if (f.size() == 2) m_Test[test_el::kResult] = VerdictLetterOf(f[0]);
-        return ParseLine(line, 0, NewParseContext(), m_Parsed);
+        return torvik::ParseLine(line, 0, NewParseContext(), m_Parsed);
     }
     default:
-        if (n >= 8 && n <= 18) return ParseLine(line, n - 7, NewParseContext(), m_Parsed);
+        if (n >= 8 && n <= 18) return torvik::ParseLine(line, n - 7, NewParseContext(), m_Parsed);
         return line.empty() ? 0 : 1;
     }
 }
