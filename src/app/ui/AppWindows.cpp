@@ -193,7 +193,7 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                                      [this] { BeginWaitCursor(); }, [this] { EndWaitCursor(); },
                                      [this] { PumpWaitingMessages(); }};
         m_pTester = std::make_unique<CTesterRunner>(
-            TesterServices{&theGlobals, app.SerialDriver(), app.Instrument(), &app.Settings().m_Serial, &app,
+            TesterServices{theGlobals, app.SerialDriver(), app.Instrument(), &app.Settings().m_Serial, &app,
                            std::move(windows)},
             m_pFrame.get());
         m_pTester->AddCommands(m_Commands);
@@ -319,7 +319,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
                 Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
     CTessaraApp& app = *m_pApp;
-    UploadServices services{&theGlobals, LanguageSource(), &app.Settings().m_Serial, app.SerialDriver(),
+    UploadServices services{theGlobals, LanguageSource(), &app.Settings().m_Serial, app.SerialDriver(),
                             app.Instrument(),
                             [&app](std::uint32_t caption) {
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;

@@ -6,8 +6,8 @@
 #include "tester/TesterCommands.h"
 
 CTesterRunner::CTesterRunner(TesterServices services, QWidget* owner)
-    : m_windows(*services.program, std::move(services.windows), owner),
-      m_commands(std::make_unique<CTesterCommands>(*services.program, *services.serialDriver, *services.instrument,
+    : m_windows(services.program, std::move(services.windows), owner),
+      m_commands(std::make_unique<CTesterCommands>(services.program, *services.serialDriver, *services.instrument,
                                                    *services.settings, *services.profile, m_windows))
 {
 }

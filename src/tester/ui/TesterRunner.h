@@ -16,7 +16,7 @@ class IProgramServices;
 struct SerialSettings;
 
 struct TesterServices {
-    IProgramServices* program = nullptr;    // the texts, the error list and the user; not null
+    IProgramServices& program;              // the texts, the error list and the user
     CSerialDriver* serialDriver = nullptr;  // the application's; none may be null
     CQuorvex* instrument = nullptr;         // the application's tester object
     SerialSettings* settings = nullptr;     // the saved port and baud texts

@@ -33,7 +33,7 @@ class QWidget;
 
 // What the upload takes from the application, which owns all of it and outlives the runner.
 struct UploadServices {
-    IProgramServices* program = nullptr;  // the texts, the error list and the user; not null
+    IProgramServices& program;  // the texts, the error list and the user
     LanguageFileSource texts;  // asked each time a window of the upload opens
     SerialSettings* serial = nullptr;
     // The application's serial driver and tester object, lent to the upload of the open
