@@ -59,7 +59,7 @@ CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string
     LoadSettings();
     LoadLanguageLibrary(false);
     // Made for no document: it serves identification from now on, with or without a database.
-    m_pInstrument = std::make_unique<CQuorvex>(nullptr, m_SerialDriver.get(), &m_Settings.m_Serial,
+    m_pInstrument = std::make_unique<CQuorvex>(theGlobals, nullptr, m_SerialDriver.get(), &m_Settings.m_Serial,
                                                InstrumentContext{nullptr, nullptr, &m_CableTypes, nullptr});
 
     // One instance per user. A lock file that cannot be opened counts as no handle at all;
@@ -124,7 +124,7 @@ void CTessaraApp::LoadSettings()
     Result<CIniProfile> file = CIniProfile::ReadFile(m_Places.settingsFile);
     m_Profile = file.ok() ? std::move(file).value() : CIniProfile();
     // The driver scans the ports the settings name; an empty saved port takes the first found.
-    m_SerialDriver = std::make_unique<CSerialDriver>(AppSettings::LoadSerialDevicePaths(m_Profile));
+    m_SerialDriver = std::make_unique<CSerialDriver>(theGlobals, AppSettings::LoadSerialDevicePaths(m_Profile));
     SerialCandidates candidates;
     candidates.ports = m_SerialDriver->m_Ports;
     m_Settings.Load(m_Profile, candidates);

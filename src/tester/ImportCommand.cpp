@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "core/TessaraDoc.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "tester/IImportDialog.h"
@@ -12,11 +12,11 @@
 #include "tester/RecordFileImport.h"
 #include "tester/UploadCommand.h"
 
-CImportCommand::CImportCommand(CTessaraDoc& doc, IUploadDocument& target, IImportDialog& dialog, CQuorvex* quorvex,
-                               std::function<std::unique_ptr<CInstrument>()> makeTorVikPro,
-                               IBusyAnimation* animation)
-    : m_doc(doc), m_target(target), m_dialog(dialog), m_pQuorvex(quorvex), m_makeTorVikPro(std::move(makeTorVikPro)),
-      m_pAnimation(animation)
+CImportCommand::CImportCommand(IProgramServices& program, CTessaraDoc& doc, IUploadDocument& target,
+                               IImportDialog& dialog, CQuorvex* quorvex,
+                               std::function<std::unique_ptr<CInstrument>()> makeTorVikPro, IBusyAnimation* animation)
+    : m_program(program), m_doc(doc), m_target(target), m_dialog(dialog), m_pQuorvex(quorvex),
+      m_makeTorVikPro(std::move(makeTorVikPro)), m_pAnimation(animation)
 {
 }
 
@@ -30,12 +30,13 @@ void CImportCommand::OnImport()
     if (!request || request->job.key.empty()) return;
 
     RecordFileImportServices services;
+    services.program = &m_program;
     services.document = &m_target;
     services.quorvex = m_pQuorvex;
     services.makeTorVikPro = m_makeTorVikPro;
     services.animation = m_pAnimation;
     services.refresh = [this](const std::string& jobKey) {
-        if (!m_doc.MakeDurable()) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
+        if (!m_doc.MakeDurable()) m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kWriteFailed));
         m_doc.RebuildTree();
         m_doc.SelectJobNode(jobKey, true);
         m_doc.ReopenTables();

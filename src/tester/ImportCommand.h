@@ -10,6 +10,7 @@ class CQuorvex;
 class CTessaraDoc;
 class IBusyAnimation;
 class IImportDialog;
+class IProgramServices;
 class IUploadDocument;
 
 class CImportCommand {
@@ -17,12 +18,14 @@ public:
     // `target` stores into `doc`; `quorvex` is the application's driver, borrowed for the
     // QUORVEX files; `makeTorVikPro` makes a driver for one TORVIK PRO file. The animation
     // may be null.
-    CImportCommand(CTessaraDoc& doc, IUploadDocument& target, IImportDialog& dialog, CQuorvex* quorvex,
-                   std::function<std::unique_ptr<CInstrument>()> makeTorVikPro, IBusyAnimation* animation);
+    CImportCommand(IProgramServices& program, CTessaraDoc& doc, IUploadDocument& target, IImportDialog& dialog,
+                   CQuorvex* quorvex, std::function<std::unique_ptr<CInstrument>()> makeTorVikPro,
+                   IBusyAnimation* animation);
 
     void OnImport();
 
 private:
+    IProgramServices& m_program;
     CTessaraDoc& m_doc;
     IUploadDocument& m_target;
     IImportDialog& m_dialog;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/SerialSettings.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "tester/PortText.h"
@@ -32,10 +32,10 @@ bool Bracketed(const std::string& text, std::string& out)
 
 }  // namespace
 
-CInstrument::CInstrument(IUploadDocument* document, int driverKind, CSerialDriver* serial, SerialSettings* settings,
-                         InstrumentContext context)
-    : m_pDocument(document), m_pSerial(serial), m_pSettings(settings), m_nDriverKind(driverKind), m_ctx(context),
-      m_pLink(context.link)
+CInstrument::CInstrument(IProgramServices& program, IUploadDocument* document, int driverKind, CSerialDriver* serial,
+                         SerialSettings* settings, InstrumentContext context)
+    : m_pDocument(document), m_pSerial(serial), m_pSettings(settings), m_nDriverKind(driverKind), m_program(program),
+      m_ctx(context), m_pLink(context.link)
 {
     if (!m_pLink && m_pSerial) {
         m_ownLink = std::make_unique<CSerialLink>(*m_pSerial);
@@ -76,9 +76,9 @@ int CInstrument::Identify(long baud, int port, std::string& modelName, std::stri
 {
     if (!m_pSerial->IsPortAvailable(port)) return model::kNone;
     int r = m_pSerial->OpenPort(port);
-    if (theGlobals.m_ErrorList.AddCommError(r, 0, "%s %d", "Instrument", 296) != 0) return model::kNone;
+    if (m_program.Errors().AddCommError(r, 0, "%s %d", "Instrument", 296) != 0) return model::kNone;
     r = m_pSerial->SetDataFormat(baud, m_pSettings->m_cParity, m_pSettings->m_nDataBits, m_pSettings->m_nStopBits);
-    if (theGlobals.m_ErrorList.AddCommError(r, 0, "%s %d", "Instrument", 299) != 0) return model::kNone;
+    if (m_program.Errors().AddCommError(r, 0, "%s %d", "Instrument", 299) != 0) return model::kNone;
 
     std::vector<unsigned> cursors{0, 0, 0, 0};
     int retries = 0;
@@ -137,10 +137,10 @@ int CInstrument::ParseIdentification(const std::string& replyIn, std::string& mo
         std::string command = "MEMORY?";
         std::uint16_t status = 0;
         int r = port->SendCommand(command, status);
-        if (r < 0) return static_cast<int>(theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Instrument", 421));
+        if (r < 0) return static_cast<int>(m_program.Errors().AddCommError(r, status, "%s %d", "Instrument", 421));
         std::string memory;
         r = port->ReadReply(memory, status);
-        if (r < 0) return static_cast<int>(theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Instrument", 428));
+        if (r < 0) return static_cast<int>(m_program.Errors().AddCommError(r, status, "%s %d", "Instrument", 428));
         std::size_t comma = memory.rfind(',');
         if (comma == std::string::npos || comma == 0) return model::kNone;
         testerId = Trim(TesterText(memory.substr(comma + 1)));

@@ -16,6 +16,7 @@
 #include "tester/TesterRecords.h"
 
 class CSerialDriver;
+class IProgramServices;
 class IUploadDocument;
 class ITesterLink;
 class IProgress;
@@ -69,10 +70,10 @@ struct InstrumentContext {
 
 class CInstrument {
 public:
-    // `serial` and `settings` are the application's and outlive the driver; the settings
-    // give the saved port and baud and receive the line format that answered.
-    CInstrument(IUploadDocument* document, int driverKind, CSerialDriver* serial, SerialSettings* settings,
-                InstrumentContext context = {});
+    // `program`, `serial` and `settings` are the application's and outlive the driver; the
+    // settings give the saved port and baud and receive the line format that answered.
+    CInstrument(IProgramServices& program, IUploadDocument* document, int driverKind, CSerialDriver* serial,
+                SerialSettings* settings, InstrumentContext context = {});
     virtual ~CInstrument();
     CInstrument(const CInstrument&) = delete;
     CInstrument& operator=(const CInstrument&) = delete;
@@ -113,6 +114,8 @@ public:
     void ServeDocument(IUploadDocument* document, IProgress* progress, IUploadPicker* picker);
 
     CSerialDriver* GetSerialDriver() const { return m_pSerial; }
+    // The texts, the error list and the user the driver works with.
+    IProgramServices& Program() const { return m_program; }
     // What the driver was given besides the document and the serial driver.
     const InstrumentContext& Context() const { return m_ctx; }
     // The model the last identification recognised (0 without a serial driver).
@@ -130,7 +133,7 @@ public:
     // KeyNo of the Cable row equal to the working cable; added when there is none.
     std::string FindOrAddCable();
     // The class letter of a cable the catalogue does not know, from its four pair texts.
-    static char ClassifyCable(const std::vector<std::string>& pairs);
+    static char ClassifyCable(const std::vector<std::string>& pairs, const IProgramServices& program);
     int CombinationCount() const;
     std::string PairLabel(int n) const;
     std::string PairCombinationLabel(int n, const std::string& value) const;
@@ -166,6 +169,7 @@ public:
     const std::string m_strSeparator = "\t";
 
 protected:
+    IProgramServices& m_program;
     InstrumentContext m_ctx;
     ITesterLink* m_pLink;  // the context's link, or m_ownLink over the serial driver
 

@@ -9,7 +9,7 @@
 #include "core/StatusBarText.h"
 #include "database/Cable.h"
 #include "database/CablePairs.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "database/WholeTest.h"
 #include "platform/Numbers.h"
@@ -26,11 +26,6 @@ constexpr std::size_t kClearedCableElements[] = {
     0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
     18, 19, 20, 21, 22, 23, 25, 27, 29, 30, 31, 32, 33, 40, 43};
 
-void SetColumn(CResultRecord& row, std::size_t c, StringId nameId, const std::string& data)
-{
-    row[result_el::ColName(c)] = theGlobals.String(nameId);
-    row[result_el::ColData(c)] = data;
-}
 
 std::vector<std::string> Pieces(const std::string& value, char separator)
 {
@@ -57,6 +52,12 @@ struct RowItem {
     const ResultRule& rule;
 };
 using RowLayout = void (*)(const RowItem& item);
+
+void SetColumn(const RowItem& i, std::size_t c, StringId nameId, const std::string& data)
+{
+    i.row[result_el::ColName(c)] = i.instrument.Program().String(nameId);
+    i.row[result_el::ColData(c)] = data;
+}
 
 struct ResultRule {
     StringId label;
@@ -92,16 +93,16 @@ std::string SweptEnd(const CInstrument& instrument, EndName end, int n)
         break;
     case EndName::PastTwelve: nearRows = 12; break;
     }
-    return theGlobals.String(n >= nearRows ? ids::kFarEnd : ids::kNearEnd);
+    return instrument.Program().String(n >= nearRows ? ids::kFarEnd : ids::kNearEnd);
 }
 
 // The pair, the value and the cable's limit (a rule without one: no limit column).
 void PairValueLimitRow(const RowItem& i)
 {
     i.row[result_el::kNoColumns] = "3";
-    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
-    SetColumn(i.row, 1, ids::kColValue, i.value);
-    if (i.rule.limit != kNoLimit) SetColumn(i.row, 2, ids::kColLimit, i.instrument.m_Cable[i.rule.limit]);
+    SetColumn(i, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i, 1, ids::kColValue, i.value);
+    if (i.rule.limit != kNoLimit) SetColumn(i, 2, ids::kColLimit, i.instrument.m_Cable[i.rule.limit]);
 }
 
 // The pair, the delay and its limit, the skew and its limit.
@@ -109,28 +110,28 @@ void DelayAndSkewRow(const RowItem& i)
 {
     const std::vector<std::string> pieces = Pieces(i.value, ',');
     i.row[result_el::kNoColumns] = "5";
-    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
-    SetColumn(i.row, 1, ids::kColValue, pieces.empty() ? std::string() : pieces[0]);
-    SetColumn(i.row, 2, ids::kColLimit, i.instrument.m_Cable[cable_el::kDlyLmt]);
-    SetColumn(i.row, 3, ids::kColValue, pieces.size() == 2 ? pieces[1] : std::string());
-    SetColumn(i.row, 4, ids::kColLimit, i.instrument.m_Cable[cable_el::kSkewLimit]);
+    SetColumn(i, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i, 1, ids::kColValue, pieces.empty() ? std::string() : pieces[0]);
+    SetColumn(i, 2, ids::kColLimit, i.instrument.m_Cable[cable_el::kDlyLmt]);
+    SetColumn(i, 3, ids::kColValue, pieces.size() == 2 ? pieces[1] : std::string());
+    SetColumn(i, 4, ids::kColLimit, i.instrument.m_Cable[cable_el::kSkewLimit]);
 }
 
 void SingleValueRow(const RowItem& i)
 {
     i.row[result_el::kNoColumns] = "1";
-    SetColumn(i.row, 0, ids::kColValue, i.value);
+    SetColumn(i, 0, ids::kColValue, i.value);
 }
 
 // The pair, the near end, the value, no frequency and the cable's ACR limit.
 void AcrWithoutFrequencyRow(const RowItem& i)
 {
     i.row[result_el::kNoColumns] = "5";
-    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
-    SetColumn(i.row, 1, ids::kColEnd, theGlobals.String(ids::kNearEnd));
-    SetColumn(i.row, 2, ids::kColValue, i.value);
-    SetColumn(i.row, 3, ids::kColFrequency, theGlobals.String(ids::kNotAvailable));
-    SetColumn(i.row, 4, ids::kColLimit, i.instrument.m_Cable[cable_el::kACRLmt]);
+    SetColumn(i, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i, 1, ids::kColEnd, i.instrument.Program().String(ids::kNearEnd));
+    SetColumn(i, 2, ids::kColValue, i.value);
+    SetColumn(i, 3, ids::kColFrequency, i.instrument.Program().String(ids::kNotAvailable));
+    SetColumn(i, 4, ids::kColLimit, i.instrument.m_Cable[cable_el::kACRLmt]);
 }
 
 // The pair, the end, and the value's three pieces: frequency, value and limit.
@@ -143,11 +144,11 @@ void SweptRow(const RowItem& i)
         i.row[result_el::kName].clear();
         return;
     }
-    SetColumn(i.row, 0, i.rule.pairColumn, pair);
-    SetColumn(i.row, 1, ids::kColEnd, SweptEnd(i.instrument, i.rule.end, i.n));
-    SetColumn(i.row, 2, ids::kColValue, pieces[1]);
-    SetColumn(i.row, 3, ids::kColFrequency, pieces[0]);
-    SetColumn(i.row, 4, ids::kColLimit, pieces[2]);
+    SetColumn(i, 0, i.rule.pairColumn, pair);
+    SetColumn(i, 1, ids::kColEnd, SweptEnd(i.instrument, i.rule.end, i.n));
+    SetColumn(i, 2, ids::kColValue, pieces[1]);
+    SetColumn(i, 3, ids::kColFrequency, pieces[0]);
+    SetColumn(i, 4, ids::kColLimit, pieces[2]);
     if (i.rule.needsPair && pair.empty()) i.row[result_el::kName].clear();
 }
 
@@ -162,25 +163,25 @@ void FibreModeRow(const RowItem& i)
     }
     std::string column3 = i.instrument.m_Cable[cable_el::kOhmsLmt];
     if (i.rule.lastModeUnlimited && ParseIntLoose(parts[0]) == 3) {
-        column3 = theGlobals.String(ids::kNotAvailable);
+        column3 = i.instrument.Program().String(ids::kNotAvailable);
         i.row[result_el::kResult] = "X";
     }
-    SetColumn(i.row, 0, ids::kColFiberName, theGlobals.String(ids::kNotAvailable));
-    SetColumn(i.row, 1, ids::kColFiberResult, std::string());
-    SetColumn(i.row, 2, ids::kColFiberLoss, parts[0]);
-    SetColumn(i.row, 3, ids::kColFiberLimit, column3);
-    SetColumn(i.row, 4, ids::kColFiberMargin, std::string());
-    SetColumn(i.row, 5, ids::kColFiberType, parts[1]);
+    SetColumn(i, 0, ids::kColFiberName, i.instrument.Program().String(ids::kNotAvailable));
+    SetColumn(i, 1, ids::kColFiberResult, std::string());
+    SetColumn(i, 2, ids::kColFiberLoss, parts[0]);
+    SetColumn(i, 3, ids::kColFiberLimit, column3);
+    SetColumn(i, 4, ids::kColFiberMargin, std::string());
+    SetColumn(i, 5, ids::kColFiberType, parts[1]);
 }
 
 // The pair, the value, the low and the high limit.
 void ImpedanceRow(const RowItem& i)
 {
     i.row[result_el::kNoColumns] = "5";
-    SetColumn(i.row, 0, ids::kColPair, i.instrument.PairLabel(i.n));
-    SetColumn(i.row, 1, ids::kColValue, i.value);
-    SetColumn(i.row, 2, ids::kColLowLimit, i.instrument.m_Cable[cable_el::kLoImpLmt]);
-    SetColumn(i.row, 3, ids::kColHighLimit, i.instrument.m_Cable[cable_el::kHiImpLmt]);
+    SetColumn(i, 0, ids::kColPair, i.instrument.PairLabel(i.n));
+    SetColumn(i, 1, ids::kColValue, i.value);
+    SetColumn(i, 2, ids::kColLowLimit, i.instrument.m_Cable[cable_el::kLoImpLmt]);
+    SetColumn(i, 3, ids::kColHighLimit, i.instrument.m_Cable[cable_el::kHiImpLmt]);
 }
 
 // Five pieces: the fibre's name, result, loss, limit and margin.
@@ -192,13 +193,13 @@ void FibreLossRow(const RowItem& i)
         i.row[result_el::kName].clear();
         return;
     }
-    SetColumn(i.row, 0, ids::kColFiberName, pieces[0]);
-    SetColumn(i.row, 1, ids::kColFiberResult, pieces[1]);
-    SetColumn(i.row, 2, ids::kColFiberLoss, pieces[2]);
-    SetColumn(i.row, 3, ids::kColFiberLimit, pieces[3]);
-    SetColumn(i.row, 4, ids::kColFiberMargin, pieces[4]);
+    SetColumn(i, 0, ids::kColFiberName, pieces[0]);
+    SetColumn(i, 1, ids::kColFiberResult, pieces[1]);
+    SetColumn(i, 2, ids::kColFiberLoss, pieces[2]);
+    SetColumn(i, 3, ids::kColFiberLimit, pieces[3]);
+    SetColumn(i, 4, ids::kColFiberMargin, pieces[4]);
     const bool fibre = i.instrument.m_Cable[cable_el::kType] == "Fiber";
-    SetColumn(i.row, 5, fibre ? ids::kColFiberType : ids::kColCopperType, std::string());
+    SetColumn(i, 5, fibre ? ids::kColFiberType : ids::kColCopperType, std::string());
 }
 
 void NoRow(const RowItem& i)
@@ -246,7 +247,7 @@ const ResultRule* RuleFor(StringId label, int driverKind)
 
 void CInstrument::LoadLabels()
 {
-    for (StringId id : kLabelIds) m_Labels[id] = theGlobals.String(id);
+    for (StringId id : kLabelIds) m_Labels[id] = m_program.String(id);
 }
 
 const std::string& CInstrument::Label(StringId id) const
@@ -399,16 +400,16 @@ std::string CInstrument::OrderedPairLabel(int m) const
 
 std::string CInstrument::StatusText(const std::string& letter) const
 {
-    if (letter == "P") return theGlobals.String(ids::kTestPass);
-    if (letter == "p") return theGlobals.String(ids::kTestMarginalPass);
-    if (letter == "F") return theGlobals.String(ids::kTestFail);
-    if (letter == "f") return theGlobals.String(ids::kTestMarginalFail);
-    return theGlobals.String(ids::kNotAvailable);
+    if (letter == "P") return m_program.String(ids::kTestPass);
+    if (letter == "p") return m_program.String(ids::kTestMarginalPass);
+    if (letter == "F") return m_program.String(ids::kTestFail);
+    if (letter == "f") return m_program.String(ids::kTestMarginalFail);
+    return m_program.String(ids::kNotAvailable);
 }
 
-char CInstrument::ClassifyCable(const std::vector<std::string>& pairs)
+char CInstrument::ClassifyCable(const std::vector<std::string>& pairs, const IProgramServices& program)
 {
-    const std::string coax = theGlobals.String(ids::kCoaxPair);
+    const std::string coax = program.String(ids::kCoaxPair);
     if (std::all_of(pairs.begin(), pairs.end(), [](const std::string& p) { return p.empty(); })) return 'F';
     if (std::any_of(pairs.begin(), pairs.end(), [&](const std::string& p) { return p == coax; })) return 'C';
     return 'T';

@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/TextFormat.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "tester/IUploadDocument.h"
 
-CReceivingJobs::CReceivingJobs(IUploadDocument& doc, JobChoice receiving)
-    : m_doc(doc), m_receiving(std::move(receiving)), m_targetName(m_receiving.name)
+CReceivingJobs::CReceivingJobs(IProgramServices& program, IUploadDocument& doc, JobChoice receiving)
+    : m_program(program), m_doc(doc), m_receiving(std::move(receiving)), m_targetName(m_receiving.name)
 {
 }
 
@@ -33,10 +33,9 @@ bool CReceivingJobs::Enter(std::string& name)
 
     if (!m_doc.FindChildJob(m_receiving.key, name).empty()) {
         const std::string next = NextFreeName(name);
-        IUserInterface* ui = theGlobals.m_pUserInterface;
-        const int answer = ui ? ui->MessageBox(FormatInserts(theGlobals.String(ids::kJobExistsQuestion), {name, name, next}),
-                                               "", mb::kYesNoCancel | mb::kIconQuestion)
-                              : mb::kIdCancel;
+        const int answer = ShowMessage(m_program.UserInterface(),
+                                       FormatInserts(m_program.String(ids::kJobExistsQuestion), {name, name, next}),
+                                       mb::kYesNoCancel | mb::kIconQuestion);
         if (answer == mb::kIdCancel) return false;
         if (answer == mb::kIdNo) name = next;
     }

@@ -9,12 +9,13 @@
 
 #include "seams/IPickers.h"
 
+class IProgramServices;
 class IUploadDocument;
 
 class CReceivingJobs {
 public:
-    // The document outlives the object.
-    CReceivingJobs(IUploadDocument& doc, JobChoice receiving);
+    // `program` asks the user; it and the document outlive the object.
+    CReceivingJobs(IProgramServices& program, IUploadDocument& doc, JobChoice receiving);
 
     // Readies the job for the tests of the tester job `name`, which becomes the numbered name
     // when the user takes it. False when the upload must end: the user cancelled, or the new
@@ -30,6 +31,7 @@ private:
     // `name` raised until no child of the receiving job has it.
     std::string NextFreeName(const std::string& name);
 
+    IProgramServices& m_program;
     IUploadDocument& m_doc;
     JobChoice m_receiving;
     std::string m_targetName;

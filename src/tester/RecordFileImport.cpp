@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
@@ -99,7 +99,8 @@ int CRecordFileImport::Run()
         // check examines that job: both must be the chosen one, by its key.
         doc.SetUploadJob(m_target.key, m_target.name);
         doc.SelectJobNode(m_target.key, true);
-        if (m_services.animation) m_services.animation->Start(kAnimation, theGlobals.String(ids::kImportCaption));
+        if (m_services.animation)
+            m_services.animation->Start(kAnimation, m_services.program->String(ids::kImportCaption));
         CVKDADirWalk walk(*this);
         result = walk.Walk(m_strFolder, kMask, false) ? 1 : 0;
         if (m_services.animation) m_services.animation->Stop();
@@ -114,13 +115,13 @@ int CRecordFileImport::Run()
         return result;
     }
     if (m_nFiles < 1) {
-        text = theGlobals.String(ids::kNoRecordFiles);
+        text = m_services.program->String(ids::kNoRecordFiles);
     } else {
-        text = FormatInserts(theGlobals.String(ids::kRecordFilesImported),
+        text = FormatInserts(m_services.program->String(ids::kRecordFilesImported),
                              {FormatInt(m_nFiles), FormatInt(m_nImported), FormatInt(m_nDuplicates)});
         if (m_services.refresh) m_services.refresh(m_target.key);
     }
-    ShowMessage(theGlobals.m_pUserInterface, text, mb::kOk);
+    ShowMessage(m_services.program->UserInterface(), text, mb::kOk);
     return result;
 }
 
@@ -143,7 +144,8 @@ void CRecordFileImport::ImportLines(const std::vector<std::string>& lines, const
     if (lines.empty()) return;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         if (ProcessLine(lines[n], static_cast<int>(n)) != 0) {
-            ShowMessage(theGlobals.m_pUserInterface, FormatInserts(theGlobals.String(ids::kRecordFileRefused), {path}), mb::kOk);
+            ShowMessage(m_services.program->UserInterface(),
+                        FormatInserts(m_services.program->String(ids::kRecordFileRefused), {path}), mb::kOk);
             return;
         }
     }
@@ -156,7 +158,8 @@ void CRecordFileImport::ImportLines(const std::vector<std::string>& lines, const
         break;
     default:
         if (!m_services.document->KeysUsedUp())
-            ShowMessage(theGlobals.m_pUserInterface, FormatInserts(theGlobals.String(ids::kRecordFileNotStored), {path}), mb::kOk);
+            ShowMessage(m_services.program->UserInterface(),
+                        FormatInserts(m_services.program->String(ids::kRecordFileNotStored), {path}), mb::kOk);
         break;
     }
 }

@@ -17,10 +17,12 @@
 class CInstrument;
 class CQuorvex;
 class IBusyAnimation;
+class IProgramServices;
 class IUploadDocument;
 
 // What an import works with; the caller owns all of it.
 struct RecordFileImportServices {
+    IProgramServices* program = nullptr;  // the texts and the user told the outcome; not null
     IUploadDocument* document = nullptr;  // stores the tests, finds the ones held; not null
     // The application's QUORVEX driver, borrowed for the QUORVEX files; null refuses them.
     CQuorvex* quorvex = nullptr;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "platform/XmodemReceiver.h"
@@ -53,15 +53,11 @@ private:
     IBusyAnimation* m_animation;
 };
 
-void ShowWarning(const std::string& text)
-{
-    if (theGlobals.m_pUserInterface) theGlobals.m_pUserInterface->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
-}
-
 }  // namespace
 
-CSerialDriver::CSerialDriver(SerialDevicePaths paths, SerialTiming timing, LineOpener opener)
-    : m_paths(std::move(paths)), m_timing(timing), m_opener(std::move(opener))
+CSerialDriver::CSerialDriver(IProgramServices& program, SerialDevicePaths paths, SerialTiming timing,
+                             LineOpener opener)
+    : m_program(program), m_paths(std::move(paths)), m_timing(timing), m_opener(std::move(opener))
 {
     if (!m_opener)
         m_opener = [](const std::string& path) -> Result<std::unique_ptr<ISerialLine>> {
@@ -370,7 +366,7 @@ int CSerialDriver::ReadRaw(std::string& text, std::uint16_t& lineStatus, int set
         unsigned errors = m_port->TakeLineErrors();
         if (errors & (linestatus::kOverrun | linestatus::kBufferOverrun)) {
             // Bytes were lost inside this chunk: the text ends before it.
-            theGlobals.m_ErrorList.AddCommError(static_cast<int>(count), 0, "%s %d", "SerialDriver", 1229);
+            m_program.Errors().AddCommError(static_cast<int>(count), 0, "%s %d", "SerialDriver", 1229);
             textEnded = true;
         }
         if (!textEnded) {
@@ -532,14 +528,15 @@ int CSerialDriver::ReceiveFile(const std::string& path, std::size_t expectedByte
 int CSerialDriver::ReceiveImages(const std::string& testPath, const std::string& cablePath,
                                  const std::string& customPath, int& testLength, int& cableLength)
 {
-    AnimationScope animation(m_pAnimation, theGlobals.String(ids::kImageReceiveTitle));
+    AnimationScope animation(m_pAnimation, m_program.String(ids::kImageReceiveTitle));
     testLength = 0;
     cableLength = 0;
     m_bStopped = false;
     if (!m_bOpen) return comm::kDriverFailure;
 
-    auto failed = [](const char* what, int code) {
-        ShowWarning(std::string(what) + " " + std::to_string(code));
+    auto failed = [this](const char* what, int code) {
+        ShowMessage(m_program.UserInterface(), std::string(what) + " " + std::to_string(code),
+                    mb::kOk | mb::kIconExclamation);
         return code;
     };
     // A tester image is never empty and never larger than the receiver's bound; any other

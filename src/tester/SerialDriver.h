@@ -19,6 +19,7 @@
 
 struct MemoryFile;
 class IBusyAnimation;
+class IProgramServices;
 
 // Waits of the driver in milliseconds. The defaults are the product's; tests shorten them.
 // Every wait runs in slices of at most kPumpSliceMs, each letting the window events run
@@ -58,8 +59,9 @@ public:
     // in one that plays a tester from its input.
     using LineOpener = std::function<Result<std::unique_ptr<ISerialLine>>(const std::string& path)>;
 
-    explicit CSerialDriver(SerialDevicePaths paths = DefaultSerialDevicePaths(), SerialTiming timing = {},
-                           LineOpener opener = {});
+    // `program` is told of lost bytes and shown the image road's failures; it outlives the driver.
+    explicit CSerialDriver(IProgramServices& program, SerialDevicePaths paths = DefaultSerialDevicePaths(),
+                           SerialTiming timing = {}, LineOpener opener = {});
     ~CSerialDriver();
     CSerialDriver(const CSerialDriver&) = delete;
     CSerialDriver& operator=(const CSerialDriver&) = delete;
@@ -159,6 +161,7 @@ private:
     // How long `bytes` take at the line's rate (ten bits a byte).
     int TimeAtLineRateMs(std::size_t bytes) const;
 
+    IProgramServices& m_program;
     SerialDevicePaths m_paths;
     SerialTiming m_timing;
     LineOpener m_opener;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/SerialSettings.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
@@ -45,10 +45,11 @@ bool IsQuorvex(int model)
 
 }  // namespace
 
-CTesterCommands::CTesterCommands(CSerialDriver& serial, CQuorvex& instrument, SerialSettings& settings,
-                                 IProfileWriter& profile, ITesterWindows& windows, std::function<Status()> syncStored)
-    : m_serial(serial), m_instrument(instrument), m_settings(settings), m_profile(profile), m_windows(windows),
-      m_syncStored(syncStored ? std::move(syncStored) : [] { return xbase::SyncWrittenFiles(); })
+CTesterCommands::CTesterCommands(IProgramServices& program, CSerialDriver& serial, CQuorvex& instrument,
+                                 SerialSettings& settings, IProfileWriter& profile, ITesterWindows& windows,
+                                 std::function<Status()> syncStored)
+    : m_program(program), m_serial(serial), m_instrument(instrument), m_settings(settings), m_profile(profile),
+      m_windows(windows), m_syncStored(syncStored ? std::move(syncStored) : [] { return xbase::SyncWrittenFiles(); })
 {
 }
 
@@ -59,8 +60,8 @@ bool CTesterCommands::WhileWaiting()
 
 void CTesterCommands::ShowNotFound()
 {
-    (void)ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kNoUploadableTester), mb::kOk,
-                      theGlobals.String(ids::kNoUploadableTesterTitle));
+    (void)ShowMessage(m_program.UserInterface(), m_program.String(ids::kNoUploadableTester), mb::kOk,
+                      m_program.String(ids::kNoUploadableTesterTitle));
 }
 
 void CTesterCommands::ShowIdentity(const TesterIdentity& identity, const std::string& baud, const std::string& port)
@@ -107,7 +108,7 @@ void CTesterCommands::OnFindTester()
             // The fastest rate first: a tester left at its default answers there.
             for (auto rate = rates.rbegin(); rate != rates.rend() && !stop; ++rate) {
                 if (progress) {
-                    const std::string text = theGlobals.String(ids::kFindTesterAttempt);
+                    const std::string text = m_program.String(ids::kFindTesterAttempt);
                     progress->SetMessage(FormatInserts(text, {FormatInt(*port + 1), FormatInt(*rate)}));
                 }
                 identity = {};
@@ -187,14 +188,14 @@ bool CTesterCommands::TestModem(const std::string& baud, const std::string& port
 
 void CTesterCommands::TesterMemoryCommand(bool erase)
 {
-    if (erase && ShowMessage(theGlobals.m_pUserInterface, theGlobals.String(ids::kEraseTesterQuestion), mb::kOkCancel,
-                             theGlobals.String(ids::kEraseTesterTitle)) != mb::kIdOk)
+    if (erase && ShowMessage(m_program.UserInterface(), m_program.String(ids::kEraseTesterQuestion), mb::kOkCancel,
+                             m_program.String(ids::kEraseTesterTitle)) != mb::kIdOk)
         return;
     // The tests uploaded are safe from a power cut before their only other copy goes.
     if (erase) {
         if (Status synced = m_syncStored(); !synced.ok()) {
-            theGlobals.m_ErrorList.AddDetail(ids::kWriteFailed, synced.message());
-            theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
+            m_program.Errors().AddDetail(ids::kWriteFailed, synced.message());
+            m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kWriteFailed));
             return;
         }
     }
@@ -236,14 +237,14 @@ void CTesterCommands::TesterMemoryCommand(bool erase)
         ShowNotFound();
         break;
     case Outcome::NoWindow:
-        theGlobals.m_ErrorList.Add(ids::kOutOfMemory, "%s %d", "Tessara", __LINE__);
-        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kOutOfMemory));
+        m_program.Errors().Add(ids::kOutOfMemory, "%s %d", "Tessara", __LINE__);
+        m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kOutOfMemory));
         break;
     case Outcome::Failed: {
         // The tester did not confirm: its memory may or may not have changed, which the user must know.
         const StringId failed = erase ? ids::kEraseTesterFailed : ids::kPackTesterFailed;
-        theGlobals.m_ErrorList.Add(failed, "%s %d", "Tessara", __LINE__);
-        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(failed));
+        m_program.Errors().Add(failed, "%s %d", "Tessara", __LINE__);
+        m_program.Errors().Report(mb::kIconStop, m_program.String(failed));
         break;
     }
     }

@@ -2,7 +2,7 @@
 // search for a tester over every port and rate, the identification and the modem test of the
 // port dialog, and the two memory commands of a QUORVEX tester. They run on the application's
 // serial driver and its tester object, which serves identification with or without a
-// database open; the windows are reached through ITesterWindows, messages through theGlobals.
+// database open; the windows are reached through ITesterWindows, messages through the program's services.
 #pragma once
 #include <functional>
 #include <string>
@@ -13,6 +13,7 @@
 class CQuorvex;
 class CSerialDriver;
 class IProfileWriter;
+class IProgramServices;
 class ITesterWindows;
 struct SerialSettings;
 
@@ -21,8 +22,8 @@ public:
     // All are the application's and outlive the commands; `settings` holds the saved port and
     // baud texts, `profile` takes the port dialog's choice at once. `syncStored` puts every
     // file the process wrote on the disk (the engine's sync, in the program).
-    CTesterCommands(CSerialDriver& serial, CQuorvex& instrument, SerialSettings& settings, IProfileWriter& profile,
-                    ITesterWindows& windows, std::function<Status()> syncStored = {});
+    CTesterCommands(IProgramServices& program, CSerialDriver& serial, CQuorvex& instrument, SerialSettings& settings,
+                    IProfileWriter& profile, ITesterWindows& windows, std::function<Status()> syncStored = {});
     CTesterCommands(const CTesterCommands&) = delete;
     CTesterCommands& operator=(const CTesterCommands&) = delete;
 
@@ -55,6 +56,7 @@ private:
     void ShowIdentity(const TesterIdentity& identity, const std::string& baud, const std::string& port);
     bool WhileWaiting();
 
+    IProgramServices& m_program;
     CSerialDriver& m_serial;
     CQuorvex& m_instrument;
     SerialSettings& m_settings;

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/TessaraDoc.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "seams/IUploadDialogs.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
@@ -14,19 +14,20 @@ constexpr const char* kSource = "TessaraDoc";
 
 // Runs one driver operation; an exception that escapes it is logged and the road goes on.
 template <typename Op>
-void Guarded(Op op)
+void Guarded(CErrorList& errors, Op op)
 {
     try {
         op();
     } catch (const std::exception&) {
-        theGlobals.m_ErrorList.Add(ids::kUploadDriverException, "%s %d", kSource, __LINE__);
+        errors.Add(ids::kUploadDriverException, "%s %d", kSource, __LINE__);
     }
 }
 
 }  // namespace
 
-CUploadCommand::CUploadCommand(CTessaraDoc& doc, IUploadDialogs& dialogs, IUploadTesters& testers)
-    : m_doc(doc), m_dialogs(dialogs), m_testers(testers)
+CUploadCommand::CUploadCommand(IProgramServices& program, CTessaraDoc& doc, IUploadDialogs& dialogs,
+                               IUploadTesters& testers)
+    : m_program(program), m_doc(doc), m_dialogs(dialogs), m_testers(testers)
 {
 }
 
@@ -56,9 +57,8 @@ void CUploadCommand::OnUpload()
         const std::unique_ptr<IUploadDriver> driver = m_testers.DriverFor(identity);
         if (!driver) {
             m_dialogs.SetWaitCursor(false);
-            if (IUserInterface* ui = theGlobals.m_pUserInterface)
-                ui->MessageBox(theGlobals.String(ids::kNoUploadableTester), theGlobals.String(ids::kNoUploadableTesterTitle),
-                               mb::kOk);
+            ShowMessage(m_program.UserInterface(), m_program.String(ids::kNoUploadableTester), mb::kOk,
+                        m_program.String(ids::kNoUploadableTesterTitle));
         } else if (driver->Session().byImage) {
             UploadByImage(receiving, *driver, mode);
         } else {
@@ -83,7 +83,7 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& 
         unrecognised = driver.UnrecognisedType();
     };
 
-    Guarded([&] {
+    Guarded(m_program.Errors(), [&] {
         driver.BeginSession();
         if (session.settleMs > 0) m_testers.Wait(session.settleMs);
         count = driver.ReadMemory(mode);
@@ -94,7 +94,7 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& 
             if (!session.endsEverySession) end();
         }
     });
-    if (session.endsEverySession) Guarded(end);
+    if (session.endsEverySession) Guarded(m_program.Errors(), end);
 
     if (IJobTreeState* tree = m_doc.JobTree()) {
         tree->SelectAll(false);
@@ -109,7 +109,7 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& 
 int CUploadCommand::UploadByImage(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode)
 {
     int count = 0;
-    Guarded([&] { count = driver.TransferAll(receiving, mode); });
+    Guarded(m_program.Errors(), [&] { count = driver.TransferAll(receiving, mode); });
     ShowOutcome(count);
     return count;
 }
@@ -128,7 +128,7 @@ void CUploadCommand::ShowOutcome(int count)
     if (durable)
         ReportCount(count);
     else
-        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kUploadFailed));
+        m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kUploadFailed));
 }
 
 void CUploadCommand::ReportCount(int count)
@@ -144,10 +144,10 @@ void CUploadCommand::ReportCount(int count)
 void CUploadCommand::Inform(const std::string& text)
 {
     m_dialogs.SetWaitCursor(false);
-    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconInformation);
+    ShowMessage(m_program.UserInterface(), text, mb::kOk | mb::kIconInformation);
 }
 
 void CUploadCommand::Inform(std::uint32_t stringId)
 {
-    Inform(theGlobals.String(stringId));
+    Inform(m_program.String(stringId));
 }

@@ -9,11 +9,12 @@
 
 class CTessaraDoc;
 class IJobTreeState;
+class IProgramServices;
 class IUploadDialogs;
 
 class CUploadCommand {
 public:
-    CUploadCommand(CTessaraDoc& doc, IUploadDialogs& dialogs, IUploadTesters& testers);
+    CUploadCommand(IProgramServices& program, CTessaraDoc& doc, IUploadDialogs& dialogs, IUploadTesters& testers);
 
     // Upload, export and import are enabled while the tree has a current node that is not
     // the wastebasket or inside it.
@@ -34,6 +35,7 @@ private:
     void ShowOutcome(int count);
     void ReportCount(int count);
 
+    IProgramServices& m_program;
     CTessaraDoc& m_doc;
     IUploadDialogs& m_dialogs;
     IUploadTesters& m_testers;

@@ -138,8 +138,8 @@ std::unique_ptr<IUploadDriver> CUploadTesters::DriverFor(const TesterIdentity& i
     // A TORVIK PRO driver lives for one upload: made from the QUORVEX driver's parts, and
     // knowing the tester as the identification found it.
     makers.torVikPro = [this](const TesterIdentity& tester) {
-        auto driver = std::make_unique<CTorVikPro>(m_quorvex->m_pDocument, m_quorvex->GetSerialDriver(), &m_settings,
-                                                   m_quorvex->Context());
+        auto driver = std::make_unique<CTorVikPro>(m_quorvex->Program(), m_quorvex->m_pDocument,
+                                                   m_quorvex->GetSerialDriver(), &m_settings, m_quorvex->Context());
         driver->m_strModelName = tester.modelName;
         driver->m_strTesterId = tester.testerId;
         driver->m_strVersion = tester.version;

@@ -11,9 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static CSerialDriver driver(SerialDevicePaths{"", "", "", ""});
+    static CSerialDriver driver(theGlobals, SerialDevicePaths{"", "", "", ""});
     static SerialSettings settings;
-    static CInstrument instrument(nullptr, 2, &driver, &settings);
+    static CInstrument instrument(theGlobals, nullptr, 2, &driver, &settings);
     std::string reply(reinterpret_cast<const char*>(data), size);
     std::string name = "n", id = "i", serial = "s", version = "v";
     int model = instrument.ParseIdentification(reply, name, id, serial, version);

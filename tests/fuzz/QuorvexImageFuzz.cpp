@@ -38,11 +38,11 @@ void DecodeTest(const quorvex::Images& images, quorvex::TextSettings& settings, 
             quorvex::IsExemptFrequency(written.cable, index);
         }
     }
-    quorvex::ParseContext ctx;
+    quorvex::ParseContext ctx{.program = &theGlobals};
     ctx.curvePoints = settings.model == "QX2731" ? 13 : 11;
     settings.marginMarkFlag = written.work.bytes[20] & 2 ? 0 : 1;  // some byte of the input picks it
     MemoryFile text;
-    quorvex::WriteTestText(text, written, images, settings);
+    quorvex::WriteTestText(text, written, images, settings, theGlobals.m_ErrorList);
     quorvex::ParseImageText(text.data, ctx);
 }
 

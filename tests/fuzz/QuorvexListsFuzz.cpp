@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeUploadDocument document;
     InstrumentContext context;
     context.link = &link;
-    CQuorvex quorvex(&document, nullptr, nullptr, context);
+    CQuorvex quorvex(theGlobals, &document, nullptr, nullptr, context);
 
     const int result = quorvex.ReadMemory(mode);
     if (result > 0) {

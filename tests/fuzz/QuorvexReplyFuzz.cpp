@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "tester/quorvex/Quorvex.h"
 #include "tester/quorvex/QuorvexParse.h"
@@ -12,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (int points : {11, 13}) {
-        quorvex::ParseContext ctx;
+        quorvex::ParseContext ctx{.program = &theGlobals};
         ctx.curvePoints = points;
         (void)quorvex::ParseReply(text, ctx);
     }
 
-    CQuorvex recordFile(nullptr, nullptr, nullptr);
+    CQuorvex recordFile(theGlobals, nullptr, nullptr, nullptr);
     MemoryFile file{text, 0};
     std::string line;
     for (int n = 1; ReadUntil(line, file, '\n') > 0; ++n) recordFile.ParseRecordLine(line, n);

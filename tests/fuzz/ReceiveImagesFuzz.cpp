@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(Folder())) fs::remove_all(entry.path(), ec);
     std::vector<std::string> answers = SplitAnswers(data, size);
-    CSerialDriver driver(SerialDevicePaths{"played", "", "", ""}, QuickTiming(),
+    CSerialDriver driver(theGlobals, SerialDevicePaths{"played", "", "", ""}, QuickTiming(),
                          [&](const std::string&) -> Result<std::unique_ptr<ISerialLine>> {
                              return std::unique_ptr<ISerialLine>(std::make_unique<ScriptedSerialLine>(answers, false));
                          });

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "database/ProgramGlobals.h"
 #include "tester/RecordFileImport.h"
 #include "tester/TesterFakes.h"
 #include "tester/quorvex/Quorvex.h"
@@ -17,12 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines =
         SplitRecordFileText(std::string(reinterpret_cast<const char*>(data), size));
     FakeUploadDocument document;
-    CQuorvex quorvex(&document, nullptr, nullptr);
+    CQuorvex quorvex(theGlobals, &document, nullptr, nullptr);
     RecordFileImportServices services;
+    services.program = &theGlobals;
     services.document = &document;
     services.quorvex = &quorvex;
     services.makeTorVikPro = [&]() -> std::unique_ptr<CInstrument> {
-        return std::make_unique<CTorVikPro>(&document, nullptr, nullptr);
+        return std::make_unique<CTorVikPro>(theGlobals, &document, nullptr, nullptr);
     };
     CRecordFileImport import(services, "", {"0000002", "Job"});
     import.ImportLines(lines, "fuzz.KV");

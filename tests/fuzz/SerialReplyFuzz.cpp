@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const unsigned readers = data[0];
     std::string played(reinterpret_cast<const char*>(data + 1), size - 1);
-    CSerialDriver driver(SerialDevicePaths{"played", "", "", ""}, QuickTiming(),
+    CSerialDriver driver(theGlobals, SerialDevicePaths{"played", "", "", ""}, QuickTiming(),
                          [&](const std::string&) -> Result<std::unique_ptr<ISerialLine>> {
                              return std::unique_ptr<ISerialLine>(
                                  std::make_unique<ScriptedSerialLine>(std::vector<std::string>{played}, true));

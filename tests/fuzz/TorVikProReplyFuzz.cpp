@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "tester/torvik/TorVikPro.h"
 #include "tester/torvik/TorVikProParse.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.empty()) continue;
         for (int index = -1; index <= 23; ++index) {
             ParsedTest out;
-            (void)CTorVikPro::ParseLine(line, index, torvik::ParseContext{}, out);
+            (void)torvik::ParseLine(line, index, torvik::ParseContext{.program = &theGlobals}, out);
         }
     }
     (void)torvik::ReadCatalogLines(text);

@@ -85,7 +85,7 @@ void TextUpload(CKillSession& s, int jobs, int testsEach, const ReportStore& rep
     }
     CReportingTarget target(s, report);
     CNoProgress progress;
-    CQuorvex driver(&target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
+    CQuorvex driver(theGlobals, &target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
     driver.m_strTesterId = "QX-0042";
     driver.m_strModelName = "QX2479";
     s.doc.SetUploadJob(s.rootKey, "KORV");
@@ -106,10 +106,10 @@ void ImageUpload(CKillSession& s, const ReportStore& report)
     SerialSettings settings;
     settings.m_strBaud = "9600";
     settings.m_strPort = "COM1:";
-    CSerialDriver serial(SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
+    CSerialDriver serial(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
     CReportingTarget target(s, report);
     CNoProgress progress;
-    CQuorvex quorvex(&target, &serial, &settings, InstrumentContext{&progress, nullptr, nullptr, nullptr});
+    CQuorvex quorvex(theGlobals, &target, &serial, &settings, InstrumentContext{&progress, nullptr, nullptr, nullptr});
     const std::string cache = s.Folder() + "Cache/";
     std::error_code ec;
     std::filesystem::create_directories(cache, ec);
@@ -139,7 +139,7 @@ void TorVikUpload(CKillSession& s, const ReportStore& report)
     }
     CReportingTarget target(s, report);
     CNoProgress progress;
-    CTorVikPro driver(&target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
+    CTorVikPro driver(theGlobals, &target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
     s.doc.SetUploadJob(s.rootKey, "KORV");
     s.doc.SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
@@ -152,11 +152,12 @@ void Import(CKillSession& s, const ReportStore& report)
 {
     CReportingTarget target(s, report);
     SerialSettings settings;
-    CQuorvex quorvex(&target, nullptr, &settings);
+    CQuorvex quorvex(theGlobals, &target, nullptr, &settings);
     RecordFileImportServices services;
+    services.program = &theGlobals;
     services.document = &target;
     services.quorvex = &quorvex;
-    services.makeTorVikPro = [&] { return std::make_unique<CTorVikPro>(&target, nullptr, &settings); };
+    services.makeTorVikPro = [&] { return std::make_unique<CTorVikPro>(theGlobals, &target, nullptr, &settings); };
     s.doc.SetUploadJob(s.rootKey, "KORV");
     s.doc.SelectJobNode(s.rootKey, false);
     CRecordFileImport import(services, kFixtures + "/records", {s.rootKey, "KORV"});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SerialSettings.h"
+#include "database/ProgramGlobals.h"
 #include "seams/IProgress.h"
 #include "sim/TesterSim.h"
 #include "support/ReportFolder.h"
@@ -28,7 +29,8 @@ std::string UploadSimulatorJob(ReportFolder& folder, const std::map<std::string,
     for (const auto& [key, reply] : sim.m_replies) replies[Renamed(key, renames)] = Renamed(reply, renames);
     sim.m_replies = replies;
     sim.Start();
-    CSerialDriver driver(SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, QuickTiming());
+    CSerialDriver driver(theGlobals, SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""},
+                         QuickTiming());
     SerialSettings settings;
     settings.m_strBaud = "9600";
     settings.m_strPort = "COM1:";
@@ -36,7 +38,8 @@ std::string UploadSimulatorJob(ReportFolder& folder, const std::map<std::string,
     CDocumentUploadTarget target{folder.doc};
     const std::string building = folder.MakeJob("Building", folder.rootKey);
     {
-        CQuorvex quorvex(&target, &driver, &settings, InstrumentContext{&progress, nullptr, &folder.catalog, nullptr});
+        CQuorvex quorvex(theGlobals, &target, &driver, &settings,
+                         InstrumentContext{&progress, nullptr, &folder.catalog, nullptr});
         std::string name, id, serial, version;
         EXPECT_EQ(quorvex.IdentifyWithSettings(name, id, serial, version), model::kQX2426);
         folder.doc.SetUploadJob(building, "Building");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SerialSettings.h"
+#include "database/ProgramGlobals.h"
 #include "seams/StringIds.h"
 #include "tester/DriverTable.h"
 #include "tester/TesterFakes.h"
@@ -74,7 +75,7 @@ TEST(DriverFor, TheApplicationLendsItsQuorvexDriverToTheTextRoad)
     FakeUploadDocument doc;
     FakeQuorvexTester tester;
     tester.mavAnswer = "0,0,0 MAV\r";
-    CQuorvex quorvex(&doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
+    CQuorvex quorvex(theGlobals, &doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
     SerialSettings settings;
     CUploadTesters testers(settings, nullptr, nullptr, nullptr);
     const TesterIdentity identity{model::kQX2479, "QX2479", "T", "S", "1.200 A"};
@@ -98,7 +99,7 @@ TEST(DriverFor, TheApplicationMakesATorVikProDriverForEachUpload)
     FakeUploadDocument doc;
     FakeTorVikProTester tester;
     tester.testerId = "from MEMORY?";
-    CQuorvex quorvex(&doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
+    CQuorvex quorvex(theGlobals, &doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
     SerialSettings settings;
     CUploadTesters testers(settings, nullptr, nullptr, nullptr);
     testers.SetQuorvex(&quorvex);
@@ -126,7 +127,7 @@ TEST(DriverFor, TheApplicationLendsItsQuorvexDriverToTheImageRoad)
     FakeQuorvexTester tester;
     tester.fixedAnswers["SSS"] = "0\r";
     tester.mavAnswer = "0,0,0 MAV\r";
-    CQuorvex quorvex(&doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
+    CQuorvex quorvex(theGlobals, &doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
     SerialSettings settings;
     CUploadTesters testers(settings, nullptr, nullptr, nullptr);
     testers.SetQuorvex(&quorvex);

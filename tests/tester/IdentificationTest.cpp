@@ -22,7 +22,7 @@ protected:
     void StartInstrument()
     {
         StartTester();
-        instrument = std::make_unique<CInstrument>(nullptr, 2, driver.get(), &settings);
+        instrument = std::make_unique<CInstrument>(theGlobals, nullptr, 2, driver.get(), &settings);
     }
     int Identify(long baud, Identity& id)
     {
@@ -238,7 +238,7 @@ TEST_F(IdentificationTest, PortOutsideTheScanOrRefusedGivesNoTester)
     EXPECT_EQ(instrument->Identify(19200, 1, id.modelName, id.testerId, id.serialNumber, id.version), 0);
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
     // Another program holds COM1: the open fails and is logged.
-    CSerialDriver holder(SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
+    CSerialDriver holder(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
     ASSERT_EQ(holder.OpenPort(0), 0);
     EXPECT_EQ(Identify(19200, id), 0);
     ASSERT_EQ(theGlobals.m_ErrorList.GetCount(), 1u);

@@ -2,6 +2,7 @@
 // lookup and what a stored test writes.
 #include <gtest/gtest.h>
 
+#include "database/ProgramGlobals.h"
 #include "support/TestSupport.h"
 #include "tester/Instrument.h"
 #include "tester/TesterFakes.h"
@@ -110,7 +111,7 @@ TEST_P(ResultsLayout, FillsTheColumnsOfItsLabel)
         if (locale) scoped = std::make_unique<ScopedLocale>(locale);
         SCOPED_TRACE(locale ? locale : "C");
         ScopedTesterGlobals globals;
-        CInstrument instrument(nullptr, c.driverKind, nullptr, nullptr);
+        CInstrument instrument(theGlobals, nullptr, c.driverKind, nullptr, nullptr);
         FourPairCable(instrument.m_Cable, c.pairs, c.subType);
         const std::string label = c.label == 9999 ? "Foo" : "<" + std::to_string(c.label) + ">";
         CResultRecord row;
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Instrument, ResultsLayout, testing::ValuesIn(kLayouts),
 TEST(InstrumentPairTexts, CombinationsByPairCount)
 {
     ScopedTesterGlobals globals;
-    CInstrument instrument(nullptr, kDriverQuorvex, nullptr, nullptr);
+    CInstrument instrument(theGlobals, nullptr, kDriverQuorvex, nullptr, nullptr);
     FourPairCable(instrument.m_Cable, 3);
     EXPECT_EQ(instrument.CombinationCount(), 3);
     const char* combos[] = {"1,2-3,6", "1,2-4,5", "3,6-4,5", "1,2-3,6", "1,2-4,5", "3,6-4,5", ""};
@@ -154,7 +155,7 @@ TEST(InstrumentPairTexts, CombinationsByPairCount)
 TEST(InstrumentStatusText, ByResultLetter)
 {
     ScopedTesterGlobals globals;
-    CInstrument instrument(nullptr, kDriverQuorvex, nullptr, nullptr);
+    CInstrument instrument(theGlobals, nullptr, kDriverQuorvex, nullptr, nullptr);
     EXPECT_EQ(instrument.StatusText("P"), "<135>");
     EXPECT_EQ(instrument.StatusText("p"), "<420>");
     EXPECT_EQ(instrument.StatusText("F"), "<134>");
@@ -175,7 +176,7 @@ protected:
     }
     ScopedTesterGlobals globals;
     FakeUploadDocument doc;
-    CInstrument instrument{&doc, kDriverQuorvex, nullptr, nullptr};
+    CInstrument instrument{theGlobals, &doc, kDriverQuorvex, nullptr, nullptr};
 };
 
 TEST_F(InstrumentSave, WritesOnlyWhatTheItemsHold)
@@ -295,7 +296,7 @@ TEST_F(InstrumentSave, CableRowsSharedOnlyByTheSameNameAndType)
 TEST(InstrumentClear, KeepsWhatTheDriverOwns)
 {
     ScopedTesterGlobals globals;
-    CInstrument instrument(nullptr, kDriverQuorvex, nullptr, nullptr);
+    CInstrument instrument(theGlobals, nullptr, kDriverQuorvex, nullptr, nullptr);
     for (std::size_t i = 0; i < std::tuple_size_v<CTestRecord>; ++i) instrument.m_Test[i] = "t";
     for (std::size_t i = 0; i < std::tuple_size_v<CCableRecord>; ++i) instrument.m_Cable[i] = "c";
     instrument.m_ResultItems = {"x"};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "database/ProgramGlobals.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "tester/ReceivingJobs.h"
@@ -52,7 +53,7 @@ TEST_F(ReceivingJobsTest, AnExistingJobIsAddedToRenumberedOrTheUploadStops)
         globals.ui.messages.clear();
         globals.ui.answers = {c.answer};
         const std::size_t jobsBefore = doc.jobs.size();
-        CReceivingJobs jobs(doc, receiving);
+        CReceivingJobs jobs(theGlobals, doc, receiving);
         std::string name = "SITE";
         EXPECT_EQ(jobs.Enter(name), c.goesOn);
         EXPECT_EQ(name, c.takenName);
@@ -76,7 +77,7 @@ TEST_F(ReceivingJobsTest, AnExistingJobIsAddedToRenumberedOrTheUploadStops)
 
 TEST_F(ReceivingJobsTest, AMissingJobIsMadeWithoutAQuestionAndFinishReturnsToTheReceivingJob)
 {
-    CReceivingJobs jobs(doc, receiving);
+    CReceivingJobs jobs(theGlobals, doc, receiving);
     std::string name = " FLOOR 2 ";
     ASSERT_TRUE(jobs.Enter(name));
     EXPECT_TRUE(globals.ui.messages.empty());
@@ -96,7 +97,7 @@ TEST_F(ReceivingJobsTest, AMissingJobIsMadeWithoutAQuestionAndFinishReturnsToThe
 TEST_F(ReceivingJobsTest, AJobThatCannotBeWrittenEndsTheUpload)
 {
     doc.failJobs = true;
-    CReceivingJobs jobs(doc, receiving);
+    CReceivingJobs jobs(theGlobals, doc, receiving);
     std::string name = "SITE";
     EXPECT_FALSE(jobs.Enter(name));
     EXPECT_EQ(doc.current, receiving.key) << "nothing else is made current";
@@ -104,7 +105,7 @@ TEST_F(ReceivingJobsTest, AJobThatCannotBeWrittenEndsTheUpload)
 
 TEST_F(ReceivingJobsTest, WithoutTheReceivingJobInTheTablesItStaysCurrent)
 {
-    CReceivingJobs jobs(doc, {"0000099", "Gone"});
+    CReceivingJobs jobs(theGlobals, doc, {"0000099", "Gone"});
     std::string name = "SITE";
     EXPECT_TRUE(jobs.Enter(name));
     EXPECT_EQ(JobNamed("SITE"), nullptr);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "database/ProgramGlobals.h"
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
@@ -89,16 +90,19 @@ protected:
         // The tester the import must not talk to, on the port the drivers hold.
         StartTester();
         ASSERT_EQ(driver->OpenPort(0), 0);
-        quorvex = std::make_unique<CQuorvex>(&target, driver.get(), &settings);
+        quorvex = std::make_unique<CQuorvex>(theGlobals, &target, driver.get(), &settings);
     }
     int Import(const fs::path& from)
     {
         ui.messages.clear();
         folder.doc.SelectJobNode(other, false);  // whatever was current before
         RecordFileImportServices services;
+        services.program = &theGlobals;
         services.document = &target;
         services.quorvex = quorvex.get();
-        services.makeTorVikPro = [this] { return std::make_unique<CTorVikPro>(&target, driver.get(), &settings); };
+        services.makeTorVikPro = [this] {
+            return std::make_unique<CTorVikPro>(theGlobals, &target, driver.get(), &settings);
+        };
         services.refresh = [this](const std::string& key) { refreshed.push_back(key); };
         CRecordFileImport import(services, "  " + from.string() + " ", {building, "Building"});
         return import.Run();
@@ -234,7 +238,7 @@ TEST(TorVikProRecordLines, HeaderStampAndTheLinesThatMustBeEmpty)
 {
     ScopedTesterGlobals globals;
     FakeUploadDocument doc;
-    CTorVikPro driver(&doc, nullptr, nullptr);
+    CTorVikPro driver(theGlobals, &doc, nullptr, nullptr);
     struct Case {
         const char* header;
         const char* date;

@@ -1,5 +1,6 @@
 // The simulator played from a scenario folder, as later upload tests and korvsim use it.
 #include "core/SerialSettings.h"
+#include "database/ProgramGlobals.h"
 #include "sim/QuorvexImageBuilder.h"
 #include "database/StringHelpers.h"
 #include "support/TestSupport.h"
@@ -11,9 +12,9 @@ TEST(ScenarioFolder, TesterAnswersFromItsFolder)
     CTesterSim sim(SourceDir() + "/tests/fixtures/sim/quorvex-text");
     ASSERT_TRUE(sim.Ok()) << sim.LoadError();
     sim.Start();
-    CSerialDriver driver(SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
+    CSerialDriver driver(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
     SerialSettings settings;
-    CInstrument instrument(nullptr, 2, &driver, &settings);
+    CInstrument instrument(theGlobals, nullptr, 2, &driver, &settings);
     std::string name, id, serial, version;
     ASSERT_EQ(instrument.Identify(9600, 0, name, id, serial, version), model::kQX2426);
     EXPECT_EQ(id, "SIM-7");

@@ -1,3 +1,4 @@
+#include "database/ProgramGlobals.h"
 #include "tester/SerialDriver.h"
 
 #include "platform/SerialPort.h"
@@ -16,7 +17,7 @@ TEST_F(SerialDriverTest, ScanListsOnlyThePortsThatOpen)
     EXPECT_TRUE(driver->IsPortAvailable(0));
     for (int port : {-1, 1, 2, 3, 4}) EXPECT_FALSE(driver->IsPortAvailable(port)) << port;
 
-    CSerialDriver none(SerialDevicePaths{"", "", "", ""}, QuickTiming());
+    CSerialDriver none(theGlobals, SerialDevicePaths{"", "", "", ""}, QuickTiming());
     EXPECT_TRUE(none.m_Ports.empty());
     EXPECT_FALSE(none.IsPortAvailable(0));
 }
@@ -53,7 +54,7 @@ TEST_F(SerialDriverTest, OpensOnceAndRefusesASecondProgram)
     ASSERT_EQ(driver->OpenPort(0), 0);
     EXPECT_EQ(driver->OpenPort(0), 0);
     EXPECT_TRUE(driver->IsOpen());
-    CSerialDriver other(SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
+    CSerialDriver other(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
     EXPECT_EQ(other.OpenPort(0), comm::kDriverFailure);
     EXPECT_EQ(driver->OpenPort(1), comm::kDriverFailure);  // the missing COM2; COM1 is closed first
     EXPECT_FALSE(driver->IsOpen());
@@ -387,7 +388,7 @@ TEST_F(SerialDriverTest, FloodedIdentityCheckEndsTheCommandAtOnce)
     sim.Start();
     std::vector<std::string> written;
     driver = std::make_unique<CSerialDriver>(
-        SerialDevicePaths{sim.DevicePath(), "", "", ""}, timing,
+        theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""}, timing,
         [&](const std::string& path) -> Result<std::unique_ptr<ISerialLine>> {
             Result<SerialPort> port = SerialPort::Open(path);
             if (!port.ok()) return port.status();

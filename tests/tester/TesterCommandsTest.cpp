@@ -57,12 +57,13 @@ protected:
     // The application's serial driver over `paths`, its tester object and the commands.
     void Make(const SerialDevicePaths& paths)
     {
-        serial = std::make_unique<CSerialDriver>(paths, timing);
-        instrument = std::make_unique<CQuorvex>(nullptr, serial.get(), &settings);
-        commands = std::make_unique<CTesterCommands>(*serial, *instrument, settings, profile, windows, [this] {
-            heardAtSync.push_back(Heard());
-            return syncResult;
-        });
+        serial = std::make_unique<CSerialDriver>(theGlobals, paths, timing);
+        instrument = std::make_unique<CQuorvex>(theGlobals, nullptr, serial.get(), &settings);
+        commands = std::make_unique<CTesterCommands>(theGlobals, *serial, *instrument, settings, profile, windows,
+                                                     [this] {
+                                                         heardAtSync.push_back(Heard());
+                                                         return syncResult;
+                                                     });
     }
     // The simulator on COM1; COM2 names no device.
     void MakeOnCom1()

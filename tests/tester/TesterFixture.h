@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "database/ProgramGlobals.h"
 #include "sim/QuickTiming.h"
 #include "sim/TesterSim.h"
 #include "support/FakeUserInterface.h"
@@ -31,7 +32,7 @@ protected:
     {
         sim.Start();
         driver = std::make_unique<CSerialDriver>(
-            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing);
+            theGlobals, SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing);
     }
     // Opens COM1 at the simulator's line format.
     void OpenAtTesterFormat()

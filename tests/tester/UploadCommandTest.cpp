@@ -149,7 +149,7 @@ protected:
     CursorWatchingUi ui{dialogs};  // hides the fixture's own
     ScopedGlobals cursorUi{{.userInterface = &ui}};
     ScriptedTesters testers;
-    CUploadCommand command{doc, dialogs, testers};
+    CUploadCommand command{theGlobals, doc, dialogs, testers};
 };
 
 TEST_F(UploadCommandTest, EnabledOnlyOnAJobOutsideTheWastebasket)

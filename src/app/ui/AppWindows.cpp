@@ -193,7 +193,8 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
                                      [this] { BeginWaitCursor(); }, [this] { EndWaitCursor(); },
                                      [this] { PumpWaitingMessages(); }};
         m_pTester = std::make_unique<CTesterRunner>(
-            TesterServices{app.SerialDriver(), app.Instrument(), &app.Settings().m_Serial, &app, std::move(windows)},
+            TesterServices{theGlobals, app.SerialDriver(), app.Instrument(), &app.Settings().m_Serial, &app,
+                           std::move(windows)},
             m_pFrame.get());
         m_pTester->AddCommands(m_Commands);
     }
@@ -319,7 +320,8 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
                 Qt::QueuedConnection);
     m_pFrame->setCentralWidget(window);
     CTessaraApp& app = *m_pApp;
-    UploadServices services{LanguageSource(), &app.Settings().m_Serial, app.SerialDriver(), app.Instrument(),
+    UploadServices services{theGlobals, LanguageSource(), &app.Settings().m_Serial, app.SerialDriver(),
+                            app.Instrument(),
                             [&app](std::uint32_t caption) {
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },

@@ -7,8 +7,8 @@
 
 #include "core/AppFolders.h"
 #include "core/StatusBarText.h"
-#include "database/ProgramGlobals.h"
 #include "database/FromToKey.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/DiskSpace.h"
 #include "platform/Numbers.h"
@@ -76,9 +76,11 @@ const FateEffect& EffectOf(quorvex::LineFate fate)
 
 }  // namespace
 
-CQuorvex::CQuorvex(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context)
-    : CInstrument(document, kDriverQuorvex, serial, settings, context)
+CQuorvex::CQuorvex(IProgramServices& program, IUploadDocument* document, CSerialDriver* serial,
+                   SerialSettings* settings, InstrumentContext context)
+    : CInstrument(program, document, kDriverQuorvex, serial, settings, context)
 {
+    m_recordContext.program = &m_program;
     m_imagePlaces.freeBytes = FreeBytes;
     m_imagePlaces.cacheFolder = CacheFolder;
 }
@@ -91,8 +93,8 @@ std::size_t CQuorvex::ListingBound(int count)
 
 int CQuorvex::ListingShort(const std::string& what, int announced, int received, bool cut)
 {
-    theGlobals.m_ErrorList.Add(ids::kListingShort, "%s: %d announced, %d received%s (%s %d)", what.c_str(), announced,
-                               received, cut ? ", the reply cut at its bound" : "", "Quorvex", __LINE__);
+    m_program.Errors().Add(ids::kListingShort, "%s: %d announced, %d received%s (%s %d)", what.c_str(), announced,
+                           received, cut ? ", the reply cut at its bound" : "", "Quorvex", __LINE__);
     return -1;
 }
 
@@ -113,6 +115,7 @@ quorvex::ParseContext CQuorvex::NewParseContext() const
     ctx.curvePoints = CurvePoints();
     ctx.catalogue = m_ctx.cableTypes;
     ctx.labels = &Labels();
+    ctx.program = &m_program;
     return ctx;
 }
 
@@ -138,7 +141,7 @@ int CQuorvex::ReadMemory(UploadMode mode)
             count = static_cast<int>(std::clamp<long long>(announced, 0, kMaxCount));
             if (answered)
                 progress.SetCaption(progress.GetCaption() + " (" + FormatInt(count) + " " +
-                                    theGlobals.String(ids::kUploadTestsWord) + ")");
+                                    m_program.String(ids::kUploadTestsWord) + ")");
         }
     }
     // The tester identified a moment ago: a memory query that cannot be sent or gets no
@@ -147,7 +150,7 @@ int CQuorvex::ReadMemory(UploadMode mode)
     if (!answered) {
         if (result == comm::kCancelled) return -1;
         const int failure = result < 0 ? result : kDriverFailure;
-        theGlobals.m_ErrorList.AddCommError(failure, status, "%s %d", "Quorvex", 458);
+        m_program.Errors().AddCommError(failure, status, "%s %d", "Quorvex", 458);
         return failure;
     }
     m_nAnnounced = count;
@@ -155,11 +158,11 @@ int CQuorvex::ReadMemory(UploadMode mode)
 
     result = ReadJobList(mode);
     if (result < 0) {
-        if (result != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(result, 0, "%s %d", "Quorvex", 440);
+        if (result != comm::kCancelled) m_program.Errors().AddCommError(result, 0, "%s %d", "Quorvex", 440);
         return result;
     }
     result = ReadCatalog(mode);
-    if (result < 0) theGlobals.m_ErrorList.AddCommError(result, 0, "%s %d", "Quorvex", 448);
+    if (result < 0) m_program.Errors().AddCommError(result, 0, "%s %d", "Quorvex", 448);
     return result;
 }
 
@@ -188,14 +191,14 @@ int CQuorvex::ReadJobList(UploadMode)
         const std::optional<int> tests = ParseCount(f[1]);
         const std::optional<int> deleted = ParseCount(f[3]);
         if (!tests || !deleted) {
-            theGlobals.m_ErrorList.Add(ids::kBadTesterCount, "%s (%s %d)", f[0].c_str(), "Quorvex", __LINE__);
+            m_program.Errors().Add(ids::kBadTesterCount, "%s (%s %d)", f[0].c_str(), "Quorvex", __LINE__);
             continue;
         }
         listed = std::min(listed + *tests, kMaxCount);
         const int offered = *tests - *deleted;
         if (f[0].empty() || *tests <= 0 || offered <= 0) continue;
         if (!quorvex::IsFitForCommand(f[0])) {
-            theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
+            m_program.Errors().Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
             continue;
         }
         m_JobNames.push_back(f[0]);
@@ -309,14 +312,14 @@ int CQuorvex::ReadCatalog(UploadMode mode)
     m_JobCounts = std::move(offered);
     int result = run.cancelled ? -1 : run.result;
     if (stopped != 0) {
-        if (stopped != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(stopped, status, "%s %d", "Quorvex", 1132);
+        if (stopped != comm::kCancelled) m_program.Errors().AddCommError(stopped, status, "%s %d", "Quorvex", 1132);
         result = -1;
     }
 
     if (mode == kUploadPicked && result > 0 && !TakePicked(run.pickRows)) result = -1;
     // A test list that could not be sent leaves the listing incomplete: a failure, logged.
     if (lastSend < 0 && !comm::EndsExchange(lastSend)) {
-        theGlobals.m_ErrorList.AddCommError(lastSend, status, "%s %d", "Quorvex", 1132);
+        m_program.Errors().AddCommError(lastSend, status, "%s %d", "Quorvex", 1132);
         result = -1;
     }
     return result;
@@ -335,7 +338,7 @@ int CQuorvex::ReadListLines(const std::string& job, MemoryFile& reply, ListingRu
         if (!entry) continue;
         entry->test.job = job;
         const FateEffect& effect = EffectOf(quorvex::FateOf(*entry, run.mode));
-        if (effect.logsBadName) theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
+        if (effect.logsBadName) m_program.Errors().Add(ids::kBadTesterName, "%s %d", "Quorvex", __LINE__);
         if (effect.offered) {
             OfferTest(entry->test, entry->letter, run.mode, run.pickRows);
             ++run.result;
@@ -346,7 +349,7 @@ int CQuorvex::ReadListLines(const std::string& job, MemoryFile& reply, ListingRu
             run.cancelled = true;
             break;
         }
-        progress.SetMessage(FormatInserts(theGlobals.String(run.lastMessage), {entry->test.name}));
+        progress.SetMessage(FormatInserts(m_program.String(run.lastMessage), {entry->test.name}));
     }
     return listed;
 }
@@ -393,7 +396,7 @@ int CQuorvex::StoreListed(const JobChoice& receiving, const std::function<int(co
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
     m_nStored = m_nJobIndex = m_nTestCursor = 0;
-    CReceivingJobs jobs(*m_pDocument, receiving);
+    CReceivingJobs jobs(m_program, *m_pDocument, receiving);
 
     bool cancelled = false;
     for (std::size_t i = 0; i < m_JobNames.size() && i < m_JobCounts.size() && !progress.CheckCancel(); ++i) {
@@ -410,9 +413,9 @@ int CQuorvex::StoreListed(const JobChoice& receiving, const std::function<int(co
                 const ListedTest& listed = m_ListedTests[k];
                 if (m_pDocument->CheckDuplicateTest(m_strTesterId, FromToKey(listed.name, "", TesterCodePage()),
                                                     listed.date, listed.time) == 0) {
-                    progress.SetMessage(FormatInserts(theGlobals.String(ids::kSkippedStoredTest), {m_Test[test_el::kFrom]}));
+                    progress.SetMessage(FormatInserts(m_program.String(ids::kSkippedStoredTest), {m_Test[test_el::kFrom]}));
                 } else {
-                    progress.SetMessage(FormatInserts(theGlobals.String(ids::kTransferringTest),
+                    progress.SetMessage(FormatInserts(m_program.String(ids::kTransferringTest),
                                                       {listed.job, listed.name, FormatInt(t + 1), FormatInt(m_JobCounts[i])}));
                     const int r = fetch(listed);
                     // Stopped while waiting on the line, or by a table without keys left (the
@@ -422,9 +425,9 @@ int CQuorvex::StoreListed(const JobChoice& receiving, const std::function<int(co
                         break;
                     }
                     if (r < 0) {
-                        if (IUserInterface* ui = theGlobals.m_pUserInterface)
-                            ui->MessageBox(theGlobals.String(ids::kTransferFailed), "", mb::kOk | mb::kIconExclamation);
-                        theGlobals.m_ErrorList.AddCommError(r, 0, "%s %d", "Quorvex", failureTag);
+                        ShowMessage(m_program.UserInterface(), m_program.String(ids::kTransferFailed),
+                                    mb::kOk | mb::kIconExclamation);
+                        m_program.Errors().AddCommError(r, 0, "%s %d", "Quorvex", failureTag);
                         return -1;
                     }
                     ++stored;
@@ -455,7 +458,7 @@ int CQuorvex::TransferTest(const std::string& format, const std::string& job, co
         if (r <= 0) return r;  // stored (0), or an exchange no retry can mend
         if (m_nRetry >= kMaxAttempts - 1) {
             ++m_nRetry;
-            theGlobals.m_ErrorList.AddCommError(kDriverFailure, 0, "%s %d", "Quorvex", 1483);
+            m_program.Errors().AddCommError(kDriverFailure, 0, "%s %d", "Quorvex", 1483);
             return kDriverFailure;
         }
         ++m_nRetry;
@@ -470,7 +473,7 @@ int CQuorvex::TransferOnce(const std::string& command0)
     auto send = [&] {
         std::string command = command0;
         const int r = m_pLink->SendCommand(command, status);
-        if (r < 0 && r != comm::kCancelled) theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Quorvex", 1483);
+        if (r < 0 && r != comm::kCancelled) m_program.Errors().AddCommError(r, status, "%s %d", "Quorvex", 1483);
         return r == static_cast<int>(command.size()) ? 0 : comm::EndsExchange(r) ? r : 1;
     };
     if (const int sent = send(); sent != 0) return sent;
@@ -480,10 +483,10 @@ int CQuorvex::TransferOnce(const std::string& command0)
     for (int resends = 0; received <= 0;) {
         if (comm::EndsExchange(received)) {
             if (received != comm::kCancelled)
-                theGlobals.m_ErrorList.AddCommError(received, status, "%s %d", "Quorvex", 1483);
+                m_program.Errors().AddCommError(received, status, "%s %d", "Quorvex", 1483);
             return received;
         }
-        if (received < 0) theGlobals.m_ErrorList.AddCommError(received, status, "%s %d", "Quorvex", 1483);
+        if (received < 0) m_program.Errors().AddCommError(received, status, "%s %d", "Quorvex", 1483);
         if (const int sent = send(); sent < 0) return sent;
         if (++resends >= 2) return 1;
         received = m_pLink->ReceiveBlock(reply, status, kTransferSettleMs, ITesterLink::kReplyBound);
@@ -491,7 +494,7 @@ int CQuorvex::TransferOnce(const std::string& command0)
     // A test's reply is a few kilobytes: one that fills the whole bound is a tester that keeps
     // sending, which another attempt would only wait out again.
     if (static_cast<std::size_t>(received) >= ITesterLink::kReplyBound) {
-        theGlobals.m_ErrorList.AddCommError(comm::kEndlessReply, status, "%s %d", "Quorvex", 1483);
+        m_program.Errors().AddCommError(comm::kEndlessReply, status, "%s %d", "Quorvex", 1483);
         return comm::kEndlessReply;
     }
 
@@ -522,7 +525,7 @@ void CQuorvex::CompleteTest(bool fromListing)
     TrimString(model);
     const std::size_t qx = model.find("QX");
     m_Test[test_el::kModelNum] =
-        qx != std::string::npos ? model.substr(qx, 4) : theGlobals.String(ids::kNotAvailable).substr(0, 4);
+        qx != std::string::npos ? model.substr(qx, 4) : m_program.String(ids::kNotAvailable).substr(0, 4);
     for (int i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
     m_Test[test_el::kParent] = m_pDocument->GetCurrentJobKey();
 }
@@ -533,7 +536,7 @@ bool CQuorvex::MemoryCommand(bool erase)
     int status = 0;
     const int sent = m_pLink->SendCommand(command, status);
     if (sent != static_cast<int>(command.size())) {
-        theGlobals.m_ErrorList.AddCommError(sent < 0 ? sent : kDriverFailure, status, "%s %d", "Quorvex", 4183);
+        m_program.Errors().AddCommError(sent < 0 ? sent : kDriverFailure, status, "%s %d", "Quorvex", 4183);
         return false;
     }
     // A tester that stops answering gives empty reads: the bound ends the wait as a failure.
@@ -541,7 +544,7 @@ bool CQuorvex::MemoryCommand(bool erase)
         std::string answer;
         const int r = m_pLink->ReadReply(answer, status);
         if (r < 0) {
-            theGlobals.m_ErrorList.AddCommError(r, status, "%s %d", "Quorvex", 4180);
+            m_program.Errors().AddCommError(r, status, "%s %d", "Quorvex", 4180);
             return false;
         }
         if (answer.find("Done") != std::string::npos) return true;

@@ -50,7 +50,8 @@ public:
     static constexpr int kMaxMemoryAnswers = 30;
 
     // Without a serial driver the protocols need the context's link.
-    CQuorvex(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context = {});
+    CQuorvex(IProgramServices& program, IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings,
+             InstrumentContext context = {});
 
     int ReadMemory(UploadMode mode) override;
     void EndSession() override {}

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "database/ProgramGlobals.h"
+#include "database/ErrorList.h"
 #include "platform/Numbers.h"
 #include "tester/quorvex/QuorvexTextTables.h"
 
@@ -476,13 +476,14 @@ bool WriteCatalogEntry(const Images& images, std::size_t test, MemoryFile& file)
     return true;
 }
 
-void WriteTestText(MemoryFile& file, ImageTest& test, const Images& images, const TextSettings& settings)
+void WriteTestText(MemoryFile& file, ImageTest& test, const Images& images, const TextSettings& settings,
+                   CErrorList& errors)
 {
     const std::span<const std::uint8_t> work(test.work.bytes);
     const std::string from = FieldText(work.subspan(kTestFrom, kNameWidth));
     if (!FillTestCable(images, test.work, test.cable)) {
-        theGlobals.m_ErrorList.Add(ids::kImageTestWithoutCable, "%s %s %u", "Quorvex", from.c_str(),
-                                   unsigned{UWord(work, kTestCableCode)});
+        errors.Add(ids::kImageTestWithoutCable, "%s %s %u", "Quorvex", from.c_str(),
+                   unsigned{UWord(work, kTestCableCode)});
     }
 
     const std::string letter =

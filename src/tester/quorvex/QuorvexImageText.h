@@ -11,6 +11,8 @@
 #include "tester/quorvex/QuorvexImage.h"
 #include "tester/quorvex/QuorvexLimits.h"
 
+class CErrorList;
+
 namespace quorvex {
 
 // What one test's text is written with besides its records.
@@ -36,8 +38,9 @@ bool WriteCatalogLine(const Images& images, std::size_t job, MemoryFile& file);
 bool WriteCatalogEntry(const Images& images, std::size_t test, MemoryFile& file);
 // Appends the transfer text of the test after making its test cable. A test whose cable code
 // selects no record is written with an all-zero cable record (no limits, no margin marks) and
-// named on the error list.
-void WriteTestText(MemoryFile& file, ImageTest& test, const Images& images, const TextSettings& settings);
+// named on `errors`.
+void WriteTestText(MemoryFile& file, ImageTest& test, const Images& images, const TextSettings& settings,
+                   CErrorList& errors);
 // The cable lines 5 to 8, then one line per section flag 0 to 14 that is set.
 void WriteMeasurementLines(MemoryFile& file, ImageTest& test, const TextSettings& settings);
 void WriteCableLines(MemoryFile& file, const TestCable& cable, const std::string& model);

@@ -8,7 +8,7 @@
 
 #include "core/AppFolders.h"
 #include "core/StatusBarText.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "platform/DiskSpace.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
@@ -24,12 +24,6 @@ constexpr const char* kWorkFolder = "Images/";
 constexpr const char* kTestImageFile = "ImageUpload.UPLD";
 constexpr const char* kCustomImageFile = "Custom.CCBL";
 constexpr int kMarginQueryTries = 3;
-
-// The road's own texts are built in, in English, as the tester's firmware notes give them.
-void Warn(const std::string& text)
-{
-    ShowMessage(theGlobals.m_pUserInterface, text, mb::kOk | mb::kIconExclamation);
-}
 
 std::string WantGot(const char* text, std::size_t want, std::uintmax_t got)
 {
@@ -78,7 +72,8 @@ private:
     const ImageUploadPlaces& m_places;
 };
 
-// In the order the read meets them.
+// The road's own texts are built in, in English, as the tester's firmware notes give them;
+// these in the order the read meets them.
 struct ImageFileTexts {
     const char* cannotOpen;
     const char* exception;
@@ -97,19 +92,21 @@ const ImageFileTexts kCustomImageTexts{"Unable to open Custom Cable file.", "Exc
                                        "Invalid Custom Cable read length."};
 
 // Reads one image file into `out`: 0, or -1, -2 or -3 after telling the user with `texts`.
-int ReadImageFile(const std::string& path, std::size_t length, std::vector<std::uint8_t>& out, const ImageFileTexts& texts)
+int ReadImageFile(const std::string& path, std::size_t length, std::vector<std::uint8_t>& out,
+                  const ImageFileTexts& texts, IProgramServices& program)
 {
     out.clear();
     try {
         std::ifstream file(path, std::ios::binary);
         if (!file) {
-            Warn(texts.cannotOpen);
+            ShowMessage(program.UserInterface(), texts.cannotOpen, mb::kOk | mb::kIconExclamation);
             return -1;
         }
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(path, ec);
         if (ec || size < length) {
-            Warn(WantGot(texts.tooShort, length, ec ? 0 : size));
+            ShowMessage(program.UserInterface(), WantGot(texts.tooShort, length, ec ? 0 : size),
+                        mb::kOk | mb::kIconExclamation);
             return -2;
         }
         // A file longer than announced holds the receiver's padding: only the announced
@@ -118,12 +115,12 @@ int ReadImageFile(const std::string& path, std::size_t length, std::vector<std::
         file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(length));
         if (static_cast<std::size_t>(file.gcount()) != length) {
             out.clear();
-            Warn(texts.shortRead);
+            ShowMessage(program.UserInterface(), texts.shortRead, mb::kOk | mb::kIconExclamation);
             return -3;
         }
     } catch (const std::exception&) {
         out.clear();
-        Warn(texts.exception);
+        ShowMessage(program.UserInterface(), texts.exception, mb::kOk | mb::kIconExclamation);
         return -2;
     }
     return 0;
@@ -133,10 +130,11 @@ int ReadImageFile(const std::string& path, std::size_t length, std::vector<std::
 
 int CQuorvex::PrepareUploadFiles(std::string&, std::string& testPath, std::string& cachePath, std::string& customPath)
 {
-    const std::string& database = theGlobals.m_DatabaseFolder;
+    const std::string& database = m_program.DatabaseFolder();
     const std::optional<std::uint64_t> free = m_imagePlaces.freeBytes(database);
     if (!free || *free < kImageUploadFreeBytes) {
-        Warn("Less than 3 MB disk space.\n Insufficent for upload!");
+        ShowMessage(m_program.UserInterface(), "Less than 3 MB disk space.\n Insufficent for upload!",
+                    mb::kOk | mb::kIconExclamation);
         return -1;
     }
     const std::string work = database + kWorkFolder;
@@ -144,7 +142,7 @@ int CQuorvex::PrepareUploadFiles(std::string&, std::string& testPath, std::strin
     std::filesystem::create_directories(work, ec);
     const std::optional<std::string> cache = m_imagePlaces.cacheFolder();
     if (ec || !std::filesystem::is_directory(work, ec) || !cache) {
-        Warn("Unable to create directory for upload");
+        ShowMessage(m_program.UserInterface(), "Unable to create directory for upload", mb::kOk | mb::kIconExclamation);
         return -2;
     }
     testPath = work + kTestImageFile;
@@ -188,25 +186,30 @@ int CQuorvex::UploadImage(const JobChoice& receiving, std::string& testerId, Upl
 
     std::string testPath, cachePath, customPath;
     if (PrepareUploadFiles(testerId, testPath, cachePath, customPath) < 0) {
-        Warn("Unable to create file for upload");
+        ShowMessage(m_program.UserInterface(), "Unable to create file for upload", mb::kOk | mb::kIconExclamation);
         return -1;
     }
     int testLength = 0;
     int cableLength = 0;
     if (m_pLink->ReceiveImages(testPath, cachePath, customPath, testLength, cableLength) < 0) {
-        Warn("Unable to read tester memory");
+        ShowMessage(m_program.UserInterface(), "Unable to read tester memory", mb::kOk | mb::kIconExclamation);
         return -2;
     }
 
     // Read whole, the images live only for this upload.
     quorvex::Images images;
-    if (int r = ReadImageFile(testPath, static_cast<std::size_t>(testLength), images.test, kTestImageTexts); r < 0)
+    if (int r = ReadImageFile(testPath, static_cast<std::size_t>(testLength), images.test, kTestImageTexts,
+                              m_program);
+        r < 0)
         return r;
-    if (int r = ReadImageFile(cachePath, static_cast<std::size_t>(cableLength), images.cable, kCableImageTexts); r < 0)
+    if (int r = ReadImageFile(cachePath, static_cast<std::size_t>(cableLength), images.cable, kCableImageTexts,
+                              m_program);
+        r < 0)
         return r;
     images.cableRecords = cableLength / static_cast<int>(qimage::kCableRecordBytes);
     std::vector<std::uint8_t> custom;
-    if (int r = ReadImageFile(customPath, qimage::kCustomImageBytes, custom, kCustomImageTexts); r < 0) return r;
+    if (int r = ReadImageFile(customPath, qimage::kCustomImageBytes, custom, kCustomImageTexts, m_program); r < 0)
+        return r;
     std::copy_n(custom.begin(), qimage::kCustomImageBytes, images.custom.begin());
     quorvex::RectifyImages(images, cableLength);
 
@@ -290,7 +293,7 @@ int CQuorvex::ReadImageCatalog(const quorvex::Images& images, UploadMode mode)
         m_JobNames.clear();
         m_JobRecords.clear();
         ClearUploadLists();
-        theGlobals.m_ErrorList.AddCommError(kDriverFailure, 0, "%s %d", "Quorvex", 5034);
+        m_program.Errors().AddCommError(kDriverFailure, 0, "%s %d", "Quorvex", 5034);
         return 0;
     }
     return result;
@@ -312,7 +315,7 @@ int CQuorvex::TransferTestFromImage(const quorvex::Images& images, const ListedT
     if (!listed.testRecord || !quorvex::UnpackTestRecord(images.test, *listed.testRecord, test.work)) return -1;
     quorvex::DecodeSections(test.work);
     MemoryFile text;
-    quorvex::WriteTestText(text, test, images, settings);
+    quorvex::WriteTestText(text, test, images, settings, m_program.Errors());
     std::optional<ParsedTest> parsed = quorvex::ParseImageText(TesterText(text.data), NewParseContext());
     if (!parsed) return 1;
     m_Parsed = std::move(*parsed);

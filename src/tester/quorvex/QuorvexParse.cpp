@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "database/CableTypeCatalog.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 
@@ -85,7 +85,7 @@ std::string Hex3(unsigned value)
 
 std::string Label(const ParseContext& ctx, StringId id)
 {
-    if (!ctx.labels) return theGlobals.String(id);
+    if (!ctx.labels) return ctx.program->String(id);
     auto it = ctx.labels->find(id);
     return it == ctx.labels->end() ? std::string() : it->second;
 }
@@ -111,7 +111,7 @@ bool ParseLines(const std::vector<std::string>& lines, ParseContext& ctx, bool s
         if (n <= 3) {
             std::vector<std::string> fields;
             SplitString(fields, line, ',');
-            r = ParseHeaderLine(fields, ln, out);
+            r = ParseHeaderLine(fields, ln, ctx, out);
         } else if (n <= 8) {
             r = ParseCableLine(line, ln, ctx, out);
         } else if (!(skipBareLineEnds && line.size() == 1)) {
@@ -140,7 +140,8 @@ bool IsErrorReply(const std::string& line)
            line.find("Bad ") != std::string::npos;
 }
 
-int ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber, ParsedTest& out)
+int ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber, const ParseContext& ctx,
+                    ParsedTest& out)
 {
     CTestRecord& t = out.test;
     switch (lineNumber) {
@@ -160,7 +161,7 @@ int ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber, Pars
             t[test_el::kNEBattVolt] = fields[1];
             t[test_el::kFEBattVolt] = fields[2];
         } else {
-            const std::string none = theGlobals.String(ids::kNotAvailable);
+            const std::string none = ctx.program->String(ids::kNotAvailable);
             t[test_el::kFESerialNo] = t[test_el::kNEBattVolt] = t[test_el::kFEBattVolt] = none;
         }
         return 0;
@@ -214,10 +215,11 @@ int ParseCableFields(const std::vector<std::string>& f, int lineNumber, ParseCon
             byPlace[i] = pair;
         }
         present.resize(4);
-        if (c[cable_el::kSubType] == "U") c[cable_el::kSubType] = std::string(1, CInstrument::ClassifyCable(byPlace));
+        if (c[cable_el::kSubType] == "U")
+            c[cable_el::kSubType] = std::string(1, CInstrument::ClassifyCable(byPlace, *ctx.program));
         if (c[cable_el::kSubType] != "F") {
             if (c[cable_el::kSubType] == "C") {
-                c[cable_el::kPairA] = theGlobals.String(ids::kCoaxPair);
+                c[cable_el::kPairA] = ctx.program->String(ids::kCoaxPair);
                 c[cable_el::kPairB].clear();
                 c[cable_el::kPairC].clear();
                 c[cable_el::kPairD].clear();
@@ -235,7 +237,7 @@ int ParseCableFields(const std::vector<std::string>& f, int lineNumber, ParseCon
         for (int i = 0; i < 4; ++i) {
             const std::string& nvp = f[13 + i];
             c[cable_el::kNvp1 + i] = !nvp.empty() && !fibre ? FormatFixed(ParseDoubleLoose(nvp) / 100.0, 2)
-                                                             : theGlobals.String(ids::kNotAvailable);
+                                                             : ctx.program->String(ids::kNotAvailable);
         }
         c[cable_el::kBandWidth] = f[17];
         c[cable_el::kScnStrtFrq] = f[18];

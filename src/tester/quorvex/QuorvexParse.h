@@ -11,6 +11,7 @@
 #include "tester/Instrument.h"
 
 class CCableTypeCatalog;
+class IProgramServices;
 
 namespace quorvex {
 
@@ -33,13 +34,15 @@ struct ParseContext {
     int curvePoints = 11;
     const CCableTypeCatalog* catalogue = nullptr;  // null: every cable type is unknown
     const MeasurementLabels* labels = nullptr;     // null: the language's texts of the moment
+    const IProgramServices* program = nullptr;     // the texts of string ids; never null
     // Set by line 4 ("Manufacturer": line 5 keeps the tester's cable name), read by line 5.
     bool manufacturerCable = false;
     // The types of the measurement lines from line 9 on, in order: line 5's mask.
-    std::vector<std::uint16_t> measurementLines;
+    std::vector<std::uint16_t> measurementLines{};
 };
 
-int ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber, ParsedTest& out);
+int ParseHeaderLine(const std::vector<std::string>& fields, int lineNumber, const ParseContext& ctx,
+                    ParsedTest& out);
 // Lines 4 to 8 as text; fields in parentheses keep their commas.
 int ParseCableLine(const std::string& line, int lineNumber, ParseContext& ctx, ParsedTest& out);
 int ParseCableFields(const std::vector<std::string>& fields, int lineNumber, ParseContext& ctx, ParsedTest& out);

@@ -49,7 +49,7 @@ int CQuorvex::ParseRecordLine(const std::string& line, int n)
     if (n >= 5 && n <= 8) {
         std::vector<std::string> f;
         SplitString(f, line, ',');
-        return quorvex::ParseHeaderLine(f, n - 5, m_Parsed);
+        return quorvex::ParseHeaderLine(f, n - 5, m_recordContext, m_Parsed);
     }
     if (n >= 9 && n <= 13) return quorvex::ParseCableLine(line, n - 5, m_recordContext, m_Parsed);
     if (n >= 14 && !line.empty()) return quorvex::ParseMeasurementLine(line, n - 5, m_recordContext, m_Parsed);

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "core/StatusBarText.h"
-#include "database/ProgramGlobals.h"
 #include "database/FromToKey.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
@@ -100,9 +100,9 @@ const CatalogRule& RuleFor(const CatalogFacts& facts)
 
 }  // namespace
 
-CTorVikPro::CTorVikPro(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings,
-                       InstrumentContext context)
-    : CInstrument(document, kDriverTorVikPro, serial, settings, context)
+CTorVikPro::CTorVikPro(IProgramServices& program, IUploadDocument* document, CSerialDriver* serial,
+                       SerialSettings* settings, InstrumentContext context)
+    : CInstrument(program, document, kDriverTorVikPro, serial, settings, context)
 {
     for (const KnownType& t : kKnownTypes) m_TestTypes[t.keyword] = CTestTypeInfo{t.code, t.firstLine};
 }
@@ -120,6 +120,7 @@ torvik::ParseContext CTorVikPro::NewParseContext() const
     torvik::ParseContext ctx;
     ctx.catalogue = m_ctx.cableTypes;
     ctx.labels = &Labels();
+    ctx.program = &m_program;
     return ctx;
 }
 
@@ -162,7 +163,7 @@ int CTorVikPro::ReadMemory(UploadMode mode)
     // The tester answered its identification a moment ago: a query that cannot be sent or
     // read is a broken link, and the upload must say it failed, not that nothing was there.
     if (result < 0) {
-        theGlobals.m_ErrorList.AddCommError(result, status, "%s %d", kTag, __LINE__);
+        m_program.Errors().AddCommError(result, status, "%s %d", kTag, __LINE__);
         return result;
     }
     if (result == 0) return 0;
@@ -174,7 +175,7 @@ int CTorVikPro::ReadMemory(UploadMode mode)
     if (answer.count <= 0 || m_strTesterId.empty()) return 0;
 
     progress.SetCaption(progress.GetCaption() + " (" + FormatInt(answer.count) + " " +
-                        theGlobals.String(ids::kUploadTestsWord) + ")");
+                        m_program.String(ids::kUploadTestsWord) + ")");
     if (progress.CheckCancel()) return -1;
     return ReadCatalog(mode);
 }
@@ -195,7 +196,7 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
     const int result = ReceiveCatalog(reply, status);
     if (result == comm::kCancelled) return -1;
     if (result < 0) {
-        theGlobals.m_ErrorList.AddCommError(result, status, "%s %d", kTag, __LINE__);
+        m_program.Errors().AddCommError(result, status, "%s %d", kTag, __LINE__);
         return result;
     }
     if (result == 0) return 0;
@@ -223,7 +224,7 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
                 }};
             const CatalogRule& rule = RuleFor(facts);
             if (rule.unknownType) m_bUnrecognisedType = true;
-            if (rule.logsBadName) theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", kTag, __LINE__);
+            if (rule.logsBadName) m_program.Errors().Add(ids::kBadTesterName, "%s %d", kTag, __LINE__);
             if (rule.listed) {
                 if (mode == kUploadPicked) {
                     if (m_ctx.picker)
@@ -236,7 +237,7 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
                 }
                 ++listed;
             }
-            if (rule.message) progress.SetMessage(FormatInserts(theGlobals.String(rule.message), {line.name}));
+            if (rule.message) progress.SetMessage(FormatInserts(m_program.String(rule.message), {line.name}));
             if (progress.CheckCancel()) {
                 cancelled = true;
                 break;
@@ -251,7 +252,7 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
     // says it failed rather than that the tester held nothing new.
     if (failed) {
         ClearCatalog();
-        theGlobals.m_ErrorList.AddCommError(kDriverFailure, 0, "%s %d", kTag, __LINE__);
+        m_program.Errors().AddCommError(kDriverFailure, 0, "%s %d", kTag, __LINE__);
         return kDriverFailure;
     }
     return cancelled ? -1 : listed;
@@ -298,7 +299,7 @@ int CTorVikPro::TransferAll(const JobChoice& receiving, UploadMode)
     // The tests are stored under the receiving job's key; without that job there is nowhere
     // to put them.
     if (m_strJobKey.empty() || !m_pDocument->JobExists(m_strJobKey)) {
-        theGlobals.m_ErrorList.Add(ids::kNoReceivingJob, "%s %d", kTag, __LINE__);
+        m_program.Errors().Add(ids::kNoReceivingJob, "%s %d", kTag, __LINE__);
         return kDriverFailure;
     }
     m_pDocument->SetUploadJob(m_strJobKey, m_strJobName);
@@ -306,7 +307,7 @@ int CTorVikPro::TransferAll(const JobChoice& receiving, UploadMode)
 
     for (std::size_t i = 0; i < m_arrCatalogNames.size(); ++i) {
         if (progress.CheckCancel()) {
-            if (IMainFrame* frame = theGlobals.m_pMainFrame) frame->SetStatusTextId(ids::kUploadFailed);
+            if (IMainFrame* frame = m_program.MainFrame()) frame->SetStatusTextId(ids::kUploadFailed);
             return -1;
         }
         m_nCurrentTest = static_cast<int>(i);
@@ -314,7 +315,7 @@ int CTorVikPro::TransferAll(const JobChoice& receiving, UploadMode)
         // A test that cannot be fetched ends the upload as a failure: the user learns that
         // the tests after it were not uploaded.
         if (r < 0) {
-            if (r != -1) theGlobals.m_ErrorList.AddCommError(r, 0, "%s %d", kTag, __LINE__);
+            if (r != -1) m_program.Errors().AddCommError(r, 0, "%s %d", kTag, __LINE__);
             return r;
         }
         progress.StepIt();
@@ -350,9 +351,9 @@ int CTorVikPro::TransferTest(const std::string& format, const std::string& name,
             if (m_nRetry >= kMaxSends - 1) {
                 // The tester answered every send, but with nothing readable: that is what the
                 // user is told, for this test, not a fault of the port.
-                theGlobals.m_ErrorList.AddDetail(
+                m_program.Errors().AddDetail(
                     ids::kTestReplyUnreadable,
-                    FormatInserts(theGlobals.String(ids::kTestReplyUnreadableDetail), {name, FormatInt(kMaxSends)}) +
+                    FormatInserts(m_program.String(ids::kTestReplyUnreadableDetail), {name, FormatInt(kMaxSends)}) +
                         " (" + kTag + " " + FormatInt(__LINE__) + ")");
                 return kDriverFailure;
             }
@@ -363,7 +364,7 @@ int CTorVikPro::TransferTest(const std::string& format, const std::string& name,
         status = 0;
     }
     // A cancel is the user's, not the line's: it is not logged as a failure.
-    if (result < 0 && result != -1) theGlobals.m_ErrorList.AddCommError(result, status, "%s %d", kTag, __LINE__);
+    if (result < 0 && result != -1) m_program.Errors().AddCommError(result, status, "%s %d", kTag, __LINE__);
     return result;
 }
 
@@ -375,7 +376,7 @@ std::optional<int> CTorVikPro::TransferOnce(const std::string& command0, const s
     std::string command = command0;
     const int sent = m_pLink->SendCommand(command, status);
     if (!IsSent(sent, command)) return SendFailure(sent);
-    progress.SetMessage(FormatInserts(theGlobals.String(ids::kTransferringListedTest),
+    progress.SetMessage(FormatInserts(m_program.String(ids::kTransferringListedTest),
                                       {name, FormatInt(m_nCurrentTest + 1),
                                        FormatInt(static_cast<long long>(m_arrCatalogNames.size()))}));
 
@@ -400,7 +401,7 @@ std::optional<int> CTorVikPro::TransferOnce(const std::string& command0, const s
         TrimString(line);
         if (!line.empty()) {
             anyLine = true;
-            if (ParseLine(line, index, ctx, m_Parsed) != 0) return std::nullopt;
+            if (torvik::ParseLine(line, index, ctx, m_Parsed) != 0) return std::nullopt;
         }
         ++index;
         if (type.m_nFirstLine > 0) {
@@ -435,7 +436,7 @@ void CTorVikPro::CompleteTest(const std::string& name, const CTestTypeInfo& type
     m_Test[test_el::kTestTime] = listed(m_arrCatalogTimes);
     m_Test[test_el::kTestDate] = listed(m_arrCatalogDates);
     m_Test[test_el::kTesterType] = "L";
-    m_Test[test_el::kModelNum] = theGlobals.String(ids::kNotAvailable).substr(0, 4);
+    m_Test[test_el::kModelNum] = m_program.String(ids::kNotAvailable).substr(0, 4);
     m_Test[test_el::kModel] = m_strModelName;
     for (std::size_t i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
 }
@@ -446,5 +447,5 @@ void CTorVikPro::EndSession()
     std::string command = "LOCAL";
     int status = 0;
     const int sent = m_pLink->SendCommand(command, status);
-    if (!IsSent(sent, command)) theGlobals.m_ErrorList.AddCommError(SendFailure(sent), status, "%s %d", kTag, __LINE__);
+    if (!IsSent(sent, command)) m_program.Errors().AddCommError(SendFailure(sent), status, "%s %d", kTag, __LINE__);
 }

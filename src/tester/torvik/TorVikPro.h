@@ -38,7 +38,8 @@ public:
     static constexpr std::size_t kMaxCatalogBytes = 16 * 1024 * 1024;
 
     // Without a serial driver the protocol needs the context's link.
-    CTorVikPro(IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings, InstrumentContext context = {});
+    CTorVikPro(IProgramServices& program, IUploadDocument* document, CSerialDriver* serial, SerialSettings* settings,
+               InstrumentContext context = {});
 
     UploadSession Session() const override;
     void BeginSession() override {}
@@ -68,26 +69,6 @@ public:
 
     // How this driver's replies are read: the catalogue and the labels.
     torvik::ParseContext NewParseContext() const;
-
-    // ---- Reply parsers (TorVikProParse.cpp): 0 the line is taken, 1 it is refused ----
-    // One trimmed, non-empty reply line by its line index, split as its index says.
-    static int ParseLine(const std::string& line, int index, const torvik::ParseContext& ctx, ParsedTest& out);
-    static int ParseWiremapLine(const torvik::Fields& f, const torvik::LineSpec& line, const torvik::ParseContext& ctx,
-                                ParsedTest& out);
-    static int ParsePairValueLine(const torvik::Fields& f, const torvik::LineSpec& line,
-                                  const torvik::ParseContext& ctx, ParsedTest& out);
-    static int ParseDelayLine(const torvik::Fields& f, const torvik::LineSpec& line, const torvik::ParseContext& ctx,
-                              ParsedTest& out);
-    static int ParseNextLine(const torvik::Fields& f, const torvik::LineSpec& line, const torvik::ParseContext& ctx,
-                             ParsedTest& out);
-    static int ParseAcrLine(const torvik::Fields& f, const torvik::LineSpec& line, const torvik::ParseContext& ctx,
-                            ParsedTest& out);
-    static int ParseNoiseLine(const torvik::Fields& f, const torvik::LineSpec& line, const torvik::ParseContext& ctx,
-                              ParsedTest& out);
-    static int ParseCableLine(const torvik::Fields& f, const torvik::LineSpec& line, const torvik::ParseContext& ctx,
-                              ParsedTest& out);
-    static int ParseFiberLine(const torvik::Fields& f, const torvik::LineSpec& line, const torvik::ParseContext& ctx,
-                              ParsedTest& out);
 
     // The tests chosen for transfer, in catalogue order; index i of each list is one test.
     std::vector<std::string> m_arrCatalogNames;

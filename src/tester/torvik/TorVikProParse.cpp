@@ -9,10 +9,9 @@
 
 #include "database/CableTypeCatalog.h"
 #include "database/CablePairs.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
-#include "tester/torvik/TorVikPro.h"
 
 namespace torvik {
 namespace {
@@ -20,20 +19,20 @@ namespace {
 // Lines 13 to 19 carry nothing; a reply that has one is refused.
 const LineSpec kLines[] = {
     {0, Split::None, nullptr, 0, ""},
-    {1, Split::Commas, &CTorVikPro::ParseWiremapLine, 0, "W"},
-    {2, Split::Commas, &CTorVikPro::ParsePairValueLine, ids::kLabelResistance, "R"},
-    {3, Split::Commas, &CTorVikPro::ParsePairValueLine, ids::kLabelLength, "L"},
-    {4, Split::Commas, &CTorVikPro::ParsePairValueLine, ids::kLabelCapacitance, "C"},
-    {5, Split::Parentheses, &CTorVikPro::ParseNextLine, ids::kLabelNext, "N"},
-    {6, Split::Parentheses, &CTorVikPro::ParsePairValueLine, ids::kLabelAttenuation, "T"},
-    {7, Split::Commas, &CTorVikPro::ParseAcrLine, ids::kLabelAcr, "AC"},
-    {8, Split::Parentheses, &CTorVikPro::ParsePairValueLine, ids::kLabelReturnLoss, "RL"},
-    {9, Split::Commas, &CTorVikPro::ParsePairValueLine, ids::kLabelImpedance, "IM"},
-    {10, Split::Commas, &CTorVikPro::ParseDelayLine, ids::kLabelDelay, "D"},
-    {11, Split::Commas, &CTorVikPro::ParseNoiseLine, ids::kLabelNoise, "V"},
-    {12, Split::CableLine, &CTorVikPro::ParseCableLine, 0, ""},
-    {20, Split::Quotes, &CTorVikPro::ParseFiberLine, ids::kLabelFiberAutotest, "B"},
-    {21, Split::Quotes, &CTorVikPro::ParseFiberLine, ids::kLabelFiberDiagnostic, "G"},
+    {1, Split::Commas, &ParseWiremapLine, 0, "W"},
+    {2, Split::Commas, &ParsePairValueLine, ids::kLabelResistance, "R"},
+    {3, Split::Commas, &ParsePairValueLine, ids::kLabelLength, "L"},
+    {4, Split::Commas, &ParsePairValueLine, ids::kLabelCapacitance, "C"},
+    {5, Split::Parentheses, &ParseNextLine, ids::kLabelNext, "N"},
+    {6, Split::Parentheses, &ParsePairValueLine, ids::kLabelAttenuation, "T"},
+    {7, Split::Commas, &ParseAcrLine, ids::kLabelAcr, "AC"},
+    {8, Split::Parentheses, &ParsePairValueLine, ids::kLabelReturnLoss, "RL"},
+    {9, Split::Commas, &ParsePairValueLine, ids::kLabelImpedance, "IM"},
+    {10, Split::Commas, &ParseDelayLine, ids::kLabelDelay, "D"},
+    {11, Split::Commas, &ParseNoiseLine, ids::kLabelNoise, "V"},
+    {12, Split::CableLine, &ParseCableLine, 0, ""},
+    {20, Split::Quotes, &ParseFiberLine, ids::kLabelFiberAutotest, "B"},
+    {21, Split::Quotes, &ParseFiberLine, ids::kLabelFiberDiagnostic, "G"},
 };
 
 Fields SplitLine(const std::string& line, Split split)
@@ -56,9 +55,9 @@ Fields SplitLine(const std::string& line, Split split)
 
 std::string LabelText(const ParseContext& ctx, StringId id)
 {
-    if (!ctx.labels) return theGlobals.String(id);
+    if (!ctx.labels) return ctx.program->String(id);
     auto it = ctx.labels->find(id);
-    return it == ctx.labels->end() ? theGlobals.String(id) : it->second;
+    return it == ctx.labels->end() ? ctx.program->String(id) : it->second;
 }
 
 bool IsUntested(const Fields& f)
@@ -185,30 +184,24 @@ MemoryAnswer ReadMemoryAnswer(const std::string& reply)
     return answer;
 }
 
-}  // namespace torvik
-
-using torvik::Fields;
-using torvik::LineSpec;
-using torvik::ParseContext;
-
-int CTorVikPro::ParseLine(const std::string& line, int index, const ParseContext& ctx, ParsedTest& out)
+int ParseLine(const std::string& line, int index, const ParseContext& ctx, ParsedTest& out)
 {
-    const LineSpec* spec = torvik::SpecOf(index);
+    const LineSpec* spec = SpecOf(index);
     if (!spec) return 1;
     if (!spec->parse) return 0;
-    return spec->parse(torvik::SplitLine(line, spec->split), *spec, ctx, out);
+    return spec->parse(SplitLine(line, spec->split), *spec, ctx, out);
 }
 
-int CTorVikPro::ParsePairValueLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
+int ParsePairValueLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
-    if (torvik::IsUntested(f)) return 0;
+    if (IsUntested(f)) return 0;
     if (f.size() != 7 || f[6].size() != 5) return 1;
-    return torvik::RecordValues(f, {5, 3, 2, 1, 4}, f[6], line, ctx, out);
+    return RecordValues(f, {5, 3, 2, 1, 4}, f[6], line, ctx, out);
 }
 
-int CTorVikPro::ParseDelayLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
+int ParseDelayLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
-    if (torvik::IsUntested(f)) return 0;
+    if (IsUntested(f)) return 0;
     if (f.size() != 7 || f[6].size() != 5) return 1;
     // Fields 1 to 4 are the pair delays and field 5 the cable's skew. Each pair's row carries
     // its delay and, as the other road stores it, its skew: how far it lies above the shortest
@@ -224,7 +217,7 @@ int CTorVikPro::ParseDelayLine(const Fields& f, const LineSpec& line, const Pars
         any = true;
     }
     if (!any) return 1;
-    const std::string label = torvik::LabelText(ctx, line.label);
+    const std::string label = LabelText(ctx, line.label);
     for (std::size_t k : kPairFields) {
         if (f[k] == "X") continue;
         const std::string skew = skewMeasured ? "," + FormatFixed(ParseDoubleLoose(f[k]) - shortest, 1) : "";
@@ -235,26 +228,26 @@ int CTorVikPro::ParseDelayLine(const Fields& f, const LineSpec& line, const Pars
     return 0;
 }
 
-int CTorVikPro::ParseNextLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
+int ParseNextLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
-    if (torvik::IsUntested(f)) return 0;
+    if (IsUntested(f)) return 0;
     if (f.size() != 14 || f[13].size() != 12) return 1;
-    return torvik::RecordValues(f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, f[13], line, ctx, out);
+    return RecordValues(f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, f[13], line, ctx, out);
 }
 
-int CTorVikPro::ParseAcrLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
+int ParseAcrLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
-    if (torvik::IsUntested(f)) return 0;
+    if (IsUntested(f)) return 0;
     if (f.size() != 6 || f[5].size() != 5) return 1;
-    return torvik::RecordValues(f, {3, 2, 1, 4}, f[5], line, ctx, out);
+    return RecordValues(f, {3, 2, 1, 4}, f[5], line, ctx, out);
 }
 
-int CTorVikPro::ParseNoiseLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
+int ParseNoiseLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
-    if (torvik::IsUntested(f)) return 0;
+    if (IsUntested(f)) return 0;
     // The noise line has no flag field: each value carries the whole result field. A short
     // line gives the values it has.
-    const std::string label = torvik::LabelText(ctx, line.label);
+    const std::string label = LabelText(ctx, line.label);
     for (std::size_t k : {5, 3, 2, 1, 4})
         if (k < f.size() && f[k] != "X") out.resultItems.push_back(label + ":" + f[k] + ":" + f[0]);
     out.subTestItems.push_back(label + ":" + f[0]);
@@ -262,19 +255,19 @@ int CTorVikPro::ParseNoiseLine(const Fields& f, const LineSpec& line, const Pars
     return 0;
 }
 
-int CTorVikPro::ParseFiberLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
+int ParseFiberLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
     if (f.size() != 3) return 0;
-    const std::string label = torvik::LabelText(ctx, line.label);
+    const std::string label = LabelText(ctx, line.label);
     out.subTestItems.push_back(label + ":" + f[0]);
     out.resultItems.push_back(label + ":" + f[1] + ":" + f[2] + ":" + f[0]);
     out.test[test_el::kTests] += std::string(line.code) + ":";
     return 0;
 }
 
-int CTorVikPro::ParseWiremapLine(const Fields& f, const LineSpec& line, const ParseContext&, ParsedTest& out)
+int ParseWiremapLine(const Fields& f, const LineSpec& line, const ParseContext&, ParsedTest& out)
 {
-    if (torvik::IsUntested(f)) return 0;
+    if (IsUntested(f)) return 0;
     if (f.size() != 3) return 1;
     const std::string& nearEnd = f[1];
     const std::string& farEnd = f[2];
@@ -287,8 +280,8 @@ int CTorVikPro::ParseWiremapLine(const Fields& f, const LineSpec& line, const Pa
     for (std::size_t i = 0; i < masks.size() && i < nearEnd.size(); ++i) {
         const char n = nearEnd[i];
         const char far = at(farEnd, i);
-        if (torvik::IsPinDigit(n)) {
-            if (torvik::IsPinDigit(far)) masks[static_cast<std::size_t>(n - '1')] |= 1u << (far - '1');
+        if (IsPinDigit(n)) {
+            if (IsPinDigit(far)) masks[static_cast<std::size_t>(n - '1')] |= 1u << (far - '1');
         } else if (n == '.') {
             masks[i] = 0;
         } else if (n >= '0' && n <= '9') {
@@ -300,14 +293,14 @@ int CTorVikPro::ParseWiremapLine(const Fields& f, const LineSpec& line, const Pa
         }
     }
     std::string data;
-    for (unsigned m : masks) data += torvik::Hex3(m);
+    for (unsigned m : masks) data += Hex3(m);
     out.wiremap[wiremap_el::kData] = data;
     out.wiremap[wiremap_el::kResult] = f[0];
     out.test[test_el::kTests] += std::string(line.code) + ":";
     return 0;
 }
 
-int CTorVikPro::ParseCableLine(const Fields& f, const LineSpec&, const ParseContext& ctx, ParsedTest& out)
+int ParseCableLine(const Fields& f, const LineSpec&, const ParseContext& ctx, ParsedTest& out)
 {
     if (f.size() != 20) return 1;
     CCableRecord& c = out.cable;
@@ -320,9 +313,9 @@ int CTorVikPro::ParseCableLine(const Fields& f, const LineSpec&, const ParseCont
     Fields codes;
     SplitString(codes, f[1], ',');
     char cls = entry.m_cClass;
-    if (cls == 'U') cls = CInstrument::ClassifyCable(codes);
+    if (cls == 'U') cls = CInstrument::ClassifyCable(codes, *ctx.program);
 
-    const std::string notAvailable = theGlobals.String(ids::kNotAvailable);
+    const std::string notAvailable = ctx.program->String(ids::kNotAvailable);
     for (std::size_t i = 0; i < 4; ++i) c[cable_el::kNvp1 + i] = cls == 'F' ? notAvailable : f[3];
 
     struct Limit {
@@ -339,13 +332,13 @@ int CTorVikPro::ParseCableLine(const Fields& f, const LineSpec&, const ParseCont
     for (const Limit& l : kLimits) c[l.element] = f[l.field];
     c[cable_el::kLoLngthLmt] = "0.0";
     c[cable_el::kCapLmt] = FormatFixed(ParseDoubleLoose(f[5]), 1);
-    c[cable_el::kNEXTModel] = std::string(1, torvik::ModelLetter(f[11]));
-    c[cable_el::kAttenModel] = std::string(1, torvik::ModelLetter(f[9]));
+    c[cable_el::kNEXTModel] = std::string(1, ModelLetter(f[11]));
+    c[cable_el::kAttenModel] = std::string(1, ModelLetter(f[9]));
     c[cable_el::kSkewLimit] = notAvailable;
 
     std::vector<std::string> labels;
     if (cls == 'C') {
-        labels.push_back(theGlobals.String(ids::kCoaxPair));
+        labels.push_back(ctx.program->String(ids::kCoaxPair));
     } else {
         // The tester lists the pairs in the order 3, 2, 1, 4; a short group gives what it has.
         for (std::size_t position : {3, 2, 1, 4}) {
@@ -362,3 +355,5 @@ int CTorVikPro::ParseCableLine(const Fields& f, const LineSpec&, const ParseCont
     c[cable_el::kStandard] = entry.m_strText3;
     return 0;
 }
+
+}  // namespace torvik

@@ -1,5 +1,5 @@
 // How the TORVIK PRO's replies are read: the lines of a "TRANSFER?" reply by their line index
-// (the line parsers are CTorVikPro's static members), the lines of a "CATALOG?" reply and the
+// (one line parser for each kind of line), the lines of a "CATALOG?" reply and the
 // "MEMORY?" answer. All are functions of the reply's text and a context; none keeps state.
 #pragma once
 #include <string>
@@ -9,6 +9,7 @@
 #include "tester/Instrument.h"
 
 class CCableTypeCatalog;
+class IProgramServices;
 
 namespace torvik {
 
@@ -18,6 +19,7 @@ using Fields = std::vector<std::string>;
 struct ParseContext {
     const CCableTypeCatalog* catalogue = nullptr;  // null: every cable type is unknown
     const MeasurementLabels* labels = nullptr;     // null: the language's texts of the moment
+    const IProgramServices* program = nullptr;     // the texts of string ids; never null
 };
 
 // How a line is cut into fields before its parser sees it.
@@ -44,6 +46,18 @@ struct LineSpec {
 
 // The spec of a line index; null for an index no line may have (13 to 19, above 21, negative).
 const LineSpec* SpecOf(int index);
+
+// ---- Reply line parsers: 0 the line is taken, 1 it is refused ----
+// One trimmed, non-empty reply line by its line index, split as its index says.
+int ParseLine(const std::string& line, int index, const ParseContext& ctx, ParsedTest& out);
+int ParseWiremapLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out);
+int ParsePairValueLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out);
+int ParseDelayLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out);
+int ParseNextLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out);
+int ParseAcrLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out);
+int ParseNoiseLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out);
+int ParseCableLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out);
+int ParseFiberLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out);
 
 // One line of a "CATALOG?" reply, cut at its first four commas; the status (the rest) is
 // trimmed, the other fields stand as the tester sent them. The date is CCYYMMDD, or empty

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "database/ProgramGlobals.h"
 #include "database/FromToKey.h"
+#include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "database/Verdict.h"
 #include "tester/IUploadDocument.h"
@@ -63,16 +63,16 @@ int CTorVikPro::ParseRecordLine(const std::string& lineIn, int n)
     case 5:
         return 0;
     case 6:
-        return ParseLine(line, 12, NewParseContext(), m_Parsed);
+        return torvik::ParseLine(line, 12, NewParseContext(), m_Parsed);
     case 7: {
         std::vector<std::string> f;
         SplitString(f, line, ',');
         // Stored as the live upload stores it, "P" or "F", whatever word the file uses.
         if (f.size() == 2) m_Test[test_el::kResult] = VerdictLetterOf(f[0]);
-        return ParseLine(line, 0, NewParseContext(), m_Parsed);
+        return torvik::ParseLine(line, 0, NewParseContext(), m_Parsed);
     }
     default:
-        if (n >= 8 && n <= 18) return ParseLine(line, n - 7, NewParseContext(), m_Parsed);
+        if (n >= 8 && n <= 18) return torvik::ParseLine(line, n - 7, NewParseContext(), m_Parsed);
         return line.empty() ? 0 : 1;
     }
 }
@@ -83,7 +83,7 @@ int CTorVikPro::SaveRecord()
     m_Test[test_el::kNESerialNo] = m_strTesterId;
     m_Test[test_el::kFESerialNo] = m_strTesterId;
     m_Test[test_el::kTesterType] = "L";
-    m_Test[test_el::kModelNum] = theGlobals.String(ids::kNotAvailable).substr(0, 4);
+    m_Test[test_el::kModelNum] = m_program.String(ids::kNotAvailable).substr(0, 4);
     m_Test[test_el::kModel] = m_strModelName;
     for (std::size_t i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
     m_Test[test_el::kParent] = m_pDocument->GetCurrentJobKey();

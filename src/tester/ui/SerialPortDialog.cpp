@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/DialogTexts.h"
-#include "database/ProgramGlobals.h"
+#include "database/ProgramServices.h"
 #include "seams/CommandIds.h"
 #include "seams/IUserInterface.h"
 #include "tester/PortText.h"
@@ -25,8 +25,9 @@ void Preselect(QComboBox* combo, const std::string& text)
 
 }  // namespace
 
-CSerialPortDialog::CSerialPortDialog(const PortDialogRequest& request, const CLanguageFile* texts, QWidget* parent)
-    : QDialog(parent), m_request(request)
+CSerialPortDialog::CSerialPortDialog(IProgramServices& program, const PortDialogRequest& request,
+                                     const CLanguageFile* texts, QWidget* parent)
+    : QDialog(parent), m_program(program), m_request(request)
 {
     setObjectName("serialPortDialog");
     const std::uint32_t dialog = res::kDialogSerialPort;
@@ -91,7 +92,6 @@ void CSerialPortDialog::OnModemTest()
     if (!m_request.modemTest) return;
     RunHeld([this] {
         const bool found = m_request.modemTest(CurrentChoice());
-        if (IUserInterface* ui = theGlobals.m_pUserInterface)
-            ui->MessageBox(found ? kModemFound : kModemNotFound, "", mb::kOk | mb::kIconInformation);
+        ShowMessage(m_program.UserInterface(), found ? kModemFound : kModemNotFound, mb::kOk | mb::kIconInformation);
     });
 }

@@ -7,6 +7,7 @@
 #include "tester/ITesterWindows.h"
 
 class CLanguageFile;
+class IProgramServices;
 class QComboBox;
 class QPushButton;
 
@@ -17,8 +18,10 @@ public:
     static constexpr const char* kModemFound = "Modem Found";
     static constexpr const char* kModemNotFound = "Modem NOT Found";
 
-    // `texts` gives the dialog's texts (English ones when null).
-    CSerialPortDialog(const PortDialogRequest& request, const CLanguageFile* texts, QWidget* parent = nullptr);
+    // `texts` gives the dialog's texts (English ones when null); `program` is told the modem
+    // test's answer.
+    CSerialPortDialog(IProgramServices& program, const PortDialogRequest& request, const CLanguageFile* texts,
+                      QWidget* parent = nullptr);
 
     // The combos' texts as they stand (empty for an empty combo), as OK takes them.
     PortChoice CurrentChoice() const;
@@ -36,6 +39,7 @@ private:
     void OnIdentify();
     void OnModemTest();
 
+    IProgramServices& m_program;
     PortDialogRequest m_request;
     QComboBox* m_port;
     QComboBox* m_baud;

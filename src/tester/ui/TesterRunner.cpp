@@ -6,9 +6,9 @@
 #include "tester/TesterCommands.h"
 
 CTesterRunner::CTesterRunner(TesterServices services, QWidget* owner)
-    : m_windows(std::move(services.windows), owner),
-      m_commands(std::make_unique<CTesterCommands>(*services.serialDriver, *services.instrument, *services.settings,
-                                                   *services.profile, m_windows))
+    : m_windows(services.program, std::move(services.windows), owner),
+      m_commands(std::make_unique<CTesterCommands>(services.program, *services.serialDriver, *services.instrument,
+                                                   *services.settings, *services.profile, m_windows))
 {
 }
 

@@ -12,9 +12,11 @@ class CQuorvex;
 class CSerialDriver;
 class CTesterCommands;
 class IProfileWriter;
+class IProgramServices;
 struct SerialSettings;
 
 struct TesterServices {
+    IProgramServices& program;              // the texts, the error list and the user
     CSerialDriver* serialDriver = nullptr;  // the application's; none may be null
     CQuorvex* instrument = nullptr;         // the application's tester object
     SerialSettings* settings = nullptr;     // the saved port and baud texts

@@ -7,8 +7,8 @@
 #include "tester/ui/SerialPortDialog.h"
 #include "tester/ui/TesterIDDialog.h"
 
-CTesterWindows::CTesterWindows(TesterWindowServices services, QWidget* owner)
-    : m_services(std::move(services)), m_owner(owner)
+CTesterWindows::CTesterWindows(IProgramServices& program, TesterWindowServices services, QWidget* owner)
+    : m_program(program), m_services(std::move(services)), m_owner(owner)
 {
     if (owner) m_closeWatch = new CCloseWatch(owner);
 }
@@ -22,7 +22,7 @@ const CLanguageFile* CTesterWindows::Texts() const
 
 std::optional<PortChoice> CTesterWindows::RunSerialPortDialog(const PortDialogRequest& request)
 {
-    CSerialPortDialog dialog(request, Texts(), m_owner.data());
+    CSerialPortDialog dialog(m_program, request, Texts(), m_owner.data());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.CurrentChoice();
 }

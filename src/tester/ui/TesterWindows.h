@@ -12,6 +12,7 @@
 
 class CCloseWatch;
 class CLanguageFile;
+class IProgramServices;
 class QWidget;
 
 // What the windows take from the shell, which owns all of it and outlives them.
@@ -27,8 +28,9 @@ struct TesterWindowServices {
 
 class CTesterWindows : public ITesterWindows {
 public:
-    // `owner` is the dialogs' parent; a close asked of it ends the waits on the line.
-    CTesterWindows(TesterWindowServices services, QWidget* owner);
+    // `owner` is the dialogs' parent; a close asked of it ends the waits on the line. `program`
+    // outlives the windows.
+    CTesterWindows(IProgramServices& program, TesterWindowServices services, QWidget* owner);
     ~CTesterWindows() override;
     CTesterWindows(const CTesterWindows&) = delete;
     CTesterWindows& operator=(const CTesterWindows&) = delete;
@@ -45,6 +47,7 @@ public:
 private:
     const CLanguageFile* Texts() const;
 
+    IProgramServices& m_program;
     TesterWindowServices m_services;
     QPointer<QWidget> m_owner;
     QPointer<CCloseWatch> m_closeWatch;

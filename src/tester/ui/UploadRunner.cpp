@@ -44,17 +44,17 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
     m_quorvex.ServeDocument(m_uploadDoc.get(), m_testers->Progress(), m_picker.get());
     m_testers->SetQuorvex(&m_quorvex);
     m_dialogs = std::make_unique<CUploadDialogs>(jobs, services.texts, owner);
-    m_command = std::make_unique<CUploadCommand>(doc, *m_dialogs, *m_testers);
+    m_command = std::make_unique<CUploadCommand>(services.program, doc, *m_dialogs, *m_testers);
 
     // An import talks to no tester: its TORVIK PRO drivers have no line, and the QUORVEX
     // driver reads the files' identification lines without asking the port.
     m_importDialogs = std::make_unique<CImportDialogs>(doc, services.pickers, services.texts, owner);
     m_import = std::make_unique<CImportCommand>(
-        doc, *m_uploadDoc, *m_importDialogs, &m_quorvex,
-        [this]() -> std::unique_ptr<CInstrument> {
+        services.program, doc, *m_uploadDoc, *m_importDialogs, &m_quorvex,
+        [this, &program = services.program]() -> std::unique_ptr<CInstrument> {
             InstrumentContext context;
             context.cableTypes = m_quorvex.Context().cableTypes;
-            return std::make_unique<CTorVikPro>(m_uploadDoc.get(), nullptr, nullptr, context);
+            return std::make_unique<CTorVikPro>(program, m_uploadDoc.get(), nullptr, nullptr, context);
         },
         &m_hooks->Animation());
 }

@@ -17,6 +17,7 @@ class CCloseWatch;
 class CImportCommand;
 class CImportDialogs;
 class IPickers;
+class IProgramServices;
 class IProgress;
 class CQuorvex;
 class CSerialDriver;
@@ -32,6 +33,7 @@ class QWidget;
 
 // What the upload takes from the application, which owns all of it and outlives the runner.
 struct UploadServices {
+    IProgramServices& program;  // the texts, the error list and the user
     LanguageFileSource texts;  // asked each time a window of the upload opens
     SerialSettings* serial = nullptr;
     // The application's serial driver and tester object, lent to the upload of the open

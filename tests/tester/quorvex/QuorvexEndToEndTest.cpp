@@ -45,7 +45,7 @@ protected:
     {
         if (!quorvex) {
             StartTester();
-            quorvex = std::make_unique<CQuorvex>(&target, driver.get(), &settings,
+            quorvex = std::make_unique<CQuorvex>(theGlobals, &target, driver.get(), &settings,
                                                  InstrumentContext{&progress, nullptr, nullptr, nullptr});
         }
         std::string name, id, serial, version;

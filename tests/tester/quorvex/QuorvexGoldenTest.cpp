@@ -2,6 +2,7 @@
 // through the writer: every row it gives is checked whole.
 #include <gtest/gtest.h>
 
+#include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
@@ -172,7 +173,7 @@ TEST_P(QuorvexGolden, StoresEveryRowOfACompleteReply)
     InstrumentContext ctx;
     ctx.cableTypes = &types;
     ctx.link = &tester;
-    CQuorvex driver(&doc, nullptr, nullptr, ctx);
+    CQuorvex driver(theGlobals, &doc, nullptr, nullptr, ctx);
     driver.m_strTesterId = "QX0042";
     driver.m_strModelName = "QX2479";
     driver.m_ListedTests = {{"SITE", "A01", "CAT5E", "20240305", "14:22:05"}};
@@ -223,7 +224,7 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     tester.jobs = {{"SITE", {{"A01", "CAT5E", "03/05/2024", "14:22:05", "P", "A", kReply}}}};
     CCableTypeCatalog types;
     LoadCatalogue(types, folder.strings, {"1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;"});
-    CQuorvex driver(&target, nullptr, nullptr, InstrumentContext{nullptr, nullptr, &types, &tester});
+    CQuorvex driver(theGlobals, &target, nullptr, nullptr, InstrumentContext{nullptr, nullptr, &types, &tester});
     driver.m_strTesterId = "QX0042";
     driver.m_strModelName = "QX2479";
     driver.m_ListedTests = {{"SITE", "A01", "CAT5E", "20240305", "14:22:05"}};

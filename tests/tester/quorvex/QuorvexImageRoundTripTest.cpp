@@ -326,7 +326,7 @@ TEST_P(QuorvexImageRoundTrip, StoresTheRowsOfTheTestersOwnReply)
     CCableTypeCatalog types;
     LoadCatalogue(types, globals.strings,
                   {"1300;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;", "1700;Fiber;Fiber MM 62.5;TIA-568-B.3;F;Fiber;"});
-    CQuorvex driver(&doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, &types, nullptr});
+    CQuorvex driver(theGlobals, &doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, &types, nullptr});
 
     CQuorvexImageBuilder b;
     r.images(b);
@@ -352,7 +352,7 @@ TEST_P(QuorvexImageRoundTrip, StoresTheRowsOfTheTestersOwnReply)
     quorvex::ParseContext ctx = driver.NewParseContext();
     ctx.curvePoints = quorvex::CurvePointsOf(std::string(r.model) == "QX2731" ? model::kQX2731 : model::kQX2479);
     MemoryFile text;
-    quorvex::WriteTestText(text, written, images, settings);
+    quorvex::WriteTestText(text, written, images, settings, theGlobals.m_ErrorList);
     std::optional<ParsedTest> parsed = quorvex::ParseImageText(text.data, ctx);
     ASSERT_TRUE(parsed) << text.data;
     driver.m_Parsed = *parsed;

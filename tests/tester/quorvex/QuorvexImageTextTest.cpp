@@ -83,7 +83,7 @@ protected:
     std::string TransferText()
     {
         MemoryFile file;
-        quorvex::WriteTestText(file, written, images, settings);
+        quorvex::WriteTestText(file, written, images, settings, theGlobals.m_ErrorList);
         return file.data;
     }
     // The lines from 9 on: the measurement lines.

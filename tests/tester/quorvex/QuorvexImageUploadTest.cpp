@@ -64,9 +64,10 @@ protected:
     {
         if (!quorvex) {
             sim.Start();
-            driver = std::make_unique<CSerialDriver>(SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
+            driver = std::make_unique<CSerialDriver>(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""},
+                                                     QuickTiming());
             driver->SetBusyAnimation(&animation);
-            quorvex = std::make_unique<CQuorvex>(&target, driver.get(), &settings,
+            quorvex = std::make_unique<CQuorvex>(theGlobals, &target, driver.get(), &settings,
                                                  InstrumentContext{&progress, &picker, nullptr, nullptr});
             quorvex->m_imagePlaces.cacheFolder = [this] { return std::optional(cache.Path()); };
             quorvex->m_imagePlaces.freeBytes = [this](const std::string&) { return freeBytes; };

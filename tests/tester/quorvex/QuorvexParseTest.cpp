@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "database/ProgramGlobals.h"
 #include "support/TestSupport.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
@@ -77,7 +78,7 @@ TEST_P(MeasurementLine, TakesItemsAndCodes)
     const MeasurementCase& c = GetParam();
     InBothLocales([&] {
         ScopedTesterGlobals globals;
-        ParseContext ctx;
+        ParseContext ctx{.program = &theGlobals};
         SetMeasurementMask(c.mask, ctx);
         ParsedTest out;
         out.cable[cable_el::kSubType] = c.subType;
@@ -123,7 +124,7 @@ TEST_P(WiremapLine, GivesPinMasks)
 {
     const WiremapCase& c = GetParam();
     ScopedTesterGlobals globals;
-    ParseContext ctx;
+    ParseContext ctx{.program = &theGlobals};
     SetMeasurementMask("1", ctx);
     ParsedTest out;
     EXPECT_EQ(ParseMeasurementLine(std::string(c.line) + "\r", 9, ctx, out), c.expected);
@@ -139,18 +140,19 @@ INSTANTIATE_TEST_SUITE_P(Quorvex, WiremapLine, testing::ValuesIn(kWiremapCases),
 TEST(QuorvexHeaderLines, FieldCountsDecide)
 {
     ScopedTesterGlobals globals;
+    const ParseContext ctx{.program = &theGlobals};
     ParsedTest out;
-    EXPECT_EQ(ParseHeaderLine({"A01", "B,02", "P", "x"}, 0, out), 1) << "a comma inside a label";
-    EXPECT_EQ(ParseHeaderLine({"A01", "B02", "P"}, 0, out), 0);
+    EXPECT_EQ(ParseHeaderLine({"A01", "B,02", "P", "x"}, 0, ctx, out), 1) << "a comma inside a label";
+    EXPECT_EQ(ParseHeaderLine({"A01", "B02", "P"}, 0, ctx, out), 0);
     EXPECT_EQ(out.test[test_el::kFrom], "A01");
     EXPECT_EQ(out.test[test_el::kTo], "B02");
     EXPECT_EQ(out.test[test_el::kResult], "P");
-    EXPECT_EQ(ParseHeaderLine({"Ann", "Bob"}, 1, out), 1);
-    EXPECT_EQ(ParseHeaderLine({"QX9", "8.1"}, 2, out), 0) << "too few fields is no bad line";
+    EXPECT_EQ(ParseHeaderLine({"Ann", "Bob"}, 1, ctx, out), 1);
+    EXPECT_EQ(ParseHeaderLine({"QX9", "8.1"}, 2, ctx, out), 0) << "too few fields is no bad line";
     EXPECT_EQ(out.test[test_el::kFESerialNo], "<528>");
     EXPECT_EQ(out.test[test_el::kNEBattVolt], "<528>");
     EXPECT_EQ(out.test[test_el::kFEBattVolt], "<528>");
-    EXPECT_EQ(ParseHeaderLine({"anything", "at", "all"}, 3, out), 0);
+    EXPECT_EQ(ParseHeaderLine({"anything", "at", "all"}, 3, ctx, out), 0);
 }
 
 std::string Line5(const std::string& name, int number, const Strings& codes, int adaptor, const Strings& nvp)
@@ -196,7 +198,7 @@ TEST_P(CableLine5, FillsTheCableType)
         CCableTypeCatalog types;
         LoadCatalogue(types, globals.strings,
                       {"1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;", "1601;1601;RG-6 Coax;IEEE;C;Coax;"});
-        ParseContext ctx;
+        ParseContext ctx{.program = &theGlobals};
         ctx.catalogue = &types;
         ParsedTest out;
         ASSERT_EQ(ParseCableLine(std::string(c.line4) + "\r", 4, ctx, out), 0);
@@ -236,12 +238,12 @@ TEST(QuorvexCableLines, CurveLengthFollowsTheModel)
         // The driver reads the model the identification recognised into its parse context.
         FakeQuorvexTester link;
         link.model = r.model;
-        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &link});
+        CQuorvex driver(theGlobals, nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &link});
         ParseContext ctx = driver.NewParseContext();
         ParsedTest out;
         EXPECT_EQ(ParseCableLine(Numbers(r.fields), r.line, ctx, out), r.expected);
     }
-    ParseContext ctx;
+    ParseContext ctx{.program = &theGlobals};
     ParsedTest out;
     EXPECT_EQ(ParseCableLine("x\r", 3, ctx, out), 1);
     EXPECT_EQ(ParseCableLine("x,y\r", 4, ctx, out), 1) << "line 4 of two fields";
@@ -251,7 +253,7 @@ TEST(QuorvexCableLines, LimitsInTenthsAndModelLetters)
 {
     InBothLocales([] {
         ScopedTesterGlobals globals;
-        ParseContext ctx;
+        ParseContext ctx{.program = &theGlobals};
         ParsedTest out;
         const std::string curve = "-153,0,1,2,3,4,5,6,7,8,9";
         ASSERT_EQ(ParseCableLine("100,5," + curve + ",61,3," + curve + "\r", 7, ctx, out), 0);
@@ -275,7 +277,7 @@ TEST(QuorvexReply, ParsedAlikeWhateverWasParsedBefore)
     CCableTypeCatalog types;
     LoadCatalogue(types, globals.strings,
                   {"1300;CAT6;Cat 6 Channel;TIA-568-C.2;T;Category 6;", "1234;CAT5E;Cat 5e Channel;TIA-568-B.2;T;Category 5e;"});
-    ParseContext fresh;
+    ParseContext fresh{.program = &theGlobals};
     fresh.catalogue = &types;
     // The reply's line 4 ("Complete") in another's place.
     auto reply = [](const std::string& line4) {
@@ -328,7 +330,7 @@ TEST(QuorvexReply, RefusedBadOrCutRepliesGiveNoTest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ParseReply(c.reply, ParseContext{}).has_value(), c.parsed);
+        EXPECT_EQ(ParseReply(c.reply, ParseContext{.program = &theGlobals}).has_value(), c.parsed);
     }
 }
 
@@ -336,7 +338,7 @@ TEST(QuorvexRecordFile, LinesBeforeTheReply)
 {
     ScopedTesterGlobals globals;
     FakeQuorvexTester link;
-    CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &link});
+    CQuorvex driver(theGlobals, nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &link});
     EXPECT_EQ(driver.ParseRecordLine("\"a\",\"b\",\"c\",\"03/05/2024 14:22:05\",\"e\",\"f\",\"g\",\"ACME, Inc\"", 1), 0);
     EXPECT_EQ(driver.m_Test[test_el::kTestDate], "20240305");
     EXPECT_EQ(driver.m_Test[test_el::kTestTime], "14:22:05");

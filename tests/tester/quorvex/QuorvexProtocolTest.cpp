@@ -68,7 +68,7 @@ protected:
     FakeQuorvexTester tester;
     FakeProgress progress;
     FakePicker picker;
-    CQuorvex driver{&doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
+    CQuorvex driver{theGlobals, &doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
     JobChoice receiving;
 };
 
@@ -370,7 +370,7 @@ TEST(QuorvexMemoryCommand, WaitsForDone)
     for (const Row& r : rows) {
         FakeQuorvexTester tester;
         tester.memoryAnswers = r.answers;
-        CQuorvex driver(nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
+        CQuorvex driver(theGlobals, nullptr, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
         EXPECT_EQ(driver.MemoryCommand(r.erase), r.expected);
         EXPECT_EQ(tester.sent.front(), r.erase ? "ERASE" : "PACK");
     }
@@ -384,7 +384,7 @@ TEST(QuorvexRecordFileStore, StoresOnceAndCompletesTheTest)
 {
     ScopedTesterGlobals globals;
     FakeUploadDocument doc;
-    CQuorvex driver(&doc, nullptr, nullptr);
+    CQuorvex driver(theGlobals, &doc, nullptr, nullptr);
     driver.m_strTesterId = "T-77";
     driver.m_strModelName = " QX2731 ";
     auto read = [&] {

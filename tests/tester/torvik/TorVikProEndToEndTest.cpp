@@ -5,6 +5,7 @@
 
 
 #include "core/SerialSettings.h"
+#include "database/ProgramGlobals.h"
 #include "sim/TesterSim.h"
 #include "sim/TorVikProSim.h"
 #include "support/DocumentFolder.h"
@@ -45,8 +46,10 @@ protected:
     {
         InstallTorVikPro(sim, memory);
         sim.Start();
-        serial = std::make_unique<CSerialDriver>(SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
-        CQuorvex identifier(&target, serial.get(), &settings, InstrumentContext{&progress, nullptr, nullptr, nullptr});
+        serial = std::make_unique<CSerialDriver>(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""},
+                                                 QuickTiming());
+        CQuorvex identifier(theGlobals, &target, serial.get(), &settings,
+                            InstrumentContext{&progress, nullptr, nullptr, nullptr});
         CUploadTesters testers(settings, nullptr, nullptr, nullptr);
         testers.SetQuorvex(&identifier);
         TesterIdentity identity;

@@ -3,6 +3,7 @@
 // lines and the memory answer.
 #include <gtest/gtest.h>
 
+#include "database/ProgramGlobals.h"
 #include "support/TestSupport.h"
 #include "tester/TesterTestSupport.h"
 #include "tester/torvik/TorVikPro.h"
@@ -112,7 +113,7 @@ TEST_P(ReplyLine, RecordsItsItemsOrIsRefused)
     const LineCase& c = GetParam();
     ScopedTesterGlobals globals;
     ParsedTest out;
-    EXPECT_EQ(CTorVikPro::ParseLine(c.line, c.index, torvik::ParseContext{}, out), c.expected);
+    EXPECT_EQ(torvik::ParseLine(c.line, c.index, torvik::ParseContext{.program = &theGlobals}, out), c.expected);
     EXPECT_EQ(out.resultItems, c.resultItems);
     EXPECT_EQ(out.subTestItems, c.subTestItems);
     EXPECT_EQ(out.test[test_el::kTests], c.tests);
@@ -126,7 +127,7 @@ TEST(TorVikProWiremap, ResultIsTheFirstField)
 {
     ScopedTesterGlobals globals;
     ParsedTest out;
-    ASSERT_EQ(CTorVikPro::ParseLine("FAIL,12,12", 1, {}, out), 0);
+    ASSERT_EQ(torvik::ParseLine("FAIL,12,12", 1, {.program = &theGlobals}, out), 0);
     EXPECT_EQ(out.wiremap[wiremap_el::kResult], "FAIL");
 }
 
@@ -176,10 +177,10 @@ TEST_P(TorVikProCableLine, FillsTheCableType)
     ScopedTesterGlobals globals;
     CCableTypeCatalog types;
     LoadCatalogue(types, globals.strings, {"1;CAT5E;Cat 5e;TIA-568-B;T;Category 5e;", "2;RG6;RG-6;IEEE;C;Coax;"});
-    torvik::ParseContext ctx;
+    torvik::ParseContext ctx{.program = &theGlobals};
     ctx.catalogue = &types;
     ParsedTest out;
-    ASSERT_EQ(CTorVikPro::ParseLine(c.line, 12, ctx, out), 0);
+    ASSERT_EQ(torvik::ParseLine(c.line, 12, ctx, out), 0);
     const CCableRecord& cable = out.cable;
     EXPECT_EQ((Strings{cable[cable_el::kSubType], cable[cable_el::kStandard], cable[cable_el::kPairA],
                        cable[cable_el::kPairB], cable[cable_el::kPairC], cable[cable_el::kPairD], cable[cable_el::kNvp1],
@@ -196,9 +197,9 @@ TEST(TorVikProCableLine, WritesEachLimitFromItsField)
 {
     ScopedTesterGlobals globals;
     ParsedTest out;
-    ASSERT_EQ(CTorVikPro::ParseLine("UTP6,(12,36,45,78),f2,0.72,100.0,5.5,9.4,1,250,Basic Link,35.9,Channel,39.9,"
-                                    "10.2,80,120,f16,f17,498,8.0",
-                                    12, {}, out),
+    ASSERT_EQ(torvik::ParseLine("UTP6,(12,36,45,78),f2,0.72,100.0,5.5,9.4,1,250,Basic Link,35.9,Channel,39.9,"
+                                "10.2,80,120,f16,f17,498,8.0",
+                                12, {.program = &theGlobals}, out),
               0);
     CCableRecord expected{};
     expected[cable_el::kName] = expected[cable_el::kType] = "UTP6";
@@ -228,7 +229,8 @@ TEST(TorVikProCableLine, WritesEachLimitFromItsField)
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(out.cable[i], expected[i]) << "element " << i;
 
     ParsedTest shorter;
-    EXPECT_EQ(CTorVikPro::ParseLine("UTP6,(12),a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q", 12, {}, shorter), 1)
+    EXPECT_EQ(torvik::ParseLine("UTP6,(12),a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q", 12, {.program = &theGlobals}, shorter),
+              1)
         << "nineteen fields";
 }
 
@@ -237,7 +239,7 @@ TEST(TorVikProCableLine, DecimalCommaLocaleStillReadsTheCapacitance)
     ScopedTesterGlobals globals;
     ScopedLocale comma(kCommaLocale);
     ParsedTest out;
-    ASSERT_EQ(CTorVikPro::ParseLine(CableLine("X", "12", "Channel", "17.26"), 12, {}, out), 0);
+    ASSERT_EQ(torvik::ParseLine(CableLine("X", "12", "Channel", "17.26"), 12, {.program = &theGlobals}, out), 0);
     EXPECT_EQ(out.cable[cable_el::kCapLmt], "17.3");
 }
 

@@ -69,7 +69,7 @@ protected:
     FakeTorVikProTester tester;
     FakeProgress progress;
     FakePicker picker;
-    CTorVikPro driver{&doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
+    CTorVikPro driver{theGlobals, &doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
     std::string wastebasket;
     std::string decoy;
     JobChoice receiving;
@@ -151,13 +151,13 @@ TEST_F(TorVikProUpload, CatalogueKeepsWhatTheModeAsksAndKnows)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.mode);
-        CTorVikPro fresh{&doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
+        CTorVikPro fresh{theGlobals, &doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
         EXPECT_EQ(fresh.ReadMemory(r.mode), static_cast<int>(r.names.size()));
         EXPECT_EQ(fresh.m_arrCatalogNames, r.names);
         EXPECT_EQ(fresh.m_arrCatalogDates, r.dates);
         EXPECT_TRUE(fresh.UnrecognisedType()) << "the unknown type sets the flag whether or not the mode takes it";
     }
-    CTorVikPro last{&doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
+    CTorVikPro last{theGlobals, &doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
     ASSERT_EQ(last.ReadMemory(kUploadAll), 4);
     EXPECT_EQ(last.m_arrCatalogTypes[1], "autotest") << "kept as listed";
     EXPECT_EQ(last.m_arrCatalogStatus[2], "p") << "trimmed";
@@ -219,7 +219,7 @@ TEST_F(TorVikProUpload, MemoryAnswerDecidesWhetherThereIsAListing)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        CTorVikPro fresh{&doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
+        CTorVikPro fresh{theGlobals, &doc, nullptr, nullptr, InstrumentContext{&progress, &picker, nullptr, &tester}};
         fresh.m_strTesterId = r.knownId;
         tester.sent.clear();
         tester.memoryAnswer = r.answer;

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "core/ui/JobTreeCtrl.h"
+#include "database/ProgramGlobals.h"
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
@@ -93,9 +94,9 @@ TEST_F(ImportDialog, CommandImportsTheChosenFolderIntoTheChosenJob)
     }
     CDocumentUploadTarget target(doc);
     CImportDialogs dialogs(doc, &pickers, LanguageFileSource(), nullptr);
-    CImportCommand command(doc, target, dialogs, nullptr,
+    CImportCommand command(theGlobals, doc, target, dialogs, nullptr,
                            [&]() -> std::unique_ptr<CInstrument> {
-                               return std::make_unique<CTorVikPro>(&target, nullptr, nullptr);
+                               return std::make_unique<CTorVikPro>(theGlobals, &target, nullptr, nullptr);
                            },
                            nullptr);
     std::string preset;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "database/ProgramGlobals.h"
 #include "seams/IUserInterface.h"
 #include "support/FakeUserInterface.h"
 #include "support/QtApp.h"
@@ -40,7 +41,7 @@ protected:
 
 TEST_F(SerialPortDialogTest, CombosHoldTheDriversLists)
 {
-    CSerialPortDialog dialog(Request({0, 2}, "", ""), nullptr);
+    CSerialPortDialog dialog(theGlobals, Request({0, 2}, "", ""), nullptr);
     EXPECT_EQ(Items(dialog.PortCombo()), (QStringList{"COM1:", "COM3:"}));
     EXPECT_EQ(Items(dialog.BaudCombo()), (QStringList{"9600", "14400", "19200", "28800", "38400", "57600"}));
 }
@@ -59,7 +60,7 @@ class SerialPortPreselect : public SerialPortDialogTest, public testing::WithPar
 TEST_P(SerialPortPreselect, FirstEntryBeginningWithTheSavedTextInAnyCase)
 {
     const PreselectCase& row = GetParam();
-    CSerialPortDialog dialog(Request({0, 1}, row.baud, row.port), nullptr);
+    CSerialPortDialog dialog(theGlobals, Request({0, 1}, row.baud, row.port), nullptr);
     EXPECT_EQ(dialog.BaudCombo()->currentText().toStdString(), row.baudShown);
     EXPECT_EQ(dialog.PortCombo()->currentText().toStdString(), row.portShown);
 }
@@ -86,7 +87,7 @@ TEST_F(SerialPortDialogTest, ButtonsActOnTheCurrentChoiceHeldAndOpen)
         tested.push_back(choice);
         return tested.size() == 1;
     };
-    CSerialPortDialog dialog(request, nullptr);
+    CSerialPortDialog dialog(theGlobals, request, nullptr);
     shown = &dialog;
     dialog.show();
 

@@ -145,7 +145,7 @@ protected:
         frame->resize(900, 400);
         frame->show();
         serial = std::make_unique<CSerialDriver>(
-            SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing, opener);
+            theGlobals, SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing, opener);
         settings.m_strPort = "COM1:";
         settings.m_strBaud = "9600";
         testers = std::make_unique<CUploadTesters>(
@@ -159,12 +159,12 @@ protected:
                 progress.reset();
             },
             [](int) {});
-        quorvex = std::make_unique<CQuorvex>(&uploadDoc, serial.get(), &settings,
+        quorvex = std::make_unique<CQuorvex>(theGlobals, &uploadDoc, serial.get(), &settings,
                                              InstrumentContext{testers->Progress(), &picker, nullptr, nullptr});
         testers->SetQuorvex(quorvex.get());
         hooks = std::make_unique<CSerialWindowHooks>(*serial, frame.get(), [this] { return testers->PumpForLine(); });
         dialogs = std::make_unique<CUploadDialogs>(window, LanguageFileSource(), frame.get());
-        command = std::make_unique<CUploadCommand>(doc, *dialogs, *testers);
+        command = std::make_unique<CUploadCommand>(theGlobals, doc, *dialogs, *testers);
     }
     void MakeCurrent(const std::string& key)
     {
