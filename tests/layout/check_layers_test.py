@@ -16,6 +16,7 @@ CLEAN_TREE = {
     "src/platform/xbase/DbfFile.h": '#include "platform/Result.h"\n',
     "src/seams/IUserInterface.h": "#include <string>\n",
     "src/database/Table.h": '#include "platform/xbase/DbfFile.h"\n#include "seams/IUserInterface.h"\n',
+    "src/database/ProgramGlobals.h": "extern int theGlobals;\n",
     "src/core/TessaraDoc.h": '#include "database/Table.h"\n',
     "src/core/ui/ProgressDialog.h": '#include <QDialog>\n#include "core/TessaraDoc.h"\n',
     "src/browse/JobTreeRows.h": "#include <vector>\n",
@@ -23,7 +24,9 @@ CLEAN_TREE = {
     "src/browse/ui/JobTreeModel.h": (
         '#include <QAbstractItemModel>\n#include "browse/JobTree.h"\n#include "core/ui/ProgressDialog.h"\n'),
     "src/tester/Upload.h": '#include "core/TessaraDoc.h"\n#include "../database/Table.h"\n',
-    "src/app/TessaraApp.h": '#include "browse/JobTree.h"\n#include "tester/Upload.h"\n',
+    "src/app/TessaraApp.h": (
+        '#include "browse/JobTree.h"\n#include "tester/Upload.h"\n#include "database/ProgramGlobals.h"\n'),
+    "src/core/TessaraDoc.cpp": '#include "database/ProgramGlobals.h"\nint Folder() { return theGlobals; }\n',
     "src/app/ui/MainFrame.cpp": (
         '#include <QMainWindow>\n#include "app/TessaraApp.h"\n#include "browse/ui/JobTreeModel.h"\n'),
 }
@@ -44,6 +47,8 @@ BROKEN = [
     ("src/browse/Rows.cpp", '#include "browse/ui/JobTreeModel.h"', "plain code in browse must not include browse/ui"),
     ("src/core/Settings.cpp", "#include <QSettings>", "Qt headers belong in a ui/ folder"),
     ("src/platform/Text.cpp", "#include <QtCore/QString>", "Qt headers belong in a ui/ folder"),
+    ("src/reports/Print.cpp", '#include "database/ProgramGlobals.h"', "features are handed the program's services"),
+    ("src/tester/ui/Port.cpp", "    theGlobals.m_ErrorList.Report(16, text);", "names theGlobals"),
 ]
 
 
