@@ -181,6 +181,7 @@ CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::str
     TestStoreWriters writers;
     writers.saveTest = [&doc](CTestRecord& r, const std::string& key) { return doc.SaveTest(r, key); };
     writers.flush = [&doc] { return doc.FlushTables(); };
+    writers.finish = [&doc](const CTestRecord& r, const std::string& key) { doc.FinishTestWhenDurable(r, key); };
     TestRowWriters rows;
     rows.addWiremap = [&doc](CWiremapRecord& r) { return doc.AddWiremap(r); };
     rows.saveSubTest = [&doc](CSubTestRecord& r) { return doc.SaveSubTest(r, ""); };

@@ -153,7 +153,28 @@ bool CTessaraDoc::FlushTables()
     return true;
 }
 
+void CTessaraDoc::FinishTestWhenDurable(const CTestRecord& rec, const std::string& key)
+{
+    m_testsToFinish.emplace_back(key, rec);
+}
+
 bool CTessaraDoc::MakeDurable()
+{
+    if (!SyncWritten()) return false;
+    if (m_testsToFinish.empty()) return true;
+    // Their rows are on the disk now: the Status may follow them there.
+    auto tests = std::exchange(m_testsToFinish, {});
+    // Rewriting a row by its key starts an operation of its own; this is still the one that
+    // stored them, and whether its keys ran out stays known.
+    const std::string keysUsedUp = m_strKeysUsedUp;
+    bool written = true;
+    for (auto& [key, row] : tests)
+        if (written) written = !SaveTest(row, key).empty();  // the writer has reported a failure
+    m_strKeysUsedUp = keysUsedUp;
+    return written && SyncWritten();
+}
+
+bool CTessaraDoc::SyncWritten()
 {
     if (m_bTablesOpen && !FlushTables()) return false;
     // The rows a test owns before its Tests row, and that before its job's Master row: a power
@@ -177,6 +198,7 @@ bool CTessaraDoc::MakeDurable()
 
 bool CTessaraDoc::CloseTables()
 {
+    m_testsToFinish.clear();  // they stay unfinished: their rows were never synced
     bool allClosed = true;
     CSchemaTable* order[] = {&m_Tests, &m_SubTests, &m_Wiremap,   &m_Results,    &m_Graph,
                              &m_Customer, &m_Cable, &m_CableLimit, &m_CableGraph, &m_Master};

@@ -89,8 +89,15 @@ public:
     bool FlushTables();
     // Flushes the tables, then syncs to the disk every file written since the last call, each
     // once: called before the user is told that an upload, import, paste, pack or save is done,
-    // so that a power cut after it loses nothing. False after pushing the failure.
+    // so that a power cut after it loses nothing. The tests held by FinishTestWhenDurable are
+    // then given their Status and synced again. False after pushing the failure.
     bool MakeDurable();
+    // Gives a test stored unfinished its own Status and Result, `rec` as its row is to be, at
+    // the next MakeDurable, once its rows are on the disk: a disk that keeps writes out of
+    // order may hold the Status of a test without its rows, which would then count as stored
+    // and never be stored again. Tests still held when the tables close stay unfinished, and
+    // the next store of the same test overwrites them in place.
+    void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key);
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();
     bool TablesOpen() const { return m_bTablesOpen; }
@@ -251,6 +258,9 @@ public:
     int GetLastDeleteSource() const { return m_nLastDeleteSource; }
 
 private:
+    // Flushes the tables and syncs every file written since the last sync, rows before their
+    // owners; false after pushing the failure.
+    bool SyncWritten();
     // The tables in the order they are opened; closed in the order of CloseTables.
     std::vector<CSchemaTable*> TablesInOpenOrder();
     // Releases the engine's hold on the current row (commits it); false after pushing.
@@ -316,6 +326,7 @@ private:
     int m_nLastDeleteSource = 0;
     bool m_bLastTestDuplicate = false;
     std::string m_strKeysUsedUp;  // the table whose keys ran out in this operation
+    std::vector<std::pair<std::string, CTestRecord>> m_testsToFinish;  // key and row, in store order
     std::string m_strUploadJobKey;
 
     UMaster m_Master;

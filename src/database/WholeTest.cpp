@@ -75,12 +75,16 @@ TestStore StoreWholeTest(CTestRecord& test, const TestStoreWriters& writers, std
     test[rec::TestResult] = finalResult;
     if (key.empty()) return TestStore::NotWritten;
     if (!writers.writeRows(key)) return TestStore::RowsLost;
-    // The rows reach the disk while the row still says unfinished; the rewrite with the
-    // test's own Status is flushed by the writer as a change of its own.
+    // The rows are written while the row still says unfinished; the rewrite with the test's
+    // own Status is a change of its own, made once they are on the disk where it is held.
     if (!writers.flush()) return TestStore::FlushFailed;
     const bool rowDiffers = finalStatus != kUnfinishedTestStatus || !finalResult.empty();
-    if (rowDiffers && writers.saveTest(test, key).empty()) return TestStore::RowsLost;
-    return TestStore::Written;
+    if (!rowDiffers) return TestStore::Written;
+    if (writers.finish) {
+        writers.finish(test, key);
+        return TestStore::Written;
+    }
+    return writers.saveTest(test, key).empty() ? TestStore::RowsLost : TestStore::Written;
 }
 
 namespace {

@@ -64,10 +64,13 @@ struct TestStoreWriters {
     std::function<bool(const std::string& testKey)> writeRows;
     // Flushes the tables with the index files' sync marks; false when the disk refused.
     std::function<bool()> flush;
+    // Gives the stored test its own Status once its rows are on the disk (the document holds
+    // it until the operation syncs); when empty, saveTest rewrites the row at once.
+    std::function<void(const CTestRecord& row, const std::string& key)> finish;
 };
 
 enum class TestStore {
-    Written,    // every row on disk, the Tests row with its own Status
+    Written,    // every row written, the Tests row with its own Status or held to get it at the sync
     NotWritten, // the Tests row was not written (a test already stored, or a refused row)
     RowsLost,   // a row was lost: the test stays unfinished for the next store
     FlushFailed // the disk refused the flush: the test stays unfinished

@@ -35,6 +35,11 @@ std::string CDocumentUploadTarget::SaveJob(CMasterRecord& rec, const std::string
 
 bool CDocumentUploadTarget::FlushTables() { return m_doc.FlushTables(); }
 
+void CDocumentUploadTarget::FinishTestWhenDurable(const CTestRecord& rec, const std::string& key)
+{
+    m_doc.FinishTestWhenDurable(rec, key);
+}
+
 bool CDocumentUploadTarget::KeysUsedUp() const { return m_doc.KeysUsedUp(); }
 
 int CDocumentUploadTarget::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,

@@ -26,6 +26,9 @@ public:
     // Writes the stored rows out to disk with the index files' sync marks; called once a test
     // is stored whole. False when the disk refused (the failure is on the error list).
     virtual bool FlushTables() = 0;
+    // Gives a test stored unfinished its own Status (`rec`, the row as it is to be) once its
+    // rows are on the disk: at the sync that ends the upload or import.
+    virtual void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key) = 0;
     // Whether a row was refused because its table has given its last key: the user has been
     // told, and the upload or import stops there.
     virtual bool KeysUsedUp() const = 0;

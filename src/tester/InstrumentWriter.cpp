@@ -292,6 +292,7 @@ int CInstrument::SaveTest()
     TestStoreWriters writers;
     writers.saveTest = [this](CTestRecord& row, const std::string& key) { return m_pDocument->SaveTest(row, key); };
     writers.flush = [this] { return m_pDocument->FlushTables(); };
+    writers.finish = [this](const CTestRecord& row, const std::string& key) { m_pDocument->FinishTestWhenDurable(row, key); };
     writers.writeRows = [this](const std::string& testKey) { return WriteTestRows(testKey); };
     std::string testKey;
     switch (StoreWholeTest(m_Test, writers, testKey)) {

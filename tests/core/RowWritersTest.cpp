@@ -5,6 +5,7 @@
 
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/WholeTest.h"
 #include "support/DocumentFolder.h"
 
 namespace {
@@ -408,4 +409,52 @@ TEST_F(DocumentTest, LabelsWithAccentedLettersAreMatchedAsStored)
     EXPECT_EQ(StoreUpload(MakeTest(job, "Büro 1 Dose 2", "Verteiler Süd")), "");
     EXPECT_EQ(StoreUpload(MakeTest(job, "BÜRO 1 DOSE 2", "VERTEILER SÜD")), "") << "letter case of accented letters";
     EXPECT_EQ(LiveRows("Tests").size(), 1u);
+}
+
+// A test stored whole is given its Status only once its rows are synced: until the operation's
+// sync it shows as unfinished, so that a disk keeping writes out of order never holds the Status
+// of a test without its rows. One whose operation never synced is overwritten in place next time.
+TEST_F(DocumentTest, AStoredTestGetsItsStatusAtTheSyncThatFollowsItsRows)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    auto store = [&](const std::string& from) {
+        CTestRecord test = MakeTestFrom(job, from);
+        test[rec::TestStatus] = "C";
+        test[rec::TestResult] = "P";
+        TestStoreWriters writers;
+        writers.saveTest = [&](CTestRecord& row, const std::string& key) { return doc.SaveTest(row, key); };
+        writers.flush = [&] { return doc.FlushTables(); };
+        writers.finish = [&](const CTestRecord& row, const std::string& key) { doc.FinishTestWhenDurable(row, key); };
+        writers.writeRows = [&](const std::string& key) {
+            CSubTestRecord sub{"", key, "Length", "K", "P"};
+            return !doc.SaveSubTest(sub, "").empty();
+        };
+        std::string key;
+        EXPECT_EQ(StoreWholeTest(test, writers, key), TestStore::Written);
+        return key;
+    };
+    // Read with the tables open: closing them ends the operation.
+    auto statusOf = [&](const std::string& key) {
+        CTestRecord row{};
+        if (!doc.GetTestsTable().ReadRecord(row, key)) return std::string("none");
+        return std::string(Trim(row[rec::TestStatus])) + "/" + std::string(Trim(row[rec::TestResult]));
+    };
+
+    const std::string first = store("A1");
+    EXPECT_EQ(statusOf(first), "E/");
+    ASSERT_TRUE(doc.MakeDurable());
+    EXPECT_EQ(statusOf(first), "C/P");
+
+    // Closed without its sync (the operation cut off): unfinished, and stored again in place.
+    const std::string second = store("A2");
+    ASSERT_TRUE(doc.CloseTables());
+    ASSERT_TRUE(doc.OpenTables());
+    EXPECT_EQ(statusOf(second), "E/");
+    Receive(job);
+    EXPECT_EQ(store("A2"), second);
+    ASSERT_TRUE(doc.MakeDurable());
+    EXPECT_EQ(statusOf(second), "C/P");
+    EXPECT_EQ(LiveRows("Tests").size(), 2u);
+    EXPECT_EQ(LiveRows("SubTests").size(), 2u) << "the old rows of the test stored again are gone";
 }

@@ -26,8 +26,8 @@ namespace {
 
 const std::string kFixtures = KORV_FIXTURES_DIR;
 
-// The document as the drivers see it, telling each test stored whole: its row rewritten with
-// the tester's Status (on disk when the writer returns), or found stored already.
+// The document as the drivers see it, telling each test stored whole: found stored already,
+// or given its Status at the sync that ends the upload (its rows on disk before it).
 class CReportingTarget : public CDocumentUploadTarget {
 public:
     CReportingTarget(CKillSession& session, const ReportStore& report)
@@ -37,23 +37,33 @@ public:
     std::string SaveTest(CTestRecord& rec, const std::string& key) override
     {
         const std::string written = CDocumentUploadTarget::SaveTest(rec, key);
-        const bool whole = !key.empty() && !written.empty() && Trim(rec[rec::TestStatus]) != kUnfinishedTestStatus;
-        if (whole || (key.empty() && m_session.doc.LastTestWasDuplicate()))
-            m_report("test " + m_session.JobPath(rec[rec::TestParent]) + "/" + std::string(Trim(rec[rec::TestFrom])));
+        if (key.empty() && m_session.doc.LastTestWasDuplicate()) m_report(Name(rec));
         return written;
+    }
+    void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key) override
+    {
+        CDocumentUploadTarget::FinishTestWhenDurable(rec, key);
+        m_finishing.push_back(Name(rec));
+    }
+    // The end of an upload or import as the commands end it: every file written is synced
+    // before the user is told.
+    void Synced()
+    {
+        if (!m_session.doc.MakeDurable()) return;
+        for (const std::string& test : std::exchange(m_finishing, {})) m_report(test);
+        m_report("synced");
     }
 
 private:
+    std::string Name(const CTestRecord& rec) const
+    {
+        return "test " + m_session.JobPath(rec[rec::TestParent]) + "/" + std::string(Trim(rec[rec::TestFrom]));
+    }
+
     CKillSession& m_session;
     const ReportStore& m_report;
+    std::vector<std::string> m_finishing;
 };
-
-// The end of an upload, import or paste as the commands end it: every file written is synced
-// before the user is told.
-void Synced(CKillSession& s, const ReportStore& report)
-{
-    if (s.doc.MakeDurable()) report("synced");
-}
 
 // The hand-written transfer reply of the simulator's first test, for any test name: fifteen
 // lines of header, cable and measurements (about sixty rows once stored).
@@ -91,7 +101,7 @@ void TextUpload(CKillSession& s, int jobs, int testsEach, const ReportStore& rep
     s.doc.SetUploadJob(s.rootKey, "KORV");
     s.doc.SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
-    Synced(s, report);
+    target.Synced();
 }
 
 void NoReport(const std::string&) {}
@@ -120,7 +130,7 @@ void ImageUpload(CKillSession& s, const ReportStore& report)
     std::string testerId;
     quorvex.UploadImage({s.rootKey, "KORV"}, testerId, kUploadAll);
     sim.Stop();
-    Synced(s, report);
+    target.Synced();
 }
 
 // The TORVIK PRO of the simulator's scenario, straight into the root job. Its tests are
@@ -144,7 +154,7 @@ void TorVikUpload(CKillSession& s, const ReportStore& report)
     s.doc.SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
     driver.EndSession();
-    Synced(s, report);
+    target.Synced();
 }
 
 // The older program's record files of both families, into the root job.
@@ -162,7 +172,7 @@ void Import(CKillSession& s, const ReportStore& report)
     s.doc.SelectJobNode(s.rootKey, false);
     CRecordFileImport import(services, kFixtures + "/records", {s.rootKey, "KORV"});
     import.Run();
-    Synced(s, report);
+    target.Synced();
 }
 
 // Two tester jobs of two tests each, for the routines that change what is stored.

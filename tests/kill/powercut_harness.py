@@ -268,10 +268,21 @@ class Harness(kh.Harness):
             self.torn = False
 
     def check_promised(self, routine, dump, promised):
-        """A torn state: the stores promised are there whole. (A store still running at the
-        cut may be kept in part: its writes since the last sync reach the disk in any order.)"""
+        """A torn state: the stores promised are there whole. A store still running at the cut
+        may be kept in part, as its writes since the last sync reach the disk in any order, but
+        a test that shows as complete has all its rows: its Status is written only after they
+        were synced, so an upload run again stores whatever is missing."""
         tests, after = tests_of(dump), kh.tests_of(routine.after)
         jobs = kh.jobs_of(dump)
+        if routine.check == "upload":
+            for key, (_, blocks) in tests.items():
+                for block in blocks:
+                    # A row the cut left as zeros (the count on disk, the row not) has no Status.
+                    fields = block[0].split("\t")
+                    status = fields[5].strip("\0 ") if len(fields) > 5 else ""
+                    if not kh.unfinished(status) and (key not in after or block != after[key][1]):
+                        raise kh.Failure("test %s shows as complete without its rows:\n%s" %
+                                         ("/".join(key), "\n".join(block)))
         for line in promised:
             kind, _, path = line.partition(" ")
             job, _, name = path.rpartition("/")

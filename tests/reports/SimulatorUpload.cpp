@@ -46,6 +46,7 @@ std::string UploadSimulatorJob(ReportFolder& folder, const std::map<std::string,
         folder.doc.SelectJobNode(building, false);
         EXPECT_EQ(quorvex.ReadMemory(kUploadAll), 3);
         EXPECT_EQ(quorvex.TransferAll({building, "Building"}, kUploadAll), 3);
+        EXPECT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the tests get their Status
     }
     sim.Stop();
     return folder.ChildJob(building, Renamed("SITE", renames));

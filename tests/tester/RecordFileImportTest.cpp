@@ -103,7 +103,11 @@ protected:
         services.makeTorVikPro = [this] {
             return std::make_unique<CTorVikPro>(theGlobals, &target, driver.get(), &settings);
         };
-        services.refresh = [this](const std::string& key) { refreshed.push_back(key); };
+        // As the command's: what was stored is synced (and given its Status) first.
+        services.refresh = [this](const std::string& key) {
+            EXPECT_TRUE(folder.doc.MakeDurable());
+            refreshed.push_back(key);
+        };
         CRecordFileImport import(services, "  " + from.string() + " ", {building, "Building"});
         return import.Run();
     }

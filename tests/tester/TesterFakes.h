@@ -38,6 +38,12 @@ public:
         ++flushes;
         return flushSucceeds;
     }
+    // At once: the fake has no disk to wait for.
+    void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key) override
+    {
+        CTestRecord row = rec;
+        SaveTest(row, key);
+    }
     bool KeysUsedUp() const override { return false; }
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;

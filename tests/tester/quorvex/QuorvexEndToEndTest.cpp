@@ -53,7 +53,9 @@ protected:
         folder.doc.SetUploadJob(building, "Building");
         folder.doc.SelectJobNode(building, false);
         const int listed = quorvex->ReadMemory(kUploadAll);
-        return listed > 0 ? quorvex->TransferAll({building, "Building"}, kUploadAll) : listed;
+        const int stored = listed > 0 ? quorvex->TransferAll({building, "Building"}, kUploadAll) : listed;
+        EXPECT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the tests get their Status
+        return stored;
     }
     std::vector<std::string> FromsIn(const std::string& jobName)
     {

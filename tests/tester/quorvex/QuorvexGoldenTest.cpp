@@ -229,6 +229,7 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     driver.m_strModelName = "QX2479";
     driver.m_ListedTests = {{"SITE", "A01", "CAT5E", "20240305", "14:22:05"}};
     ASSERT_EQ(driver.TransferTest(CQuorvex::kTransferFormat, "SITE", "A01"), 0);
+    ASSERT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the test gets its Status
     ASSERT_TRUE(folder.doc.ReopenTables());
 
     const auto cables = folder.Rows<UCable, CCableRecord>(folder.doc.GetCableTable());

@@ -76,7 +76,9 @@ protected:
         folder.doc.SetUploadJob(key, "Building");
         folder.doc.SelectJobNode(key, false);
         std::string testerId;
-        return quorvex->UploadImage({key, "Building"}, testerId, mode);
+        const int stored = quorvex->UploadImage({key, "Building"}, testerId, mode);
+        EXPECT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the tests get their Status
+        return stored;
     }
     int Sent(const std::string& key) const
     {

@@ -64,6 +64,7 @@ protected:
         int count = driver->ReadMemory(kUploadAll);
         if (count > 0) count = driver->TransferAll({building, "Building"}, kUploadAll);
         driver->EndSession();
+        EXPECT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the tests get their Status
         unrecognised = driver->UnrecognisedType();
         // "LOCAL" has no answer, so the simulator may still be taking it in when the session
         // ends (a missing LOCAL fails the transcript checks).
