@@ -1,7 +1,8 @@
 #include "browse/TestsGridRows.h"
 
+#include <iterator>
+
 #include "database/Cable.h"
-#include "database/TableWalk.h"
 #include "database/Tests.h"
 
 std::vector<TestRow> CTestsGridRows::ReadJobTests(const std::string& jobKey)
@@ -23,12 +24,15 @@ std::vector<TestRow> CTestsGridRows::ReadJobTests(const std::string& jobKey)
         {"TestTime", &TestRow::testTime},   {"Operator", &TestRow::operatorName},
         {"CableKey", &TestRow::cableKey},
     };
-    for (CTableWalk test(m_tests, m_tests.ParentTag(), jobKey); test.Valid(); test.Next()) {
+    FieldHandle fields[std::size(kPlaces)];
+    for (std::size_t i = 0; i < std::size(kPlaces); ++i) fields[i] = m_tests.Field(kPlaces[i].field);
+    const FieldHandle date = m_tests.Field("TestDate");
+    m_tests.ForEachRowByKey(m_tests.ParentTag(), jobKey, [&] {
         TestRow row;
-        for (const Place& p : kPlaces) m_tests.GetString(row.*p.member, m_tests.Field(p.field));
-        m_tests.GetDate(row.testDate, m_tests.Field("TestDate"));
+        for (std::size_t i = 0; i < std::size(kPlaces); ++i) m_tests.GetString(row.*kPlaces[i].member, fields[i]);
+        m_tests.GetDate(row.testDate, date);
         rows.push_back(std::move(row));
-    }
+    });
     return rows;
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Result.h"
 #include "platform/xbase/File.h"
@@ -72,6 +73,13 @@ public:
     // The first entry not less than (key, recno); a key shorter than the key size is a prefix,
     // lower than every key it begins.
     [[nodiscard]] Status Find(CNtxCursor& c, std::string_view key, std::uint32_t recno);
+    // Some entry whose key is `key` followed by nothing but blanks, taken from the first page
+    // on the way down that holds one (a key spread over many leaves is met above them); the
+    // end when there is none. For "is there any", not for walking on from it.
+    [[nodiscard]] Status FindAny(CNtxCursor& c, std::string_view key);
+    // The row numbers of every entry whose key is `key` followed by nothing but blanks, in
+    // order: a leaf's entries are read where they lie, not stepped through one by one.
+    [[nodiscard]] Status FindAll(std::string_view key, std::vector<std::uint32_t>& recnos);
     [[nodiscard]] Status Next(CNtxCursor& c);  // from before the first: the first
     [[nodiscard]] Status Prev(CNtxCursor& c);  // from the end: the last
 
