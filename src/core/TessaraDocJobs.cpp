@@ -376,10 +376,9 @@ double CTessaraDoc::GetTestLength(const std::string& testKey)
     // not stepped through the trees.
     std::vector<std::string> lengthSubTests;
     const FieldHandle subName = m_SubTests.Field("Name"), subKey = m_SubTests.Field("KeyNo");
-    std::string name;
+    const std::string storedName = m_SubTests.StoredKey(lengthName);
     m_SubTests.ForEachRowByKey(m_SubTests.ParentTag(), testKey, [&] {
-        m_SubTests.GetString(name, subName);
-        if (name != lengthName) return;
+        if (m_SubTests.StoredText(subName) != storedName) return;
         lengthSubTests.emplace_back();
         m_SubTests.GetString(lengthSubTests.back(), subKey);
     });

@@ -454,6 +454,12 @@ void CTable::GetString(std::string& out, FieldHandle field) const
     out = ToUtf8(Trim(m_pData->FieldBytes(field), TrimEnd::Right), Cp());
 }
 
+std::string_view CTable::StoredText(FieldHandle field) const
+{
+    if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return {};
+    return Trim(m_pData->FieldBytes(field), TrimEnd::Right);
+}
+
 void CTable::GetMemo(std::string& out, FieldHandle field) const
 {
     out.clear();

@@ -137,6 +137,9 @@ public:
     // --- fields ----------------------------------------------------------------------------------
     // The stored text with trailing blanks removed.
     void GetString(std::string& out, FieldHandle field) const;
+    // The same in the table's code page, as the row holds it: to compare with a StoredKey()
+    // made once, where a text asked of every row would be converted at each.
+    std::string_view StoredText(FieldHandle field) const;
     // The whole memo: a read-modify-write never cuts a long memo.
     void GetMemo(std::string& out, FieldHandle field) const;
     // CCYYMMDD as stored (8 blanks for an empty date).

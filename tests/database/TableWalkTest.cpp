@@ -127,6 +127,40 @@ TEST_F(TableWalkTest, AnyRowOfAKeySpreadOverManyPagesLooksPastDeletedOnes)
     EXPECT_TRUE(master.HasRowByKey(master.NameTag(), "Wider"));
 }
 
+// Keys asked one after another start where the last one ended when they can: in any order,
+// and after the tag changed in between, each gets all of its rows and no others.
+TEST_F(TableWalkTest, RowsByKeyForKeysAskedInTurnAreEachWhole)
+{
+    auto name = [](int i) { return "K" + std::to_string(100 + i % 200); };
+    for (int i = 0; i < 600; ++i) {
+        ASSERT_EQ(master.AppendRecord(), 0u);
+        Set(master, "KeyNo", std::to_string(1000000 + i));
+        Set(master, "Name", name(i * 7));
+        Commit(master);
+    }
+    auto byKey = [&](const std::string& key) {
+        Keys keys;
+        EXPECT_TRUE(master.ForEachRowByKey(master.NameTag(), key, [&] { keys.push_back(Get(master, "KeyNo")); }));
+        return keys;
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 200; ++i) order.push_back(i);  // ascending
+    for (int i = 199; i >= 0; i -= 3) order.push_back(i);  // descending, skipping
+    for (int i = 0; i < 200; i += 2) order.push_back(i);  // ascending again, every other
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const std::string key = name(order[n]);
+        if (n == 250) {  // a row the tag takes between two questions
+            ASSERT_EQ(master.AppendRecord(), 0u);
+            Set(master, "KeyNo", "2000000");
+            Set(master, "Name", name(order[n]));
+            Commit(master);
+        }
+        const Keys keys = byKey(key);
+        ASSERT_EQ(keys, Walked(std::string_view(key))) << key;
+        ASSERT_EQ(keys.size(), n >= 250 && order[n] == order[250] ? 4u : 3u) << key;
+    }
+}
+
 TEST_F(TableWalkTest, EveryRowInTheTagsOrder)
 {
     EXPECT_EQ(Walked(kEveryRow), (Keys{"0000007", "0000008", "0000006", "0000001", "0000005", "0000002", "0000004"}));

@@ -327,13 +327,34 @@ Status CNtxTree::FindAny(CNtxCursor& c, std::string_view key)
     }
 }
 
+Result<bool> CNtxTree::FindInLastLeaf(CNtxCursor& c, const std::string& whole)
+{
+    const CNtxCursor& last = m_lastFound;
+    if (last.depth == 0 || last.where != CNtxCursor::Where::Entry || !Current(last)) return false;
+    Result<CPageRef> ref = Load(last.path[last.depth - 1].page, last.depth - 1);
+    if (!ref.ok()) return ref.status();
+    const CNtxPage page(ref->Data(), m_geometry);
+    const int n = page.Count();
+    // Below the leaf's first key and past its last, the entry sought may lie elsewhere.
+    if (!page.IsLeaf() || n == 0 || page.Key(0) >= std::string_view(whole) || page.Key(n - 1) < std::string_view(whole))
+        return false;
+    bool exact = false;
+    const int at = page.LowerBound(whole, 0, exact);
+    c = last;
+    Place(c, page, at);
+    return true;
+}
+
 Status CNtxTree::FindAll(std::string_view key, std::vector<std::uint32_t>& recnos)
 {
     recnos.clear();
     std::string whole(key.substr(0, m_geometry.keySize));
     whole.resize(m_geometry.keySize, ' ');
-    CNtxCursor c;
-    if (Status st = Find(c, whole, 0); !st.ok()) return st;
+    CNtxCursor& c = m_lastFound;
+    Result<bool> near = FindInLastLeaf(c, whole);
+    if (!near.ok()) return near.status();
+    if (!*near)
+        if (Status st = Find(c, whole, 0); !st.ok()) return st;
     while (c.AtEntry() && c.key == whole) {
         recnos.push_back(c.recno);
         CNtxCursor::Step& step = c.path[c.depth - 1];
