@@ -8,6 +8,7 @@
 std::vector<TestRow> CTestsGridRows::ReadJobTests(const std::string& jobKey)
 {
     std::vector<TestRow> rows;
+    m_cableNames.clear();  // cables may have changed since the last listing
     if (jobKey.empty()) return rows;
     // The job's rows stand together in the Parent tag: a seek finds them in a table of any
     // size, where a filtered walk of the From/To tag reads every row. The grid puts them in
@@ -39,7 +40,12 @@ std::vector<TestRow> CTestsGridRows::ReadJobTests(const std::string& jobKey)
 bool CTestsGridRows::ReadCableName(const std::string& cableKey, std::string& name)
 {
     name.clear();
-    if (!m_cable.FindByKey(cableKey)) return false;
-    m_cable.GetString(name, m_cable.Field("Name"));
+    auto [known, added] = m_cableNames.try_emplace(cableKey);
+    if (added && m_cable.FindByKey(cableKey)) {
+        known->second.emplace();
+        m_cable.GetString(*known->second, m_cable.Field("Name"));
+    }
+    if (!known->second) return false;
+    name = *known->second;
     return true;
 }

@@ -274,7 +274,11 @@ Status CNtxTree::Last(CNtxCursor& c)
 Status CNtxTree::Find(CNtxCursor& c, std::string_view key, std::uint32_t recno)
 {
     c.depth = 0;
-    std::uint32_t offset = m_root;
+    return FindBelow(c, m_root, key, recno);
+}
+
+Status CNtxTree::FindBelow(CNtxCursor& c, std::uint32_t offset, std::string_view key, std::uint32_t recno)
+{
     for (;;) {
         Result<CPageRef> ref = Load(offset, c.depth);
         if (!ref.ok()) return ref.status();
@@ -327,22 +331,25 @@ Status CNtxTree::FindAny(CNtxCursor& c, std::string_view key)
     }
 }
 
-Result<bool> CNtxTree::FindInLastLeaf(CNtxCursor& c, const std::string& whole)
+Result<bool> CNtxTree::FindNearLast(CNtxCursor& c, const std::string& whole)
 {
     const CNtxCursor& last = m_lastFound;
-    if (last.depth == 0 || last.where != CNtxCursor::Where::Entry || !Current(last)) return false;
-    Result<CPageRef> ref = Load(last.path[last.depth - 1].page, last.depth - 1);
-    if (!ref.ok()) return ref.status();
-    const CNtxPage page(ref->Data(), m_geometry);
-    const int n = page.Count();
-    // Below the leaf's first key and past its last, the entry sought may lie elsewhere.
-    if (!page.IsLeaf() || n == 0 || page.Key(0) >= std::string_view(whole) || page.Key(n - 1) < std::string_view(whole))
-        return false;
-    bool exact = false;
-    const int at = page.LowerBound(whole, 0, exact);
-    c = last;
-    Place(c, page, at);
-    return true;
+    if (last.depth == 0 || !Current(last)) return false;
+    // The deepest page of the last path whose first key is below `whole` and whose last is
+    // not: the first entry not less than it lies under that page, so the descent starts there.
+    for (int level = last.depth - 1; level >= 0; --level) {
+        const std::uint32_t offset = last.path[level].page;
+        Result<CPageRef> ref = Load(offset, level);
+        if (!ref.ok()) return ref.status();
+        const CNtxPage page(ref->Data(), m_geometry);
+        const int n = page.Count();
+        if (n == 0 || page.Key(0) >= std::string_view(whole) || page.Key(n - 1) < std::string_view(whole)) continue;
+        c = last;
+        c.depth = level;
+        if (Status st = FindBelow(c, offset, whole, 0); !st.ok()) return st;
+        return true;
+    }
+    return false;
 }
 
 Status CNtxTree::FindAll(std::string_view key, std::vector<std::uint32_t>& recnos)
@@ -351,7 +358,7 @@ Status CNtxTree::FindAll(std::string_view key, std::vector<std::uint32_t>& recno
     std::string whole(key.substr(0, m_geometry.keySize));
     whole.resize(m_geometry.keySize, ' ');
     CNtxCursor& c = m_lastFound;
-    Result<bool> near = FindInLastLeaf(c, whole);
+    Result<bool> near = FindNearLast(c, whole);
     if (!near.ok()) return near.status();
     if (!*near)
         if (Status st = Find(c, whole, 0); !st.ok()) return st;

@@ -79,8 +79,8 @@ public:
     [[nodiscard]] Status FindAny(CNtxCursor& c, std::string_view key);
     // The row numbers of every entry whose key is `key` followed by nothing but blanks, in
     // order: a leaf's entries are read where they lie, not stepped through one by one.
-    // Asked for keys in their order (a job's tests, one after another), it starts from the
-    // leaf where the last one ended when the key's first entry lies there.
+    // Asked for keys near each other (a job's tests, one after another), it starts from the
+    // page of the last path nearest to the key, not from the root.
     [[nodiscard]] Status FindAll(std::string_view key, std::vector<std::uint32_t>& recnos);
     [[nodiscard]] Status Next(CNtxCursor& c);  // from before the first: the first
     [[nodiscard]] Status Prev(CNtxCursor& c);  // from the end: the last
@@ -117,9 +117,11 @@ private:
     void FreePage(CPageRef& page);
     void Place(CNtxCursor& c, const CNtxPage& page, int index);
     [[nodiscard]] Status DescendLeftmost(CNtxCursor& c, std::uint32_t page);
-    // Places `c` on the first entry not less than `whole` when the leaf of m_lastFound holds
-    // it after its first key; false when it cannot tell.
-    [[nodiscard]] Result<bool> FindInLastLeaf(CNtxCursor& c, const std::string& whole);
+    // Find from `offset` down, `c` holding the path above it.
+    [[nodiscard]] Status FindBelow(CNtxCursor& c, std::uint32_t offset, std::string_view key, std::uint32_t recno);
+    // Places `c` on the first entry not less than `whole` from the nearest page of m_lastFound's
+    // path whose keys reach past it on both sides; false when none does.
+    [[nodiscard]] Result<bool> FindNearLast(CNtxCursor& c, const std::string& whole);
     [[nodiscard]] Status DescendRightmost(CNtxCursor& c, std::uint32_t page);
     [[nodiscard]] Status AscendForward(CNtxCursor& c);
     [[nodiscard]] Status AscendBackward(CNtxCursor& c);
