@@ -59,5 +59,5 @@ std::vector<MasterRow> CMasterJobRows::ReadDeletedJobs()
 
 bool CMasterJobRows::JobHasTests(const std::string& jobKey)
 {
-    return CTableWalk(m_tests, m_tests.ParentTag(), jobKey).Valid();
+    return m_tests.HasRowByKey(m_tests.ParentTag(), jobKey);
 }

@@ -336,7 +336,7 @@ void CTessaraDoc::OnLanguageChanged()
 
 bool CTessaraDoc::JobHasTests(const std::string& jobKey)
 {
-    return CTableWalk(m_Tests, m_Tests.ParentTag(), jobKey).Valid();
+    return m_Tests.HasRowByKey(m_Tests.ParentTag(), jobKey);
 }
 
 bool CTessaraDoc::StampLastModified()

@@ -239,7 +239,7 @@ int CTessaraDoc::CountJobTests(const std::string& jobKey)
 {
     // The rows of one job lie together in the Parent tag.
     int count = 0;
-    for (CTableWalk test(m_Tests, m_Tests.ParentTag(), jobKey); test.Valid(); test.Next()) ++count;
+    m_Tests.ForEachRowByKey(m_Tests.ParentTag(), jobKey, [&] { ++count; });
     return count;
 }
 
@@ -372,20 +372,24 @@ double CTessaraDoc::GetTestLength(const std::string& testKey)
     bool found = false;
     const std::string lengthName = theGlobals.String(ids::kLengthSubTest);
 
+    // The grid asks this of every test it lists: the rows are gone to by number from the tags,
+    // not stepped through the trees.
     std::vector<std::string> lengthSubTests;
     const FieldHandle subName = m_SubTests.Field("Name"), subKey = m_SubTests.Field("KeyNo");
-    for (CTableWalk sub(m_SubTests, m_SubTests.ParentTag(), testKey); sub.Valid(); sub.Next()) {
-        std::string name;
-        m_SubTests.GetString(name, subName);
-        if (name != lengthName) continue;
+    const std::string storedName = m_SubTests.StoredKey(lengthName);
+    m_SubTests.ForEachRowByKey(m_SubTests.ParentTag(), testKey, [&] {
+        if (m_SubTests.StoredText(subName) != storedName) return;
         lengthSubTests.emplace_back();
         m_SubTests.GetString(lengthSubTests.back(), subKey);
-    }
+    });
+    const FieldHandle value = m_Results.Field("ColData1");
+    std::string text;
     for (const std::string& sub : lengthSubTests) {
-        for (const std::string& text : CollectByKey(m_Results, m_Results.ParentTag(), sub, m_Results.Field("ColData1"))) {
+        m_Results.ForEachRowByKey(m_Results.ParentTag(), sub, [&] {
+            m_Results.GetString(text, value);
             found = true;
             smallest = std::min(smallest, ParseDoubleLoose(text));
-        }
+        });
     }
     return found ? smallest : -1.0;
 }

@@ -195,6 +195,49 @@ bool CTable::CurrentKeyIs(std::string_view key) const
     return CurrentStoredKeyIs(StoredKey(key));
 }
 
+bool CTable::ForEachRowByKey(TagHandle tag, std::string_view key, const std::function<void()>& visit)
+{
+    if (!m_pData) return false;
+    const std::string stored = StoredKey(key);
+    if (stored.empty()) return true;
+    const TagHandle saved = GetSelectedTag();
+    SelectTag(tag);
+    std::vector<std::uint32_t> recnos;
+    int rc = m_pData->KeyRecnos(stored, recnos);
+    for (std::size_t i = 0; rc == 0 && i < recnos.size(); ++i) {
+        SelectTag(tag);  // the row's key is read in this tag, whatever `visit` selected
+        rc = m_pData->Go(recnos[i]);
+        // The row's own key decides, as for a walk: an entry the row no longer carries is passed.
+        if (rc == 0 && IsValidRow() && StoredKeyIs(stored)) visit();
+    }
+    SelectTag(saved);
+    if (rc != 0) {
+        std::string detail = FormatInserts(theGlobals.String(ids::kSeekFailed), {std::string(key), kTag, std::to_string(__LINE__)});
+        theGlobals.m_ErrorList.AddDetail(CodeBaseErrorId(rc), detail);
+    }
+    TellIndexRepairs();
+    return rc == 0;
+}
+
+bool CTable::HasRowByKey(TagHandle tag, std::string_view key)
+{
+    if (!m_pData) return false;
+    const std::string stored = StoredKey(key);
+    if (stored.empty()) return false;
+    const TagHandle saved = GetSelectedTag();
+    SelectTag(tag);
+    std::uint32_t recno = 0;
+    const int rc = m_pData->AnyKeyRecno(stored, recno);
+    bool found = rc == 0 && recno != 0 && m_pData->Go(recno) == 0 && IsValidRow() && StoredKeyIs(stored);
+    // A deleted or filtered row met first, or a failure, leaves the answer to the whole seek,
+    // which passes over such rows and reports failures.
+    if (!found && (rc != 0 || recno != 0)) found = SeekExact(key);
+    else if (!found) (void)m_pData->GoEof();
+    SelectTag(saved);
+    TellIndexRepairs();
+    return found;
+}
+
 bool CTable::CurrentStoredKeyIs(std::string_view stored) const
 {
     return m_pData && !m_pData->Eof() && StoredKeyIs(stored);
@@ -409,6 +452,12 @@ void CTable::GetString(std::string& out, FieldHandle field) const
     out.clear();
     if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
     out = ToUtf8(Trim(m_pData->FieldBytes(field), TrimEnd::Right), Cp());
+}
+
+std::string_view CTable::StoredText(FieldHandle field) const
+{
+    if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return {};
+    return Trim(m_pData->FieldBytes(field), TrimEnd::Right);
 }
 
 void CTable::GetMemo(std::string& out, FieldHandle field) const

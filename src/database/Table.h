@@ -71,6 +71,15 @@ public:
     // True when the table stands on a row whose key in the selected tag is `key` exactly, its
     // trailing blanks aside.
     bool CurrentKeyIs(std::string_view key) const;
+    // Stands on each valid row whose key in `tag` is `key` exactly (as SeekExact), in the tag's
+    // order, and calls `visit` there; the rows are listed from the tag before the first is
+    // read, so `visit` may read this table but not change it. The selected tag is kept; the
+    // table stays on the last row visited. False when the engine failed (on the error list).
+    bool ForEachRowByKey(TagHandle tag, std::string_view key, const std::function<void()>& visit);
+    // Whether a valid row has the whole key `key` in `tag` (as SeekExact finds one); the table
+    // stands on such a row, or at end of file. The selected tag is kept. Asked of many keys
+    // (each job, whether it holds a test), it reads the upper index pages and one row.
+    bool HasRowByKey(TagHandle tag, std::string_view key);
     // `key` as the tags hold it (the table's code page, trailing blanks cut), and the test
     // above for a key in that form: a walk converts its key once, not at every row.
     std::string StoredKey(std::string_view key) const;
@@ -128,6 +137,9 @@ public:
     // --- fields ----------------------------------------------------------------------------------
     // The stored text with trailing blanks removed.
     void GetString(std::string& out, FieldHandle field) const;
+    // The same in the table's code page, as the row holds it: to compare with a StoredKey()
+    // made once, where a text asked of every row would be converted at each.
+    std::string_view StoredText(FieldHandle field) const;
     // The whole memo: a read-modify-write never cuts a long memo.
     void GetMemo(std::string& out, FieldHandle field) const;
     // CCYYMMDD as stored (8 blanks for an empty date).

@@ -277,6 +277,29 @@ TEST_F(DocumentTest, CountAndPresenceOfAJobsTests)
     EXPECT_FALSE(doc.JobHasTests(rootKey));
 }
 
+// The grid reads a cable's name once a listing: renamed between two listings, the second shows
+// the new name; a key that names no cable has none.
+TEST_F(DocumentTest, AListingShowsACablesNameAsItIsThen)
+{
+    CCableRecord cable{};
+    cable[rec::CabName] = "Cat 6 Channel";
+    const std::string key = doc.SaveCable(cable, "");
+    ASSERT_FALSE(key.empty());
+    std::string name;
+    for (const char* now : {"Cat 6 Channel", "Cat 6A Channel"}) {
+        SCOPED_TRACE(now);
+        cable[rec::CabName] = now;
+        ASSERT_FALSE(doc.SaveCable(cable, key).empty());
+        (void)window.ReadJobTests(rootKey);
+        for (int asked = 0; asked < 2; ++asked) {
+            EXPECT_TRUE(window.ReadCableName(key, name));
+            EXPECT_EQ(name, now);
+        }
+        EXPECT_FALSE(window.ReadCableName("0000099", name));
+        EXPECT_EQ(name, "");
+    }
+}
+
 // The lookups and walks leave each table's selected tag as they found it, whatever tag that
 // was: the job count, the grid's rows and the test-type name once put back a tag of their own.
 TEST_F(DocumentTest, LookupsLeaveTheTablesSelectedTagsAsTheyFoundThem)

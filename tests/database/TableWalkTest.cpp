@@ -68,11 +68,97 @@ TEST_F(TableWalkTest, AKeysRowsAreThoseOfTheWholeKeyAndNoOthers)
     }
 }
 
+// The rows of a key gone to by number from the tag, and the question whether a key has any,
+// answer as the walk does: the same keys, the same rows passed over.
+TEST_F(TableWalkTest, RowsByKeyAndAnyRowOfAKeyAgreeWithTheWalk)
+{
+    for (const char* key : {"Job1", "Job", "Job10", "Jo", "Job1 ", "Bâtiment", "", "job1", "Nothing"}) {
+        SCOPED_TRACE(key);
+        Keys visited;
+        master.SelectTag(master.ParentTag());
+        EXPECT_TRUE(master.ForEachRowByKey(master.NameTag(), key, [&] { visited.push_back(Get(master, "KeyNo")); }));
+        EXPECT_EQ(visited, Walked(std::string_view(key)));
+        EXPECT_EQ(master.HasRowByKey(master.NameTag(), key), !visited.empty());
+        EXPECT_EQ(master.GetSelectedTag(), master.ParentTag());
+    }
+    ASSERT_EQ(master.SetFilter("Type", "U"), 0u);
+    Keys visited;
+    EXPECT_TRUE(master.ForEachRowByKey(master.NameTag(), "Job1", [&] { visited.push_back(Get(master, "KeyNo")); }));
+    EXPECT_EQ(visited, Keys{"0000005"});
+    EXPECT_TRUE(master.HasRowByKey(master.NameTag(), "Job1"));
+    EXPECT_FALSE(master.HasRowByKey(master.NameTag(), "Job10"));
+    master.ClearFilter();
+}
+
 TEST_F(TableWalkTest, RowsTheFilterRejectsArePassedOver)
 {
     ASSERT_EQ(master.SetFilter("Type", "U"), 0u);
     EXPECT_EQ(Walked(std::string_view("Job1")), Keys{"0000005"});
     master.ClearFilter();
+}
+
+// A key held by rows over many index pages is met in a page above the leaves, whose entry may
+// name a deleted row: the answer is still whether any live row has the key.
+TEST_F(TableWalkTest, AnyRowOfAKeySpreadOverManyPagesLooksPastDeletedOnes)
+{
+    constexpr int kRows = 600;
+    for (int i = 0; i < kRows; ++i) {
+        ASSERT_EQ(master.AppendRecord(), 0u);
+        Set(master, "KeyNo", std::to_string(1000000 + i));
+        Set(master, "Name", i % 2 ? "Wide" : "Wider");
+        Set(master, "Type", "C");
+        Commit(master);
+    }
+    ASSERT_EQ(master.Flush(), 0u);
+    Keys wide;
+    EXPECT_TRUE(master.ForEachRowByKey(master.NameTag(), "Wide", [&] { wide.push_back(Get(master, "KeyNo")); }));
+    EXPECT_EQ(wide, Walked(std::string_view("Wide")));
+    ASSERT_EQ(wide.size(), std::size_t{kRows / 2});
+    // Every row of the key but the last goes; then the last.
+    for (std::size_t i = 0; i + 1 < wide.size(); ++i) {
+        ASSERT_TRUE(master.FindByKey(wide[i]));
+        ASSERT_TRUE(master.DeleteCurrent());
+    }
+    EXPECT_TRUE(master.HasRowByKey(master.NameTag(), "Wide"));
+    EXPECT_EQ(Get(master, "KeyNo"), wide.back());
+    ASSERT_TRUE(master.FindByKey(wide.back()));
+    ASSERT_TRUE(master.DeleteCurrent());
+    EXPECT_FALSE(master.HasRowByKey(master.NameTag(), "Wide"));
+    EXPECT_TRUE(master.HasRowByKey(master.NameTag(), "Wider"));
+}
+
+// Keys asked one after another start where the last one ended when they can: in any order,
+// and after the tag changed in between, each gets all of its rows and no others.
+TEST_F(TableWalkTest, RowsByKeyForKeysAskedInTurnAreEachWhole)
+{
+    auto name = [](int i) { return "K" + std::to_string(100 + i % 200); };
+    for (int i = 0; i < 600; ++i) {
+        ASSERT_EQ(master.AppendRecord(), 0u);
+        Set(master, "KeyNo", std::to_string(1000000 + i));
+        Set(master, "Name", name(i * 7));
+        Commit(master);
+    }
+    auto byKey = [&](const std::string& key) {
+        Keys keys;
+        EXPECT_TRUE(master.ForEachRowByKey(master.NameTag(), key, [&] { keys.push_back(Get(master, "KeyNo")); }));
+        return keys;
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 200; ++i) order.push_back(i);  // ascending
+    for (int i = 199; i >= 0; i -= 3) order.push_back(i);  // descending, skipping
+    for (int i = 0; i < 200; i += 2) order.push_back(i);  // ascending again, every other
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const std::string key = name(order[n]);
+        if (n == 250) {  // a row the tag takes between two questions
+            ASSERT_EQ(master.AppendRecord(), 0u);
+            Set(master, "KeyNo", "2000000");
+            Set(master, "Name", name(order[n]));
+            Commit(master);
+        }
+        const Keys keys = byKey(key);
+        ASSERT_EQ(keys, Walked(std::string_view(key))) << key;
+        ASSERT_EQ(keys.size(), n >= 250 && order[n] == order[250] ? 4u : 3u) << key;
+    }
 }
 
 TEST_F(TableWalkTest, EveryRowInTheTagsOrder)

@@ -428,6 +428,39 @@ int CDataFile::Seek(std::string_view key)
     return m_cursor.key.compare(0, key.size(), key) == 0 ? 0 : r4::kAfter;
 }
 
+int CDataFile::KeyRecnos(std::string_view key, std::vector<std::uint32_t>& recnos)
+{
+    recnos.clear();
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    auto* tag = static_cast<CNtxTag*>(m_selected);
+    if (!tag) return Fail(e4::kTagName, "key walk without a selected tag");
+    Status st = m_table->IndexAppended(this);
+    if (st.ok()) st = m_table->ReadTree(*tag, [&](CNtxTree& tree) { return tree.FindAll(key, recnos); });
+    if (!st.ok()) return TreeFailure(st);
+    TakeTreeWarning();
+    return 0;
+}
+
+int CDataFile::AnyKeyRecno(std::string_view key, std::uint32_t& recno)
+{
+    recno = 0;
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (int rc = Commit(); rc != 0) return rc;
+    auto* tag = static_cast<CNtxTag*>(m_selected);
+    if (!tag) return Fail(e4::kTagName, "key probe without a selected tag");
+    Status st = m_table->IndexAppended(this);
+    if (st.ok()) st = m_table->ReadTree(*tag, [&](CNtxTree& tree) -> Status {
+        CNtxCursor c;
+        if (Status s = tree.FindAny(c, key); !s.ok()) return s;
+        recno = c.AtEntry() ? c.recno : 0;
+        return {};
+    });
+    if (!st.ok()) return TreeFailure(st);
+    TakeTreeWarning();
+    return 0;
+}
+
 std::string CDataFile::KeyText() const
 {
     if (!m_table || !m_selected) return {};

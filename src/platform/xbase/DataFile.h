@@ -124,6 +124,14 @@ public:
     // shorter text matches as a prefix): 0 standing on it; r4::kAfter standing on the first key
     // greater than the text; r4::kEof at end of file. e4::kTagName when no tag is selected.
     [[nodiscard]] int Seek(std::string_view key);
+    // The row numbers under one whole key of the selected tag (its entries whose key is `key`
+    // and blanks), in the tag's order, read from the tag alone: a caller that goes to each row
+    // then pays one read of a row, not a step through the tree, for each. The current row stays.
+    [[nodiscard]] int KeyRecnos(std::string_view key, std::vector<std::uint32_t>& recnos);
+    // The number of some row under the whole key `key` in the selected tag (0 when none), from
+    // the first index page on the way down that holds the key: no leaf read for a key that
+    // spans many. The current row stays.
+    [[nodiscard]] int AnyKeyRecno(std::string_view key, std::uint32_t& recno);
     // expr4str of the selected tag's expression for the current buffer ("" in record order).
     std::string KeyText() const;
 

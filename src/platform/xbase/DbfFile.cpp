@@ -216,7 +216,11 @@ Status CDbfFile::ReadRecord(std::uint32_t recno, std::string& out) const
         out.assign(m_tail, std::size_t{recno - m_onDisk - 1} * length, length);
         return {};
     }
-    int b = m_blocks[m_lastBlock].Holds(recno) ? m_lastBlock : m_blocks[1 - m_lastBlock].Holds(recno) ? 1 - m_lastBlock : -1;
+    int b = -1, oldest = 0;
+    for (int i = 0; i < kBlocks; ++i) {
+        if (m_blocks[i].Holds(recno)) b = i;
+        if (m_blocks[i].used < m_blocks[oldest].used) oldest = i;
+    }
     if (b < 0) {
         // A row read right after the last one read is a walk through neighbours: read ahead,
         // twice as far each time the walk goes on. Any other row comes with the few after it,
@@ -225,7 +229,7 @@ Status CDbfFile::ReadRecord(std::uint32_t recno, std::string& out) const
                                                : kSeekAheadBytes;
         const std::uint32_t ahead = static_cast<std::uint32_t>(std::max<std::size_t>(1, m_aheadBytes / length));
         const std::uint32_t rows = std::min<std::uint32_t>(m_onDisk - recno + 1, ahead);
-        b = 1 - m_lastBlock;  // the one used longer ago
+        b = oldest;
         Block& block = m_blocks[b];
         block.rows.resize(std::size_t{rows} * length);
         block.first = 0;
@@ -233,8 +237,8 @@ Status CDbfFile::ReadRecord(std::uint32_t recno, std::string& out) const
         block.first = recno;
         block.count = rows;
     }
-    m_lastBlock = b;
-    const Block& block = m_blocks[b];
+    Block& block = m_blocks[b];
+    block.used = ++m_reads;
     out.assign(block.rows, std::size_t{recno - block.first} * length, length);
     m_lastRead = recno;
     return {};

@@ -92,16 +92,19 @@ private:
     bool m_dirty = false;             // the file changed since the header was written
     bool m_countWasCut = false;
     std::uint32_t m_zeroRowsFrom = 0;
-    // The last two blocks of rows read, so that a walk through neighbouring rows reads the file
-    // once per block rather than once per row, even while seeks elsewhere come between.
+    // The last blocks of rows read, so that a walk through neighbouring rows reads the file
+    // once per block rather than once per row, even while seeks elsewhere come between, and
+    // rows visited out of their file order (a job's tests in label order) are read once.
     struct Block {
         std::string rows;
         std::uint32_t first = 0;  // its first row; 0 when empty
         std::uint32_t count = 0;
+        std::uint64_t used = 0;   // when it was read from last
         bool Holds(std::uint32_t recno) const { return first != 0 && recno >= first && recno < first + count; }
     };
-    mutable Block m_blocks[2];
-    mutable int m_lastBlock = 0;  // the block used last
+    static constexpr int kBlocks = 4;
+    mutable Block m_blocks[kBlocks];
+    mutable std::uint64_t m_reads = 0;
     mutable std::uint32_t m_lastRead = 0;
     mutable std::size_t m_aheadBytes = 0;  // how far the walk under way reads ahead
 };

@@ -274,7 +274,11 @@ Status CNtxTree::Last(CNtxCursor& c)
 Status CNtxTree::Find(CNtxCursor& c, std::string_view key, std::uint32_t recno)
 {
     c.depth = 0;
-    std::uint32_t offset = m_root;
+    return FindBelow(c, m_root, key, recno);
+}
+
+Status CNtxTree::FindBelow(CNtxCursor& c, std::uint32_t offset, std::string_view key, std::uint32_t recno)
+{
     for (;;) {
         Result<CPageRef> ref = Load(offset, c.depth);
         if (!ref.ok()) return ref.status();
@@ -295,6 +299,85 @@ Status CNtxTree::Find(CNtxCursor& c, std::string_view key, std::uint32_t recno)
         }
         offset = page.Child(at);
     }
+}
+
+Status CNtxTree::FindAny(CNtxCursor& c, std::string_view key)
+{
+    // Keys are stored blank-padded to the key size: the whole key is one exact string.
+    std::string whole(key.substr(0, m_geometry.keySize));
+    whole.resize(m_geometry.keySize, ' ');
+    c.depth = 0;
+    std::uint32_t offset = m_root;
+    for (;;) {
+        Result<CPageRef> ref = Load(offset, c.depth);
+        if (!ref.ok()) return ref.status();
+        CNtxPage page(ref->Data(), m_geometry);
+        bool exact = false;
+        const int at = page.LowerBound(whole, 0, exact);
+        c.path[c.depth++] = {offset, static_cast<std::uint16_t>(at)};
+        if (at < page.Count() && page.Key(at) == whole) {
+            Place(c, page, at);
+            return {};
+        }
+        // Key `at` comes after every entry of the key, so they can only lie in the child
+        // before it; past a leaf's last key the next entry is a key an upper page showed.
+        if (page.IsLeaf()) {
+            c.where = CNtxCursor::Where::End;
+            c.tree = m_serial;
+            c.changes = m_changes;
+            return {};
+        }
+        offset = page.Child(at);
+    }
+}
+
+Result<bool> CNtxTree::FindNearLast(CNtxCursor& c, const std::string& whole)
+{
+    const CNtxCursor& last = m_lastFound;
+    if (last.depth == 0 || !Current(last)) return false;
+    // The deepest page of the last path whose first key is below `whole` and whose last is
+    // not: the first entry not less than it lies under that page, so the descent starts there.
+    for (int level = last.depth - 1; level >= 0; --level) {
+        const std::uint32_t offset = last.path[level].page;
+        Result<CPageRef> ref = Load(offset, level);
+        if (!ref.ok()) return ref.status();
+        const CNtxPage page(ref->Data(), m_geometry);
+        const int n = page.Count();
+        if (n == 0 || page.Key(0) >= std::string_view(whole) || page.Key(n - 1) < std::string_view(whole)) continue;
+        c = last;
+        c.depth = level;
+        if (Status st = FindBelow(c, offset, whole, 0); !st.ok()) return st;
+        return true;
+    }
+    return false;
+}
+
+Status CNtxTree::FindAll(std::string_view key, std::vector<std::uint32_t>& recnos)
+{
+    recnos.clear();
+    std::string whole(key.substr(0, m_geometry.keySize));
+    whole.resize(m_geometry.keySize, ' ');
+    CNtxCursor& c = m_lastFound;
+    Result<bool> near = FindNearLast(c, whole);
+    if (!near.ok()) return near.status();
+    if (!*near)
+        if (Status st = Find(c, whole, 0); !st.ok()) return st;
+    while (c.AtEntry() && c.key == whole) {
+        recnos.push_back(c.recno);
+        CNtxCursor::Step& step = c.path[c.depth - 1];
+        Result<CPageRef> ref = Load(step.page, c.depth - 1);
+        if (!ref.ok()) return ref.status();
+        const CNtxPage page(ref->Data(), m_geometry);
+        if (page.IsLeaf()) {
+            // A checked page holds its keys in order: the rest of the leaf needs no steps.
+            int i = step.index + 1;
+            for (; i < page.Count() && page.Key(i) == whole; ++i) recnos.push_back(page.Recno(i));
+            if (i < page.Count()) return {};
+            Place(c, page, i - 1);  // the leaf's last entry: Next climbs from there
+        }
+        if (Status st = Next(c); !st.ok()) return st;
+    }
+    return {};
 }
 
 // A walk that does not climb strictly is walking a damaged file (a page reached twice).

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Result.h"
 #include "platform/xbase/File.h"
@@ -72,6 +73,15 @@ public:
     // The first entry not less than (key, recno); a key shorter than the key size is a prefix,
     // lower than every key it begins.
     [[nodiscard]] Status Find(CNtxCursor& c, std::string_view key, std::uint32_t recno);
+    // Some entry whose key is `key` followed by nothing but blanks, taken from the first page
+    // on the way down that holds one (a key spread over many leaves is met above them); the
+    // end when there is none. For "is there any", not for walking on from it.
+    [[nodiscard]] Status FindAny(CNtxCursor& c, std::string_view key);
+    // The row numbers of every entry whose key is `key` followed by nothing but blanks, in
+    // order: a leaf's entries are read where they lie, not stepped through one by one.
+    // Asked for keys near each other (a job's tests, one after another), it starts from the
+    // page of the last path nearest to the key, not from the root.
+    [[nodiscard]] Status FindAll(std::string_view key, std::vector<std::uint32_t>& recnos);
     [[nodiscard]] Status Next(CNtxCursor& c);  // from before the first: the first
     [[nodiscard]] Status Prev(CNtxCursor& c);  // from the end: the last
 
@@ -107,6 +117,11 @@ private:
     void FreePage(CPageRef& page);
     void Place(CNtxCursor& c, const CNtxPage& page, int index);
     [[nodiscard]] Status DescendLeftmost(CNtxCursor& c, std::uint32_t page);
+    // Find from `offset` down, `c` holding the path above it.
+    [[nodiscard]] Status FindBelow(CNtxCursor& c, std::uint32_t offset, std::string_view key, std::uint32_t recno);
+    // Places `c` on the first entry not less than `whole` from the nearest page of m_lastFound's
+    // path whose keys reach past it on both sides; false when none does.
+    [[nodiscard]] Result<bool> FindNearLast(CNtxCursor& c, const std::string& whole);
     [[nodiscard]] Status DescendRightmost(CNtxCursor& c, std::uint32_t page);
     [[nodiscard]] Status AscendForward(CNtxCursor& c);
     [[nodiscard]] Status AscendBackward(CNtxCursor& c);
@@ -132,6 +147,7 @@ private:
     bool m_damaged = false;
     std::uint64_t m_serial = 0;
     std::uint64_t m_changes = 0;
+    CNtxCursor m_lastFound;  // where FindAll ended; usable while Current()
 };
 
 }  // namespace xbase

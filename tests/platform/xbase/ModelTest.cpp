@@ -170,6 +170,27 @@ protected:
         EXPECT_EQ(m_table.RecNo(), it->second);
     }
 
+    // The rows under one whole key, listed from the tag alone, and any one of them; the
+    // current row stays where it was.
+    void CheckKeyRows(int tag, const std::string& text)
+    {
+        SCOPED_TRACE("rows of '" + text + "' in tag " + std::to_string(tag));
+        std::vector<std::uint32_t> want;
+        for (const auto& [key, recno] : ModelOrder(tag))
+            if (key.compare(0, text.size(), text) == 0 && key.find_first_not_of(' ', text.size()) == std::string::npos)
+                want.push_back(recno);
+        m_table.SelectTag(m_tags[tag]);
+        const std::uint32_t standing = m_table.RecNo();
+        std::vector<std::uint32_t> recnos;
+        ASSERT_EQ(m_table.KeyRecnos(text, recnos), 0) << m_table.ErrorText();
+        EXPECT_EQ(recnos, want);
+        std::uint32_t any = 0;
+        ASSERT_EQ(m_table.AnyKeyRecno(text, any), 0) << m_table.ErrorText();
+        if (want.empty()) EXPECT_EQ(any, 0u);
+        else EXPECT_NE(std::find(want.begin(), want.end(), any), want.end());
+        EXPECT_EQ(m_table.RecNo(), standing);
+    }
+
     // Perl's reader too, where it can (trees of two levels at most), when `withPerl`: it
     // starts an interpreter each time, so it is asked every few steps only.
     void CheckNtxFiles(bool withPerl = false)
@@ -282,11 +303,18 @@ TEST_F(CModelTest, EveryTagAndSeekAgreeWithTheModelAfterEachStep)
         if (step % 5 == 0 || dice >= 950) CheckOrders();
         if (HasFatalFailure()) return;
         for (int tag = 0; tag < kTags; ++tag) {
-            CheckSeek(tag, tag == 2 || tag == 3 ? Upper(RandomText(3)) : RandomKey(tag == 0 ? 600 : 15).substr(0, 5));
+            const std::string text = tag == 2 || tag == 3 ? Upper(RandomText(3)) : RandomKey(tag == 0 ? 600 : 15).substr(0, 5);
+            CheckSeek(tag, text);
+            CheckKeyRows(tag, text);
             if (!m_rows.empty()) {
                 const Row& r = m_rows[std::uniform_int_distribution<std::size_t>(0, m_rows.size() - 1)(m_rng)];
                 CheckSeek(tag, ModelKey(tag, r));
+                // As a caller gives it: trailing blanks cut.
+                std::string key = ModelKey(tag, r);
+                key.erase(key.find_last_not_of(' ') + 1);
+                CheckKeyRows(tag, key);
             }
+            if (HasFatalFailure()) return;
         }
     }
     CheckOrders();
