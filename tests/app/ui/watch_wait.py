@@ -8,7 +8,8 @@ takes milliseconds even on a loaded machine.
                                             other than ARROW (cursor_image.py's form)
 
 watch prints "ok", "ended" (the window titled "Upload" that ends the wait was up when a sample
-was taken, before any sample passed) or "stale N cursor C" (the last sample's figures).
+was taken, before any sample passed) or "stale N cursor C" (the last sample's figures; N is
+counted up to 2 % of the region).
 """
 import hashlib
 import pickle
@@ -43,6 +44,20 @@ def shown(window, title):
     return False
 
 
+def stale_pixels(now, kept, w, h, enough):
+    """Pixels of the region that differ from the kept ones, counted up to `enough`: rows alike
+    are compared whole, so a sample stays cheap on a loaded machine."""
+    stride, stale = w * 4, 0
+    for row in range(0, h * stride, stride):
+        a, b = now[row:row + stride], kept[row:row + stride]
+        if a == b:
+            continue
+        stale += sum(1 for i in range(0, stride, 4) if a[i:i + 3] != b[i:i + 3])
+        if stale >= enough:
+            break
+    return stale
+
+
 def main(argv):
     if argv[1] == "snap":
         geometry = root.get_geometry()
@@ -62,7 +77,7 @@ def main(argv):
         if shown(root, "Upload"):
             print("ended")
             return 0
-        stale = sum(1 for i in range(0, len(now), 4) if now[i:i + 3] != kept[i:i + 3])
+        stale = stale_pixels(now, kept, w, h, w * h // 50)
         if stale < w * h // 50 and pointer != arrow:
             print("ok")
             return 0
