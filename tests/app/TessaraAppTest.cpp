@@ -137,7 +137,7 @@ protected:
 
 TEST_F(TessaraAppTest, FirstStartWithoutSettingsCreatesTheDatabaseWithRootAndWastebasket)
 {
-    const TodaySpan today;
+    TodaySpan today;
     FakeAppWindows windows;
     const std::string data = m_tmp.Path("start/Data");
     windows.newDatabaseAnswers.push_back(data);
@@ -145,6 +145,7 @@ TEST_F(TessaraAppTest, FirstStartWithoutSettingsCreatesTheDatabaseWithRootAndWas
     {
         CTessaraApp app(windows, Places());
         ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);
+        today.End();
         EXPECT_TRUE(windows.frameMade);
         EXPECT_TRUE(windows.mainShown);
         EXPECT_EQ(windows.splashes, 1);
@@ -741,14 +742,18 @@ TEST_F(BackupRoadTest, LastBackupIsStampedOnlyAfterABackupThatSucceeded)
     EXPECT_EQ(LastBackup(), "");
 
     fs::remove(db + "Backup.zip");
+    // The stamp is the clock's reading during the backup: between the readings around it.
     const std::time_t before = std::time(nullptr);
     Backup();
+    const std::time_t after = std::time(nullptr);
     const std::string stamp = LastBackup();
     std::tm tm{};
     const char* end = strptime(stamp.c_str(), "%m/%d/%Y %H:%M:%S", &tm);
     ASSERT_TRUE(end && *end == '\0') << stamp;
     tm.tm_isdst = -1;
-    EXPECT_LE(std::abs(std::difftime(std::mktime(&tm), before)), 5.0) << stamp;
+    const std::time_t stamped = std::mktime(&tm);
+    EXPECT_GE(stamped, before) << stamp;
+    EXPECT_LE(stamped, after) << stamp;
     EXPECT_EQ(stamp.size(), 19u) << "two-digit month, day, hour, minute and second";
 }
 

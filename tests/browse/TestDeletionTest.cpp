@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "browse/JobDeletion.h"
 #include "browse/OperatorChange.h"
@@ -259,23 +258,27 @@ TEST_F(GridDeletion, ChangedOperatorAsAnotherReaderFindsTheTable)
     CloseForPeer();
     PeerTests(dir.Path(), true);
     ASSERT_TRUE(doc.ReopenTables());
-    char today[9];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(today, sizeof today, "%Y%m%d", std::localtime(&now));
     Select({1, 4});
     dialogs.onOperator = [](OperatorDialogData& d) {
         d.name = "Mary";
         return true;
     };
+    TodaySpan today;
     ChangeOperatorCommand(gridState, window);
+    today.End();
     CloseForPeer();
-    std::string expected;
+    // A changed row's DateMod is the day of the change: checked, then written as "today".
+    std::string found = PeerTests(dir.Path()), expected;
+    for (std::size_t at = found.find("Mary "); at != std::string::npos; at = found.find("Mary ", at + 1)) {
+        EXPECT_TRUE(today.Holds(found.substr(at + 5, 8))) << found;
+        found.replace(at + 5, 8, "today");
+    }
     for (int i = 0; i < 8; ++i) {
         const bool changed = i == 1 || i == 4;
         expected += "  " + keys[static_cast<std::size_t>(i)] + " F" + std::to_string(i + 1) + " " +
-                    (changed ? "Mary " + std::string(today) : std::string("Ann 20000101")) + "\n";
+                    (changed ? "Mary today" : "Ann 20000101") + "\n";
     }
-    EXPECT_EQ(PeerTests(dir.Path()), expected);
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(GridDeletion, ChangedOperatorRewritesTheSelectedTestsUnderTheirKeys)

@@ -26,7 +26,7 @@ CTestRecord MakeTestFrom(const std::string& jobKey, const std::string& from)
 
 TEST_F(DocumentTest, EachWriterStoresItsFields)
 {
-    const TodaySpan today;
+    TodaySpan today;
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
     CTestRecord test = MakeTest(job, "A1", "B1", "20050818");
@@ -51,6 +51,7 @@ TEST_F(DocumentTest, EachWriterStoresItsFields)
     customer[rec::CusName] = "Acme";
     customer[rec::CusEmail] = "a@acme.example";
     const std::string customerKey = doc.SaveCustomer(customer, "");
+    today.End();
     EXPECT_TRUE(ui.lists.empty()) << ui.lists.front().second.front();
 
     auto tests = LiveRows("Tests");
@@ -97,7 +98,7 @@ TEST_F(DocumentTest, EachWriterStoresItsFields)
 
 TEST_F(DocumentTest, RewritingAJobChangesOnlyDateMod)
 {
-    const TodaySpan today;
+    TodaySpan today;
     const std::string job = MakeJob("Floor 1", rootKey);
     UMaster& master = doc.GetMasterTable();
     master.SelectTag(master.Tag(0));
@@ -110,6 +111,7 @@ TEST_F(DocumentTest, RewritingAJobChangesOnlyDateMod)
     ASSERT_TRUE(master.ReadNode(rec, job));
     rec[rec::MasNotes] = std::string(70000, 'n');  // a long memo is written whole
     EXPECT_EQ(doc.SaveJob(rec, job), job);
+    today.End();
     auto rows = LiveRows("Master");
     const DumpedRow* row = FindRow(rows, "KeyNo", job);
     ASSERT_NE(row, nullptr);

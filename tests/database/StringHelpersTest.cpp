@@ -114,10 +114,11 @@ TEST_P(StringHelpers, DateTextBothWays)
     EXPECT_EQ(TextToDate("30-Feb-2024"), "");
     EXPECT_EQ(TextToDate("05-Xyz-2024"), "");
 
-    const TodaySpan span;
+    TodaySpan span;
     std::string today, todayText;
     TodayDate(today);
     TodayText(todayText);
+    span.End();
     EXPECT_TRUE(span.Holds(today)) << today;
     EXPECT_TRUE(span.HoldsText(todayText)) << todayText;
 }

@@ -144,14 +144,21 @@ TodaySpan::TodaySpan()
     std::tie(m_first, m_firstText) = LocalDateNow();
 }
 
+void TodaySpan::End()
+{
+    std::tie(m_last, m_lastText) = LocalDateNow();
+}
+
 bool TodaySpan::Holds(const std::string& ccyymmdd) const
 {
-    return ccyymmdd == m_first || ccyymmdd == LocalDateNow().first;
+    EXPECT_FALSE(m_last.empty()) << "the span was not ended after the command";
+    return !m_last.empty() && (ccyymmdd == m_first || ccyymmdd == m_last);
 }
 
 bool TodaySpan::HoldsText(const std::string& text) const
 {
-    return text == m_firstText || text == LocalDateNow().second;
+    EXPECT_FALSE(m_last.empty()) << "the span was not ended after the command";
+    return !m_last.empty() && (text == m_firstText || text == m_lastText);
 }
 
 PdfPagePixels RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& stem)

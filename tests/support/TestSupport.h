@@ -61,20 +61,23 @@ struct PdfPagePixels {
 };
 PdfPagePixels RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& stem);
 
-// Today's local date as the tables store it, read from the clock when made and again when
-// asked, so that a test running across midnight accepts the day it began or the day it ended.
+// Today's local date as the tables store it, read from the clock when made (before the
+// command) and again at End() (after it), so that a command running across midnight is
+// checked against the day it began or the day it ended, never against the clock at the check.
 // Written from the calendar here, not with the helpers under test.
 class TodaySpan {
 public:
     TodaySpan();
-    // CCYYMMDD.
+    // Closes the span: call it right after the command whose dates are checked.
+    void End();
+    // CCYYMMDD; a span not ended holds nothing.
     bool Holds(const std::string& ccyymmdd) const;
     // "DD-MMM-CCYY", the month as its English three letters.
     bool HoldsText(const std::string& text) const;
 
 private:
-    std::string m_first;      // CCYYMMDD when made
-    std::string m_firstText;
+    std::string m_first, m_last;  // CCYYMMDD when made and when ended
+    std::string m_firstText, m_lastText;
 };
 
 // Sets (or with nullptr unsets) an environment variable for the scope, then restores it.

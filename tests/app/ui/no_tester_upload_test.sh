@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# korv as a process under Xvfb with nothing answering on the serial port: while the upload
-# tries to identify a tester, the main window keeps painting (two seconds in, the closed
-# upload dialog is no longer drawn on it) and the pointer over it is the wait cursor; once
-# the upload has told that no tester answered, the pointer is the arrow again.
+# korv as a process under Xvfb with no tester on the serial port: while the upload tries to
+# identify a tester, the main window keeps painting (the closed upload dialog is no longer
+# drawn on it) and the pointer over it is the wait cursor; once the upload has told that no
+# tester answered, the pointer is the arrow again.
 #
-# The port is a pseudo-terminal whose other end reads and never answers, as a serial port
-# with no tester on it. Usage: no_tester_upload_test.sh KORV CURSOR_IMAGE_SCRIPT
+# The port is a pseudo-terminal. Its other end keeps the identification waiting until the test
+# has seen what it checks: it answers each query with a reply that is still arriving (one byte
+# at a time, never a tester's identity), and falls silent, like a port with nothing on it,
+# once the test lets it go. So the outcome depends on what korv does, not on how fast a loaded
+# machine runs; the bounds only end a hang. Usage: no_tester_upload_test.sh KORV CURSOR_IMAGE_SCRIPT
 set -euo pipefail
 korv=$(realpath "$1") cursor=$(realpath "$2")
 for tool in Xvfb xdotool import compare; do
@@ -42,13 +45,29 @@ settled() {
     until_true 300 same "$1" || fail "the screen never settled"
 }
 
-# A serial line with no tester: the other end of a pseudo-terminal that only reads.
+# The serial line: the other end of a pseudo-terminal. Until the file "release" exists, each
+# query is answered by a byte every 20 ms for up to 20 s, so that korv's wait for the reply
+# goes on (its settle period is 75 ms, its bound for one reply 30 s, and it asks five times);
+# after that it only reads. Where it may (as root), it runs at a real-time priority, so that
+# busy work beside it never pauses the reply long enough to end it.
 /usr/bin/python3 -c '
-import os, pty, sys
+import os, pty, select, time
+try:
+    os.sched_setscheduler(0, os.SCHED_RR, os.sched_param(1))
+except OSError:
+    pass
 master, slave = pty.openpty()
 print(os.ttyname(slave), flush=True)
-while os.read(master, 4096):
-    pass
+until = 0.0
+while True:
+    held = not os.path.exists("release") and time.monotonic() < until
+    ready, _, _ = select.select([master], [], [], 0.02 if held else 0.5)
+    if ready:
+        if not os.read(master, 4096):
+            break
+        until = time.monotonic() + 20
+    elif held:
+        os.write(master, b"x")
 ' > pty.out 2>/dev/null &
 pids+=($!)
 until_true 120 test -s pty.out || fail "no pseudo-terminal"
@@ -75,13 +94,14 @@ upload=$(window '^Upload from Tester' 120) || fail "no upload dialog"
 eval "$(xdotool getwindowgeometry --shell "$upload")"
 region=${WIDTH}x${HEIGHT}+${X}+${Y}
 xdotool windowfocus --sync "$upload"; xdotool key Return
-# The identification with no tester takes seconds: while it runs (no message yet), the dialog
-# is gone, its area shows the main window again, as it was before the dialog opened, and the
-# pointer is the wait cursor.
+# While the identification waits (the line holds it until "release"), the dialog is gone, its
+# area shows the main window again, as it was before the dialog opened, and the pointer is the
+# wait cursor.
 # One process samples the region and the pointer every few milliseconds from the key press
 # on: a shell loop of screenshots can take seconds per sample on a loaded machine and miss
 # the whole wait.
 seen=$("$watch" watch before.raw "$region" "$arrow" 120)
+touch release
 case $seen in
 ok) ;;
 ended) fail "the identification ended before the window was seen repainted under the wait cursor" ;;

@@ -213,7 +213,7 @@ namespace {
 // hold them (working cable elements are never stored; the writers stamp the dates).
 TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
 {
-    const TodaySpan today;
+    TodaySpan today;
     DocumentFolder folder;
     folder.strings.texts.clear();  // every id answers "<id>", as the expected rows spell them
     CDocumentUploadTarget target{folder.doc};
@@ -230,6 +230,7 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     driver.m_ListedTests = {{"SITE", "A01", "CAT5E", "20240305", "14:22:05"}};
     ASSERT_EQ(driver.TransferTest(CQuorvex::kTransferFormat, "SITE", "A01"), 0);
     ASSERT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the test gets its Status
+    today.End();
     ASSERT_TRUE(folder.doc.ReopenTables());
 
     const auto cables = folder.Rows<UCable, CCableRecord>(folder.doc.GetCableTable());
