@@ -13,6 +13,7 @@
 #include "platform/IniProfile.h"
 #include "platform/TextTrim.h"
 #include "seams/IProgress.h"
+#include "sim/HeldSimLine.h"
 #include "sim/QuickTiming.h"
 #include "sim/TesterSim.h"
 #include "sim/TorVikProSim.h"
@@ -116,7 +117,7 @@ void ImageUpload(CKillSession& s, const ReportStore& report)
     SerialSettings settings;
     settings.m_strBaud = "9600";
     settings.m_strPort = "COM1:";
-    CSerialDriver serial(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
+    CSerialDriver serial(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming(), HeldSimOpener(sim));
     CReportingTarget target(s, report);
     CNoProgress progress;
     CQuorvex quorvex(theGlobals, &target, &serial, &settings, InstrumentContext{&progress, nullptr, nullptr, nullptr});

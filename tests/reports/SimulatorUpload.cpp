@@ -5,6 +5,7 @@
 #include "core/SerialSettings.h"
 #include "database/ProgramGlobals.h"
 #include "seams/IProgress.h"
+#include "sim/HeldSimLine.h"
 #include "sim/TesterSim.h"
 #include "support/ReportFolder.h"
 #include "tester/DocumentUploadTarget.h"
@@ -30,7 +31,7 @@ std::string UploadSimulatorJob(ReportFolder& folder, const std::map<std::string,
     sim.m_replies = replies;
     sim.Start();
     CSerialDriver driver(theGlobals, SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""},
-                         QuickTiming());
+                         QuickTiming(), HeldSimOpener(sim));
     SerialSettings settings;
     settings.m_strBaud = "9600";
     settings.m_strPort = "COM1:";

@@ -331,7 +331,15 @@ void CTesterSim::Reply(const SimCommand& command, std::string text)
     SimFault fault;
     if (TakeFault(SimFault::Kind::Silence, command.key, fault)) return;
     if (TakeFault(SimFault::Kind::HangUp, command.key, fault)) return m_pty.HangUp();
-    if (TakeFault(SimFault::Kind::Flood, command.key, fault)) return Stream("#~%&*+=?@^_|<>", fault.rate, fault.ms);
+    // A reply that keeps sending is streaming from its first byte to its last.
+    struct Streaming {
+        std::atomic<bool>& flag;
+        ~Streaming() { flag = false; }
+    } streaming{m_streaming};
+    if (TakeFault(SimFault::Kind::Flood, command.key, fault)) {
+        m_streaming = true;
+        return Stream("#~%&*+=?@^_|<>", fault.rate, fault.ms);
+    }
     if (TakeFault(SimFault::Kind::ErrorReply, command.key, fault)) text = fault.text;
     if (TakeFault(SimFault::Kind::CutReply, command.key, fault)) text = text.substr(0, fault.at);
     if (TakeFault(SimFault::Kind::Pause, command.key, fault) && fault.at < text.size()) {
@@ -340,8 +348,11 @@ void CTesterSim::Reply(const SimCommand& command, std::string text)
         text = text.substr(fault.at);
     }
     SimFault drip;
-    Send(text, TakeFault(SimFault::Kind::Drip, command.key, drip) ? drip.ms : 0);
-    if (TakeFault(SimFault::Kind::Endless, command.key, fault)) {
+    const int dripMs = TakeFault(SimFault::Kind::Drip, command.key, drip) ? drip.ms : 0;
+    const bool endless = TakeFault(SimFault::Kind::Endless, command.key, fault);
+    m_streaming = endless;
+    Send(text, dripMs);
+    if (endless) {
         // The reply's last line, again and again: a tester whose reply never ends.
         const std::size_t end = text.find_last_not_of("\r\n");
         const std::size_t begin = end == std::string::npos ? std::string::npos : text.find_last_of("\r\n", end);

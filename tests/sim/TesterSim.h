@@ -107,6 +107,9 @@ public:
     int NaksSeen() const { return m_naks; }
     // Bytes sent so far; cheap to ask while a stream runs (the transcript is copied whole).
     std::size_t BytesSent() const { return m_bytesSent; }
+    // True while a reply that keeps sending (a flood, an endless reply) runs: its bytes go on
+    // coming whatever pause a loaded machine puts between them.
+    bool Streaming() const { return m_streaming; }
 
     // For handlers: send an answer through the fault filter, or raw bytes, or send a file.
     void Reply(const SimCommand& command, std::string text);
@@ -138,6 +141,7 @@ private:
     std::atomic<bool> m_muted{false};
     std::atomic<int> m_naks{0};
     std::atomic<std::size_t> m_bytesSent{0};
+    std::atomic<bool> m_streaming{false};
     mutable std::mutex m_mutex;  // guards the faults, commands and transcript
     std::vector<SimFault> m_faults;
     std::vector<SimCommand> m_commands;

@@ -1,6 +1,7 @@
 // The simulator played from a scenario folder, as later upload tests and korvsim use it.
 #include "core/SerialSettings.h"
 #include "database/ProgramGlobals.h"
+#include "sim/HeldSimLine.h"
 #include "sim/QuorvexImageBuilder.h"
 #include "database/StringHelpers.h"
 #include "support/TestSupport.h"
@@ -12,7 +13,7 @@ TEST(ScenarioFolder, TesterAnswersFromItsFolder)
     CTesterSim sim(SourceDir() + "/tests/fixtures/sim/quorvex-text");
     ASSERT_TRUE(sim.Ok()) << sim.LoadError();
     sim.Start();
-    CSerialDriver driver(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming());
+    CSerialDriver driver(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming(), HeldSimOpener(sim));
     SerialSettings settings;
     CInstrument instrument(theGlobals, nullptr, 2, &driver, &settings);
     std::string name, id, serial, version;

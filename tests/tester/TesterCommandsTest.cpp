@@ -12,6 +12,7 @@
 #include "database/ProgramGlobals.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
+#include "sim/HeldSimLine.h"
 #include "sim/QuorvexTextSim.h"
 #include "sim/TesterSim.h"
 #include "support/FakeDocumentSeams.h"
@@ -57,7 +58,7 @@ protected:
     // The application's serial driver over `paths`, its tester object and the commands.
     void Make(const SerialDevicePaths& paths)
     {
-        serial = std::make_unique<CSerialDriver>(theGlobals, paths, timing);
+        serial = std::make_unique<CSerialDriver>(theGlobals, paths, timing, HeldSimOpener(sim));
         instrument = std::make_unique<CQuorvex>(theGlobals, nullptr, serial.get(), &settings);
         commands = std::make_unique<CTesterCommands>(theGlobals, *serial, *instrument, settings, profile, windows,
                                                      [this] {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "database/ProgramGlobals.h"
+#include "sim/HeldSimLine.h"
 #include "sim/QuickTiming.h"
 #include "sim/TesterSim.h"
 #include "support/FakeUserInterface.h"
@@ -32,7 +33,7 @@ protected:
     {
         sim.Start();
         driver = std::make_unique<CSerialDriver>(
-            theGlobals, SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing);
+            theGlobals, SerialDevicePaths{sim.DevicePath(), "/dev/korv-no-such-port", "", ""}, timing, HeldSimOpener(sim));
     }
     // Opens COM1 at the simulator's line format.
     void OpenAtTesterFormat()

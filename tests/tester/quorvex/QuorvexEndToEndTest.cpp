@@ -141,9 +141,6 @@ TEST_F(QuorvexEndToEnd, LineThatKeepsSendingIsGivenUpWithinItsDeadline)
         driver.reset();
         sim.Stop();
         sim.AddFault(fault);
-        // The quiet period is long enough that a simulator thread starved on a busy machine
-        // does not end the reply, and the other waits are longer than it.
-        timing.replySettleMs = 500;
         timing.firstByteMs = 2000;
         timing.lineTimeoutMs = 2000;
         timing.replyDeadlineMs = 2000;

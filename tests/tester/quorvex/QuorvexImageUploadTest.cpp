@@ -10,6 +10,7 @@
 #include "database/ProgramGlobals.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
+#include "sim/HeldSimLine.h"
 #include "sim/QuorvexImageBuilder.h"
 #include "sim/QuorvexImageScript.h"
 #include "support/DocumentFolder.h"
@@ -65,7 +66,7 @@ protected:
         if (!quorvex) {
             sim.Start();
             driver = std::make_unique<CSerialDriver>(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""},
-                                                     QuickTiming());
+                                                     QuickTiming(), HeldSimOpener(sim));
             driver->SetBusyAnimation(&animation);
             quorvex = std::make_unique<CQuorvex>(theGlobals, &target, driver.get(), &settings,
                                                  InstrumentContext{&progress, &picker, nullptr, nullptr});

@@ -6,6 +6,7 @@
 
 #include "core/SerialSettings.h"
 #include "database/ProgramGlobals.h"
+#include "sim/HeldSimLine.h"
 #include "sim/TesterSim.h"
 #include "sim/TorVikProSim.h"
 #include "support/DocumentFolder.h"
@@ -47,7 +48,7 @@ protected:
         InstallTorVikPro(sim, memory);
         sim.Start();
         serial = std::make_unique<CSerialDriver>(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""},
-                                                 QuickTiming());
+                                                 QuickTiming(), HeldSimOpener(sim));
         CQuorvex identifier(theGlobals, &target, serial.get(), &settings,
                             InstrumentContext{&progress, nullptr, nullptr, nullptr});
         CUploadTesters testers(settings, nullptr, nullptr, nullptr);

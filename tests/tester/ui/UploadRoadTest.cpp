@@ -33,6 +33,7 @@
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "core/ui/BusyAnimation.h"
+#include "sim/HeldSimLine.h"
 #include "sim/QuorvexImageBuilder.h"
 #include "sim/QuorvexImageScript.h"
 #include "sim/TesterSim.h"
@@ -247,7 +248,7 @@ protected:
     CUploadPicker picker{LanguageFileSource(), nullptr};
     std::unique_ptr<CMasterFrame> frame;
     SerialTiming timing = QuickTiming();
-    CSerialDriver::LineOpener opener;  // empty: the port itself
+    CSerialDriver::LineOpener opener = HeldSimOpener(sim);
     std::unique_ptr<CSerialDriver> serial;
     std::unique_ptr<CProgressDialog> progress;
     std::string shownCaption;  // the progress window's title as it was taken down
@@ -422,9 +423,6 @@ TEST_F(UploadRoad, CancelDuringALineThatKeepsSendingStoresNothingAfterIt)
 {
     const SimFault faults[] = {{SimFault::Kind::Flood, "FTX,SITE,T2,8", 1, 0, 0, 0, {}, 0},
                                {SimFault::Kind::Endless, "FTX,SITE,T2,8", 1, 0, 0, 0, {}, 0}};
-    // A simulator thread starved on a busy machine must not pause long enough to look like the
-    // end of a reply that never ends.
-    timing.replySettleMs = 1000;
     timing.replyDeadlineMs = 10 * 60 * 1000;
     Open();
     int n = 0;
@@ -781,15 +779,10 @@ protected:
             InstallTorVikPro(sim, std::move(memory));
         }
         timing = ScaledProductTiming();
-        // A stream ends only by its deadline: a pause of the simulator thread on a loaded
-        // machine must not pass for the end of its reply.
-        if (GetParam().fault.kind == SimFault::Kind::Flood || GetParam().fault.kind == SimFault::Kind::Endless)
-            timing.replySettleMs = 1000;
-        opener = [waits = waits](const std::string& path) -> Result<std::unique_ptr<ISerialLine>> {
-            Result<SerialPort> port = SerialPort::Open(path);
-            if (!port.ok()) return port.status();
-            return std::unique_ptr<ISerialLine>(
-                std::make_unique<CountingLine>(std::make_unique<SerialPort>(std::move(port).value()), waits));
+        opener = [waits = waits, held = HeldSimOpener(sim)](const std::string& path) -> Result<std::unique_ptr<ISerialLine>> {
+            Result<std::unique_ptr<ISerialLine>> line = held(path);
+            if (!line.ok()) return line.status();
+            return std::unique_ptr<ISerialLine>(std::make_unique<CountingLine>(std::move(line).value(), waits));
         };
     }
     // The From labels stored by the upload, wherever the road put them.
