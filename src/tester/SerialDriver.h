@@ -76,8 +76,9 @@ public:
 
     // Closes the port and lists the ports (0-based COM indexes, ascending) whose device is
     // there now: each device the system lists, under the COM text that names it or else under
-    // the first COM text that names no device yet, and each other device named that opens as
-    // a terminal.
+    // the first COM text that names no device yet, and each other device named that is a
+    // terminal there now (also one the user may not open, or that another program holds:
+    // opening it says why).
     void ScanPorts();
     bool IsPortAvailable(int port) const;
     // The device behind a COM index, "" when none is set.
