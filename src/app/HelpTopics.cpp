@@ -15,6 +15,7 @@ constexpr Topic kTopics[] = {
     {"addTestsDialog", "test-labels-dialog.html"},
     {"uploadDialog", "upload-dialog.html"},
     {"uploadListDialog", "upload-list-dialog.html"},
+    {"serialPortDialog", "serial-port-dialog.html"},
     {"backupOptionsDialog", "backup-options-dialog.html"},
     {"progressDialog", "progress-window.html"},
     {"animateRemove", "progress-window.html"},

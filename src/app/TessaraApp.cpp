@@ -28,6 +28,7 @@ CTessaraApp::Places CTessaraApp::DefaultPlaces()
     places.lockFolder = InstanceLockFolder().value_or("");
     places.dataFolder = ProgramDataFolder();
     places.logFolder = ChooseLogFolder();
+    places.serialDevices = [] { return ListSerialDevices(); };
     return places;
 }
 
@@ -123,8 +124,10 @@ void CTessaraApp::LoadSettings()
 {
     Result<CIniProfile> file = CIniProfile::ReadFile(m_Places.settingsFile);
     m_Profile = file.ok() ? std::move(file).value() : CIniProfile();
-    // The driver scans the ports the settings name; an empty saved port takes the first found.
-    m_SerialDriver = std::make_unique<CSerialDriver>(theGlobals, AppSettings::LoadSerialDevicePaths(m_Profile));
+    // The driver scans the machine's serial devices and those the settings name; an empty saved
+    // port takes the first found.
+    m_SerialDriver = std::make_unique<CSerialDriver>(theGlobals, AppSettings::LoadSerialDevicePaths(m_Profile),
+                                                     SerialTiming{}, CSerialDriver::LineOpener{}, m_Places.serialDevices);
     SerialCandidates candidates;
     candidates.ports = m_SerialDriver->m_Ports;
     m_Settings.Load(m_Profile, candidates);

@@ -4,6 +4,7 @@
 // windows it needs are reached through IAppWindows, the user through theGlobals.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "database/Wastebasket.h"
 #include "platform/IniProfile.h"
 #include "platform/InstanceLock.h"
+#include "platform/SerialDevices.h"
 #include "seams/IDocumentHost.h"
 #include "seams/IProfileWriter.h"
 #include "seams/IProgress.h"
@@ -46,6 +48,9 @@ public:
         std::string lockFolder;    // ends in "/"; empty: no folder for the lock
         std::string dataFolder;    // language files; ends in "/"
         std::optional<std::string> logFolder;  // nullopt: none usable
+        // The machine's serial devices, which the port list shows besides those the settings
+        // name; unset: only those.
+        std::function<std::vector<SerialDeviceInfo>()> serialDevices;
     };
     static Places DefaultPlaces();
 

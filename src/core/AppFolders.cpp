@@ -88,12 +88,21 @@ std::optional<std::string> InstanceLockFolder()
     return CacheFolder();
 }
 
-std::string DataFolder(const std::string& exeFolder, const std::string& installedDataFolder)
+std::string DataFolder(const std::string& exeFolder, const std::string& relativeDataFolder,
+                       const std::string& installedDataFolder)
 {
     if (const char* dir = std::getenv("KORV_DATA_DIR"); dir && *dir) return WithSlash(dir);
-    std::error_code ec;
-    if (!exeFolder.empty() && std::filesystem::exists(WithSlash(exeFolder) + "FILEDELR.AVI", ec))
-        return WithSlash(exeFolder);
+    // One of the shipped files marks a data folder.
+    auto holdsData = [](const std::string& folder) {
+        std::error_code ec;
+        return std::filesystem::exists(folder + "FILEDELR.AVI", ec);
+    };
+    if (!exeFolder.empty()) {
+        // The executable's folder is a real path (/proc/self/exe), so ".." can be taken lexically.
+        const std::string beside = std::filesystem::path(WithSlash(WithSlash(exeFolder) + relativeDataFolder)).lexically_normal();
+        for (const std::string& folder : {WithSlash(exeFolder), WithSlash(beside)})
+            if (holdsData(folder)) return folder;
+    }
     return WithSlash(installedDataFolder);
 }
 
@@ -108,5 +117,5 @@ std::string ProgramDataFolder()
 {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return DataFolder(ec ? std::string() : exe.parent_path().string(), KORV_INSTALLED_DATA_DIR);
+    return DataFolder(ec ? std::string() : exe.parent_path().string(), KORV_RELATIVE_DATA_DIR, KORV_INSTALLED_DATA_DIR);
 }

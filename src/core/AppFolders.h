@@ -18,11 +18,14 @@ std::optional<std::string> CacheFolder();
 std::optional<std::string> InstanceLockFolder();
 
 // $KORV_DATA_DIR when set; else the executable's folder when it holds the shipped files (a
-// build tree runs as it is); else `installedDataFolder` (<prefix>/share/korv).
-std::string DataFolder(const std::string& exeFolder, const std::string& installedDataFolder);
+// build tree runs as it is); else `relativeDataFolder` under the executable's folder when it
+// holds them (../share/korv: an install under any prefix, moved or not); else
+// `installedDataFolder` (<prefix>/share/korv of the build).
+std::string DataFolder(const std::string& exeFolder, const std::string& relativeDataFolder,
+                       const std::string& installedDataFolder);
 
 // The data folder of this program: DataFolder() for the running executable and the
-// installation prefix it was built for.
+// installation layout it was built for.
 std::string ProgramDataFolder();
 
 // The working folder at start, or "" when it cannot be named.

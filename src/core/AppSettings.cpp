@@ -96,7 +96,11 @@ void AppSettings::Load(const CIniProfile& profile, const SerialCandidates& seria
         // Only what lies between the first three characters and the last one is tested.
         std::string_view number = port.size() > 4 ? std::string_view(port).substr(3, port.size() - 4) : std::string_view{};
         long long n = ParseIntLoose(number);
-        if (n >= 1 && n <= 4) m_Serial.m_strPort = port;
+        // COM1 to COM4 always name a device (/dev/ttyS0..3 unless set); a higher one only
+        // when the section sets its device, or the driver gave it one.
+        const bool mapped = n >= 1 && n <= kMaxSerialPorts &&
+                            (!text(kSerial, ("COM" + FormatInt(n)).c_str()).empty() || Contains(serial.ports, n - 1));
+        if ((n >= 1 && n <= 4) || mapped) m_Serial.m_strPort = port;
     } else if (!serial.ports.empty()) {
         m_Serial.m_strPort = "COM" + FormatInt(serial.ports.front() + 1) + ":";
     }
@@ -207,8 +211,12 @@ void AppSettings::SaveRecentFiles(CIniProfile& profile) const
 SerialDevicePaths AppSettings::LoadSerialDevicePaths(const CIniProfile& profile)
 {
     SerialDevicePaths paths = DefaultSerialDevicePaths();
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        paths[i] = profile.GetString(kSerial, "COM" + FormatInt(static_cast<long long>(i) + 1), paths[i]);
+    for (int n = 1; n <= kMaxSerialPorts; ++n) {
+        std::optional<std::string> device = profile.Get(kSerial, "COM" + FormatInt(n));
+        if (!device) continue;
+        if (paths.size() < static_cast<std::size_t>(n)) paths.resize(static_cast<std::size_t>(n));
+        paths[n - 1] = *device;
+    }
     return paths;
 }
 

@@ -52,9 +52,9 @@ struct AppSettings {
     void LoadRecentFiles(const CIniProfile& profile);
     void SaveRecentFiles(CIniProfile& profile) const;
 
-    // The device of each of COM1 to COM4: "SerialPort" entries "COM1".."COM4", else
-    // /dev/ttyS0../dev/ttyS3. Read before the rest, for the serial driver that gives Load
-    // its port candidates.
+    // The device behind each COM text: "SerialPort" entries "COM1", "COM2", ..., where COM1
+    // to COM4 default to /dev/ttyS0../dev/ttyS3. Read before the rest, for the serial driver
+    // that gives Load its port candidates.
     static SerialDevicePaths LoadSerialDevicePaths(const CIniProfile& profile);
 
     // "Settings", "Save": the check mark of the save-settings menu item, which decides

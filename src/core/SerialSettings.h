@@ -1,12 +1,16 @@
 // The application's serial settings as the tester code uses them: the port and baud texts
 // the user chose, the line format and handshake that last identified a tester (written back
-// by the identification), and the device path of each of COM1 to COM4.
+// by the identification), and the device path behind each COM text.
 #pragma once
 #include <array>
 #include <string>
 #include <vector>
 
-using SerialDevicePaths = std::array<std::string, 4>;  // COM1 .. COM4
+// The device of each COM text by its 0-based index (COM1 first); "" where none is set.
+using SerialDevicePaths = std::vector<std::string>;
+
+// The highest COM number a setting may name.
+inline constexpr int kMaxSerialPorts = 256;
 
 // The settings section of the serial values.
 inline constexpr const char* kSerialSection = "SerialPort";

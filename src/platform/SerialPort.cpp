@@ -62,20 +62,29 @@ int ElapsedMs(std::chrono::steady_clock::time_point since)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
 }
 
+// Why open() of a device failed, by the error it gave.
+Status OpenFailure(const std::string& path, int err)
+{
+    // EIO: a built-in port without a UART, or a pseudo-terminal whose other end is gone.
+    if (err == ENOENT || err == ENXIO || err == ENODEV || err == EIO) return Status::NotFound("no serial device " + path);
+    if (err == EBUSY) return Status::Busy(path + " is in use");
+    return IoError("opening " + path, err);
+}
+
+Status NotTerminal(const std::string& path)
+{
+    return Status::Unsupported(path + " is not a serial device");
+}
+
 }  // namespace
 
 Result<SerialPort> SerialPort::Open(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        if (err == ENOENT || err == ENXIO || err == ENODEV) return Status::NotFound("no serial device " + path);
-        if (err == EBUSY) return Status::Busy(path + " is in use");
-        return IoError("opening " + path, err);
-    }
+    if (fd < 0) return OpenFailure(path, errno);
     SerialPort port(fd, path);
     termios2 tio{};
-    if (::ioctl(fd, TCGETS2, &tio) != 0) return Status::Unsupported(path + " is not a serial device");
+    if (::ioctl(fd, TCGETS2, &tio) != 0) return NotTerminal(path);
     // flock holds for everyone (TIOCEXCL does not stop root); TIOCEXCL also stops openers
     // that do not take the lock.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -90,14 +99,14 @@ Result<SerialPort> SerialPort::Open(const std::string& path)
     return port;
 }
 
-bool SerialPort::Probe(const std::string& path)
+Status SerialPort::Probe(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return OpenFailure(path, errno);
     termios2 tio{};
     bool isTty = ::ioctl(fd, TCGETS2, &tio) == 0;
     ::close(fd);
-    return isTty;
+    return isTty ? Status::Ok() : NotTerminal(path);
 }
 
 SerialPort::SerialPort(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}

@@ -11,10 +11,13 @@
 class SerialPort : public ISerialLine {
 public:
     // Opens without becoming our controlling terminal and without signals from the line;
-    // NotFound when the path is missing, Busy when another opener holds it.
+    // NotFound when no device answers at the path, Busy when another opener holds it,
+    // Unsupported when it is no terminal device, Io with the system's error number otherwise
+    // (EACCES: the user may not open it).
     [[nodiscard]] static Result<SerialPort> Open(const std::string& path);
-    // True when the path opens as a terminal device right now (opened and closed at once).
-    static bool Probe(const std::string& path);
+    // Ok when the path opens as a terminal device right now (opened and closed at once, not
+    // locked, so a port another program holds may pass); else why not, as Open says it.
+    [[nodiscard]] static Status Probe(const std::string& path);
 
     SerialPort(SerialPort&& other) noexcept;
     SerialPort& operator=(SerialPort&& other) noexcept;

@@ -475,3 +475,16 @@ inline constexpr StringId kPreviewClose = 31581;
 inline constexpr StringId kPreviewPage = 31582;    // %1 the page shown, before the last is known
 inline constexpr StringId kPreviewPageOf = 31583;  // %1 the page shown, %2 the pages
 }  // namespace ids
+
+// The serial ports: the port dialog's entry of a saved port now missing, why a port would not
+// open (each names the device, %1), and an identification that nobody answered.
+namespace ids {
+inline constexpr StringId kPortEntryMissing = 31900;            // %1 the entry's port and device
+inline constexpr StringId kPortRefusedPermissionGroup = 31901;  // %2 the group to join
+inline constexpr StringId kPortRefusedPermission = 31902;
+inline constexpr StringId kPortRefusedBusy = 31903;
+inline constexpr StringId kPortRefusedMissing = 31904;
+inline constexpr StringId kPortRefusedNotSerial = 31905;
+inline constexpr StringId kPortRefusedOther = 31906;            // %2 the system's words
+inline constexpr StringId kNoTesterOnPort = 31907;              // %1 port text, %2 device, %3 baud
+}  // namespace ids

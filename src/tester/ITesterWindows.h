@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "seams/StringIds.h"
+#include "tester/PortText.h"
 
 class IProgress;
 
@@ -18,14 +19,16 @@ struct PortChoice {
     std::string port;
 };
 
-// What the port dialog offers: the serial driver's ports (0-based) and baud rates, the saved
-// texts to preselect, and what its Identify and Modem test buttons run on the current choice.
+// What the port dialog offers: the serial driver's ports with their devices, in order, and
+// its baud rates, the saved texts to preselect, and what its Identify and Modem test buttons
+// run on the current choice.
 struct PortDialogRequest {
-    std::vector<int> ports;
+    std::vector<PortEntry> ports;
     std::vector<long> baudRates;
     PortChoice initial;
     std::function<void(const PortChoice&)> identify;
-    std::function<bool(const PortChoice&)> modemTest;  // true: a modem answered
+    // true: a modem answered; nullopt: the port would not open, and the user has been told why.
+    std::function<std::optional<bool>(const PortChoice&)> modemTest;
 };
 
 // What the tester-id dialog shows, read-only.

@@ -16,7 +16,7 @@ public:
     virtual ~IUploadTesters() = default;
     // Identifies the tester on the saved port and baud into `identity`, and answers its model
     // number (model::): 0 for none, or a message id above model::kTorVikPro after a failed
-    // tester-ID query.
+    // tester-ID query. With none, the identity's failure says why, when more can be said.
     virtual int IdentifyTester(TesterIdentity& identity) = 0;
 
     // The application's shared progress window, shown with the caption string.

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/Numbers.h"
+#include "platform/TextFormat.h"
 
 std::string PortText(int port)
 {
@@ -17,4 +18,13 @@ std::optional<int> PortIndexOf(std::string_view text)
     std::optional<long long> number = ParseInt(text.substr(3, digits - 3));
     if (!number || *number < 1 || *number > INT_MAX) return std::nullopt;
     return static_cast<int>(*number - 1);
+}
+
+std::string PortEntryText(const PortEntry& entry, std::string_view missingText)
+{
+    std::string text = PortText(entry.port);
+    if (!entry.device.empty()) text += " " + entry.device;
+    if (entry.missing) return FormatInserts(missingText, {text});
+    if (!entry.adapter.empty()) text += " (" + entry.adapter + ")";
+    return text;
 }

@@ -14,6 +14,7 @@
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "tester/CommCodes.h"
+#include "tester/PortText.h"
 
 namespace {
 
@@ -56,8 +57,12 @@ private:
 }  // namespace
 
 CSerialDriver::CSerialDriver(IProgramServices& program, SerialDevicePaths paths, SerialTiming timing,
-                             LineOpener opener)
-    : m_program(program), m_paths(std::move(paths)), m_timing(timing), m_opener(std::move(opener))
+                             LineOpener opener, DeviceLister lister)
+    : m_program(program),
+      m_paths(std::move(paths)),
+      m_timing(timing),
+      m_opener(std::move(opener)),
+      m_lister(std::move(lister))
 {
     if (!m_opener)
         m_opener = [](const std::string& path) -> Result<std::unique_ptr<ISerialLine>> {
@@ -139,12 +144,54 @@ int CSerialDriver::Finish(int result)
     return error != 0 ? error : result;
 }
 
+std::optional<int> CSerialDriver::IndexOfDevice(const std::string& device) const
+{
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(device, ec);
+    for (int n = 0; n < static_cast<int>(m_paths.size()); ++n) {
+        if (m_paths[n].empty()) continue;
+        if (m_paths[n] == device) return n;
+        std::error_code other;
+        if (!ec && std::filesystem::canonical(m_paths[n], other) == target && !other) return n;
+    }
+    return std::nullopt;
+}
+
 void CSerialDriver::ScanPorts()
 {
     m_Ports.clear();
     (void)ClosePort();
-    for (int n = 0; n < static_cast<int>(m_paths.size()); ++n)
-        if (!m_paths[n].empty() && SerialPort::Probe(m_paths[n])) m_Ports.push_back(n);
+    m_refusals.clear();
+    m_adapters.assign(m_paths.size(), {});
+    std::vector<bool> listed(m_paths.size(), false);
+    for (const SerialDeviceInfo& device : m_lister ? m_lister() : std::vector<SerialDeviceInfo>{}) {
+        std::optional<int> index = IndexOfDevice(device.path);
+        if (!index) {
+            // The first COM text the settings leave free; it stays this device's for the run.
+            auto free = std::find(m_paths.begin(), m_paths.end(), std::string());
+            index = static_cast<int>(free - m_paths.begin());
+            if (free == m_paths.end()) m_paths.emplace_back();
+            m_paths[*index] = device.path;
+            m_adapters.resize(m_paths.size());
+            listed.resize(m_paths.size());
+        }
+        m_adapters[*index] = Trim(device.maker + " " + device.product);
+        listed[*index] = true;
+    }
+    for (int n = 0; n < static_cast<int>(m_paths.size()); ++n) {
+        if (listed[n]) {
+            m_Ports.push_back(n);
+        } else if (!m_paths[n].empty()) {
+            // A device the user may not open, or that another program holds, is there all the
+            // same: it is listed, and opening it tells why it refuses.
+            const Status probed = SerialPort::Probe(m_paths[n]);
+            const PortRefusal refusal = RefusalOf(probed, m_paths[n]);
+            if (!probed.ok() && (refusal.cause == PortRefusalCause::Missing || refusal.cause == PortRefusalCause::NotSerial))
+                m_refusals[n] = refusal;
+            else
+                m_Ports.push_back(n);
+        }
+    }
 }
 
 bool CSerialDriver::IsPortAvailable(int port) const
@@ -152,6 +199,26 @@ bool CSerialDriver::IsPortAvailable(int port) const
     for (int p : m_Ports)
         if (p == port) return true;
     return false;
+}
+
+const std::string& CSerialDriver::DevicePath(int port) const
+{
+    static const std::string kNone;
+    return port >= 0 && port < static_cast<int>(m_paths.size()) ? m_paths[port] : kNone;
+}
+
+std::optional<PortRefusal> CSerialDriver::WhyRefused(int port) const
+{
+    if (auto found = m_refusals.find(port); found != m_refusals.end()) return found->second;
+    if (IsPortAvailable(port)) return std::nullopt;
+    const std::string& device = DevicePath(port);
+    return PortRefusal{PortRefusalCause::Missing, device.empty() ? PortText(port) : device, {}, {}};
+}
+
+const std::string& CSerialDriver::AdapterName(int port) const
+{
+    static const std::string kNone;
+    return port >= 0 && port < static_cast<int>(m_adapters.size()) ? m_adapters[port] : kNone;
 }
 
 int CSerialDriver::SetKind(int model)
@@ -166,9 +233,13 @@ int CSerialDriver::OpenPort(int port)
     m_flooded = false;
     if (m_bOpen && port == m_nCurrentPort) return 0;
     if (int r = ClosePort(); r != 0) return r;
-    if (port < 0 || port >= static_cast<int>(m_paths.size()) || m_paths[port].empty()) return comm::kDriverFailure;
+    if (DevicePath(port).empty()) return comm::kDriverFailure;
     Result<std::unique_ptr<ISerialLine>> opened = m_opener(m_paths[port]);
-    if (!opened.ok()) return comm::kDriverFailure;
+    if (!opened.ok()) {
+        m_refusals[port] = RefusalOf(opened.status(), m_paths[port]);
+        return comm::kDriverFailure;
+    }
+    m_refusals.erase(port);
     m_port = std::move(opened).value();
     (void)m_port->SetHandshake(0, 0);
     m_nCurrentPort = port;

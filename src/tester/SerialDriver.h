@@ -1,6 +1,7 @@
-// The application's one serial-port object: which of COM1..COM4 exist, opening one, line
-// format and handshake, commands sent after the tester proved to be one of ours, replies
-// read until the line goes quiet, and memory images received by XMODEM-1K.
+// The application's one serial-port object: which serial devices the machine has, each under
+// its COM text, opening one, line format and handshake, commands sent after the tester proved
+// to be one of ours, replies read until the line goes quiet, and memory images received by
+// XMODEM-1K.
 //
 // Results follow the tester code's convention: a count of bytes (0 for nothing), -801 for
 // the driver's own failure, other negative values from comm:: for what the port reported.
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +17,9 @@
 #include <vector>
 
 #include "core/SerialSettings.h"
+#include "platform/SerialDevices.h"
 #include "platform/SerialPort.h"
+#include "tester/PortRefusal.h"
 
 struct MemoryFile;
 class IBusyAnimation;
@@ -58,17 +62,32 @@ public:
     // Opens the line of a device path; the default opens a SerialPort. A fuzz target hands
     // in one that plays a tester from its input.
     using LineOpener = std::function<Result<std::unique_ptr<ISerialLine>>(const std::string& path)>;
+    // The serial devices the system lists (ListSerialDevices in the program); tests hand a
+    // list of their own. Without one, only the devices `paths` names are looked for.
+    using DeviceLister = std::function<std::vector<SerialDeviceInfo>()>;
 
-    // `program` is told of lost bytes and shown the image road's failures; it outlives the driver.
+    // `program` is told of lost bytes and shown the image road's failures; it outlives the
+    // driver. `paths` gives the device behind each COM text that the settings name.
     explicit CSerialDriver(IProgramServices& program, SerialDevicePaths paths = DefaultSerialDevicePaths(),
-                           SerialTiming timing = {}, LineOpener opener = {});
+                           SerialTiming timing = {}, LineOpener opener = {}, DeviceLister lister = {});
     ~CSerialDriver();
     CSerialDriver(const CSerialDriver&) = delete;
     CSerialDriver& operator=(const CSerialDriver&) = delete;
 
-    // Closes the port and lists the ports (0-based, ascending) whose device opens now.
+    // Closes the port and lists the ports (0-based COM indexes, ascending) whose device is
+    // there now: each device the system lists, under the COM text that names it or else under
+    // the first COM text that names no device yet, and each other device named that is a
+    // terminal there now (also one the user may not open, or that another program holds:
+    // opening it says why).
     void ScanPorts();
     bool IsPortAvailable(int port) const;
+    // The device behind a COM index, "" when none is set.
+    const std::string& DevicePath(int port) const;
+    // A USB adapter's maker and product as the last scan found them, "" for any other port.
+    const std::string& AdapterName(int port) const;
+    // Why `port` cannot be used: why its last OpenPort since the scan failed, or why the last
+    // scan did not list it (no device named counts as missing); nullopt when neither.
+    std::optional<PortRefusal> WhyRefused(int port) const;
     bool IsOpen() const { return m_bOpen; }
     int SetKind(int model);
     int GetKind() const { return m_nKind; }
@@ -161,10 +180,16 @@ private:
     // How long `bytes` take at the line's rate (ten bits a byte).
     int TimeAtLineRateMs(std::size_t bytes) const;
 
+    // The COM index that names `device` already, by its path or by the device it leads to.
+    std::optional<int> IndexOfDevice(const std::string& device) const;
+
     IProgramServices& m_program;
-    SerialDevicePaths m_paths;
+    SerialDevicePaths m_paths;  // grows as the scans give COM texts to devices the settings did not name
     SerialTiming m_timing;
     LineOpener m_opener;
+    DeviceLister m_lister;
+    std::vector<std::string> m_adapters;  // by COM index, from the last scan
+    std::map<int, PortRefusal> m_refusals;  // by COM index: the scan's, then the last open's
     std::unique_ptr<ISerialLine> m_port;
     int m_nCurrentPort = -1;
     bool m_bOpen = false;

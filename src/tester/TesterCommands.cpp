@@ -17,6 +17,7 @@
 #include "seams/IProgress.h"
 #include "seams/IUserInterface.h"
 #include "tester/ITesterWindows.h"
+#include "tester/IdentifyFailure.h"
 #include "tester/PortText.h"
 #include "tester/SerialDriver.h"
 #include "tester/quorvex/Quorvex.h"
@@ -43,6 +44,19 @@ bool IsQuorvex(int model)
     return model >= model::kQX2426 && model <= model::kQX2731;
 }
 
+// The port dialog's entries: the ports of the last scan with their devices, and the saved
+// port, when its device is not among them, shown as missing rather than replaced.
+std::vector<PortEntry> PortEntries(const CSerialDriver& serial, const std::string& saved)
+{
+    std::vector<PortEntry> entries;
+    for (int port : serial.m_Ports) entries.push_back({port, serial.DevicePath(port), serial.AdapterName(port), false});
+    if (std::optional<int> port = PortIndexOf(saved); port && !serial.IsPortAvailable(*port)) {
+        auto at = std::find_if(entries.begin(), entries.end(), [&](const PortEntry& e) { return e.port > *port; });
+        entries.insert(at, {*port, serial.DevicePath(*port), {}, true});
+    }
+    return entries;
+}
+
 }  // namespace
 
 CTesterCommands::CTesterCommands(IProgramServices& program, CSerialDriver& serial, CQuorvex& instrument,
@@ -58,10 +72,23 @@ bool CTesterCommands::WhileWaiting()
     return m_windows.PumpWhileWaiting();
 }
 
-void CTesterCommands::ShowNotFound()
+void CTesterCommands::ShowNotFound(const std::string& why)
 {
-    (void)ShowMessage(m_program.UserInterface(), m_program.String(ids::kNoUploadableTester), mb::kOk,
+    (void)ShowMessage(m_program.UserInterface(), why.empty() ? m_program.String(ids::kNoUploadableTester) : why, mb::kOk,
                       m_program.String(ids::kNoUploadableTesterTitle));
+}
+
+void CTesterCommands::LookAgainIfMissing(int port)
+{
+    if (!m_serial.IsPortAvailable(port)) m_serial.ScanPorts();
+}
+
+void CTesterCommands::RememberDevice(const std::string& port)
+{
+    std::optional<int> index = PortIndexOf(port);
+    if (!index) return;
+    const std::string& device = m_serial.DevicePath(*index);
+    if (!device.empty()) m_profile.WriteProfileString(kSerialSection, "COM" + FormatInt(*index + 1), device);
 }
 
 void CTesterCommands::ShowIdentity(const TesterIdentity& identity, const std::string& baud, const std::string& port)
@@ -71,8 +98,10 @@ void CTesterCommands::ShowIdentity(const TesterIdentity& identity, const std::st
 
 void CTesterCommands::OnSerialPort()
 {
+    // Devices plugged in or out since the last look are seen as they are now.
+    m_serial.ScanPorts();
     PortDialogRequest request;
-    request.ports = m_serial.m_Ports;
+    request.ports = PortEntries(m_serial, m_settings.m_strPort);
     request.baudRates = m_serial.m_BaudRates;
     request.initial = {m_settings.m_strBaud, m_settings.m_strPort};
     request.identify = [this](const PortChoice& choice) { ShowTesterId(choice.baud, choice.port); };
@@ -85,6 +114,7 @@ void CTesterCommands::OnSerialPort()
     m_settings.m_strPort = chosen->port;
     m_profile.WriteProfileString(kSerialSection, "Baud", chosen->baud);
     m_profile.WriteProfileString(kSerialSection, "Port", chosen->port);
+    RememberDevice(chosen->port);
 }
 
 void CTesterCommands::OnFindTester()
@@ -100,6 +130,8 @@ void CTesterCommands::OnFindTester()
 
     TesterIdentity identity;
     std::optional<PortChoice> found;
+    // Why ports would not open: a search that finds nothing says so, for each such port.
+    std::vector<std::string> refusals;
     {
         // The waits on the line answer to the progress window: Cancel ends the attempt running.
         CScopedMessagePump pump(m_serial, [this, progress] { return progress ? progress->CheckCancel() : WhileWaiting(); });
@@ -119,16 +151,25 @@ void CTesterCommands::OnFindTester()
                     stop = true;
                 } else if (progress && progress->CheckCancel()) {
                     stop = true;
+                } else if (std::optional<std::string> why = PortRefusedText(m_program, m_serial, *port)) {
+                    // A port that would not open is refused alike at every rate.
+                    refusals.push_back(*why);
+                    break;
                 }
             }
         }
     }
     m_windows.DestroyProgressDialog();
 
-    if (!found) return ShowNotFound();
-    // Kept for the next identification; the settings file has them at exit.
+    if (!found) {
+        std::string text = m_program.String(ids::kNoUploadableTester);
+        for (const std::string& why : refusals) text += "\n\n" + why;
+        return ShowNotFound(text);
+    }
+    // Kept for the next identification; the settings file has them at exit, with the device.
     m_settings.m_strPort = found->port;
     m_settings.m_strBaud = found->baud;
+    RememberDevice(found->port);
     ShowIdentity(identity, found->baud, found->port);
 }
 
@@ -144,7 +185,10 @@ int CTesterCommands::IdentifyTester(const std::string& baud, const std::string& 
         }
         index = *named;
     }
-    return IdentifyAt(rate, index, identity);
+    LookAgainIfMissing(index);
+    if (IdentifyAt(rate, index, identity) == model::kNone)
+        identity.failure = IdentifyFailureText(m_program, m_serial, index, rate);
+    return identity.model;
 }
 
 int CTesterCommands::IdentifyAt(long baud, int port, TesterIdentity& identity)
@@ -163,17 +207,29 @@ void CTesterCommands::ShowTesterId(const std::string& baud, const std::string& p
         CScopedMessagePump pump(m_serial, [this] { return WhileWaiting(); });
         IdentifyTester(baud, port, identity);
     }
-    if (identity.model <= 0) return ShowNotFound();
+    if (identity.model <= 0) return ShowNotFound(identity.failure);
     ShowIdentity(identity, baud, port);
 }
 
-bool CTesterCommands::TestModem(const std::string& baud, const std::string& port)
+std::optional<bool> CTesterCommands::TestModem(const std::string& baud, const std::string& port)
 {
-    WaitCursor wait(m_windows);
-    CScopedMessagePump pump(m_serial, [this] { return WhileWaiting(); });
-    std::optional<int> index = PortIndexOf(port);
-    if (!index || !m_serial.IsPortAvailable(*index)) return false;
-    if (m_serial.OpenPort(*index) != 0) return false;
+    std::optional<std::string> refused;
+    {
+        WaitCursor wait(m_windows);
+        CScopedMessagePump pump(m_serial, [this] { return WhileWaiting(); });
+        std::optional<int> index = PortIndexOf(port);
+        if (!index) return false;
+        LookAgainIfMissing(*index);
+        if (m_serial.IsPortAvailable(*index) && m_serial.OpenPort(*index) == 0) return ModemAnswers(baud);
+        refused = PortRefusedText(m_program, m_serial, *index);
+    }
+    if (!refused) return false;
+    (void)ShowMessage(m_program.UserInterface(), *refused, mb::kOk);
+    return std::nullopt;
+}
+
+bool CTesterCommands::ModemAnswers(const std::string& baud)
+{
     // An identification before may have left the port at hardware handshake; the answer
     // must not depend on which button was pressed first.
     if (m_serial.SetHandshake(0, 0) != 0) return false;
@@ -202,6 +258,7 @@ void CTesterCommands::TesterMemoryCommand(bool erase)
 
     enum class Outcome { Done, Failed, NoQuorvex, NoWindow };
     Outcome outcome = Outcome::Done;
+    TesterIdentity identity;
     {
         WaitCursor wait(m_windows);
         std::unique_ptr<IProgress> progress =
@@ -213,7 +270,6 @@ void CTesterCommands::TesterMemoryCommand(bool erase)
             progress->SetStep(1);
             // The waits answer to this command's own window, so no other command runs meanwhile.
             CScopedMessagePump pump(m_serial, [p = progress.get()] { return p->CheckCancel(); });
-            TesterIdentity identity;
             if (!IsQuorvex(IdentifyTester(m_settings.m_strBaud, m_settings.m_strPort, identity))) {
                 outcome = Outcome::NoQuorvex;
             } else {
@@ -234,7 +290,7 @@ void CTesterCommands::TesterMemoryCommand(bool erase)
     case Outcome::Done:
         break;
     case Outcome::NoQuorvex:
-        ShowNotFound();
+        ShowNotFound(identity.failure);
         break;
     case Outcome::NoWindow:
         m_program.Errors().Add(ids::kOutOfMemory, "%s %d", "Tessara", __LINE__);

@@ -5,6 +5,7 @@
 // database open; the windows are reached through ITesterWindows, messages through the program's services.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Result.h"
@@ -27,24 +28,28 @@ public:
     CTesterCommands(const CTesterCommands&) = delete;
     CTesterCommands& operator=(const CTesterCommands&) = delete;
 
-    // The port dialog on the saved texts; OK keeps its choice, trimmed, and writes it as
-    // "Baud" and "Port" of "SerialPort" at once.
+    // The port dialog on the ports found now and the saved texts; OK keeps its choice,
+    // trimmed, and writes it as "Baud" and "Port" of "SerialPort" at once, with the device
+    // behind the port ("COM5" = "/dev/ttyUSB0"), so that the text finds it again next time.
     void OnSerialPort();
     // Every port found, at every rate from the fastest, until a tester answers or Cancel; the
-    // tester's identification, or the not-found box.
+    // tester's identification, or the not-found box, which says why ports would not open.
     void OnFindTester();
     void OnTesterErase() { TesterMemoryCommand(true); }
     void OnTesterPack() { TesterMemoryCommand(false); }
 
     // Identifies on a baud text (57600 when empty) and a port text "COM%d:" (COM1 when empty;
-    // any other text names no port): a model number, 0, or a message id above 5.
+    // any other text names no port): a model number, 0, or a message id above 5. With none
+    // found on a port, the identity's failure says why.
     int IdentifyTester(const std::string& baud, const std::string& port, TesterIdentity& identity);
     int IdentifyAt(long baud, int port, TesterIdentity& identity);
-    // The identification on the two texts shown: the tester-id dialog, or the not-found box.
+    // The identification on the two texts shown: the tester-id dialog, or a box saying why
+    // none was found (the port refused, or nothing answered on that device at that rate).
     void ShowTesterId(const std::string& baud, const std::string& port);
     // True when a modem on the port answers "AT" with "0\r" or "OK\r". The port text must be
-    // "COM%d:" of a port found; the port stays open.
-    bool TestModem(const std::string& baud, const std::string& port);
+    // "COM%d:" of a port found; the port stays open. nullopt when the port would not open:
+    // a box has told why.
+    std::optional<bool> TestModem(const std::string& baud, const std::string& port);
     // "ERASE" (after the user confirms) or "PACK" on a QUORVEX tester identified on the saved
     // port and baud. A command that fails is reported; one that completes shows nothing. The
     // erase is sent only once the uploaded tests are synced to the disk: a failed sync is
@@ -52,7 +57,15 @@ public:
     void TesterMemoryCommand(bool erase);
 
 private:
-    void ShowNotFound();
+    // The not-found box: `why`, or the plain text that no tester answered.
+    void ShowNotFound(const std::string& why = {});
+    // A port the last scan did not find is looked for again: its device may have been plugged
+    // in since (the port dialog shows a missing port that way).
+    void LookAgainIfMissing(int port);
+    // Writes the device behind a port text to the settings, so that the text names it next time.
+    void RememberDevice(const std::string& port);
+    // "AT" on the open port at `baud`: true when a modem answered.
+    bool ModemAnswers(const std::string& baud);
     void ShowIdentity(const TesterIdentity& identity, const std::string& baud, const std::string& port);
     bool WhileWaiting();
 

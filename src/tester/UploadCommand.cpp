@@ -57,8 +57,9 @@ void CUploadCommand::OnUpload()
         const std::unique_ptr<IUploadDriver> driver = m_testers.DriverFor(identity);
         if (!driver) {
             m_dialogs.SetWaitCursor(false);
-            ShowMessage(m_program.UserInterface(), m_program.String(ids::kNoUploadableTester), mb::kOk,
-                        m_program.String(ids::kNoUploadableTesterTitle));
+            const std::string why =
+                identity.failure.empty() ? m_program.String(ids::kNoUploadableTester) : identity.failure;
+            ShowMessage(m_program.UserInterface(), why, mb::kOk, m_program.String(ids::kNoUploadableTesterTitle));
         } else if (driver->Session().byImage) {
             UploadByImage(receiving, *driver, mode);
         } else {

@@ -1,7 +1,12 @@
 #include "tester/UploadTesters.h"
 
+#include <optional>
+
 #include "core/SerialSettings.h"
+#include "platform/Numbers.h"
 #include "tester/DriverTable.h"
+#include "tester/IdentifyFailure.h"
+#include "tester/PortText.h"
 #include "tester/quorvex/Quorvex.h"
 #include "tester/torvik/TorVikPro.h"
 
@@ -112,6 +117,10 @@ int CUploadTesters::IdentifyTester(TesterIdentity& identity)
     if (m_settings.m_strBaud.empty()) m_settings.m_strBaud = "57600";
     identity.model = m_quorvex->IdentifyWithSettings(identity.modelName, identity.testerId, identity.serialNumber,
                                                      identity.version);
+    std::optional<int> port = PortIndexOf(m_settings.m_strPort);
+    if (identity.model == model::kNone && port && m_quorvex->GetSerialDriver())
+        identity.failure = IdentifyFailureText(m_quorvex->Program(), *m_quorvex->GetSerialDriver(), *port,
+                                               static_cast<long>(ParseIntLoose(m_settings.m_strBaud)));
     return identity.model;
 }
 

@@ -72,15 +72,20 @@ TEST_F(AppFolders, LockGoesToRuntimeFolderElseTheCache)
     EXPECT_EQ(InstanceLockFolder(), dir.Path("home/.cache/korv/"));
 }
 
+// Each step found shadows the ones after it: the compiled-in folder, the install beside the
+// program, the build tree, the environment.
 TEST_F(AppFolders, DataFolderOrder)
 {
-    std::string exe = dir.Path("bin");
+    std::string exe = dir.Path("prefix/bin");
     std::filesystem::create_directories(exe);
-    EXPECT_EQ(DataFolder(exe, "/usr/share/korv"), "/usr/share/korv/");
+    std::filesystem::create_directories(dir.Path("prefix/share/korv"));
+    EXPECT_EQ(DataFolder(exe, "../share/korv", "/usr/share/korv"), "/usr/share/korv/");
+    WriteFileText(dir.Path("prefix/share/korv/FILEDELR.AVI"), "");
+    EXPECT_EQ(DataFolder(exe, "../share/korv", "/usr/share/korv"), dir.Path("prefix/share/korv/"));
     WriteFileText(exe + "/FILEDELR.AVI", "");
-    EXPECT_EQ(DataFolder(exe, "/usr/share/korv"), exe + "/");
+    EXPECT_EQ(DataFolder(exe, "../share/korv", "/usr/share/korv"), exe + "/");
     ScopedEnv env("KORV_DATA_DIR", "/opt/korv-data");
-    EXPECT_EQ(DataFolder(exe, "/usr/share/korv"), "/opt/korv-data/");
+    EXPECT_EQ(DataFolder(exe, "../share/korv", "/usr/share/korv"), "/opt/korv-data/");
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ const Case kCases[] = {
     {"PortDefaultIsFirstScanned", "", Port, "COM2:"},
     {"PortCom3Taken", "[SerialPort]\nPort=COM3:", Port, "COM3:"},
     {"PortCom7LeftEmpty", "[SerialPort]\nPort=COM7:", Port, ""},
+    {"PortCom7TakenWhenItNamesADevice", "[SerialPort]\nPort=COM7:\nCOM7=/dev/ttyUSB0", Port, "COM7:"},
     {"PortCom10LeftEmpty", "[SerialPort]\nPort=COM10:", Port, ""},
     {"PortOnlyMiddleTested", "[SerialPort]\nPort=LPT1:", Port, "LPT1:"},
     {"PortWithoutColonLeftEmpty", "[SerialPort]\nPort=COM3", Port, ""},
@@ -140,6 +141,15 @@ TEST_P(SettingsLoad, TakesValueOrCorrectsIt)
 }
 INSTANTIATE_TEST_SUITE_P(Table, SettingsLoad, testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// COM1 to COM4 keep their built-in ports unless set; any other COM text names what is set.
+TEST(Settings, SerialDevicesAreTheDefaultsWithTheSettingsOverThem)
+{
+    const CIniProfile profile =
+        CIniProfile::Parse("[SerialPort]\nCOM2=/dev/ttyUSB0\nCOM3=\nCOM7=/dev/ttyACM0\nCOM300=/dev/ttyUSB9\n");
+    EXPECT_EQ(AppSettings::LoadSerialDevicePaths(profile),
+              (SerialDevicePaths{"/dev/ttyS0", "/dev/ttyUSB0", "", "/dev/ttyS3", "", "", "/dev/ttyACM0"}));
+}
 
 TEST(Settings, FirstStartWritesEveryDefault)
 {

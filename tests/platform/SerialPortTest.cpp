@@ -98,11 +98,11 @@ TEST(SerialPort, RefusesWhatIsNoSerialDevice)
     Result<SerialPort> notTty = SerialPort::Open("/dev/null");
     ASSERT_FALSE(notTty.ok());
     EXPECT_EQ(notTty.status().code(), Errc::Unsupported);
-    EXPECT_FALSE(SerialPort::Probe("/dev/korv-no-such-port"));
-    EXPECT_FALSE(SerialPort::Probe("/dev/null"));
+    EXPECT_EQ(SerialPort::Probe("/dev/korv-no-such-port").code(), Errc::NotFound);
+    EXPECT_EQ(SerialPort::Probe("/dev/null").code(), Errc::Unsupported);
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());
-    EXPECT_TRUE(SerialPort::Probe(pty.SlavePath()));
+    EXPECT_TRUE(SerialPort::Probe(pty.SlavePath()).ok());
 }
 
 TEST(SerialPort, CountsWaitingBytesAndWritesWhole)

@@ -78,7 +78,7 @@ TEST(DriverFor, TheApplicationLendsItsQuorvexDriverToTheTextRoad)
     CQuorvex quorvex(theGlobals, &doc, nullptr, nullptr, InstrumentContext{nullptr, nullptr, nullptr, &tester});
     SerialSettings settings;
     CUploadTesters testers(settings, nullptr, nullptr, nullptr);
-    const TesterIdentity identity{model::kQX2479, "QX2479", "T", "S", "1.200 A"};
+    const TesterIdentity identity{model::kQX2479, "QX2479", "T", "S", "1.200 A", ""};
     EXPECT_EQ(testers.DriverFor(identity), nullptr) << "no driver for the open database yet";
 
     testers.SetQuorvex(&quorvex);
@@ -103,7 +103,7 @@ TEST(DriverFor, TheApplicationMakesATorVikProDriverForEachUpload)
     SerialSettings settings;
     CUploadTesters testers(settings, nullptr, nullptr, nullptr);
     testers.SetQuorvex(&quorvex);
-    const TesterIdentity identity{model::kTorVikPro, "TORVIK PRO", "TP-9", "S", "V2.1, 2003"};
+    const TesterIdentity identity{model::kTorVikPro, "TORVIK PRO", "TP-9", "S", "V2.1, 2003", ""};
 
     std::unique_ptr<IUploadDriver> first = testers.DriverFor(identity);
     std::unique_ptr<IUploadDriver> second = testers.DriverFor(identity);

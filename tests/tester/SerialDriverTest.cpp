@@ -1,10 +1,12 @@
 #include "database/ProgramGlobals.h"
 #include "tester/SerialDriver.h"
 
+#include <filesystem>
+
 #include "platform/SerialPort.h"
-
-
 #include "database/StringHelpers.h"
+#include "sim/PtyPair.h"
+#include "support/TestSupport.h"
 #include "tester/CommCodes.h"
 #include "tester/TesterFixture.h"
 
@@ -20,6 +22,40 @@ TEST_F(SerialDriverTest, ScanListsOnlyThePortsThatOpen)
     CSerialDriver none(theGlobals, SerialDevicePaths{"", "", "", ""}, QuickTiming());
     EXPECT_TRUE(none.m_Ports.empty());
     EXPECT_FALSE(none.IsPortAvailable(0));
+}
+
+// The machine's devices beside those the settings name: a device the settings name, even
+// through a link, keeps that COM text; another takes the first COM text that names no device
+// and keeps it for the run, also while it is unplugged, so a new device never takes its place.
+TEST_F(SerialDriverTest, ListedDevicesKeepTheirComTexts)
+{
+    auto adapter = std::make_unique<PtyPair>();
+    PtyPair builtIn, later;
+    ASSERT_TRUE(adapter->Ok() && builtIn.Ok() && later.Ok());
+    TempFolder links;
+    std::filesystem::create_symlink(builtIn.SlavePath(), links.Path("com2"));
+    std::vector<SerialDeviceInfo> devices{{adapter->SlavePath(), "FTDI", "FT232R USB UART"}, {builtIn.SlavePath(), "", ""}};
+    CSerialDriver serial(theGlobals, SerialDevicePaths{"/dev/korv-no-such-port", links.Path("com2"), "", ""},
+                         QuickTiming(), {}, [&] { return devices; });
+    EXPECT_EQ(serial.m_Ports, (std::vector<int>{1, 2}));
+    EXPECT_EQ(serial.DevicePath(1), links.Path("com2"));
+    EXPECT_EQ(serial.DevicePath(2), adapter->SlavePath());
+    EXPECT_EQ(serial.AdapterName(2), "FTDI FT232R USB UART");
+    EXPECT_EQ(serial.AdapterName(1), "");
+
+    const std::string unplugged = adapter->SlavePath();
+    adapter.reset();
+    devices = {{builtIn.SlavePath(), "", ""}, {later.SlavePath(), "", "USB 2341:0043"}};
+    serial.ScanPorts();
+    EXPECT_EQ(serial.m_Ports, (std::vector<int>{1, 3}));
+    EXPECT_EQ(serial.DevicePath(2), unplugged);
+    EXPECT_EQ(serial.AdapterName(3), "USB 2341:0043");
+    std::optional<PortRefusal> gone = serial.WhyRefused(2);
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_EQ(gone->cause, PortRefusalCause::Missing);
+    EXPECT_EQ(gone->device, unplugged);
+    EXPECT_FALSE(serial.WhyRefused(3).has_value());
+    EXPECT_EQ(serial.OpenPort(3), 0);
 }
 
 TEST_F(SerialDriverTest, EveryOperationOnAClosedPortFails)

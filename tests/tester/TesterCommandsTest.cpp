@@ -1,11 +1,16 @@
 // The application's tester commands over simulated testers and modems on pseudo-terminals:
 // the search over ports and rates, the identification and modem test of the port dialog, the
-// memory commands, and the port dialog's choice written to the settings.
+// memory commands, the port dialog's entries and its choice written to the settings, and what
+// the user is told when a port would not open or nobody answered on it.
 #include "tester/TesterCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "core/SerialSettings.h"
@@ -19,6 +24,7 @@
 #include "support/FakeUserInterface.h"
 #include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
+#include "tester/NoAccess.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterFixture.h"
 #include "tester/quorvex/Quorvex.h"
@@ -42,6 +48,11 @@ protected:
     TesterCommandsTest()
     {
         strings.texts[ids::kFindTesterAttempt] = "COM%1: %2";
+        strings.texts[ids::kPortRefusedMissing] = "missing %1";
+        strings.texts[ids::kPortRefusedBusy] = "busy %1";
+        strings.texts[ids::kPortRefusedNotSerial] = "not serial %1";
+        strings.texts[ids::kPortRefusedPermissionGroup] = "no permission %1, join %2";
+        strings.texts[ids::kNoTesterOnPort] = "nobody on %1 (%2) at %3";
         sim.m_identity = kQuorvexIdentity;
         sim.m_line = {19200, 0, 8, 'N', 1};
         InstallQuorvexText(sim, {});  // answers "ERASE" and "PACK" with "Done"
@@ -55,10 +66,12 @@ protected:
         serial.reset();
         sim.Stop();
     }
-    // The application's serial driver over `paths`, its tester object and the commands.
+    // The application's serial driver over `paths` and the system's `devices`, its tester
+    // object and the commands.
     void Make(const SerialDevicePaths& paths)
     {
-        serial = std::make_unique<CSerialDriver>(theGlobals, paths, timing, HeldSimOpener(sim));
+        serial = std::make_unique<CSerialDriver>(theGlobals, paths, timing, HeldSimOpener(sim),
+                                                 [this] { return devices; });
         instrument = std::make_unique<CQuorvex>(theGlobals, nullptr, serial.get(), &settings);
         commands = std::make_unique<CTesterCommands>(theGlobals, *serial, *instrument, settings, profile, windows,
                                                      [this] {
@@ -87,6 +100,7 @@ protected:
     }
 
     TempFolder logs;
+    std::vector<SerialDeviceInfo> devices;  // what the system lists
     FakeStringSource strings;
     FakeUserInterface ui;
     ScopedGlobals globals{{.logFolder = logs.Path() + "/", .strings = &strings, .userInterface = &ui}};
@@ -155,6 +169,19 @@ TEST_F(FindTesterTest, CancelStopsAfterTheAttemptRunning)
     EXPECT_FALSE(windows.sharedUp);
 }
 
+// A port that would not open is tried once, not at every rate, and the box says why.
+TEST_F(FindTesterTest, APortThatWouldNotOpenIsNamedInTheNotFoundBox)
+{
+    MakeTwoPorts();
+    Result<SerialPort> holder = SerialPort::Open(sim.DevicePath());
+    ASSERT_TRUE(holder.ok());
+    commands->OnFindTester();
+
+    EXPECT_EQ(windows.shared.messages.size(), 6u + 1u) << "COM1 at every rate, COM2 once";
+    EXPECT_EQ(Shown(), Strings{"<225>\n\nbusy " + sim.DevicePath()});
+    EXPECT_TRUE(sim.Commands().empty());
+}
+
 TEST_F(FindTesterTest, WithoutAnyPortTheNotFoundBoxComesAtOnce)
 {
     Make({kNoSuchPort, kNoSuchPort, "", ""});
@@ -175,6 +202,7 @@ struct IdentifyCase {
     const char* baud;
     const char* port;
     bool found;
+    const char* shown;  // the not-found box; "@" stands for the simulator's device
 };
 void PrintTo(const IdentifyCase& row, std::ostream* os) { *os << row.name; }
 
@@ -196,18 +224,24 @@ TEST_P(ShowTesterIdTest, ShowsTheIdentityOrTheNotFoundBox)
         EXPECT_TRUE(ui.messages.empty());
     } else {
         EXPECT_TRUE(windows.testerIds.empty());
-        EXPECT_EQ(Shown(), Strings{"<225>"});
+        std::string shown = row.shown;
+        if (std::size_t at = shown.find('@'); at != std::string::npos) shown.replace(at, 1, sim.DevicePath());
+        EXPECT_EQ(Shown(), Strings{shown});
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].caption, "<224>");
     }
     EXPECT_EQ(windows.waitCursors, 1);
     EXPECT_EQ(windows.waitDepth, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ShowTesterIdTest,
-                         testing::Values(IdentifyCase{"SavedTexts", 19200, "19200", "COM1:", true},
-                                         IdentifyCase{"EmptyTextsAreCom1At57600", 57600, "", "", true},
-                                         IdentifyCase{"AnotherRate", 19200, "57600", "COM1:", false},
-                                         IdentifyCase{"NotAPortText", 19200, "19200", "LPT1:", false},
-                                         IdentifyCase{"PortNotFound", 19200, "19200", "COM2:", false}),
+                         testing::Values(IdentifyCase{"SavedTexts", 19200, "19200", "COM1:", true, ""},
+                                         IdentifyCase{"EmptyTextsAreCom1At57600", 57600, "", "", true, ""},
+                                         IdentifyCase{"AnotherRateNamesTheDeviceAndRate", 19200, "57600", "COM1:",
+                                                      false, "nobody on COM1: (@) at 57600"},
+                                         IdentifyCase{"NotAPortText", 19200, "19200", "LPT1:", false, "<225>"},
+                                         IdentifyCase{"PortNotFound", 19200, "19200", "COM2:", false,
+                                                      "missing /dev/korv-no-such-port"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Modem test --------------------------------------------------------------------------
@@ -218,7 +252,7 @@ struct ModemCase {
     const char* atReply;  // its reply to "AT" instead of the built-in one; null: built-in
     bool silent;          // it does not answer "AT"
     const char* port;
-    bool found;
+    std::optional<bool> found;  // nullopt: the port would not open, and a box said why
 };
 void PrintTo(const ModemCase& row, std::ostream* os) { *os << row.name; }
 
@@ -232,6 +266,7 @@ TEST_P(ModemTest, FoundOnlyWhenTheReplyHoldsAResultCode)
     if (row.silent) sim.AddFault(FaultOn(SimFault::Kind::Silence, "AT"));
     MakeOnCom1();
     EXPECT_EQ(commands->TestModem("19200", row.port), row.found);
+    EXPECT_EQ(Shown(), row.found ? Strings{} : Strings{"missing /dev/korv-no-such-port"});
 
     const Strings heard = Heard();
     // The modem test alone sends without asking "IDN?" first.
@@ -249,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ModemCase{"NoReply", true, nullptr, true, "COM1:", false},
                     ModemCase{"TesterIsNoModem", false, nullptr, false, "COM1:", false},
                     ModemCase{"EmptyPortTextNamesNoPort", true, nullptr, false, "", false},
-                    ModemCase{"PortNotFound", true, nullptr, false, "COM2:", false}),
+                    ModemCase{"PortNotFoundIsTold", true, nullptr, false, "COM2:", std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // An identification that found nothing leaves the line at the last handshake it tried.
@@ -258,8 +293,8 @@ TEST_F(TesterCommandsTest, ModemIsFoundAfterAnIdentifyThatFoundNothing)
     sim.m_modem = true;
     MakeOnCom1();
     commands->ShowTesterId("19200", "COM1:");
-    EXPECT_EQ(Shown(), Strings{"<225>"});
-    EXPECT_TRUE(commands->TestModem("19200", "COM1:"));
+    EXPECT_EQ(Shown(), Strings{"nobody on COM1: (" + sim.DevicePath() + ") at 19200"});
+    EXPECT_EQ(commands->TestModem("19200", "COM1:"), true);
 }
 
 // ---- Memory commands ---------------------------------------------------------------------
@@ -273,7 +308,7 @@ struct MemoryCase {
     Tester tester;
     bool hangUp;         // the tester hangs up instead of answering the command
     const char* sent;    // the memory command the tester must hear; null: none
-    Strings shown;       // message boxes, in order
+    Strings shown;       // message boxes, in order; "@" stands for the simulator's device
     const char* report;  // the failure the error list reports; null: none
 };
 void PrintTo(const MemoryCase& row, std::ostream* os) { *os << row.name; }
@@ -303,7 +338,10 @@ TEST_P(MemoryCommandTest, SendsOnlyToAQuorvexAndReportsWhatFailed)
             EXPECT_EQ(at, heard.end()) << command;
         }
     }
-    EXPECT_EQ(Shown(), row.shown);
+    Strings shown = row.shown;
+    for (std::string& text : shown)
+        if (std::size_t at = text.find('@'); at != std::string::npos) text.replace(at, 1, sim.DevicePath());
+    EXPECT_EQ(Shown(), shown);
     if (row.erase) {
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages[0].caption, "<557>");
@@ -336,8 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"PackFailureIsReported", false, mb::kIdOk, Tester::Quorvex, true, "PACK", {}, "<560>"},
         MemoryCase{"EraseOnTorVikProIsNotFoundAfterTheQuestion", true, mb::kIdOk, Tester::TorVikPro, false, nullptr,
                    {"<561>", "<225>"}, nullptr},
-        MemoryCase{"PackWithoutTesterIsNotFound", false, mb::kIdOk, Tester::WrongRate, false, nullptr, {"<225>"},
-                   nullptr}),
+        MemoryCase{"PackWithoutTesterIsNotFound", false, mb::kIdOk, Tester::WrongRate, false, nullptr,
+                   {"nobody on COM1: (@) at 57600"}, nullptr}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The tester's memory holds the only other copy of the tests uploaded: it goes only once they
@@ -386,12 +424,14 @@ TEST_F(TesterCommandsTest, PortDialogShowsTheDriversListsAndItsButtonsRunTheComm
     MakeOnCom1();
     settings.m_strBaud = "9600";
     windows.onPortDialog = [this](const PortDialogRequest& request) {
-        EXPECT_EQ(request.ports, std::vector<int>{0});
+        ASSERT_EQ(request.ports.size(), 1u);
+        EXPECT_EQ(request.ports[0].port, 0);
+        EXPECT_EQ(request.ports[0].device, sim.DevicePath());
         EXPECT_EQ(request.baudRates, (std::vector<long>{9600, 14400, 19200, 28800, 38400, 57600}));
         EXPECT_EQ(request.initial.baud, "9600");
         EXPECT_EQ(request.initial.port, "COM1:");
         request.identify({"19200", "COM1:"});
-        EXPECT_FALSE(request.modemTest({"19200", "COM1:"})) << "a tester is no modem";
+        EXPECT_EQ(request.modemTest({"19200", "COM1:"}), false) << "a tester is no modem";
     };
     windows.portAnswer = PortChoice{" 38400 ", " COM2: "};
     commands->OnSerialPort();
@@ -402,17 +442,114 @@ TEST_F(TesterCommandsTest, PortDialogShowsTheDriversListsAndItsButtonsRunTheComm
     EXPECT_EQ(settings.m_strPort, "COM2:");
     EXPECT_EQ(profile.values["SerialPort"]["Baud"], "38400");
     EXPECT_EQ(profile.values["SerialPort"]["Port"], "COM2:");
+    EXPECT_EQ(profile.values["SerialPort"]["COM2"], kNoSuchPort) << "the device behind the text is kept with it";
 }
 
 TEST_F(TesterCommandsTest, PortDialogCancelledChangesNothing)
 {
-    Make({kNoSuchPort, "", "", ""});
+    Make({"", "", "", ""});
     commands->OnSerialPort();
     ASSERT_EQ(windows.portDialogs.size(), 1u);
-    EXPECT_TRUE(windows.portDialogs[0].ports.empty());
+    ASSERT_EQ(windows.portDialogs[0].ports.size(), 1u);
+    EXPECT_TRUE(windows.portDialogs[0].ports[0].missing) << "the saved port";
     EXPECT_EQ(settings.m_strBaud, "19200");
     EXPECT_EQ(settings.m_strPort, "COM1:");
     EXPECT_EQ(profile.writes, 0);
 }
+
+using Entry = std::tuple<int, std::string, std::string, bool>;
+std::vector<Entry> Entries(const PortDialogRequest& request)
+{
+    std::vector<Entry> out;
+    for (const PortEntry& e : request.ports) out.emplace_back(e.port, e.device, e.adapter, e.missing);
+    return out;
+}
+
+// The dialog lists the devices there at each opening, each under its COM text; the saved port
+// whose device is gone is shown missing, not replaced by another; OK keeps the chosen device
+// with its text.
+TEST_F(TesterCommandsTest, PortDialogListsTheDevicesThereNowAndKeepsTheChosenDevice)
+{
+    PtyPair builtIn, adapter;
+    ASSERT_TRUE(builtIn.Ok() && adapter.Ok());
+    devices = {{builtIn.SlavePath(), "", ""}};
+    settings.m_strPort = "COM5:";
+    Make({kNoSuchPort, "", "", "", "/dev/korv-unplugged"});
+    commands->OnSerialPort();
+    devices.push_back({adapter.SlavePath(), "FTDI", "FT232R USB UART"});  // plugged in meanwhile
+    windows.portAnswer = PortChoice{"9600", "COM3:"};
+    commands->OnSerialPort();
+
+    ASSERT_EQ(windows.portDialogs.size(), 2u);
+    EXPECT_EQ(Entries(windows.portDialogs[0]),
+              (std::vector<Entry>{{1, builtIn.SlavePath(), "", false}, {4, "/dev/korv-unplugged", "", true}}));
+    EXPECT_EQ(Entries(windows.portDialogs[1]),
+              (std::vector<Entry>{{1, builtIn.SlavePath(), "", false},
+                                  {2, adapter.SlavePath(), "FTDI FT232R USB UART", false},
+                                  {4, "/dev/korv-unplugged", "", true}}));
+    EXPECT_EQ(windows.portDialogs[1].initial.port, "COM5:");
+    EXPECT_EQ(settings.m_strPort, "COM3:");
+    EXPECT_EQ(profile.values["SerialPort"]["Port"], "COM3:");
+    EXPECT_EQ(profile.values["SerialPort"]["COM3"], adapter.SlavePath());
+}
+
+// ---- A port that would not open --------------------------------------------------------
+
+enum class Refusal { UnpluggedSinceTheScan, HeldByAnotherProgram, NoPermission, NotASerialDevice };
+struct RefusalCase {
+    const char* name;
+    Refusal refusal;
+    const char* shown;  // "@" stands for the device
+};
+void PrintTo(const RefusalCase& row, std::ostream* os) { *os << row.name; }
+
+class PortRefusalTest : public TesterCommandsTest, public testing::WithParamInterface<RefusalCase> {};
+
+// Identify on a port that would not open says why, naming the device, and writes nothing to it.
+TEST_P(PortRefusalTest, IdentifyTellsWhyNamingTheDevice)
+{
+    const RefusalCase& row = GetParam();
+    ASSERT_TRUE(sim.Ok());
+    sim.Start();
+    TempFolder links;
+    std::string device = sim.DevicePath();
+    if (row.refusal == Refusal::UnpluggedSinceTheScan) {
+        device = links.Path("ttyUSB0");  // a link to the line that can go, as udev's do
+        std::filesystem::create_symlink(sim.DevicePath(), device);
+    }
+    if (row.refusal == Refusal::NotASerialDevice) device = "/dev/null";
+    Make({device, "", "", ""});
+    std::optional<Result<SerialPort>> holder;
+    std::optional<ScopedNoAccess> noAccess;
+    switch (row.refusal) {
+    case Refusal::UnpluggedSinceTheScan: std::filesystem::remove(device); break;
+    case Refusal::HeldByAnotherProgram: holder.emplace(SerialPort::Open(sim.DevicePath())); break;
+    case Refusal::NoPermission: noAccess.emplace(sim.DevicePath()); break;
+    case Refusal::NotASerialDevice: break;
+    }
+    commands->ShowTesterId("19200", "COM1:");
+    noAccess.reset();
+
+    std::string shown = row.shown;
+    if (std::size_t at = shown.find('@'); at != std::string::npos) shown.replace(at, 1, device);
+    if (std::size_t at = shown.find('#'); at != std::string::npos) {
+        struct stat st = {};
+        ASSERT_EQ(::stat(device.c_str(), &st), 0);
+        const struct group* owner = ::getgrgid(st.st_gid);
+        ASSERT_NE(owner, nullptr);
+        shown.replace(at, 1, owner->gr_name);
+    }
+    EXPECT_EQ(Shown(), Strings{shown});
+    EXPECT_TRUE(windows.testerIds.empty());
+    EXPECT_TRUE(sim.Commands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, PortRefusalTest,
+    testing::Values(RefusalCase{"UnpluggedSinceTheScan", Refusal::UnpluggedSinceTheScan, "missing @"},
+                    RefusalCase{"HeldByAnotherProgram", Refusal::HeldByAnotherProgram, "busy @"},
+                    RefusalCase{"NoPermissionNamesTheGroupToJoin", Refusal::NoPermission, "no permission @, join #"},
+                    RefusalCase{"NotASerialDevice", Refusal::NotASerialDevice, "not serial @"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -73,7 +73,7 @@ public:
     void Wait(int ms) override { log.push_back("wait " + std::to_string(ms)); }
 
     int model = model::kQX2426;
-    TesterIdentity identity{0, "QX2426", "SIM-7", "S-1001", "1.200 A) [S-1001]"};
+    TesterIdentity identity{0, "QX2426", "SIM-7", "S-1001", "1.200 A) [S-1001]", ""};
     int listed = 3;
     int transferred = 3;
     bool unrecognised = false;
@@ -213,6 +213,18 @@ TEST_F(UploadCommandTest, NoUsableTesterShowsTheMessageAndStoresNothing)
         EXPECT_TRUE(doc.TablesOpen());
         EXPECT_FALSE(dialogs.waitCursor);
     }
+}
+
+// The identification knows more than "no tester": the port refused, or nobody answered on it.
+TEST_F(UploadCommandTest, NoTesterShowsWhyWhenTheIdentificationKnows)
+{
+    testers.model = model::kNone;
+    testers.identity.failure = "busy /dev/ttyUSB0";
+    command.OnUpload();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "busy /dev/ttyUSB0");
+    EXPECT_EQ(ui.messages[0].caption, "<224>");
+    EXPECT_FALSE(Stamped());
 }
 
 TEST_F(UploadCommandTest, TextRoadRunsTheDriverAndTellsTheOutcome)

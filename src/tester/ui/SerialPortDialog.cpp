@@ -11,6 +11,7 @@
 #include "database/ProgramServices.h"
 #include "seams/CommandIds.h"
 #include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
 #include "tester/PortText.h"
 
 namespace {
@@ -59,7 +60,10 @@ CSerialPortDialog::CSerialPortDialog(IProgramServices& program, const PortDialog
         if (auto* push = qobject_cast<QPushButton*>(b)) m_buttons.append(push);
     layout->addWidget(buttons);
 
-    for (int port : m_request.ports) m_port->addItem(QString::fromStdString(PortText(port)));
+    // Each entry shows its device; the choice is its COM text, which the settings keep.
+    const std::string missing = m_program.String(ids::kPortEntryMissing);
+    for (const PortEntry& entry : m_request.ports)
+        m_port->addItem(QString::fromStdString(PortEntryText(entry, missing)), QString::fromStdString(PortText(entry.port)));
     for (long baud : m_request.baudRates) m_baud->addItem(QString::number(baud));
     Preselect(m_baud, m_request.initial.baud);
     Preselect(m_port, m_request.initial.port);
@@ -70,7 +74,7 @@ CSerialPortDialog::CSerialPortDialog(IProgramServices& program, const PortDialog
 
 PortChoice CSerialPortDialog::CurrentChoice() const
 {
-    return {m_baud->currentText().toStdString(), m_port->currentText().toStdString()};
+    return {m_baud->currentText().toStdString(), m_port->currentData().toString().toStdString()};
 }
 
 template <typename Action>
@@ -91,7 +95,8 @@ void CSerialPortDialog::OnModemTest()
 {
     if (!m_request.modemTest) return;
     RunHeld([this] {
-        const bool found = m_request.modemTest(CurrentChoice());
-        ShowMessage(m_program.UserInterface(), found ? kModemFound : kModemNotFound, mb::kOk | mb::kIconInformation);
+        // Without an answer the port would not open, and the user has been told why.
+        if (std::optional<bool> found = m_request.modemTest(CurrentChoice()))
+            ShowMessage(m_program.UserInterface(), *found ? kModemFound : kModemNotFound, mb::kOk | mb::kIconInformation);
     });
 }

@@ -1,6 +1,7 @@
 // The serial port dialog: the port and the baud rate to talk to a tester at, chosen from the
-// serial driver's lists, with the saved texts preselected; Identify and Modem Test act on the
-// current choice without closing the dialog. The caller applies the choice after OK.
+// serial driver's lists (each port shown with its device and adapter), with the saved texts
+// preselected; Identify and Modem Test act on the current choice without closing the dialog.
+// The caller applies the choice after OK.
 #pragma once
 #include <QDialog>
 
@@ -23,7 +24,8 @@ public:
     CSerialPortDialog(IProgramServices& program, const PortDialogRequest& request, const CLanguageFile* texts,
                       QWidget* parent = nullptr);
 
-    // The combos' texts as they stand (empty for an empty combo), as OK takes them.
+    // The baud combo's text and the chosen port's COM text (both empty for an empty combo),
+    // as OK takes them.
     PortChoice CurrentChoice() const;
 
     QComboBox* PortCombo() const { return m_port; }

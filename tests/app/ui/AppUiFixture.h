@@ -30,6 +30,8 @@ protected:
     CTessaraApp& OpenedApp(const std::string& dataFolder = "");
 
     TempFolder m_tmp;
+    // The machine's serial devices as the applications made next see them; none by default.
+    std::vector<SerialDeviceInfo> m_serialDevices;
     std::filesystem::path m_savedCwd;
     CQtUserInterface m_ui;
     ScopedGlobals m_globals{{.userInterface = &m_ui}};

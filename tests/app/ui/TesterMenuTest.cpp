@@ -18,6 +18,7 @@
 #include "database/ProgramGlobals.h"
 #include "platform/IniProfile.h"
 #include "seams/CommandIds.h"
+#include "sim/PtyPair.h"
 #include "sim/TesterSim.h"
 #include "support/QtApp.h"
 #include "support/TestSupport.h"
@@ -103,16 +104,66 @@ TEST_F(TesterMenuTest, PortDialogOkWritesBaudAndPortAtOnce)
     QStringList ports;
     OnNextDialog<CSerialPortDialog>([&](CSerialPortDialog* dialog) {
         for (int i = 0; i < dialog->PortCombo()->count(); ++i) ports << dialog->PortCombo()->itemText(i);
-        dialog->PortCombo()->setCurrentText("COM2:");
+        dialog->PortCombo()->setCurrentIndex(1);
         dialog->BaudCombo()->setCurrentText("38400");
         dialog->accept();
     });
     serialPort->trigger();
 
-    EXPECT_EQ(ports, (QStringList{"COM1:", "COM2:"}));
+    EXPECT_EQ(ports, (QStringList{QString::fromStdString("COM1: " + com1.SlavePath()),
+                                  QString::fromStdString("COM2: " + com2.SlavePath())}));
     // Read while the program still runs: written at once, not at exit.
     EXPECT_EQ(ConfigValue("SerialPort", "Baud"), "38400");
     EXPECT_EQ(ConfigValue("SerialPort", "Port"), "COM2:");
+}
+
+// A machine without built-in ports, a tester on a USB serial adapter and another serial
+// device: the dialog lists both under COM texts of their own, the adapter with its name; the
+// choice reaches the settings with its device, a later start finds the adapter under the same
+// text although the system now lists the devices in another order, and uploads through it.
+TEST_F(TesterMenuTest, PortChosenAmongTheMachinesDevicesIsKeptAndUploadedThrough)
+{
+    CTesterSim sim(SourceDir() + "/tests/fixtures/sim/quorvex-upload");
+    ASSERT_TRUE(sim.Ok()) << sim.LoadError();
+    PtyPair other;
+    ASSERT_TRUE(other.Ok());
+    sim.Start();
+    NamePorts({"/dev/korv-absent-1", "/dev/korv-absent-2", "/dev/korv-absent-3", "/dev/korv-absent-4"}, "9600", "COM1:");
+    const SerialDeviceInfo adapter{sim.DevicePath(), "FTDI", "FT232R USB UART"};
+    m_serialDevices = {{other.SlavePath(), "", ""}, adapter};
+    StartedWithoutDatabase();
+
+    QStringList ports;
+    OnNextDialog<CSerialPortDialog>([&](CSerialPortDialog* dialog) {
+        for (int i = 0; i < dialog->PortCombo()->count(); ++i) ports << dialog->PortCombo()->itemText(i);
+        dialog->PortCombo()->setCurrentIndex(dialog->PortCombo()->findText("COM6:", Qt::MatchStartsWith));
+        dialog->accept();
+    });
+    Command(cmd::kSerialPort)->trigger();
+    const QString adapterEntry = QString::fromStdString("COM6: " + sim.DevicePath() + " (FTDI FT232R USB UART)");
+    EXPECT_EQ(ports, (QStringList{QString::fromStdString("COM1: /dev/korv-absent-1 (missing)"),
+                                  QString::fromStdString("COM5: " + other.SlavePath()), adapterEntry}));
+    EXPECT_EQ(ConfigValue("SerialPort", "Port"), "COM6:");
+    EXPECT_EQ(ConfigValue("SerialPort", "COM6"), sim.DevicePath());
+    m_app.reset();
+
+    m_serialDevices = {adapter, {other.SlavePath(), "", ""}};
+    CTessaraApp& app = OpenedApp();
+    ASSERT_NE(app.GetDocument(), nullptr);
+    QString shown;
+    OnNextDialog<CSerialPortDialog>([&](CSerialPortDialog* dialog) {
+        shown = dialog->PortCombo()->currentText();
+        dialog->reject();
+    });
+    Command(cmd::kSerialPort)->trigger();
+    EXPECT_EQ(shown, adapterEntry);
+
+    OnNextDialog<CUploadDialog>([](CUploadDialog* dialog) { dialog->OkButton()->click(); });
+    Command(cmd::kUpload)->trigger();
+    sim.Stop();
+    int stored = 0;
+    for (const Fields& test : DumpRows(theGlobals.m_DatabaseFolder, "Tests")) stored += test.size() > 2;
+    EXPECT_EQ(stored, 3) << sim.Transcript();
 }
 
 TEST_F(TesterMenuTest, FindTesterWorksWithNoDatabaseOpen)

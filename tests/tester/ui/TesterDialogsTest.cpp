@@ -9,6 +9,7 @@
 
 #include "database/ProgramGlobals.h"
 #include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
 #include "support/FakeUserInterface.h"
 #include "support/QtApp.h"
 #include "support/ScopedGlobals.h"
@@ -27,7 +28,7 @@ QStringList Items(const QComboBox* combo)
 class SerialPortDialogTest : public testing::Test {
 protected:
     void SetUp() override { EnsureQtApp(); }
-    PortDialogRequest Request(std::vector<int> ports, const char* baud, const char* port)
+    PortDialogRequest Request(std::vector<PortEntry> ports, const char* baud, const char* port)
     {
         PortDialogRequest request;
         request.ports = std::move(ports);
@@ -35,15 +36,28 @@ protected:
         request.initial = {baud, port};
         return request;
     }
+    const std::vector<PortEntry> kTwoPorts{{0, "/dev/ttyS0", "", false}, {1, "/dev/ttyS1", "", false}};
     FakeUserInterface ui;
-    ScopedGlobals globals{{.userInterface = &ui}};
+    FakeStringSource strings;
+    ScopedGlobals globals{{.strings = &strings, .userInterface = &ui}};
 };
 
-TEST_F(SerialPortDialogTest, CombosHoldTheDriversLists)
+// Each port shows its device, an adapter its maker and product, a missing one says so; the
+// choice is the COM text alone, as the settings keep it.
+TEST_F(SerialPortDialogTest, CombosHoldTheDriversListsAndThePortChosenIsItsComText)
 {
-    CSerialPortDialog dialog(theGlobals, Request({0, 2}, "", ""), nullptr);
-    EXPECT_EQ(Items(dialog.PortCombo()), (QStringList{"COM1:", "COM3:"}));
+    strings.texts[ids::kPortEntryMissing] = "%1 (missing)";
+    CSerialPortDialog dialog(theGlobals,
+                             Request({{0, "/dev/ttyS0", "", false},
+                                      {4, "/dev/ttyUSB0", "FTDI FT232R USB UART", false},
+                                      {5, "/dev/ttyACM0", "", true}},
+                                     "", ""),
+                             nullptr);
+    EXPECT_EQ(Items(dialog.PortCombo()),
+              (QStringList{"COM1: /dev/ttyS0", "COM5: /dev/ttyUSB0 (FTDI FT232R USB UART)", "COM6: /dev/ttyACM0 (missing)"}));
     EXPECT_EQ(Items(dialog.BaudCombo()), (QStringList{"9600", "14400", "19200", "28800", "38400", "57600"}));
+    dialog.PortCombo()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.CurrentChoice().port, "COM5:");
 }
 
 struct PreselectCase {
@@ -60,9 +74,9 @@ class SerialPortPreselect : public SerialPortDialogTest, public testing::WithPar
 TEST_P(SerialPortPreselect, FirstEntryBeginningWithTheSavedTextInAnyCase)
 {
     const PreselectCase& row = GetParam();
-    CSerialPortDialog dialog(theGlobals, Request({0, 1}, row.baud, row.port), nullptr);
-    EXPECT_EQ(dialog.BaudCombo()->currentText().toStdString(), row.baudShown);
-    EXPECT_EQ(dialog.PortCombo()->currentText().toStdString(), row.portShown);
+    CSerialPortDialog dialog(theGlobals, Request(kTwoPorts, row.baud, row.port), nullptr);
+    EXPECT_EQ(dialog.CurrentChoice().baud, row.baudShown);
+    EXPECT_EQ(dialog.CurrentChoice().port, row.portShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SerialPortPreselect,
@@ -83,9 +97,11 @@ TEST_F(SerialPortDialogTest, ButtonsActOnTheCurrentChoiceHeldAndOpen)
         heldDuringAction = !shown->IdentifyButton()->isEnabled() && !shown->ModemTestButton()->isEnabled();
     };
     std::vector<PortChoice> tested;
+    // Found, not found, and a port that would not open: the test told the user why already.
+    const std::vector<std::optional<bool>> answers{true, false, std::nullopt};
     request.modemTest = [&](const PortChoice& choice) {
         tested.push_back(choice);
-        return tested.size() == 1;
+        return answers[tested.size() - 1];
     };
     CSerialPortDialog dialog(theGlobals, request, nullptr);
     shown = &dialog;
@@ -102,7 +118,8 @@ TEST_F(SerialPortDialogTest, ButtonsActOnTheCurrentChoiceHeldAndOpen)
     dialog.BaudCombo()->setCurrentText("57600");
     dialog.ModemTestButton()->click();
     dialog.ModemTestButton()->click();
-    ASSERT_EQ(tested.size(), 2u);
+    dialog.ModemTestButton()->click();
+    ASSERT_EQ(tested.size(), 3u);
     EXPECT_EQ(tested[0].baud, "57600");
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "Modem Found");

@@ -388,7 +388,8 @@ TEST_F(UploadRoad, ExistingChildJobOffersAddNewNameOrEnd)
 
 TEST_F(UploadRoad, SilentTesterOrLostLinkIsReportedAsAFailure)
 {
-    // Nothing answers on COM1: no tester.
+    // Nothing answers on COM1: no tester there, says the box, naming the device and the rate.
+    strings.texts[ids::kNoTesterOnPort] = "nobody on %1 (%2) at %3";
     Open(false);
     MakeCurrent(building);
     {
@@ -396,7 +397,7 @@ TEST_F(UploadRoad, SilentTesterOrLostLinkIsReportedAsAFailure)
         script.jobKey = building;
         Upload(script);
     }
-    EXPECT_EQ(Shown(), Strings{"<225>"});
+    EXPECT_EQ(Shown(), Strings{"nobody on COM1: (" + sim.DevicePath() + ") at 9600"});
     EXPECT_TRUE(TreeChildren(building).empty());
 
     // A tester that identifies and then stops answering: the upload failed, and the failure

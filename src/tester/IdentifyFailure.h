@@ -1,0 +1,16 @@
+// What the user reads when a port was tried and no tester found there: why the port would not
+// open, or that nothing this program uploads from answered on it at that rate.
+#pragma once
+#include <optional>
+#include <string>
+
+class CSerialDriver;
+class IProgramServices;
+
+// Why `port` (0-based) cannot be used (CSerialDriver::WhyRefused) in the user's words;
+// nullopt when it opened. Read from the serial driver right after the try.
+std::optional<std::string> PortRefusedText(const IProgramServices& program, const CSerialDriver& serial, int port);
+
+// The same after an identification on `port` at `baud` that found no tester: the refusal,
+// else that nothing answered there.
+std::string IdentifyFailureText(const IProgramServices& program, const CSerialDriver& serial, int port, long baud);
