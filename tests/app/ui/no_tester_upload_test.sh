@@ -11,7 +11,7 @@
 # machine runs; the bounds only end a hang. Usage: no_tester_upload_test.sh KORV CURSOR_IMAGE_SCRIPT
 set -euo pipefail
 korv=$(realpath "$1") cursor=$(realpath "$2")
-for tool in Xvfb xdotool import compare; do
+for tool in Xvfb xdotool import compare identify; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
 done
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "FAIL: python3-xlib is missing (scripts/setup installs it)"; exit 1; }
@@ -85,6 +85,17 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 centre="$(( X + WIDTH / 2 )) $(( Y + HEIGHT / 2 ))"
 xdotool windowfocus --sync "$main"
 xdotool mousemove $centre
+# The start-up picture stands still over the window until its own timer closes it, so a
+# settled screen may still hold it: the picture kept as "before" is taken once it has gone.
+# It sits centred in the main window, 12 pixels above the centre.
+splash=$support/../../resources/splash.png
+sw=$(identify -format '%w' "$splash") sh=$(identify -format '%h' "$splash")
+splash_at="${sw}x${sh}+$(( X + (WIDTH - sw) / 2 ))+$(( Y + (HEIGHT - sh) / 2 - 12 ))"
+splash_gone() {
+    import -window root -crop "$splash_at" +repage splash-now.png
+    [ "$(compare -metric AE "$splash" splash-now.png null: 2>&1 || true)" != 0 ]
+}
+until_true 120 splash_gone || fail "the start-up picture never closed"
 settled before.png
 "$watch" snap before.raw
 arrow=$("$cursor")
