@@ -38,3 +38,20 @@ bool RefuseUnstorableTexts(std::span<const std::string> texts, CodePage cp)
 {
     return RefuseUnstorableTexts(CheckStorableTexts(texts, cp));
 }
+
+std::string CheckStorableFields(std::span<const NamedText> texts, CodePage cp)
+{
+    std::string lines;
+    for (const NamedText& named : texts) {
+        const std::vector<std::string> refused = UnstorableCharacters(std::string_view(named.text), cp);
+        if (refused.empty()) continue;
+        if (!lines.empty()) lines += "\n";
+        lines += FormatInserts(theGlobals.String(ids::kFieldNotStorable), {named.field, QuoteCharacters(refused)});
+    }
+    return lines.empty() ? std::string() : FormatInserts(theGlobals.String(ids::kFieldsNotStorable), {lines});
+}
+
+bool RefuseUnstorableFields(std::span<const NamedText> texts, CodePage cp)
+{
+    return RefuseUnstorableTexts(CheckStorableFields(texts, cp));
+}
