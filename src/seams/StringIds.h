@@ -126,6 +126,9 @@ inline constexpr StringId kSubTestNameLast = 22;
 // Cable-type catalogue.
 inline constexpr StringId kNotApplicable = 528;         // a fixed column value; fourth text of a miss
 inline constexpr StringId kCableStandardUnknown = 539;  // third text of a miss
+// A cable type the catalogue lacks, as the reports and the test sheet show it: 539 is stored
+// (and compared) alike in every language, this one is in the user's.
+inline constexpr StringId kUnknownCableType = 31800;
 inline constexpr StringId kCableTypeFirst = 600;        // 600..739: "number;name;text2;text3;class;text4;"
 inline constexpr StringId kCableTypeLast = 739;
 
@@ -355,7 +358,6 @@ inline constexpr StringId kExportFileName = 466;
 inline constexpr StringId kExtensionText = 467;         // upper case, without the point
 inline constexpr StringId kExtensionCsv = 468;
 inline constexpr StringId kExportWriteFailed = 740;     // insert: %1 what failed
-inline constexpr StringId kExportReplaced = 741;        // insert: %1 characters written as "?"
 inline constexpr StringId kExportReplaceFile = 742;     // insert: %1 the file's path
 inline constexpr StringId kSummaryAllTests = 504;       // job summary column headings
 inline constexpr StringId kSummaryTwistedPair = 505;
