@@ -84,7 +84,6 @@ inline constexpr StringId kTransferringTest = 529;   // %1 job, %2 test, %3 posi
 inline constexpr StringId kUnknownTestType = 532;    // %1 test name
 inline constexpr StringId kSkippedStoredTest = 533;  // %1 From label
 inline constexpr StringId kCoaxPair = 536;
-inline constexpr StringId kUnknownStandard = 539;
 inline constexpr StringId kColFiberLoss = 549;
 inline constexpr StringId kColFiberLimit = 550;
 inline constexpr StringId kColCopperType = 552;
