@@ -160,11 +160,13 @@ TEST_F(CsvExportTest, TheJobMatchesTheFileWrittenByHand)
     MakeCurrent(jobKey);
     ScopeAll();
     doc.SetTestCount(9);
-    for (const char* locale : {"C", kCommaLocale}) {
-        SCOPED_TRACE(locale);
-        ScopedLocale scoped(locale);
-        EXPECT_EQ(Export(), ReadFileText(SourceDir() + "/tests/fixtures/reports/csv-export.csv"));
-    }
+    // The file is all ASCII: byte for byte the same in either code page, with no byte-order mark.
+    for (const CodePage cp : {CodePage::Cp1252, CodePage::Cp932})
+        for (const char* locale : {"C", kCommaLocale}) {
+            SCOPED_TRACE(locale);
+            ScopedLocale scoped(locale);
+            EXPECT_EQ(Export(UNITS_METERS, "out.csv", cp), ReadFileText(SourceDir() + "/tests/fixtures/reports/csv-export.csv"));
+        }
 }
 
 TEST_F(CsvExportTest, PythonsCsvReadsOneCellPerTitleForEachKindOfCable)
