@@ -320,15 +320,18 @@ TEST(CustomerDialogLimits, CountStoredBytesInACp932Folder)
     EXPECT_EQ(folder.LiveRows("Customer")[0].fields.at("Name"), kanji.repeated(16).toStdString()) << "read back whole";
 }
 
-TEST_F(CustomerDialogTest, ANameTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
+// The refusal names each field by its label, an address line by the address's.
+TEST_F(CustomerDialogTest, TextTheCodePageCannotHoldIsRefusedNamingTheFieldsAndNothingIsWritten)
 {
-    strings.texts[ids::kTextNotStorable] = "cannot store %1";
+    strings.texts[ids::kFieldsNotStorable] = "cannot store:\n%1";
+    strings.texts[ids::kFieldNotStorable] = "%1=%2";
     CCustomerDialog dialog({"New Customer", ""}, doc, nullptr);
     QTest::keyClicks(dialog.NameBox()->lineEdit(), "Site ");
     dialog.NameBox()->lineEdit()->insert(QString::fromStdString(kLodz));
+    dialog.FieldEdit(rec::CusAddress2)->setText(QString::fromUtf8("\xC5\xBC"));
     dialog.accept();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "cannot store \"\xC5\x81\" \"\xC5\xBA\"");
+    EXPECT_EQ(ui.messages[0].text, "cannot store:\nName=\"\xC5\x81\" \"\xC5\xBA\"\nAddress=\"\xC5\xBC\"");
     EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
     EXPECT_EQ(LiveRows("Customer").size(), 2u);
 }
