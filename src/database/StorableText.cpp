@@ -21,24 +21,6 @@ std::vector<std::string> UnstorableCharactersOf(std::span<const std::string> tex
     return all;
 }
 
-std::string CheckStorableTexts(std::span<const std::string> texts, CodePage cp)
-{
-    const std::vector<std::string> refused = UnstorableCharactersOf(texts, cp);
-    return refused.empty() ? std::string() : UnstorableTextMessage(refused);
-}
-
-bool RefuseUnstorableTexts(const std::string& message)
-{
-    if (message.empty()) return false;
-    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(message, "", mb::kOk | mb::kIconExclamation);
-    return true;
-}
-
-bool RefuseUnstorableTexts(std::span<const std::string> texts, CodePage cp)
-{
-    return RefuseUnstorableTexts(CheckStorableTexts(texts, cp));
-}
-
 std::string CheckStorableFields(std::span<const NamedText> texts, CodePage cp)
 {
     std::string lines;
@@ -53,5 +35,8 @@ std::string CheckStorableFields(std::span<const NamedText> texts, CodePage cp)
 
 bool RefuseUnstorableFields(std::span<const NamedText> texts, CodePage cp)
 {
-    return RefuseUnstorableTexts(CheckStorableFields(texts, cp));
+    const std::string message = CheckStorableFields(texts, cp);
+    if (message.empty()) return false;
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(message, "", mb::kOk | mb::kIconExclamation);
+    return true;
 }
