@@ -1,7 +1,6 @@
 #include "browse/CustomerForm.h"
 
 #include "core/TessaraDoc.h"
-#include "database/StorableText.h"
 #include "database/StringHelpers.h"
 #include "database/TableWalk.h"
 
@@ -67,13 +66,6 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
     record[rec::CusName] = wanted;
     for (std::size_t i = kShownFirst; i <= kShownLast; ++i) record[i] = shown[i];
     return m_doc.SaveCustomer(record, key);
-}
-
-std::string CCustomerForm::CheckTexts(const std::string& name, const CCustomerRecord& shown) const
-{
-    std::vector<std::string> texts = {name};
-    for (std::size_t i = kShownFirst; i <= kShownLast; ++i) texts.push_back(shown[i]);
-    return CheckStorableTexts(texts, m_doc.GetCustomerTable().GetCodePage());
 }
 
 void CCustomerForm::ShowCustomer()

@@ -32,9 +32,6 @@ public:
     // An empty name stores nothing and answers no customer: a customer without a name would
     // hold the unique Name key that every new customer starts with, and refuse them all.
     std::string OnOK(const std::string& name, const CCustomerRecord& shown);
-    // The message naming the characters of the name and fields that the Customer table cannot
-    // store; "" when all can be.
-    std::string CheckTexts(const std::string& name, const CCustomerRecord& shown) const;
 
     // The fields to show: Address0 to Email of the record (the other elements stay empty).
     const CCustomerRecord& Fields() const { return m_fields; }

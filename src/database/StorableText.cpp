@@ -21,20 +21,22 @@ std::vector<std::string> UnstorableCharactersOf(std::span<const std::string> tex
     return all;
 }
 
-std::string CheckStorableTexts(std::span<const std::string> texts, CodePage cp)
+std::string CheckStorableFields(std::span<const NamedText> texts, CodePage cp)
 {
-    const std::vector<std::string> refused = UnstorableCharactersOf(texts, cp);
-    return refused.empty() ? std::string() : UnstorableTextMessage(refused);
+    std::string lines;
+    for (const NamedText& named : texts) {
+        const std::vector<std::string> refused = UnstorableCharacters(std::string_view(named.text), cp);
+        if (refused.empty()) continue;
+        if (!lines.empty()) lines += "\n";
+        lines += FormatInserts(theGlobals.String(ids::kFieldNotStorable), {named.field, QuoteCharacters(refused)});
+    }
+    return lines.empty() ? std::string() : FormatInserts(theGlobals.String(ids::kFieldsNotStorable), {lines});
 }
 
-bool RefuseUnstorableTexts(const std::string& message)
+bool RefuseUnstorableFields(std::span<const NamedText> texts, CodePage cp)
 {
+    const std::string message = CheckStorableFields(texts, cp);
     if (message.empty()) return false;
     if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(message, "", mb::kOk | mb::kIconExclamation);
     return true;
-}
-
-bool RefuseUnstorableTexts(std::span<const std::string> texts, CodePage cp)
-{
-    return RefuseUnstorableTexts(CheckStorableTexts(texts, cp));
 }

@@ -15,11 +15,16 @@ std::string UnstorableTextMessage(const std::vector<std::string>& characters);
 // Every character of the texts that `cp` cannot hold, each once, in the order met.
 std::vector<std::string> UnstorableCharactersOf(std::span<const std::string> texts, CodePage cp);
 
-// The message naming every character of `texts` that `cp` cannot hold; "" when all can be stored.
-std::string CheckStorableTexts(std::span<const std::string> texts, CodePage cp);
+// A text and the name of the field that holds it, as its dialog labels it.
+struct NamedText {
+    std::string field;
+    std::string text;
+};
 
-// Tells the user the message of CheckStorableTexts, if there is one; true when the texts are
-// refused. A dialog then stays open for them to be corrected.
-bool RefuseUnstorableTexts(std::span<const std::string> texts, CodePage cp);
-// The same with the message already made ("" for none).
-bool RefuseUnstorableTexts(const std::string& message);
+// The message naming each field of `texts` that holds characters `cp` cannot hold, with those
+// characters (strings 31801 and 31802); "" when all can be stored.
+std::string CheckStorableFields(std::span<const NamedText> texts, CodePage cp);
+// Tells the user that message, if there is one; true when the texts are refused. A dialog then
+// stays open, every edit in it, for them to be corrected.
+bool RefuseUnstorableFields(std::span<const NamedText> texts, CodePage cp);
+

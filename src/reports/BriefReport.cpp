@@ -1,6 +1,7 @@
 #include "reports/BriefReport.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -91,18 +92,30 @@ void CBriefReport::DrawTestSummary(IReportCanvas& dc)
 
 void CBriefReport::DrawCopperTable(IReportCanvas& dc)
 {
-    Columns columns = BodyColumns(kCopperPercents);
-    SelectBoldUnderlineFont(dc);
-    const int h = dc.LineHeight();
-    for (std::size_t c = 1; c < columns.size(); ++c) dc.DrawCellText(columns[c], Label(kCopperHeadings[c]), TextAlign::Left);
-    for (IntRect& column : columns) column.top -= h;
-
     std::string lengthUnit;
     LoadLengthUnit(lengthUnit, Units());
-    for (const CopperRowSpec& row : kCopperRows) {
-        const std::string unit = row.lengthUnit ? lengthUnit : row.unit ? Label(row.unit) : std::string();
-        DrawCopperRow(dc, row.code, unit, columns, row.variant);
+    std::vector<CopperRow> rows;
+    std::array<std::vector<std::string>, 6> texts;
+    for (std::size_t c = 1; c < texts.size(); ++c) texts[c].push_back(Label(kCopperHeadings[c]));
+    for (const CopperRowSpec& spec : kCopperRows) {
+        const std::string unit = spec.lengthUnit ? lengthUnit : spec.unit ? Label(spec.unit) : std::string();
+        if (std::optional<CopperRow> row = BuildCopperRow(spec.code, unit, spec.variant)) {
+            for (std::size_t c = 0; c < texts.size(); ++c) texts[c].push_back(row->cells[c]);
+            rows.push_back(std::move(*row));
+        }
     }
+    Columns columns = BodyColumns(kCopperPercents);
+    FitColumns(dc, columns, texts);
+
+    SelectBoldUnderlineFont(dc);
+    const int h = dc.LineHeight();
+    int headingLines = 1;
+    for (std::size_t c = 1; c < columns.size(); ++c)
+        headingLines = std::max(headingLines, DrawCell(dc, columns[c], Label(kCopperHeadings[c]), TextAlign::Left));
+    for (IntRect& column : columns) column.top -= headingLines * h;
+    ShrinkRect(0, (headingLines - 1) * h, 0, 0);
+
+    for (const CopperRow& row : rows) DrawCopperRow(dc, row, columns);
 
     ShrinkRect(0, 2 * h, 0, 0);
     SelectBlackPen(dc);
@@ -112,18 +125,11 @@ void CBriefReport::DrawCopperTable(IReportCanvas& dc)
     ShrinkRect(0, h, 0, 0);
 }
 
-void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, const std::string& unit,
-                                 Columns& columns, int variant)
+std::optional<CBriefReport::CopperRow> CBriefReport::BuildCopperRow(const std::string& code, const std::string& unit,
+                                                                    int variant)
 {
-    SelectNormalFont(dc);
-    SetBlackText(dc);
     SubTestSummary summary;
-    if (!GetSubTestSummary(code, summary, variant == 1)) return;
-    dc.DrawCellText(columns[0], summary.name, TextAlign::Left);
-
-    // The name stays black; the rest of a failed row is marked.
-    SelectVerdictLook(dc, summary.failed != 0);
-    const int height = dc.LineHeight();
+    if (!GetSubTestSummary(code, summary, variant == 1)) return std::nullopt;
 
     std::string lengthUnit;
     LoadLengthUnit(lengthUnit, Units());
@@ -140,20 +146,34 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const std::string& code, con
     else
         value += per;
 
-    std::array<std::string, 3> rest;
+    CopperRow row;
+    row.failed = summary.failed != 0;
+    row.cells[0] = summary.name;
+    row.cells[1] = summary.result;
+    row.cells[2] = value;
     if (code == "H") {
-        rest.fill(Label(ids::kNotAvailable));
+        std::fill(row.cells.begin() + 3, row.cells.end(), na);
     } else {
         // Only the limit and the margin are per length; a pair is not.
-        rest = {summary.pair, withUnit(summary.limit, per), withUnit(summary.margin, per)};
+        row.cells[3] = summary.pair;
+        row.cells[4] = withUnit(summary.limit, per);
+        row.cells[5] = withUnit(summary.margin, per);
     }
+    return row;
+}
 
-    dc.DrawCellText(columns[1], summary.result, TextAlign::Left);
-    dc.DrawCellText(columns[2], value, TextAlign::Left);
-    for (std::size_t c = 0; c < rest.size(); ++c) dc.DrawCellText(columns[3 + c], rest[c], TextAlign::Left);
-
-    for (IntRect& column : columns) column.top -= height;
-    ShrinkRect(0, height, 0, 0);
+void CBriefReport::DrawCopperRow(IReportCanvas& dc, const CopperRow& row, Columns& columns)
+{
+    SelectNormalFont(dc);
+    SetBlackText(dc);
+    int lines = DrawCell(dc, columns[0], row.cells[0], TextAlign::Left);
+    // The name stays black; the rest of a failed row is marked.
+    SelectVerdictLook(dc, row.failed);
+    const int h = dc.LineHeight();
+    for (std::size_t c = 1; c < columns.size(); ++c)
+        lines = std::max(lines, DrawCell(dc, columns[c], row.cells[c], TextAlign::Left));
+    for (IntRect& column : columns) column.top -= lines * h;
+    ShrinkRect(0, lines * h, 0, 0);
 }
 
 void CBriefReport::CloseFiberTable(IReportCanvas& dc, int claimed, int h)

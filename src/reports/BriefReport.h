@@ -6,6 +6,7 @@
 // page to the next, so a page drawn again starts where it started before.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "reports/Report.h"
@@ -25,11 +26,20 @@ public:
     // The current test's block: the test block, then the first of the event, loss and copper
     // tables that has something to show.
     void DrawTestSummary(IReportCanvas& dc);
+    // The headings and a row for each measurement the test has, in columns fitted to them.
     void DrawCopperTable(IReportCanvas& dc);
-    // One row of the copper table for `code` (`variant` 1: the delay's skew row), in `unit`;
-    // nothing when the test has no summary of it. The columns and the body move down a row.
-    void DrawCopperRow(IReportCanvas& dc, const std::string& code, const std::string& unit, Columns& columns,
-                       int variant);
+    // One row of the copper table: the measurement's name, then its verdict, worst value,
+    // pair, limit and margin; `failed` marks all but the name.
+    struct CopperRow {
+        std::array<std::string, 6> cells;
+        bool failed = false;
+    };
+    // The row for `code` (`variant` 1: the delay's skew row), in `unit`; none when the test has
+    // no summary of it.
+    std::optional<CopperRow> BuildCopperRow(const std::string& code, const std::string& unit, int variant);
+    // The row drawn at the columns' tops, its cells wrapped where they must; the columns and the
+    // body move down by its lines.
+    void DrawCopperRow(IReportCanvas& dc, const CopperRow& row, Columns& columns);
     // Each answers the height it claimed, 0 when the test has nothing for it.
     int DrawFiberLossTable(IReportCanvas& dc);
     int DrawFiberEventTable(IReportCanvas& dc);

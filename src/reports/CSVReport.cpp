@@ -74,25 +74,11 @@ bool CCSVReport::Run()
         std::unique_ptr<IProgress> window = m_pWindows ? m_pWindows->MakeProgress(ids::kExportCaption) : nullptr;
         CNoProgress none;
         IProgress& progress = window ? *window : none;
-        const int count = source.ScopeCount();
-        int remaining = count;
-        progress.SetRange(0, count);
-        progress.SetStep(1);
-        bool written = false;
-        for (const std::string& key : source.JobTestKeys()) {
-            CTestRecord row{};
-            if (source.InScope(key) && source.ReadTestRow(key, row)) {
-                --remaining;
-                progress.StepIt();
-                progress.SetMessage(
-                    FormatInserts(S(ids::kExportProgress), {FormatInt(count - remaining), row[rec::TestFrom]}));
-                LoadTest(row);
-                if (!written) WriteHeader();
-                written = true;
-                WriteTestRow();
-                m_file.Flush();
-            }
-            if (!m_file.ok() || remaining <= 0 || progress.CheckCancel()) break;
+        const int written = WriteRows(progress, -1);
+        // A character the code page lacks: the same rows again, in UTF-8, even after a cancel.
+        if (m_file.NeedsUnicode()) {
+            m_file.RestartInUnicode();
+            WriteRows(progress, m_bCancelled ? written : -1);
         }
     }
     const Status closed = m_file.Close();
@@ -101,11 +87,42 @@ bool CCSVReport::Run()
         Context().program.Errors().Report(mb::kIconStop, FormatInserts(S(ids::kExportWriteFailed), {closed.message()}));
         return false;
     }
-    IUserInterface* user = Context().program.UserInterface();
-    ShowMessage(user, S(ids::kExportDone), mb::kIconInformation);
-    if (m_file.Replaced() > 0)
-        ShowMessage(user, FormatInserts(S(ids::kExportReplaced), {FormatInt(m_file.Replaced())}), mb::kIconExclamation);
+    ShowMessage(Context().program.UserInterface(), S(ids::kExportDone), mb::kIconInformation);
     return true;
+}
+
+int CCSVReport::WriteRows(IProgress& progress, int most)
+{
+    const IReportSource& source = Source();
+    const int count = most >= 0 ? most : source.ScopeCount();
+    int remaining = count;
+    progress.SetRange(0, count);
+    progress.SetStep(1);
+    progress.SetPos(0);
+    bool written = false;
+    m_bCancelled = false;
+    for (const std::string& key : source.JobTestKeys()) {
+        if (remaining <= 0) break;
+        CTestRecord row{};
+        if (source.InScope(key) && source.ReadTestRow(key, row)) {
+            --remaining;
+            progress.StepIt();
+            progress.SetMessage(
+                FormatInserts(S(ids::kExportProgress), {FormatInt(count - remaining), row[rec::TestFrom]}));
+            LoadTest(row);
+            if (!written) WriteHeader();
+            written = true;
+            WriteTestRow();
+            m_file.Flush();
+        }
+        if (!m_file.Writing() || remaining <= 0) break;
+        // Rows written again after a cancel are not asked about a second time.
+        if (most < 0 && progress.CheckCancel()) {
+            m_bCancelled = true;
+            break;
+        }
+    }
+    return count - remaining;
 }
 
 // --- cells -------------------------------------------------------------------------------------------

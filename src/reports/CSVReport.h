@@ -1,5 +1,5 @@
 // The CSV export: the tests of the export scope of the current job, in KeyNo order, as one
-// comma-separated file in the export's code page. A header row holds every column's title; each
+// comma-separated file in the export's code page, or in UTF-8 where that lacks a character. A header row holds every column's title; each
 // test gives one row of eleven identity cells followed by the measurement sections its cable's
 // kind calls for, each section a fixed number of cells with "N/A" wherever a value is missing,
 // so that every value stays under its title. Draws nothing; the sections are in
@@ -17,6 +17,7 @@
 #include "reports/ExportFile.h"
 #include "reports/Report.h"
 
+class IProgress;
 class IReportWindows;
 class UResults;
 
@@ -32,8 +33,8 @@ public:
     StringId GetTitleId() const override;
 
     // Writes the whole file under a progress window, then tells the user how it ended: the
-    // closing notice, a warning counting the characters written as "?", or the failure.
-    // True when the file was written whole (a cancelled export included).
+    // closing notice or the failure. True when the file was written whole (a cancelled export
+    // included).
     bool Run();
 
     // The pair slot of a pair text ("7,8" 0, "3,6" 1, "5,4" or "4,5" 2, "1,2" 3; 4 more at the
@@ -64,6 +65,9 @@ private:
     // A text of the program in the user's language.
     std::string S(StringId id) const;
 
+    // The header and a row for each test of the scope, or only for the first `most` of them
+    // (-1: all, asking about a cancel after each); the rows written.
+    int WriteRows(IProgress& progress, int most);
     void WriteHeader();
     void WriteTitle(const std::string& title);
     void WriteMeasurementTitles(const std::string& name);
@@ -99,6 +103,7 @@ private:
     bool ForEachRow(const std::string& code, bool skipX, SubTestFn subTest, RowFn row);
 
     CExportFile m_file;
+    bool m_bCancelled = false;  // the last WriteRows stopped at a cancel
     IReportWindows* m_pWindows;
     std::array<bool, 4> m_bPairPresent{};
 };

@@ -1,6 +1,8 @@
 #include "reports/DetailedReport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/ReportSource.h"
 #include "database/StringHelpers.h"
@@ -21,11 +23,6 @@ int RowHeight(int h)
 void MoveDown(PairColumns& columns, int height)
 {
     for (IntRect& column : columns) column.top -= height;
-}
-
-void DrawCell(IReportCanvas& dc, const IntRect& column, const std::string& text)
-{
-    if (!text.empty()) dc.DrawCellText(column, text, TextAlign::Center);
 }
 
 // Whether the test holds a SubTests row of one of the detailed report's pair-data measurements
@@ -68,26 +65,67 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
                 if (const std::string& text = report.m_Test[rec::TestNVP0 + k]; !text.empty()) nvp[k] = text;
     }
 
-    report.SelectBoldFont(dc);
-    const int h = dc.LineHeight();
+    // The headings and the lines, gathered first so that the columns fit them.
+    PairTableLine headings;
+    headings.cells[0] = report.Label(ids::kPairDataHeadingTest);
+    for (std::size_t k = 0; k < kPairCount; ++k)
+        if (const std::string name = report.GetPairName(static_cast<int>(k)); !name.empty())
+            headings.cells[k + 1] = name + "(" + nvp[k] + ")";
+    headings.cells[kLimitColumn] = report.Label(ids::kTableHeadingLimit);
+    headings.cells[kVerdictColumn] = report.Label(ids::kTableHeadingResult);
+
+    std::vector<PairTableLine> lines;
+    for (const PairRowEntry& entry : kPairRows) {
+        if (!entry.detailedReport) continue;
+        std::string spread;
+        std::optional<PairTableLine> line = report.BuildPairRow(report.Label(entry.subTestName), spread, entry.formatter);
+        if (!line) continue;
+        line->cells[0] = report.Label(entry.lineLabel);
+        lines.push_back(std::move(*line));
+        if (entry.code != "D") continue;
+
+        // The skew: the spread of the pair delays against the cable's skew limit.
+        const std::string& limit = report.m_Cable[rec::CabSkewLimit];
+        const std::string& ns = report.Label(ids::kUnitNs);
+        const bool passed = SkewPasses(limit, spread.substr(0, spread.find(ns)), na);
+        PairTableLine skew;
+        skew.span = true;
+        skew.cells[0] = report.Label(ids::kSkewRowLabel);
+        skew.cells[1] = spread;
+        skew.failed[1] = !passed;
+        skew.cells[kLimitColumn] = limit == na ? na : "< " + limit + " " + ns;
+        skew.cells[kVerdictColumn] = report.Label(passed ? ids::kTestPass : ids::kTestFail);
+        skew.failed[kVerdictColumn] = !passed;
+        lines.push_back(std::move(skew));
+    }
+
     const IntRect& body = report.m_rcBody;
     const int w = body.right - body.left;
+    const std::array<int, 8> x = PairDataColumnEdges(body.left, w);
+    PairColumns columns;
+    for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = {x[k], body.top, x[k + 1], body.bottom};
+    std::array<std::vector<std::string>, kPairColumns> texts;
+    for (std::size_t c = 0; c < kPairColumns; ++c) texts[c].push_back(headings.cells[c]);
+    for (const PairTableLine& line : lines)
+        for (std::size_t c = 0; c < kPairColumns; ++c)
+            // A spanning text has the four pair columns' room.
+            if (!line.span || c < 1 || c > kPairCount) texts[c].push_back(line.cells[c]);
+    report.FitColumns(dc, columns, texts);
+
+    report.SelectBoldFont(dc);
+    const int h = dc.LineHeight();
     const int titleLeft = body.left + static_cast<int>(0.2 * w);
     dc.DrawText({titleLeft, body.top, titleLeft + static_cast<int>(0.5 * w), body.bottom},
                 report.Label(ids::kPairDataTitle), TextAlign::Center);
+    MoveDown(columns, RowHeight(h));
 
-    const std::array<int, 8> x = PairDataColumnEdges(body.left, w);
-    PairColumns columns;
-    for (std::size_t k = 0; k < columns.size(); ++k)
-        columns[k] = {x[k], body.top - RowHeight(h), x[k + 1], body.bottom};
-
-    dc.DrawCellText(columns[0], report.Label(ids::kPairDataHeadingTest), TextAlign::Left);
-    for (std::size_t k = 0; k < kPairCount; ++k)
-        if (const std::string name = report.GetPairName(static_cast<int>(k)); !name.empty())
-            dc.DrawCellText(columns[k + 1], name + "(" + nvp[k] + ")", TextAlign::Center);
-    dc.DrawCellText(columns[kLimitColumn], report.Label(ids::kTableHeadingLimit), TextAlign::Center);
-    dc.DrawCellText(columns[kVerdictColumn], report.Label(ids::kTableHeadingResult), TextAlign::Center);
-    MoveDown(columns, h);
+    int extra = 0;  // what wrapped cells add to the table's height
+    int headingLines = report.DrawCell(dc, columns[0], headings.cells[0], TextAlign::Left);
+    for (std::size_t c = 1; c < kPairColumns; ++c)
+        if (!headings.cells[c].empty())
+            headingLines = std::max(headingLines, report.DrawCell(dc, columns[c], headings.cells[c], TextAlign::Center));
+    MoveDown(columns, headingLines * h);
+    extra += (headingLines - 1) * h;
 
     const int labelRight = columns[0].right, pairsRight = columns[4].right, headerFoot = columns[0].top;
     PenSpec before = report.SelectBlackPen(dc);
@@ -95,34 +133,10 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
     dc.SelectPen(before);
     MoveDown(columns, h);
 
-    int rows = 0;
-    for (const PairRowEntry& entry : kPairRows) {
-        if (!entry.detailedReport) continue;
-        std::string spread;
-        if (!report.DrawPairRow(dc, report.Label(entry.subTestName), columns, spread, entry.formatter)) continue;
-        dc.DrawCellText(columns[0], report.Label(entry.lineLabel), TextAlign::Left);
-        MoveDown(columns, RowHeight(h));
-        report.DrawRowRule(dc, columns[0], columns[kVerdictColumn]);
-        ++rows;
-        if (entry.code != "D") continue;
-
-        // The skew: the spread of the pair delays against the cable's skew limit.
-        ++rows;
-        const std::string& limit = report.m_Cable[rec::CabSkewLimit];
-        const std::string& ns = report.Label(ids::kUnitNs);
-        const bool passed = SkewPasses(limit, spread.substr(0, spread.find(ns)), na);
-        const int restore = columns[1].right;
-        columns[1].right = columns[4].right;
-        dc.DrawCellText(columns[0], report.Label(ids::kSkewRowLabel), TextAlign::Left);
-        report.SelectVerdictLook(dc, !passed);
-        dc.DrawCellText(columns[1], spread, TextAlign::Center);
-        report.SelectVerdictLook(dc, false);
-        dc.DrawCellText(columns[kLimitColumn], limit == na ? na : "< " + limit + " " + ns, TextAlign::Center);
-        report.SelectVerdictLook(dc, !passed);
-        dc.DrawCellText(columns[kVerdictColumn], report.Label(passed ? ids::kTestPass : ids::kTestFail), TextAlign::Center);
-        report.SelectVerdictLook(dc, false);
-        columns[1].right = restore;
-        MoveDown(columns, RowHeight(h));
+    for (const PairTableLine& line : lines) {
+        const int drawn = report.DrawPairLine(dc, line, columns);
+        MoveDown(columns, RowHeight(h) + (drawn - 1) * h);
+        extra += (drawn - 1) * h;
         report.DrawRowRule(dc, columns[0], columns[kVerdictColumn]);
     }
 
@@ -130,26 +144,40 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
     dc.DrawLine(labelRight, headerFoot, labelRight, columns[0].top);
     dc.DrawLine(pairsRight, headerFoot, pairsRight, columns[0].top);
     dc.SelectPen(before);
-    return rows > 0 ? 2 * h * (rows + 2) : 0;
+    const int rows = static_cast<int>(lines.size());
+    return rows > 0 ? 2 * h * (rows + 2) + extra : 0;
 }
 
-bool CDetailedReport::DrawPairRow(IReportCanvas& dc, const std::string& subTestName, PairColumns& columns,
-                                  std::string& spread, PairRowFormatter formatter)
+int CDetailedReport::DrawPairLine(IReportCanvas& dc, const PairTableLine& line, const PairColumns& columns)
 {
-    SelectNormalFont(dc);
+    SelectVerdictLook(dc, false);
+    int lines = DrawCell(dc, columns[0], line.cells[0], TextAlign::Left);
+    for (std::size_t c = 1; c < kPairColumns; ++c) {
+        if (line.cells[c].empty() || (line.span && c > 1 && c <= kPairCount)) continue;
+        IntRect cell = columns[c];
+        if (line.span && c == 1) cell.right = columns[kPairCount].right;
+        SelectVerdictLook(dc, line.failed[c]);
+        lines = std::max(lines, DrawCell(dc, cell, line.cells[c], TextAlign::Center));
+    }
+    SelectVerdictLook(dc, false);
+    return lines;
+}
+
+std::optional<PairTableLine> CDetailedReport::BuildPairRow(const std::string& subTestName, std::string& spread,
+                                                          PairRowFormatter formatter)
+{
     spread.clear();
     const bool singleValue = subTestName == Label(ids::kSubTestH);
     const bool delay = subTestName == Label(ids::kSubTestDelay);
-    bool drawn = false;
+    std::optional<PairTableLine> out;
 
+    // A test holding the measurement twice shows its last one.
     for (const WholeSubTest& sub : m_Whole.m_SubTests) {
-        SetBlackText(dc);
         if (sub.m_SubTest[rec::SubName] != subTestName) continue;
         if (sub.m_Results.empty()) continue;
 
         PairLine cells{};
         bool allPassed = true;
-        drawn = true;
         for (const CResultRecord& record : sub.m_Results) {
             std::string pair, value;
             bool passed = formatter(*this, record, cells, pair, value);
@@ -167,33 +195,28 @@ bool CDetailedReport::DrawPairRow(IReportCanvas& dc, const std::string& subTestN
             allPassed = allPassed && passed;
         }
 
+        PairTableLine line;
         if (singleValue) {
-            const int restore = columns[1].right;
-            columns[1].right = columns[4].right;
             const bool passed = cells[0].passed != 0;
-            SelectVerdictLook(dc, !passed);
-            DrawCell(dc, columns[1], cells[0].value);
-            dc.DrawCellText(columns[kVerdictColumn], ResultText(passed ? "P" : "F"), TextAlign::Center);
-            columns[1].right = restore;
-            SelectVerdictLook(dc, false);
-            continue;
+            line.span = true;
+            line.cells[1] = cells[0].value;
+            line.failed[1] = !passed;
+            line.cells[kVerdictColumn] = ResultText(passed ? "P" : "F");
+            line.failed[kVerdictColumn] = !passed;
+        } else {
+            for (std::size_t k = 0; k < kPairCount; ++k) {
+                line.cells[k + 1] = cells[k].value;
+                line.failed[k + 1] = cells[k].passed == 0;
+            }
+            line.cells[kLimitColumn] = cells[kLimitCell].value;
+            line.cells[kVerdictColumn] = ResultText(allPassed ? "P" : "F");
+            line.failed[kVerdictColumn] = !allPassed;
+            spread.clear();
+            if (const std::optional<PairSpread> found = FindPairSpread(cells))
+                spread = SpreadText(*found, {Label(ids::kUnitNs), Label(ids::kTableHeadingPair), Label(ids::kPairDataSpreadTo)},
+                                    GetPairName(found->largest), GetPairName(found->smallest));
         }
-        for (std::size_t k = 0; k < kPairCount; ++k) {
-            SelectVerdictLook(dc, cells[k].passed == 0);
-            DrawCell(dc, columns[k + 1], cells[k].value);
-        }
-        SelectVerdictLook(dc, false);
-        DrawCell(dc, columns[kLimitColumn], cells[kLimitCell].value);
-        SelectVerdictLook(dc, !allPassed);
-        dc.DrawCellText(columns[kVerdictColumn], ResultText(allPassed ? "P" : "F"), TextAlign::Center);
-        SelectVerdictLook(dc, false);
-
-        spread.clear();
-        if (const std::optional<PairSpread> found = FindPairSpread(cells))
-            spread = SpreadText(*found, {Label(ids::kUnitNs), Label(ids::kTableHeadingPair), Label(ids::kPairDataSpreadTo)},
-                                GetPairName(found->largest), GetPairName(found->smallest));
+        out = std::move(line);
     }
-    SelectNormalFont(dc);
-    SetBlackText(dc);
-    return drawn;
+    return out;
 }

@@ -104,6 +104,8 @@ void CDetailedReport::DrawBody(IReportCanvas& dc)
     m_pPageTest[static_cast<std::size_t>(m_nPageIndex)] = i;
     LoadTest(test);
     DrawSections(dc);
+    // How far the print has come, for its progress bar: past this test once it is finished.
+    m_page.stop = m_finished.contains(i) ? i + 1 : i;
     if (m_nPageIndex == m_nPageCount - 1 && m_nTestsLeft <= 0) EndPrintAtLastPage(m_pInfo, m_page.lastPage);
 }
 

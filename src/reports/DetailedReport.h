@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -52,7 +53,17 @@ struct DetailedSection {
 inline constexpr std::size_t kSectionCount = 11;
 
 // Columns of the pair-data table: the label, the four pairs, the limit and the verdict.
-using PairColumns = std::array<IntRect, 7>;
+inline constexpr std::size_t kPairColumns = 7;
+using PairColumns = std::array<IntRect, kPairColumns>;
+
+// One line of the pair-data table as drawn: its label, the four pair cells, the limit and the
+// verdict, each cell marked when it failed. A spanning line (the H value, the skew) draws its
+// second cell across the four pair columns.
+struct PairTableLine {
+    std::array<std::string, kPairColumns> cells;
+    std::array<bool, kPairColumns> failed{};
+    bool span = false;
+};
 
 class CDetailedReport : public CReport {
 public:
@@ -96,11 +107,14 @@ public:
     static int DrawPowerSumACR(IReportCanvas& dc, CDetailedReport& report);
     static int DrawPowerSumFEXT(IReportCanvas& dc, CDetailedReport& report);
 
-    // One pair-data row of the sub-test named `subTestName`; true when the test has that
-    // sub-test with at least one Results row (the row was drawn). `spread` receives the spread
-    // of the four pair values.
-    bool DrawPairRow(IReportCanvas& dc, const std::string& subTestName, PairColumns& columns, std::string& spread,
-                     PairRowFormatter formatter);
+    // The pair-data line of the sub-test named `subTestName`, its label left empty; none when the
+    // test has no such sub-test with a Results row. `spread` receives the spread of the four
+    // pair values.
+    std::optional<PairTableLine> BuildPairRow(const std::string& subTestName, std::string& spread,
+                                              PairRowFormatter formatter);
+    // The line at the columns' tops, failed cells marked, wrapped where they must; the lines
+    // its tallest cell took.
+    int DrawPairLine(IReportCanvas& dc, const PairTableLine& line, const PairColumns& columns);
     // The name of the cable's pair k (0 to 3); empty otherwise.
     std::string GetPairName(int k) const;
 

@@ -100,24 +100,10 @@ int CDetailedReport::DrawMeasurementTable(IReportCanvas& dc, const std::string& 
         ++lines;
     }
 
-    std::array<IntRect, 6> columns = BodyColumns(kColumnPercents);
-
     const bool attenuation = title == Label(ids::kTitleAttenuation);
-    SelectBoldUnderlineFont(dc);
-    const int h = dc.LineHeight();
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        // Attenuation is measured on a pair, not between two: its second column has no heading.
-        if (c == 1 && attenuation) continue;
-        dc.DrawCellText(columns[c], Label(kHeadings[c]), TextAlign::Left);
-        columns[c].top -= h + kRowGap;
-    }
-    SelectNormalFont(dc);
-    const int r = dc.LineHeight() + kRowGap;
-
     LimitRule rule = kDefaultLimitRule;
     for (const LimitRule& candidate : kLimitRules)
         if (title == Label(candidate.title)) rule = candidate;
-
 
     const std::string& db = Label(ids::kUnitDb);
     std::vector<TableRow> rows;
@@ -143,25 +129,48 @@ int CDetailedReport::DrawMeasurementTable(IReportCanvas& dc, const std::string& 
         rows.push_back(std::move(row));
     }
 
+    // The cells as drawn, under their headings; attenuation is measured on a pair, not between
+    // two, so its second column has no heading.
     const std::string at = " " + Label(ids::kReportAt) + " ";
+    std::array<std::vector<std::string>, 6> texts;
+    for (std::size_t c = 0; c < texts.size(); ++c) texts[c].push_back(c == 1 && attenuation ? "" : Label(kHeadings[c]));
     for (TableRow& row : rows) {
         row.frequency.insert(0, widest - IntegerWidth(row.frequency), ' ');
-        dc.DrawCellText(columns[0], row.pair, TextAlign::Left);
-        dc.DrawCellText(columns[1], row.second, TextAlign::Left);
-        const bool passed = row.verdict == Label(ids::kTestPass) || row.verdict == Label(ids::kTestMarginalPass);
-        if (!passed) {
-            SetRedText(dc);
-            SelectBoldItalicFont(dc);
+        const std::array<std::string, 6> cells = {row.pair, row.second, row.verdict,
+                                                  row.value + db + at + row.frequency + Label(ids::kUnitMhz),
+                                                  row.limit, row.margin};
+        for (std::size_t c = 0; c < texts.size(); ++c) texts[c].push_back(cells[c]);
+    }
+    std::array<IntRect, 6> columns = BodyColumns(kColumnPercents);
+    FitColumns(dc, columns, texts);
+
+    SelectBoldUnderlineFont(dc);
+    const int h = dc.LineHeight();
+    int headingLines = 1;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (c != 1 || !attenuation)
+            headingLines = std::max(headingLines, DrawCell(dc, columns[c], texts[c][0], TextAlign::Left));
+    for (IntRect& column : columns) column.top -= headingLines * h + kRowGap;
+    lines += headingLines - 1;
+    SelectNormalFont(dc);
+    const int r = dc.LineHeight() + kRowGap;
+
+    for (std::size_t i = 1; i <= rows.size(); ++i) {
+        const bool passed = rows[i - 1].verdict == Label(ids::kTestPass) ||
+                            rows[i - 1].verdict == Label(ids::kTestMarginalPass);
+        int drawn = 1;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (c == 2 && !passed) {
+                SetRedText(dc);
+                SelectBoldItalicFont(dc);
+            }
+            drawn = std::max(drawn, DrawCell(dc, columns[c], texts[c][i], TextAlign::Left));
+            SetBlackText(dc);
+            SelectNormalFont(dc);
         }
-        dc.DrawCellText(columns[2], row.verdict, TextAlign::Left);
-        SetBlackText(dc);
-        SelectNormalFont(dc);
-        dc.DrawCellText(columns[3], row.value + db + at + row.frequency + Label(ids::kUnitMhz), TextAlign::Left);
-        dc.DrawCellText(columns[4], row.limit, TextAlign::Left);
-        dc.DrawCellText(columns[5], row.margin, TextAlign::Left);
-        for (IntRect& column : columns) column.top -= r;
+        for (IntRect& column : columns) column.top -= r + (drawn - 1) * dc.LineHeight();
         DrawRowRule(dc, columns[0], columns[5]);
-        ++lines;
+        lines += drawn;
     }
     return lines;
 }

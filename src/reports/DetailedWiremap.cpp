@@ -37,7 +37,12 @@ int CDetailedReport::DrawWiremap(IReportCanvas& dc, CDetailedReport& report)
     const int cw = dc.AverageCharWidth();
     const IntRect& body = report.m_rcBody;
     const bool page = !report.m_bPrinting;
-    const WiremapLayout layout = page ? ScreenWiremapLayout(body, h) : PaperWiremapLayout(body, h);
+    // The section's name, left of the diagram, ends before the end labels that stand left of
+    // the bars begin: a long translation moves the diagram right.
+    report.SelectBoldFont(dc);
+    const int nameWidth = dc.TextWidth(report.Label(ids::kWiremapTitle)) + report.CellGap(dc) + kEndLabelIndent * cw;
+    report.SelectNormalFont(dc);
+    const WiremapLayout layout = page ? ScreenWiremapLayout(body, h) : PaperWiremapLayout(body, h, nameWidth);
 
     dc.FillRect(layout.nearBar, report.GetBlackBrush());
     dc.FillRect(layout.farBar, report.GetBlackBrush());
@@ -56,7 +61,7 @@ int CDetailedReport::DrawWiremap(IReportCanvas& dc, CDetailedReport& report)
     if (page) {
         dc.DrawText(Moved(body, -kScreenShiftLeft, 0), verdict, TextAlign::Center);
     } else {
-        const IntRect name = WiremapNameBox(body, h);
+        const IntRect name = WiremapNameBox(body, h, nameWidth);
         dc.DrawText(name, report.Label(ids::kWiremapTitle), TextAlign::Left);
         dc.DrawText({layout.diagram.right + 2 * layout.column, name.top, body.right, name.bottom}, verdict,
                     TextAlign::Left);

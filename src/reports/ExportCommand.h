@@ -11,7 +11,9 @@ class CReportScope;
 class IProgramServices;
 class IReportWindows;
 
-// Export files are written in cp932 when the database or the language is Japanese.
+// The code page export files are written in: cp932 when the database or the language is
+// Japanese, else cp1252; a file holding a character that code page lacks is written in UTF-8
+// instead (CExportFile).
 CodePage ExportCodePage(CodePage database, int language);
 
 class CExportCommand {

@@ -3,18 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+
+#include "platform/TextColumns.h"
 
 namespace {
 
 // Held bytes are written out once this many have gathered, between the caller's flushes.
 constexpr std::size_t kFlushBytes = 64 * 1024;
-
-std::size_t CountQuestionMarks(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '?'));
-}
 
 }  // namespace
 
@@ -31,18 +27,22 @@ CExportFile::~CExportFile()
 
 std::string CExportFile::Encode(std::string_view utf8)
 {
+    if (m_unicode) return std::string(utf8);
     Result<std::string> stored = FromUtf8Checked(utf8, m_cp);
     if (stored.ok()) return std::move(stored).value();
-    // A '?' of the text stays one, and no trail byte of cp932 is a '?': the marks the
-    // conversion added are the characters it replaced.
-    std::string replaced = FromUtf8(utf8, m_cp);
-    m_replaced += static_cast<int>(CountQuestionMarks(replaced) - CountQuestionMarks(utf8));
-    return replaced;
+    // What follows is never kept: the export starts again in UTF-8.
+    m_needsUnicode = true;
+    return FromUtf8(utf8, m_cp);
+}
+
+int CExportFile::Columns(std::string_view encoded) const
+{
+    return m_unicode ? TextColumns(encoded) : static_cast<int>(encoded.size());
 }
 
 void CExportFile::WriteEncoded(std::string_view bytes)
 {
-    if (!m_status.ok()) return;
+    if (!Writing()) return;
     m_pending += bytes;
     if (m_pending.size() >= kFlushBytes) Flush();
 }
@@ -50,7 +50,7 @@ void CExportFile::WriteEncoded(std::string_view bytes)
 void CExportFile::Flush()
 {
     std::size_t done = 0;
-    while (m_status.ok() && done < m_pending.size()) {
+    while (Writing() && done < m_pending.size()) {
         const ssize_t n = ::write(m_fd, m_pending.data() + done, m_pending.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
@@ -62,10 +62,24 @@ void CExportFile::Flush()
     m_pending.clear();
 }
 
+void CExportFile::RestartInUnicode()
+{
+    m_pending.clear();
+    m_needsUnicode = false;
+    m_unicode = true;
+    if (!ok()) return;
+    if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
+        m_status = IoError(m_path, errno);
+        return;
+    }
+    m_pending = kByteOrderMark;
+}
+
 Status CExportFile::Close()
 {
     if (m_fd < 0) return m_status;
-    Flush();
+    // The bytes of a file left to be written again are never written out.
+    if (Writing()) Flush();
     if (::close(m_fd) != 0 && m_status.ok()) m_status = IoError(m_path, errno);
     m_fd = -1;
     return m_status;

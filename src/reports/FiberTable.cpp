@@ -1,8 +1,10 @@
 #include "reports/FiberTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/ReportSource.h"
@@ -67,32 +69,12 @@ FiberCells FiberEventCells(const CReport& report, const FiberRow& row)
 
 namespace {
 
-// The headings of the first row centred in the columns, in the selected font; each column's
-// top then moves below them, a little apart from the rows.
-void DrawFiberHeadings(IReportCanvas& dc, FiberColumns& columns, const FiberRow& first, int lineHeight)
+// A row's verdict by `result`: "X" the "not available" text, drawn black; `failed` for a
+// failed one.
+std::string FiberVerdict(const CReport& report, const std::string& result, int& failed)
 {
-    constexpr int kHeadingGap = 3;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        dc.DrawCellText(columns[c], first.names[c], TextAlign::Center);
-        columns[c].top -= lineHeight + kHeadingGap;
-    }
-}
-
-// The cells of one row centred in their columns, the verdict by `result` ("X" the "not
-// available" text in black, a failed verdict red bold italic); black and the normal font
-// afterwards.
-void DrawFiberRow(CReport& report, IReportCanvas& dc, const FiberColumns& columns, const FiberCells& cells,
-                  const std::string& result)
-{
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (c != kFiberVerdictColumn) dc.DrawCellText(columns[c], cells[c], TextAlign::Center);
-
-    int failed = 0;
-    const std::string verdict = result == "X" ? report.Label(ids::kNotAvailable) : report.ResultText(result, &failed);
-    report.SelectVerdictLook(dc, failed != 0);
-    dc.DrawCellText(columns[kFiberVerdictColumn], verdict, TextAlign::Center);
-    report.SelectNormalFont(dc);
-    report.SetBlackText(dc);
+    failed = 0;
+    return result == "X" ? report.Label(ids::kNotAvailable) : report.ResultText(result, &failed);
 }
 
 // The Results rows of the sub-test found, in index order; at most `most` of them.
@@ -106,12 +88,46 @@ std::vector<FiberRow> ReadSubTestRows(const CReport& report, std::size_t most)
     return rows;
 }
 
-// The headings of the first row; the font becomes the normal one for the rows.
-void StartRows(CReport& report, IReportCanvas& dc, FiberTable& table, const FiberRow& first)
+// The headings of the first row, then one line of cells a row, each centred in columns fitted
+// to them, the verdict by its result (a failed one red bold italic); black and the normal font
+// afterwards. Each row adds a line to the table, and a row or the headings wrapped onto more
+// lines add those too.
+void DrawFiberRows(CReport& report, IReportCanvas& dc, FiberTable& table, const FiberRow& first,
+                   const std::vector<std::pair<FiberCells, std::string>>& rows)
 {
-    DrawFiberHeadings(dc, table.columns, first, table.h);
+    constexpr int kHeadingGap = 3;
+    std::array<std::vector<std::string>, kFiberColumns> texts;
+    for (std::size_t c = 0; c < kFiberColumns; ++c) texts[c].push_back(first.names[c]);
+    for (const auto& [cells, result] : rows) {
+        int failed = 0;
+        for (std::size_t c = 0; c < kFiberColumns; ++c)
+            texts[c].push_back(c == kFiberVerdictColumn ? FiberVerdict(report, result, failed) : cells[c]);
+    }
+    report.FitColumns(dc, table.columns, texts);
+
+    int headingLines = 1;
+    for (std::size_t c = 0; c < kFiberColumns; ++c)
+        headingLines = std::max(headingLines, report.DrawCell(dc, table.columns[c], texts[c][0], TextAlign::Center));
+    for (IntRect& column : table.columns) column.top -= headingLines * table.h + kHeadingGap;
+    table.lines += headingLines - 1;
     report.SelectNormalFont(dc);
     table.h = dc.LineHeight();
+
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        int lines = 1;
+        for (std::size_t c = 0; c < kFiberColumns; ++c)
+            if (c != kFiberVerdictColumn)
+                lines = std::max(lines, report.DrawCell(dc, table.columns[c], texts[c][r + 1], TextAlign::Center));
+        int failed = 0;
+        FiberVerdict(report, rows[r].second, failed);
+        report.SelectVerdictLook(dc, failed != 0);
+        const std::size_t v = kFiberVerdictColumn;
+        lines = std::max(lines, report.DrawCell(dc, table.columns[v], texts[v][r + 1], TextAlign::Center));
+        report.SelectNormalFont(dc);
+        report.SetBlackText(dc);
+        for (IntRect& column : table.columns) column.top -= lines * table.h;
+        table.lines += lines;
+    }
 }
 
 }  // namespace
@@ -134,19 +150,17 @@ void DrawFiberLoss(CReport& report, IReportCanvas& dc, FiberTable& table)
     // A measurement has one loss row; any later one is not shown.
     const std::vector<FiberRow> rows = ReadSubTestRows(report, 1);
     if (rows.empty()) return;
-    StartRows(report, dc, table, rows.front());
-    DrawFiberRow(report, dc, table.columns, FiberLossCells(report, rows.front()), rows.front().result);
+    DrawFiberRows(report, dc, table, rows.front(), {{FiberLossCells(report, rows.front()), rows.front().result}});
+    // The loss row is counted by the table's opening lines.
+    --table.lines;
 }
 
 void DrawFiberEvents(CReport& report, IReportCanvas& dc, FiberTable& table)
 {
     const std::vector<FiberRow> rows = ReadSubTestRows(report, SIZE_MAX);
     if (rows.empty()) return;
-    StartRows(report, dc, table, rows.front());
     // The tester stores the events first to last; the table lists them last first.
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        DrawFiberRow(report, dc, table.columns, FiberEventCells(report, *row), row->result);
-        for (IntRect& column : table.columns) column.top -= table.h;
-        ++table.lines;
-    }
+    std::vector<std::pair<FiberCells, std::string>> cells;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) cells.push_back({FiberEventCells(report, *row), row->result});
+    DrawFiberRows(report, dc, table, rows.front(), cells);
 }

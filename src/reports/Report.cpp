@@ -5,11 +5,12 @@
 
 #include "core/DocReportSource.h"
 #include "core/TestCodeNames.h"
-#include "database/CableTypeCatalog.h"
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "database/Verdict.h"
 #include "platform/Numbers.h"
+#include "reports/CellLayout.h"
+#include "reports/ShownCableType.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ constexpr StringId kLabelIds[] = {
     420, 421, 422, 425, 450, 451, 463, 464, 469, 479, 480, 481, 482, 483, 484, 485, 486, 490, 491, 504,
     505, 506, 507, 508, 509, 510, 511, 512, 519, 522, 523, 524, 527, 528, 531, 539, 32782};
 static_assert(std::size(kLabelIds) == 77);
+// Shown where a cable type is not in the catalogue, in the user's language (539 is the text
+// stored).
+constexpr StringId kShownLabelIds[] = {ids::kUnknownCableType};
 // The labels only a printout shows, loaded when printing begins: the page labels and the
 // header and footer choices.
 constexpr StringId kPrintedLabelIds[] = {ids::kReportJob,        ids::kReportCompany,   ids::kReportOperator,
@@ -70,6 +74,7 @@ CReport::CReport(const ReportContext& context) : m_context(context), m_pSource(c
         m_pSource = m_pOwnSource.get();
     }
     LoadLabels(kLabelIds);
+    LoadLabels(kShownLabelIds);
 }
 
 CReport::~CReport() = default;
@@ -166,6 +171,49 @@ void CReport::SelectVerdictLook(IReportCanvas& dc, bool failed)
     }
 }
 
+// --- table cells ---------------------------------------------------------------------------------
+
+int CReport::CellGap(const IReportCanvas& dc) const
+{
+    return dc.AverageCharWidth();
+}
+
+void CReport::FitColumns(IReportCanvas& dc, std::span<IntRect> columns, std::span<const std::vector<std::string>> texts)
+{
+    if (columns.empty()) return;
+    const FontRole before = SelectBoldFont(dc);
+    const int gap = CellGap(dc);
+    std::vector<int> widths, needed;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        widths.push_back(columns[c].right - columns[c].left);
+        int widest = 0;
+        if (c < texts.size())
+            for (const std::string& text : texts[c]) widest = std::max(widest, dc.TextWidth(text));
+        needed.push_back(widest > 0 ? widest + gap : 0);
+    }
+    dc.SelectFont(before);
+    const std::vector<int> fitted = FitColumnWidths(widths, needed);
+    int left = columns.front().left;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        columns[c].left = left;
+        columns[c].right = left + fitted[c];
+        left = columns[c].right;
+    }
+}
+
+int CReport::DrawCell(IReportCanvas& dc, const IntRect& rect, std::string_view text, TextAlign align) const
+{
+    const int width = rect.right - rect.left - CellGap(dc);
+    const std::vector<std::string> lines =
+        WrapText(text, width, [&dc](std::string_view line) { return dc.TextWidth(line); });
+    IntRect at = rect;
+    for (const std::string& line : lines) {
+        dc.DrawText(at, line, align);
+        at.top -= dc.LineHeight();
+    }
+    return static_cast<int>(lines.size());
+}
+
 // --- what every page shares ----------------------------------------------------------------------
 
 void CReport::DrawPageTop(IReportCanvas& dc)
@@ -227,12 +275,7 @@ void CReport::LoadTest(const CTestRecord& test)
     }
     m_Cable[rec::CabKeyNo] = m_Test[rec::TestCableKey];
 
-    const CCableTypeCatalog empty;
-    const CCableTypeCatalog& catalog = m_context.cableTypes ? *m_context.cableTypes : empty;
-    CCableType type;
-    const std::string& typeText = m_Cable[rec::CabType];
-    if (!catalog.LookupByName(typeText, type, 0))
-        catalog.LookupByNumber(static_cast<int>(ParseIntLoose(typeText)), type, 0);
+    const CCableType type = ShownCableType(m_context.cableTypes, m_Cable[rec::CabType], true, m_context.program);
 
     const long long start = ParseIntLoose(m_Cable[rec::CabScnStrtFrq]);
     const long long stop = ParseIntLoose(m_Cable[rec::CabScnStpFrq]);
@@ -277,13 +320,22 @@ void CReport::DrawTestBlock(IReportCanvas& dc)
          Label(ids::kReportFrequencyRange) + ": " + m_strFrequencyRange,
          Label(ids::kReportOperator) + m_Test[rec::TestOperator]}};
     const TextAlign aligns[3] = {TextAlign::Left, TextAlign::Center, TextAlign::Left};
+    const std::vector<std::string> texts[3] = {{std::begin(lines[0]), std::end(lines[0])},
+                                               {std::begin(lines[1]), std::end(lines[1])},
+                                               {std::begin(lines[2]), std::end(lines[2])}};
+    FitColumns(dc, columns, texts);
+    // A column whose texts wrap makes the block taller, and the others keep their places.
+    int tallest = 0;
     for (int c = 0; c < 3; ++c) {
+        int drawn = 0;
         for (const std::string& text : lines[c]) {
-            dc.DrawCellText(columns[c], text, aligns[c]);
-            columns[c].top -= line;
+            const int n = DrawCell(dc, columns[c], text, aligns[c]);
+            columns[c].top -= n * line;
+            drawn += n;
         }
+        tallest = std::max(tallest, drawn);
     }
-    ShrinkRect(0, 4 * line, 0, 0);
+    ShrinkRect(0, (tallest + 1) * line, 0, 0);
 }
 
 void CReport::DrawResultLine(IReportCanvas& dc, const std::string& label)

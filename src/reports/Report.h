@@ -170,6 +170,18 @@ public:
     // A failed verdict or value is red in the bold italic font; anything else black in the
     // normal font.
     void SelectVerdictLook(IReportCanvas& dc, bool failed);
+
+    // --- table cells -----------------------------------------------------------------------------
+    // A cell's text never runs into the next column: this much of a column is kept free after
+    // it (an average character of the selected font).
+    int CellGap(const IReportCanvas& dc) const;
+    // Side by side columns made as wide as their widest text where others have room to spare
+    // (FitColumnWidths); `texts` holds each column's texts, measured in the bold font, the
+    // widest a table draws in. What still does not fit wraps in DrawCell.
+    void FitColumns(IReportCanvas& dc, std::span<IntRect> columns, std::span<const std::vector<std::string>> texts);
+    // The text in the selected font from the rectangle's top, wrapped onto as many lines (a
+    // line height apart) as its width less the gap needs; the lines drawn.
+    int DrawCell(IReportCanvas& dc, const IntRect& rect, std::string_view text, TextAlign align) const;
     // Fills every element with blanks to the length of the longest, in characters.
     static void PadColumn(std::vector<std::string>& column);
     // The text of the string id written in decimal in `text`; empty below 1.

@@ -73,10 +73,9 @@ public:
     // aligned left, centred or right between its edges, never clipped; "\r\n" (or "\n")
     // starts a new line one line height lower.
     virtual void DrawText(const IntRect& rect, std::string_view text, TextAlign align) = 0;
-    // One line of a table cell: as DrawText, but a text wider than the rectangle is drawn, for
-    // this call only, in the selected font made as much smaller as it needs to fit between the
-    // edges (a translated word longer than its column's share).
-    virtual void DrawCellText(const IntRect& rect, std::string_view text, TextAlign align) = 0;
+    // The width of one line of text in the selected font. Text is never drawn smaller than its
+    // font: the reports give a text the room it measures, or wrap it.
+    virtual int TextWidth(std::string_view text) const = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     virtual void FillRect(const IntRect& rect, Rgb color) = 0;
     // The ellipse inside the rectangle: outlined with the pen, filled white.

@@ -2,6 +2,7 @@
 // row of one measurement, and the job summary's counts and drawing.
 #include "reports/Report.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -347,43 +348,50 @@ void CReport::DrawJobSummary(IReportCanvas& dc)
         columns[i].left = m_rcBody.left + i * width;
         columns[i].right = columns[i].left + width;
     }
-    SelectUnderlineFont(dc);
-    // A face whose underline lies below its descent (the Japanese ones) would strike the
-    // first count line: the headings keep a little room under them.
-    const int underline = dc.LineHeight() + dc.LineHeight() / 5;
     const StringId headings[kGroupCount] = {ids::kSummaryAllTests, ids::kSummaryTwistedPair, ids::kSummaryCoax,
-                                            ids::kSummaryFiber, ids::kUnknownStandard};
-    for (int i = 0; i < kGroupCount; ++i) {
-        dc.DrawCellText(columns[i], Label(headings[i]), TextAlign::Left);
-        columns[i].top -= underline;
-    }
-    ShrinkRect(0, underline, 0, 0);
-
+                                            ids::kSummaryFiber, ids::kUnknownCableType};
     JobTestCounts counts;
     CountJobTests(counts);
-
-    SelectNormalFont(dc);
-    const int line = dc.LineHeight();
     std::string unit;
     LoadLengthUnit(unit, m_context.units);
     // The groups whose lengths are summed; fibre lengths are not.
     const double* lengths[kGroupCount] = {nullptr, &counts.lengthT, &counts.lengthC, nullptr, &counts.lengthU};
+    std::array<std::vector<std::string>, kGroupCount> texts;
     for (std::size_t i = 0; i < kGroupCount; ++i) {
-        std::vector<std::string> lines = {
-            Label(ids::kSummaryTests) + ": " + FormatInt(counts.passed[i] + counts.failed[i]),
-            Label(ids::kTestPass) + ": " + FormatInt(counts.passed[i]),
-            Label(ids::kTestFail) + ": " + FormatInt(counts.failed[i])};
+        texts[i] = {Label(headings[i]), Label(ids::kSummaryTests) + ": " + FormatInt(counts.passed[i] + counts.failed[i]),
+                    Label(ids::kTestPass) + ": " + FormatInt(counts.passed[i]),
+                    Label(ids::kTestFail) + ": " + FormatInt(counts.failed[i])};
         if (lengths[i]) {
             std::string shown;
             FormatLength(FormatFixed(*lengths[i], 2), shown, m_context.units);
-            lines.push_back(Label(ids::kSummaryLength) + ": " + shown + unit);
-        }
-        for (const std::string& text : lines) {
-            dc.DrawCellText(columns[i], text, TextAlign::Left);
-            columns[i].top -= line;
+            texts[i].push_back(Label(ids::kSummaryLength) + ": " + shown + unit);
         }
     }
-    ShrinkRect(0, 4 * line, 0, 0);
+    FitColumns(dc, columns, texts);
+
+    SelectUnderlineFont(dc);
+    // A face whose underline lies below its descent (the Japanese ones) would strike the
+    // first count line: the headings keep a little room under them.
+    const int underline = dc.LineHeight() / 5;
+    int headingLines = 1;
+    for (int i = 0; i < kGroupCount; ++i) headingLines = std::max(headingLines, DrawCell(dc, columns[i], texts[i][0], TextAlign::Left));
+    const int headingHeight = headingLines * dc.LineHeight() + underline;
+    for (IntRect& column : columns) column.top -= headingHeight;
+    ShrinkRect(0, headingHeight, 0, 0);
+
+    SelectNormalFont(dc);
+    const int line = dc.LineHeight();
+    int tallest = 0;
+    for (std::size_t i = 0; i < kGroupCount; ++i) {
+        int drawn = 0;
+        for (std::size_t k = 1; k < texts[i].size(); ++k) {
+            const int n = DrawCell(dc, columns[i], texts[i][k], TextAlign::Left);
+            columns[i].top -= n * line;
+            drawn += n;
+        }
+        tallest = std::max(tallest, drawn);
+    }
+    ShrinkRect(0, tallest * line, 0, 0);
 
     if (counts.negativeLength) {
         IntRect note = columns[kGroupTwistedPair];

@@ -1,11 +1,15 @@
 #include "reports/SingleLineReport.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/ReportSource.h"
-#include "database/CableTypeCatalog.h"
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "platform/TextTrim.h"
+#include "reports/CellLayout.h"
+#include "reports/ShownCableType.h"
 
 namespace {
 
@@ -53,7 +57,7 @@ void CSingleLineReport::DrawLine(IReportCanvas& dc, int height, const Line& text
             SelectBoldItalicFont(dc);
             SetRedText(dc);
         }
-        dc.DrawCellText(m_rcColumns[c], texts[c], TextAlign::Left);
+        DrawCell(dc, m_rcColumns[c], texts[c], TextAlign::Left);
         if (marked) {
             SelectNormalFont(dc);
             SetBlackText(dc);
@@ -63,23 +67,100 @@ void CSingleLineReport::DrawLine(IReportCanvas& dc, int height, const Line& text
     ShrinkRect(0, height, 0, 0);
 }
 
+int CSingleLineReport::TextLines(IReportCanvas& dc, const Line& texts, const std::array<int, kColumnCount>& widths,
+                                 FontRole font, bool failed) const
+{
+    int most = 1;
+    for (int c = 0; c < kColumnCount; ++c) {
+        const FontRole before = dc.SelectFont(failed && c == kResultColumn ? FontRole::BoldItalic : font);
+        const int room = widths[c] - CellGap(dc);
+        if (dc.TextWidth(texts[c]) > room) {
+            const auto lines = WrapText(texts[c], room, [&dc](std::string_view t) { return dc.TextWidth(t); });
+            most = std::max(most, static_cast<int>(lines.size()));
+        }
+        dc.SelectFont(before);
+    }
+    return most;
+}
+
 void CSingleLineReport::DrawBody(IReportCanvas& dc)
 {
     LayoutColumns();
+    std::array<int, kColumnCount> shares{};
+    for (int c = 0; c < kColumnCount; ++c) shares[c] = m_rcColumns[c].right - m_rcColumns[c].left;
+
+    // What each column needs, measured as FitColumns measures: in bold, with the gap.
+    std::array<int, kColumnCount> needed{};
+    auto need = [&](const Line& texts) {
+        const FontRole before = SelectBoldFont(dc);
+        for (int c = 0; c < kColumnCount; ++c)
+            if (const int w = dc.TextWidth(texts[c]); w > 0) needed[c] = std::max(needed[c], w + CellGap(dc));
+        dc.SelectFont(before);
+    };
+    std::array<int, kColumnCount> widths = shares;
+    auto fit = [&] {
+        const std::vector<int> fitted = FitColumnWidths(shares, needed);
+        std::copy(fitted.begin(), fitted.end(), widths.begin());
+    };
+    need(m_strHeadings);
+    fit();
+
     SelectUnderlineFont(dc);
-    DrawLine(dc, dc.LineHeight() + kLineGap, m_strHeadings, false);
+    const int headingHeight = dc.LineHeight();
     SelectNormalFont(dc);
     const int h = dc.LineHeight();
 
+    // The page's lines are gathered before any is drawn: the columns are fitted to them and to
+    // the headings, and a line is taken while the page holds it below every line before it,
+    // each wrapped as the fitted columns wrap it.
+    struct PageLine {
+        Line texts;
+        bool failed;
+    };
+    std::vector<PageLine> lines;
+    auto heightOf = [&](const PageLine& line) {
+        return TextLines(dc, line.texts, widths, FontRole::Normal, line.failed) * h + kLineGap;
+    };
+    auto usedHeight = [&] {
+        int used = TextLines(dc, m_strHeadings, widths, FontRole::Underline, false) * headingHeight + kLineGap;
+        for (const PageLine& line : lines) used += heightOf(line);
+        return used;
+    };
+    int used = usedHeight();
+    const int room = m_rcBody.top - m_rcBody.bottom;
+
     DrawScopePage([&](int drawn) {
-        bool failed = false;
-        const Line line = BuildLine(m_Test, failed);
-        // The first line of a page is drawn even where it does not fit: a page that holds
+        PageLine line;
+        line.failed = false;
+        line.texts = BuildLine(m_Test, line.failed);
+        const std::array<int, kColumnCount> neededBefore = needed, widthsBefore = widths;
+        need(line.texts);
+        fit();
+        if (widths != widthsBefore) used = usedHeight();
+        const int lastLines = TextLines(dc, line.texts, widths, FontRole::Normal, line.failed);
+        // The first line of a page is taken even where it does not fit: a page that holds
         // none would leave every later page empty too.
-        if (drawn > 0 && !FitsOnPage(h)) return false;
-        DrawLine(dc, h + kLineGap, line, failed);
+        if (drawn > 0 && used + lastLines * h > room) {
+            needed = neededBefore;
+            widths = widthsBefore;
+            return false;
+        }
+        used += lastLines * h + kLineGap;
+        lines.push_back(std::move(line));
         return true;
     });
+
+    int left = m_rcColumns[0].left;
+    for (int c = 0; c < kColumnCount; ++c) {
+        m_rcColumns[c].left = left;
+        m_rcColumns[c].right = left + widths[c];
+        left = m_rcColumns[c].right;
+    }
+    SelectUnderlineFont(dc);
+    DrawLine(dc, TextLines(dc, m_strHeadings, widths, FontRole::Underline, false) * headingHeight + kLineGap,
+             m_strHeadings, false);
+    SelectNormalFont(dc);
+    for (const PageLine& line : lines) DrawLine(dc, heightOf(line), line.texts, line.failed);
 }
 
 CSingleLineReport::Line CSingleLineReport::BuildLine(const CTestRecord& test, bool& failed)
@@ -117,10 +198,8 @@ CSingleLineReport::Line CSingleLineReport::BuildLine(const CTestRecord& test, bo
         return line;
     }
     line[5] = std::string(Trim(cable[rec::CabName], TrimEnd::Right));
-    const CCableTypeCatalog empty;
-    const CCableTypeCatalog& catalog = Context().cableTypes ? *Context().cableTypes : empty;
-    CCableType type;
-    catalog.LookupByName(cable[rec::CabType], type, 0);  // a miss fills 539 and 528
+    // By name only: a miss shows the type as unknown and N/A.
+    const CCableType type = ShownCableType(Context().cableTypes, cable[rec::CabType], false, Context().program);
     line[6] = type.m_strText3;
     line[7] = type.m_strText4;
     return line;

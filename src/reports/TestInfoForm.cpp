@@ -5,6 +5,7 @@
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
+#include "reports/ShownCableType.h"
 
 namespace {
 
@@ -81,9 +82,7 @@ void CTestInfoForm::ReadCable(const std::string& cableKey, std::string& cableNam
         cableName = m_program.String(ids::kTestInfoNoCable);
         return;
     }
-    CCableType entry;
-    if (!m_catalog.LookupByName(cable[rec::CabType], entry, 0))
-        m_catalog.LookupByNumber(static_cast<int>(ParseIntLoose(cable[rec::CabType])), entry, 0);
+    const CCableType entry = ShownCableType(&m_catalog, cable[rec::CabType], true, m_program);
     cableName = entry.m_strName;
     m_strCableTypeText = entry.m_strText3;
     const long long start = ParseIntLoose(cable[rec::CabScnStrtFrq]);

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "core/ReportSource.h"
-#include "database/CableTypeCatalog.h"
 #include "database/ErrorList.h"
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "platform/TextTrim.h"
+#include "reports/ShownCableType.h"
 #include "seams/IReportWindows.h"
 #include "seams/IUserInterface.h"
 
@@ -65,7 +65,7 @@ constexpr std::size_t kSingleLineColumns = std::size(kSingleLineHeadings);
 
 // The job summary's column headings, by group.
 constexpr StringId kSummaryHeadings[kGroupCount] = {ids::kSummaryAllTests, ids::kSummaryTwistedPair, ids::kSummaryCoax,
-                                                    ids::kSummaryFiber, ids::kUnknownStandard};
+                                                    ids::kSummaryFiber, ids::kUnknownCableType};
 
 std::string RightTrimmed(const std::string& text)
 {
@@ -96,17 +96,16 @@ StringId CTextReport::GetTitleId() const
 bool CTextReport::Run()
 {
     if (m_file.ok()) {
-        switch (m_choice.kind) {
-        case ReportKind::Brief:
-            WriteBriefReport();
-            break;
-        case ReportKind::Detailed:
-            WriteDetailedReport();
-            break;
-        case ReportKind::SingleLine:
-            WriteSingleLineReport();
-            break;
+        std::unique_ptr<IProgress> window = m_pWindows ? m_pWindows->MakeProgress(ids::kExportCaption) : nullptr;
+        CNoProgress none;
+        m_pProgress = window ? window.get() : &none;
+        const int written = WriteReport(-1);
+        // A character the code page lacks: the same report again, in UTF-8, even after a cancel.
+        if (m_file.NeedsUnicode()) {
+            m_file.RestartInUnicode();
+            WriteReport(m_bCancelled ? written : -1);
         }
+        m_pProgress = nullptr;
     }
     const Status failure = m_file.Close();
     IProgramServices& program = Context().program;
@@ -117,11 +116,27 @@ bool CTextReport::Run()
         return false;
     }
     ShowMessage(program.UserInterface(), program.String(ids::kExportDone), mb::kIconInformation);
-    if (m_file.Replaced() > 0)
-        ShowMessage(program.UserInterface(),
-                    FormatInserts(program.String(ids::kExportReplaced), {FormatInt(m_file.Replaced())}),
-                    mb::kIconExclamation);
     return true;
+}
+
+int CTextReport::WriteReport(int most)
+{
+    m_nLines = 0;
+    m_nMostTests = most;
+    m_nTestsWritten = 0;
+    m_bCancelled = false;
+    switch (m_choice.kind) {
+    case ReportKind::Brief:
+        WriteBriefReport();
+        break;
+    case ReportKind::Detailed:
+        WriteDetailedReport();
+        break;
+    case ReportKind::SingleLine:
+        WriteSingleLineReport();
+        break;
+    }
+    return m_nTestsWritten;
 }
 
 // --- the file and its pages ---------------------------------------------------------------------------
@@ -151,18 +166,23 @@ int CTextReport::GetSeparatorWidth() const
     return m_strSeparator.size() == 1 ? 8 : static_cast<int>(m_strSeparator.size());
 }
 
-void CTextReport::PadColumnBytes(std::vector<std::string>& column)
+void CTextReport::PadColumnToWidest(std::vector<std::string>& column) const
 {
-    std::size_t longest = 0;
-    for (const std::string& cell : column) longest = std::max(longest, cell.size());
-    for (std::string& cell : column) cell.append(longest - cell.size(), ' ');
+    int widest = 0;
+    for (const std::string& cell : column) widest = std::max(widest, m_file.Columns(cell));
+    for (std::string& cell : column) cell.append(static_cast<std::size_t>(widest - m_file.Columns(cell)), ' ');
+}
+
+int CTextReport::Width(const std::string& encoded) const
+{
+    return m_file.Columns(encoded);
 }
 
 std::vector<std::string> CTextReport::LayOut(std::vector<std::vector<std::string>>& columns, bool trailing) const
 {
     std::vector<std::string> rows;
     for (std::vector<std::string>& column : columns) {
-        PadColumnBytes(column);
+        PadColumnToWidest(column);
         rows.resize(std::max(rows.size(), column.size()));
     }
     for (std::size_t c = 0; c < columns.size(); ++c)
@@ -177,7 +197,7 @@ std::vector<std::string> CTextReport::LayOut(std::vector<std::vector<std::string
 
 void CTextReport::WriteCentredBlock(const std::string& bytes)
 {
-    const int pad = (TEXT_LINE_WIDTH - static_cast<int>(bytes.size())) / 2;
+    const int pad = (TEXT_LINE_WIDTH - Width(bytes)) / 2;
     WriteText(m_strLineBreak);
     WriteText(std::string(static_cast<std::size_t>(std::max(pad, 0)), ' ') + bytes);
     WriteText(m_strLineBreak);
@@ -205,7 +225,7 @@ void CTextReport::WriteJobHeader()
     const std::string right = Text(ids::kReportPrinted) + " " + m_file.Encode(GetDateText());
     WriteText(left);
     // Separator-wide pieces first: a tab stands for eight columns.
-    int gap = TEXT_LINE_WIDTH - static_cast<int>(left.size()) - static_cast<int>(right.size());
+    int gap = TEXT_LINE_WIDTH - Width(left) - Width(right);
     for (; gap > GetSeparatorWidth(); gap -= GetSeparatorWidth()) WriteText(m_strSeparator);
     if (gap > 0) WriteText(std::string(static_cast<std::size_t>(gap), ' '));
     WriteLine(right);
@@ -252,14 +272,14 @@ void CTextReport::WalkTests(TestFn test)
     if (m_strJobKey.empty() && !source.JobKey(m_strJobKey)) return;
     const std::vector<std::string> keys = source.JobTestKeys();
 
-    std::unique_ptr<IProgress> window = m_pWindows ? m_pWindows->MakeProgress(ids::kExportCaption) : nullptr;
     CNoProgress none;
-    IProgress& progress = window ? *window : none;
-    const int total = source.ScopeCount();
+    IProgress& progress = m_pProgress ? *m_pProgress : none;
+    const int total = m_nMostTests >= 0 ? m_nMostTests : source.ScopeCount();
     progress.SetRange(0, total);
     progress.SetStep(1);
+    progress.SetPos(0);
     int counted = 0;
-    for (std::size_t i = 0; i < keys.size();) {
+    for (std::size_t i = 0; i < keys.size() && counted < total;) {
         CTestRecord row{};
         if (source.InScope(keys[i]) && source.ReadTestRow(keys[i], row)) {
             ++counted;
@@ -267,10 +287,16 @@ void CTextReport::WalkTests(TestFn test)
             progress.SetMessage(FormatInserts(Context().program.String(ids::kExportProgress),
                                               {FormatInt(counted), RightTrimmed(row[rec::TestFrom])}));
             test(row);
+            m_nTestsWritten = counted;
         }
         ++i;
-        // Cancel is asked only while there is more to write.
-        if (i >= keys.size() || counted >= total || !m_file.ok() || progress.CheckCancel()) break;
+        // Cancel is asked only while there is more to write, and not again of tests written a
+        // second time.
+        if (i >= keys.size() || counted >= total || !m_file.Writing()) break;
+        if (m_nMostTests < 0 && progress.CheckCancel()) {
+            m_bCancelled = true;
+            break;
+        }
     }
 }
 
@@ -338,10 +364,8 @@ void CTextReport::AddSingleLineRow(const CTestRecord& test)
         // An empty key names no cable: it never stands for the table's first row.
         const std::string cableKey = RightTrimmed(test[rec::TestCableKey]);
         if (!cableKey.empty() && Source().ReadCable(cableKey, cable)) {
-            const CCableTypeCatalog empty;
-            const CCableTypeCatalog& catalog = Context().cableTypes ? *Context().cableTypes : empty;
-            CCableType type;
-            catalog.LookupByName(cable[rec::CabType], type, 0);
+            // As the printed reports find it: by name, else by the number the text holds.
+            const CCableType type = ShownCableType(Context().cableTypes, cable[rec::CabType], true, Context().program);
             cells[3] = type.m_strName;
             cells[4] = type.m_strText3;
             cells[5] = type.m_strText4;

@@ -4,9 +4,10 @@
 // broken by a form feed written alone, and only where a body says so, never inside a block.
 // Draws nothing.
 //
-// Every text is converted to the export's code page before it is measured, so that widths,
-// centring and padding count the file's bytes. A character the code page cannot hold is
-// written as "?" and counted in one warning at the end.
+// Every text is converted to the export's encoding before it is measured, so that widths,
+// centring and padding count the columns the file's text takes: its bytes in the code page,
+// or, where the code page lacks a character and the report is written again in UTF-8, the
+// width of each character (two for a wide one).
 #pragma once
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "reports/Report.h"
 #include "seams/ReportKind.h"
 
+class IProgress;
 class IReportWindows;
 
 // A line of the detailed report's pair-data table: the SubTests name whose Results rows it
@@ -59,9 +61,8 @@ public:
     void DrawBody(IReportCanvas&) override { Run(); }
     StringId GetTitleId() const override;
 
-    // Writes the whole file, then tells the user how it ended: the closing notice and a
-    // warning counting the characters written as "?", or the failure. True when the file was
-    // written whole (a cancelled export included).
+    // Writes the whole file, then tells the user how it ended: the closing notice or the
+    // failure. True when the file was written whole (a cancelled export included).
     bool Run();
 
     // The text, already in the file's code page, as it is; the bytes taken, 0 once the file
@@ -73,8 +74,10 @@ public:
     void WriteJobSummary();
     int GetSeparatorWidth() const;
 
-    // Pads every cell with blanks to the length of the column's longest, in bytes.
-    static void PadColumnBytes(std::vector<std::string>& column);
+    // Pads every cell with blanks to the width of the column's widest, in the file's columns.
+    void PadColumnToWidest(std::vector<std::string>& column) const;
+    // The columns an encoded text takes in the file.
+    int Width(const std::string& encoded) const;
 
     // --- the brief body (TextReportBrief.cpp) ------------------------------------------------------
     // The current test's block: the test block, its summary table, and the rule below it.
@@ -107,6 +110,10 @@ public:
     std::vector<FrequencySectionSpec> m_FrequencySections;
 
 private:
+    // The title, the job header, the summary when asked for and the body, for every test of
+    // the scope or only the first `most` (-1: all, asking about a cancel after each); the
+    // tests written.
+    int WriteReport(int most);
     // One cell in each of the six columns from the test's row.
     void AddSingleLineRow(const CTestRecord& test);
     void WriteSingleLineReport();
@@ -135,6 +142,10 @@ private:
 
     CExportFile m_file;
     IReportWindows* m_pWindows;
+    IProgress* m_pProgress = nullptr;  // while Run writes
+    int m_nMostTests = -1;             // the tests WriteReport writes at most; -1 all
+    int m_nTestsWritten = 0;
+    bool m_bCancelled = false;         // the last WriteReport stopped at a cancel
     TextReportChoice m_choice;
     std::string m_strLineBreak = "\r\n";
     std::vector<std::vector<std::string>> m_columns;  // the single-line body's cells, in bytes

@@ -114,7 +114,7 @@ void CTextReport::WritePairDataSection()
     if (type == "B" || type == "G" || ContainsText(m_Test[rec::TestTests], "FI")) return;
 
     const std::string title = Text(ids::kPairDataTitle);
-    const int pad = (TEXT_LINE_WIDTH - static_cast<int>(title.size())) / 2;
+    const int pad = (TEXT_LINE_WIDTH - Width(title)) / 2;
     WriteLine(std::string(static_cast<std::size_t>(std::max(pad, 0)), ' ') + title);
 
     Columns columns(7);
@@ -236,7 +236,7 @@ void CTextReport::WriteFrequencySection(const FrequencySectionSpec& section)
     const std::string endHeading = Text(ids::kTableHeadingEnd);
     // Attenuation is measured from one end: its end column stays without a heading.
     Columns columns = {{Text(ids::kBriefHeadingPair)},
-                       {rule.belowLimit ? std::string(endHeading.size(), ' ') : endHeading},
+                       {rule.belowLimit ? std::string(static_cast<std::size_t>(Width(endHeading)), ' ') : endHeading},
                        {Text(ids::kBriefHeadingResult)},
                        {Text(ids::kBriefHeadingValue)},
                        {Text(ids::kBriefHeadingLimit)},

@@ -1,5 +1,6 @@
 #include "reports/WiremapDiagram.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "database/WiremapData.h"
@@ -98,14 +99,15 @@ WiremapLayout LayoutWiremap(const IntRect& diagram, int lineHeight, int pad, int
     return layout;
 }
 
-IntRect WiremapNameBox(const IntRect& body, int lineHeight)
+IntRect WiremapNameBox(const IntRect& body, int lineHeight, int nameWidth)
 {
-    return {body.left, body.top, body.left + (body.right - body.left) / 6, body.top - 6 * lineHeight};
+    const int width = std::max((body.right - body.left) / 6, nameWidth);
+    return {body.left, body.top, body.left + width, body.top - 6 * lineHeight};
 }
 
-WiremapLayout PaperWiremapLayout(const IntRect& body, int lineHeight)
+WiremapLayout PaperWiremapLayout(const IntRect& body, int lineHeight, int nameWidth)
 {
-    const int xL = WiremapNameBox(body, lineHeight).right;
+    const int xL = WiremapNameBox(body, lineHeight, nameWidth).right;
     const IntRect diagram{xL, body.top, xL + (body.right - xL) / 3, body.top - 6 * lineHeight};
     return LayoutWiremap(diagram, lineHeight, kPaperPad, 2 * lineHeight);
 }

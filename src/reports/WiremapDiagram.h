@@ -38,10 +38,11 @@ struct WiremapLayout {
 
 WiremapLayout LayoutWiremap(const IntRect& diagram, int lineHeight, int pad, int gap);
 
-// On paper: the section's name box (a sixth of the body, six lines high) and the diagram, a
-// third of what is right of it, with 4-unit bars two lines apart.
-IntRect WiremapNameBox(const IntRect& body, int lineHeight);
-WiremapLayout PaperWiremapLayout(const IntRect& body, int lineHeight);
+// On paper: the section's name box (a sixth of the body, or `nameWidth` when the name needs
+// more, six lines high) and the diagram, a third of what is right of it, with 4-unit bars two
+// lines apart.
+IntRect WiremapNameBox(const IntRect& body, int lineHeight, int nameWidth = 0);
+WiremapLayout PaperWiremapLayout(const IntRect& body, int lineHeight, int nameWidth = 0);
 // On a measurement page the diagram fills the body less a tenth on each side, moved 20 units
 // left, with 8-unit bars and the rest of its height between them.
 WiremapLayout ScreenWiremapLayout(const IntRect& body, int lineHeight);

@@ -84,7 +84,6 @@ inline constexpr StringId kTransferringTest = 529;   // %1 job, %2 test, %3 posi
 inline constexpr StringId kUnknownTestType = 532;    // %1 test name
 inline constexpr StringId kSkippedStoredTest = 533;  // %1 From label
 inline constexpr StringId kCoaxPair = 536;
-inline constexpr StringId kUnknownStandard = 539;
 inline constexpr StringId kColFiberLoss = 549;
 inline constexpr StringId kColFiberLimit = 550;
 inline constexpr StringId kColCopperType = 552;
@@ -126,6 +125,9 @@ inline constexpr StringId kSubTestNameLast = 22;
 // Cable-type catalogue.
 inline constexpr StringId kNotApplicable = 528;         // a fixed column value; fourth text of a miss
 inline constexpr StringId kCableStandardUnknown = 539;  // third text of a miss
+// A cable type the catalogue lacks, as the reports and the test sheet show it: 539 is stored
+// (and compared) alike in every language, this one is in the user's.
+inline constexpr StringId kUnknownCableType = 31800;
 inline constexpr StringId kCableTypeFirst = 600;        // 600..739: "number;name;text2;text3;class;text4;"
 inline constexpr StringId kCableTypeLast = 739;
 
@@ -139,6 +141,8 @@ inline constexpr StringId kNoAliasSlot = 245;        // a 17th open of one table
 inline constexpr StringId kFieldRefused = 246;       // the engine refused a field assignment
 inline constexpr StringId kTextNotStorable = 31020;  // %1 the characters the code page cannot hold
 inline constexpr StringId kMemoEndRemoved = 31021;   // notes may not hold 0x1A; it was taken out
+inline constexpr StringId kFieldsNotStorable = 31801;  // %1 a line for each field (31802)
+inline constexpr StringId kFieldNotStorable = 31802;   // %1 the field's name, %2 its characters
 inline constexpr StringId kPositionLost = 248;       // a saved position was not found again
 inline constexpr StringId kNotDeleted = 354;         // first line of every deletion refusal
 inline constexpr StringId kJobHasChildren = 355;
@@ -353,7 +357,6 @@ inline constexpr StringId kExportFileName = 466;
 inline constexpr StringId kExtensionText = 467;         // upper case, without the point
 inline constexpr StringId kExtensionCsv = 468;
 inline constexpr StringId kExportWriteFailed = 740;     // insert: %1 what failed
-inline constexpr StringId kExportReplaced = 741;        // insert: %1 characters written as "?"
 inline constexpr StringId kExportReplaceFile = 742;     // insert: %1 the file's path
 inline constexpr StringId kSummaryAllTests = 504;       // job summary column headings
 inline constexpr StringId kSummaryTwistedPair = 505;

@@ -1,6 +1,7 @@
-// The five translations against English: each folder translates every English string, menu
-// and dialog text but those on its reviewed list; the texts a database stores or compares stay
-// as English has them; a translation keeps every insert and every menu shortcut letter.
+// The five translations against English, and the string ids the program uses: each folder
+// translates every English string, menu and dialog text but those on its reviewed list; the
+// texts a database stores or compares stay as English has them; a translation keeps every
+// insert and every menu shortcut letter.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -213,6 +214,69 @@ TEST(Translations, EachFolderTranslatesEveryEnglishEntryButItsReviewedList)
         for (std::size_t i = 0; i < faults.size() && i < 40; ++i) shown += faults[i] + "\n";
         EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n" << shown;
     }
+}
+
+// The string ids the source uses: each name of src/seams/StringIds.h that a file refers to
+// (ids::kName), each id a file names as a constant of its own (StringId kName = n), and the ids
+// of each list of string ids written as numbers; with the files that use each. The report
+// base's list of the labels it loads is left out: it loads some that nothing shows, and the
+// labels it shows are named where they are shown. Texts the program keeps in English are
+// literals in the code, not ids, and are not looked for.
+std::map<std::uint32_t, std::set<std::string>> StringIdsInUse()
+{
+    std::map<std::string, std::uint32_t> named;
+    static const std::regex definition(R"(inline constexpr StringId (\w+) = (\d+);)");
+    const std::string header = ReadFileText(SourceDir() + "/src/seams/StringIds.h");
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), definition); it != std::sregex_iterator(); ++it)
+        named[(*it)[1]] = static_cast<std::uint32_t>(std::stoul((*it)[2]));
+
+    std::map<std::uint32_t, std::set<std::string>> used;
+    static const std::regex reference(R"(\bids::(\w+))");
+    static const std::regex constant(R"(StringId\s+\w+\s*=\s*(\d+)\s*;)");
+    static const std::regex list(R"(StringId\s+(\w+)\[\]\s*=\s*\{([^}]*)\})");
+    static const std::regex number(R"(\b\d+\b)");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceDir() + "/src")) {
+        const std::string ext = entry.path().extension().string();
+        if ((ext != ".cpp" && ext != ".h") || entry.path().filename() == "StringIds.h") continue;
+        const std::string file = entry.path().filename().string();
+        const std::string text = ReadFileText(entry.path().string());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it)
+            if (const auto found = named.find((*it)[1]); found != named.end()) used[found->second].insert(file);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), constant); it != std::sregex_iterator(); ++it)
+            used[static_cast<std::uint32_t>(std::stoul((*it)[1]))].insert(file);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), list); it != std::sregex_iterator(); ++it) {
+            if (file == "Report.cpp" && (*it)[1] == "kLabelIds") continue;
+            const std::string ids = (*it)[2];
+            for (auto n = std::sregex_iterator(ids.begin(), ids.end(), number); n != std::sregex_iterator(); ++n)
+                used[static_cast<std::uint32_t>(std::stoul(n->str()))].insert(file);
+        }
+    }
+    used.erase(0);  // "no string": a placeholder, never looked up
+    return used;
+}
+
+// Every string id the program uses has its English text, and each language either translates
+// it or lists it as kept in English on purpose (a unit, a proper name, a text databases store
+// alike): none falls back to English, or to nothing, unnoticed.
+TEST(Translations, EveryStringIdTheProgramUsesIsInEveryLanguage)
+{
+    const std::map<std::uint32_t, std::set<std::string>> used = StringIdsInUse();
+    ASSERT_GT(used.size(), 300u) << "the source was not found";
+    const CLanguageFile english = OwnLines("drvnenu");
+    std::vector<std::string> faults;
+    auto where = [&](std::uint32_t id) { return " (" + *used.at(id).begin() + ")"; };
+    for (const auto& [id, files] : used)
+        if (english.String(id).empty()) faults.push_back("string " + std::to_string(id) + ": no English text" + where(id));
+    for (const Translation& t : kTranslations) {
+        const CLanguageFile own = OwnLines(t.folder);
+        const Reviewed reviewed = ReadReviewedFolder(t.folder);
+        for (const auto& [id, files] : used)
+            if (!own.Strings().count(id) && !reviewed.strings.count(id) && !IsDataString(id))
+                faults.push_back(std::string(t.folder) + ": string " + std::to_string(id) + " left in English" + where(id));
+    }
+    std::string shown;
+    for (std::size_t i = 0; i < faults.size() && i < 40; ++i) shown += faults[i] + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n" << shown;
 }
 
 // The check itself, on a small English and a translation that breaks each rule once.

@@ -160,11 +160,13 @@ TEST_F(CsvExportTest, TheJobMatchesTheFileWrittenByHand)
     MakeCurrent(jobKey);
     ScopeAll();
     doc.SetTestCount(9);
-    for (const char* locale : {"C", kCommaLocale}) {
-        SCOPED_TRACE(locale);
-        ScopedLocale scoped(locale);
-        EXPECT_EQ(Export(), ReadFileText(SourceDir() + "/tests/fixtures/reports/csv-export.csv"));
-    }
+    // The file is all ASCII: byte for byte the same in either code page, with no byte-order mark.
+    for (const CodePage cp : {CodePage::Cp1252, CodePage::Cp932})
+        for (const char* locale : {"C", kCommaLocale}) {
+            SCOPED_TRACE(locale);
+            ScopedLocale scoped(locale);
+            EXPECT_EQ(Export(UNITS_METERS, "out.csv", cp), ReadFileText(SourceDir() + "/tests/fixtures/reports/csv-export.csv"));
+        }
 }
 
 TEST_F(CsvExportTest, PythonsCsvReadsOneCellPerTitleForEachKindOfCable)
@@ -315,20 +317,22 @@ TEST_F(CsvExportTest, NamesFromTheTesterAreWrittenAsItSentThem)
     EXPECT_EQ(text.find('?'), std::string::npos) << text;
 }
 
-TEST_F(CsvExportTest, ACharacterTheCodePageLacksIsWrittenAsAQuestionMarkAndCounted)
+TEST_F(CsvExportTest, ACharacterTheCodePageLacksMakesTheWholeFileUtf8BehindAByteOrderMark)
 {
-    // A label may hold what a table could not; the From title is "Łodz".
+    // A label may hold what a table could not; the From title is "Łodz", met before the row's
+    // "Büro", which cp1252 would have held.
     strings.texts[ids::kCsvFrom] = "\xC5\x81odz";
-    strings.texts[ids::kExportReplaced] = "%1 replaced";
     CTestRecord test = TTest("A", "");
     test[rec::TestTo] = "B\xC3\xBCro";
     ScopeTests({AddTest(test, "", "", {})});
     const std::string text = Export();
-    EXPECT_EQ(text.substr(0, 16), "<416>,?odz,<435>");
-    EXPECT_NE(text.find("\"B\xFCro\""), std::string::npos);
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[1].text, "1 replaced");
-    EXPECT_EQ(ui.messages[1].flags & mb::kIconMask, mb::kIconExclamation);
+    const std::string start = "\xEF\xBB\xBF<416>,\xC5\x81odz,<435>,";
+    EXPECT_EQ(text.substr(0, start.size()), start);
+    EXPECT_NE(text.find("\"B\xC3\xBCro\""), std::string::npos);
+    EXPECT_EQ(text.find('?'), std::string::npos);
+    EXPECT_EQ(text.find("\xEF\xBB\xBF", 1), std::string::npos) << "one mark, at the start";
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "<458>");
 }
 
 // --- the identity cells ----------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // The exports under the Japanese texts, written in cp932 as the export command chooses for
 // Japanese, and read back by tools that know the code page: iconv for the text export (whose
 // columns must line up on screen, where a kanji takes two columns), Python's csv module and
-// LibreOffice for the CSV export.
+// LibreOffice for the CSV export. A folder of accented labels exported under Japanese holds
+// characters cp932 lacks: the files are then UTF-8 behind a byte-order mark, and the same
+// tools read every character back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,21 +42,11 @@ protected:
     FakeReportWindows windows;
 };
 
-TEST_F(JapaneseExportsTest, TheTextExportReadsWholeAsCp932AndItsColumnsLineUpOnScreen)
-{
-    const std::string path = dir.Path("out.txt");
-    RewindClock();
-    CTextReport report(Context(), path, CodePage::Cp932, {ReportKind::SingleLine, true}, &windows);
-    ASSERT_TRUE(report.Run());
-    const std::string text = Run("iconv -f CP932 -t UTF-8 " + path);
-    EXPECT_NE(text.find(japanese->String(ids::kReportTitleSingleLine)), std::string::npos) << text;
-
-    // Under the headings' line, every row's cells start where a heading starts, counted in
-    // screen columns (a wide character takes two).
-    const std::string script = dir.Path("columns.py");
-    WriteFileText(script, R"PY(
+// Whether the text's rows line up under its headings in screen columns (a wide character takes
+// two), read in `encoding`; the script prints the rows it checked.
+const char* kColumnsScript = R"PY(
 import re, sys, unicodedata
-lines = open(sys.argv[1], encoding='cp932', newline='').read().split('\r\n')
+lines = open(sys.argv[1], encoding=sys.argv[3], newline='').read().split('\r\n')
 heading = sys.argv[2]
 def starts(line):
     out, col, prev_blank_run = [], 0, 2
@@ -67,14 +59,29 @@ def starts(line):
     return out
 at = next(i for i, l in enumerate(lines) if l.startswith(heading))
 columns = set(starts(lines[at]))
-bad = [l for l in lines[at + 1:] if re.match(r'A0\d ', l) and not set(starts(l)) <= columns]
-print(len([l for l in lines[at + 1:] if re.match(r'A0\d ', l)]), 'rows')
+rows = [l for l in lines[at + 1:] if re.match(r'[A-Z]', l)]
+bad = [l for l in rows if not set(starts(l)) <= columns]
+print(len(rows), 'rows')
 for l in bad:
     print('off the columns:', l)
 sys.exit(1 if bad else 0)
-)PY");
+)PY";
+
+TEST_F(JapaneseExportsTest, TheTextExportReadsWholeAsCp932AndItsColumnsLineUpOnScreen)
+{
+    const std::string path = dir.Path("out.txt");
+    RewindClock();
+    CTextReport report(Context(), path, CodePage::Cp932, {ReportKind::SingleLine, true}, &windows);
+    ASSERT_TRUE(report.Run());
+    const std::string text = Run("iconv -f CP932 -t UTF-8 " + path);
+    EXPECT_NE(text.find(japanese->String(ids::kReportTitleSingleLine)), std::string::npos) << text;
+
+    // Under the headings' line, every row's cells start where a heading starts, counted in
+    // screen columns (a wide character takes two).
+    const std::string script = dir.Path("columns.py");
+    WriteFileText(script, kColumnsScript);
     const std::string heading = japanese->String(ids::kReportEnd);
-    const std::string out = Run("/usr/bin/python3 " + script + " " + path + " '" + heading + "'");
+    const std::string out = Run("/usr/bin/python3 " + script + " " + path + " '" + heading + "' cp932");
     EXPECT_NE(out.find(" rows"), std::string::npos) << out;
     EXPECT_EQ(out.find("0 rows"), std::string::npos) << out;
 }
@@ -102,6 +109,52 @@ sys.stdout.buffer.write((rows[0][1] + '|' + rows[0][2] + '|' + str(len(rows)) + 
     EXPECT_NE(back.find("\"" + japanese->String(ids::kCsvFrom) + "\"\t\"" + japanese->String(ids::kGridHeaderTo) + "\""),
               std::string::npos)
         << back.substr(0, 200);
+}
+
+// Under Japanese a folder of accented labels is exported in UTF-8 with its byte-order mark,
+// where cp932 would have written "B?RO 12": every character reads back in Python's csv module
+// and in LibreOffice, and the text export's columns still line up on screen.
+TEST_F(JapaneseExportsTest, AccentedLabelsUnderJapaneseAreWrittenInUtf8AndReadBackWhole)
+{
+    const std::string buero = "B\xC3\x9CRO 12", societe = "Soci\xC3\xA9t\xC3\xA9 G\xC3\xA9n\xC3\xA9rale";
+    CTestRecord row = TestRow(jobKey, buero, "AU", "L:", "P", copperCable);
+    row[rec::TestTo] = societe;
+    row[rec::TestOperator] = "Jos\xC3\xA9 Mu\xC3\xB1oz";
+    const std::string accented = AddTest(row, "", "", {{ids::kSubTestLength, "P", {ResultsRow("P", {"12", "9", "90"})}}});
+    ScopeTests({autotest, accented});
+
+    const std::string csv = dir.Path("accented.csv");
+    ASSERT_TRUE(CCSVReport(Context(), csv, CodePage::Cp932, &windows).Run());
+    EXPECT_EQ(ReadFileText(csv).substr(0, 3), "\xEF\xBB\xBF");
+    const std::string script = dir.Path("read.py");
+    WriteFileText(script, R"PY(
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig'), strict=True))
+sys.stdout.buffer.write('|'.join([rows[0][1]] + rows[2][1:3] + [rows[2][5]]).encode('utf-8'))
+)PY");
+    const std::string cells = japanese->String(ids::kCsvFrom) + "|" + buero + "|" + societe + "|Jos\xC3\xA9 Mu\xC3\xB1oz";
+    EXPECT_EQ(Run("/usr/bin/python3 " + script + " " + csv), cells);
+
+    // Charset 76 is UTF-8 in LibreOffice's CSV filter, written back in UTF-8 too.
+    const std::string lo = dir.Path("lo");
+    Run("HOME=" + dir.Path("") + " soffice --headless --norestore --infilter=\"CSV:44,34,76,1\" "
+        "--convert-to \"csv:Text - txt - csv (StarCalc):9,34,76,1\" --outdir " + lo + " " + csv);
+    const std::string back = ReadFileText(lo + "/accented.csv");
+    for (const std::string& text : {japanese->String(ids::kCsvFrom), buero, societe})
+        EXPECT_NE(back.find("\"" + text + "\""), std::string::npos) << text << "\n" << back.substr(0, 300);
+
+    const std::string txt = dir.Path("accented.txt");
+    RewindClock();
+    ASSERT_TRUE(CTextReport(Context(), txt, CodePage::Cp932, {ReportKind::SingleLine, true}, &windows).Run());
+    const std::string text = ReadFileText(txt);
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(text.find(buero), std::string::npos);
+    EXPECT_EQ(text.find('?'), std::string::npos);
+    const std::string columns = dir.Path("columns.py");
+    WriteFileText(columns, kColumnsScript);
+    const std::string out =
+        Run("/usr/bin/python3 " + columns + " " + txt + " '" + japanese->String(ids::kReportEnd) + "' utf-8-sig");
+    EXPECT_NE(out.find("2 rows"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST_P(ReportSummaryTest, JobSummaryDrawsFiveColumnsWithLengthsUnderThreeAndTheN
         const auto* title = canvas.Find("<511>:");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->font, FontRole::Bold);
-        const char* headings[] = {"<504>", "<505>", "<506>", "<507>", "<539>"};
+        const char* headings[] = {"<504>", "<505>", "<506>", "<507>", "<31800>"};
         const int headingTop = -2 * bold;
         for (int i = 0; i < kGroupCount; ++i) {
             const auto* h = canvas.Find(headings[i]);

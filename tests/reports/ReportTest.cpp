@@ -264,7 +264,7 @@ TEST_F(ReportTest, TestBlockTextsForEachCableAndTester)
          "<528> [NE1/]"},
         {"fibre, scanned", fibreScanned, "QX2731", "C", "70", "OM3 SCANNED", "TIA-568-C.3", "<528>", "70c",
          "QX2731 [NE1/]"},
-        {"type not in the catalogue", unknownCable, "QX2426", "C", "69", "ACME LAN", "<539>", "1-250 <236>", "69c",
+        {"type not in the catalogue", unknownCable, "QX2426", "C", "69", "ACME LAN", "<31800>", "1-250 <236>", "69c",
          "QX2426 [NE1/]"},
         {"empty cable key", "", "QX2426", "C", "69", "", "", "<528>", "69c", "QX2426 [NE1/]"},
         {"no such cable", "9999999", "QX2426", "C", "69", "", "", "<528>", "69c", "QX2426 [NE1/]"},

@@ -127,7 +127,7 @@ TEST_F(SingleLineReportTest, EachColumnHoldsItsFieldInEitherUnit)
           {"A03", "", "30.00" + m, pass, date, "RG58 LINK", "MIL-C-17", "50 ohm coax"},
           {"A04", "", na, pass, date, "OM3 LINK", "TIA-568-C.3", "50/125 um MM"},
           {"A05", "", na, fail, date, "OM3 LINK", "TIA-568-C.3", "50/125 um MM"},
-          {"A06", "", "25.00" + m, pass, date, "ACME LAN", S(539), na},  // a type the catalogue lacks
+          {"A06", "", "25.00" + m, pass, date, "ACME LAN", S(ids::kUnknownCableType), na},  // a type the catalogue lacks
           {"A07", "", na, "", "", "", "", ""},                            // unfinished: Status "E"
           {"A08", "", "15.00" + m, marginal, date, S(219), "", ""},      // no CableKey
           {"A09", "", "90.00" + m, pass, date, S(219), "", ""}}},        // a Cable row that is gone
@@ -183,6 +183,47 @@ TEST_F(SingleLineReportTest, ColumnsTakeTheirSharesOfTheBodyWidth)
     const std::vector<Printed> lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
     for (int c = 0; c < 8; ++c) EXPECT_EQ(lines[0].calls[c].rect.left, lefts[c]) << c;
+}
+
+// Measured texts: a translated heading wider than its column's share takes room from columns
+// that have it, and a label too long for any room wraps in its cell; no text stands wider than
+// its column less the gap, and the next line starts below all of a wrapped one.
+TEST_F(SingleLineReportTest, TextsTakeRoomFromOtherColumnsOrWrapButNeverOverrunTheirColumn)
+{
+    strings.texts[ids::kReportResult] = "Pruefergebnis";
+    CTestRecord row = TestRow(jobKey, "PATCHPANEL-A-PORT-24-RACK-12-XYZ", "AU", "L:", "P", copperCable);
+    row[rec::TestTo] = "OUTLET 3 FLOOR 2 ROOM 214 DESK B";
+    const std::string longLabels = AddTest(row, "", "", {{ids::kSubTestLength, "P", {ResultsRow("P", {"12", "9", "90"})}}});
+    Grid({longLabels, autotest});
+    canvas.charWidth = 8;
+    Print(UNITS_FEET, {0, 0, 1000, -1400});
+
+    const std::vector<CRecordingCanvas::Call> texts = canvas.Of(Kind::Text);
+    const auto heading = std::find_if(texts.begin(), texts.end(), [](const auto& c) { return c.text == S(184); });
+    ASSERT_NE(heading, texts.end());
+    std::vector<std::string> fromPieces;
+    int lastPieceTop = 0, nextLineTop = 0;
+    for (auto call = heading; call != texts.end(); ++call) {
+        SCOPED_TRACE(call->text);
+        const int gap = canvas.Spec(call->font).height / 2;  // an average character of its font
+        EXPECT_LE(canvas.TextWidth(call->text) + gap, call->rect.right - call->rect.left);
+        EXPECT_GE(call->rect.left, 50);
+        EXPECT_LE(call->rect.right, 950);
+        if (call->rect.left == 50 && call->font == FontRole::Normal) {
+            if (call->text == "A01")
+                nextLineTop = call->rect.top;
+            else {
+                fromPieces.push_back(call->text);
+                lastPieceTop = call->rect.top;
+            }
+        }
+    }
+    ASSERT_NE(canvas.Find("Pruefergebnis"), nullptr) << "the heading stays whole";
+    ASSERT_GE(fromPieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : fromPieces) joined += piece;
+    EXPECT_EQ(joined, "PATCHPANEL-A-PORT-24-RACK-12-XYZ");
+    EXPECT_LT(nextLineTop, lastPieceTop - canvas.Spec(FontRole::Normal).height + 1);
 }
 
 TEST_F(SingleLineReportTest, OnlyTheSelectedTestsPrintWhenRowsAreSelected)

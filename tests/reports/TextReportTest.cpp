@@ -115,20 +115,20 @@ TEST_F(TextExportTest, TheJobLineEndsAtColumn74UnlessItsPartsAreLonger)
     }
 }
 
-TEST_F(TextExportTest, ACharacterTheCodePageLacksIsWrittenAsAQuestionMarkOfOneByteAndCounted)
+TEST_F(TextExportTest, ACharacterTheCodePageLacksMakesTheFileUtf8AndColumnsCountCharacters)
 {
     // The tables refuse what cp1252 lacks, but a label may hold it: "Ł-End".
     strings.texts[ids::kReportEnd] = "\xC5\x81-End";
-    strings.texts[ids::kExportReplaced] = "%1 replaced";
     ScopeTests({AddTest(TestRow(jobKey, "B\xC3\xA9-01", "AU", "", "P", copperCable), "", "", {})});
     const std::string text = Export();
-    // Both are five bytes in cp1252, and so is the column.
-    EXPECT_EQ(Lines(text)[5].substr(0, 14), std::string("?-End") + kSeparator + "<185>");
-    EXPECT_EQ(RowOf(text, "B\xE9-01").substr(0, 14), std::string("B\xE9-01") + kSeparator + "<135>");
-    ASSERT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    // Both take five columns in UTF-8, though not five bytes, and so does the column.
+    const std::string heading = std::string("\xC5\x81-End") + kSeparator + "<185>";
+    const std::string row = std::string("B\xC3\xA9-01") + kSeparator + "<135>";
+    EXPECT_EQ(Lines(text)[5].substr(0, heading.size()), heading);
+    EXPECT_EQ(RowOf(text, "B\xC3\xA9-01").substr(0, row.size()), row);
+    ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "<458>");
-    EXPECT_EQ(ui.messages[1].text, "1 replaced");
-    EXPECT_EQ(ui.messages[1].flags & mb::kIconMask, mb::kIconExclamation);
 }
 
 // --- the single-line rows ------------------------------------------------------------------------------
@@ -160,6 +160,30 @@ TEST_F(TextExportTest, AnUnfinishedTestHoldsFromAndVerdictAndAMissingCableLeaves
     ScopeTests(keys);
     const std::string text = Export();
     for (const Case& c : cases) EXPECT_EQ(Cells(RowOf(text, c.from)), c.cells);
+}
+
+// The cable type as the printed reports find it: by name, else by the number its text holds
+// (an upload stores "1015" for the catalogue's TIA CAT6 CH UTP); a type found neither way keeps
+// its own text and shows as unknown.
+TEST_F(TextExportTest, TheCableTypeIsFoundByNameThenByNumber)
+{
+    ScopedLocale locale("C");
+    const struct {
+        const char* from;
+        const char* type;
+        const char* cells;
+    } cases[] = {
+        {"N1", "TIA CAT6 CH UTP", "N1|<135>|03/05/24|TIA CAT6 CH UTP|TIA-568-B.2-1|100 ohm UTP"},
+        {"N2", "1015", "N2|<135>|03/05/24|TIA CAT6 CH UTP|TIA-568-B.2-1|100 ohm UTP"},
+        {"N3", "9001", "N3|<135>|03/05/24|9001|<31800>|<528>"},
+    };
+    std::vector<std::string> keys;
+    for (const auto& c : cases)
+        keys.push_back(AddTest(TestRow(jobKey, c.from, "AU", "", "P", AddCable(c.from, c.type, "T", {"12"}, "10", "1000")),
+                               "", "", {}));
+    ScopeTests(keys);
+    const std::string text = Export();
+    for (const auto& c : cases) EXPECT_EQ(Cells(RowOf(text, c.from)), c.cells) << c.type;
 }
 
 // --- pages ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "support/RecordingCanvas.h"
 
+#include <algorithm>
+
 std::vector<CRecordingCanvas::Call> CRecordingCanvas::Of(Kind kind) const
 {
     std::vector<Call> out;
@@ -33,6 +35,13 @@ FontRole CRecordingCanvas::SelectFont(FontRole role)
     const FontRole before = m_selected;
     m_selected = role;
     return before;
+}
+
+int CRecordingCanvas::TextWidth(std::string_view text) const
+{
+    const auto characters =
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return static_cast<int>(characters) * charWidth;
 }
 
 int CRecordingCanvas::LineHeight() const

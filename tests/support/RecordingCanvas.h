@@ -1,7 +1,7 @@
 // A report canvas that draws nothing and records every drawing call, with the page, the
 // rectangle, the alignment, the font role and the colours in force, so that a test can say
-// where a report put each text. Its metrics are fixed: a font's line height is its height and
-// its average character width half of it.
+// where a report put each text. Its metrics are fixed: a font's line height is its height, its
+// average character width half of it, and a text's width its characters times `charWidth`.
 #pragma once
 #include <string>
 #include <vector>
@@ -50,11 +50,10 @@ public:
     Rgb SetTextColor(Rgb color) override;
     PenSpec SelectPen(const PenSpec& pen) override;
     void DrawText(const IntRect& rect, std::string_view text, TextAlign align) override;
-    // Recorded as a text: the recorder's metrics know no widths.
-    void DrawCellText(const IntRect& rect, std::string_view text, TextAlign align) override
-    {
-        DrawText(rect, text, align);
-    }
+    // Characters times `charWidth`: 0 (the default) measures every text as nothing, so that
+    // texts keep the places their columns' shares give them.
+    int TextWidth(std::string_view text) const override;
+    int charWidth = 0;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void FillRect(const IntRect& rect, Rgb color) override;
     void Ellipse(const IntRect& rect) override;

@@ -6,17 +6,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "browse/NoteLines.h"
+#include "browse/ui/MemoNotes.h"
 #include "core/ui/DialogTexts.h"
 #include "core/ui/StoredLengthValidator.h"
-#include "database/ProgramServices.h"
 #include "database/StorableText.h"
-#include "seams/IUserInterface.h"
-#include "seams/StringIds.h"
 
 CAddJobDialog::CAddJobDialog(IProgramServices& program, const JobDialogData& data, ChooseCustomerFn chooseCustomer,
                              const CLanguageFile* texts, QWidget* parent)
@@ -33,9 +29,11 @@ CAddJobDialog::CAddJobDialog(IProgramServices& program, const JobDialogData& dat
     m_notes->setObjectName("notes");
     m_notes->setPlainText(QString::fromStdString(NotesForEdit(m_data.notes)));
     m_notes->setTabChangesFocus(true);
-    connect(m_notes, &QPlainTextEdit::textChanged, this, &CAddJobDialog::OnNotesChanged);
+    KeepMemoEndMarksOut(m_notes, m_program);
     auto* nameLabel = new QLabel(DialogText(texts, kTemplate, kNameLabel, "Job &name:"), this);
     auto* notesLabel = new QLabel(DialogText(texts, kTemplate, kNotesLabel, "N&otes:"), this);
+    m_nameField = FieldName(nameLabel->text()).toStdString();
+    m_notesField = FieldName(notesLabel->text()).toStdString();
     nameLabel->setBuddy(m_name);
     notesLabel->setBuddy(m_notes);
     form->addRow(nameLabel, m_name);
@@ -52,25 +50,6 @@ CAddJobDialog::CAddJobDialog(IProgramServices& program, const JobDialogData& dat
     m_name->setFocus();
 }
 
-void CAddJobDialog::OnNotesChanged()
-{
-    constexpr QChar kMemoEnd(0x1A);
-    QString text = m_notes->toPlainText();
-    if (!text.contains(kMemoEnd)) return;
-    const int cursor = m_notes->textCursor().position();
-    const int before = static_cast<int>(text.left(cursor).count(kMemoEnd));
-    text.remove(kMemoEnd);
-    {
-        const QSignalBlocker quiet(m_notes);
-        m_notes->setPlainText(text);
-    }
-    QTextCursor place = m_notes->textCursor();
-    place.setPosition(cursor - before);
-    m_notes->setTextCursor(place);
-    if (IUserInterface* ui = m_program.UserInterface())
-        ui->MessageBox(m_program.String(ids::kMemoEndRemoved), "", mb::kOk | mb::kIconExclamation);
-}
-
 void CAddJobDialog::OnCustomer()
 {
     if (!m_chooseCustomer) return;
@@ -82,7 +61,8 @@ void CAddJobDialog::accept()
     // An empty name is accepted, as the document expects; text the database cannot store is not.
     const std::string name = m_name->text().toStdString();
     const std::string notes = NotesForStore(m_notes->toPlainText().toStdString());
-    if (RefuseUnstorableTexts(std::vector<std::string>{name, notes}, m_data.codePage)) return;
+    const NamedText fields[] = {{m_nameField, name}, {m_notesField, notes}};
+    if (RefuseUnstorableFields(fields, m_data.codePage)) return;
     m_data.name = name;
     m_data.notes = notes;
     QDialog::accept();

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "seams/IDocumentDialogs.h"
 
@@ -36,11 +37,10 @@ public:
     // The edited texts; after OK, what the user confirmed.
     const JobDialogData& Data() const { return m_data; }
 
-    // Refuses, with a message naming them, characters the database cannot store.
+    // Refuses, with a message naming them and their field, characters the database cannot
+    // store.
     void accept() override;
     void OnCustomer();
-    // Takes out the memo end mark 0x1A (pasted text), which no note can hold, and says so.
-    void OnNotesChanged();
 
 private:
     IProgramServices& m_program;
@@ -49,4 +49,5 @@ private:
     QLineEdit* m_name;
     QPlainTextEdit* m_notes;
     QPushButton* m_customer;
+    std::string m_nameField, m_notesField;  // as the labels name them
 };

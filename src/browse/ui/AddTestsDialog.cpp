@@ -9,11 +9,13 @@
 #include <QVBoxLayout>
 
 #include "browse/NoteLines.h"
+#include "browse/ui/MemoNotes.h"
 #include "core/ui/DialogTexts.h"
 #include "core/ui/StoredLengthValidator.h"
 #include "database/StorableText.h"
 
-CAddTestsDialog::CAddTestsDialog(const TestDialogData& data, const CLanguageFile* texts, QWidget* parent)
+CAddTestsDialog::CAddTestsDialog(IProgramServices& program, const TestDialogData& data, const CLanguageFile* texts,
+                                 QWidget* parent)
     : QDialog(parent), m_data(data)
 {
     setObjectName("addTestsDialog");
@@ -35,10 +37,11 @@ CAddTestsDialog::CAddTestsDialog(const TestDialogData& data, const CLanguageFile
         const char* english;
         QWidget* buddy;
     } rows[] = {{kFromLabel, "&From:", m_from}, {kToLabel, "&To:", m_to}, {kNotesLabel, "N&otes:", m_notes}};
-    for (const auto& row : rows) {
-        auto* label = new QLabel(DialogText(texts, kTemplate, row.id, row.english), this);
-        label->setBuddy(row.buddy);
-        form->addRow(label, row.buddy);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        auto* label = new QLabel(DialogText(texts, kTemplate, rows[i].id, rows[i].english), this);
+        label->setBuddy(rows[i].buddy);
+        form->addRow(label, rows[i].buddy);
+        m_fields[i] = FieldName(label->text()).toStdString();
     }
     layout->addLayout(form);
 
@@ -51,6 +54,7 @@ CAddTestsDialog::CAddTestsDialog(const TestDialogData& data, const CLanguageFile
     connect(m_from, &QLineEdit::textChanged, this, &CAddTestsDialog::OnChangeFrom);
     connect(m_to, &QLineEdit::textChanged, this, &CAddTestsDialog::OnChangeTo);
     connect(m_notes, &QPlainTextEdit::textChanged, this, &CAddTestsDialog::OnChangeNotes);
+    KeepMemoEndMarksOut(m_notes, program);
     m_from->setFocus();
 }
 
@@ -62,11 +66,12 @@ void CAddTestsDialog::OnChangeNotes() { m_ok->setEnabled(true); }
 
 void CAddTestsDialog::accept()
 {
-    const std::vector<std::string> texts = {m_from->text().toStdString(), m_to->text().toStdString(),
-                                            NotesForStore(m_notes->toPlainText().toStdString())};
-    if (RefuseUnstorableTexts(texts, m_data.codePage)) return;
-    m_data.from = texts[0];
-    m_data.to = texts[1];
-    m_data.notes = texts[2];
+    const NamedText fields[] = {{m_fields[0], m_from->text().toStdString()},
+                                {m_fields[1], m_to->text().toStdString()},
+                                {m_fields[2], NotesForStore(m_notes->toPlainText().toStdString())}};
+    if (RefuseUnstorableFields(fields, m_data.codePage)) return;
+    m_data.from = fields[0].text;
+    m_data.to = fields[1].text;
+    m_data.notes = fields[2].text;
     QDialog::accept();
 }

@@ -1,12 +1,17 @@
 // The test dialog: a test's From and To labels and its notes. OK starts disabled and follows
 // the edits: a change of From enables it only while From is not empty, a change of To or the
-// notes enables it.
+// notes enables it. What the database cannot store is refused before the dialog closes, so
+// that no edit is lost: the memo end mark taken out of the notes as it comes, characters the
+// code page lacks named with their field when OK is pressed.
 #pragma once
 #include <QDialog>
+#include <array>
+#include <string>
 
 #include "seams/IDocumentDialogs.h"
 
 class CLanguageFile;
+class IProgramServices;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,13 +28,15 @@ public:
     static constexpr std::uint32_t kNotesLabel = 1002;
     static constexpr int kLabelLimit = 32;  // bytes as stored, the width of the Tests From and To fields
 
-    // `texts` may be null (English texts).
-    CAddTestsDialog(const TestDialogData& data, const CLanguageFile* texts, QWidget* parent = nullptr);
+    // `texts` may be null (English texts); `program` tells the user.
+    CAddTestsDialog(IProgramServices& program, const TestDialogData& data, const CLanguageFile* texts,
+                    QWidget* parent = nullptr);
 
     const TestDialogData& Data() const { return m_data; }
     QPushButton* OkButton() const { return m_ok; }
 
-    // Refuses, with a message naming them, characters the database cannot store.
+    // Refuses, with a message naming them and their field, characters the database cannot
+    // store.
     void accept() override;
     void OnChangeFrom();
     void OnChangeTo();
@@ -41,4 +48,5 @@ private:
     QLineEdit* m_to;
     QPlainTextEdit* m_notes;
     QPushButton* m_ok;
+    std::array<std::string, 3> m_fields;  // From, To and the notes, as the labels name them
 };

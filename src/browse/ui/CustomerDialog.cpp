@@ -55,8 +55,10 @@ CCustomerDialog::CCustomerDialog(const CustomerDialogData& data, CTessaraDoc& do
     // Names match whole: a typed beginning must not turn into a stored name.
     m_name->setCompleter(nullptr);
     const CodePage cp = doc.GetCustomerTable().GetCodePage();
+    m_codePage = cp;
     CStoredLengthValidator::Limit(m_name->lineEdit(), kNameLimit, cp);
     auto* nameLabel = new QLabel(DialogText(texts, kTemplate, kNameLabel, "&Name:"), this);
+    m_nameField = FieldName(nameLabel->text()).toStdString();
     nameLabel->setBuddy(m_name);
     form->addRow(nameLabel, m_name);
     for (int i = 0; i < kFieldCount; ++i) {
@@ -65,6 +67,9 @@ CCustomerDialog::CCustomerDialog(const CustomerDialogData& data, CTessaraDoc& do
         m_edits[i]->setObjectName(field.objectName);
         CStoredLengthValidator::Limit(m_edits[i], field.limit, cp);
         auto* label = new QLabel(DialogText(texts, kTemplate, field.label, field.english), this);
+        // The address's further lines are unlabelled: they are named as its first.
+        const std::string named = FieldName(label->text()).toStdString();
+        m_fieldNames[i] = named.empty() && i > 0 ? m_fieldNames[i - 1] : named;
         label->setBuddy(m_edits[i]);
         form->addRow(label, m_edits[i]);
     }
@@ -114,9 +119,13 @@ void CCustomerDialog::OnEditChangeName(const QString& text)
 void CCustomerDialog::accept()
 {
     CCustomerRecord shown{};
-    for (int i = 0; i < kFieldCount; ++i) shown[kFields[i].element] = m_edits[i]->text().toStdString();
     const std::string name = m_name->currentText().toStdString();
-    if (RefuseUnstorableTexts(m_form.CheckTexts(name, shown))) return;
+    std::vector<NamedText> fields = {{m_nameField, name}};
+    for (int i = 0; i < kFieldCount; ++i) {
+        shown[kFields[i].element] = m_edits[i]->text().toStdString();
+        fields.push_back({m_fieldNames[i], shown[kFields[i].element]});
+    }
+    if (RefuseUnstorableFields(fields, m_codePage)) return;
     m_strKey = m_form.OnOK(name, shown);
     QDialog::accept();
 }

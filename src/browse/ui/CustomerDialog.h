@@ -30,7 +30,8 @@ public:
     // The edit of a Customer record element (rec::CusAddress0 to rec::CusEmail).
     QLineEdit* FieldEdit(std::size_t element) const;
 
-    // Refuses, with a message naming them, characters the database cannot store.
+    // Refuses characters the database cannot store, with a message naming each field that holds
+    // them and its characters; the dialog stays open with every edit.
     void accept() override;
     void OnSelChangeName(int index);
     void OnEditChangeName(const QString& text);
@@ -42,4 +43,8 @@ private:
     std::string m_strKey;
     QComboBox* m_name;
     std::array<QLineEdit*, kFieldCount> m_edits{};
+    CodePage m_codePage;
+    // The fields' names as their labels show them, for a refusal.
+    std::string m_nameField;
+    std::array<std::string, kFieldCount> m_fieldNames;
 };

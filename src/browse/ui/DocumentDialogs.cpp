@@ -24,7 +24,7 @@ bool CDocumentDialogs::RunJobDialog(JobDialogData& data, CTessaraDoc& doc)
 
 bool CDocumentDialogs::RunTestDialog(TestDialogData& data)
 {
-    CAddTestsDialog dialog(data, m_texts(), m_owner);
+    CAddTestsDialog dialog(m_program, data, m_texts(), m_owner);
     if (dialog.exec() != QDialog::Accepted) return false;
     data = dialog.Data();
     return true;

@@ -30,6 +30,7 @@ COperatorDialog::COperatorDialog(COperatorList& operators, const std::string& na
     else m_name->setEditText(QString::fromStdString(m_strOperator));
     CStoredLengthValidator::Limit(m_name->lineEdit(), kNameLimit, m_codePage);
     auto* label = new QLabel(DialogText(texts, kTemplate, kName, "&Operator:"), this);
+    m_nameField = FieldName(label->text()).toStdString();
     label->setBuddy(m_name);
     m_remove = new QCheckBox(DialogText(texts, kTemplate, kRemove, "&Remove this name from the list"), this);
     m_remove->setObjectName("remove");
@@ -42,7 +43,8 @@ COperatorDialog::COperatorDialog(COperatorList& operators, const std::string& na
 void COperatorDialog::accept()
 {
     const std::string name = m_name->currentText().toStdString();
-    if (RefuseUnstorableTexts(std::vector<std::string>{name}, m_codePage)) return;
+    const NamedText fields[] = {{m_nameField, name}};
+    if (RefuseUnstorableFields(fields, m_codePage)) return;
     m_strOperator = name;
     m_bRemoved = ApplyOperatorChoice(m_operators, name, m_remove->isChecked());
     QDialog::accept();

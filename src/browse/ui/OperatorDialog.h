@@ -23,7 +23,7 @@ public:
     COperatorDialog(COperatorList& operators, const std::string& name, CodePage cp, const CLanguageFile* texts,
                     QWidget* parent = nullptr);
 
-    // Refuses, with a message naming them, characters the database cannot store.
+    // Refuses, with a message naming the field and them, characters the database cannot store.
     void accept() override;
 
     QComboBox* NameBox() const { return m_name; }
@@ -35,6 +35,7 @@ public:
 private:
     COperatorList& m_operators;
     CodePage m_codePage;
+    std::string m_nameField;  // as the label shows it, for a refusal
     QComboBox* m_name;
     QCheckBox* m_remove;
 };

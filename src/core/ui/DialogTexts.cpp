@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "core/LanguageFile.h"
 
@@ -10,6 +11,17 @@ QString DialogText(const CLanguageFile* texts, std::uint32_t dialog, std::uint32
 {
     const std::string text = texts ? texts->DialogText(dialog, control) : std::string();
     return QString::fromStdString(text.empty() ? std::string(english) : text);
+}
+
+QString FieldName(const QString& label)
+{
+    QString name = label;
+    name.remove(QRegularExpression(QStringLiteral("\\(&[^)]\\)")));
+    name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    name.remove(QLatin1Char('&'));
+    name.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    name.remove(QRegularExpression(QStringLiteral("[\\s:\\x{FF1A}.]+$")));
+    return name.trimmed();
 }
 
 QDialogButtonBox* MakeOkCancel(QDialog* dialog, const CLanguageFile* texts, std::uint32_t dialogId)

@@ -10,6 +10,10 @@ class QDialogButtonBox;
 
 QString DialogText(const CLanguageFile* texts, std::uint32_t dialog, std::uint32_t control, const char* english);
 
+// A field's name as its label shows it, for a message: without the mnemonic mark ("&From:",
+// "始点(&F):") and without the colon or dots after it ("From", "始点").
+QString FieldName(const QString& label);
+
 // The dialog's OK (control 1) and Cancel (control 2) buttons with their texts, answering
 // accept and reject.
 QDialogButtonBox* MakeOkCancel(QDialog* dialog, const CLanguageFile* texts, std::uint32_t dialogId);

@@ -19,6 +19,7 @@
 
 #include "core/ui/DialogTexts.h"
 #include "database/StringHelpers.h"
+#include "reports/TestView.h"
 
 namespace {
 // Labels of the groups and margins; the template gives them no ids of their own, so these are ours.
@@ -110,7 +111,9 @@ bool CPageSetupDialogWT::LoadSettings(const PrintSettings& settings, int units)
     m_millimetres->setVisible(metres);
     const double scale = Scale();
     const int decimals = metres ? 2 : 3;  // one stored unit
-    const int stored[] = {settings.Margins.left, settings.Margins.top, settings.Margins.right, settings.Margins.bottom};
+    // The margins a print will use: those never set show as the default a print applies.
+    const IntRect margins = PageMargins(&settings, units);
+    const int stored[] = {margins.left, margins.top, margins.right, margins.bottom};
     for (std::size_t i = 0; i < m_margins.size(); ++i) {
         m_margins[i]->setDecimals(decimals);
         m_margins[i]->setSingleStep(metres ? 1.0 : 0.1);

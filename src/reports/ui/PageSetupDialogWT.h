@@ -30,7 +30,7 @@ public:
     CPageSetupDialogWT(const CLanguageFile* texts, QWidget* parent = nullptr);
 
     // Shows the stored printer, paper, orientation and margins, the margins in the unit of
-    // `units` (UNITS_FEET or UNITS_METERS); true.
+    // `units` (UNITS_FEET or UNITS_METERS) as a print will use them (PageMargins); true.
     bool LoadSettings(const PrintSettings& settings, int units);
     int DoModal() { return exec(); }
     // After OK: the chosen paper (kept when the list has no choice), orientation, printer and

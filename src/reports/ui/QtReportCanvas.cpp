@@ -1,5 +1,7 @@
 #include "reports/ui/QtReportCanvas.h"
 
+#include <cmath>
+
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPagedPaintDevice>
@@ -117,17 +119,10 @@ void CQtReportCanvas::DrawText(const IntRect& rect, std::string_view text, TextA
     DrawLines(Font(), rect, text, align);
 }
 
-void CQtReportCanvas::DrawCellText(const IntRect& rect, std::string_view text, TextAlign align)
+int CQtReportCanvas::TextWidth(std::string_view text) const
 {
-    QFont font = Font();
-    const double room = Device(rect).width();
-    const double width = QFontMetricsF(font, m_painter.device()).horizontalAdvance(QString::fromUtf8(text.data(),
-                                                                                                      static_cast<qsizetype>(text.size())));
-    // Scaled by the ratio, then a little more: advances do not shrink exactly in proportion.
-    if (width > room && room > 0 && font.pointSizeF() > 0) {
-        font.setPointSizeF(font.pointSizeF() * room / width * 0.97);
-    }
-    DrawLines(font, rect, text, align);
+    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return static_cast<int>(std::ceil(QFontMetricsF(Font(), m_painter.device()).horizontalAdvance(line) / m_sx));
 }
 
 void CQtReportCanvas::DrawLines(const QFont& font, const IntRect& rect, std::string_view text, TextAlign align)

@@ -27,7 +27,7 @@ public:
     Rgb SetTextColor(Rgb color) override;
     PenSpec SelectPen(const PenSpec& pen) override;
     void DrawText(const IntRect& rect, std::string_view text, TextAlign align) override;
-    void DrawCellText(const IntRect& rect, std::string_view text, TextAlign align) override;
+    int TextWidth(std::string_view text) const override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void FillRect(const IntRect& rect, Rgb color) override;
     void Ellipse(const IntRect& rect) override;

@@ -77,7 +77,7 @@ TEST_F(DialogTitles, EveryDialogShowsATitleOfItsOwn)
          }},
         {"test list", [&] { return CUploadListDialog(texts).windowTitle(); }},
         {"test labels", [&] {
-             return CAddTestsDialog({theGlobals.String(ids::kEditTestTitle), "", "", ""}, texts).windowTitle();
+             return CAddTestsDialog(theGlobals, {theGlobals.String(ids::kEditTestTitle), "", "", ""}, texts).windowTitle();
          }},
         {"customer", [&] {
              return CCustomerDialog({theGlobals.String(ids::kNewCustomerTitle), ""}, *app.GetDocument(), texts)

@@ -13,6 +13,7 @@
 #include "browse/ui/AddJobDialog.h"
 #include "browse/ui/AddTestsDialog.h"
 #include "browse/ui/CustomerDialog.h"
+#include "core/ui/DialogTexts.h"
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 
@@ -22,7 +23,7 @@ namespace {
 TEST(AddTestsDialog, OkFollowsTheEdits)
 {
     TestDialogData data{"Labels", "A1", "P1", ""};
-    CAddTestsDialog dialog(data, nullptr);
+    CAddTestsDialog dialog(theGlobals, data, nullptr);
     auto* from = dialog.findChild<QLineEdit*>("from");
     auto* to = dialog.findChild<QLineEdit*>("to");
     auto* notes = dialog.findChild<QPlainTextEdit*>("notes");
@@ -53,7 +54,7 @@ TEST(AddTestsDialog, OkFollowsTheEdits)
 TEST(LabelDialogs, NamesAndLabelsTakeAtMost32Characters)
 {
     const QString typed = QString(33, QChar('x'));
-    CAddTestsDialog test({}, nullptr);
+    CAddTestsDialog test(theGlobals, {}, nullptr);
     CAddJobDialog job(theGlobals, {}, nullptr, nullptr);
     for (QLineEdit* edit : {test.findChild<QLineEdit*>("from"), test.findChild<QLineEdit*>("to"),
                             job.findChild<QLineEdit*>("name")}) {
@@ -123,7 +124,7 @@ TEST(LabelDialogs, LimitsCountStoredBytesAndNeverSplitACharacter)
         TestDialogData testData;
         testData.codePage = c.cp;
         CAddJobDialog job(theGlobals, jobData, nullptr, nullptr);
-        CAddTestsDialog test(testData, nullptr);
+        CAddTestsDialog test(theGlobals, testData, nullptr);
         for (QLineEdit* edit : {job.findChild<QLineEdit*>("name"), test.findChild<QLineEdit*>("from"),
                                 test.findChild<QLineEdit*>("to")}) {
             SCOPED_TRACE(edit->objectName().toStdString());
@@ -139,27 +140,39 @@ TEST(LabelDialogs, LimitsCountStoredBytesAndNeverSplitACharacter)
 
 const std::string kLodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";  // "Łódź": no Ł nor ź in cp1252
 
-// A cp1252 folder cannot store "Łódź": the dialog says which characters, and stays open with
-// its data unchanged, instead of storing "?ód?".
-TEST(LabelDialogs, TextTheCodePageCannotHoldIsRefusedNamingTheCharacters)
+// A cp1252 folder cannot store "Łódź": the dialog says which characters and in which field, by
+// the name its label gives it, and stays open with every edit in it, instead of storing "?ód?".
+TEST(LabelDialogs, TextTheCodePageCannotHoldIsRefusedNamingTheFieldAndTheCharacters)
 {
     FakeStringSource strings;
-    strings.texts[ids::kTextNotStorable] = "cannot store %1";
+    strings.texts[ids::kFieldsNotStorable] = "cannot store:\n%1";
+    strings.texts[ids::kFieldNotStorable] = "%1=%2";
     FakeUserInterface ui;
     ScopedGlobals globals({.strings = &strings, .userInterface = &ui});
-    const std::string said = "cannot store \"\xC5\x81\" \"\xC5\xBA\"";
 
     CAddJobDialog job(theGlobals, {}, nullptr, nullptr);
     job.findChild<QLineEdit*>("name")->setText(QString::fromStdString(kLodz));
     job.accept();
-    CAddTestsDialog test({}, nullptr);
-    test.findChild<QLineEdit*>("from")->setText(QString::fromStdString(kLodz));
-    test.accept();
-    ASSERT_EQ(ui.messages.size(), 2u);
-    for (const FakeUserInterface::Shown& shown : ui.messages) EXPECT_EQ(shown.text, said);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "cannot store:\nJob name=\"\xC5\x81\" \"\xC5\xBA\"");
     EXPECT_EQ(job.result(), QDialog::Rejected) << "still open";
     EXPECT_EQ(job.Data().name, "");
-    EXPECT_EQ(test.Data().from, "");
+
+    CAddTestsDialog test(theGlobals, {}, nullptr);
+    QTest::keyClicks(test.findChild<QLineEdit*>("from"), "A1");
+    test.findChild<QLineEdit*>("to")->setText(QString::fromStdString(kLodz));
+    test.findChild<QPlainTextEdit*>("notes")->setPlainText(QString::fromUtf8("\xC5\xBC"));
+    test.accept();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, "cannot store:\nTo=\"\xC5\x81\" \"\xC5\xBA\"\nNotes=\"\xC5\xBC\"");
+    EXPECT_EQ(test.result(), QDialog::Rejected) << "still open";
+    // Corrected, OK takes every edit, the From typed before the refusal too.
+    test.findChild<QLineEdit*>("to")->setText("Lodz");
+    test.findChild<QPlainTextEdit*>("notes")->setPlainText("z");
+    test.accept();
+    EXPECT_EQ(test.result(), QDialog::Accepted);
+    EXPECT_EQ(test.Data().from, "A1");
+    EXPECT_EQ(test.Data().to, "Lodz");
 
     // Kanji are refused in a cp1252 folder, but a cp932 folder stores them.
     JobDialogData japanese;
@@ -171,28 +184,50 @@ TEST(LabelDialogs, TextTheCodePageCannotHoldIsRefusedNamingTheCharacters)
     EXPECT_EQ(kanji.Data().name, "\xE6\x97\xA5\xE6\x9C\xAC");
 }
 
-// No note can hold the memo end mark 0x1A: pasted into the job's notes it is taken out at
-// once, the user is told why, and OK takes the rest of the text whole.
-TEST(AddJobDialog, TheMemoEndMarkIsTakenOutOfPastedNotesWithTheReason)
+// A label names its field as the user reads it, in every language's way of marking the
+// mnemonic and ending the label.
+TEST(LabelDialogs, AFieldIsNamedByItsLabelWithoutMnemonicOrColon)
+{
+    const struct {
+        const char* label;
+        const char* name;
+    } cases[] = {{"&From:", "From"},       {"&Nom du projet :", "Nom du projet"},
+                 {"始点(&F):", "始点"},    {"R&&D notes...", "R&D notes"},
+                 {"N&otes", "Notes"}};
+    for (const auto& c : cases) EXPECT_EQ(FieldName(QString::fromUtf8(c.label)).toStdString(), c.name) << c.label;
+}
+
+// No note can hold the memo end mark 0x1A: pasted into the notes of either dialog it is taken
+// out at once, the user is told why, and OK takes the rest of the text whole, with every other
+// edit of the dialog.
+TEST(LabelDialogs, TheMemoEndMarkIsTakenOutOfPastedNotesWithTheReasonAndNoEditIsLost)
 {
     FakeStringSource strings;
     strings.texts[ids::kMemoEndRemoved] = "no 0x1A";
     FakeUserInterface ui;
     ScopedGlobals globals({.strings = &strings, .userInterface = &ui});
     CAddJobDialog job(theGlobals, {}, nullptr, nullptr);
-    auto* notes = job.findChild<QPlainTextEdit*>("notes");
-    ASSERT_NE(notes, nullptr);
-    notes->setPlainText("line one");
-    EXPECT_TRUE(ui.messages.empty());
-    notes->moveCursor(QTextCursor::End);
-    notes->insertPlainText(QString::fromUtf8(" pas\x1Ated\x1A"));
-    notes->insertPlainText("!");
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "no 0x1A");
-    EXPECT_EQ(notes->toPlainText().toStdString(), "line one pasted!") << "typing goes on where it was";
-    job.accept();
-    EXPECT_EQ(job.result(), QDialog::Accepted);
+    CAddTestsDialog test(theGlobals, {"Labels", "A1", "P1", ""}, nullptr);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&job, &test}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        ui.messages.clear();
+        if (auto* to = dialog->findChild<QLineEdit*>("to")) QTest::keyClicks(to, "2");
+        auto* notes = dialog->findChild<QPlainTextEdit*>("notes");
+        ASSERT_NE(notes, nullptr);
+        notes->setPlainText("line one");
+        EXPECT_TRUE(ui.messages.empty());
+        notes->moveCursor(QTextCursor::End);
+        notes->insertPlainText(QString::fromUtf8(" pas\x1Ated\x1A"));
+        notes->insertPlainText("!");
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "no 0x1A");
+        EXPECT_EQ(notes->toPlainText().toStdString(), "line one pasted!") << "typing goes on where it was";
+        dialog->accept();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    }
     EXPECT_EQ(job.Data().notes, "line one pasted!");
+    EXPECT_EQ(test.Data().notes, "line one pasted!");
+    EXPECT_EQ(test.Data().to, "P12");
 }
 
 class CustomerDialogTest : public DocumentTest {
@@ -285,15 +320,18 @@ TEST(CustomerDialogLimits, CountStoredBytesInACp932Folder)
     EXPECT_EQ(folder.LiveRows("Customer")[0].fields.at("Name"), kanji.repeated(16).toStdString()) << "read back whole";
 }
 
-TEST_F(CustomerDialogTest, ANameTheCodePageCannotHoldIsRefusedAndNothingIsWritten)
+// The refusal names each field by its label, an address line by the address's.
+TEST_F(CustomerDialogTest, TextTheCodePageCannotHoldIsRefusedNamingTheFieldsAndNothingIsWritten)
 {
-    strings.texts[ids::kTextNotStorable] = "cannot store %1";
+    strings.texts[ids::kFieldsNotStorable] = "cannot store:\n%1";
+    strings.texts[ids::kFieldNotStorable] = "%1=%2";
     CCustomerDialog dialog({"New Customer", ""}, doc, nullptr);
     QTest::keyClicks(dialog.NameBox()->lineEdit(), "Site ");
     dialog.NameBox()->lineEdit()->insert(QString::fromStdString(kLodz));
+    dialog.FieldEdit(rec::CusAddress2)->setText(QString::fromUtf8("\xC5\xBC"));
     dialog.accept();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "cannot store \"\xC5\x81\" \"\xC5\xBA\"");
+    EXPECT_EQ(ui.messages[0].text, "cannot store:\nName=\"\xC5\x81\" \"\xC5\xBA\"\nAddress=\"\xC5\xBC\"");
     EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
     EXPECT_EQ(LiveRows("Customer").size(), 2u);
 }

@@ -424,6 +424,20 @@ TEST(OperatorDialog, PresetSelectsKnownNamesAndOkKeepsTheList)
         dialog.NameBox()->setEditText("Other");
         dialog.reject();
     }
+    {
+        // A name the folder cannot store is refused, naming the field, and joins no list.
+        FakeStringSource strings;
+        strings.texts[ids::kFieldsNotStorable] = "%1";
+        strings.texts[ids::kFieldNotStorable] = "%1=%2";
+        FakeUserInterface ui;
+        ScopedGlobals globals({.strings = &strings, .userInterface = &ui});
+        COperatorDialog dialog(list, "", CodePage::Cp1252, nullptr);
+        dialog.NameBox()->setEditText(QString::fromUtf8("\xC5\x81ukasz"));
+        dialog.accept();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Operator=\"\xC5\x81\"");
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
+    }
     EXPECT_EQ(KnownOperators(list), (std::vector<std::string>{"Joan", "Mark", "Sam"}));
 }
 

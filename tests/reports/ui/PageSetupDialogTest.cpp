@@ -1,5 +1,5 @@
-// The page-setup dialog offscreen: the stored margins shown in the unit of the lengths and
-// read back unchanged, with the stored paper and orientation chosen.
+// The page-setup dialog offscreen: the margins a print uses shown in the unit of the lengths
+// and read back unchanged, with the stored paper and orientation chosen.
 #include "reports/ui/PageSetupDialogWT.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +9,33 @@
 #include <QRadioButton>
 
 #include "database/StringHelpers.h"
+#include "reports/TestView.h"
 #include "support/QtApp.h"
 
 namespace {
 
-TEST(PageSetupDialogTest, MarginsShowInTheUnitOfTheLengthsAndReadBackUnchanged)
+// Margins never set show as what a print applies then (10 mm), not as 0, and OK keeps them.
+TEST(PageSetupDialogTest, MarginsShowInTheUnitOfTheLengthsAsAPrintUsesThemAndReadBack)
 {
     EnsureQtApp();
     struct Row {
         const char* name;
         int units;
         std::uint32_t heading;  // the label naming the unit
-        double shown[4];        // left, top, right, bottom
+        IntRect stored;
+        double shown[4];  // left, top, right, bottom
+        IntRect readBack;
     };
     const Row rows[] = {
-        {"feet: inches", UNITS_FEET, 1075, {1.0, 2.54, 0.5, 0.0}},
-        {"metres: millimetres", UNITS_METERS, 1076, {10.0, 25.4, 5.0, 0.0}},
+        {"feet: inches", UNITS_FEET, 1075, {1000, 2540, 500, 0}, {1.0, 2.54, 0.5, 0.0}, {1000, 2540, 500, 0}},
+        {"metres: millimetres", UNITS_METERS, 1076, {1000, 2540, 500, 0}, {10.0, 25.4, 5.0, 0.0}, {1000, 2540, 500, 0}},
+        {"never set, feet", UNITS_FEET, 1075, {}, {0.394, 0.394, 0.394, 0.394}, {394, 394, 394, 394}},
+        {"never set, metres", UNITS_METERS, 1076, {}, {10.0, 10.0, 10.0, 10.0}, {1000, 1000, 1000, 1000}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         PrintSettings settings;
-        settings.Margins = {1000, 2540, 500, 0};
+        settings.Margins = r.stored;
         settings.PaperSize = 9;
         settings.Orientation = 2;
         CPageSetupDialogWT dialog(nullptr);
@@ -45,7 +51,8 @@ TEST(PageSetupDialogTest, MarginsShowInTheUnitOfTheLengthsAndReadBackUnchanged)
 
         PrintSettings back = settings;
         dialog.ReadBack(back);
-        EXPECT_EQ(back.Margins, settings.Margins);
+        EXPECT_EQ(back.Margins, r.readBack);
+        EXPECT_EQ(PageMargins(&back, r.units), PageMargins(&settings, r.units)) << "the print is unchanged";
         EXPECT_EQ(back.PaperSize, 9);
         EXPECT_EQ(back.Orientation, 2);
     }

@@ -244,10 +244,10 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsASingleLineReport)
         const bool failedHere = std::count(froms.begin(), froms.end(), "A02") + std::count(froms.begin(), froms.end(), "A05") > 0;
         ASSERT_EQ(red.has_value(), failedHere);
         if (!red) continue;
-        // Letter less the inch margins, less the job block's indent of a twentieth each side.
-        const double body = (612.0 - 2 * 72.0) * 0.9, left = WordX(PdfPath(), page, "End");
-        EXPECT_GE(red->first, left + 0.36 * body - 1);
-        EXPECT_LE(red->second, left + 0.41 * body + 1);
+        // Between the result column's heading and the next column's, wherever the columns
+        // fitted to the page's texts put them.
+        EXPECT_GE(red->first, WordX(PdfPath(), page, "Result") - 1);
+        EXPECT_LE(red->second, WordX(PdfPath(), page, "Date") + 1);
     }
 
     // The same job printed again gives the same text, page by page.

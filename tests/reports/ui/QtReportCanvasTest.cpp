@@ -44,10 +44,7 @@ public:
     Rgb SetTextColor(Rgb color) override { return m_inner.SetTextColor(color); }
     PenSpec SelectPen(const PenSpec& pen) override { return m_inner.SelectPen(pen); }
     void ResetState() override { m_inner.ResetState(); }
-    void DrawCellText(const IntRect& rect, std::string_view text, TextAlign align) override
-    {
-        DrawText(rect, text, align);
-    }
+    int TextWidth(std::string_view text) const override { return m_inner.TextWidth(text); }
     void DrawText(const IntRect& rect, std::string_view text, TextAlign align) override
     {
         texts.push_back({rect, std::string(text), align, m_inner.LineHeight()});

@@ -1,14 +1,19 @@
-// Every report kind printed to PDF under each of the six language files, read back as word
-// boxes by poppler's pdftotext: a translated word longer than its column's share must not run
-// into the next column (two boxes overlapping, or two words read as one), nor off the page.
-// And prints in a row on the application's one printer, across a language switch: each
-// title stays black, whatever the print before drew its rules in.
+// Every report kind printed to PDF, and every page of the test sheet drawn into one, under each
+// of the six language files, read back as word boxes by poppler's pdftotext: a translated word
+// longer than its column's share, or a label of 32 characters, must neither run into another
+// word (two boxes overlapping, or two words read as one) nor off the page, nor be drawn so small
+// that it cannot be read. And prints in a row on the application's one printer, across a
+// language switch: each title stays black, whatever the print before drew its rules in.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <regex>
@@ -17,7 +22,11 @@
 #include "core/PrintSettings.h"
 #include "reports/TestView.h"
 #include "reports/ui/AppPrinter.h"
+#include "reports/ui/KORVPage.h"
 #include "reports/ui/PrintRunner.h"
+#include "reports/ui/TestInfoDialog.h"
+#include "reports/ui/TestInfoSheet.h"
+#include "reports/ui/TestViewWidget.h"
 #include "seams/IProgress.h"
 #include "support/QtApp.h"
 #include "support/ReportFolder.h"
@@ -30,20 +39,71 @@ struct WordBox {
     std::string text;
 };
 
-std::vector<WordBox> Words(const std::string& pdf, int page)
+// The words of each page of a PDF, in points from the page's top left, and the pages' widths.
+struct PdfWords {
+    std::vector<std::vector<WordBox>> pages;
+    std::vector<double> widths;
+};
+
+PdfWords Words(const std::string& pdf)
 {
     std::string html;
-    EXPECT_EQ(RunCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + pdf + " -",
-                         &html),
-              0);
-    std::vector<WordBox> words;
-    const std::regex box(R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), box); it != std::sregex_iterator(); ++it)
-        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
-    return words;
+    EXPECT_EQ(RunCommand("pdftotext -bbox " + pdf + " -", &html), 0) << "pdftotext is needed (scripts/setup)";
+    PdfWords out;
+    const std::regex item(
+        R"re(<page width="([\d.]+)"|<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), item); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (m[1].matched) {
+            out.pages.emplace_back();
+            out.widths.push_back(std::stod(m[1]));
+        } else if (!out.pages.empty()) {
+            out.pages.back().push_back({std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), m[6]});
+        }
+    }
+    return out;
 }
 
-constexpr double kLetterWidthPoints = 612.0;
+std::vector<WordBox> Words(const std::string& pdf, int page)
+{
+    PdfWords all = Words(pdf);
+    return page >= 1 && page <= static_cast<int>(all.pages.size()) ? all.pages[static_cast<std::size_t>(page) - 1]
+                                                                  : std::vector<WordBox>{};
+}
+
+// Readable: a glyph box at least this tall (a 6-point font's line), every word apart from the
+// others (touching by at most the rounding of the boxes), and at least `edge` points inside
+// the page's sides. One line per fault, naming the page and the words.
+constexpr double kMinGlyphPoints = 6.0;
+constexpr double kTouch = 0.5;
+std::vector<std::string> UnreadableWords(const PdfWords& words, double edge)
+{
+    std::vector<std::string> faults;
+    for (std::size_t p = 0; p < words.pages.size(); ++p) {
+        const std::vector<WordBox>& page = words.pages[p];
+        const std::string where = "page " + std::to_string(p + 1) + ": ";
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            const WordBox& a = page[i];
+            if (a.yMax - a.yMin < kMinGlyphPoints)
+                faults.push_back(where + "'" + a.text + "' is " + std::to_string(a.yMax - a.yMin) + " pt high");
+            if (a.xMin < edge || a.xMax > words.widths[p] - edge) faults.push_back(where + "'" + a.text + "' off the page");
+            for (std::size_t j = i + 1; j < page.size(); ++j) {
+                const WordBox& b = page[j];
+                const bool across = a.xMin < b.xMax - kTouch && b.xMin < a.xMax - kTouch;
+                const bool down = a.yMin < b.yMax - kTouch && b.yMin < a.yMax - kTouch;
+                if (across && down) faults.push_back(where + "'" + a.text + "' overlaps '" + b.text + "'");
+            }
+        }
+    }
+    return faults;
+}
+
+std::string Shown(const std::vector<std::string>& faults)
+{
+    std::string out;
+    for (std::size_t i = 0; i < faults.size() && i < 20; ++i) out += faults[i] + "\n";
+    return out;
+}
 
 class PrintedReports : public ReportFolder {
 protected:
@@ -51,9 +111,18 @@ protected:
     {
         EnsureQtApp();
         UseLanguage(languageFile);
+        // Labels and a cable name as long as a test may hold them, one without a blank.
+        const std::string longCable = AddCable("CAT6A CHANNEL PATCH PANEL OUTLET", "TIA CAT6 CH UTP", "T",
+                                               {"12", "36", "45", "78"}, "10", "1000");
+        CTestRecord row = TestRow(jobKey, "PATCHPANEL-A-PORT-24-RACK-12-XYZ", "AU", "W:L:N:", "F", longCable);
+        row[rec::TestTo] = "OUTLET 3 FLOOR 2 ROOM 214 DESK B";
+        row[rec::TestOperator] = "Maria-Magdalena Oberhauser-Smith";
+        longLabels = AddTest(row, "001002004008010020040080100", "F",
+                             {{ids::kSubTestNext, "F", {ResultsRow("F", {"12-36", "NE", "30.0", "250000", "35.0"})}},
+                              {ids::kSubTestLength, "P", {ResultsRow("P", {"12", "88.5", "90"})}}});
         MakeCurrent(jobKey);
-        ShowInGrid({autotest, crossed, coax, fibreB, unknownType});
-        doc.SetTestCount(5);
+        ShowInGrid({autotest, crossed, coax, fibreB, fibreFI, unknownType, longLabels});
+        doc.SetTestCount(7);
         ScopeAll();
     }
 
@@ -96,14 +165,22 @@ protected:
 
     std::unique_ptr<CLanguageFile> language;
     CAppPrinter appPrinter;  // one for the run, as the application keeps it
+    std::string longLabels;
 };
+
+// Where a run keeps what it printed, for a person to look at: $KORV_SHOT_DIR, when set.
+void KeepForLooking(const std::string& file, const std::string& name)
+{
+    if (const char* keep = std::getenv("KORV_SHOT_DIR"))
+        std::filesystem::copy_file(file, std::string(keep) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+}
 
 class TranslatedReportPdfTest : public testing::TestWithParam<const char*>, public PrintedReports {
 protected:
     void SetUp() override { Start(GetParam()); }
 };
 
-TEST_P(TranslatedReportPdfTest, NoWordRunsIntoAnotherOrOffThePage)
+TEST_P(TranslatedReportPdfTest, EveryPageOfEveryReportKindReadsWithoutOverlapsOrTinyText)
 {
     const struct {
         ReportKind kind;
@@ -112,27 +189,53 @@ TEST_P(TranslatedReportPdfTest, NoWordRunsIntoAnotherOrOffThePage)
     for (const auto& report : reports) {
         SCOPED_TRACE(report.file);
         const std::string pdf = Print(report.kind, report.file);
-        const std::vector<WordBox> words = Words(pdf, 1);
-        ASSERT_FALSE(words.empty());
-        // Words of one line, by the line's top, in reading order.
-        std::map<long, std::vector<WordBox>> lines;
-        for (const WordBox& w : words) {
-            // 10 mm is 28.3 points; a word closer to the edge left the printable area.
-            EXPECT_GE(w.xMin, 20.0) << w.text;
-            EXPECT_LE(w.xMax, kLetterWidthPoints - 20.0) << w.text;
-            lines[std::lround(w.yMin)].push_back(w);
-        }
-        for (auto& [top, line] : lines) {
-            std::sort(line.begin(), line.end(), [](const WordBox& a, const WordBox& b) { return a.xMin < b.xMin; });
-            for (std::size_t i = 1; i < line.size(); ++i)
-                EXPECT_LE(line[i - 1].xMax, line[i].xMin + 0.5) << line[i - 1].text << " runs into " << line[i].text;
-        }
+        KeepForLooking(pdf, std::string(GetParam()) + "-" + report.file);
+        const PdfWords words = Words(pdf);
+        ASSERT_FALSE(words.pages.empty());
+        // 10 mm is 28.3 points; a word closer to the edge left the printable area.
+        const std::vector<std::string> faults = UnreadableWords(words, 20.0);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Shown(faults);
     }
     // The single-line headings each stand as words of their own, never joined to a neighbour.
     std::string text;
     ASSERT_EQ(RunCommand("pdftotext -f 1 -l 1 " + dir.Path("single.pdf") + " -", &text), 0);
     for (StringId id : {ids::kReportResult, ids::kReportDate, ids::kReportHeadingLength})
         EXPECT_NE(text.find(language->String(id)), std::string::npos) << language->String(id);
+}
+
+// The test sheet's pages as they show on the screen at the dialog's size, each drawn into a
+// PDF page of the same size in points at the screen's resolution.
+TEST_P(TranslatedReportPdfTest, EveryPageOfTheTestSheetReadsWithoutOverlapsOrTinyText)
+{
+    for (const std::string& key : {autotest, fibreFI, longLabels}) {
+        SCOPED_TRACE(key);
+        CTestInfoDialog dialog(Context(), [this] { return language.get(); }, nullptr, key, nullptr);
+        dialog.show();
+        CTestInfoSheet& sheet = *dialog.Sheet();
+        const std::string pdf = dir.Path("sheet-" + key + ".pdf");
+        {
+            QPdfWriter writer(QString::fromStdString(pdf));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter;
+            for (int i = 0; i < sheet.count(); ++i) {
+                sheet.setCurrentIndex(i);
+                CTestViewWidget& view = *sheet.Page(i)->m_pView;
+                const int dpi = view.logicalDpiX();
+                writer.setResolution(dpi);
+                writer.setPageSize(QPageSize(QSizeF(view.width() * 72.0 / dpi, view.height() * 72.0 / dpi), QPageSize::Point));
+                if (i == 0) {
+                    ASSERT_TRUE(painter.begin(&writer));
+                } else {
+                    writer.newPage();
+                }
+                view.render(&painter);
+            }
+            painter.end();
+        }
+        KeepForLooking(pdf, std::string(GetParam()) + "-sheet-" + key + ".pdf");
+        const std::vector<std::string> faults = UnreadableWords(Words(pdf), 0.0);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Shown(faults);
+    }
 }
 
 class TitleColourPdfTest : public testing::Test, public PrintedReports {
