@@ -98,7 +98,8 @@ bool CCSVReport::Run()
     const Status closed = m_file.Close();
     if (!closed.ok()) {
         Context().program.Errors().AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + closed.message());
-        Context().program.Errors().Report(mb::kIconStop, FormatInserts(S(ids::kExportWriteFailed), {closed.message()}));
+        Context().program.Errors().Report(
+            mb::kIconStop, FormatInserts(S(ids::kExportWriteFailed), {FailureText(Context().program, closed)}));
         return false;
     }
     IUserInterface* user = Context().program.UserInterface();

@@ -196,10 +196,14 @@ public:
     std::string TakeIndexRepairs() { return std::exchange(m_repairs, {}); }
     // The detail of the last failure: what failed, the file and, where known, the record or offset.
     const std::string& ErrorText() const { return m_errorText; }
+    // The system's error number behind the last failure (ENOSPC, EROFS, ...); 0 when the system
+    // refused nothing.
+    int ErrorSysError() const { return m_errorSys; }
 
 private:
     // Implementation in DataFile.cpp; the members below are the cursor's own state.
     int Fail(int code, std::string text) const;
+    int Fail(int code, const Status& st) const;  // keeps the system's error number too
     int GoEnd(bool first);  // Top (true) or Bottom (false)
     int Commit();
     // Whether a unique tag holds `key` for a row other than `recno`, rows not yet in the tags
@@ -231,6 +235,7 @@ private:
     std::vector<int> m_memoChanged;      // memo fields assigned since the last commit
     std::vector<std::string> m_memoText; // their new texts, by field index
     mutable std::string m_errorText;
+    mutable int m_errorSys = 0;
     std::string m_repairs;  // TakeIndexRepairs()
 };
 
