@@ -470,10 +470,8 @@ void CTable::GetMemo(std::string& out, FieldHandle field) const
     out.clear();
     if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
     std::string stored;
-    if (int rc = m_pData->ReadMemo(field, stored); rc != 0) {
-        theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s::%s: %s (%s %d)", GetAlias().c_str(),
-                                                m_pData->Field(field).name.c_str(), m_pData->ErrorText().c_str(), kTag,
-                                                __LINE__);
+    if (m_pData->ReadMemo(field, stored) != 0) {
+        out = kUnreadableMemo;
         return;
     }
     out = ToUtf8(stored, Cp());

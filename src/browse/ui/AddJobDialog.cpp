@@ -32,6 +32,7 @@ CAddJobDialog::CAddJobDialog(IProgramServices& program, const JobDialogData& dat
     m_notes = new QPlainTextEdit(this);
     m_notes->setObjectName("notes");
     m_notes->setPlainText(QString::fromStdString(NotesForEdit(m_data.notes)));
+    m_notes->setPlaceholderText(QString::fromStdString(m_data.unreadableNotes));
     m_notes->setTabChangesFocus(true);
     connect(m_notes, &QPlainTextEdit::textChanged, this, &CAddJobDialog::OnNotesChanged);
     auto* nameLabel = new QLabel(DialogText(texts, kTemplate, kNameLabel, "Job &name:"), this);

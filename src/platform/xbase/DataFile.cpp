@@ -698,19 +698,43 @@ int CDataFile::AssignField(int index, std::string_view value)
 
 int CDataFile::ReadMemo(int index, std::string& out) const
 {
+    MemoDamage unused;
+    return ReadMemo(index, out, unused);
+}
+
+int CDataFile::ReadMemo(int index, std::string& out, MemoDamage& damage) const
+{
     out.clear();
+    damage = MemoDamage::None;
     if (index < 0 || index >= FieldCount()) return Fail(e4::kParm, "no field " + std::to_string(index));
     const DbfField& f = m_table->Dbf().Fields()[index];
     if (f.info.type != FieldType::Memo) return Fail(e4::kFieldType, f.info.name + " is not a memo field");
     for (int pending : m_memoChanged)
         if (pending == index) return out = m_memoText[index], 0;
     const std::int64_t block = MemoBlockOf(FieldBytes(index));
-    if (block < 0) return Fail(e4::kData, m_table->DbfPath() + ": memo reference of row " + std::to_string(m_recno) + " is not a number");
+    if (block < 0) {
+        damage = MemoDamage::NotANumber;
+        return Fail(e4::kData, m_table->DbfPath() + ": memo reference of row " + std::to_string(m_recno) + " is not a number");
+    }
     if (block == 0) return 0;
-    if (Status st = m_table->Memo()->Read(static_cast<std::uint32_t>(block), out); !st.ok())
-        return Fail(CodeFor(st, e4::kRead, e4::kData), st.message());
+    if (Status st = m_table->Memo()->Read(static_cast<std::uint32_t>(block), out, damage); !st.ok())
+        return Fail(CodeFor(st, e4::kRead, e4::kData), st);
     return 0;
 }
+
+MemoDamage CDataFile::MemoDamageOf(int index) const
+{
+    std::string unused;
+    MemoDamage damage = MemoDamage::None;
+    (void)ReadMemo(index, unused, damage);
+    return damage;
+}
+
+bool CDataFile::MemoFileLooksDamaged() const { return m_table && m_table->Memo() && m_table->Memo()->LooksDamaged(); }
+
+std::string CDataFile::TablePath() const { return m_table ? m_table->DbfPath() : std::string(); }
+
+std::string CDataFile::MemoPath() const { return m_table && m_table->Memo() ? m_table->MemoPath() : std::string(); }
 
 int CDataFile::AssignMemo(int index, std::string_view value)
 {

@@ -164,8 +164,19 @@ public:
     // Stores `value` padded with blanks or cut to the width (never inside a double-byte
     // character). e4::kFieldType for a memo field, e4::kInfo when no row is current.
     [[nodiscard]] int AssignField(int index, std::string_view value);
-    // The whole memo text of a memo field ("" for none). e4::kData when the memo file is damaged.
+    // The whole memo text of a memo field ("" for none). e4::kData when the memo file is damaged,
+    // and `damage` says how.
     [[nodiscard]] int ReadMemo(int index, std::string& out) const;
+    [[nodiscard]] int ReadMemo(int index, std::string& out, MemoDamage& damage) const;
+    // Why the memo of a memo field of the current row cannot be read; None when it can, or the
+    // row names none.
+    MemoDamage MemoDamageOf(int index) const;
+    // Whether the table's memo file shows damage by itself (CMemoFile::LooksDamaged); false for
+    // a table without one.
+    bool MemoFileLooksDamaged() const;
+    // The paths of the open table's files ("" while closed; the memo's also for a table without one).
+    std::string TablePath() const;
+    std::string MemoPath() const;
     // Sets the memo text; written to the memo file at the next commit (as a new memo).
     [[nodiscard]] int AssignMemo(int index, std::string_view value);
 
