@@ -422,7 +422,9 @@ bool CTable::RecallListed()
 bool CTable::PushPosition(std::string key)
 {
     try {
-        m_positions.push_back({m_pData == nullptr || m_pData->Eof(), std::move(key), GetSelectedTag()});
+        // A row that navigation passes over (deleted, or rejected by the filter) cannot be sought
+        // again: the table is put back where such a row leaves it, at end of file.
+        m_positions.push_back({!IsValidRow(), std::move(key), GetSelectedTag()});
     } catch (const std::bad_alloc&) {
         return false;
     }

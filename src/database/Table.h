@@ -133,6 +133,8 @@ public:
     void RestorePlace(const Place& place);
 
     // --- saved positions -----------------------------------------------------------------------
+    // Saves the key of the current row with the selected tag; a table on no valid row (at end
+    // of file, or on a row deleted or filtered out) is saved as standing at end of file.
     bool PushPosition(std::string key);
     // With `restore`, returns to end of file or repositions on the saved key; the saved tag is
     // selected again in both cases. An empty stack gives 248 (pushed) and nothing moves.
