@@ -15,6 +15,10 @@ bool CurrentOutsideWastebasket(const CJobTreeState& tree)
 
 std::optional<bool> TreeCommandEnabled(CommandId command, const TreeCommandState& s)
 {
+    if (!s.tablesOpen && command != cmd::kWastebasketOptions) {
+        const std::optional<bool> open = TreeCommandEnabled(command, TreeCommandState{});
+        return open ? std::optional<bool>(false) : std::nullopt;
+    }
     switch (command) {
     case cmd::kAddJob:
         return true;

@@ -19,6 +19,9 @@ struct TreeCommandState {
     char jobType = ' ';  // the current job's Type letter; ' ' without a current job key
     int rowsShown = 0;   // rows the tree displays
     bool clipboardHasTests = false;
+    // False while the document's tables are closed (a backup runs): the commands that read or
+    // change jobs wait for them.
+    bool tablesOpen = true;
 };
 
 // Whether the pane's command is enabled now; nullopt for a command the pane does not carry out.

@@ -98,15 +98,29 @@ void CTessaraDoc::TellOpenDamage()
         if (!table->OpenDamage().empty()) damaged += std::string("\n") + table->Name() + ".dbf";
         for (const std::string& file : table->RebuiltIndexes()) rebuilt += "\n" + file;
     }
+    const std::string notes = m_bDamageTold ? std::string() : UnreadableNotesText(FindUnreadableNotesAtOpen());
     // A table read in part stays so until it is written; its reopens (File Save) do not tell again.
-    if (damaged.empty() && rebuilt.empty()) return;
+    if (damaged.empty() && rebuilt.empty() && notes.empty()) return;
     if (rebuilt.empty() && m_bDamageTold) return;
     m_bDamageTold = true;
     std::string text;
     if (!damaged.empty()) text = theGlobals.String(ids::kOpenedWithDamage) + "\n" + damaged;
     if (!rebuilt.empty()) text += (text.empty() ? "" : "\n\n") + theGlobals.String(ids::kIndexesRebuiltAtOpen) + "\n" + rebuilt;
+    if (!notes.empty()) text += (text.empty() ? "" : "\n\n") + notes;
     // Once, before anything is written: the user sees what was found while the folder is as it was.
     theGlobals.m_ErrorList.Report(mb::kIconExclamation, text);
+}
+
+std::vector<UnreadableNote> CTessaraDoc::FindUnreadableNotesAtOpen()
+{
+    // Every job's note is read (the job tree reads every job anyway); the tests' only where
+    // their table is read whole at this open or their memo file shows damage by itself, so
+    // that opening a sound archive of many tests stays a matter of headers.
+    std::vector<UnreadableNote> notes = FindUnreadableNotes(m_Master);
+    const xbase::CDataFile* tests = m_Tests.Data();
+    if (tests && (m_Tests.IndexesNeedBuilding() || tests->MemoFileLooksDamaged()))
+        for (UnreadableNote& note : FindUnreadableNotes(m_Tests)) notes.push_back(std::move(note));
+    return notes;
 }
 
 bool CTessaraDoc::BuildStaleIndexes()

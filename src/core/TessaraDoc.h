@@ -26,6 +26,7 @@
 #include "database/Results.h"
 #include "database/SubTests.h"
 #include "database/Tests.h"
+#include "database/UnreadableNotes.h"
 #include "database/WholeTest.h"
 #include "database/Wiremap.h"
 #include "seams/IJobTreeState.h"
@@ -305,9 +306,12 @@ private:
     bool BuildStaleIndexes();
     // Closes the tables that opened without writing anything: the open of the folder failed.
     void AbandonTables();
-    // Tells the user, in one message, of the tables opened with damage and the index files
-    // found missing or damaged (the error list's entries go to the log with it).
+    // Tells the user, in one message, of the tables opened with damage, the index files found
+    // missing or damaged and the notes that cannot be read (the error list's entries go to the
+    // log with it).
     void TellOpenDamage();
+    // The notes that cannot be read, of the tables this open can afford to read whole.
+    std::vector<UnreadableNote> FindUnreadableNotesAtOpen();
     bool m_bDamageTold = false;  // the user has seen the damage: the document's reopens keep quiet
 
     IProfileWriter* m_pProfile = nullptr;

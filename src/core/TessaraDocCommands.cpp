@@ -48,12 +48,15 @@ private:
     IDocumentHost* m_host;
 };
 
-// The failure's text with an OK button; what the error list holds goes to the log with it.
+// The failure's text with an OK button, and under it the cause: the entry nearest the disk of
+// what the error list holds, which goes to the log with it.
 void ShowFailure(const char* text)
 {
+    std::string shown = text;
+    if (!theGlobals.m_ErrorList.IsEmpty()) shown += "\n\n" + theGlobals.m_ErrorList.Entries().back().GetText();
     theGlobals.m_ErrorList.WriteLog(text);
     theGlobals.m_ErrorList.DeleteAll();
-    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk);
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(shown, "", mb::kOk);
 }
 
 }  // namespace

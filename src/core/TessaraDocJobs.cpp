@@ -38,6 +38,26 @@ std::vector<std::string> CollectByKey(CSchemaTable& table, TagHandle tag, const 
 }
 
 
+// Notes as the edit dialogs show them: a note that cannot be read is shown as such, in its
+// place an empty edit.
+void ShowNotes(const std::string& stored, std::string& shown, std::string& unreadable)
+{
+    if (IsUnreadableMemo(stored)) {
+        shown.clear();
+        unreadable = theGlobals.String(ids::kNoteUnreadable);
+    } else {
+        shown = Trim(stored);
+    }
+}
+
+// The edited notes into the record: left empty, a note that cannot be read stays as stored.
+void TakeNotes(const std::string& edited, std::string& stored)
+{
+    const std::string notes(Trim(edited));
+    if (notes.empty() && IsUnreadableMemo(stored)) return;
+    stored = notes;
+}
+
 }  // namespace
 
 // --- jobs ------------------------------------------------------------------------------------
@@ -112,14 +132,14 @@ void CTessaraDoc::OnEditJob()
     dialog.title = theGlobals.String(ids::kEditJobTitle);
     dialog.codePage = m_Master.GetCodePage();
     dialog.name = Trim(job[rec::MasName]);
-    dialog.notes = Trim(job[rec::MasNotes]);
+    ShowNotes(job[rec::MasNotes], dialog.notes, dialog.unreadableNotes);
     if (parentExists) dialog.customerKey = job[rec::MasCustomer];
     if (!m_pDialogs->RunJobDialog(dialog, *this)) return;
 
     const std::string oldName(Trim(job[rec::MasName]));
     if (!dialog.hideCustomer) job[rec::MasCustomer] = dialog.customerKey;
     job[rec::MasName] = Trim(dialog.name);
-    job[rec::MasNotes] = Trim(dialog.notes);
+    TakeNotes(dialog.notes, job[rec::MasNotes]);
     // A job that was not written keeps its old name in the tree too.
     if (SaveJob(job, key).empty()) return;
     if (job[rec::MasName] != oldName && m_pJobTree) {
@@ -261,11 +281,11 @@ void CTessaraDoc::EditCurrentTest()
     dialog.codePage = m_Tests.GetCodePage();
     dialog.from = Trim(test[rec::TestFrom]);
     dialog.to = Trim(test[rec::TestTo]);
-    dialog.notes = Trim(test[rec::TestNotes]);
+    ShowNotes(test[rec::TestNotes], dialog.notes, dialog.unreadableNotes);
     if (!m_pDialogs->RunTestDialog(dialog)) return;
     test[rec::TestFrom] = Trim(dialog.from);
     test[rec::TestTo] = Trim(dialog.to);
-    test[rec::TestNotes] = Trim(dialog.notes);
+    TakeNotes(dialog.notes, test[rec::TestNotes]);
     // The grid shows the new labels only once they are stored.
     if (SaveTest(test, test[rec::TestKeyNo]).empty()) return;
     if (m_pViews) m_pViews->TestLabelsChanged(test[rec::TestFrom], test[rec::TestTo]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "seams/IUserInterface.h"
 
@@ -76,6 +77,22 @@ StringId LineStatusErrorId(int lineStatus)
     case 16: return ids::kLineStatusFirst + 4;
     default: return ids::kCommUnknown;
     }
+}
+
+StringId SystemErrorId(int err)
+{
+    static constexpr struct {
+        int err;
+        StringId id;
+    } kCauses[] = {
+        {ENOSPC, ids::kCauseDiskFull},     {EDQUOT, ids::kCauseQuota},      {EROFS, ids::kCauseReadOnlyDisk},
+        {EACCES, ids::kCauseNotAllowed},   {EPERM, ids::kCauseNotAllowed},  {EIO, ids::kCauseDiskError},
+        {EMFILE, ids::kCauseTooManyFiles}, {ENFILE, ids::kCauseTooManyFiles}, {ENOENT, ids::kCauseMissing},
+    };
+    if (err == 0) return 0;
+    for (const auto& cause : kCauses)
+        if (cause.err == err) return cause.id;
+    return ids::kCauseRefused;
 }
 
 unsigned SoundForFlags(unsigned flags)

@@ -1,4 +1,5 @@
-// Maps the return codes of the engine, the tree control and the serial port to message ids.
+// Maps the return codes of the engine, the tree control and the serial port, and the system's
+// error numbers, to message ids.
 #pragma once
 #include "seams/StringIds.h"
 
@@ -15,6 +16,10 @@ StringId CodeBaseErrorId(int code);
 StringId TreeErrorId(int code);
 StringId CommErrorId(int code);
 StringId LineStatusErrorId(int lineStatus);
+// The cause in the user's words of a file operation the system refused with `err` (an errno
+// value): a full disk, a read-only disk or file, an I/O error, ...; ids::kCauseRefused for any
+// other (the system's own words then go with it). 0 for 0.
+StringId SystemErrorId(int err);
 
 // The system sound (an mb icon value, 0 the default) for message-box icon flags.
 unsigned SoundForFlags(unsigned flags);

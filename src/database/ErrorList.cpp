@@ -57,6 +57,12 @@ int OpenLog(const std::string& path)
 
 }  // namespace
 
+std::string FailureText(const IErrorListHost& host, std::string_view words, int sysError)
+{
+    const StringId cause = SystemErrorId(sysError);
+    return cause == 0 ? std::string(words) : host.String(cause) + " - " + std::string(words);
+}
+
 StringId CErrorList::AddFormatted(StringId id, const char* format, va_list args)
 {
     if (id == 0) return 0;

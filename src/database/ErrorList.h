@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
 #include "seams/StringIds.h"
 
 class IUserInterface;
@@ -24,6 +25,15 @@ public:
     virtual IUserInterface* UserInterface() const = 0;
     virtual const std::string& LogFolder() const = 0;
 };
+
+// A failed platform status as the user reads it: the cause in words when the system refused
+// something (SystemErrorId), then the status's own words, which name the file and give the
+// system's: "The disk is full. - write /data/Images/x: No space left on device".
+std::string FailureText(const IErrorListHost& host, std::string_view words, int sysError);
+inline std::string FailureText(const IErrorListHost& host, const Status& status)
+{
+    return FailureText(host, status.message(), status.sysError());
+}
 
 // One stack entry; never changed after construction.
 class CError {

@@ -283,6 +283,7 @@ StringId CSchemaTable::WriteElements(std::span<const std::string> record, std::s
         const int fieldNo = fieldNos[i];
         if (fieldNo < 0 || place.element >= record.size()) continue;
         if (m_schema.fields[static_cast<std::size_t>(fieldNo)].type != FieldType::Memo) continue;
+        if (IsUnreadableMemo(record[place.element])) continue;
         if (const char* why = MemoRefusal(record[place.element]))
             return theGlobals.m_ErrorList.Add(ids::kFieldRefused, "%s::%s: %s (%s %d)", GetAlias().c_str(),
                                               place.field, why, "SchemaTable", __LINE__);
@@ -296,7 +297,8 @@ StringId CSchemaTable::WriteElements(std::span<const std::string> record, std::s
         StringId refused = 0;
         switch (m_schema.fields[static_cast<std::size_t>(fieldNo)].type) {
         case FieldType::Memo:
-            refused = SetMemo(handle, value);
+            // A memo that could not be read keeps its stored reference (a new row has none).
+            if (!IsUnreadableMemo(value)) refused = SetMemo(handle, value);
             break;
         case FieldType::Date:
             refused = place.form == DateForm::Text ? SetDateText(handle, value) : SetDate(handle, value);

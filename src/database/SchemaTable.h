@@ -80,7 +80,8 @@ public:
     // stops at the first refused assignment, which is on the error list (246, naming the
     // table, the field and why) and answered; a refusal known from the value alone (a memo
     // holding the memo end mark 0x1A, or longer than a memo may be) is found before anything
-    // is assigned. The caller then abandons the row. 0 when every element was written.
+    // is assigned. The caller then abandons the row. 0 when every element was written. A memo
+    // element holding kUnreadableMemo leaves the memo as the row stores it.
     void ReadElements(std::span<std::string> record, std::span<const ElementField> places) const;
     [[nodiscard]] StringId WriteElements(std::span<const std::string> record, std::span<const ElementField> places);
 

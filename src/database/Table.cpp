@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "database/ErrorCodes.h"
+#include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/StorableText.h"
 #include "database/StringHelpers.h"
@@ -59,10 +60,11 @@ std::vector<xbase::FieldInfo> EngineFields(std::span<const FieldDef> fields)
 }
 
 // The engine's own words when it has them (they name the file and what is wrong with it),
-// else the path the layer asked for.
+// after the cause in the user's words when the system refused it; else the path the layer
+// asked for.
 std::string EngineDetail(const xbase::CDataFile& data, const std::string& path)
 {
-    return data.ErrorText().empty() ? path : data.ErrorText();
+    return data.ErrorText().empty() ? path : FailureText(theGlobals, data.ErrorText(), data.ErrorSysError());
 }
 
 }  // namespace
@@ -78,7 +80,10 @@ CodePage CTable::GetCodePage() const
 StringId CTable::PushEngine(int code, int line) const
 {
     TellIndexRepairs();
-    return theGlobals.m_ErrorList.AddCodeBaseError(code, "%s %d", kTag, line);
+    // A failure says its cause, in the engine's words and the user's.
+    if (code >= 0 || !m_pData || m_pData->ErrorText().empty())
+        return theGlobals.m_ErrorList.AddCodeBaseError(code, "%s %d", kTag, line);
+    return theGlobals.m_ErrorList.AddCodeBaseError(code, "%s (%s %d)", EngineDetail(*m_pData, "").c_str(), kTag, line);
 }
 
 // A read that met a damaged index file had the file built anew from the table and read again,
@@ -417,7 +422,9 @@ bool CTable::RecallListed()
 bool CTable::PushPosition(std::string key)
 {
     try {
-        m_positions.push_back({m_pData == nullptr || m_pData->Eof(), std::move(key), GetSelectedTag()});
+        // A row that navigation passes over (deleted, or rejected by the filter) cannot be sought
+        // again: the table is put back where such a row leaves it, at end of file.
+        m_positions.push_back({!IsValidRow(), std::move(key), GetSelectedTag()});
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -465,10 +472,8 @@ void CTable::GetMemo(std::string& out, FieldHandle field) const
     out.clear();
     if (!m_pData || field < 0 || field >= m_pData->FieldCount()) return;
     std::string stored;
-    if (int rc = m_pData->ReadMemo(field, stored); rc != 0) {
-        theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s::%s: %s (%s %d)", GetAlias().c_str(),
-                                                m_pData->Field(field).name.c_str(), m_pData->ErrorText().c_str(), kTag,
-                                                __LINE__);
+    if (m_pData->ReadMemo(field, stored) != 0) {
+        out = kUnreadableMemo;
         return;
     }
     out = ToUtf8(stored, Cp());

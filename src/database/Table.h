@@ -24,6 +24,12 @@
 #include "platform/xbase/Types.h"
 #include "seams/StringIds.h"
 
+// What GetMemo gives for a memo that cannot be read: the memo end mark, which no memo text
+// holds, so it is never taken for a note. A row writer given it leaves the stored memo
+// reference as it is (CSchemaTable::WriteElements), so that saving such a row loses nothing.
+inline constexpr std::string_view kUnreadableMemo = "\x1A";
+inline bool IsUnreadableMemo(std::string_view text) { return text == kUnreadableMemo; }
+
 // An engine tag; null selects record order.
 using TagHandle = xbase::CTag*;
 // An engine field index; -1 until the table class binds it.
@@ -127,6 +133,8 @@ public:
     void RestorePlace(const Place& place);
 
     // --- saved positions -----------------------------------------------------------------------
+    // Saves the key of the current row with the selected tag; a table on no valid row (at end
+    // of file, or on a row deleted or filtered out) is saved as standing at end of file.
     bool PushPosition(std::string key);
     // With `restore`, returns to end of file or repositions on the saved key; the saved tag is
     // selected again in both cases. An empty stack gives 248 (pushed) and nothing moves.
@@ -140,7 +148,8 @@ public:
     // The same in the table's code page, as the row holds it: to compare with a StoredKey()
     // made once, where a text asked of every row would be converted at each.
     std::string_view StoredText(FieldHandle field) const;
-    // The whole memo: a read-modify-write never cuts a long memo.
+    // The whole memo: a read-modify-write never cuts a long memo. A memo that cannot be read
+    // gives kUnreadableMemo; the user has been told of it when the folder was opened.
     void GetMemo(std::string& out, FieldHandle field) const;
     // CCYYMMDD as stored (8 blanks for an empty date).
     void GetDate(std::string& out, FieldHandle field) const;

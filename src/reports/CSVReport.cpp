@@ -84,7 +84,8 @@ bool CCSVReport::Run()
     const Status closed = m_file.Close();
     if (!closed.ok()) {
         Context().program.Errors().AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + closed.message());
-        Context().program.Errors().Report(mb::kIconStop, FormatInserts(S(ids::kExportWriteFailed), {closed.message()}));
+        Context().program.Errors().Report(
+            mb::kIconStop, FormatInserts(S(ids::kExportWriteFailed), {FailureText(Context().program, closed)}));
         return false;
     }
     ShowMessage(Context().program.UserInterface(), S(ids::kExportDone), mb::kIconInformation);

@@ -112,7 +112,7 @@ bool CTextReport::Run()
     if (!failure.ok()) {
         program.Errors().AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + failure.message());
         program.Errors().Report(mb::kIconStop,
-                                FormatInserts(program.String(ids::kExportWriteFailed), {failure.message()}));
+                                FormatInserts(program.String(ids::kExportWriteFailed), {FailureText(program, failure)}));
         return false;
     }
     ShowMessage(program.UserInterface(), program.String(ids::kExportDone), mb::kIconInformation);

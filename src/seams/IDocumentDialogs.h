@@ -9,6 +9,8 @@ class CTessaraDoc;
 
 // Texts are limited and checked in the code page of the table they go to (`codePage`): a
 // name or a label takes at most 32 bytes there, and a character it cannot hold is refused.
+// `unreadableNotes`, when not empty, says that the stored notes cannot be read: the notes
+// start empty with this text shown in their place, and notes left empty keep the stored ones.
 struct JobDialogData {
     std::string title;
     std::string customerKey;    // the customer button may replace it; Cancel there keeps it
@@ -16,6 +18,7 @@ struct JobDialogData {
     std::string name;           // at most 32 bytes as stored
     std::string notes;
     CodePage codePage = CodePage::Cp1252;
+    std::string unreadableNotes;
 };
 
 struct TestDialogData {
@@ -24,6 +27,7 @@ struct TestDialogData {
     std::string to;
     std::string notes;
     CodePage codePage = CodePage::Cp1252;
+    std::string unreadableNotes;
 };
 
 struct CustomerDialogData {

@@ -491,3 +491,22 @@ inline constexpr StringId kPortRefusedNotSerial = 31905;
 inline constexpr StringId kPortRefusedOther = 31906;            // %2 the system's words
 inline constexpr StringId kNoTesterOnPort = 31907;              // %1 port text, %2 device, %3 baud
 }  // namespace ids
+
+// Notes that cannot be read, and the causes of refused files.
+namespace ids {
+inline constexpr StringId kNotesUnreadableAtOpen = 31600;  // %1 how many; before one line per note
+inline constexpr StringId kNoteNotANumber = 31601;   // %1 table file, %2 row, %3 the row's name
+inline constexpr StringId kNotePastEnd = 31602;      // the same, %4 the memo file
+inline constexpr StringId kNoteNoEndMark = 31603;    // the same, %4 the memo file
+inline constexpr StringId kNoteReadFailed = 31604;   // the same, %4 the memo file
+inline constexpr StringId kNotesMore = 31605;        // %1 the notes past the listed ones
+inline constexpr StringId kNoteUnreadable = 31606;   // in the edit dialogs, in an unreadable note's place
+inline constexpr StringId kCauseDiskFull = 31610;
+inline constexpr StringId kCauseQuota = 31611;
+inline constexpr StringId kCauseReadOnlyDisk = 31612;
+inline constexpr StringId kCauseNotAllowed = 31613;
+inline constexpr StringId kCauseDiskError = 31614;
+inline constexpr StringId kCauseTooManyFiles = 31615;
+inline constexpr StringId kCauseRefused = 31616;     // any other refusal; the system's words follow
+inline constexpr StringId kCauseMissing = 31617;
+}  // namespace ids

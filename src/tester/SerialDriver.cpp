@@ -471,6 +471,7 @@ int CSerialDriver::ReadLine(std::string& text, std::uint16_t& lineStatus)
     if (!m_bOpen) return comm::kDriverFailure;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timing.lineTimeoutMs);
     std::string line;
+    m_lineSilent = true;
     // Byte by byte, so that nothing after the line feed is taken from the queue.
     while (line.size() < kMaxLineBytes) {
         const int left = MsUntil(until);
@@ -483,6 +484,7 @@ int CSerialDriver::ReadLine(std::string& text, std::uint16_t& lineStatus)
         Result<std::size_t> got = m_port->Read(&c, 1);
         if (!got.ok()) return Finish(Fail(got.status()));
         if (*got == 0) continue;
+        m_lineSilent = false;
         line += c;
         if (c == '\n') break;
     }
@@ -573,7 +575,10 @@ int CSerialDriver::QueryLength(const char* command, int& length)
         if (result >= 0 || comm::EndsExchange(result)) break;
     }
     if (result < 0) return result;
-    long long number = ParseIntLoose(line);  // 0 for an empty line
+    // Not a byte within the line's wait: the tester has stopped answering, which the user is
+    // to hear rather than of a length of 0.
+    if (result == 0 && m_lineSilent) return comm::kTimeout;
+    long long number = ParseIntLoose(line);  // 0 for a line without a number
     length = number < 0 || number > INT_MAX ? 0 : static_cast<int>(number);
     return 0;
 }
@@ -605,8 +610,9 @@ int CSerialDriver::ReceiveImages(const std::string& testPath, const std::string&
     m_bStopped = false;
     if (!m_bOpen) return comm::kDriverFailure;
 
+    // The built-in text and code, then the cause in the user's words.
     auto failed = [this](const char* what, int code) {
-        ShowMessage(m_program.UserInterface(), std::string(what) + " " + std::to_string(code),
+        ShowMessage(m_program.UserInterface(), comm::WithCause(m_program, std::string(what) + " " + std::to_string(code), code),
                     mb::kOk | mb::kIconExclamation);
         return code;
     };

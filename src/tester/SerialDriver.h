@@ -204,6 +204,7 @@ private:
     // resends and identity queries the drivers would still try.
     int m_silentMs = 0;
     bool m_flooded = false;  // a reply of this exchange never ended (EndlessReply)
+    bool m_lineSilent = false;  // the last ReadLine got not a byte
 };
 
 // Gives the driver's waits `pump` for the life of the scope and then puts back the one before:

@@ -136,10 +136,13 @@ void CUploadCommand::ReportCount(int count)
 {
     // The table without keys left has had its one message.
     if (m_doc.KeysUsedUp()) return;
-    if (count < 0)
-        Inform(ids::kUploadFailed);
-    else if (count == 0)
-        Inform(ids::kNothingUploaded);
+    if (count == 0) return Inform(ids::kNothingUploaded);
+    if (count > 0) return;
+    // A failure says its cause: the error list holds it (a tester that hung up, fell silent or
+    // kept sending), and the report shows it under the message, logs it and empties the list.
+    if (m_program.Errors().IsEmpty()) return Inform(ids::kUploadFailed);
+    m_dialogs.SetWaitCursor(false);
+    m_program.Errors().Report(mb::kIconExclamation, m_program.String(ids::kUploadFailed));
 }
 
 void CUploadCommand::Inform(const std::string& text)

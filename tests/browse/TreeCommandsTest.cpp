@@ -43,6 +43,21 @@ TEST(TreeCommands, EnablingFollowsTheCurrentJob)
     EXPECT_EQ(TreeCommandEnabled(cmd::ID_EDIT_FIND, {true, false, 'R', 2}), true);
 }
 
+// While a backup has the tables closed, the window still repaints and asks for the commands'
+// states: none may read a job then (each lookup once wrote 317 into the log), and none is
+// offered but the wastebasket's options, which read no table.
+TEST(TreeCommands, OnlyTheOptionsWhileTheTablesAreClosed)
+{
+    TreeCommandState closed{true, false, 'C', 5, true};
+    closed.tablesOpen = false;
+    for (CommandId command : {cmd::kAddJob, cmd::kEditJob, cmd::ID_EDIT_SELECT_ALL, cmd::kSelectCurrentJob,
+                              cmd::kDelete, cmd::kRestoreFromWastebasket, cmd::kEmptyWastebasket, cmd::ID_EDIT_FIND,
+                              cmd::ID_EDIT_PASTE})
+        EXPECT_EQ(TreeCommandEnabled(command, closed), false) << command;
+    EXPECT_EQ(TreeCommandEnabled(cmd::kWastebasketOptions, closed), true);
+    EXPECT_FALSE(TreeCommandEnabled(cmd::kUpload, closed).has_value());
+}
+
 TEST(TreeCommands, PasteFollowsTheClipboardAlone)
 {
     for (const bool held : {false, true})

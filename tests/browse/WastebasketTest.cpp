@@ -187,7 +187,11 @@ TEST_F(WastebasketTest, APackFailureAtTestsStopsThePackThereIsToldOnceAndTheRein
     xbase::InjectIoFailureFor("/Tests.dbf");
     commands.Empty();
     xbase::InjectIoFailureFor("");
-    EXPECT_EQ(Messages(), Strings{" Database Compression failed\n. "});
+    // The built-in text, then the cause and the file it met.
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), " Database Compression failed\n. ");
+    EXPECT_NE(Messages()[0].find("<" + std::to_string(ids::kCauseDiskError) + "> - "), std::string::npos) << Messages()[0];
+    EXPECT_NE(Messages()[0].find(dir.Path("Tests.dbf")), std::string::npos) << Messages()[0];
     ASSERT_EQ(host.progress.size(), 2u);
     EXPECT_EQ(host.progress[0].messages, (Strings{"Master", "Tests"})) << "no table after Tests was packed";
     EXPECT_FALSE(host.progress[0].alive);

@@ -67,12 +67,19 @@ protected:
     {
         const std::string job = MakeJob("SITE", rootKey);
         Receive(job, "SITE");
-        for (const char* from : {"A01", "A02", "A03"}) ASSERT_FALSE(StoreUpload(MakeTest(job, from, "B01")).empty());
-        UMaster& master = doc.GetMasterTable();
-        master.SelectTag(master.Tag(0));
-        ASSERT_TRUE(master.Seek(rootKey));
-        ASSERT_EQ(master.SetMemo(master.Field("Notes"), "the root job's notes"), 0u);
-        ASSERT_EQ(master.Unlock(), 0u);
+        std::vector<std::string> testKeys;
+        for (const char* from : {"A01", "A02", "A03"}) testKeys.push_back(StoreUpload(MakeTest(job, from, "B01")));
+        ASSERT_FALSE(testKeys.back().empty());
+        for (auto [table, key, notes] : {std::tuple<CSchemaTable*, std::string, const char*>{&doc.GetMasterTable(), rootKey,
+                                                                                            "the root job's notes"},
+                                         {&doc.GetTestsTable(), testKeys[1], "the second test's notes"}}) {
+            ASSERT_TRUE(table->FindByKey(key));
+            ASSERT_EQ(table->SetMemo(table->Field("Notes"), notes), 0u);
+            ASSERT_EQ(table->Unlock(), 0u);
+        }
+        // The notes name their table and row in the message that tells of them.
+        strings.texts[ids::kNotePastEnd] = strings.texts[ids::kNoteNoEndMark] = strings.texts[ids::kNoteNotANumber] =
+            "%1 %2";
         CloseForPeer();
         std::string out;
         ASSERT_EQ(RunCommand("/usr/bin/python3 " + SourceDir() + "/tests/core/damaged_folders.py " + dir.Path() + " " +
@@ -128,7 +135,9 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
             ASSERT_EQ(seen.lists.size(), 1u);
             const std::string& told = seen.lists[0].second.at(0);
             EXPECT_NE(told.find(c.named), std::string::npos) << told;
-            const StringId heading = c.outcome == "damaged" ? ids::kOpenedWithDamage : ids::kIndexesRebuiltAtOpen;
+            const StringId heading = c.outcome == "damaged" ? ids::kOpenedWithDamage
+                                     : c.outcome == "notes" ? ids::kNotesUnreadableAtOpen
+                                                            : ids::kIndexesRebuiltAtOpen;
             EXPECT_NE(told.find("<" + std::to_string(heading) + ">"), std::string::npos) << told;
             // File Save reopens the tables: what the user has seen is not told again.
             EXPECT_TRUE(opened.ReopenTables());

@@ -164,7 +164,12 @@ TEST_F(CompressionTest, AFailureAtResultsStopsTheRunAndKeepsWhatWasDone)
     xbase::InjectIoFailureFor("/Results.dbf");
     doc.OnPackAndReindex();
     xbase::InjectIoFailureFor("");
-    EXPECT_EQ(Messages(), (Strings{" Database Reindexing failed\n. ", "<412>"}));
+    // The built-in text with the cause and the file it met, then string 412.
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), " Database Reindexing failed\n. ");
+    EXPECT_NE(Messages()[0].find("<" + std::to_string(ids::kCauseDiskError) + "> - "), std::string::npos) << Messages()[0];
+    EXPECT_NE(Messages()[0].find(dir.Path("Results.dbf")), std::string::npos) << Messages()[0];
+    EXPECT_EQ(Messages()[1], "<412>");
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].flags, mb::kOk);
     EXPECT_EQ(ui.messages[1].flags, mb::kOk | mb::kIconExclamation);
@@ -185,7 +190,10 @@ TEST_F(CompressionTest, PackAllStopsAtItsFirstFailureAndTellsItOnce)
     xbase::InjectIoFailureFor("/Tests.dbf");
     EXPECT_FALSE(doc.PackAll());
     xbase::InjectIoFailureFor("");
-    EXPECT_EQ(Messages(), Strings{" Database Compression failed\n. "});
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), " Database Compression failed\n. ");
+    EXPECT_NE(Messages()[0].find("<" + std::to_string(ids::kCauseDiskError) + "> - "), std::string::npos) << Messages()[0];
+    EXPECT_NE(Messages()[0].find(dir.Path("Tests.dbf")), std::string::npos) << Messages()[0];
     ASSERT_EQ(host.progress.size(), 1u);
     EXPECT_EQ(host.progress[0].caption, ids::kPackAllCaption);
     EXPECT_EQ(host.progress[0].messages, (Strings{"Master", "Tests"}));

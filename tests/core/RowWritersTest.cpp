@@ -1,11 +1,14 @@
 // The row writers and the duplicate check, on real folders read back by korvdb.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/WholeTest.h"
+#include "platform/xbase/File.h"
 #include "support/DocumentFolder.h"
 
 namespace {
@@ -156,6 +159,38 @@ TEST_F(DocumentTest, AWriterThatCannotWriteReportsItsOwnMessage)
         EXPECT_EQ(c.write(doc), "");
         EXPECT_EQ(Reports(), std::vector<std::string>{c.shown});
         EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "the report empties the list into the log";
+    }
+    EXPECT_EQ(LiveRows("Master").size(), 2u) << "nothing was written";
+}
+
+// A write the system refuses is told with its cause in words, the file it refused and the
+// system's own words: a full disk once read "401 Could not write to the database: - Table 372".
+TEST_F(DocumentTest, AWriteTheSystemRefusesIsToldWithItsCauseAndTheFile)
+{
+    const struct {
+        const char* name;
+        int err;
+        StringId cause;
+    } cases[] = {
+        {"DiskFull", ENOSPC, ids::kCauseDiskFull},     {"QuotaUsedUp", EDQUOT, ids::kCauseQuota},
+        {"ReadOnlyDisk", EROFS, ids::kCauseReadOnlyDisk}, {"NotAllowed", EACCES, ids::kCauseNotAllowed},
+        {"DiskError", EIO, ids::kCauseDiskError},       {"AnyOther", EFBIG, ids::kCauseRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.lists.clear();
+        CMasterRecord job{};
+        job[rec::MasParent] = rootKey;
+        job[rec::MasName] = "Site";
+        job[rec::MasType] = "C";
+        xbase::InjectIoFailure(1, c.err);
+        EXPECT_EQ(doc.SaveJob(job, ""), "");
+        xbase::InjectIoFailure(0);
+        ASSERT_EQ(ui.lists.size(), 1u);
+        const std::string& shown = ui.lists[0].second.at(0);
+        EXPECT_NE(shown.find("<" + std::to_string(c.cause) + ">"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(dir.Path("Master")), std::string::npos) << shown;
+        EXPECT_NE(shown.find(std::strerror(c.err)), std::string::npos) << shown;
     }
     EXPECT_EQ(LiveRows("Master").size(), 2u) << "nothing was written";
 }

@@ -9,8 +9,10 @@ whether `korvdb check` finds a problem, naming that file). Outcomes:
   opened   the open succeeds without a word: the damage lies where the open does not read
   mended   the open succeeds without a word; the first walk of the index meets the damage,
            builds the file anew, tells once which file it was, and reads every row
-GOOD must hold at least three tests, a Master row with a memo, and sync marks (a folder the
-program closed). Copies keep each file's modification time, on which the marks depend."""
+  notes    the open succeeds and tells once which notes cannot be read, naming their table
+GOOD must hold at least three tests, the first Master row and one Tests row with a memo (the
+only memo of Tests.dbt), and sync marks (a folder the program closed). Copies keep each file's
+modification time, on which the marks depend."""
 import os
 import pathlib
 import shutil
@@ -82,6 +84,17 @@ def memo_pointer(reference):
 
 
 memo_pointer_past_end = memo_pointer(b"  99999999")
+
+
+def memo_end_mark_lost(f):
+    # The end mark of the only memo of Tests.dbt (at block 1) overwritten: it runs into padding.
+    data = find(f, "Tests.dbt").read_bytes()
+    patch(f, "Tests.dbt", data.index(b"\x1a", 512), b"!!")
+
+
+def memo_file_cut_in_half(f):
+    path = find(f, "Master.dbt")
+    os.truncate(path, path.stat().st_size // 2)
 
 
 def master_rows(f):
@@ -204,8 +217,10 @@ CASES = [
     ("field-width-255", "refused", "Tests.dbf", width(255)),
     ("table-is-a-folder", "refused", "Wiremap.dbf", lambda f: folder_in_place(f, "Wiremap.dbf")),
     ("table-links-to-dev-zero", "refused", "Graph.dbf", lambda f: link_to_dev_zero(f, "Graph.dbf")),
-    ("memo-pointer-past-the-end", "opened", "Master.dbf", memo_pointer_past_end),
-    ("memo-pointer-not-a-number", "opened", "Master.dbf", memo_pointer(b"  12x45678")),
+    ("memo-pointer-past-the-end", "notes", "Master.dbf", memo_pointer_past_end),
+    ("memo-pointer-not-a-number", "notes", "Master.dbf", memo_pointer(b"  12x45678")),
+    ("memo-end-mark-lost", "notes", "Tests.dbf", memo_end_mark_lost),
+    ("memo-file-cut-in-half", "notes", "Master.dbf", memo_file_cut_in_half),
     ("memo-pointer-to-block-0", "opened", "Master.dbf", memo_pointer(b"0000000000")),
     ("master-all-rows-deleted", "opened", "Master.dbf", master_all_deleted),
     ("master-parent-loop", "opened", "Master.dbf", master_parent_loop),

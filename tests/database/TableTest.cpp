@@ -218,14 +218,36 @@ TEST_F(TableTest, PopRestoresRowAndTagOrReports248WhenTheRowIsGone)
     EXPECT_EQ(ErrorIds(), std::vector<StringId>{ids::kPositionLost});
 }
 
-TEST_F(TableTest, PopOfAPositionAtEndOfFileReturnsThere)
+// A table standing on no valid row has no row to be sought again: its position comes back as
+// end of file, with nothing on the error list (a lookup that saves and restores the position
+// of a table left on a row just deleted, as emptying the wastebasket leaves Master, once
+// wrote 248 into the log).
+TEST_F(TableTest, PopOfAPositionOnNoValidRowReturnsToEndOfFile)
 {
-    AddTest("0000001", "a");
-    ASSERT_EQ(tests.GoEof(), 0u);
-    ASSERT_TRUE(tests.PushPosition());
-    ASSERT_EQ(tests.First(), 0u);
-    EXPECT_EQ(tests.PopPosition(true), 0u);
-    EXPECT_TRUE(tests.Data()->Eof());
+    const struct {
+        const char* name;
+        std::function<void()> standOnNoValidRow;
+    } cases[] = {
+        {"AtEndOfFile", [&] { ASSERT_EQ(tests.GoEof(), 0u); }},
+        {"OnADeletedRow", [&] { ASSERT_TRUE(tests.DeleteCurrent()); }},
+        {"OnARowTheFilterRejects", [&] { ASSERT_EQ(tests.SetFilter("Parent", "0000009"), 0u); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tests.ClearFilter();
+        AddTest("0000001", "a");
+        AddTest("0000001", "b");
+        tests.SelectTag(tests.Tag(2));
+        ASSERT_TRUE(tests.Seek("A"));
+        c.standOnNoValidRow();
+        ASSERT_TRUE(tests.PushPosition());
+        tests.ClearFilter();
+        ASSERT_TRUE(tests.Seek("B"));
+        EXPECT_EQ(tests.PopPosition(true), 0u);
+        EXPECT_TRUE(tests.Data()->Eof());
+        EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << ErrorIds().front();
+        theGlobals.m_ErrorList.DeleteAll();
+    }
 }
 
 // Two rows share the Parent key, so only the row itself (not its key) tells them apart.

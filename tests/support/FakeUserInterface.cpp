@@ -3,6 +3,7 @@
 int FakeUserInterface::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
     messages.push_back({text, caption, flags});
+    told.push_back(text);
     if (!answers.empty()) {
         int a = answers.front();
         answers.pop_front();
@@ -19,6 +20,9 @@ int FakeUserInterface::MessageBox(const std::string& text, const std::string& ca
 void FakeUserInterface::ShowList(const std::string& caption, const std::vector<std::string>& lines)
 {
     lists.emplace_back(caption, lines);
+    std::string joined;
+    for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+    told.push_back(joined);
 }
 
 std::string FakeStringSource::String(std::uint32_t id) const

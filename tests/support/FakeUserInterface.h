@@ -25,6 +25,9 @@ public:
     std::deque<int> answers;
     std::vector<Shown> messages;
     std::vector<std::pair<std::string, std::vector<std::string>>> lists;
+    // What the user read, message boxes and lists alike, in order (a list's lines joined by
+    // line feeds).
+    std::vector<std::string> told;
     std::vector<unsigned> beeps;
 };
 

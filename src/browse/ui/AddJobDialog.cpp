@@ -28,6 +28,7 @@ CAddJobDialog::CAddJobDialog(IProgramServices& program, const JobDialogData& dat
     m_notes = new QPlainTextEdit(this);
     m_notes->setObjectName("notes");
     m_notes->setPlainText(QString::fromStdString(NotesForEdit(m_data.notes)));
+    m_notes->setPlaceholderText(QString::fromStdString(m_data.unreadableNotes));
     m_notes->setTabChangesFocus(true);
     KeepMemoEndMarksOut(m_notes, m_program);
     auto* nameLabel = new QLabel(DialogText(texts, kTemplate, kNameLabel, "Job &name:"), this);

@@ -26,6 +26,7 @@ CAddTestsDialog::CAddTestsDialog(IProgramServices& program, const TestDialogData
     m_to = new QLineEdit(QString::fromStdString(m_data.to), this);
     m_notes = new QPlainTextEdit(this);
     m_notes->setPlainText(QString::fromStdString(NotesForEdit(m_data.notes)));
+    m_notes->setPlaceholderText(QString::fromStdString(m_data.unreadableNotes));
     m_notes->setTabChangesFocus(true);
     m_from->setObjectName("from");
     m_to->setObjectName("to");

@@ -72,8 +72,9 @@ std::optional<bool> CTreePane::CommandEnabled(CommandId command) const
     TreeCommandState state;
     state.hasCurrentNode = m_state.GetCurrentNode() != nullptr;
     state.currentInWastebasket = state.hasCurrentNode && m_state.IsInWastebasket(m_state.GetCurrentNode());
+    state.tablesOpen = m_doc.TablesOpen();
     std::string key;
-    if (m_doc.GetCurrentJobKey(key))
+    if (state.tablesOpen && m_doc.GetCurrentJobKey(key))
         if (const std::string type = m_doc.GetJobType(key); !type.empty()) state.jobType = type.front();
     state.rowsShown = m_tree->GetItemCount();
     state.clipboardHasTests = m_doc.ClipboardHasTests();

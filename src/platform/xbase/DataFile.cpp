@@ -66,6 +66,14 @@ bool CDataFile::IsOpen() const { return m_table != nullptr; }
 int CDataFile::Fail(int code, std::string text) const
 {
     m_errorText = std::move(text);
+    m_errorSys = 0;
+    return code;
+}
+
+int CDataFile::Fail(int code, const Status& st) const
+{
+    m_errorText = st.message();
+    m_errorSys = st.sysError();
     return code;
 }
 
@@ -75,13 +83,13 @@ int CDataFile::Create(const std::string& path, const std::vector<FieldInfo>& fie
     bool hasMemo = false;
     for (const FieldInfo& f : fields) hasMemo = hasMemo || f.type == FieldType::Memo;
     if (Status st = CDbfFile::CreateEmpty(path + ".dbf", fields, driver); !st.ok())
-        return Fail(st.code() == Errc::Io ? e4::kCreate : e4::kFieldName, st.message());
+        return Fail(st.code() == Errc::Io ? e4::kCreate : e4::kFieldName, st);
     if (hasMemo) {
         // The memo file takes the table's extension case ("x.dbt" beside "x.dbf"), where other
         // xBase tools on this system look for it; a memo file of another spelling would be
         // found in its place, so it goes first.
-        if (Status st = RemoveNoCase(path + ".dbt"); !st.ok()) return Fail(e4::kCreate, st.message());
-        if (Status st = CMemoFile::CreateEmpty(path + ".dbt"); !st.ok()) return Fail(e4::kCreate, st.message());
+        if (Status st = RemoveNoCase(path + ".dbt"); !st.ok()) return Fail(e4::kCreate, st);
+        if (Status st = CMemoFile::CreateEmpty(path + ".dbt"); !st.ok()) return Fail(e4::kCreate, st);
     }
     return Open(path);
 }
@@ -92,9 +100,10 @@ int CDataFile::Open(const std::string& path)
     std::string found = FindNoCase(path + ".dbf");
     if (found.empty()) return Fail(e4::kOpen, "no table " + path + ".dbf");
     Result<std::shared_ptr<CSharedTable>> table = CSharedTable::Acquire(found);
-    if (!table.ok()) return Fail(CodeFor(table.status(), e4::kOpen, e4::kData), table.status().message());
+    if (!table.ok()) return Fail(CodeFor(table.status(), e4::kOpen, e4::kData), table.status());
     m_table = std::move(table.value());
     m_errorText.clear();
+    m_errorSys = 0;
     const CDbfFile& dbf = m_table->Dbf();
     if (dbf.ZeroRowsFrom() != 0)
         m_errorText = found + ": the header counts " + std::to_string(dbf.CountFound()) + " rows, those from row " +
@@ -125,7 +134,7 @@ int CDataFile::Close()
         m_unindexed = false;
     }
     if (m_table.use_count() == 1)
-        if (Status st = m_table->Flush(); !st.ok() && rc >= 0) rc = Fail(CodeFor(st, e4::kWrite, e4::kIndex), st.message());
+        if (Status st = m_table->Flush(); !st.ok() && rc >= 0) rc = Fail(CodeFor(st, e4::kWrite, e4::kIndex), st);
     m_table.reset();
     m_selected = m_cursorTag = nullptr;
     return rc == r4::kUnique ? rc : std::min(rc, 0);
@@ -154,13 +163,13 @@ int CDataFile::OpenIndex(const std::string& path, CTag** tag)
         return 0;
     }
     CFile file;
-    if (Status st = file.Open(real); !st.ok()) return Fail(e4::kOpen, st.message());
+    if (Status st = file.Open(real); !st.ok()) return Fail(e4::kOpen, st);
     std::string page(kNtxPageSize, '\0');
     std::size_t got = 0;
-    if (Status st = file.ReadAt(0, page.data(), page.size(), got); !st.ok()) return Fail(e4::kRead, st.message());
+    if (Status st = file.ReadAt(0, page.data(), page.size(), got); !st.ok()) return Fail(e4::kRead, st);
     page.resize(got);
     Result<std::uint64_t> size = file.Size();
-    if (!size.ok()) return Fail(e4::kLen, size.status().message());
+    if (!size.ok()) return Fail(e4::kLen, size.status());
     Result<NtxHeader> header = ParseNtxHeader(page, *size);
     if (!header.ok()) return Fail(e4::kIndex, real + ": " + header.status().message());
     Result<CKeyExpression> expr = CKeyExpression::Parse(header->expression, m_table->Dbf().Fields());
@@ -198,7 +207,7 @@ int CDataFile::OpenIndexAs(const std::string& path, const TagInfo& def, CTag** t
         why = "no index " + name;
     } else {
         CFile probe;
-        if (Status st = probe.Open(RealPathOf(found)); !st.ok()) return Fail(e4::kOpen, st.message());
+        if (Status st = probe.Open(RealPathOf(found)); !st.ok()) return Fail(e4::kOpen, st);
         probe.Close();
         m_errorText.clear();
         CTag* opened = nullptr;
@@ -231,12 +240,12 @@ int CDataFile::CreateIndexes(const std::string& folder, const std::vector<TagInf
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     if (int rc = Commit(); rc != 0) return rc;
     // The table's changes go to disk first, so the new files are written in step with it.
-    if (Status st = m_table->Flush(); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kIndex), st.message());
+    if (Status st = m_table->Flush(); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kIndex), st);
     std::vector<std::unique_ptr<CNtxTag>> made;
     for (const TagInfo& t : tags) {
         Result<CKeyExpression> expr = CKeyExpression::Parse(t.expression, m_table->Dbf().Fields());
         if (!expr.ok())
-            return Fail(expr.status().code() == Errc::NotFound ? e4::kDataName : e4::kUnrecFunction, expr.status().message());
+            return Fail(expr.status().code() == Errc::NotFound ? e4::kDataName : e4::kUnrecFunction, expr.status());
         made.push_back(std::make_unique<CNtxTag>(folder + t.name + ".NTX", t.name, std::move(expr.value()), t.unique, 0));
     }
     // Every new tag is built in one pass over the table.
@@ -246,12 +255,12 @@ int CDataFile::CreateIndexes(const std::string& folder, const std::vector<TagInf
     Status st = m_table->BuildTags();
     made = std::move(m_table->Tags());
     m_table->Tags() = std::move(kept);
-    if (!st.ok()) return Fail(st.code() == Errc::Io ? e4::kCreate : e4::kData, st.message());
+    if (!st.ok()) return Fail(st.code() == Errc::Io ? e4::kCreate : e4::kData, st);
     for (auto& t : made) {
         const std::string real = RealPathOf(t->FilePath());
         auto reopened = std::make_unique<CNtxTag>(real, t->Name(), t->KeyExpr(), t->Unique(), t->Tree()->Header().version);
         Result<std::unique_ptr<CNtxTree>> tree = CNtxTree::Open(real);
-        if (!tree.ok()) return Fail(CodeFor(tree.status(), e4::kOpen, e4::kIndex), tree.status().message());
+        if (!tree.ok()) return Fail(CodeFor(tree.status(), e4::kOpen, e4::kIndex), tree.status());
         t->DropTree();
         reopened->SetTree(std::move(tree.value()));
         m_table->AddTag(std::move(reopened));
@@ -278,7 +287,7 @@ int CDataFile::LoadRow(std::uint32_t recno)
 {
     if (Status st = m_table->Dbf().ReadRecord(recno, m_buffer); !st.ok()) {
         StandAtEof();
-        return Fail(CodeFor(st, e4::kRead, e4::kRead), st.message());
+        return Fail(CodeFor(st, e4::kRead, e4::kRead), st);
     }
     m_stored = m_buffer;
     m_recno = recno;
@@ -495,7 +504,7 @@ int CDataFile::Flush()
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     if (int rc = Commit(); rc != 0) return rc;
-    if (Status st = m_table->Flush(); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kIndex), st.message());
+    if (Status st = m_table->Flush(); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kIndex), st);
     return 0;
 }
 
@@ -518,7 +527,7 @@ bool CDataFile::HoldsKeyForOther(CNtxTag& tag, const std::string& key, std::uint
     for (std::uint32_t other : m_table->Unindexed()) {
         if (other == recno) continue;
         if (Status read = m_table->Dbf().ReadRecord(other, row); !read.ok()) {
-            rc = Fail(CodeFor(read, e4::kRead, e4::kRead), read.message());
+            rc = Fail(CodeFor(read, e4::kRead, e4::kRead), read);
             return false;
         }
         if (tag.KeyExpr().Evaluate(row, m_table->Cp()) == key) return true;
@@ -559,9 +568,9 @@ int CDataFile::Commit()
         // An appended row still goes into the tags as it was appended.
         for (std::size_t i = 0; i < tags.size(); ++i) newKeys[i] = tags[i]->KeyExpr().Evaluate(m_buffer, m_table->Cp());
     }
-    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st.message());
+    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st);
     if (int rc = WriteMemos(); rc != 0) return rc;
-    if (Status st = m_table->Dbf().WriteRecord(m_recno, m_buffer); !st.ok()) return Fail(e4::kWrite, st.message());
+    if (Status st = m_table->Dbf().WriteRecord(m_recno, m_buffer); !st.ok()) return Fail(e4::kWrite, st);
     // The row is written first: a tree change that fails half done is mended by building the
     // file from the table, which then already holds the row.
     if (m_unindexed) {
@@ -577,7 +586,7 @@ int CDataFile::Commit()
                 if (Result<bool> erased = tree.Erase(oldKey, m_recno); !erased.ok()) return erased.status();
             return tree.Insert(newKeys[i], m_recno);
         });
-        if (!st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kIndex), st.message());
+        if (!st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kIndex), st);
     }
     m_stored = m_buffer;
     m_changed = false;
@@ -589,7 +598,7 @@ int CDataFile::WriteMemos()
     for (int field : m_memoChanged) {
         std::uint32_t block = 0;
         if (!m_memoText[field].empty())
-            if (Status st = m_table->Memo()->Append(m_memoText[field], block); !st.ok()) return Fail(e4::kWrite, st.message());
+            if (Status st = m_table->Memo()->Append(m_memoText[field], block); !st.ok()) return Fail(e4::kWrite, st);
         const DbfField& f = m_table->Dbf().Fields()[field];
         m_buffer.replace(f.offset, f.info.width, MemoReference(block));
         m_memoText[field].clear();
@@ -635,11 +644,11 @@ int CDataFile::Append()
         if (rc != 0) return rc;
         if (held) return Fail(r4::kUnique, m_table->DbfPath() + ": tag " + t->Name() + " already holds the new row's key");
     }
-    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st.message());
+    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st);
     if (int rc = WriteMemos(); rc != 0) return rc;
     // The row waits in memory, out of the tags, until it is committed with its fields: it is
     // written once, and its keys go into the tags once.
-    if (Status st = m_table->Dbf().AppendRecord(m_buffer); !st.ok()) return Fail(e4::kWrite, st.message());
+    if (Status st = m_table->Dbf().AppendRecord(m_buffer); !st.ok()) return Fail(e4::kWrite, st);
     m_table->AddUnindexed(recno, this, m_unindexed);
     m_stored = m_buffer;
     m_recno = recno;
@@ -689,19 +698,43 @@ int CDataFile::AssignField(int index, std::string_view value)
 
 int CDataFile::ReadMemo(int index, std::string& out) const
 {
+    MemoDamage unused;
+    return ReadMemo(index, out, unused);
+}
+
+int CDataFile::ReadMemo(int index, std::string& out, MemoDamage& damage) const
+{
     out.clear();
+    damage = MemoDamage::None;
     if (index < 0 || index >= FieldCount()) return Fail(e4::kParm, "no field " + std::to_string(index));
     const DbfField& f = m_table->Dbf().Fields()[index];
     if (f.info.type != FieldType::Memo) return Fail(e4::kFieldType, f.info.name + " is not a memo field");
     for (int pending : m_memoChanged)
         if (pending == index) return out = m_memoText[index], 0;
     const std::int64_t block = MemoBlockOf(FieldBytes(index));
-    if (block < 0) return Fail(e4::kData, m_table->DbfPath() + ": memo reference of row " + std::to_string(m_recno) + " is not a number");
+    if (block < 0) {
+        damage = MemoDamage::NotANumber;
+        return Fail(e4::kData, m_table->DbfPath() + ": memo reference of row " + std::to_string(m_recno) + " is not a number");
+    }
     if (block == 0) return 0;
-    if (Status st = m_table->Memo()->Read(static_cast<std::uint32_t>(block), out); !st.ok())
-        return Fail(CodeFor(st, e4::kRead, e4::kData), st.message());
+    if (Status st = m_table->Memo()->Read(static_cast<std::uint32_t>(block), out, damage); !st.ok())
+        return Fail(CodeFor(st, e4::kRead, e4::kData), st);
     return 0;
 }
+
+MemoDamage CDataFile::MemoDamageOf(int index) const
+{
+    std::string unused;
+    MemoDamage damage = MemoDamage::None;
+    (void)ReadMemo(index, unused, damage);
+    return damage;
+}
+
+bool CDataFile::MemoFileLooksDamaged() const { return m_table && m_table->Memo() && m_table->Memo()->LooksDamaged(); }
+
+std::string CDataFile::TablePath() const { return m_table ? m_table->DbfPath() : std::string(); }
+
+std::string CDataFile::MemoPath() const { return m_table && m_table->Memo() ? m_table->MemoPath() : std::string(); }
 
 int CDataFile::AssignMemo(int index, std::string_view value)
 {
@@ -746,7 +779,7 @@ int CDataFile::Pack()
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     if (int rc = Commit(); rc != 0) return rc;
-    if (Status st = PackTable(*m_table); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st.message());
+    if (Status st = PackTable(*m_table); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st);
     StandAtEof();
     return 0;
 }
@@ -756,7 +789,7 @@ int CDataFile::MemoCompress()
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     if (int rc = Commit(); rc != 0) return rc;
     if (!m_table->Memo()) return 0;
-    if (Status st = CompressMemos(*m_table); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st.message());
+    if (Status st = CompressMemos(*m_table); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st);
     if (m_eof || m_recno < 1 || m_recno > RecCount()) return StandAtEof(), 0;
     return LoadRow(m_recno);
 }
@@ -767,7 +800,7 @@ int CDataFile::Reindex()
     if (int rc = Commit(); rc != 0) return rc;
     Status st = m_table->Flush();
     if (st.ok()) st = m_table->RebuildTags();
-    if (!st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st.message());
+    if (!st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st);
     return 0;
 }
 
@@ -777,7 +810,7 @@ int CDataFile::BuildIndexes(const std::function<void(std::uint32_t done, std::ui
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
     if (int rc = Commit(); rc != 0) return rc;
-    if (Status st = m_table->BuildTags(progress); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st.message());
+    if (Status st = m_table->BuildTags(progress); !st.ok()) return Fail(CodeFor(st, e4::kWrite, e4::kData), st);
     return 0;
 }
 

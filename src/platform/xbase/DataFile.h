@@ -164,8 +164,19 @@ public:
     // Stores `value` padded with blanks or cut to the width (never inside a double-byte
     // character). e4::kFieldType for a memo field, e4::kInfo when no row is current.
     [[nodiscard]] int AssignField(int index, std::string_view value);
-    // The whole memo text of a memo field ("" for none). e4::kData when the memo file is damaged.
+    // The whole memo text of a memo field ("" for none). e4::kData when the memo file is damaged,
+    // and `damage` says how.
     [[nodiscard]] int ReadMemo(int index, std::string& out) const;
+    [[nodiscard]] int ReadMemo(int index, std::string& out, MemoDamage& damage) const;
+    // Why the memo of a memo field of the current row cannot be read; None when it can, or the
+    // row names none.
+    MemoDamage MemoDamageOf(int index) const;
+    // Whether the table's memo file shows damage by itself (CMemoFile::LooksDamaged); false for
+    // a table without one.
+    bool MemoFileLooksDamaged() const;
+    // The paths of the open table's files ("" while closed; the memo's also for a table without one).
+    std::string TablePath() const;
+    std::string MemoPath() const;
     // Sets the memo text; written to the memo file at the next commit (as a new memo).
     [[nodiscard]] int AssignMemo(int index, std::string_view value);
 
@@ -196,10 +207,14 @@ public:
     std::string TakeIndexRepairs() { return std::exchange(m_repairs, {}); }
     // The detail of the last failure: what failed, the file and, where known, the record or offset.
     const std::string& ErrorText() const { return m_errorText; }
+    // The system's error number behind the last failure (ENOSPC, EROFS, ...); 0 when the system
+    // refused nothing.
+    int ErrorSysError() const { return m_errorSys; }
 
 private:
     // Implementation in DataFile.cpp; the members below are the cursor's own state.
     int Fail(int code, std::string text) const;
+    int Fail(int code, const Status& st) const;  // keeps the system's error number too
     int GoEnd(bool first);  // Top (true) or Bottom (false)
     int Commit();
     // Whether a unique tag holds `key` for a row other than `recno`, rows not yet in the tags
@@ -231,6 +246,7 @@ private:
     std::vector<int> m_memoChanged;      // memo fields assigned since the last commit
     std::vector<std::string> m_memoText; // their new texts, by field index
     mutable std::string m_errorText;
+    mutable int m_errorSys = 0;
     std::string m_repairs;  // TakeIndexRepairs()
 };
 

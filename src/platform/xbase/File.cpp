@@ -41,6 +41,7 @@ void ForEachNoCase(const std::string& path, F&& f)
 }
 
 int g_failAt = 0;  // the engine runs on one thread (see DataFile.h)
+int g_failErr = EIO;  // the error number an injected failure gives
 // What SyncWrittenFiles() has to sync: files open and written, files written then closed (by
 // path: fsync of another descriptor syncs the same file), and folders given a new name.
 std::set<CFile*> g_unsyncedOpen;
@@ -59,13 +60,17 @@ bool InjectedFailure(const std::string& path = {})
     }
     if (g_failAt <= 0) return false;
     if (--g_failAt > 0) return false;
-    errno = EIO;
+    errno = g_failErr;
     return true;
 }
 
 }  // namespace
 
-void InjectIoFailure(int failAt) { g_failAt = failAt; }
+void InjectIoFailure(int failAt, int err)
+{
+    g_failAt = failAt;
+    g_failErr = err;
+}
 
 std::uint64_t BytesWritten() { return g_bytesWritten; }
 
@@ -73,7 +78,8 @@ void InjectIoFailureFor(std::string pathPart) { g_failPath = std::move(pathPart)
 
 CFile::~CFile() { Close(); }
 
-CFile::CFile(CFile&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_unsynced(other.m_unsynced)
+CFile::CFile(CFile&& other) noexcept
+    : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_unsynced(other.m_unsynced), m_refusedWrite(other.m_refusedWrite)
 {
     other.m_fd = -1;
     if (std::exchange(other.m_unsynced, false)) {
@@ -88,6 +94,7 @@ CFile& CFile::operator=(CFile&& other) noexcept
         Close();
         m_fd = other.m_fd;
         m_path = std::move(other.m_path);
+        m_refusedWrite = other.m_refusedWrite;
         other.m_fd = -1;
         if (std::exchange(other.m_unsynced, false)) {
             g_unsyncedOpen.erase(&other);
@@ -103,7 +110,11 @@ Status CFile::Open(const std::string& path)
     Close();
     // O_NONBLOCK so that a FIFO in a file's place cannot hang the open; cleared below.
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int refusedWrite = 0;
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) {
+        refusedWrite = errno;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
     if (fd < 0) {
         int err = errno;
         return err == ENOENT ? Status::NotFound("no file " + path) : IoError("open " + path, err);
@@ -117,6 +128,7 @@ Status CFile::Open(const std::string& path)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_path = path;
+    m_refusedWrite = refusedWrite;
     return {};
 }
 
@@ -127,6 +139,7 @@ Status CFile::Create(const std::string& path)
     if (fd < 0) return IoError("create " + path, errno);
     m_fd = fd;
     m_path = path;
+    m_refusedWrite = 0;
     g_unsyncedFolders.insert(SplitPath(path).first);
     MarkWritten();
     return {};
@@ -178,6 +191,9 @@ Status CFile::ReadExact(std::uint64_t offset, void* out, std::size_t size) const
 Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
 {
     std::size_t done = 0;
+    // A file opened for reading only: the reason its opening for writing was refused, not the
+    // descriptor's own complaint, says why.
+    if (m_refusedWrite != 0) return IoError("write " + m_path, m_refusedWrite);
     if (InjectedFailure(m_path)) return IoError("write " + m_path, errno);
     MarkWritten();
     while (done < bytes.size()) {
@@ -194,6 +210,7 @@ Status CFile::WriteAt(std::uint64_t offset, std::string_view bytes)
 
 Status CFile::Truncate(std::uint64_t size)
 {
+    if (m_refusedWrite != 0) return IoError("truncate " + m_path, m_refusedWrite);
     MarkWritten();
     if (InjectedFailure(m_path) || ::ftruncate(m_fd, static_cast<off_t>(size)) != 0) return IoError("truncate " + m_path, errno);
     return {};

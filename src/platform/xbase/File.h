@@ -2,6 +2,7 @@
 // folder operations the engine needs (finding a name without regard to case, replacing a file
 // whole). Failures come back as a Status naming the path and the system's error.
 #pragma once
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +53,7 @@ private:
     int m_fd = -1;
     std::string m_path;
     bool m_unsynced = false;  // written since its last sync; listed for SyncWrittenFiles
+    int m_refusedWrite = 0;   // opened for reading only: why writing was refused (an errno)
 };
 
 // Syncs to the disk every file written and every folder given a new file through CFile since
@@ -102,8 +104,9 @@ std::string TempNameBeside(const std::string& path);
 std::uint64_t BytesWritten();
 
 // For tests: the `failAt`-th call from now that changes a file or folder (create, write,
-// truncate, sync, rename, link), counting from 1, fails as an I/O error; 0 turns it off.
-void InjectIoFailure(int failAt);
+// truncate, sync, rename, link), counting from 1, fails with the system's error `err` (EIO:
+// an I/O error; ENOSPC: a full disk); 0 turns it off.
+void InjectIoFailure(int failAt, int err = EIO);
 // For tests: the first change to a file whose path holds `pathPart` fails as an I/O error, once
 // ("/Results.dbf" fails the Results table's next rewrite); "" turns it off.
 void InjectIoFailureFor(std::string pathPart);

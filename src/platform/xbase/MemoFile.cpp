@@ -62,27 +62,75 @@ Result<std::uint64_t> CMemoFile::BlocksInFile() const
 
 Status CMemoFile::Read(std::uint32_t block, std::string& out) const
 {
+    MemoDamage unused;
+    return Read(block, out, unused);
+}
+
+Status CMemoFile::Read(std::uint32_t block, std::string& out, MemoDamage& damage) const
+{
     out.clear();
+    damage = MemoDamage::None;
     if (block == 0) return {};
+    const std::string at = m_file.Path() + ": memo at block " + std::to_string(block);
+    auto damaged = [&](MemoDamage why, const std::string& what) {
+        damage = why;
+        return Status::BadFormat(at + what);
+    };
     std::uint64_t offset = std::uint64_t{block} * kMemoBlockSize;
     char buf[kMemoBlockSize * 8];
     while (true) {
         if (out.size() >= kMemoReadLimit)
-            return Status::BadFormat(m_file.Path() + ": memo at block " + std::to_string(block) + " has no end mark within " +
-                                     std::to_string(kMemoReadLimit) + " bytes");
+            return damaged(MemoDamage::NoEndMark, " has no end mark within " + std::to_string(kMemoReadLimit) + " bytes");
         std::size_t got = 0;
-        if (Status st = m_file.ReadAt(offset, buf, sizeof buf, got); !st.ok()) return st;
+        if (Status st = m_file.ReadAt(offset, buf, sizeof buf, got); !st.ok()) {
+            damage = MemoDamage::ReadFailed;
+            return st;
+        }
         std::string_view chunk(buf, got);
-        if (std::size_t end = chunk.find(kMemoEnd); end != std::string_view::npos) {
+        const std::size_t end = chunk.find(kMemoEnd);
+        // No text holds a NUL byte: one before the end mark is the padding of a block whose
+        // memo lost its end mark, and what follows is another memo's.
+        if (chunk.substr(0, end).find('\0') != std::string_view::npos)
+            return damaged(MemoDamage::NoEndMark, " has no end mark before the padding of its block");
+        if (end != std::string_view::npos) {
             out.append(chunk.substr(0, end));
             return {};
         }
-        if (got < sizeof buf)
-            return Status::BadFormat(m_file.Path() + ": memo at block " + std::to_string(block) +
-                                               (out.empty() && got == 0 ? " lies past the end of the file" : " has no end mark"));
+        if (got < sizeof buf) {
+            if (out.empty() && got == 0) return damaged(MemoDamage::PastEnd, " lies past the end of the file");
+            return damaged(MemoDamage::NoEndMark, " has no end mark");
+        }
         out.append(chunk);
         offset += got;
     }
+}
+
+bool CMemoFile::LooksDamaged() const
+{
+    Result<std::uint64_t> blocks = BlocksInFile();
+    if (!blocks.ok() || m_lostUpTo > *blocks) return true;
+    // Memos lie one after another from block 1, each from a block boundary to its end mark,
+    // padding after it to the next boundary: one pass over the file, a block at a time.
+    const std::uint64_t end = m_lostUpTo * kMemoBlockSize;
+    std::string buf(kMemoBlockSize * 128, '\0');
+    bool inMemo = false;  // in a memo's text; false in the padding after its end mark
+    std::size_t memoBytes = 0;
+    for (std::uint64_t offset = kMemoBlockSize; offset < end;) {
+        std::size_t got = 0;
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), end - offset));
+        if (!m_file.ReadAt(offset, buf.data(), want, got).ok() || got == 0) return true;
+        for (std::size_t i = 0; i < got; ++i) {
+            if (!inMemo && (offset + i) % kMemoBlockSize == 0) {
+                inMemo = true;
+                memoBytes = 0;
+            }
+            if (!inMemo) continue;
+            if (buf[i] == kMemoEnd) inMemo = false;
+            else if (buf[i] == '\0' || ++memoBytes >= kMemoReadLimit) return true;
+        }
+        offset += got;
+    }
+    return inMemo;  // the last memo runs up to the next free block without its end mark
 }
 
 Status CMemoFile::Append(std::string_view text, std::uint32_t& block)

@@ -6,6 +6,7 @@
 
 #include "platform/Result.h"
 #include "platform/xbase/File.h"
+#include "platform/xbase/Types.h"
 
 namespace xbase {
 
@@ -18,9 +19,15 @@ public:
     static std::string EmptyImage();
 
     // The memo starting at `block` (>= 1), up to its end mark. BadFormat when the block lies
-    // outside the file, or the memo runs to the end of the file or past kMemoReadLimit bytes
-    // without an end mark.
+    // outside the file, or the memo runs into a NUL byte (the padding after a memo whose end
+    // mark is lost), to the end of the file or past kMemoReadLimit bytes without an end mark;
+    // `damage` then says which.
     [[nodiscard]] Status Read(std::uint32_t block, std::string& out) const;
+    [[nodiscard]] Status Read(std::uint32_t block, std::string& out, MemoDamage& damage) const;
+    // Whether the file shows damage by itself: its header names a next free block past its end
+    // (the file was cut), or a memo between block 1 and the next free block lacks its end mark.
+    // Reads the whole file; rows naming memos are not looked at.
+    [[nodiscard]] bool LooksDamaged() const;
     // Appends the text as a new memo at the end of the file and sets the next free block after it.
     // `block` receives where it starts. The text must not hold the end mark 0x1A.
     [[nodiscard]] Status Append(std::string_view text, std::uint32_t& block);

@@ -71,7 +71,8 @@ Status RewriteRecords(CDbfFile& dbf, CTempFile& out, Edit&& edit)
         for (std::uint32_t i = 0; i < n; ++i) {
             std::string record = chunk.substr(i * length, length);
             Result<bool> keep = edit(record);
-            if (!keep.ok()) return keep.status();
+            // The row is named: the user is to find the job or test it holds.
+            if (!keep.ok()) return keep.status().Within(dbf.Path() + " row " + std::to_string(first + i));
             if (*keep) {
                 written += record;
                 ++kept;

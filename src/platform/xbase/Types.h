@@ -1,5 +1,6 @@
-// Plain descriptions the engine's callers hand in: a field of a table, a tag of an index, a
-// filter. Names and values are stored bytes (see DataFile.h on code pages).
+// Plain descriptions the engine's callers hand in (a field of a table, a tag of an index, a
+// filter) and the one it hands out about a memo. Names and values are stored bytes (see
+// DataFile.h on code pages).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -26,6 +27,15 @@ struct TagInfo {
 struct FieldEquals {
     int field = -1;  // field index, 0-based
     std::string value;
+};
+
+// Why the memo a row names cannot be read.
+enum class MemoDamage {
+    None,        // it can be read (or the row names no memo)
+    NotANumber,  // the row's reference is not a block number
+    PastEnd,     // the reference lies past the end of the memo file
+    NoEndMark,   // the memo runs into padding, or to the end of the file, without its end mark
+    ReadFailed,  // the system refused the read
 };
 
 }  // namespace xbase

@@ -149,7 +149,8 @@ int CQuorvex::ReadMemory(UploadMode mode)
     // tester held nothing.
     if (!answered) {
         if (result == comm::kCancelled) return -1;
-        const int failure = result < 0 ? result : kDriverFailure;
+        // Nothing at all came back: the tester stopped answering.
+        const int failure = result < 0 ? result : result == 0 ? comm::kTimeout : kDriverFailure;
         m_program.Errors().AddCommError(failure, status, "%s %d", "Quorvex", 458);
         return failure;
     }
@@ -425,7 +426,8 @@ int CQuorvex::StoreListed(const JobChoice& receiving, const std::function<int(co
                         break;
                     }
                     if (r < 0) {
-                        ShowMessage(m_program.UserInterface(), m_program.String(ids::kTransferFailed),
+                        ShowMessage(m_program.UserInterface(),
+                                    comm::WithCause(m_program, m_program.String(ids::kTransferFailed), r, "\n\n"),
                                     mb::kOk | mb::kIconExclamation);
                         m_program.Errors().AddCommError(r, 0, "%s %d", "Quorvex", failureTag);
                         return -1;

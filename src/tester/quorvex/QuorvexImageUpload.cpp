@@ -1,6 +1,7 @@
 // The QUORVEX memory-image road: the tester's three images received over XMODEM-1K, read
 // into memory, and the text road's job list, catalogue and store-all step replayed on them.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "tester/CableCache.h"
+#include "tester/CommCodes.h"
 #include "tester/ITesterLink.h"
 #include "tester/IUploadDocument.h"
 #include "tester/IUploadPicker.h"
@@ -99,7 +101,10 @@ int ReadImageFile(const std::string& path, std::size_t length, std::vector<std::
     try {
         std::ifstream file(path, std::ios::binary);
         if (!file) {
-            ShowMessage(program.UserInterface(), texts.cannotOpen, mb::kOk | mb::kIconExclamation);
+            const int err = errno;
+            ShowMessage(program.UserInterface(),
+                        std::string(texts.cannotOpen) + "\n" + FailureText(program, IoError("open " + path, err)),
+                        mb::kOk | mb::kIconExclamation);
             return -1;
         }
         std::error_code ec;
@@ -142,7 +147,9 @@ int CQuorvex::PrepareUploadFiles(std::string&, std::string& testPath, std::strin
     std::filesystem::create_directories(work, ec);
     const std::optional<std::string> cache = m_imagePlaces.cacheFolder();
     if (ec || !std::filesystem::is_directory(work, ec) || !cache) {
-        ShowMessage(m_program.UserInterface(), "Unable to create directory for upload", mb::kOk | mb::kIconExclamation);
+        std::string text = "Unable to create directory for upload";
+        if (ec) text += "\n" + FailureText(m_program, IoError("create " + work, ec.value()));
+        ShowMessage(m_program.UserInterface(), text, mb::kOk | mb::kIconExclamation);
         return -2;
     }
     testPath = work + kTestImageFile;
@@ -191,8 +198,10 @@ int CQuorvex::UploadImage(const JobChoice& receiving, std::string& testerId, Upl
     }
     int testLength = 0;
     int cableLength = 0;
-    if (m_pLink->ReceiveImages(testPath, cachePath, customPath, testLength, cableLength) < 0) {
-        ShowMessage(m_program.UserInterface(), "Unable to read tester memory", mb::kOk | mb::kIconExclamation);
+    if (const int r = m_pLink->ReceiveImages(testPath, cachePath, customPath, testLength, cableLength); r < 0) {
+        const std::string text = "Unable to read tester memory";
+        ShowMessage(m_program.UserInterface(), r == comm::kCancelled ? text : comm::WithCause(m_program, text, r),
+                    mb::kOk | mb::kIconExclamation);
         return -2;
     }
 

@@ -51,6 +51,28 @@ TEST(AddTestsDialog, OkFollowsTheEdits)
     EXPECT_EQ(dialog.Data().notes, "x");
 }
 
+// A note that cannot be read is shown as such, never as an empty note: the edit starts empty
+// with the document's words in its place, and OK without typing hands back no note, which the
+// document takes as "keep the stored one".
+TEST(LabelDialogs, ANoteThatCannotBeReadIsShownAsSuch)
+{
+    TestDialogData testData{"Labels", "A1", "P1", ""};
+    testData.unreadableNotes = "This note cannot be read";
+    JobDialogData jobData;
+    jobData.unreadableNotes = testData.unreadableNotes;
+    CAddTestsDialog test(testData, nullptr);
+    CAddJobDialog job(theGlobals, jobData, nullptr, nullptr);
+    for (QDialog* dialog : {static_cast<QDialog*>(&test), static_cast<QDialog*>(&job)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        auto* notes = dialog->findChild<QPlainTextEdit*>("notes");
+        EXPECT_EQ(notes->toPlainText(), "");
+        EXPECT_EQ(notes->placeholderText(), "This note cannot be read");
+        dialog->accept();
+    }
+    EXPECT_EQ(test.Data().notes, "");
+    EXPECT_EQ(job.Data().notes, "");
+}
+
 TEST(LabelDialogs, NamesAndLabelsTakeAtMost32Characters)
 {
     const QString typed = QString(33, QChar('x'));

@@ -314,9 +314,9 @@ TEST_F(GridOnFolder, TheCommandTableWalksTheGridsEnableRules)
          "57642 32841 32869 32840 32802 32847 57635 57634 57637 32870 32846",
          "57642 32841 32869 32840 32802 32847 57635 57634 57637 32870 32846"},
         {"NoRows", [&] { ClickJob(JobTreeView(frame), none); }, "32802 57637", "57642 32869 32802 57637 32870"},
-        // The tree's Delete has no rule on the tables of its own.
+        // With the tables closed (a backup runs) the tree offers none of its commands.
         {"TablesClosed", [&] { doc.CloseTables(); }, "57642 32841 32802 32847 57635 57634 57637 32800 32846",
-         "57642 32841 32869 32802 32847 57635 57634 57637 32870 32800 32846"},
+         "32841 32802 32847 57635 57634 32800 32846"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

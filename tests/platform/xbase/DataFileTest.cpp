@@ -12,6 +12,7 @@
 
 #include "XbaseTestSupport.h"
 #include "platform/xbase/DataFile.h"
+#include "platform/xbase/DbfFormat.h"
 #include "platform/xbase/File.h"
 #include "support/TestSupport.h"
 
@@ -308,6 +309,56 @@ TEST_F(CSmallTable, MemoEndsAtASingleMarkAndADamagedMemoIsReported)
     EXPECT_EQ(m_t.Open(m_dir.Path("Small")), e4::kOpen);
 }
 
+// The four ways a note is lost, each found for the rows it hits and no other: a reference that
+// is no number, one past the end of the memo file, a memo whose end mark was overwritten (it
+// runs into its block's padding), and a memo file cut in half (the memo across the cut has no
+// end mark, the one after it lies past the end). The memo file shows the last two by itself.
+TEST_F(CSmallTable, EachKindOfMemoDamageIsFoundForTheRowsItHits)
+{
+    // Row 1 at block 1, row 2 at blocks 2 and 3, row 3 at block 4: five blocks in all.
+    Add("0000001", "a", "hello");
+    Add("0000002", "b", std::string(600, 'x'));
+    Add("0000003", "c", "world");
+    ASSERT_EQ(m_t.Close(), 0);
+    const std::string table = ReadFileText(m_dir.Path("Small.dbf")), memo = ReadFileText(m_dir.Path("Small.dbt"));
+    ASSERT_EQ(memo.size(), 5u * 512);
+    // The header with its three field descriptors and terminator, then the deletion flag, KEYNO and NAME.
+    const std::size_t notesOfRow1 = kHdrSize + 3 * kFieldDescSize + 1 + 1 + 7 + 10;
+    using D = MemoDamage;
+    const struct {
+        const char* name;
+        std::function<void(std::string& dbf, std::string& dbt)> damage;
+        std::vector<D> rows;
+        bool fileShowsIt;
+    } cases[] = {
+        {"Sound", [](std::string&, std::string&) {}, {D::None, D::None, D::None}, false},
+        {"ReferenceNotANumber", [&](std::string& dbf, std::string&) { dbf.replace(notesOfRow1, 10, "  12x45678"); },
+         {D::NotANumber, D::None, D::None}, false},
+        {"ReferencePastTheEnd", [&](std::string& dbf, std::string&) { dbf.replace(notesOfRow1, 10, "  99999999"); },
+         {D::PastEnd, D::None, D::None}, false},
+        {"EndMarkOverwritten", [](std::string&, std::string& dbt) { dbt.replace(512 + 5, 2, "!!"); },
+         {D::NoEndMark, D::None, D::None}, true},
+        {"MemoFileCutInHalf", [](std::string&, std::string& dbt) { dbt.resize(dbt.size() / 2); },
+         {D::None, D::NoEndMark, D::PastEnd}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dbf = table, dbt = memo;
+        c.damage(dbf, dbt);
+        WriteFileText(m_dir.Path("Small.dbf"), dbf);
+        WriteFileText(m_dir.Path("Small.dbt"), dbt);
+        ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0) << m_t.ErrorText();
+        EXPECT_EQ(m_t.MemoFileLooksDamaged(), c.fileShowsIt);
+        for (std::uint32_t row = 1; row <= 3; ++row) {
+            ASSERT_EQ(m_t.Go(row), 0);
+            EXPECT_EQ(m_t.MemoDamageOf(2), c.rows[row - 1]) << "row " << row;
+            std::string text;
+            EXPECT_EQ(m_t.ReadMemo(2, text) == 0, c.rows[row - 1] == D::None) << "row " << row;
+        }
+        ASSERT_EQ(m_t.Close(), 0);
+    }
+}
+
 // A damaged memo file is refused at open and nothing grows; a memo without its end mark stops
 // at the read bound instead of eating memory.
 TEST_F(CSmallTable, DamagedMemoFilesAreRefusedAndNoFileGrows)
@@ -368,20 +419,31 @@ TEST_F(CSmallTable, DamagedMemoFilesAreRefusedAndNoFileGrows)
     EXPECT_EQ(after.substr(4 * 512, 5), "third");
 }
 
-TEST_F(CSmallTable, AMemoWithoutEndMarkStopsAtTheReadBound)
+TEST_F(CSmallTable, AMemoWithoutEndMarkStopsAtItsPaddingOrTheReadBound)
 {
     Add("0000001", "a", "hello");
     ASSERT_EQ(m_t.Close(), 0);
     std::string memo = ReadFileText(m_dir.Path("Small.dbt"));
-    memo.resize(512 + 5);  // "hello", then zeros without an end mark: a sparse 64 MiB file
-    WriteFileText(m_dir.Path("Small.dbt"), memo);
-    std::filesystem::resize_file(m_dir.Path("Small.dbt"), std::uintmax_t{64} << 20);
-    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0) << m_t.ErrorText();
-    ASSERT_EQ(m_t.Go(1), 0);
-    std::string text;
-    EXPECT_EQ(m_t.ReadMemo(2, text), e4::kData);
-    EXPECT_NE(m_t.ErrorText().find("no end mark within"), std::string::npos) << m_t.ErrorText();
-    EXPECT_EQ(m_t.AssignMemo(2, std::string(std::size_t{16} << 20, 'x')), e4::kParm);
+    const struct {
+        const char* name;
+        char after;         // what follows "hello" where its end mark was
+        const char* error;  // what the engine says of it
+    } cases[] = {{"ZerosOfASparse64MiBFile", '\0', "before the padding"}, {"TextPastTheBound", 'x', "no end mark within"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo.resize(512 + 5);
+        if (c.after != '\0') memo.append((std::size_t{16} << 20) + 1024, c.after);
+        WriteFileText(m_dir.Path("Small.dbt"), memo);
+        std::filesystem::resize_file(m_dir.Path("Small.dbt"), std::uintmax_t{64} << 20);
+        ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0) << m_t.ErrorText();
+        ASSERT_EQ(m_t.Go(1), 0);
+        std::string text;
+        EXPECT_EQ(m_t.ReadMemo(2, text), e4::kData);
+        EXPECT_NE(m_t.ErrorText().find(c.error), std::string::npos) << m_t.ErrorText();
+        EXPECT_EQ(m_t.MemoDamageOf(2), MemoDamage::NoEndMark);
+        EXPECT_EQ(m_t.AssignMemo(2, std::string(std::size_t{16} << 20, 'x')), e4::kParm);
+        ASSERT_EQ(m_t.Close(), 0);
+    }
 }
 
 TEST_F(CSmallTable, AssignmentPadsOrCutsToWidthBytesNeverSplittingACharacter)

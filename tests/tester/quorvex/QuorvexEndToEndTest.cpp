@@ -124,7 +124,7 @@ TEST_F(QuorvexEndToEnd, RetriesRunOutEndTheUploadWithItsMessage)
     EXPECT_EQ(Sent("FTX,SITE B,B03,8"), 0);
     EXPECT_EQ(FromsIn("SITE B"), std::vector<std::string>{"B01"});
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().text, "<503>");
+    EXPECT_EQ(ui.messages.back().text, "<503>\n\n<20700>");  // the tester did not answer as expected
     EXPECT_EQ(ui.messages.back().flags, mb::kOk | mb::kIconExclamation);
 }
 
@@ -150,7 +150,7 @@ TEST_F(QuorvexEndToEnd, LineThatKeepsSendingIsGivenUpWithinItsDeadline)
         EXPECT_EQ(Upload(), -1);
         EXPECT_EQ(Sent("FTX,SITE A,A02,8") - sentBefore, 1) << "no attempt after the first";
         ASSERT_FALSE(ui.messages.empty());
-        EXPECT_EQ(ui.messages.back().text, "<503>");
+        EXPECT_EQ(ui.messages.back().text, "<503>\n\n<20717>");  // the tester kept sending
         const std::vector<CTestRecord> a = folder.TestsOf(folder.ChildJob(building, "SITE A"));
         ASSERT_EQ(a.size(), 1u);
         EXPECT_EQ(a[0][rec::TestFrom], "A01");

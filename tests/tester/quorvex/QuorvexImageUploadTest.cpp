@@ -220,7 +220,8 @@ struct FailureRow {
 };
 
 // One row per failure the tester or the machine can bring about: the result, the built-in
-// texts with the warning icon, and which work files stay for a look.
+// texts with the warning icon (each followed by its cause where the line or the system gave
+// one), and which work files stay for a look.
 TEST_F(QuorvexImageUpload, EachFailureIsToldAndLeavesTheWorkFilesAsDocumented)
 {
     const std::string lowSpace = "Less than 3 MB disk space.\n Insufficent for upload!";
@@ -231,11 +232,11 @@ TEST_F(QuorvexImageUpload, EachFailureIsToldAndLeavesTheWorkFilesAsDocumented)
         {"TestImageShorterThanAnnounced", Arrange::ShortTestImage, -2,
          {"Invalid tests file upload length; want 99999, got ..."}, {"Custom.CCBL", "ImageUpload.UPLD"}},
         {"ReceiveCutDuringSYM", Arrange::CutDuringSym, -2,
-         {"Test image upload failed......", "Unable to read tester memory"}, {}},
+         {"Test image upload failed......", "Unable to read tester memory\n<20704>"}, {}},
         {"TooLittleSpace", Arrange::LittleSpace, -1, {lowSpace, "Unable to create file for upload"}, {}},
         {"FreeSpaceUnknown", Arrange::SpaceUnknown, -1, {lowSpace, "Unable to create file for upload"}, {}},
         {"WorkFolderNotMade", Arrange::FolderBlocked, -1,
-         {"Unable to create directory for upload", "Unable to create file for upload"}, {}},
+         {"Unable to create directory for upload\n<31616> - create ...", "Unable to create file for upload"}, {}},
     };
     const auto replies = sim.m_replies;
     const auto images = sim.m_images;

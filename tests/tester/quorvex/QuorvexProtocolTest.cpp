@@ -188,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, QuorvexListing, testing::ValuesIn(kListings),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A tester that floods a reply or hangs up is given up at once: another attempt would only
-// wait it out again. A wait the user stopped ends the upload as a cancel, keeping what was stored.
+// wait it out again, and the message says which it was. A wait the user stopped ends the
+// upload as a cancel, keeping what was stored.
 TEST_F(QuorvexUpload, TransferThatCannotBeMendedEndsWithoutRetries)
 {
     struct Row {
@@ -196,7 +197,8 @@ TEST_F(QuorvexUpload, TransferThatCannotBeMendedEndsWithoutRetries)
         int result;
         Strings shown;
     };
-    const Row rows[] = {{Fault::Endless, -1, {"<503>"}}, {Fault::HangUp, -1, {"<503>"}}, {Fault::Stopped, 1, {}}};
+    const Row rows[] = {{Fault::Endless, -1, {"<503>\n\n<20717>"}}, {Fault::HangUp, -1, {"<503>\n\n<20716>"}},
+                        {Fault::Stopped, 1, {}}};
     int n = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.fault));
@@ -302,7 +304,7 @@ TEST_F(QuorvexUpload, RetriesRunOutEndTheUploadAndStartAgainPerTest)
     EXPECT_EQ(CountSent("FTX, SITE A, A03"), 0);
     EXPECT_EQ(FromsOf("SITE A"), Strings{"A01"});
     ASSERT_EQ(globals.ui.messages.size(), 1u);
-    EXPECT_EQ(globals.ui.messages[0].text, "<503>");
+    EXPECT_EQ(globals.ui.messages[0].text, "<503>\n\n<20700>");  // the tester did not answer as expected
     EXPECT_EQ(globals.ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
 
     // A later upload in the same session has its full attempts again.

@@ -400,9 +400,9 @@ TEST_F(UploadRoad, SilentTesterOrLostLinkIsReportedAsAFailure)
     EXPECT_EQ(Shown(), Strings{"nobody on COM1: (" + sim.DevicePath() + ") at 9600"});
     EXPECT_TRUE(TreeChildren(building).empty());
 
-    // A tester that identifies and then stops answering: the upload failed, and the failure
-    // is on the error list.
-    ui.messages.clear();
+    // A tester that identifies and then stops answering: the upload failed, and the report says
+    // why (then logs the failure and empties the list).
+    ui.told.clear();
     SimFault silence;
     silence.kind = SimFault::Kind::Silence;
     silence.command = "MAV";
@@ -411,8 +411,10 @@ TEST_F(UploadRoad, SilentTesterOrLostLinkIsReportedAsAFailure)
     ModalScript script;
     script.jobKey = building;
     Upload(script);
-    EXPECT_EQ(Shown(), Strings{"<513>"});
-    EXPECT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+    ASSERT_EQ(ui.told.size(), 1u);
+    EXPECT_EQ(ui.told[0].substr(0, ui.told[0].find('\n')), "<513>");
+    EXPECT_NE(ui.told[0].find("<20704>"), std::string::npos) << ui.told[0];
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
     EXPECT_TRUE(TreeChildren(building).empty());
 }
 
@@ -475,11 +477,10 @@ TEST_F(UploadRoad, ListingShorterThanAnnouncedEndsAsAFailureNamingBothCounts)
     ModalScript script;
     script.jobKey = building;
     Upload(script);
-    EXPECT_EQ(Shown(), Strings{"<513>"});
-    std::string entry;
-    for (const CError& e : theGlobals.m_ErrorList.Entries())
-        if (e.GetId() == ids::kListingShort) entry = e.GetText();
-    EXPECT_NE(entry.find("120 announced, 98 received"), std::string::npos) << entry;
+    // The report of the failed upload names the shortfall (then logs it and empties the list).
+    ASSERT_EQ(ui.told.size(), 1u);
+    EXPECT_EQ(ui.told[0].substr(0, ui.told[0].find('\n')), "<513>");
+    EXPECT_NE(ui.told[0].find("120 announced, 98 received"), std::string::npos) << ui.told[0];
     EXPECT_TRUE(TreeChildren(building).empty()) << "nothing was transferred";
 }
 
@@ -747,16 +748,18 @@ SerialTiming ScaledProductTiming()
     return t;
 }
 
-// A tester that stops answering in the middle of an upload, or floods the line, on each road the
-// menu's Upload takes. Each case ends with its message, keeps the tests stored before the fault
-// and stores nothing after it; and it ends soon: the waits spent on silence add up to at most 40 s
-// of the product's timing, and a flood costs a single reply deadline, after which no command is
-// sent. Waits are counted as the driver asks them of the line, never timed.
+// A tester that stops answering in the middle of an upload, hangs up, or floods the line, on each
+// road the menu's Upload takes. Each case ends with its messages, the first naming the cause in
+// words, keeps the tests stored before the fault and stores nothing after it; and it ends soon:
+// the waits spent on silence add up to at most 40 s of the product's timing, and a flood costs a
+// single reply deadline, after which no command is sent. Waits are counted as the driver asks
+// them of the line, never timed.
 struct MisbehaviourCase {
     const char* name;
     const char* scenario;
     SimFault fault;
-    Strings shown;   // the messages, in order
+    Strings shown;   // the first line of each message or error report, in order
+    StringId cause;  // the message id of the cause the first of them names
     Strings stored;  // the From labels stored
     // A flood's: the commands written after the spoiled one. Read through once, for one reply
     // deadline (in the answer to its command, or in the identity query before the next), it
@@ -820,16 +823,17 @@ TEST_P(MisbehavingTester, UploadEndsWithItsMessageSoonAndStoresNothingAfterTheFa
     script.jobKey = building;
     Upload(script);
 
-    EXPECT_EQ(Shown(), row.shown);
-    // The image road tells its failures at once; the command roads keep them on the error list.
-    if (std::string(row.scenario) != "quorvex-image") {
-        EXPECT_FALSE(theGlobals.m_ErrorList.IsEmpty()) << "the failure is on the error list";
-    }
+    Strings firstLines;
+    for (const std::string& text : ui.told) firstLines.push_back(text.substr(0, text.find('\n')));
+    EXPECT_EQ(firstLines, row.shown);
+    ASSERT_FALSE(ui.told.empty());
+    EXPECT_NE(ui.told.front().find("<" + std::to_string(row.cause) + ">"), std::string::npos) << ui.told.front();
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "a failure left on the list would be shown with the next one";
     EXPECT_EQ(StoredFroms(), row.stored);
     EXPECT_LE(waits->silentMs.load(), kBudgetMs) << sim.Transcript();
     const Strings written = WrittenFromFault();
     ASSERT_FALSE(written.empty()) << "the fault never came into play\n" << sim.Transcript();
-    if (row.fault.kind != SimFault::Kind::Mute) {
+    if (row.fault.kind == SimFault::Kind::Flood || row.fault.kind == SimFault::Kind::Endless) {
         EXPECT_EQ(Strings(written.begin() + 1, written.end()), row.writtenAfter);
     }
 }
@@ -860,27 +864,38 @@ const char* const kTorVikA3 = "TRANSFER? \"A3\",DCRESISTANCE,CABLE";
 const Strings kTransferFailed = {"<503>", "<513>"};
 const Strings kUploadFailed = {"<513>"};
 const Strings kImageFailed = {"Unable to read tester memory", "<513>"};
-const Strings kTestImageTimedOut = {"Test image upload failed... -805", "Unable to read tester memory", "<513>"};
+const Strings kTestImageFailed = {"Test image upload failed... -805", "Unable to read tester memory", "<513>"};
+const Strings kTestImageHungUp = {"Test image upload failed... -833", "Unable to read tester memory", "<513>"};
 const Strings kTestImageNoLength = {"Test image upload failed... -830", "Unable to read tester memory", "<513>"};
+constexpr StringId kNoAnswer = ids::kCommFirst;      // 20700 the tester did not answer, or not as expected
+constexpr StringId kSilent = ids::kCommFirst + 4;    // 20704 the tester stopped answering
+constexpr StringId kHungUp = ids::kCommFirst + 16;   // 20716 the tester hung up the line
+constexpr StringId kFlooded = ids::kCommFirst + 17;  // 20717 the tester kept sending
+constexpr StringId kBadLength = ids::kCommFirst + 13;
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, MisbehavingTester,
     testing::Values(
-        MisbehaviourCase{"QuorvexSilent", kQuorvex, FaultAt(Kind::Mute, kQuorvexT2), kTransferFailed, {"T1"}},
+        MisbehaviourCase{"QuorvexSilent", kQuorvex, FaultAt(Kind::Mute, kQuorvexT2), kTransferFailed, kNoAnswer, {"T1"}},
         // Silent from the listing on: the transfer's identification must not wait it out anew.
-        MisbehaviourCase{"QuorvexSilentAfterTheListing", kQuorvex, MuteAfter("JFL,SITE,ALL"), kTransferFailed, {}},
-        MisbehaviourCase{"QuorvexFlood", kQuorvex, FaultAt(Kind::Flood, kQuorvexT2), kTransferFailed, {"T1"}},
-        MisbehaviourCase{"QuorvexEndless", kQuorvex, FaultAt(Kind::Endless, kQuorvexT2), kTransferFailed, {"T1"}},
-        MisbehaviourCase{"TorVikProSilent", kTorVik, FaultAt(Kind::Mute, kTorVikA2), kUploadFailed, {"A1"}},
+        MisbehaviourCase{"QuorvexSilentAfterTheListing", kQuorvex, MuteAfter("JFL,SITE,ALL"), kTransferFailed, kNoAnswer,
+                         {}},
+        MisbehaviourCase{"QuorvexHangUp", kQuorvex, FaultAt(Kind::HangUp, kQuorvexT2), kTransferFailed, kHungUp, {"T1"}},
+        MisbehaviourCase{"QuorvexFlood", kQuorvex, FaultAt(Kind::Flood, kQuorvexT2), kTransferFailed, kFlooded, {"T1"}},
+        MisbehaviourCase{"QuorvexEndless", kQuorvex, FaultAt(Kind::Endless, kQuorvexT2), kTransferFailed, kFlooded, {"T1"}},
+        MisbehaviourCase{"TorVikProSilent", kTorVik, FaultAt(Kind::Mute, kTorVikA2), kUploadFailed, kNoAnswer, {"A1"}},
         // Its last test unanswered was once taken as nothing to store: a success without it.
         MisbehaviourCase{"TorVikProSilentAtTheLastTest", kTorVik, FaultAt(Kind::Mute, kTorVikA3), kUploadFailed,
-                         {"A1", "A2"}},
-        MisbehaviourCase{"TorVikProFlood", kTorVik, FaultAt(Kind::Flood, kTorVikA2), kUploadFailed, {"A1"}},
-        MisbehaviourCase{"TorVikProEndless", kTorVik, FaultAt(Kind::Endless, kTorVikA2), kUploadFailed, {"A1"}},
-        MisbehaviourCase{"ImageSilentAtItsLength", kImage, FaultAt(Kind::Mute, "SMS"), kTestImageNoLength, {}},
-        MisbehaviourCase{"ImageSilentInItsTransfer", kImage, FaultAt(Kind::Mute, "SYM", 1), kTestImageTimedOut, {}},
-        MisbehaviourCase{"ImageFlood", kImage, FaultAt(Kind::Flood, "SMS"), kTestImageNoLength, {}},
-        MisbehaviourCase{"ImageEndless", kImage, FaultAt(Kind::Endless, "SMS"), kImageFailed, {}, {"IDN?"}}),
+                         kNoAnswer, {"A1", "A2"}},
+        MisbehaviourCase{"TorVikProHangUp", kTorVik, FaultAt(Kind::HangUp, kTorVikA2), kUploadFailed, kHungUp, {"A1"}},
+        MisbehaviourCase{"TorVikProFlood", kTorVik, FaultAt(Kind::Flood, kTorVikA2), kUploadFailed, kFlooded, {"A1"}},
+        MisbehaviourCase{"TorVikProEndless", kTorVik, FaultAt(Kind::Endless, kTorVikA2), kUploadFailed, kFlooded, {"A1"}},
+        MisbehaviourCase{"ImageSilentAtItsLength", kImage, FaultAt(Kind::Mute, "SMS"), kImageFailed, kSilent, {}},
+        MisbehaviourCase{"ImageSilentInItsTransfer", kImage, FaultAt(Kind::Mute, "SYM", 1), kTestImageFailed, kSilent, {}},
+        MisbehaviourCase{"ImageHangUpInItsTransfer", kImage, FaultAt(Kind::HangUp, "SYM", 1), kTestImageHungUp, kHungUp,
+                         {}},
+        MisbehaviourCase{"ImageFlood", kImage, FaultAt(Kind::Flood, "SMS"), kTestImageNoLength, kBadLength, {}},
+        MisbehaviourCase{"ImageEndless", kImage, FaultAt(Kind::Endless, "SMS"), kImageFailed, kFlooded, {}, {"IDN?"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
