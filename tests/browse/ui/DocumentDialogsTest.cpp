@@ -60,7 +60,7 @@ TEST(LabelDialogs, ANoteThatCannotBeReadIsShownAsSuch)
     testData.unreadableNotes = "This note cannot be read";
     JobDialogData jobData;
     jobData.unreadableNotes = testData.unreadableNotes;
-    CAddTestsDialog test(testData, nullptr);
+    CAddTestsDialog test(theGlobals, testData, nullptr);
     CAddJobDialog job(theGlobals, jobData, nullptr, nullptr);
     for (QDialog* dialog : {static_cast<QDialog*>(&test), static_cast<QDialog*>(&job)}) {
         SCOPED_TRACE(dialog->objectName().toStdString());
