@@ -21,6 +21,7 @@
 #include "browse/WastebasketCommands.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "platform/Durability.h"
 #include "platform/IniProfile.h"
 #include "platform/StagedRestore.h"
 #include "platform/xbase/File.h"
@@ -471,7 +472,7 @@ TEST_F(TessaraAppTest, FileNewThatFailsPartWayLeavesTheFolderEmpty)
     CTessaraApp app(windows, places);
     windows.newDatabaseAnswers.push_back(folder);
     ScopedGlobals log({.logFolder = m_tmp.Path("log/")});
-    xbase::InjectIoFailureFor("CbleGrph.dbf");
+    durability::InjectIoFailureFor("CbleGrph.dbf");
     app.OnFileNew();
     EXPECT_EQ(app.GetDocument(), nullptr);
     EXPECT_EQ(FolderSnapshot(folder), (std::map<std::string, std::string>{}));

@@ -6,6 +6,7 @@
 
 #include "browse/WastebasketCommands.h"
 #include "database/Wastebasket.h"
+#include "platform/Durability.h"
 #include "platform/xbase/File.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
@@ -184,9 +185,9 @@ TEST_F(WastebasketTest, APackFailureAtTestsStopsThePackThereIsToldOnceAndTheRein
     // The deletions first, while the tables can be written; the pack then fails at Tests.
     commands.DeleteJobTree(tree.GetWastebasketNode());
     ASSERT_TRUE(ui.messages.empty());
-    xbase::InjectIoFailureFor("/Tests.dbf");
+    durability::InjectIoFailureFor("/Tests.dbf");
     commands.Empty();
-    xbase::InjectIoFailureFor("");
+    durability::InjectIoFailureFor("");
     EXPECT_EQ(Messages(), Strings{" Database Compression failed\n. "});
     ASSERT_EQ(host.progress.size(), 2u);
     EXPECT_EQ(host.progress[0].messages, (Strings{"Master", "Tests"})) << "no table after Tests was packed";

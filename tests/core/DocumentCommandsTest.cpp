@@ -6,6 +6,7 @@
 #include "core/ReportScope.h"
 #include "core/StatusBarText.h"
 #include "database/ProgramGlobals.h"
+#include "platform/Durability.h"
 #include "platform/xbase/File.h"
 #include "seams/IUserInterface.h"
 #include "support/DocumentFolder.h"
@@ -161,9 +162,9 @@ TEST_F(CompressionTest, PackAndReindexLeavesNoDeletedRowAndRebuildsTheViews)
 // then string 412 are shown, and the views stay as they were.
 TEST_F(CompressionTest, AFailureAtResultsStopsTheRunAndKeepsWhatWasDone)
 {
-    xbase::InjectIoFailureFor("/Results.dbf");
+    durability::InjectIoFailureFor("/Results.dbf");
     doc.OnPackAndReindex();
-    xbase::InjectIoFailureFor("");
+    durability::InjectIoFailureFor("");
     EXPECT_EQ(Messages(), (Strings{" Database Reindexing failed\n. ", "<412>"}));
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].flags, mb::kOk);
@@ -182,9 +183,9 @@ TEST_F(CompressionTest, AFailureAtResultsStopsTheRunAndKeepsWhatWasDone)
 
 TEST_F(CompressionTest, PackAllStopsAtItsFirstFailureAndTellsItOnce)
 {
-    xbase::InjectIoFailureFor("/Tests.dbf");
+    durability::InjectIoFailureFor("/Tests.dbf");
     EXPECT_FALSE(doc.PackAll());
-    xbase::InjectIoFailureFor("");
+    durability::InjectIoFailureFor("");
     EXPECT_EQ(Messages(), Strings{" Database Compression failed\n. "});
     ASSERT_EQ(host.progress.size(), 1u);
     EXPECT_EQ(host.progress[0].caption, ids::kPackAllCaption);
