@@ -162,19 +162,19 @@ Status CarryOutRenamePlan(const RenamePlaces& places, const std::vector<PlannedR
     return durability::SyncFolder(places.target);
 }
 
-Status UndoRenamePlan(const RenamePlaces& places, const std::vector<PlannedRename>& plan)
+Status UndoRenamePlan(const RenamePlaces& places, const std::vector<PlannedRename>& plan, UndoOver over)
 {
     // Judged whole first: an undo that cannot put back every file changes none.
     std::vector<const PlannedRename*> putBack;
     for (const PlannedRename& line : plan) {
         const std::string target = places.target + line.target;
-        if (Holds(target, line.newSeal) && !(line.replaces && Holds(target, line.oldSeal))) {
-            if (line.replaces && (line.kept.empty() || !Holds(places.kept + line.kept, line.oldSeal)))
-                return Status::Exists(target + " is the new file, and the file it replaced is not kept");
-            putBack.push_back(&line);
-        } else if (line.replaces ? !Holds(target, line.oldSeal) : Exists(target)) {
+        if (line.replaces && Holds(target, line.oldSeal)) continue;  // back already, or never gone
+        const bool isNew = Holds(target, line.newSeal);
+        if (!isNew && over == UndoOver::ProvedOnly && (line.replaces || Exists(target)))
             return Status::Exists(target + " is neither the file it was nor the one that was to replace it");
-        }
+        if (line.replaces && (line.kept.empty() || !Holds(places.kept + line.kept, line.oldSeal)))
+            return Status::Exists(target + " is not the file it was, and that file is not kept");
+        if (line.replaces || Exists(target)) putBack.push_back(&line);
     }
     for (const PlannedRename* line : putBack) {
         const std::string target = places.target + line->target;

@@ -48,11 +48,16 @@ enum class PlanOutcome { Finished, Undone };
 // Renames each new file still in the staged folder over its target, in order, then syncs the
 // target folder.
 [[nodiscard]] Status CarryOutRenamePlan(const RenamePlaces& places, const std::vector<PlannedRename>& plan);
-// Puts the replaced files back where the files in place prove it right: a target holding the new
-// file gets its kept file again (or goes, when it replaced none). A failure, naming the file,
-// when a target holds neither file, or holds the new one with no kept file to put back; nothing
-// is changed then.
-[[nodiscard]] Status UndoRenamePlan(const RenamePlaces& places, const std::vector<PlannedRename>& plan);
+// How an undo takes a target that holds neither the file it replaced nor the new one: ProvedOnly
+// refuses it (after a cut, nothing shows how far the renames went); Anything puts the kept file
+// back over it all the same (the renames were all made, and what used the new file changed it).
+enum class UndoOver { ProvedOnly, Anything };
+// Puts the replaced files back: a target holding the new file (or, with Anything, any other)
+// gets its kept file again, or goes when it replaced none. A failure, naming the file, when a
+// target is to get its kept file and that is not kept whole, or with ProvedOnly holds neither
+// file; nothing is changed then.
+[[nodiscard]] Status UndoRenamePlan(const RenamePlaces& places, const std::vector<PlannedRename>& plan,
+                                    UndoOver over = UndoOver::ProvedOnly);
 // After a cut: finishes the renames when every new file is still staged or proved in place
 // (Finished), else undoes them as UndoRenamePlan does (Undone). Neither keeps every file as it
 // is and fails, naming the plan and the file that proves nothing.

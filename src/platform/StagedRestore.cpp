@@ -168,6 +168,9 @@ Status CStagedRestore::Commit(const std::vector<std::string>& names)
     // and the kept ones must be on the disk under their names before it (Durability.h, rule 5).
     for (const char* inner : {"files/", "old/"})
         if (Status st = durability::SyncFolder(m_staging + inner); !st.ok()) return abandon(st);
+    // The tables are replaced wholesale: the durable point of the old ones goes first, or the
+    // next open would take rows of the restored tables for the work of a cut write (rule 6).
+    if (Status st = durability::ForgetPoint(m_folder); !st.ok()) return abandon(st);
     if (Status st = WriteRenamePlan(m_staging + "plan", plan); !st.ok()) return abandon(st);
     return CarryOutRenamePlan(Places(), plan);
 }
@@ -182,7 +185,8 @@ Status CStagedRestore::Keep(const std::string& folder)
 
 Status CStagedRestore::PutBack(const std::vector<PlannedRename>& plan) const
 {
-    if (Status st = UndoRenamePlan(Places(), plan); !st.ok()) return st;
+    // Decided: the restored files go whatever the open that failed made of them.
+    if (Status st = UndoRenamePlan(Places(), plan, UndoOver::Anything); !st.ok()) return st;
     if (Status st = Rename(m_staging + "undo", m_staging + kSettled); !st.ok()) return st;
     return Discard(m_staging);
 }

@@ -63,6 +63,21 @@ void KillAtEveryChange(bool keep)
     EXPECT_TRUE(completed) << "the restore never completed";
 }
 
+// The old tables' durable point says nothing of the restored ones: it is gone before any of
+// them is in place.
+TEST(StagedRestore, TheDurablePointOfTheTablesReplacedGoesBeforeThem)
+{
+    TempFolder dir;
+    Fill(dir, kOld);
+    ASSERT_TRUE(durability::RecordPoint(dir.Path(), {{"Tests.dbf", 1}}).ok());
+    Result<CStagedRestore> work = CStagedRestore::Begin(dir.Path());
+    ASSERT_TRUE(work.ok()) << work.status().message();
+    WriteFileText(work->StagedPath("Tests.dbf"), "new tests with more rows");
+    ASSERT_TRUE(work->Commit({"Tests.dbf"}).ok());
+    EXPECT_TRUE(durability::ReadPoint(dir.Path()).empty());
+    ASSERT_TRUE(CStagedRestore::Keep(dir.Path()).ok());
+}
+
 TEST(StagedRestore, AKillAtAnyChangeOfARestoreKeptLeavesTheOldFilesOrTheNewOnesAndSaysWhich)
 {
     KillAtEveryChange(true);
