@@ -300,8 +300,8 @@ TEST(RecordFileLines, ReadAsTheOldTextModeGaveThem)
 TEST_F(RecordFileImport, ATestThatWouldNeedASubTestKeyPastTheLastStopsTheImportWritingNothing)
 {
     // A folder whose SubTests keys have reached 9999999: the first test would need one more.
-    // Nothing of it is written, the files after it are not read, one message; an import tried
-    // again writes nothing either.
+    // Nothing of it is written, the files after it are not read, one message; the import tried
+    // twice more writes nothing either.
     strings.texts[ids::kKeysUsedUp] = "no keys left in %1";
     ASSERT_FALSE(folder.StoreUpload(folder.MakeTest(other, "X1", "Y1"), 1, 1).empty());
     folder.RenumberLastRow(folder.doc.GetSubTestsTable(), "9999999");
@@ -309,7 +309,7 @@ TEST_F(RecordFileImport, ATestThatWouldNeedASubTestKeyPastTheLastStopsTheImportW
     Write(fs::path(files.Path()) / "b.KV", Qx2731());
     const auto before = TableFilesSnapshot(folder.dir.Path());
 
-    for (int attempt = 1; attempt <= 2; ++attempt) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         ui.messages.clear();
         (void)Import(fs::path(files.Path()));
