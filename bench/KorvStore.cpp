@@ -74,22 +74,40 @@ std::string CKorvStore::Store(UploadTest& u, bool flush)
 {
     u.test[rec::TestCableKey] = CableKey(u.cable);
     const std::string key = m_doc.SaveTest(u.test, "");
-    if (key.empty()) return key;
+    if (key.empty() || !WriteRows(u, key)) return {};
+    if (flush && !m_doc.FlushTables()) return {};
+    return key;
+}
+
+bool CKorvStore::WriteRows(UploadTest& u, const std::string& key)
+{
     // Every row under a key of its own, or the test does not count as stored: a sub-test without
     // a key would leave its results with an empty Parent.
     u.wiremap[rec::WireParent] = key;
-    if (!m_doc.AddWiremap(u.wiremap)) return {};
+    if (!m_doc.AddWiremap(u.wiremap)) return false;
     for (std::size_t s = 0; s < u.subTests.size(); ++s) {
         u.subTests[s][rec::SubParent] = key;
         const std::string subKey = m_doc.SaveSubTest(u.subTests[s], "");
-        if (subKey.empty()) return {};
+        if (subKey.empty()) return false;
         for (CResultRecord& r : u.results[s]) {
             r[rec::ResParent] = subKey;
-            if (!m_doc.AddResults(r)) return {};
+            if (!m_doc.AddResults(r)) return false;
         }
     }
-    if (flush && !m_doc.FlushTables()) return {};
-    return key;
+    return true;
+}
+
+std::string CKorvStore::StoreAsUpload(UploadTest& u, bool held)
+{
+    u.test[rec::TestCableKey] = CableKey(u.cable);
+    TestStoreWriters writers;
+    writers.saveTest = [this](CTestRecord& row, const std::string& key) { return m_doc.SaveTest(row, key); };
+    writers.writeRows = [this, &u](const std::string& key) { return WriteRows(u, key); };
+    writers.flush = [this] { return m_doc.FlushTables(); };
+    if (held)
+        writers.finish = [this](const CTestRecord& row, const std::string& key) { m_doc.FinishTestWhenDurable(row, key); };
+    std::string key;
+    return StoreWholeTest(u.test, writers, key) == TestStore::Written ? key : std::string();
 }
 
 int CKorvStore::ListJob(const std::string& jobKey)

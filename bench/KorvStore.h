@@ -29,6 +29,10 @@ public:
     // its duplicate check), wiremap, sub-tests and results, then the flush unless `flush` is
     // false (seeding flushes once at its end). The test's key, "" for a duplicate.
     std::string Store(UploadTest& upload, bool flush = true);
+    // What the tester's writer does, whole: the cable lookup, then the test stored as unfinished
+    // with its rows and a flush (StoreWholeTest); with `held`, its own Status waits for the
+    // document's MakeDurable, as an upload's does; without, it is written at once. The key.
+    std::string StoreAsUpload(UploadTest& upload, bool held);
     bool Flush() { return m_doc.FlushTables(); }
     // The count and the grid's load of the job: rows, lengths, cable names. The rows loaded.
     int ListJob(const std::string& jobKey);
@@ -46,6 +50,8 @@ private:
         std::string String(std::uint32_t id) const override;
     };
     std::string CableKey(CCableRecord& cable);
+    // The test's wiremap, sub-tests and results under its key; false when one was refused.
+    bool WriteRows(UploadTest& upload, const std::string& key);
 
     CStrings m_strings;
     CTessaraDoc m_doc;

@@ -1,14 +1,17 @@
 // What making an upload durable costs: uploads of `--tests` tests (1 and 100 by default) into a
 // seeded folder, each in a fresh process on a fresh copy of the folder, timed from the open to
 // the end of the close:
-//   ours nosync   the tests stored as the tester's writer stores them, then the close (the
-//                 upload as it was before it synced)
-//   ours sync     the same, then the engine's sync of every file the upload wrote (the upload
-//                 as it ends now, before it tells the user)
+//   ours durable  the upload as it ends before it tells the user: each test stored as the
+//                 tester's writer stores it (unfinished, its rows, a flush), then the document's
+//                 MakeDurable (the sync of every file written, the tests' own Status, and the
+//                 sync of that), then the close
+//   ours unsynced the same writes with each test's Status written at once and no sync: what
+//                 the upload costs without the disk's promise, for scale
 //   sqlite full   the same rows in SQLite with synchronous=FULL, one transaction a test
 //   sqlite off    and with synchronous=OFF, for scale
-// Each figure is the median of `--repeat` runs. The folders live under --dir (a real disk:
-// syncs cost nothing in memory).
+// Each figure is the median of `--repeat` runs; the sides take turns run by run (each round
+// starting with the next side), so that a change in the machine's load falls on all of them.
+// The folders live under --dir (a real disk: syncs cost nothing in memory).
 //
 //   upload_sync_bench [--tests 1,100] [--repeat 7] [--dir /var/tmp]
 //
@@ -28,7 +31,6 @@
 #include "KorvStore.h"
 #include "SqliteStore.h"
 #include "UploadShape.h"
-#include "platform/xbase/File.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -44,15 +46,16 @@ int Child(char** argv)
     const int count = std::atoi(argv[6]);
     const auto t0 = Clock::now();
     if (engine == "ours") {
+        const bool durable = mode == "durable";
         CKorvStore store;
         if (!store.Open(where)) return 1;
         store.Receive(job);
         for (int n = 0; n < count; ++n) {
             UploadTest u = MakeUpload(job, "SITE", n);
-            if (store.Store(u).empty()) return 1;
+            if (store.StoreAsUpload(u, durable).empty()) return 1;
         }
+        if (durable && !store.Doc().MakeDurable()) return 1;
         if (!store.Close()) return 1;
-        if (mode == "sync" && !xbase::SyncWrittenFiles().ok()) return 1;
     } else {
         CSqliteStore store;
         if (!store.Open(where)) return 1;
@@ -106,12 +109,13 @@ int main(int argc, char** argv)
     struct Side {
         const char* engine;
         const char* mode;
-    } sides[] = {{"ours", "nosync"}, {"ours", "sync"}, {"sqlite", "full"}, {"sqlite", "off"}};
+    } sides[] = {{"ours", "durable"}, {"ours", "unsynced"}, {"sqlite", "full"}, {"sqlite", "off"}};
+    constexpr int kSides = sizeof sides / sizeof sides[0];
     for (int count : Counts(tests)) {
-        std::map<std::string, double> median;
-        for (const Side& side : sides) {
-            std::vector<double> runs;
-            for (int r = 0; r < repeat; ++r) {
+        std::map<std::string, std::vector<double>> runs;
+        for (int r = 0; r < repeat; ++r) {
+            for (int turn = 0; turn < kSides; ++turn) {
+                const Side& side = sides[(r + turn) % kSides];
                 const bool ours = !std::strcmp(side.engine, "ours");
                 const std::string where = work + "/run" + (ours ? "/" : ".sqlite");
                 fs::remove_all(work + "/run");
@@ -123,15 +127,15 @@ int main(int argc, char** argv)
                 ::sync();  // the copy's own writes are not the run's
                 auto figures = RunChild({"--child", side.engine, side.mode, where, job, std::to_string(count)});
                 if (figures.empty()) return 1;
-                runs.push_back(figures["s"]);
+                runs[std::string(side.engine) + " " + side.mode].push_back(figures["s"]);
             }
-            median[std::string(side.engine) + " " + side.mode] = Median(runs);
         }
-        std::printf("upload of %d test(s), median of %d fresh processes:\n", count, repeat);
+        std::map<std::string, double> median;
+        for (const auto& [name, times] : runs) median[name] = Median(times);
+        std::printf("upload of %d test(s), median of %d fresh processes, the sides in turn:\n", count, repeat);
         for (const auto& [name, s] : median) std::printf("  %-14s %8.2f ms\n", name.c_str(), s * 1000);
-        std::printf("  ours sync / ours nosync %.2f; ours sync / sqlite full %.2f; ours nosync / sqlite full %.2f\n",
-                    median["ours sync"] / median["ours nosync"], median["ours sync"] / median["sqlite full"],
-                    median["ours nosync"] / median["sqlite full"]);
+        std::printf("  ours durable / ours unsynced %.2f; ours durable / sqlite full %.2f\n",
+                    median["ours durable"] / median["ours unsynced"], median["ours durable"] / median["sqlite full"]);
     }
     fs::remove_all(work);
     return 0;

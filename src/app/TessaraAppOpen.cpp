@@ -18,7 +18,7 @@
 #include "database/TableFactory.h"
 #include "platform/CodePage.h"
 #include "platform/TextFormat.h"
-#include "platform/xbase/File.h"
+#include "platform/Durability.h"
 #include "seams/IUserInterface.h"
 
 namespace fs = std::filesystem;
@@ -241,8 +241,12 @@ void CTessaraApp::OnFileNew()
         if (!TableFilesIn(folder).empty() && !AskYesNo(theGlobals.String(ids::kReplaceTableFiles))) return;
     } else {
         if (!AskYesNo(WithoutSlash(folder) + "\n" + theGlobals.String(ids::kCreateFolder))) return;
-        std::error_code ec;
-        fs::create_directories(folder, ec);
+        // The new folder's name is on the disk before the tables that will be called created.
+        if (Status made = durability::MakeFolders(folder); !made.ok()) {
+            theGlobals.m_ErrorList.Add(ids::kFileCreateFailed, "%s (%s %d)", made.message().c_str(), kSource, __LINE__);
+            theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kCreateFailed));
+            return;
+        }
     }
     theGlobals.m_DatabaseFolder = folder;
     CreateAndOpen(folder);
@@ -353,11 +357,13 @@ unsigned CTessaraApp::CreateDatabase()
     }
     result |= CreateRootJob();
     theGlobals.m_DatabaseFolder = target;
-    // The new files are on the disk before their names replace the old ones, and the names after.
+    // The new files are on the disk before their names replace the old ones, and the names after;
+    // the old tables' durable point goes first, as it describes tables that are going.
     if (result == 0) {
-        Status synced = xbase::SyncWrittenFiles();
+        Status synced = durability::ForgetPoint(target);
+        if (synced.ok()) synced = durability::SyncListed();
         if (synced.ok() && !MoveStagedFiles(staging, target)) synced = Status::Io("move the new tables into " + target);
-        if (synced.ok()) synced = xbase::SyncFolder(target);
+        if (synced.ok()) synced = durability::SyncFolder(target);
         if (!synced.ok())
             result |= theGlobals.m_ErrorList.Add(ids::kFileCreateFailed, "%s (%s %d)", synced.message().c_str(),
                                                  kSource, __LINE__);

@@ -72,20 +72,14 @@ bool Cancelled(IProgramServices& program, IProgress* progress, std::size_t i, st
 
 // The KeyNo of the Cable row named exactly as the copied cable (a stored "CAT5E" is not
 // "CAT5"), or of a new row made from it; "" when that write failed (shown by the writer).
-std::string CableKeyFor(CTessaraDoc& doc, const CCableRecord& cable)
+// The KeyNo of the stored cable of that name; "" when there is none.
+std::string StoredCableKey(CTessaraDoc& doc, const CCableRecord& cable)
 {
     UCable& table = doc.GetCableTable();
-    {
-        CTableWalk row(table, table.NameTag(), Trim(cable[rec::CabName]));
-        if (row.Valid()) {
-            std::string key;
-            table.GetString(key, table.Field("KeyNo"));
-            return key;
-        }
-    }
-    CCableRecord copy = cable;
-    copy[rec::CabKeyNo].clear();
-    return doc.SaveCable(copy, "");
+    CTableWalk row(table, table.NameTag(), Trim(cable[rec::CabName]));
+    std::string key;
+    if (row.Valid()) table.GetString(key, table.Field("KeyNo"));
+    return key;
 }
 }  // namespace
 
@@ -171,9 +165,15 @@ CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::str
     row[rec::TestKeyNo].clear();
     row[rec::TestParent] = jobKey;
     row[rec::TestCableKey].clear();
+    // Nothing of the test is written, its cable neither, unless every key it takes is there.
+    const std::string cableKey = test.m_bHasCable ? StoredCableKey(doc, test.m_Cable) : "";
+    const bool newCable = test.m_bHasCable && cableKey.empty();
+    if (!doc.KeysLeftFor({1, static_cast<int>(test.m_SubTests.size()), newCable ? 1 : 0})) return Pasted::Failed;
     // A test copied without a cable gets none, and no empty Cable row is made for it.
     if (test.m_bHasCable) {
-        row[rec::TestCableKey] = CableKeyFor(doc, test.m_Cable);
+        CCableRecord copy = test.m_Cable;
+        copy[rec::CabKeyNo].clear();
+        row[rec::TestCableKey] = newCable ? doc.SaveCable(copy, "") : cableKey;
         if (row[rec::TestCableKey].empty()) return Pasted::Failed;
     }
     // Stored whole or left unfinished: a paste cut off by a kill or a failed row leaves no

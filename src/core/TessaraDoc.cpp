@@ -2,15 +2,17 @@
 
 #include <cctype>
 #include <ctime>
-#include <utility>
+#include <map>
 #include <thread>
+#include <utility>
 
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableWalk.h"
+#include "platform/Durability.h"
+#include "platform/FileNames.h"
 #include "platform/xbase/Codes.h"
-#include "platform/xbase/File.h"
 #include "seams/IDocumentViews.h"
 #include "seams/IProfileWriter.h"
 #include "seams/ITestGridState.h"
@@ -47,21 +49,18 @@ bool CTessaraDoc::OpenTables()
         }
     }
     // A folder that is refused is left as it was: nothing the opens planned is written.
-    if (!allOpen) {
+    const std::vector<std::optional<std::uint32_t>> durable = DurableRows();
+    if (!allOpen || !TellOpenDamage(durable)) {
         AbandonTables();
         return false;
     }
-    TellOpenDamage();
-    const int files = RemoveCutWriteFiles();
-    // The index files first: removing what a killed write left changes rows through them.
+    // The index files first: mending what a cut write left changes rows through them.
     if (!BuildStaleIndexes()) {
         AbandonTables();
         return false;
     }
-    const std::string rows = DeleteCutAppends();
-    if (files > 0 || !rows.empty())
-        theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%d temporary files; rows: %s (%s %d)", files,
-                                   rows.empty() ? "none" : rows.c_str(), kSource, __LINE__);
+    RepairCutWrites(durable);
+    TellRowFindings();
 
     m_Master.SelectTag(m_Master.NameTag());
     m_Tests.SelectTag(m_Tests.ParentTag());
@@ -91,24 +90,59 @@ void CTessaraDoc::AbandonTables()
     for (CSchemaTable* table : TablesInOpenOrder()) table->Abandon();
 }
 
-void CTessaraDoc::TellOpenDamage()
+std::vector<std::optional<std::uint32_t>> CTessaraDoc::DurableRows()
+{
+    const std::map<std::string, std::uint32_t> point = durability::ReadPoint(theGlobals.m_DatabaseFolder);
+    std::vector<std::optional<std::uint32_t>> rows;
+    for (CSchemaTable* table : TablesInOpenOrder()) {
+        std::string name = std::string(table->Name()) + ".dbf";
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        auto it = point.find(name);
+        rows.push_back(it == point.end() ? std::nullopt : std::optional(it->second));
+    }
+    return rows;
+}
+
+bool CTessaraDoc::TellOpenDamage(const std::vector<std::optional<std::uint32_t>>& durable)
 {
     std::string damaged, rebuilt;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
-        if (!table->OpenDamage().empty()) damaged += std::string("\n") + table->Name() + ".dbf";
+    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        CSchemaTable* table = tables[i];
         for (const std::string& file : table->RebuiltIndexes()) rebuilt += "\n" + file;
+        if (table->OpenDamage().empty()) continue;
+        // Cut short past the durable point only: a write cut off, mended with the others.
+        if (durable[i] && table->Data()->RecCount() >= *durable[i]) continue;
+        damaged += std::string("\n") + table->Name() + ".dbf: " + table->OpenDamage();
     }
     const std::string notes = m_bDamageTold ? std::string() : UnreadableNotesText(FindUnreadableNotesAtOpen());
     // A table read in part stays so until it is written; its reopens (File Save) do not tell again.
-    if (damaged.empty() && rebuilt.empty() && notes.empty()) return;
-    if (rebuilt.empty() && m_bDamageTold) return;
+    if (damaged.empty() && rebuilt.empty() && notes.empty()) return true;
+    if (rebuilt.empty() && m_bDamageTold) return true;
     m_bDamageTold = true;
     std::string text;
     if (!damaged.empty()) text = theGlobals.String(ids::kOpenedWithDamage) + "\n" + damaged;
     if (!rebuilt.empty()) text += (text.empty() ? "" : "\n\n") + theGlobals.String(ids::kIndexesRebuiltAtOpen) + "\n" + rebuilt;
     if (!notes.empty()) text += (text.empty() ? "" : "\n\n") + notes;
-    // Once, before anything is written: the user sees what was found while the folder is as it was.
-    theGlobals.m_ErrorList.Report(mb::kIconExclamation, text);
+    if (damaged.empty()) {
+        // Once, before anything is written: the user sees what was found while the folder is as it was.
+        theGlobals.m_ErrorList.Report(mb::kIconExclamation, text);
+        return true;
+    }
+    // Nothing is written until the user has agreed to the repair the message names.
+    text += "\n\n" + theGlobals.String(ids::kRepairDamagedTables);
+    theGlobals.m_ErrorList.WriteLog(text);
+    theGlobals.m_ErrorList.DeleteAll();
+    IUserInterface* ui = theGlobals.m_pUserInterface;
+    const bool repair = ui && ui->MessageBox(text, "", mb::kYesNo | mb::kIconExclamation) == mb::kIdYes;
+    if (!repair) {
+        m_bDamageTold = false;
+        return false;
+    }
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        if (!tables[i]->OpenDamage().empty() && !(durable[i] && tables[i]->Data()->RecCount() >= *durable[i]))
+            if (!MendCutTable(*tables[i])) return false;
+    return true;
 }
 
 std::vector<UnreadableNote> CTessaraDoc::FindUnreadableNotesAtOpen()
@@ -169,41 +203,38 @@ bool CTessaraDoc::FlushTables()
 
 void CTessaraDoc::FinishTestWhenDurable(const CTestRecord& rec, const std::string& key)
 {
-    m_testsToFinish.emplace_back(key, rec);
+    durability::Hold(this, [this, row = rec, key]() mutable {
+        // Rewriting a row by its key starts an operation of its own; this is still the one that
+        // stored it, and whether its keys ran out stays known.
+        const std::string keysUsedUp = m_strKeysUsedUp;
+        const bool written = !SaveTest(row, key).empty();  // the writer has reported a failure
+        m_strKeysUsedUp = keysUsedUp;
+        return written;
+    });
 }
 
 bool CTessaraDoc::MakeDurable()
 {
-    if (!SyncWritten()) return false;
-    if (m_testsToFinish.empty()) return true;
-    // Their rows are on the disk now: the Status may follow them there.
-    auto tests = std::exchange(m_testsToFinish, {});
-    // Rewriting a row by its key starts an operation of its own; this is still the one that
-    // stored them, and whether its keys ran out stays known.
-    const std::string keysUsedUp = m_strKeysUsedUp;
-    bool written = true;
-    for (auto& [key, row] : tests)
-        if (written) written = !SaveTest(row, key).empty();  // the writer has reported a failure
-    m_strKeysUsedUp = keysUsedUp;
-    return written && SyncWritten();
+    bool flushFailed = false;  // the flush has pushed its own failure
+    const Status st = durability::MakeDurable([this, &flushFailed] {
+        if (!m_bTablesOpen || FlushTables()) return Status();
+        flushFailed = true;
+        return Status::Io("the tables could not be written");
+    });
+    if (!st.ok()) {
+        if (!flushFailed) theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kWrite, "%s", st.message().c_str());
+        return false;
+    }
+    return RecordDurablePoint();
 }
 
-bool CTessaraDoc::SyncWritten()
+bool CTessaraDoc::RecordDurablePoint()
 {
-    if (m_bTablesOpen && !FlushTables()) return false;
-    // The rows a test owns before its Tests row, and that before its job's Master row: a power
-    // cut in the middle leaves rows without an owner, which the next open removes, never an
-    // owner without its rows.
-    static constexpr std::pair<const char*, int> kLater[] = {{"tests.", 1}, {"tests1.", 1}, {"tests2.", 1},
-                                                             {"master.", 2}, {"master1.", 2}, {"master2.", 2}};
-    auto rank = [](const std::string& path) {
-        std::string name = path.substr(path.rfind('/') + 1);
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const auto& [prefix, later] : kLater)
-            if (name.rfind(prefix, 0) == 0) return later;
-        return 0;
-    };
-    if (Status st = xbase::SyncWrittenFiles(rank); !st.ok()) {
+    if (!m_bTablesOpen) return true;
+    std::vector<durability::TablePoint> point;
+    for (CSchemaTable* table : TablesInOpenOrder())
+        point.push_back({SplitPath(table->Data()->FilePath()).second, table->Data()->RecCount()});
+    if (Status st = durability::RecordPoint(theGlobals.m_DatabaseFolder, point); !st.ok()) {
         theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kWrite, "%s", st.message().c_str());
         return false;
     }
@@ -212,7 +243,7 @@ bool CTessaraDoc::SyncWritten()
 
 bool CTessaraDoc::CloseTables()
 {
-    m_testsToFinish.clear();  // they stay unfinished: their rows were never synced
+    durability::DropHeld(this);  // they stay unfinished: their rows were never synced
     bool allClosed = true;
     CSchemaTable* order[] = {&m_Tests, &m_SubTests, &m_Wiremap,   &m_Results,    &m_Graph,
                              &m_Customer, &m_Cable, &m_CableLimit, &m_CableGraph, &m_Master};

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,24 +81,26 @@ public:
     // Opens all ten tables of theGlobals.m_DatabaseFolder (every open attempted), rebuilds the
     // index files that were not written in step with their tables (under a progress window),
     // selects the working tags and positions the child tables on the first job. False when
-    // any failed. What a killed write left is removed after the rebuild, with one error-list
-    // line saying how much.
+    // any failed, or when the user declined the repair of a damaged table (every file left as
+    // it was). What a write cut short left past the durable point is mended after the rebuild
+    // and told (RepairCutWrites).
     bool OpenTables();
     // Writes every table's pending rows, header, index pages and sync marks, owners before the
     // rows that name them (jobs, cables, tests, then their rows); called after each stored
     // test, and by the job and customer writers after their row. False after pushing the
     // first failure; the tables after it are not written then.
     bool FlushTables();
-    // Flushes the tables, then syncs to the disk every file written since the last call, each
-    // once: called before the user is told that an upload, import, paste, pack or save is done,
-    // so that a power cut after it loses nothing. The tests held by FinishTestWhenDurable are
-    // then given their Status and synced again. False after pushing the failure.
+    // Asks the durability unit (platform/Durability.h) to put on the disk everything written
+    // since its last pass, flushing the tables first: called before the user is told that an
+    // upload, import, paste, pack or save is done, so that a power cut after it loses nothing.
+    // The tests held by FinishTestWhenDurable then get their Status, synced in a pass of its
+    // own, and the folder's durable point is recorded. False after pushing the failure.
     bool MakeDurable();
     // Gives a test stored unfinished its own Status and Result, `rec` as its row is to be, at
     // the next MakeDurable, once its rows are on the disk: a disk that keeps writes out of
     // order may hold the Status of a test without its rows, which would then count as stored
     // and never be stored again. Tests still held when the tables close stay unfinished, and
-    // the next store of the same test overwrites them in place.
+    // the next open takes them out with their rows (they lie past the durable point).
     void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key);
     // Closes all ten (every close attempted); false when any failed.
     bool CloseTables();
@@ -106,11 +109,20 @@ public:
     bool ReopenTables();
     // Positions the child tables on the rows of the current Master row.
     void SyncChildTables();
-    // What a killed write left: the engine's temporary files, removed before the tables open
-    // (their number), and the rows of cut appends, deleted once they are open ("Tests 1, ...",
-    // "" for none).
-    int RemoveCutWriteFiles();
-    std::string DeleteCutAppends();
+    // What a write cut short by a kill or a power cut left, mended once every table has opened
+    // (each open first finishes or undoes a memo compress it left, which needs the files it
+    // kept) and the index files are built: the engine's temporary files of a process that is
+    // gone, then, in each table whose durable point is known, the rows past it that provably
+    // came from the cut (a torn or cut short row, a row holding only its key, a row whose owner
+    // the disk lost, a test still unfinished with its rows). Rows below the point, and any
+    // table damaged in another way, are left; what was mended is told in one message with the
+    // count for each table.
+    void RepairCutWrites(const std::vector<std::optional<std::uint32_t>>& durable);
+    // Tells the user, once, of the rows the index builds of the open found that cannot be
+    // placed and that the repair above did not take out (rows neither live nor deleted below
+    // the durable point, rows a unique index leaves out for a key another row holds): they are
+    // kept as they are, and korvdb check names them.
+    void TellRowFindings();
     // The table holding the rows that own `table`'s rows through its Parent field, or null.
     CSchemaTable* OwnerTable(const CSchemaTable& table);
     // The Type letter of the job with that key; " " when it is blank or there is no such job.
@@ -193,6 +205,11 @@ public:
     // later appends to that table are refused without a word, and the operation stops. A new
     // operation (SetUploadJob, or a job or customer saved on its own) starts clear.
     bool KeysUsedUp() const { return !m_strKeysUsedUp.empty(); }
+    // Whether the keyed tables have the new keys a test's rows need, asked before any of them
+    // is written, so that a test is never stored in part at the last key. False, after telling
+    // the user once (naming the table), when one would have to give a key past its last, and
+    // then without a word for the rest of the operation.
+    bool KeysLeftFor(const KeysNeeded& needed);
     std::string SaveSubTest(CSubTestRecord& rec, const std::string& key);
     bool AddWiremap(CWiremapRecord& rec);
     bool AddResults(CResultRecord& rec);
@@ -259,9 +276,6 @@ public:
     int GetLastDeleteSource() const { return m_nLastDeleteSource; }
 
 private:
-    // Flushes the tables and syncs every file written since the last sync, rows before their
-    // owners; false after pushing the failure.
-    bool SyncWritten();
     // The tables in the order they are opened; closed in the order of CloseTables.
     std::vector<CSchemaTable*> TablesInOpenOrder();
     // Releases the engine's hold on the current row (commits it); false after pushing.
@@ -284,8 +298,9 @@ private:
     // tables are then written out.
     template <typename Assign>
     std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, bool flush, Assign assign);
-    // Deletes a row whose commit failed right after its append.
-    void DiscardAppended(CSchemaTable& table);
+    // Deletes a row whose commit failed right after its append, or that a cut append left
+    // (a Customer row is given a name of its own first); false when the delete failed.
+    bool DiscardAppended(CSchemaTable& table);
     // Sets DateMod, and Created for a new row, to today (CCYYMMDD).
     static void StampDates(CSchemaTable& table, bool isNew);
     // Deletes the test's wiremap and sub-tests with their results; the Tests row stays.
@@ -306,13 +321,33 @@ private:
     bool BuildStaleIndexes();
     // Closes the tables that opened without writing anything: the open of the folder failed.
     void AbandonTables();
+    // Each table's row count at the folder's durable point; none where it is not known.
+    std::vector<std::optional<std::uint32_t>> DurableRows();
     // Tells the user, in one message, of the tables opened with damage, the index files found
     // missing or damaged and the notes that cannot be read (the error list's entries go to the
-    // log with it).
-    void TellOpenDamage();
+    // log with it), before anything is written. A table read in part below its durable point (or without one) is
+    // damage of another kind than a cut write: the message names its repair and asks; false
+    // when the user declines it. A table cut short only past its durable point is left to
+    // RepairCutWrites.
+    bool TellOpenDamage(const std::vector<std::optional<std::uint32_t>>& durable);
+    // Records the folder's durable point: each table's rows as the last pass synced them.
+    bool RecordDurablePoint();
+    // Cuts a table read in part to the rows it holds whole (header, end mark, length); false
+    // after pushing the failure.
+    bool MendCutTable(CSchemaTable& table);
+    // What RepairCutWrites took out of one table.
+    struct CutRepair {
+        int torn = 0;        // rows the cut tore or never wrote
+        int removed = 0;     // rows of a write cut short: bare, or without the owner the disk lost
+        int unfinished = 0;  // tests still unfinished (their rows are counted in their tables)
+        int unwritten = 0;   // of the torn rows, those neither live nor deleted (the builds counted them)
+    };
+    // Tells the user what RepairCutWrites took out (and the log, with the temporary files).
+    void TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended);
     // The notes that cannot be read, of the tables this open can afford to read whole.
     std::vector<UnreadableNote> FindUnreadableNotesAtOpen();
     bool m_bDamageTold = false;  // the user has seen the damage: the document's reopens keep quiet
+    std::map<const CSchemaTable*, CutRepair> m_cutRepairs;  // what the last open took out
 
     IProfileWriter* m_pProfile = nullptr;
     IDocumentDialogs* m_pDialogs = nullptr;
@@ -330,7 +365,6 @@ private:
     int m_nLastDeleteSource = 0;
     bool m_bLastTestDuplicate = false;
     std::string m_strKeysUsedUp;  // the table whose keys ran out in this operation
-    std::vector<std::pair<std::string, CTestRecord>> m_testsToFinish;  // key and row, in store order
     std::string m_strUploadJobKey;
 
     UMaster m_Master;

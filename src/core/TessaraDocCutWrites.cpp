@@ -1,22 +1,34 @@
-// What a process killed in the middle of a write leaves in a database folder, found and removed
-// when the folder is opened again.
+// What a write cut short by a kill or a power cut leaves in a database folder, found and mended
+// when the folder is opened again. Only what can be proved to come from the cut is touched: the
+// rows past the folder's durable point (platform/Durability.h, rule 6), which no completed
+// operation has called done.
 #include "core/TessaraDoc.h"
 
-#include <optional>
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
-#include "database/TableWalk.h"
+#include "platform/Durability.h"
+#include "platform/TextFormat.h"
 #include "platform/TextTrim.h"
-#include "platform/xbase/File.h"
+#include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 
 using doc_tags::kSource;
 
 namespace {
+
+// A row no writer of ours leaves: a deletion flag that is neither blank nor '*' (the end mark
+// or zeros of a row whose bytes never arrived), or a zero byte in its fields.
+bool IsTornRow(const xbase::CDataFile& data)
+{
+    const std::string_view row = data.Record();
+    return (row[0] != ' ' && row[0] != '*') || row.find('\0') != std::string_view::npos;
+}
 
 // A row holding nothing but its key (keyed tables) or nothing at all: an append cut off
 // before its fields were written.
@@ -28,35 +40,28 @@ bool IsBareRow(const CSchemaTable& table)
     return true;
 }
 
-// The keys of the rows of `table` that were ever written whole, deleted ones included. A job
-// marked deleted (or a Master whose rows all read as deleted) still owns its tests; only a job
-// row that never reached the disk leaves them without one.
-std::set<std::string, std::less<>> WrittenKeys(CSchemaTable& table)
+// Whether any row of `owner`, deleted ones included, holds `key` in its first tag: a row the
+// disk kept owns its rows, whatever became of it since.
+bool AnyRowHolds(CSchemaTable& owner, const std::string& key)
 {
-    std::set<std::string, std::less<>> keys;
-    xbase::CDataFile& data = *table.Data();
-    const FieldHandle keyField = table.Field("KeyNo");
-    for (std::uint32_t recno = 1; recno <= data.RecCount(); ++recno) {
-        if (data.Go(recno) != 0) break;
-        if (IsBareRow(table)) continue;
-        std::string key;
-        table.GetString(key, keyField);
-        keys.emplace(Trim(key));
-    }
-    return keys;
+    if (key.empty()) return false;
+    xbase::CDataFile& data = *owner.Data();
+    xbase::CTag* saved = data.SelectedTag();
+    data.SelectTag(owner.FirstTag());
+    const bool found = data.Seek(key) == 0 && Trim(data.KeyText()) == key;
+    data.SelectTag(saved);
+    return found;
 }
 
 }  // namespace
 
-int CTessaraDoc::RemoveCutWriteFiles()
+bool CTessaraDoc::MendCutTable(CSchemaTable& table)
 {
-    Result<int> removed = xbase::RemoveLeftoverTemps(theGlobals.m_DatabaseFolder);
-    if (!removed.ok()) {
-        theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%s (%s %d)", removed.status().message().c_str(), kSource,
-                                   __LINE__);
-        return 0;
+    if (StringId rc = table.CutToRowsRead(); rc != 0) {
+        theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+        return false;
     }
-    return *removed;
+    return true;
 }
 
 CSchemaTable* CTessaraDoc::OwnerTable(const CSchemaTable& table)
@@ -68,38 +73,109 @@ CSchemaTable* CTessaraDoc::OwnerTable(const CSchemaTable& table)
     return nullptr;
 }
 
-std::string CTessaraDoc::DeleteCutAppends()
+void CTessaraDoc::RepairCutWrites(const std::vector<std::optional<std::uint32_t>>& durable)
 {
-    // An append adds its row at the end, and each open removes what the last kill left, so a
-    // cut append can only be among the last rows: the walk stops at the first complete row,
-    // and an open never reads a whole table. A power cut keeps the writes made since the last
-    // sync in any order, so the last rows may also have lost the row that owns them: left, a
-    // new owner given the same key would take them for its own. Owners are walked first.
-    std::string deleted;
-    std::optional<std::set<std::string, std::less<>>> jobKeys;  // read once, when a test needs it
-    for (CSchemaTable* table : TablesInOpenOrder()) {
-        xbase::CDataFile& data = *table->Data();
-        CSchemaTable* owner = OwnerTable(*table);
-        auto ownerless = [&] {
-            if (!owner) return false;
-            std::string parent;
-            table->GetString(parent, table->Field("Parent"));
-            if (owner == &m_Master) {
-                if (!jobKeys) jobKeys = WrittenKeys(m_Master);
-                return !jobKeys->contains(Trim(parent));
-            }
-            CTableWalk owning(*owner, owner->FirstTag(), parent);
-            return !owning.Valid() && owning.status() == 0;
-        };
-        int count = 0;
-        for (std::uint32_t recno = data.RecCount(); recno > 0; --recno) {
+    int files = 0;
+    if (Result<int> removed = durability::RemoveLeftoverTemps(theGlobals.m_DatabaseFolder); removed.ok())
+        files = *removed;
+    else
+        theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%s (%s %d)", removed.status().message().c_str(), kSource,
+                                   __LINE__);
+
+    // Owners come before their rows in the open order, so that the rows of an owner taken out
+    // here follow it. A key taken out stays in its table's tags (deleted rows keep theirs).
+    std::map<const CSchemaTable*, std::set<std::string, std::less<>>> takenOut;
+    std::map<const CSchemaTable*, CutRepair>& mended = m_cutRepairs;
+    mended.clear();
+    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        CSchemaTable& table = *tables[i];
+        if (!durable[i]) continue;  // no point, nothing proved
+        xbase::CDataFile& data = *table.Data();
+        CutRepair& counts = mended[&table];
+        if (!table.OpenDamage().empty()) {
+            // Read in part: past the point only, or the user was asked (TellOpenDamage).
+            if (data.RecCount() < *durable[i]) continue;
+            const int torn = static_cast<int>(std::max<std::uint32_t>(1, data.RowsLeftOut()));
+            if (!MendCutTable(table)) continue;
+            counts.torn += torn;
+        }
+        CSchemaTable* owner = OwnerTable(table);
+        const FieldHandle keyField = table.Schema().keyed ? table.Field("KeyNo") : -1;
+        const FieldHandle parentField = owner ? table.Field("Parent") : -1;
+        for (std::uint32_t recno = *durable[i] + 1; recno <= data.RecCount(); ++recno) {
             if (data.Go(recno) != 0) break;
             if (data.Deleted()) continue;
-            if (!IsBareRow(*table) && !ownerless()) break;
-            DiscardAppended(*table);
-            ++count;
+            std::string key, parent, status;
+            if (keyField >= 0) table.GetString(key, keyField);
+            if (parentField >= 0) table.GetString(parent, parentField);
+            if (&table == &m_Tests) table.GetString(status, table.Field("Status"));
+            int* count = nullptr;
+            const bool unwritten = data.Record()[0] != ' ' && data.Record()[0] != '*';
+            if (IsTornRow(data)) {
+                count = &counts.torn;
+                counts.unwritten += unwritten ? 1 : 0;
+            } else if (IsBareRow(table)) {
+                count = &counts.removed;
+            } else if (owner && (takenOut[owner].contains(Trim(parent)) || !AnyRowHolds(*owner, std::string(Trim(parent))))) {
+                count = &counts.removed;
+            } else if (&table == &m_Tests && Trim(status) == kUnfinishedTestStatus) {
+                count = &counts.unfinished;
+            }
+            if (!count) continue;
+            if (!DiscardAppended(table)) continue;
+            ++*count;
+            if (!key.empty()) takenOut[&table].insert(std::string(Trim(key)));
         }
-        if (count > 0) deleted += (deleted.empty() ? "" : ", ") + std::string(table->Name()) + " " + std::to_string(count);
     }
-    return deleted;
+    TellRepairs(files, mended);
+}
+
+void CTessaraDoc::TellRowFindings()
+{
+    std::string lines;
+    for (CSchemaTable* table : TablesInOpenOrder()) {
+        const auto [unwritten, keyHeldTwice] = table->Data()->TakeRowFindings();
+        const auto mended = m_cutRepairs.find(table);
+        const std::uint32_t takenOut = mended == m_cutRepairs.end() ? 0 : static_cast<std::uint32_t>(mended->second.unwritten);
+        const std::string file = std::string(table->Name()) + ".dbf";
+        if (unwritten > takenOut)
+            lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsNeverWritten), {file, std::to_string(unwritten - takenOut)});
+        if (keyHeldTwice > 0)
+            lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsKeyHeldTwice), {file, std::to_string(keyHeldTwice)});
+    }
+    if (lines.empty()) return;
+    const std::string text = theGlobals.String(ids::kRowsFoundUnplaced) + "\n" + lines;
+    theGlobals.m_ErrorList.LogFinding(text, ids::kRowsFoundUnplaced, "rows kept as they are");
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
+}
+
+void CTessaraDoc::TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended)
+{
+    std::string lines, detail;
+    int unfinished = 0;
+    for (CSchemaTable* table : TablesInOpenOrder()) {
+        auto it = mended.find(table);
+        if (it == mended.end()) continue;
+        const CutRepair& m = it->second;
+        const int rows = m.torn + m.removed + m.unfinished;
+        if (rows == 0) continue;
+        lines += "\n" + FormatInserts(theGlobals.String(ids::kCutRowsOfTable), {std::string(table->Name()) + ".dbf",
+                                                                                std::to_string(rows)});
+        detail += std::string(detail.empty() ? "" : ", ") + table->Name() + " " + std::to_string(m.torn) + " torn, " +
+                  std::to_string(m.removed) + " cut, " + std::to_string(m.unfinished) + " unfinished";
+        unfinished += m.unfinished;
+    }
+    if (lines.empty() && files == 0) return;
+    const std::string log = std::to_string(files) + " temporary files; rows: " + (detail.empty() ? "none" : detail);
+    if (lines.empty()) {
+        theGlobals.m_ErrorList.LogFinding(theGlobals.String(ids::kCutWritesCleaned), ids::kCutWritesCleaned, log);
+        return;
+    }
+    std::string text = theGlobals.String(ids::kCutWritesRepaired) + "\n" + lines;
+    if (unfinished > 0)
+        text += "\n\n" + FormatInserts(theGlobals.String(ids::kUnfinishedTestsRemoved), {std::to_string(unfinished)});
+    // Told once: the next open finds nothing past the point it has not already seen mended.
+    theGlobals.m_ErrorList.LogFinding(text, ids::kCutWritesCleaned, log);
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconInformation);
 }

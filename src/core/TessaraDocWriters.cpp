@@ -79,7 +79,7 @@ std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key,
     return written;
 }
 
-void CTessaraDoc::DiscardAppended(CSchemaTable& table)
+bool CTessaraDoc::DiscardAppended(CSchemaTable& table)
 {
     // The append already wrote a row holding only its key: take it out again. A deleted row
     // keeps its keys in the index tags until the table is packed, so a blank Customer name
@@ -92,7 +92,7 @@ void CTessaraDoc::DiscardAppended(CSchemaTable& table)
         (void)table.Unlock();
     }
     std::string unused;
-    table.DeleteRecord(unused);
+    return table.DeleteRecord(unused);
 }
 
 void CTessaraDoc::StampDates(CSchemaTable& table, bool isNew)
@@ -199,6 +199,19 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
         if (overwrite) rec[rec::TestCreated] = keepCreated;
         return m_Tests.PutRecord(rec);
     });
+}
+
+bool CTessaraDoc::KeysLeftFor(const KeysNeeded& needed)
+{
+    if (KeysUsedUp()) return false;
+    const std::pair<CSchemaTable*, int> wanted[] = {{&m_Tests, needed.tests}, {&m_SubTests, needed.subTests},
+                                                    {&m_Cable, needed.cables}};
+    for (const auto& [table, count] : wanted) {
+        if (count <= 0 || table->KeysLeft() >= count) continue;
+        TellKeysUsedUp(*table);
+        return false;
+    }
+    return true;
 }
 
 void CTessaraDoc::SetUploadJob(const std::string& key, const std::string& name)

@@ -142,6 +142,14 @@ void CErrorList::Tell(unsigned flags, std::string_view message, StringId id, std
     m_entries = std::move(kept);
 }
 
+void CErrorList::LogFinding(std::string_view message, StringId id, std::string detail)
+{
+    std::deque<CError> kept = std::exchange(m_entries, {});
+    AddDetail(id, detail);
+    WriteLog(message);
+    m_entries = std::move(kept);
+}
+
 void CErrorList::ShowErrorDialog(std::string_view message)
 {
     std::string line(message);

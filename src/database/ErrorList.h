@@ -77,6 +77,9 @@ public:
     // Reports a finding that is no failure of the operation under way (it goes on): shown and
     // logged as Report does, with the finding as its only entry; the stack is left as it was.
     void Tell(unsigned flags, std::string_view message, StringId id, std::string detail);
+    // Logs a finding that the caller shows in a message of its own, with the finding as its
+    // only entry; the stack is left as it was.
+    void LogFinding(std::string_view message, StringId id, std::string detail);
     // Appends the message and every entry (newest first) to the log; the list is unchanged.
     void WriteLog(std::string_view message);
     void ShowErrorDialog(std::string_view message);

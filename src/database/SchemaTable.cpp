@@ -149,6 +149,18 @@ StringId CSchemaTable::AppendRecord()
     return m_schema.keyed ? AppendKeyed() : AppendBlank();
 }
 
+long CSchemaTable::KeysLeft()
+{
+    if (!IsOpen() || !m_schema.keyed) return kLastKey;
+    xbase::CDataFile& data = *Data();
+    const TagHandle saved = GetSelectedTag();
+    SelectTag(FirstTag());
+    std::string last;
+    if (data.Bottom() == 0) GetString(last, Field(std::size_t{0}));
+    SelectTag(saved);
+    return kLastKey - std::max(0LL, ParseIntLoose(last));
+}
+
 StringId CSchemaTable::AppendKeyed()
 {
     xbase::CDataFile& data = *Data();

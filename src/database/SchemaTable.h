@@ -70,6 +70,8 @@ public:
     // at end of file, also for an empty key or a part of a key.
     bool FindByKey(std::string_view key);
 
+    // The keys a keyed table can still give: kLastKey less its last key. The current row is lost.
+    long KeysLeft();
     // Appends a row with the next KeyNo (keyed tables) or a blank row; the new row is current.
     // A refused append writes nothing and leaves the table at end of file.
     StringId AppendRecord();

@@ -377,6 +377,14 @@ StringId CTable::Flush()
     return PushEngine(m_pData->Flush(), __LINE__);
 }
 
+StringId CTable::CutToRowsRead()
+{
+    if (!m_pData) return PushEngine(xbase::e4::kInfo, __LINE__);
+    if (StringId rc = PushEngine(m_pData->CutToRowsRead(), __LINE__); rc != 0) return rc;
+    m_openDamage.clear();  // whole now
+    return 0;
+}
+
 bool CTable::IndexesNeedBuilding() const { return m_pData && m_pData->IndexesNeedBuilding(); }
 
 StringId CTable::BuildIndexes(const std::function<void(std::uint32_t done, std::uint32_t total)>& progress)

@@ -199,6 +199,8 @@ public:
     // of the table itself ("" when none: the rows it could read are there), and the name of
     // each index file that was missing or damaged and is built anew from the table.
     const std::string& OpenDamage() const { return m_openDamage; }
+    // A table read in part cut to the rows it holds whole (its OpenDamage() is cleared then).
+    StringId CutToRowsRead();
     const std::vector<std::string>& RebuiltIndexes() const { return m_rebuiltIndexes; }
     // Deletes the ".CGP" group file of `path` (its folder and base name).
     static void RemoveGroupFile(const std::string& path);

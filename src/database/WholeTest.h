@@ -52,6 +52,14 @@ enum class TestRead { Done, Missing, Failed };
 // before; their positions are not. Memory running out throws std::bad_alloc.
 TestRead ReadWholeTest(const TestTables& tables, const std::string& key, WholeTest& test);
 
+// The new keys storing one test takes, by keyed table: its Tests row, its sub-tests and, when
+// no stored Cable row serves it, a Cable row. Its other rows need no key.
+struct KeysNeeded {
+    int tests = 0;
+    int subTests = 0;
+    int cables = 0;
+};
+
 // The Status of a Tests row whose rows are not all written.
 inline constexpr const char* kUnfinishedTestStatus = "E";
 

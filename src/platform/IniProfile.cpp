@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/Durability.h"
 #include "platform/Numbers.h"
 #include "platform/TextTrim.h"
 #include "platform/WholeFile.h"
@@ -119,42 +120,8 @@ Status CIniProfile::WriteFile(const std::string& path) const
         std::filesystem::create_directories(target.parent_path(), ec);
         if (ec) return IoError("create folder " + target.parent_path().string(), ec.value());
     }
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return IoError("create " + temp, errno);
-
-    const std::string text = ToText();
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            int err = w < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return IoError("write " + temp, err);
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    // mkstemp makes the file 0600, which suits a file of the user's own settings.
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        return IoError("flush " + temp, err);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        return IoError("rename " + temp + " to " + path, err);
-    }
-    // The new name is on the disk too before the caller calls the settings written.
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return IoError("open folder " + folder, errno);
-    const bool synced = ::fsync(dir) == 0;
-    const int err = errno;
-    ::close(dir);
-    return synced ? Status::Ok() : IoError("sync folder " + folder, err);
+    // A file of the user's own settings: readable by the user alone.
+    return durability::ReplaceFile(path, ToText(), 0600);
 }
 
 CIniProfile::Section* CIniProfile::FindSection(std::string_view name)

@@ -3,17 +3,20 @@
 // replace are linked into it too, a plan naming the place of each is written, and only then are
 // the new files renamed over the folder's. The working folder stays, with the old files, until
 // the owner has seen the new files work (Keep) or not (Undo).
-// A process killed between two renames leaves the plan, and Recover finishes the renames; one
-// killed before the plan was complete leaves a working folder without it, and Recover removes
-// that, changing nothing; one killed while undoing leaves the plan renamed to "undo", and
-// Recover finishes putting the old files back. Recover tells which it did, once.
+// A process killed between two renames leaves the plan, and Recover finishes the renames (or
+// puts the old files back, where the files in place do not prove the renames can be finished);
+// one killed before the plan was complete leaves a working folder without it, and Recover
+// removes that, changing nothing; one killed while undoing leaves the plan renamed to "undo",
+// and Recover finishes putting the old files back. Recover tells which it did, once. The
+// durability rules it keeps are those of platform/Durability.h.
 //
 // Layout inside the folder:
 //   .korv-restore/           the working folder (mode 0700)
 //   .korv-restore/files/     the new files, under the names they came with
 //   .korv-restore/old/       links to the files they replace, under the folder's spelling
-//   .korv-restore/plan       "korv-restore-plan 1", then "staged<TAB>target" per file;
-//                            written beside as plan.new, synced, renamed: complete or absent
+//   .korv-restore/plan       the rename plan (RenamePlan.h): each staged file, its target and
+//                            the seals of both; written beside, synced, renamed: complete or
+//                            absent
 //   .korv-restore/undo       the plan, once an undo has begun
 //   .korv-restore/settled    the plan, once the outcome is in place: only tidying is left
 //   .korv-restore.gone/      a working folder being removed, renamed first
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RenamePlan.h"
 #include "platform/Result.h"
 
 class CStagedRestore {
@@ -55,13 +59,12 @@ public:
     // removes a working folder left without a plan (both Undone). Nothing when there is none.
     [[nodiscard]] static Result<Outcome> Recover(const std::string& folder);
 
-    // For tests, as a kill would: the `count`-th change to the folder from now (make, write,
-    // sync, rename, remove; counting from 1) and every later one do nothing and fail. 0
-    // turns it off.
-    static void InjectStop(int count);
-
 private:
     explicit CStagedRestore(std::string folder);
+    // Where the plan's names live: the staged files, the folder, the kept old files.
+    RenamePlaces Places() const;
+    // Puts the old files of an undo's plan back and tidies; safe to run again after a stop.
+    [[nodiscard]] Status PutBack(const std::vector<PlannedRename>& plan) const;
 
     std::string m_folder;   // ends in "/"
     std::string m_staging;  // m_folder + kFolderName + "/"

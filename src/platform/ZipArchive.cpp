@@ -9,6 +9,8 @@
 #include <utility>
 #include <zip.h>
 
+#include "platform/Durability.h"
+
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
@@ -205,8 +207,14 @@ ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& 
                              const std::vector<std::string>& names, const ZipWriteProgress& progress)
 {
     if (names.empty()) return ZipStatus::Other(archivePath + ": no file to put into the archive");
+    // Written whole beside the old archive and put in its place synced, the folder after it: a
+    // power cut leaves the old archive or the new one (Durability.h, rule 4).
+    const std::string temp = durability::TempNameBeside(archivePath);
+    struct stat inPlace {};
+    if (::lstat(archivePath.c_str(), &inPlace) == 0 && !S_ISREG(inPlace.st_mode))
+        return ZipStatus::Create(archivePath + ": a folder or device is in the way");
     int code = 0;
-    zip_t* archive = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* archive = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) return FromLibzip(code, archivePath + ": " + LibzipText(code), &ZipStatus::Create);
 
     auto failed = [&](ZipStatus (*kind)(std::string), const std::string& what) {
@@ -242,6 +250,10 @@ ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& 
                                      : CloseFailure(zip_error_code_zip(error), archivePath + ": " + zip_error_strerror(error));
         zip_discard(archive);
         return st;
+    }
+    if (Status st = durability::PutInPlace(temp, archivePath, durability::OtherSpellings::Keep); !st.ok()) {
+        ::unlink(temp.c_str());
+        return ZipStatus::Write(st.message());
     }
     if (progress) (void)progress("", watch.total, watch.total);
     return ZipStatus::Ok();

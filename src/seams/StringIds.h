@@ -224,6 +224,13 @@ inline constexpr StringId kEditJobTitle = 445;
 inline constexpr StringId kAddJobTitle = 471;
 inline constexpr StringId kJobTypeBlank = 553;       // after 354: a job without a Type
 inline constexpr StringId kCutWritesCleaned = 31012;  // logged at open: what a killed write left
+inline constexpr StringId kCutWritesRepaired = 31700;  // heading of what an open took out past the durable point
+inline constexpr StringId kCutRowsOfTable = 31701;     // %1 a table file, %2 the rows taken out of it
+inline constexpr StringId kUnfinishedTestsRemoved = 31702;  // %1 tests still being stored, taken out
+inline constexpr StringId kRepairDamagedTables = 31703;  // the question after the damaged tables' names
+inline constexpr StringId kRowsFoundUnplaced = 31704;  // heading of the rows an open found and kept as they are
+inline constexpr StringId kRowsNeverWritten = 31705;   // %1 a table file, %2 rows neither live nor deleted
+inline constexpr StringId kRowsKeyHeldTwice = 31706;   // %1 a table file, %2 rows whose key another row holds
 }  // namespace ids
 
 // The upload command.

@@ -40,6 +40,8 @@ void CDocumentUploadTarget::FinishTestWhenDurable(const CTestRecord& rec, const 
     m_doc.FinishTestWhenDurable(rec, key);
 }
 
+bool CDocumentUploadTarget::KeysLeftFor(const KeysNeeded& needed) { return m_doc.KeysLeftFor(needed); }
+
 bool CDocumentUploadTarget::KeysUsedUp() const { return m_doc.KeysUsedUp(); }
 
 int CDocumentUploadTarget::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,

@@ -18,6 +18,7 @@ public:
     std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
     bool FlushTables() override;
     void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key) override;
+    bool KeysLeftFor(const KeysNeeded& needed) override;
     bool KeysUsedUp() const override;
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "database/WholeTest.h"
 #include "platform/CodePage.h"
 #include "tester/TesterRecords.h"
 
@@ -29,6 +30,10 @@ public:
     // Gives a test stored unfinished its own Status (`rec`, the row as it is to be) once its
     // rows are on the disk: at the sync that ends the upload or import.
     virtual void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key) = 0;
+    // Whether the tables have the keys a test's rows need, asked before any of them is written:
+    // false, after telling the user once, when a table would have to give a key past its last
+    // (the test is then refused whole, and so is every later one of the operation).
+    virtual bool KeysLeftFor(const KeysNeeded& needed) = 0;
     // Whether a row was refused because its table has given its last key: the user has been
     // told, and the upload or import stops there.
     virtual bool KeysUsedUp() const = 0;

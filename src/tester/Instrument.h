@@ -124,14 +124,15 @@ public:
     void ClearRecord();
     // Stores the working test whole (StoreWholeTest): 0 when its rows were written, 1 when
     // they were not (a test already stored, or a failed row the writer has reported), neither
-    // of which stops an upload; -1 when the disk refused the flush.
+    // of which stops an upload; -1 when the disk refused the flush, or when the tables have no
+    // key left for it (nothing of it is written then).
     int SaveTest();
     // The Status of a Tests row whose rows are not all written; the duplicate check lets the
     // next test of that cable run overwrite such a row.
     static constexpr const char* kUnfinishedStatus = kUnfinishedTestStatus;
     void BuildResultsRow(CResultRecord& row, const std::string& label, const std::string& text, int n);
-    // KeyNo of the Cable row equal to the working cable; added when there is none.
-    std::string FindOrAddCable();
+    // KeyNo of the Cable row equal to the working cable; "" when there is none.
+    std::string FindCable();
     // The class letter of a cable the catalogue does not know, from its four pair texts.
     static char ClassifyCable(const std::vector<std::string>& pairs, const IProgramServices& program);
     int CombinationCount() const;

@@ -271,7 +271,7 @@ void CInstrument::ClearRecord()
     for (std::size_t i : kClearedCableElements) m_Cable[i].clear();
 }
 
-std::string CInstrument::FindOrAddCable()
+std::string CInstrument::FindCable()
 {
     // Only a row of exactly this name may lend its key ("Cat5" is no "Cat5e").
     std::string key;
@@ -281,14 +281,19 @@ std::string CInstrument::FindOrAddCable()
                                      key = row[cable_el::kKeyNo];
                                      return false;
                                  });
-    if (key.empty()) key = m_pDocument->SaveCable(m_Cable, "");
     return key;
 }
 
 int CInstrument::SaveTest()
 {
     CStatusBarText status(ids::kStoringTest);
-    m_Test[test_el::kCableKey] = FindOrAddCable();
+    // Nothing of the test is written, its cable neither, unless every key it takes is there.
+    std::string cableKey = FindCable();
+    const auto subTests = std::count_if(m_SubTestItems.begin(), m_SubTestItems.end(),
+                                        [](const std::string& item) { return item.find(':') != std::string::npos; });
+    if (!m_pDocument->KeysLeftFor({1, static_cast<int>(subTests), cableKey.empty() ? 1 : 0})) return -1;
+    if (cableKey.empty()) cableKey = m_pDocument->SaveCable(m_Cable, "");
+    m_Test[test_el::kCableKey] = cableKey;
     TestStoreWriters writers;
     writers.saveTest = [this](CTestRecord& row, const std::string& key) { return m_pDocument->SaveTest(row, key); };
     writers.flush = [this] { return m_pDocument->FlushTables(); };

@@ -10,9 +10,9 @@
 #include "core/SerialSettings.h"
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
+#include "platform/Durability.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
-#include "platform/xbase/File.h"
 #include "seams/IProfileWriter.h"
 #include "seams/IProgress.h"
 #include "seams/IUserInterface.h"
@@ -63,7 +63,7 @@ CTesterCommands::CTesterCommands(IProgramServices& program, CSerialDriver& seria
                                  SerialSettings& settings, IProfileWriter& profile, ITesterWindows& windows,
                                  std::function<Status()> syncStored)
     : m_program(program), m_serial(serial), m_instrument(instrument), m_settings(settings), m_profile(profile),
-      m_windows(windows), m_syncStored(syncStored ? std::move(syncStored) : [] { return xbase::SyncWrittenFiles(); })
+      m_windows(windows), m_syncStored(syncStored ? std::move(syncStored) : [] { return durability::SyncListed(); })
 {
 }
 

@@ -21,7 +21,9 @@
 #include "browse/WastebasketCommands.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "platform/Durability.h"
 #include "platform/IniProfile.h"
+#include "platform/RenamePlan.h"
 #include "platform/StagedRestore.h"
 #include "platform/xbase/File.h"
 #include "support/FakeAppWindows.h"
@@ -472,7 +474,7 @@ TEST_F(TessaraAppTest, FileNewThatFailsPartWayLeavesTheFolderEmpty)
     CTessaraApp app(windows, places);
     windows.newDatabaseAnswers.push_back(folder);
     ScopedGlobals log({.logFolder = m_tmp.Path("log/")});
-    xbase::InjectIoFailureFor("CbleGrph.dbf");
+    durability::InjectIoFailureFor("CbleGrph.dbf");
     app.OnFileNew();
     EXPECT_EQ(app.GetDocument(), nullptr);
     EXPECT_EQ(FolderSnapshot(folder), (std::map<std::string, std::string>{}));
@@ -677,7 +679,10 @@ TEST_F(BackupRoadTest, ARestoredFolderThatDoesNotOpenIsPutBackAsItWas)
     app->CloseAllDocuments();
     EXPECT_EQ(MasterRows(db), changed);
     auto after = FolderSnapshot(db);
-    EXPECT_EQ(after.size(), before.size());
+    // Every file of the tables; their durable point went with the restore, and proves nothing
+    // until the next operation records it again.
+    EXPECT_EQ(after.size() + 1, before.size());
+    EXPECT_EQ(after.count(durability::kPointFileName), 0u);
     EXPECT_EQ(after["Tests.dbf"], before.at("Tests.dbf"));
     EXPECT_EQ(after["Master.dbf"], before.at("Master.dbf"));
 }
@@ -778,6 +783,7 @@ TEST_F(BackupRoadTest, AnInfoZipArchiveWithUpperCaseNamesRestoresOneFilePerTable
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(db)) {
         std::string upper = entry.path().filename().string();
+        if (upper.starts_with(".")) continue;  // the program's own state, no table
         names.push_back(upper);
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         fs::copy_file(entry.path(), source + upper);
@@ -812,14 +818,16 @@ TEST_F(BackupRoadTest, OpeningFinishesARestoreThatAKillCutShortAndRefusesADamage
     // What a kill between two renames leaves: every table staged and the plan written.
     const std::string work = db + CStagedRestore::kFolderName + "/";
     fs::create_directories(work + "files");
-    std::string plan = "korv-restore-plan 1\n";
+    std::vector<PlannedRename> plan;
     for (const auto& entry : fs::directory_iterator(db)) {
         if (!entry.is_regular_file()) continue;
         const std::string name = entry.path().filename().string();
         fs::copy_file(entry.path(), work + "files/" + name);
-        plan += name + "\t" + name + "\n";
+        const Result<FileSeal> seal = SealOf(work + "files/" + name);
+        ASSERT_TRUE(seal.ok());
+        plan.push_back({name, name, "", *seal});
     }
-    WriteFileText(work + "plan", plan);
+    ASSERT_TRUE(WriteRenamePlan(work + "plan", plan).ok());
     ASSERT_NE(app->OpenDocumentFile(db), nullptr);
     RenameRoot("Changed");  // written after the backup was staged: the finished restore undoes it
     app->CloseAllDocuments();
@@ -828,7 +836,7 @@ TEST_F(BackupRoadTest, OpeningFinishesARestoreThatAKillCutShortAndRefusesADamage
     fs::create_directories(work + "files");
     for (const auto& entry : fs::directory_iterator(db))
         if (entry.is_regular_file()) fs::copy_file(entry.path(), work + "files/" + entry.path().filename().string());
-    WriteFileText(work + "plan", "korv-restore-plan 1\nMaster.dbf\n");
+    WriteFileText(work + "plan", "korv-rename-plan 1\nMaster.dbf\n");
     EXPECT_EQ(app->OpenDocumentFile(db), nullptr) << "a half-restored folder is never opened";
     ASSERT_EQ(m_ui.lists.size(), 1u);
     EXPECT_EQ(m_ui.lists[0].second.front().substr(0, m_ui.lists[0].second.front().find('\n')),

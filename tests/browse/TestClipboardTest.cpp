@@ -336,18 +336,18 @@ TEST_F(TestClipboard, ACopyLogsTheMemoryBeforeAndAfter)
 
 }  // namespace
 
-TEST(TestClipboardKeys, ATableWithoutKeysLeftStopsThePasteWithOneMessage)
+TEST(TestClipboardKeys, ATestThatWouldNeedAKeyPastTheLastIsRefusedBeforeAnythingIsWritten)
 {
-    // Keys are seven digits: the table whose last key is near 9999999 refuses the first row
-    // past it. The paste stops there, told once, and a second paste is told again.
+    // Keys are seven digits: a test whose rows would take a key past 9999999 is refused whole,
+    // its cable and Tests row too, told once, and so is every later attempt: no table changes
+    // by a byte, where a test stopped at its second sub-test would stand unfinished.
     struct Case {
         const char* table;
         const char* lastKey;
-        std::size_t testsWritten;  // in job B, each left unfinished
     };
     const Case cases[] = {
-        {"SubTests", "9999998", 1},  // the first test's second sub-test has no key
-        {"Tests", "9999999", 0},
+        {"SubTests", "9999998"},  // the first test's second sub-test would have no key
+        {"Tests", "9999999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -360,18 +360,18 @@ TEST(TestClipboardKeys, ATableWithoutKeysLeftStopsThePasteWithOneMessage)
                                                                 : folder.doc.GetSubTestsTable();
         folder.RenumberLastRow(table, c.lastKey);
         folder.tree.SetCurrentNode(folder.NodeOf(folder.jobB));
+        const std::map<std::string, std::string> before = TableFilesSnapshot(folder.dir.Path());
 
-        for (int attempt = 1; attempt <= 2; ++attempt) {
+        for (int attempt = 1; attempt <= 3; ++attempt) {
             folder.ui.messages.clear();
             EXPECT_FALSE(folder.clipboard.Paste(folder.doc));
             ASSERT_EQ(folder.ui.messages.size(), 1u) << "attempt " << attempt;
             EXPECT_EQ(folder.ui.messages[0].text, std::string("no keys left in ") + c.table);
             EXPECT_TRUE(folder.ui.lists.empty()) << "no window per refused row";
             EXPECT_TRUE(folder.clipboard.HasTests()) << "the tests not written stay held";
+            EXPECT_EQ(TableFilesSnapshot(folder.dir.Path()), before) << "attempt " << attempt << " wrote to a table";
         }
-        const std::vector<CTestRecord> pasted = folder.TestsOf(folder.jobB);
-        ASSERT_EQ(pasted.size(), c.testsWritten);
-        for (const CTestRecord& t : pasted) EXPECT_EQ(t[rec::TestStatus], "E");
+        EXPECT_TRUE(folder.TestsOf(folder.jobB).empty());
         EXPECT_EQ(folder.TestsOf(folder.jobA).size(), 3u);
         EXPECT_EQ(folder.CheckFolder(), "");
     }

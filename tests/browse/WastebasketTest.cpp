@@ -6,6 +6,7 @@
 
 #include "browse/WastebasketCommands.h"
 #include "database/Wastebasket.h"
+#include "platform/Durability.h"
 #include "platform/xbase/File.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
@@ -184,9 +185,9 @@ TEST_F(WastebasketTest, APackFailureAtTestsStopsThePackThereIsToldOnceAndTheRein
     // The deletions first, while the tables can be written; the pack then fails at Tests.
     commands.DeleteJobTree(tree.GetWastebasketNode());
     ASSERT_TRUE(ui.messages.empty());
-    xbase::InjectIoFailureFor("/Tests.dbf");
+    durability::InjectIoFailureFor("/Tests.dbf");
     commands.Empty();
-    xbase::InjectIoFailureFor("");
+    durability::InjectIoFailureFor("");
     // The built-in text, then the cause and the file it met.
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), " Database Compression failed\n. ");

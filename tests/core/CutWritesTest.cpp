@@ -1,25 +1,43 @@
-// What a process killed in the middle of a write leaves behind, removed when the folder opens:
-// rows of appends cut off before their fields, and the engine's temporary files.
+// What a write cut short by a kill or a power cut leaves, mended when the folder opens: only the
+// rows past the folder's durable point (the last completed sync) that the cut provably left, and
+// the engine's temporary files; told to the user with the rows taken out of each table.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "database/WholeTest.h"
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 
 namespace {
 
-// The texts of the error list's entries for the cleaning, newest first.
-std::vector<std::string> CleaningEntries()
+// The lines of the message that told what the open took out; none when none did.
+std::set<std::string> RepairTold(const FakeUserInterface& ui);
+
+std::string Joined(const std::set<std::string>& lines)
 {
-    std::vector<std::string> out;
-    for (const CError& e : theGlobals.m_ErrorList.Entries())
-        if (e.GetId() == ids::kCutWritesCleaned) out.push_back(e.GetText());
+    std::string out;
+    for (const std::string& line : lines) out += line + "|";
     return out;
+}
+
+std::set<std::string> RepairTold(const FakeUserInterface& ui)
+{
+    for (const auto& m : ui.messages) {
+        if (!m.text.starts_with("<" + std::to_string(ids::kCutWritesRepaired) + ">")) continue;
+        std::set<std::string> lines;
+        std::istringstream in(m.text);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) lines.insert(line);
+        return lines;
+    }
+    return {};
 }
 
 // A process id that no process has any more.
@@ -31,32 +49,51 @@ pid_t GonePid()
     return child;
 }
 
-TEST_F(DocumentTest, RowsOfCutAppendsAreDeletedAtOpenAndTheTablesStayWritable)
+// The bytes of one row of a table file, written straight into the file as a cut write's disk
+// may hold them (the table closed).
+void WriteRowBytes(const std::string& dbf, std::uint32_t recno, const std::string& bytes)
 {
-    Receive(rootKey, "KORV");
-    ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A01", "B01")).empty());
-    // Each append writes its row with the key alone; the process dies before the fields follow.
+    std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[12];
+    f.read(reinterpret_cast<char*>(header), sizeof header);
+    const unsigned headerLength = header[8] | (header[9] << 8), recordLength = header[10] | (header[11] << 8);
+    ASSERT_EQ(bytes.size(), recordLength);
+    f.seekp(headerLength + std::streamoff{recno - 1} * recordLength);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class CutWrites : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        strings.texts[ids::kCutRowsOfTable] = "%1: %2";
+        strings.texts[ids::kUnfinishedTestsRemoved] = "%1 unfinished";
+        Receive(rootKey, "KORV");
+        kept = StoreUpload(MakeTest(rootKey, "A01", "B01"));
+        ASSERT_FALSE(kept.empty());
+        ASSERT_TRUE(doc.MakeDurable());  // the durable point covers the first test
+    }
+    std::string kept;
+};
+
+// Rows appended after the last sync and cut off before their fields: a row of a keyed table
+// holding only its key, a row of another holding nothing. Taken out and told, once; the tables
+// stay writable (a blank customer name left live would refuse every new customer).
+TEST_F(CutWrites, BareRowsPastTheDurablePointAreTakenOutAndTold)
+{
     CSchemaTable* cut[] = {&doc.GetTestsTable(), &doc.GetSubTestsTable(), &doc.GetResultsTable(),
                            &doc.GetCustomerTable(), &doc.GetMasterTable()};
     for (CSchemaTable* table : cut) ASSERT_EQ(table->AppendRecord(), 0u) << table->Name();
     ASSERT_TRUE(doc.ReopenTables());
+    const std::set<std::string> told = RepairTold(ui);
+    for (const char* table : {"Master.dbf", "Tests.dbf", "SubTests.dbf", "Results.dbf", "Customer.dbf"})
+        EXPECT_TRUE(told.contains(std::string(table) + ": 1")) << table;
+    EXPECT_EQ(told.size(), 6u) << "the heading and a line for each table";
     ASSERT_TRUE(doc.ReopenTables());
-    const std::vector<std::string> entries = CleaningEntries();
-    ASSERT_EQ(entries.size(), 1u) << "one line for the open that cleaned, none for the next";
-    EXPECT_NE(entries[0].find("Tests 1, SubTests 1, Results 1, Customer 1"), std::string::npos) << entries[0];
-    EXPECT_NE(entries[0].find("Master 1"), std::string::npos) << entries[0];
-
-    for (const char* table : {"Tests", "SubTests", "Results", "Customer", "Master"}) {
-        SCOPED_TRACE(table);
-        for (const DumpedRow& row : LiveRows(table)) {
-            const std::string owner = row.fields.count("Parent") ? row.fields.at("Parent") : row.fields.at("Name");
-            EXPECT_NE(owner, "") << "a row holding only its key is left";
-        }
-    }
+    EXPECT_EQ(ui.messages.size(), 1u) << "told again by the next open";
     EXPECT_EQ(LiveRows("Tests").size(), 1u);
     ASSERT_TRUE(doc.OpenTables());
 
-    // A blank name left in the unique Name tag would refuse every new customer.
     CCustomerRecord acme{};
     acme[rec::CusName] = "Acme";
     EXPECT_FALSE(doc.SaveCustomer(acme, "").empty());
@@ -64,30 +101,92 @@ TEST_F(DocumentTest, RowsOfCutAppendsAreDeletedAtOpenAndTheTablesStayWritable)
     EXPECT_EQ(CheckFolder(), "");
 }
 
-// A power cut keeps the writes made since the last sync in any order: the last test's rows
-// may reach the disk without its Tests row. Left, they would be taken by the next test given
-// the same key; the open removes them and says so, and leaves the whole tests alone.
-TEST_F(DocumentTest, LastRowsWhoseOwnerIsMissingAreDeletedAtOpen)
+// A power cut keeps the writes made since the last sync in any order: a test's Tests row may be
+// torn (its bytes never arrived) while its rows reached the disk. The torn row and the rows
+// whose owner the disk lost are taken out; the test stored before the point is left whole.
+TEST_F(CutWrites, ATornRowAndTheRowsOfAnOwnerTheDiskLostAreTakenOut)
 {
-    Receive(rootKey, "KORV");
-    const std::string kept = StoreUpload(MakeTest(rootKey, "A01", "B01"));
     const std::string lost = StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00"), 2, 3);
-    ASSERT_FALSE(kept.empty() || lost.empty());
-    CSchemaTable& tests = doc.GetTestsTable();
-    tests.SelectTag(tests.FirstTag());  // KeyNo
-    ASSERT_TRUE(tests.SeekExact(lost));
-    ASSERT_TRUE(tests.DeleteCurrent());
-    ASSERT_EQ(tests.Unlock(), 0u);
-    ASSERT_TRUE(doc.ReopenTables());
+    ASSERT_FALSE(lost.empty());
+    const std::uint32_t lostRow = doc.GetTestsTable().Data()->RecCount();
+    const std::string dbf = doc.GetTestsTable().Data()->FilePath();
+    const std::uint16_t length = static_cast<std::uint16_t>(doc.GetTestsTable().Data()->Record().size());
+    ASSERT_TRUE(doc.CloseTables());
+    WriteRowBytes(dbf, lostRow, "\x1A" + std::string(length - 1, '\0'));
 
-    const std::vector<std::string> entries = CleaningEntries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_NE(entries[0].find("SubTests 2, Wiremap 1, Results 6"), std::string::npos) << entries[0];
+    ASSERT_TRUE(doc.OpenTables());
+    const std::set<std::string> told = RepairTold(ui);
+    for (const char* counted : {"Tests.dbf: 1", "SubTests.dbf: 2", "Wiremap.dbf: 1", "Results.dbf: 6"})
+        EXPECT_TRUE(told.contains(counted)) << counted << " in " << Joined(told);
     for (const char* table : {"SubTests", "Wiremap"})
         for (const DumpedRow& row : LiveRows(table)) EXPECT_EQ(row.fields.at("Parent"), kept) << table;
     EXPECT_EQ(LiveRows("Results").size(), 4u) << "the kept test's two sub-tests of two rows each";
-    ASSERT_TRUE(doc.OpenTables());
     EXPECT_EQ(CheckFolder(), "");
+}
+
+// A test stored unfinished whose upload never reached its sync: it and its rows go, and the
+// user hears that the tests being stored are to be uploaded again.
+TEST_F(CutWrites, TestsOfAnUploadThatNeverReachedItsSyncGoWithTheirRows)
+{
+    TestStoreWriters writers;
+    writers.saveTest = [this](CTestRecord& row, const std::string& key) { return doc.SaveTest(row, key); };
+    writers.writeRows = [this](const std::string&) { return true; };
+    writers.flush = [this] { return doc.FlushTables(); };
+    writers.finish = [this](const CTestRecord& row, const std::string& key) { doc.FinishTestWhenDurable(row, key); };
+    for (const char* from : {"A02", "A03"}) {
+        CTestRecord test = MakeTest(rootKey, from, "B02", "20240305", std::string("10:1") + from[2] + ":00");
+        std::string key;
+        ASSERT_EQ(StoreWholeTest(test, writers, key), TestStore::Written);
+        CWiremapRecord wire{};
+        wire[rec::WireParent] = key;
+        wire[rec::WireData] = "12345678";
+        ASSERT_TRUE(doc.AddWiremap(wire));
+        ASSERT_TRUE(doc.FlushTables());
+    }
+    ASSERT_TRUE(doc.ReopenTables());  // the upload ends without its sync; the tests stay unfinished
+    const std::set<std::string> told = RepairTold(ui);
+    EXPECT_TRUE(told.contains("Tests.dbf: 2"));
+    EXPECT_TRUE(told.contains("Wiremap.dbf: 2"));
+    EXPECT_TRUE(told.contains("2 unfinished"));
+    ASSERT_EQ(LiveRows("Tests").size(), 1u);
+    EXPECT_EQ(LiveRows("Tests")[0].fields.at("KeyNo"), kept);
+    EXPECT_EQ(CheckFolder(), "");
+}
+
+// Rows below the durable point are never the clean-up's, whatever became of their owner: a
+// test gone from under its rows (damage of another kind) leaves them live, and korvdb check
+// names them.
+TEST_F(CutWrites, RowsBelowThePointWhoseOwnerIsGoneAreKeptAndNamedByTheCheck)
+{
+    const std::string other = StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00"), 2, 3);
+    ASSERT_FALSE(other.empty());
+    ASSERT_TRUE(doc.MakeDurable());
+    const std::uint32_t row = doc.GetTestsTable().Data()->RecCount();
+    const std::string dbf = doc.GetTestsTable().Data()->FilePath();
+    const std::string bytes(doc.GetTestsTable().Data()->Record().size(), '\xFF');
+    ASSERT_TRUE(doc.CloseTables());
+    WriteRowBytes(dbf, row, bytes);
+
+    ASSERT_TRUE(doc.OpenTables());
+    EXPECT_TRUE(RepairTold(ui).empty());
+    EXPECT_EQ(LiveRows("SubTests").size(), 4u);
+    EXPECT_EQ(LiveRows("Results").size(), 10u);
+    CloseForPeer();
+    const std::string check = CheckFolder();
+    EXPECT_NE(check.find("Tests.dbf: 1 rows neither live nor deleted"), std::string::npos) << check;
+    EXPECT_NE(check.find("SubTests.dbf: 2 live rows whose Parent no live Tests row holds"), std::string::npos) << check;
+}
+
+// Without a durable point (a folder of another program, or one from before points were kept),
+// nothing can be proved to lie past it: nothing is taken out.
+TEST_F(CutWrites, WithoutAPointNothingIsTakenOut)
+{
+    ASSERT_EQ(doc.GetTestsTable().AppendRecord(), 0u);
+    ASSERT_TRUE(doc.CloseTables());
+    std::remove(dir.Path(".korv-durable").c_str());
+    ASSERT_TRUE(doc.OpenTables());
+    EXPECT_TRUE(RepairTold(ui).empty());
+    EXPECT_EQ(LiveRows("Tests").size(), 2u);
 }
 
 TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)
@@ -101,6 +200,7 @@ TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)
     const Leftover files[] = {
         {"Tests.NTX.tmp" + gone + "-0", true},
         {"Master.dbf.tmp" + gone + "-12", true},
+        {"Backup.zip.tmp" + gone + "-2", true},
         {"master.dbt.tmp" + std::to_string(::getpid()) + "-3", true},  // this process's own
         {"SubTests.NTX.tmp" + alive + "-1", false},                     // another writer's work
         {"notes.txt.tmp" + gone + "-0", false},                         // not beside a table
@@ -111,9 +211,8 @@ TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)
     ASSERT_TRUE(doc.OpenTables());
     for (const Leftover& f : files)
         EXPECT_EQ(access(dir.Path(f.name).c_str(), F_OK) != 0, f.removed) << f.name;
-    const std::vector<std::string> entries = CleaningEntries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_NE(entries[0].find("3 temporary files; rows: none"), std::string::npos) << entries[0];
+    EXPECT_NE(ReadFileText(dir.Path("korv.err")).find("4 temporary files; rows: none"), std::string::npos);
+    EXPECT_TRUE(RepairTold(ui).empty()) << "files alone are not the user's concern";
 }
 
 }  // namespace

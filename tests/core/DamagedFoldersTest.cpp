@@ -1,7 +1,9 @@
 // Damaged and hostile database folders, made by damaged_folders.py from a good one, each with
 // the outcome it must have: refused with the file named and every byte left as it was, opened
-// with the damage told once, or opened with the missing or damaged index files built anew and
-// the user told which. Each case goes through the document's open (the table layer's open of
+// with the damage told once and its repair asked before anything is written, opened with the
+// missing or damaged index files built anew and the user told which, mended where a write cut
+// short left the damage past the durable point, or opened with rows that cannot be placed kept
+// and told. No row of a test's measurements is ever taken out. Each case goes through the document's open (the table layer's open of
 // all ten tables) and through korvdb check, which reads the folder apart from the program.
 #include <gtest/gtest.h>
 
@@ -77,9 +79,7 @@ protected:
             ASSERT_EQ(table->SetMemo(table->Field("Notes"), notes), 0u);
             ASSERT_EQ(table->Unlock(), 0u);
         }
-        // The notes name their table and row in the message that tells of them.
-        strings.texts[ids::kNotePastEnd] = strings.texts[ids::kNoteNoEndMark] = strings.texts[ids::kNoteNotANumber] =
-            "%1 %2";
+        ASSERT_TRUE(doc.MakeDurable());  // the durable point covers every row
         CloseForPeer();
         std::string out;
         ASSERT_EQ(RunCommand("/usr/bin/python3 " + SourceDir() + "/tests/core/damaged_folders.py " + dir.Path() + " " +
@@ -95,13 +95,43 @@ protected:
     std::vector<DamagedCase> cases;
 };
 
+// The live rows of the tables that hold a test's measurements, read from the files' bytes:
+// the open may take none of them out unless a write cut short provably left it.
+std::map<std::string, int> LiveMeasurementRows(const std::string& folder)
+{
+    std::map<std::string, int> live;
+    for (const char* table : {"SubTests.dbf", "Wiremap.dbf", "Results.dbf"}) {
+        const std::string bytes = ReadFileText(folder + table);
+        const auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8; };
+        const std::size_t headerLength = u16(8), recordLength = u16(10);
+        for (std::size_t at = headerLength; at + recordLength <= bytes.size(); at += recordLength)
+            live[table] += bytes[at] == ' ';
+    }
+    return live;
+}
+
+// The message whose text starts with the string `id`, "" when none was shown.
+std::string Shown(const FakeUserInterface& ui, StringId id)
+{
+    const std::string heading = "<" + std::to_string(id) + ">";
+    for (const auto& m : ui.messages)
+        if (m.text.find(heading) != std::string::npos) return m.text;
+    return "";
+}
+
 TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
 {
+    // The texts that name a table take its name as an insert.
+    FakeStringSource strings;
+    for (StringId id : {ids::kCutRowsOfTable, ids::kRowsNeverWritten, ids::kRowsKeyHeldTwice})
+        strings.texts[id] = "<" + std::to_string(id) + "> %1: %2";
+    // The notes name their table and row in the message that tells of them.
+    for (StringId id : {ids::kNotePastEnd, ids::kNoteNoEndMark, ids::kNoteNotANumber}) strings.texts[id] = "%1 %2";
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = made.Path(c.name) + "/";
         const bool refused = c.outcome == "refused";
-        const auto before = refused ? FolderSnapshot(folder) : std::map<std::string, std::string>{};
+        const auto before = FolderSnapshot(folder);
 
         // korvdb reads the folder apart from the program and changes no byte of it.
         const auto untouched = Fingerprints(folder);
@@ -114,10 +144,30 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         for (const char* dump : {"Tests", "Tests Tests1", "Master", "Master Master2"})
             (void)RunCommand(BinaryDir() + "/tools/korvdb dump " + folder + " " + dump + " >/dev/null 2>&1", nullptr);
         EXPECT_EQ(Fingerprints(folder), untouched) << "korvdb changed the folder";
+        const std::map<std::string, int> measured = LiveMeasurementRows(folder);
 
-        FakeUserInterface seen;
         TempFolder log;
-        ScopedGlobals scope({.databaseFolder = folder, .logFolder = log.Path() + "/", .userInterface = &seen});
+        if (c.outcome == "damaged") {
+            // Nothing is written until the user has agreed to the repair the message names: No
+            // leaves every byte as it was.
+            FakeUserInterface declined;
+            declined.answers = {mb::kIdNo};
+            ScopedGlobals scope({.databaseFolder = folder, .logFolder = log.Path() + "/", .strings = &strings,
+                                 .userInterface = &declined});
+            CTessaraDoc doc;
+            EXPECT_FALSE(doc.OpenTables());
+            ASSERT_EQ(declined.messages.size(), 1u);
+            const std::string& asked = declined.messages[0].text;
+            for (StringId id : {ids::kOpenedWithDamage, ids::kRepairDamagedTables})
+                EXPECT_NE(asked.find("<" + std::to_string(id) + ">"), std::string::npos) << asked;
+            EXPECT_NE(asked.find(c.named), std::string::npos) << asked;
+            EXPECT_EQ(declined.messages[0].flags & mb::kButtonMask, mb::kYesNo);
+            EXPECT_EQ(FolderSnapshot(folder), before) << "a declined repair changed the folder";
+        }
+
+        FakeUserInterface seen;  // answers Yes to the repair
+        ScopedGlobals scope({.databaseFolder = folder, .logFolder = log.Path() + "/", .strings = &strings,
+                             .userInterface = &seen});
         CTessaraDoc opened;
         const bool open = opened.OpenTables();
         EXPECT_EQ(open, !refused);
@@ -129,20 +179,32 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
             continue;
         }
         // Told once, before anything was written, naming the file; or not at all.
+        const std::map<std::string, StringId> kHeadings = {{"damaged", ids::kOpenedWithDamage},
+                                                           {"repaired", ids::kCutWritesRepaired},
+                                                           {"kept", ids::kRowsFoundUnplaced}};
         if (c.outcome == "opened") {
             EXPECT_TRUE(seen.lists.empty());
+            EXPECT_TRUE(seen.messages.empty());
+        } else if (auto heading = kHeadings.find(c.outcome); heading != kHeadings.end()) {
+            // Rows overwritten whole lose their notes' pointers too: those are told as unreadable.
+            for (const auto& list : seen.lists)
+                EXPECT_EQ(list.second.at(0).rfind("<" + std::to_string(ids::kNotesUnreadableAtOpen) + ">", 0), 0u)
+                    << list.second.at(0);
+            const std::string told = Shown(seen, heading->second);
+            EXPECT_NE(told.find(c.named), std::string::npos) << "told: " << told;
         } else if (c.outcome != "mended") {
             ASSERT_EQ(seen.lists.size(), 1u);
             const std::string& told = seen.lists[0].second.at(0);
             EXPECT_NE(told.find(c.named), std::string::npos) << told;
-            const StringId heading = c.outcome == "damaged" ? ids::kOpenedWithDamage
-                                     : c.outcome == "notes" ? ids::kNotesUnreadableAtOpen
-                                                            : ids::kIndexesRebuiltAtOpen;
+            const StringId heading = c.outcome == "notes" ? ids::kNotesUnreadableAtOpen : ids::kIndexesRebuiltAtOpen;
             EXPECT_NE(told.find("<" + std::to_string(heading) + ">"), std::string::npos) << told;
-            // File Save reopens the tables: what the user has seen is not told again.
-            EXPECT_TRUE(opened.ReopenTables());
-            EXPECT_EQ(seen.lists.size(), 1u);
         }
+        // File Save reopens the tables: what the user has seen is not told again.
+        const std::size_t told = seen.lists.size() + seen.messages.size();
+        EXPECT_TRUE(opened.ReopenTables());
+        EXPECT_EQ(seen.lists.size() + seen.messages.size(), told);
+        // No row of a test's measurements went, whatever the damage.
+        EXPECT_EQ(LiveMeasurementRows(folder), measured);
         // The rows it could read are there, as many in the order of an index as in the table's.
         UTests& tests = opened.GetTestsTable();
         long inRecordOrder = 0, inParentOrder = 0;
@@ -162,28 +224,33 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         } else if (c.outcome == "opened") {
             EXPECT_TRUE(seen.lists.empty());
         }
-        // The job tree shows the job of every test, a damaged Master's included, and tells that
-        // damage once, naming the file.
+        // The job tree shows the job of every test whose row was written (a damaged Master's
+        // included), and tells that damage once, naming the file.
         const std::size_t toldAtOpen = seen.lists.size();
         CDocumentJobWindow window(opened, nullptr);
         CJobTreeState tree(theGlobals, window);
         tree.Rebuild();
         tests.SelectTag(nullptr);
         for (StringId r = tests.First(); r == 0; r = tests.Skip(1)) {
+            if (tests.Data()->Record()[0] != ' ') continue;  // never written whole: no job holds it
             std::string parent;
             tests.GetString(parent, tests.Field("Parent"));
             EXPECT_NE(tree.FindNodeByKey(std::string(Trim(parent))), nullptr) << "a test in a hidden job: " << parent;
         }
-        const bool masterDamage = c.name.rfind("master-", 0) == 0;
+        const bool masterDamage = c.name.rfind("master-", 0) == 0 && c.outcome == "opened";
         ASSERT_EQ(seen.lists.size(), toldAtOpen + (masterDamage ? 1 : 0));
         if (masterDamage) {
             const std::string& told = seen.lists.back().second.at(0);
             EXPECT_NE(told.find("Master.dbf"), std::string::npos) << told;
         }
         EXPECT_TRUE(opened.CloseTables());
-        if (c.outcome == "rebuilt" || c.outcome == "mended") {
-            std::string after;
-            EXPECT_EQ(RunCommand(BinaryDir() + "/tools/korvdb check " + folder + " 2>&1", &after), 0) << after;
+        // korvdb check passes after the open, or names what the open left as it was.
+        std::string after;
+        const int checked = RunCommand(BinaryDir() + "/tools/korvdb check " + folder + " 2>&1", &after);
+        if (c.outcome == "rebuilt" || c.outcome == "mended" || c.outcome == "repaired") {
+            EXPECT_EQ(checked, 0) << after;
+        } else if (c.outcome == "kept" || c.outcome == "damaged") {
+            EXPECT_NE(after.find(c.outcome == "kept" ? c.named : "SubTests.dbf"), std::string::npos) << after;
         }
     }
 }

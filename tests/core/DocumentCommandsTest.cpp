@@ -6,6 +6,7 @@
 #include "core/ReportScope.h"
 #include "core/StatusBarText.h"
 #include "database/ProgramGlobals.h"
+#include "platform/Durability.h"
 #include "platform/xbase/File.h"
 #include "seams/IUserInterface.h"
 #include "support/DocumentFolder.h"
@@ -161,9 +162,9 @@ TEST_F(CompressionTest, PackAndReindexLeavesNoDeletedRowAndRebuildsTheViews)
 // then string 412 are shown, and the views stay as they were.
 TEST_F(CompressionTest, AFailureAtResultsStopsTheRunAndKeepsWhatWasDone)
 {
-    xbase::InjectIoFailureFor("/Results.dbf");
+    durability::InjectIoFailureFor("/Results.dbf");
     doc.OnPackAndReindex();
-    xbase::InjectIoFailureFor("");
+    durability::InjectIoFailureFor("");
     // The built-in text with the cause and the file it met, then string 412.
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), " Database Reindexing failed\n. ");
@@ -187,9 +188,9 @@ TEST_F(CompressionTest, AFailureAtResultsStopsTheRunAndKeepsWhatWasDone)
 
 TEST_F(CompressionTest, PackAllStopsAtItsFirstFailureAndTellsItOnce)
 {
-    xbase::InjectIoFailureFor("/Tests.dbf");
+    durability::InjectIoFailureFor("/Tests.dbf");
     EXPECT_FALSE(doc.PackAll());
-    xbase::InjectIoFailureFor("");
+    durability::InjectIoFailureFor("");
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), " Database Compression failed\n. ");
     EXPECT_NE(Messages()[0].find("<" + std::to_string(ids::kCauseDiskError) + "> - "), std::string::npos) << Messages()[0];

@@ -8,6 +8,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/WholeTest.h"
+#include "platform/Durability.h"
 #include "platform/xbase/File.h"
 #include "support/DocumentFolder.h"
 
@@ -183,9 +184,9 @@ TEST_F(DocumentTest, AWriteTheSystemRefusesIsToldWithItsCauseAndTheFile)
         job[rec::MasParent] = rootKey;
         job[rec::MasName] = "Site";
         job[rec::MasType] = "C";
-        xbase::InjectIoFailure(1, c.err);
+        durability::InjectIoFailure(1, 1, c.err);
         EXPECT_EQ(doc.SaveJob(job, ""), "");
-        xbase::InjectIoFailure(0);
+        durability::InjectIoFailure(0);
         ASSERT_EQ(ui.lists.size(), 1u);
         const std::string& shown = ui.lists[0].second.at(0);
         EXPECT_NE(shown.find("<" + std::to_string(c.cause) + ">"), std::string::npos) << shown;
@@ -450,7 +451,7 @@ TEST_F(DocumentTest, LabelsWithAccentedLettersAreMatchedAsStored)
 
 // A test stored whole is given its Status only once its rows are synced: until the operation's
 // sync it shows as unfinished, so that a disk keeping writes out of order never holds the Status
-// of a test without its rows. One whose operation never synced is overwritten in place next time.
+// of a test without its rows. One whose operation never synced is taken out at the next open.
 TEST_F(DocumentTest, AStoredTestGetsItsStatusAtTheSyncThatFollowsItsRows)
 {
     const std::string job = MakeJob("Floor 1", rootKey);
@@ -483,15 +484,17 @@ TEST_F(DocumentTest, AStoredTestGetsItsStatusAtTheSyncThatFollowsItsRows)
     ASSERT_TRUE(doc.MakeDurable());
     EXPECT_EQ(statusOf(first), "C/P");
 
-    // Closed without its sync (the operation cut off): unfinished, and stored again in place.
+    // Closed without its sync (the operation cut off): past the durable point and unfinished,
+    // the next open takes it out with its rows, and it is stored again whole.
     const std::string second = store("A2");
+    EXPECT_EQ(statusOf(second), "E/");
     ASSERT_TRUE(doc.CloseTables());
     ASSERT_TRUE(doc.OpenTables());
-    EXPECT_EQ(statusOf(second), "E/");
+    EXPECT_EQ(statusOf(second), "none");
     Receive(job);
-    EXPECT_EQ(store("A2"), second);
+    const std::string again = store("A2");
     ASSERT_TRUE(doc.MakeDurable());
-    EXPECT_EQ(statusOf(second), "C/P");
+    EXPECT_EQ(statusOf(again), "C/P");
     EXPECT_EQ(LiveRows("Tests").size(), 2u);
-    EXPECT_EQ(LiveRows("SubTests").size(), 2u) << "the old rows of the test stored again are gone";
+    EXPECT_EQ(LiveRows("SubTests").size(), 2u) << "the rows of the test cut off are gone";
 }

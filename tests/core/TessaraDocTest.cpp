@@ -9,6 +9,7 @@
 #include "core/ReportScope.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
+#include "platform/Durability.h"
 #include "platform/xbase/File.h"
 #include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
@@ -103,7 +104,7 @@ TEST(FlushCutShort, NoRowIsLeftWithoutItsOwner)
         ASSERT_GE(child, 0);
         if (child == 0) {
             const bool stored = !f.StoreUpload(DocumentFolder::MakeTest(job, "A2", "B2"), 3, 2, "new", false).empty();
-            xbase::InjectIoFailure(cut);
+            durability::InjectIoFailure(cut);
             ::_exit(stored && f.doc.FlushTables() ? 0 : 9);
         }
         int status = 0;
@@ -125,6 +126,24 @@ TEST(FlushCutShort, NoRowIsLeftWithoutItsOwner)
         EXPECT_EQ(f.CheckFolder(), "");
     }
     EXPECT_TRUE(completed) << "the flush never completed";
+}
+
+// A file whose sync failed, closed before it: the next MakeDurable, an operation later, must not
+// call its rows safe (after a failed sync the system may have dropped them), then the one after
+// it may again.
+TEST_F(DocumentTest, AFailedSyncOfAClosedFileFailsTheNextMakeDurableToo)
+{
+    Receive(rootKey, "KORV");
+    ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A01", "B01")).empty());
+    ASSERT_TRUE(doc.CloseTables());
+    durability::InjectIoFailureFor("/Results.dbf");
+    EXPECT_FALSE(doc.MakeDurable());
+    durability::InjectIoFailureFor("");
+    ASSERT_TRUE(doc.OpenTables());
+    Receive(rootKey, "KORV");
+    ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00")).empty());
+    EXPECT_FALSE(doc.MakeDurable()) << "success reported for rows whose sync failed";
+    EXPECT_TRUE(doc.MakeDurable());
 }
 
 TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)

@@ -10,9 +10,15 @@ whether `korvdb check` finds a problem, naming that file). Outcomes:
   mended   the open succeeds without a word; the first walk of the index meets the damage,
            builds the file anew, tells once which file it was, and reads every row
   notes    the open succeeds and tells once which notes cannot be read, naming their table
+  repaired the damage lies past the folder's durable point, where a write cut short left it:
+           the open mends it without asking and tells what it took out
+  kept     rows that cannot be placed below the durable point: the open removes none of them,
+           tells what it found, and korvdb check names them
 GOOD must hold at least three tests, the first Master row and one Tests row with a memo (the
-only memo of Tests.dbt), and sync marks (a folder the program closed). Copies keep each file's
-modification time, on which the marks depend."""
+only memo of Tests.dbt), sync marks (a folder the program closed) and a durable point covering
+every row. Copies keep each file's modification time, on which the marks depend; the damage of
+a "repaired" or "kept" case is written as a program would write it, the time changed, so that
+the index files are built anew at the open."""
 import os
 import pathlib
 import shutil
@@ -120,6 +126,56 @@ def master_parent_loop(f):
     raise LookupError("no job SITE")
 
 
+def rewrite(folder, name, change):
+    """`change` applied to the whole file's bytes, written as any program writes (a new time)."""
+    path = find(folder, name)
+    data = bytearray(path.read_bytes())
+    change(data)
+    path.write_bytes(bytes(data))
+
+
+def header_count(data, more):
+    struct.pack_into("<I", data, 4, struct.unpack_from("<I", data, 4)[0] + more)
+
+
+def master_torn_row(last):
+    """A job appended after the durable point whose bytes never arrived (the end mark, then
+    zeros), alone or followed by a whole job appended after it."""
+    def damage(f):
+        def change(data):
+            header_length, record_length = struct.unpack_from("<HH", data, 8)
+            count = struct.unpack_from("<I", data, 4)[0]
+            end = header_length + count * record_length
+            site = data[header_length + 2 * record_length:end]  # the third job, SITE
+            del data[end:]
+            data += b"\x1a" + bytes(record_length - 1)
+            if not last:
+                late = bytearray(site)
+                keyno = field_offsets(f, "Master.dbf")["KEYNO"][1]
+                late[keyno:keyno + 7] = b"0000009"
+                data += late + b"\x1a"
+            header_count(data, 1 if last else 2)
+        rewrite(f, "Master.dbf", change)
+    return damage
+
+
+def tests_key_twice(f):
+    """The third test's KeyNo made the second's: the key index keeps the second row."""
+    _, key_at = field_offsets(f, "Tests.dbf")["KEYNO"]
+    def change(data):
+        second, third = row_offset(f, "Tests.dbf", 2)[0], row_offset(f, "Tests.dbf", 3)[0]
+        data[third + key_at:third + key_at + 7] = data[second + key_at:second + key_at + 7]
+    rewrite(f, "Tests.dbf", change)
+
+
+def tests_rows_ff(f):
+    """Every test row overwritten with 0xFF bytes, its first byte too."""
+    def change(data):
+        start, length = row_offset(f, "Tests.dbf", 1)
+        data[start:start + 3 * length] = b"\xff" * (3 * length)
+    rewrite(f, "Tests.dbf", change)
+
+
 def replace_with(make):
     def damage(f, name):
         path = find(f, name)
@@ -209,9 +265,11 @@ def no_index_files(f):
 # name, outcome, the file named, the damage, what korvdb check finds ("problem" when left out)
 CASES = [
     ("table-cut-inside-a-row", "damaged", "Tests.dbf", cut_inside_third_row),
-    ("table-count-past-the-end", "damaged", "Tests.dbf",
+    # A header counting rows past the end of the file, every row of the durable point there:
+    # what a cut append leaves.
+    ("table-count-past-the-end", "repaired", "Tests.dbf",
      lambda f: patch(f, "Tests.dbf", 4, struct.pack("<I", 0x7FFFFFFF))),
-    ("table-counts-zero-rows", "damaged", "Tests.dbf", count_over_zeros),
+    ("table-counts-zero-rows", "repaired", "Tests.dbf", count_over_zeros),
     ("table-header-cut", "refused", "Master.dbf", lambda f: os.truncate(find(f, "Master.dbf"), 20)),
     ("field-width-0", "refused", "Tests.dbf", width(0)),
     ("field-width-255", "refused", "Tests.dbf", width(255)),
@@ -245,6 +303,10 @@ CASES = [
     ("only-the-master-table", "refused", "Tests.dbf", only_master),
     ("no-index-files", "rebuilt", "Master.NTX", no_index_files),
     ("written-by-python-dbf", "rebuilt", "Tests2.NTX", written_by_python_dbf),
+    ("master-torn-row", "repaired", "Master.dbf", master_torn_row(False)),
+    ("master-torn-last-row", "repaired", "Master.dbf", master_torn_row(True)),
+    ("tests-key-twice", "kept", "Tests.dbf", tests_key_twice),
+    ("tests-rows-ff", "kept", "Tests.dbf", tests_rows_ff),
 ]
 
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DatabaseFixture.h"
+#include "database/Master.h"
 #include "database/Tests.h"
 
 namespace {
@@ -34,8 +35,24 @@ TEST(Korvdb, CreateWritesTheFolderLayoutAsIndependentReadersSeeIt)
 
 class KorvdbFolderTest : public DatabaseTest {
 protected:
+    // The root job 0000001 and its job 0000002: the owners of the tests added.
+    void AddJobs()
+    {
+        UMaster master;
+        ASSERT_EQ(master.OpenAt(dir.Path()), 0u);
+        for (const auto& [key, parent] : {std::pair{"0000001", "0000000"}, std::pair{"0000002", "0000001"}}) {
+            ASSERT_EQ(master.AppendRecord(), 0u);
+            Set(master, "KeyNo", key);
+            Set(master, "Parent", parent);
+            Set(master, "Name", key);
+            Commit(master);
+        }
+        ASSERT_EQ(master.Close(), 0);
+    }
+    // Three tests of the root job, the third deleted.
     void AddTests()
     {
+        AddJobs();
         UTests tests;
         ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
         for (const char* from : {"b", "a", "c"}) {
@@ -93,6 +110,7 @@ TEST_F(KorvdbFolderTest, CheckWalksIndexesOfSeveralLevels)
 {
     // 700 keys fill two levels of 58-key pages in the KEYNO tag, and three levels of 12-key
     // pages in the 64-byte From + To tag.
+    AddJobs();
     UTests tests;
     ASSERT_EQ(tests.OpenAt(dir.Path()), 0u);
     for (int i = 0; i < 700; ++i) {

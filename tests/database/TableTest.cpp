@@ -8,6 +8,7 @@
 #include "database/Master.h"
 #include "database/TablePlace.h"
 #include "database/Tests.h"
+#include "platform/Durability.h"
 #include "platform/xbase/File.h"
 
 namespace {
@@ -175,9 +176,9 @@ TEST_F(TableTest, FailedCloseStillFreesTheAliasSlot)
     ASSERT_EQ(other.OpenAt(folder.Path()), 0u);
     ASSERT_EQ(other.Slot(), 2);
     ASSERT_EQ(other.AppendRecord(), 0u);
-    xbase::InjectIoFailure(1);  // the close cannot write the changed table
+    durability::InjectIoFailure(1);  // the close cannot write the changed table
     EXPECT_NE(other.Close(), 0);
-    xbase::InjectIoFailure(0);
+    durability::InjectIoFailure(0);
     EXPECT_FALSE(other.IsOpen());
     theGlobals.m_ErrorList.DeleteAll();
 

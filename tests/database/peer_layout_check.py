@@ -25,7 +25,8 @@ for line in open(layout_path, encoding="ascii"):
         indexes.append((words[1], words[2], int(words[3]), int(words[4]), " ".join(words[5:])))
 
 expected = {t[0] for t in tables} | {t[1] for t in tables if t[1] != "-"} | {i[1] for i in indexes}
-present = set(os.listdir(folder))
+# The program's own record of what its last sync covered sits beside the tables.
+present = set(os.listdir(folder)) - {".korv-durable"}
 for name in sorted(present - expected):
     problems.append(f"unexpected file {name}")
 for name in sorted(expected - present):

@@ -46,12 +46,13 @@ int Create(const std::string& folder, const std::string& routineName)
     if (CreateEmptyTables(session.Folder()) != 0 || !session.Open()) return 1;
     const std::string root = session.AddJob("0000000", "KORV", "R");
     const bool made = !root.empty() && !session.AddJob(root, "Wastebasket", "T").empty();
-    if (!made || !session.doc.CloseTables()) return 1;
+    // A folder at rest: everything on the disk, its durable point recorded.
+    if (!made || !session.doc.MakeDurable() || !session.doc.CloseTables()) return 1;
     if (routine && routine->prepare) {
         CKillSession prepared(folder);
         if (!prepared.Open()) return 1;
         routine->prepare(prepared);
-        if (!prepared.doc.CloseTables() || !prepared.Quiet()) return 1;
+        if (!prepared.doc.MakeDurable() || !prepared.doc.CloseTables() || !prepared.Quiet()) return 1;
     }
     return session.Quiet() ? 0 : 1;
 }

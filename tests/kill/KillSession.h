@@ -42,6 +42,8 @@ public:
     void Show(const std::string& jobKey, bool select);
     // True when no write failed in a way the user was told of.
     bool Quiet() const { return m_ui.lists.empty(); }
+    // The messages and lists shown so far.
+    std::size_t Shown() const { return m_ui.messages.size() + m_ui.lists.size(); }
     const std::string& Folder() const { return m_folder; }
 
     CTessaraDoc doc;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/TessaraApp.h"
 #include "backup/Backup.h"
 #include "browse/TestClipboard.h"
 #include "core/SerialSettings.h"
@@ -17,6 +18,7 @@
 #include "sim/QuickTiming.h"
 #include "sim/TesterSim.h"
 #include "sim/TorVikProSim.h"
+#include "support/FakeAppWindows.h"
 #include "tester/DocumentUploadTarget.h"
 #include "tester/RecordFileImport.h"
 #include "tester/TesterFakes.h"
@@ -265,6 +267,35 @@ void BackedUpLarge(CKillSession& s)
     TextUpload(s, 1, 203, NoReport);
 }
 
+// File > Backup Database over the archive of an earlier backup: told done only when the new
+// archive is whole on the disk; the tables open again after it.
+void BackUpAgain(CKillSession& s, const ReportStore& report)
+{
+    CIniProfile options;
+    FakeProfileWriter stamps;
+    const std::size_t shown = s.Shown();
+    {
+        CBackup backup(theGlobals, options, stamps);
+        backup.DoBackup(s.doc);
+    }
+    if (s.Shown() == shown) report("backed up");  // a failure shows its cause
+    s.doc.OpenTables();
+}
+
+// File New making a new database folder "New" inside this one, as the program does it.
+void FileNew(CKillSession& s, const ReportStore& report)
+{
+    const std::string folder = theGlobals.m_DatabaseFolder;
+    FakeAppWindows windows;
+    windows.newDatabaseAnswers.push_back(s.Folder() + "New");
+    {
+        CTessaraApp app(windows, {s.Folder() + ".settings/korv.ini", "", "", s.Folder() + ".settings/"});
+        app.OnFileNew();  // "create the folder?" is answered yes
+        if (app.GetDocument() && s.Quiet()) report("created");
+    }
+    theGlobals.m_DatabaseFolder = folder;
+}
+
 void Restore(CKillSession& s, const ReportStore& report)
 {
     s.doc.CloseTables();
@@ -304,6 +335,8 @@ constexpr StoreRoutine kRoutines[] = {
     {"restore", "restore", "the backup restored over a folder changed since", BackedUp, Restore},
     {"restore-large", "restore", "a backup of 5,200 tests restored over a folder changed since", BackedUpLarge,
      Restore, true},
+    {"backup", "backup", "a backup over the archive of an earlier one", BackedUp, BackUpAgain},
+    {"new", "new", "File New making a database folder inside this one", nullptr, FileNew},
     {"settings", "settings", "the settings file written sixty times", nullptr, Settings},
 };
 

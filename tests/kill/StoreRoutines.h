@@ -7,6 +7,8 @@
 //   packed                   every table packed, its memos compressed, reindexed
 //   reindexed                every index file rebuilt
 //   restored                 the backup extracted over the folder
+//   backed up                the backup archive written anew over the old one
+//   created                  the database folder "New" made inside the folder by File New
 //   settings <n>             the settings file written with value n
 //   synced                   the stores before it synced to the disk, as the upload, import
 //                            and paste commands do before they tell the user they are done
@@ -21,7 +23,7 @@
 
 struct StoreRoutine {
     const char* name;
-    const char* check;  // upload, edit, pack, reindex, restore, settings
+    const char* check;  // upload, edit, pack, reindex, restore, settings, backup, new
     const char* what;
     void (*prepare)(CKillSession& session);  // may be null
     void (*run)(CKillSession& session, const ReportStore& report);

@@ -26,6 +26,12 @@ check:
   restore   each table file was the old or the new one whole at the kill; after the open
             the folder is wholly the old or wholly the restored one
   settings  the settings file is the old or the new one whole, read by configparser
+  backup    the live rows are unchanged, and Backup.zip is the old archive or a new one that
+            Python's zipfile reads whole with every file of the folder in it; the new one
+            once the backup was reported
+  new       the live rows are unchanged; the folder New that File New makes inside is absent,
+            or holds no Master table yet, or opens through the table layer, passes korvdb
+            check and holds the root job (and, once reported, the wastebasket)
 
 Usage: kill_harness.py --driver D --korvdb K --shim S --mode moments|calls|both
                        --routine R[,R...]|all --seed N [--seconds S | --cycles N] [--keep DIR]
@@ -43,6 +49,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 import dbf
 
@@ -105,6 +112,25 @@ def table_shapes(folder):
             shapes[name.lower()] = (len(table), sum(1 for r in table if dbf.is_deleted(r)))
             table.close()
     return shapes
+
+
+def database_files(folder):
+    """The table, memo and index files of a folder by their lower-case names: what a backup holds."""
+    out = {}
+    for name in os.listdir(folder):
+        if name.lower().endswith(TABLE_FILES + (".ntx",)) and os.path.isfile(os.path.join(folder, name)):
+            with open(os.path.join(folder, name), "rb") as f:
+                out[name.lower()] = f.read()
+    return out
+
+
+def archive_bytes(folder):
+    """The folder's Backup.zip in any spelling, None when there is none."""
+    for name in os.listdir(folder):
+        if name.lower() == "backup.zip":
+            with open(os.path.join(folder, name), "rb") as f:
+                return f.read()
+    return None
 
 
 def tests_of(dump):
@@ -249,6 +275,7 @@ class Harness:
         # The folder a restore may leave as it was is read whole by the peers here, once.
         routine.before = self.check_folder(copy) if routine.check == "restore" else self.dump(copy)
         routine.old_shapes = table_shapes(copy)
+        routine.old_archive = archive_bytes(copy)
         reference = os.path.join(self.work, "reference-" + routine.name)
         shutil.copytree(routine.pristine, reference)
         count_file = os.path.join(self.work, "calls")
@@ -297,6 +324,7 @@ class Harness:
 
     def check_after_kill(self, routine, folder, reported):
         at_kill = table_bytes(folder)
+        at_kill_files = database_files(folder)
         check = routine.check
         if check == "restore":
             self.check_restore(routine, folder, at_kill, reported)
@@ -311,8 +339,12 @@ class Harness:
             if again != routine.after:
                 raise Failure("the store run again differs from an uninterrupted one:\n" +
                               diff(routine.after, again, "run again"))
-        if check in ("pack", "reindex", "settings") and dump != routine.before:
+        if check in ("pack", "reindex", "settings", "backup", "new") and dump != routine.before:
             raise Failure("the live rows changed:\n" + diff(routine.before, dump))
+        if check == "backup":
+            self.check_archive(routine, folder, at_kill_files, reported)
+        if check == "new":
+            self.check_new_folder(os.path.join(folder, "New"), reported)
         if check == "pack":
             shapes = table_shapes(folder)
             for name, shape in shapes.items():
@@ -356,6 +388,44 @@ class Harness:
                 if now != files:
                     raise Failure("the user was told %r, but the folder holds not the %s files" % (text, which))
                 self.notices[which] = self.notices.get(which, 0) + 1
+
+    def check_archive(self, routine, folder, files, reported):
+        """Backup.zip is the old archive, or a new one read whole holding the folder's files as
+        they were at the kill; the new one once the backup was reported."""
+        data = archive_bytes(folder)
+        if data is None:
+            raise Failure("the backup archive is gone")
+        if data == routine.old_archive and "backed up" not in reported:
+            return
+        path = os.path.join(self.work, "archive.zip")
+        with open(path, "wb") as f:
+            f.write(data)
+        try:
+            with zipfile.ZipFile(path) as z:
+                bad = z.testzip()
+                if bad:
+                    raise Failure("the new backup archive is damaged at %s" % bad)
+                entries = {name.lower(): z.read(name) for name in z.namelist()}
+        except zipfile.BadZipFile as e:
+            raise Failure("the backup archive is neither the old one nor a whole new one: %s" % e)
+        if entries != files:
+            raise Failure("the new backup archive does not hold the folder's files: %s" %
+                          sorted(n for n in set(entries) | set(files) if entries.get(n) != files.get(n)))
+
+    def check_new_folder(self, new, reported):
+        """The folder File New makes: absent, without a Master table yet, or a database that
+        opens whole with its root job; with the wastebasket too once it was reported made."""
+        made = os.path.isdir(new) and any(n.lower() == "master.dbf" for n in os.listdir(new))
+        if not made:
+            if "created" in reported:
+                raise Failure("File New was reported done, and the new folder holds no database")
+            return
+        dump, _ = self.dump_told(new)
+        self.korvdb_check(new)
+        jobs = jobs_of(dump)
+        wanted = {"KORV", "KORV/Wastebasket"} if "created" in reported else {"KORV"}
+        if not wanted <= jobs or not jobs <= {"KORV", "KORV/Wastebasket"}:
+            raise Failure("the new database's jobs are %s" % sorted(jobs))
 
     def check_settings(self, folder, reported):
         written = [int(line.split()[1]) for line in reported if line.startswith("settings ")]

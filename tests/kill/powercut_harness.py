@@ -9,9 +9,10 @@ From the log it builds the states a cut after any call may leave, and opens each
   - a file keeps every change made before its last completed sync; each later write is kept,
     dropped or kept in part (a random choice of its 512-byte sectors), truncations kept or
     dropped, in the order they were made;
-  - a folder keeps the renames, links, unlinks and creations synced with the folder (a rename
-    with the folder it names the file in); of the later ones, the first few (a random number:
-    the journal keeps their order).
+  - a folder keeps the renames, links, unlinks, creations and folders made synced with the
+    folder (a rename with the folder it names the file in); of the later ones, the first few (a
+    random number: the journal keeps their order). A folder made whose name is not kept takes
+    everything in it along.
 
 Each cut gives the state with everything unsynced dropped, and a random state. Each must pass
 the kill harness's checks (it opens through the table layer, passes `korvdb check`, is read
@@ -41,7 +42,7 @@ import kill_harness as kh  # noqa: E402
 
 SECTOR = 512
 OPENED_WITH_DAMAGE = 23722  # the message id that tells the tables found damaged at the open
-NAMESPACE = ("C", "R", "L", "U")
+NAMESPACE = ("C", "R", "L", "U", "M")
 DATA = ("W", "T")
 # Job edits are told at once but made durable by the next upload, paste or save.
 NOT_DONE_AT_EXIT = ("jobs",)
@@ -86,7 +87,7 @@ def read_log(path):
             e.ino, e.path = int(fields[1]), fields[2]
         elif e.kind in ("R", "L"):
             e.ino, e.path, e.path2 = int(fields[1]), fields[2], fields[3]
-        elif e.kind == "U":
+        elif e.kind in ("U", "M"):
             e.path = fields[1]
         else:
             raise kh.Failure("the recorder's log has an entry %r" % e.kind)
@@ -169,6 +170,7 @@ class Recording:
         pending_ids = set(id(e) for e in pending)
         kept_pending = set(id(e) for e in pending[:0 if draw == "synced" else rng.randint(0, len(pending))])
         names = dict(self.initial)
+        lost_folders = [e.path + "/" for e in pending if e.kind == "M" and id(e) not in kept_pending]
         for e in events:
             if e.kind not in NAMESPACE or (id(e) in pending_ids and id(e) not in kept_pending):
                 continue
@@ -182,6 +184,8 @@ class Recording:
             elif e.kind == "U":
                 names.pop(e.path, None)
 
+        for path in [p for p in names if any(p.startswith(f) for f in lost_folders)]:
+            del names[path]
         contents = {}
         for obj in set(names.values()):
             data = bytearray(self.base[obj])

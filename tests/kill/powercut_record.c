@@ -9,12 +9,14 @@
  * Each entry is a line of fields separated by tabs; a write's bytes follow its line:
  *   W ino offset length\n<bytes>   data written to a regular file
  *   T ino length                    a truncation
- *   S ino                           fsync or fdatasync of a regular file
+ *   S ino                           fsync or fdatasync of a regular file (one whose writes did
+ *                                   not pass here is logged whole first, as writes)
  *   D path                          fsync of a folder
  *   C ino path                      an open that created the file or emptied it (O_TRUNC)
  *   R ino from to                   a rename (ino: the file renamed)
  *   L ino from to                   a hard link
  *   U path                          an unlink
+ *   M path                          a folder made (mkdir)
  *   P length\n<bytes>               a report line
  * Paths are absolute. Calls that fail are not logged. */
 #define _GNU_SOURCE
@@ -104,6 +106,32 @@ static void Absolute(int dir, const char* path, char* out)
     snprintf(out, PATH_MAX, "%s/%s", strcmp(folder, "/") == 0 ? "" : folder, slash + 1);
 }
 
+/* The files whose writes this process has logged. A file synced without any (written through
+ * a library's own buffered calls, which reach the system without passing here: libzip's archive)
+ * is logged whole at its sync. A name removed or renamed over forgets its file, whose inode the
+ * system may give to the next one. */
+#define MAX_WRITTEN 8192
+static unsigned long g_written[MAX_WRITTEN];
+static int g_writtenCount;
+
+static int Written(unsigned long ino)
+{
+    for (int i = 0; i < g_writtenCount; ++i)
+        if (g_written[i] == ino) return 1;
+    return 0;
+}
+
+static void NoteWritten(unsigned long ino)
+{
+    if (!Written(ino) && g_writtenCount < MAX_WRITTEN) g_written[g_writtenCount++] = ino;
+}
+
+static void Forget(unsigned long ino)
+{
+    for (int i = 0; i < g_writtenCount; ++i)
+        if (g_written[i] == ino) g_written[i] = g_written[--g_writtenCount];
+}
+
 static void LogWrite(int fd, unsigned long ino, long long offset, const void* data, size_t n)
 {
     if (fd == g_reportFd) {
@@ -112,6 +140,7 @@ static void LogWrite(int fd, unsigned long ino, long long offset, const void* da
         return;
     }
     if (!ino) return;
+    NoteWritten(ino);
     Line("W\t%lu\t%lld\t%zu\n", ino, offset, n);
     Put(data, n);
 }
@@ -210,7 +239,20 @@ static void LogSync(int fd)
     struct stat st;
     if (fstat(fd, &st) != 0) return;
     if (S_ISREG(st.st_mode)) {
-        Line("S\t%lu\n", (unsigned long)st.st_ino);
+        const unsigned long ino = (unsigned long)st.st_ino;
+        if (!Written(ino) && st.st_size > 0) {
+            /* Its bytes as they are now, the ones this sync puts on the disk. */
+            char buffer[65536];
+            long long at = 0;
+            ssize_t n;
+            while ((n = pread(fd, buffer, sizeof buffer, at)) > 0) {
+                Line("W\t%lu\t%lld\t%zd\n", ino, at, n);
+                Put(buffer, (size_t)n);
+                at += n;
+            }
+            NoteWritten(ino);
+        }
+        Line("S\t%lu\n", ino);
     } else if (S_ISDIR(st.st_mode)) {
         char link[64], path[PATH_MAX];
         snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
@@ -249,7 +291,9 @@ int rename(const char* from, const char* to)
 {
     REAL(rename);
     unsigned long ino = g_log >= 0 ? PathIno(AT_FDCWD, from) : 0;
+    unsigned long over = g_log >= 0 ? PathIno(AT_FDCWD, to) : 0;
     int r = real(from, to);
+    if (r == 0 && over) Forget(over);
     if (r == 0 && g_log >= 0) LogTwoNames('R', AT_FDCWD, from, AT_FDCWD, to, ino);
     return r;
 }
@@ -258,7 +302,9 @@ int renameat(int fromDir, const char* from, int toDir, const char* to)
 {
     REAL(renameat);
     unsigned long ino = g_log >= 0 ? PathIno(fromDir, from) : 0;
+    unsigned long over = g_log >= 0 ? PathIno(toDir, to) : 0;
     int r = real(fromDir, from, toDir, to);
+    if (r == 0 && over) Forget(over);
     if (r == 0 && g_log >= 0) LogTwoNames('R', fromDir, from, toDir, to, ino);
     return r;
 }
@@ -267,7 +313,9 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
 {
     REAL(renameat2);
     unsigned long ino = g_log >= 0 ? PathIno(fromDir, from) : 0;
+    unsigned long over = g_log >= 0 ? PathIno(toDir, to) : 0;
     int r = real(fromDir, from, toDir, to, flags);
+    if (r == 0 && over) Forget(over);
     if (r == 0 && g_log >= 0) LogTwoNames('R', fromDir, from, toDir, to, ino);
     return r;
 }
@@ -298,7 +346,9 @@ static void LogUnlink(int dir, const char* path)
 int unlink(const char* path)
 {
     REAL(unlink);
+    unsigned long ino = g_log >= 0 ? PathIno(AT_FDCWD, path) : 0;
     int r = real(path);
+    if (r == 0 && ino) Forget(ino);
     if (r == 0 && g_log >= 0) LogUnlink(AT_FDCWD, path);
     return r;
 }
@@ -306,8 +356,35 @@ int unlink(const char* path)
 int unlinkat(int dir, const char* path, int flags)
 {
     REAL(unlinkat);
+    unsigned long ino = g_log >= 0 && !(flags & AT_REMOVEDIR) ? PathIno(dir, path) : 0;
     int r = real(dir, path, flags);
+    if (r == 0 && ino) Forget(ino);
     if (r == 0 && g_log >= 0 && !(flags & AT_REMOVEDIR)) LogUnlink(dir, path);
+    return r;
+}
+
+static void LogMkdir(int dir, const char* path)
+{
+    char a[PATH_MAX];
+    Absolute(dir, path, a);
+    size_t n = strlen(a);
+    while (n > 1 && a[n - 1] == '/') a[--n] = 0;  /* "x/" names the folder x */
+    Line("M\t%s\n", a);
+}
+
+int mkdir(const char* path, mode_t mode)
+{
+    REAL(mkdir);
+    int r = real(path, mode);
+    if (r == 0 && g_log >= 0) LogMkdir(AT_FDCWD, path);
+    return r;
+}
+
+int mkdirat(int dir, const char* path, mode_t mode)
+{
+    REAL(mkdirat);
+    int r = real(dir, path, mode);
+    if (r == 0 && g_log >= 0) LogMkdir(dir, path);
     return r;
 }
 
@@ -317,6 +394,7 @@ int remove(const char* path)
     struct stat st;
     int isDir = lstat(path, &st) == 0 && S_ISDIR(st.st_mode);
     int r = real(path);
+    if (r == 0 && !isDir) Forget((unsigned long)st.st_ino);
     if (r == 0 && g_log >= 0 && !isDir) LogUnlink(AT_FDCWD, path);
     return r;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Durability.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ void KillAtEveryChange(bool keep)
         SCOPED_TRACE("stopped at change " + std::to_string(stopAt));
         TempFolder dir;
         Fill(dir, kOld);
-        CStagedRestore::InjectStop(stopAt);
+        durability::InjectIoFailure(stopAt, durability::kEveryLater);
         Result<CStagedRestore> work = CStagedRestore::Begin(dir.Path());
         std::vector<std::string> names;
         if (work.ok()) {
@@ -46,7 +47,7 @@ void KillAtEveryChange(bool keep)
             if (work->Commit(names).ok())
                 completed = (keep ? CStagedRestore::Keep(dir.Path()) : CStagedRestore::Undo(dir.Path())).ok();
         }
-        CStagedRestore::InjectStop(0);  // the process is gone; the next one starts
+        durability::InjectIoFailure(0);  // the process is gone; the next one starts
 
         Result<CStagedRestore::Outcome> recovered = CStagedRestore::Recover(dir.Path());
         ASSERT_TRUE(recovered.ok()) << recovered.status().message();
@@ -60,6 +61,21 @@ void KillAtEveryChange(bool keep)
         if (completed) EXPECT_EQ(*recovered, CStagedRestore::Outcome::Nothing) << "told twice";
     }
     EXPECT_TRUE(completed) << "the restore never completed";
+}
+
+// The old tables' durable point says nothing of the restored ones: it is gone before any of
+// them is in place.
+TEST(StagedRestore, TheDurablePointOfTheTablesReplacedGoesBeforeThem)
+{
+    TempFolder dir;
+    Fill(dir, kOld);
+    ASSERT_TRUE(durability::RecordPoint(dir.Path(), {{"Tests.dbf", 1}}).ok());
+    Result<CStagedRestore> work = CStagedRestore::Begin(dir.Path());
+    ASSERT_TRUE(work.ok()) << work.status().message();
+    WriteFileText(work->StagedPath("Tests.dbf"), "new tests with more rows");
+    ASSERT_TRUE(work->Commit({"Tests.dbf"}).ok());
+    EXPECT_TRUE(durability::ReadPoint(dir.Path()).empty());
+    ASSERT_TRUE(CStagedRestore::Keep(dir.Path()).ok());
 }
 
 TEST(StagedRestore, AKillAtAnyChangeOfARestoreKeptLeavesTheOldFilesOrTheNewOnesAndSaysWhich)
@@ -81,14 +97,18 @@ struct LeftBehind {
 const LeftBehind kLeftBehind[] = {
     // Killed while staging: nothing in the folder was touched yet.
     {"NoPlan", {{"files/Master.dbf", "half"}}, kOld, Errc::Ok},
-    {"PlanStillBeingWritten", {{"files/Master.dbf", "new"}, {"plan.new", "korv-restore-plan 1\nMast"}}, kOld,
+    {"PlanStillBeingWritten", {{"files/Master.dbf", "new"}, {"plan.tmp1-1", "korv-rename-plan 1\nMast"}}, kOld,
      Errc::Ok},
     // A plan is complete or absent; one that does not parse is not guessed at.
-    {"DamagedPlan", {{"files/Master.dbf", "new"}, {"plan", "korv-restore-plan 1\nMaster.dbf Master.dbf\n"}}, {},
+    {"DamagedPlan", {{"files/Master.dbf", "new"}, {"plan", "korv-rename-plan 1\nMaster.dbf Master.dbf\n"}}, {},
      Errc::BadFormat},
     {"PlanNamingAFileOutside",
-     {{"files/Master.dbf", "new"}, {"plan", "korv-restore-plan 1\nMaster.dbf\t../Master.dbf\n"}}, {},
+     {{"files/Master.dbf", "new"}, {"plan", "korv-rename-plan 1\nMaster.dbf\t../Master.dbf\t-\t3:1\t-\n"}}, {},
      Errc::BadFormat},
+    // The new file is no longer staged, and the file in its place is not it: nothing proves the
+    // rename was made, and the old file is not kept to put back.
+    {"RenameThatNothingProves",
+     {{"plan", "korv-rename-plan 1\nMaster.dbf\tMaster.dbf\t-\t3:1\t10:2\n"}}, {}, Errc::Exists},
 };
 
 void PrintTo(const LeftBehind& row, std::ostream* os) { *os << row.name; }

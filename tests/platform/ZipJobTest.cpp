@@ -4,11 +4,13 @@
 #include "platform/ZipJob.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/RenamePlan.h"
 #include "platform/StagedRestore.h"
 #include "support/TestSupport.h"
 
@@ -199,7 +201,15 @@ TEST_F(UnzipFilesTest, ARestoreCutShortEarlierIsFinishedBeforeTheNextOne)
     const std::string work = dir.Path(CStagedRestore::kFolderName);
     fs::create_directories(work + "/files");
     WriteFileText(work + "/files/Tests.dbf", "tests of the earlier restore");
-    WriteFileText(work + "/plan", "korv-restore-plan 1\nMaster.dbf\tMaster.dbf\nTests.dbf\tTests.dbf\n");
+    // Its Master.dbf was renamed into place already: the file there is the one the plan names.
+    const auto seal = [](const std::string& path) {
+        const Result<FileSeal> s = SealOf(path);
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(s->checksum));
+        return std::to_string(s->size) + ":" + hex;
+    };
+    WriteFileText(work + "/plan", "korv-rename-plan 1\nMaster.dbf\tMaster.dbf\t-\t" + seal(dir.Path("Master.dbf")) +
+                                      "\t-\nTests.dbf\tTests.dbf\t-\t" + seal(work + "/files/Tests.dbf") + "\t-\n");
 
     ASSERT_TRUE(Unzip(InfoZip({"MASTER.DBF"})).ok());
     const std::map<std::string, std::string> expected = {{"Master.dbf", "new MASTER.DBF"},

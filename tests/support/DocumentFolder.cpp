@@ -43,6 +43,8 @@ void DocumentFolder::Make(CodePage cp)
     ASSERT_EQ(tree.Rebuild(), 0);
     ASSERT_EQ(tree.GetCurrentNode(), tree.GetRootNode());
     ASSERT_TRUE(ui.lists.empty());
+    // File New ends with everything on the disk and the folder's durable point recorded.
+    ASSERT_TRUE(doc.MakeDurable());
 }
 
 std::string DocumentFolder::MakeJob(const std::string& name, const std::string& parentKey, const std::string& type)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <strings.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,18 @@ std::map<std::string, std::string> FolderSnapshot(const std::string& folder)
         else files[name] = ReadFileText(it->path().string());
     }
     if (ec) ADD_FAILURE() << folder << ": " << ec.message();
+    return files;
+}
+
+std::map<std::string, std::string> TableFilesSnapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> files = FolderSnapshot(folder);
+    std::erase_if(files, [](const auto& file) {
+        const std::size_t dot = file.first.find_last_of('.');
+        const std::string ext = dot == std::string::npos ? "" : file.first.substr(dot + 1);
+        return file.first.find('/') != std::string::npos ||
+               (strcasecmp(ext.c_str(), "dbf") != 0 && strcasecmp(ext.c_str(), "dbt") != 0 && strcasecmp(ext.c_str(), "ntx") != 0);
+    });
     return files;
 }
 

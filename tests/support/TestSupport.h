@@ -43,6 +43,8 @@ std::string BinaryDir();
 // Everything under a folder, for comparing it before and after: each path inside it (relative,
 // "/"-separated) to a regular file's bytes, "<folder>", or "<link to TARGET>".
 std::map<std::string, std::string> FolderSnapshot(const std::string& folder);
+// The table, memo and index files directly in a folder, as FolderSnapshot gives them.
+std::map<std::string, std::string> TableFilesSnapshot(const std::string& folder);
 // Runs a shell command; returns its exit status and puts its standard output in `out`.
 int RunCommand(const std::string& command, std::string* out = nullptr);
 // The stored bytes of one field of each live row of a table (trailing blanks removed), as

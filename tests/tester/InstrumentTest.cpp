@@ -282,13 +282,15 @@ TEST_F(InstrumentSave, CableRowsSharedOnlyByTheSameNameAndType)
     const Step steps[] = {{"CAT5E CHAN X", "", "25.0", "0000001"},  {"CAT5E CHAN", "", "25.0", "0000002"},
                           {"CAT5E CHAN", "other", "25.0", "0000002"}, {"CAT5E CHAN", "", "30.0", "0000003"},
                           {"CAT5E CHAN", "", "25.0", "0000002"}};
+    int n = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.name << " info " << s.info << " ohms " << s.ohms);
-        Prepare("A01");
+        Prepare("A0" + std::to_string(++n));
         instrument.m_Cable[cable_el::kName] = s.name;
         instrument.m_Cable[cable_el::kInfo] = s.info;
         instrument.m_Cable[cable_el::kOhmsLmt] = s.ohms;
-        EXPECT_EQ(instrument.FindOrAddCable(), s.expectedKey);
+        ASSERT_EQ(instrument.SaveTest(), 0);
+        EXPECT_EQ(doc.tests.back()[test_el::kCableKey], s.expectedKey);
     }
     EXPECT_EQ(doc.cables.size(), 3u);
 }

@@ -297,24 +297,27 @@ TEST(RecordFileLines, ReadAsTheOldTextModeGaveThem)
 
 }  // namespace
 
-TEST_F(RecordFileImport, ASubTestsTableWithoutKeysLeftStopsTheImportWithOneMessage)
+TEST_F(RecordFileImport, ATestThatWouldNeedASubTestKeyPastTheLastStopsTheImportWritingNothing)
 {
-    // A folder whose SubTests keys have reached 9999999: the first test's first sub-test finds
-    // no key. That test stays unfinished, the files after it are not read, one message.
+    // A folder whose SubTests keys have reached 9999999: the first test would need one more.
+    // Nothing of it is written, the files after it are not read, one message; the import tried
+    // twice more writes nothing either.
     strings.texts[ids::kKeysUsedUp] = "no keys left in %1";
     ASSERT_FALSE(folder.StoreUpload(folder.MakeTest(other, "X1", "Y1"), 1, 1).empty());
     folder.RenumberLastRow(folder.doc.GetSubTestsTable(), "9999999");
     Write(fs::path(files.Path()) / "a.KV", kTorVikPro);
     Write(fs::path(files.Path()) / "b.KV", Qx2731());
+    const auto before = TableFilesSnapshot(folder.dir.Path());
 
-    ASSERT_EQ(Import(fs::path(files.Path())), 1);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "no keys left in SubTests");
-    EXPECT_TRUE(ui.lists.empty()) << "no window per refused row";
-    const std::vector<CTestRecord> tests = folder.TestsOf(building);
-    ASSERT_EQ(tests.size(), 1u) << "b.KV is not read";
-    EXPECT_EQ(tests[0][rec::TestFrom], "A1");
-    EXPECT_EQ(tests[0][rec::TestStatus], "E");
-    EXPECT_EQ(refreshed, Lines{building});
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ui.messages.clear();
+        (void)Import(fs::path(files.Path()));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "no keys left in SubTests");
+        EXPECT_TRUE(ui.lists.empty()) << "no window per refused row";
+        EXPECT_TRUE(folder.TestsOf(building).empty());
+        EXPECT_EQ(TableFilesSnapshot(folder.dir.Path()), before) << "a table was written";
+    }
     EXPECT_EQ(folder.CheckFolder(), "");
 }

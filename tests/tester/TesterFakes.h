@@ -44,6 +44,7 @@ public:
         CTestRecord row = rec;
         SaveTest(row, key);
     }
+    bool KeysLeftFor(const KeysNeeded&) override { return true; }
     bool KeysUsedUp() const override { return false; }
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;

@@ -3,11 +3,14 @@
 //   korvdb dump DIR TABLE [TAG]  the rows in record or tag order, tab-separated; deleted rows
 //                                are marked "*" in the first column; changes no file
 //   korvdb check DIR             every index file agrees with its table, memo references lead
-//                                to memos, every job is reached from the root (exit 1 when
-//                                not); changes no file
+//                                to memos, every job is reached from the root, every row can
+//                                be placed (a whole row, its owner there; exit 1 when not);
+//                                changes no file
 //   korvdb reindex DIR           rebuilds every index file of the folder
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <filesystem>
 #include <string>
@@ -231,6 +234,91 @@ void CheckJobTree(xbase::CDataFile& data, const std::function<void(const std::st
                     ": missing, or a loop of parents)");
 }
 
+// The live rows of a table by the key in `field`, for finding a row's owner: keys of seven
+// digits as numbers, sorted (a few bytes each, for tables of millions of rows), others as text.
+struct LiveKeys {
+    std::vector<std::uint32_t> numbers;
+    std::set<std::string> others;
+    bool Holds(const std::string& key) const
+    {
+        std::uint32_t n = 0;
+        if (AsNumber(key, n)) return std::binary_search(numbers.begin(), numbers.end(), n);
+        return others.count(key) > 0;
+    }
+    static bool AsNumber(const std::string& key, std::uint32_t& n)
+    {
+        if (key.size() != 7 || key.find_first_not_of("0123456789") != std::string::npos) return false;
+        n = static_cast<std::uint32_t>(std::stoul(key));
+        return true;
+    }
+};
+
+std::string Trimmed(std::string_view bytes)
+{
+    const std::size_t end = bytes.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string() : std::string(bytes.substr(0, end + 1));
+}
+
+// Rows no reader can place: a row whose first byte is neither blank nor '*' (one whose bytes
+// were never written whole), and a live row whose Parent names no live row of the table that
+// owns it. The open leaves such rows where it cannot prove a cut write left them.
+void CheckRows(const std::string& folder, const std::function<void(const std::string&)>& problem)
+{
+    struct Owning {
+        const char* table;
+        const char* owner;
+    };
+    constexpr Owning kOwners[] = {{"Tests", "Master"},   {"SubTests", "Tests"}, {"Wiremap", "Tests"},
+                                  {"Graph", "Tests"},    {"Results", "SubTests"}, {"CblLimit", "Cable"},
+                                  {"CbleGrph", "Cable"}};
+    std::map<std::string, LiveKeys> keysOf;
+    for (const TableSchema& s : AllSchemas()) {
+        xbase::CDataFile data;
+        if (data.Open(folder + s.name) != 0) continue;  // named by the index checks
+        const bool owns = std::any_of(std::begin(kOwners), std::end(kOwners),
+                                      [&](const Owning& o) { return strcasecmp(o.owner, s.name) == 0; });
+        const int key = data.FieldIndex("KeyNo");
+        LiveKeys& keys = keysOf[s.name];
+        std::vector<std::uint32_t> torn;
+        data.SelectTag(nullptr);
+        for (int rc = data.Top(); rc == 0 && !data.Eof(); rc = data.Skip(1)) {
+            const char flag = data.Record()[0];
+            if (flag != ' ' && flag != '*') torn.push_back(data.RecNo());
+            if (!owns || key < 0 || flag != ' ') continue;
+            std::uint32_t n = 0;
+            const std::string text = Trimmed(data.FieldBytes(key));
+            if (LiveKeys::AsNumber(text, n)) keys.numbers.push_back(n);
+            else keys.others.insert(text);
+        }
+        std::sort(keys.numbers.begin(), keys.numbers.end());
+        if (!torn.empty())
+            problem(std::string(s.name) + ".dbf: " + std::to_string(torn.size()) +
+                    " rows neither live nor deleted (never written whole), the first row " + std::to_string(torn[0]));
+        data.Abandon();
+    }
+    for (const Owning& o : kOwners) {
+        xbase::CDataFile data;
+        if (data.Open(folder + o.table) != 0) continue;
+        const int parent = data.FieldIndex("Parent");
+        std::uint32_t count = 0, first = 0;
+        std::string firstParent;
+        data.SelectTag(nullptr);
+        for (int rc = data.Top(); parent >= 0 && rc == 0 && !data.Eof(); rc = data.Skip(1)) {
+            if (data.Record()[0] != ' ') continue;
+            const std::string owner = Trimmed(data.FieldBytes(parent));
+            if (keysOf[o.owner].Holds(owner)) continue;
+            if (count++ == 0) {
+                first = data.RecNo();
+                firstParent = owner;
+            }
+        }
+        if (count > 0)
+            problem(std::string(o.table) + ".dbf: " + std::to_string(count) + " live rows whose Parent no live " + o.owner +
+                    " row holds, the first row " + std::to_string(first) + " (Parent \"" + firstParent + "\")");
+        data.Abandon();
+    }
+}
+
 // Judges each index file by its bytes against the order the engine builds from the table
 // alone. The tables are read where they are and never written (the engine's own index files
 // go to a work folder), so the check costs no copy and changes nothing.
@@ -291,6 +379,7 @@ int Check(const std::string& folder)
         }
         data.Abandon();  // the tags it built live in the work folder; the table is left as it was
     }
+    CheckRows(folder, problem);
     if (problems == 0) std::puts("ok");
     return problems == 0 ? 0 : 1;
 }

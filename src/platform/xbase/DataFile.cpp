@@ -126,13 +126,7 @@ int CDataFile::Close()
 {
     if (!m_table) return 0;
     int rc = Commit();
-    if (m_unindexed) {
-        // The commit failed: the appended row stays in the table, and the tags are built
-        // anew to hold it.
-        m_table->RemoveUnindexed(m_recno);
-        for (auto& t : m_table->Tags()) t->DropTree();
-        m_unindexed = false;
-    }
+    if (m_unindexed) LeaveUncommittedRow();  // the commit failed
     if (m_table.use_count() == 1)
         if (Status st = m_table->Flush(); !st.ok() && rc >= 0) rc = Fail(CodeFor(st, e4::kWrite, e4::kIndex), st);
     m_table.reset();
@@ -142,11 +136,23 @@ int CDataFile::Close()
 
 void CDataFile::Abandon()
 {
-    if (m_table && m_table.use_count() == 1) m_table->Tags().clear();  // no tree of ours reaches disk
+    if (!m_table) return;
+    if (m_table.use_count() == 1) m_table->Tags().clear();  // no tree of ours reaches disk
+    else if (m_unindexed) LeaveUncommittedRow();  // the other opens keep the table
     m_table.reset();
     m_appending = m_changed = m_unindexed = false;
     m_memoChanged.clear();
     m_selected = m_cursorTag = nullptr;
+}
+
+void CDataFile::LeaveUncommittedRow()
+{
+    // The shared table's mark of the row points into this object, which another open indexing
+    // the row would write to once this one is gone: it goes, and the tags are built anew to
+    // hold the row.
+    m_table->RemoveUnindexed(m_recno);
+    for (auto& t : m_table->Tags()) t->DropTree();
+    m_unindexed = false;
 }
 
 // --- tags -------------------------------------------------------------------------------------
@@ -282,6 +288,25 @@ void CDataFile::SelectTag(CTag* tag) { m_selected = (tag && m_table && m_table->
 // --- position ---------------------------------------------------------------------------------
 
 std::uint32_t CDataFile::RecCount() const { return m_table ? m_table->Dbf().RecordCount() : 0; }
+
+std::pair<std::uint32_t, std::uint32_t> CDataFile::TakeRowFindings()
+{
+    if (!m_table) return {};
+    const CSharedTable::RowFindings found = m_table->TakeFindings();
+    return {found.unwritten, found.keyHeldTwice};
+}
+
+std::uint32_t CDataFile::RowsLeftOut() const { return m_table ? m_table->Dbf().RowsLeftOut() : 0; }
+
+std::string CDataFile::FilePath() const { return m_table ? m_table->DbfPath() : std::string(); }
+
+int CDataFile::CutToRowsRead()
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st.message());
+    if (Status st = m_table->Dbf().CutToRowsRead(); !st.ok()) return Fail(e4::kWrite, st.message());
+    return 0;
+}
 
 int CDataFile::LoadRow(std::uint32_t recno)
 {

@@ -69,7 +69,8 @@ public:
     // r4::kUnique when the pending change was refused. 0 when already closed.
     int Close();
     // Closes without writing anything: for an open that is refused part way (an index file
-    // damaged), after which the folder must be left as it was. Pending changes are dropped.
+    // damaged), after which the folder must be left as it was. Pending changes are dropped; a
+    // row appended and not committed stays with the table's other opens, if any.
     void Abandon();
     bool IsOpen() const;
 
@@ -119,6 +120,9 @@ public:
     bool Bof() const { return m_bof; }          // d4bof
     std::uint32_t RecNo() const { return m_recno; }  // d4recNo: 0 before the first move
     std::uint32_t RecCount() const;                  // d4recCount: rows in the file, deleted included
+    // In a table read in part: the rows past RecCount() that the file holds bytes of (a row cut
+    // short, rows of zeros); 0 otherwise.
+    std::uint32_t RowsLeftOut() const;
 
     // d4seek: in the selected tag, finds the first key whose leading bytes equal `key` (a
     // shorter text matches as a prefix): 0 standing on it; r4::kAfter standing on the first key
@@ -137,6 +141,8 @@ public:
 
     // --- the current row --------------------------------------------------------------------
     bool Deleted() const;  // d4deleted
+    // The current row's bytes, the deletion flag first.
+    std::string_view Record() const { return m_buffer; }
     void Delete();         // d4delete: marks the buffer; written at the next commit
     void Recall();         // d4recall: clears the mark; written at the next commit
     // d4unlock: commits the current row's changes (not a pending append: that needs Append()).
@@ -194,6 +200,11 @@ public:
     [[nodiscard]] int MemoCompress();
     // i4reindex: rebuilds every open tag from the table and rewrites its NTX file.
     [[nodiscard]] int Reindex();
+    // For a table read in part: cuts the file to the rows it holds whole, with the end mark
+    // after them and the header counting them. 0 at once for a whole table.
+    [[nodiscard]] int CutToRowsRead();
+    // The table file's real path ("" when closed).
+    std::string FilePath() const;
     // Whether an open tag's file is to be built from the table before use (its sync mark did
     // not match, or it was found damaged).
     bool IndexesNeedBuilding() const;
@@ -202,6 +213,10 @@ public:
 
     CodePage CodePageOf() const;
     std::uint8_t Driver() const;  // the header's language-driver byte
+    // What the index builds since the last call found in the rows: how many are neither live
+    // nor deleted (never written whole), and how many a unique tag left out for a key another
+    // row holds. The rows are left as they are.
+    std::pair<std::uint32_t, std::uint32_t> TakeRowFindings();
     // What reads since the last call found damaged and built anew from the table (each index
     // file named, and why), so that the caller tells the user; "" when nothing.
     std::string TakeIndexRepairs() { return std::exchange(m_repairs, {}); }
@@ -217,6 +232,8 @@ private:
     int Fail(int code, const Status& st) const;  // keeps the system's error number too
     int GoEnd(bool first);  // Top (true) or Bottom (false)
     int Commit();
+    // Leaves the row this open appended but never committed to the table's other opens.
+    void LeaveUncommittedRow();
     // Whether a unique tag holds `key` for a row other than `recno`, rows not yet in the tags
     // included; the failure's code through `rc`.
     bool HoldsKeyForOther(CNtxTag& tag, const std::string& key, std::uint32_t recno, int& rc);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "platform/Durability.h"
 #include "platform/xbase/DbfFormat.h"
 
 namespace xbase {
@@ -188,6 +189,14 @@ Result<CDbfFile> CDbfFile::Open(const std::string& path)
         t.m_countWasCut = true;
     }
     t.m_onDisk = t.m_headerCount = t.m_count;
+    if (t.m_countWasCut) {
+        // Bytes of rows past those read: a row cut short, rows of zeros; the end mark after the
+        // last whole one is none.
+        const std::uint64_t length = t.m_header.recordLength;
+        std::uint64_t past = *size - t.OffsetOf(t.m_count + 1);
+        if (past % length == 1) --past;
+        t.m_rowsLeftOut = static_cast<std::uint32_t>(std::min<std::uint64_t>((past + length - 1) / length, 0xFFFFFFFFu));
+    }
     return t;
 }
 
@@ -196,7 +205,7 @@ Status CDbfFile::CreateEmpty(const std::string& path, const std::vector<FieldInf
     Result<std::string> header = BuildDbfHeader(fields, driver, 0);
     if (!header.ok()) return header.status();
     header.value() += static_cast<char>(kEndOfFile);
-    return ReplaceFile(path, *header);
+    return durability::ReplaceFile(path, *header);
 }
 
 namespace {
@@ -307,6 +316,20 @@ Status CDbfFile::Flush()
     if (Status st = WriteCountAndDate(); !st.ok()) return st;
     m_headerCount = m_count;
     m_dirty = false;
+    return {};
+}
+
+Status CDbfFile::CutToRowsRead()
+{
+    if (!m_countWasCut) return {};
+    if (Status st = Flush(); !st.ok()) return st;
+    const std::uint64_t end = OffsetOf(m_count + 1);
+    if (Status st = m_file.Truncate(end); !st.ok()) return st;
+    if (Status st = m_file.WriteAt(end, std::string(1, static_cast<char>(kEndOfFile))); !st.ok()) return st;
+    if (Status st = WriteCountAndDate(); !st.ok()) return st;
+    m_header.recordCount = m_headerCount = m_count;
+    m_countWasCut = false;
+    m_zeroRowsFrom = m_rowsLeftOut = 0;
     return {};
 }
 

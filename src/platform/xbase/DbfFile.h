@@ -57,6 +57,9 @@ public:
     // bytes (0 when none did).
     std::uint32_t CountFound() const { return m_header.recordCount; }
     std::uint32_t ZeroRowsFrom() const { return m_zeroRowsFrom; }
+    // In a table read in part: the rows past those read that the file holds bytes of (a row cut
+    // short, rows of zeros).
+    std::uint32_t RowsLeftOut() const { return m_rowsLeftOut; }
     const std::string& Path() const { return m_file.Path(); }
     CFile& File() { return m_file; }
     const CFile& File() const { return m_file; }
@@ -72,6 +75,9 @@ public:
     [[nodiscard]] Status AppendRecord(std::string_view record);
     // The appended rows and the end mark, then the header's count and date.
     [[nodiscard]] Status Flush();
+    // For a table read in part (CountWasCut): the file cut to the rows read, the end mark after
+    // them and the header counting them; the table is whole from then on.
+    [[nodiscard]] Status CutToRowsRead();
     // Written to since the last flush.
     bool Dirty() const { return m_dirty || !m_tail.empty(); }
 
@@ -92,6 +98,7 @@ private:
     bool m_dirty = false;             // the file changed since the header was written
     bool m_countWasCut = false;
     std::uint32_t m_zeroRowsFrom = 0;
+    std::uint32_t m_rowsLeftOut = 0;
     // The last blocks of rows read, so that a walk through neighbouring rows reads the file
     // once per block rather than once per row, even while seeks elsewhere come between, and
     // rows visited out of their file order (a job's tests in label order) are read once.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Durability.h"
 #include "platform/xbase/MemoFormat.h"
 
 namespace xbase {
@@ -50,7 +51,7 @@ Result<CMemoFile> CMemoFile::Open(const std::string& path)
     return m;
 }
 
-Status CMemoFile::CreateEmpty(const std::string& path) { return ReplaceFile(path, EmptyImage()); }
+Status CMemoFile::CreateEmpty(const std::string& path) { return durability::ReplaceFile(path, EmptyImage()); }
 
 Result<std::uint64_t> CMemoFile::BlocksInFile() const
 {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "platform/Durability.h"
 #include "platform/xbase/File.h"
 #include "platform/xbase/NtxFormat.h"
 #include "platform/xbase/NtxPage.h"
@@ -226,16 +227,18 @@ std::string_view CNtxKeyList::Key(std::size_t i) const { return {Entry(m_order[i
 
 std::uint32_t CNtxKeyList::Recno(std::size_t i) const { return GetU32(Entry(m_order[i]) + m_keySize); }
 
-void CNtxKeyList::Sort(bool unique)
+std::size_t CNtxKeyList::Sort(bool unique)
 {
     // Rows are added in record order, so equal keys already follow their record numbers: a
     // stable sort by key alone gives the tree's order. Most tables grow in key order anyway.
     const auto less = [this](std::uint32_t a, std::uint32_t b) { return std::memcmp(Entry(a), Entry(b), m_keySize) < 0; };
     if (!std::is_sorted(m_order.begin(), m_order.end(), less)) std::stable_sort(m_order.begin(), m_order.end(), less);
-    if (unique) {
-        const auto same = [this](std::uint32_t a, std::uint32_t b) { return std::memcmp(Entry(a), Entry(b), m_keySize) == 0; };
-        m_order.erase(std::unique(m_order.begin(), m_order.end(), same), m_order.end());
-    }
+    if (!unique) return 0;
+    const auto same = [this](std::uint32_t a, std::uint32_t b) { return std::memcmp(Entry(a), Entry(b), m_keySize) == 0; };
+    const auto left = std::unique(m_order.begin(), m_order.end(), same);
+    const std::size_t out = static_cast<std::size_t>(m_order.end() - left);
+    m_order.erase(left, m_order.end());
+    return out;
 }
 
 std::string BuildNtxHeader(const NtxImageInfo& info, std::uint32_t root, std::uint32_t freePage)
@@ -293,7 +296,7 @@ std::string BuildNtxImage(const NtxImageInfo& info, const CNtxKeyList& keys)
 
 Status WriteNtxFile(const std::string& path, const NtxImageInfo& info, const CNtxKeyList& keys)
 {
-    const std::string temp = TempNameBeside(path);
+    const std::string temp = durability::TempNameBeside(path);
     CFile file;
     if (Status st = file.Create(temp); !st.ok()) return st;
     // Pages come in rising order: gather them and write in large pieces.
@@ -315,13 +318,10 @@ Status WriteNtxFile(const std::string& path, const NtxImageInfo& info, const CNt
         buffer.append(bytes);
         return buffer.size() >= kBuffer ? drain() : Status();
     });
-    if (st.ok()) st = file.Sync();
     file.Close();
-    if (!st.ok()) {
-        ::unlink(temp.c_str());
-        return st;
-    }
-    return RenameOver(temp, path);
+    if (st.ok()) st = durability::PutInPlace(temp, path);
+    if (!st.ok()) ::unlink(temp.c_str());
+    return st;
 }
 
 }  // namespace xbase

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/xbase/DbfFormat.h"
 #include "platform/xbase/File.h"
-#include "platform/xbase/RenamePlan.h"
+#include "platform/xbase/TableRewriter.h"
 
 namespace xbase {
 
@@ -38,7 +39,7 @@ Result<std::shared_ptr<CSharedTable>> CSharedTable::Acquire(const std::string& d
         }
     }
     // A memo compress cut short between its two renames is finished before anything is read.
-    if (Status st = FinishRenamePlan(real); !st.ok()) return st;
+    if (Status st = FinishMemoCompress(real); !st.ok()) return st;
     std::shared_ptr<CSharedTable> table(new CSharedTable);
     table->m_dbfPath = real;
     if (Status st = table->OpenFiles(); !st.ok()) return st;
@@ -129,6 +130,7 @@ Status CSharedTable::BuildTags(const BuildProgress& progress)
     std::vector<std::uint32_t> skipped = Unindexed();
     std::sort(skipped.begin(), skipped.end());
     std::string chunk;
+    std::uint32_t unwritten = 0;
     if (progress) progress(0, count);
     for (std::uint32_t first = 1; first <= count; first += perChunk) {
         const std::uint32_t n = std::min(perChunk, count - first + 1);
@@ -136,6 +138,7 @@ Status CSharedTable::BuildTags(const BuildProgress& progress)
         for (std::uint32_t i = 0; i < n; ++i) {
             if (std::binary_search(skipped.begin(), skipped.end(), first + i)) continue;
             std::string_view record(chunk.data() + i * length, length);
+            if (record[0] != kLiveFlag && record[0] != kDeletedFlag) ++unwritten;
             for (std::size_t t = 0; t < pending.size(); ++t)
                 lists[t].Add(pending[t]->KeyExpr().Evaluate(record, m_cp), first + i);
         }
@@ -148,8 +151,10 @@ Status CSharedTable::BuildTags(const BuildProgress& progress)
         if (!current.ok()) return current.status();
         mark = *current;
     }
+    m_findings.unwritten = std::max(m_findings.unwritten, unwritten);
     for (std::size_t t = 0; t < pending.size(); ++t) {
-        lists[t].Sort(pending[t]->Unique());
+        const std::size_t leftOut = lists[t].Sort(pending[t]->Unique());
+        m_findings.keyHeldTwice = std::max(m_findings.keyHeldTwice, static_cast<std::uint32_t>(leftOut));
         if (Status st = pending[t]->WriteFile(lists[t], mark ? &*mark : nullptr); !st.ok()) return st;
         lists[t] = CNtxKeyList(1);  // free the keys before the next file is sorted
     }

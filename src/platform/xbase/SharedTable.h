@@ -112,6 +112,13 @@ public:
 
     // What the last reads found and mended (a damaged file built anew); "" when nothing.
     std::string TakeWarning() { return std::exchange(m_warning, {}); }
+    // What the builds since the last call found in the table's rows: rows neither live nor
+    // deleted (never written whole), and rows a unique tag left out for a key another row holds.
+    struct RowFindings {
+        std::uint32_t unwritten = 0;
+        std::uint32_t keyHeldTwice = 0;
+    };
+    RowFindings TakeFindings() { return std::exchange(m_findings, {}); }
 
 private:
     CSharedTable() = default;
@@ -134,6 +141,7 @@ private:
     };
     std::vector<Appended> m_unindexed;
     std::string m_warning;
+    RowFindings m_findings;
 };
 
 }  // namespace xbase

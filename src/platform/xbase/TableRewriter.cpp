@@ -2,11 +2,12 @@
 
 #include <unistd.h>
 
+#include "platform/Durability.h"
+#include "platform/RenamePlan.h"
 #include "platform/xbase/DbfFormat.h"
 #include "platform/xbase/File.h"
 #include "platform/xbase/MemoFile.h"
 #include "platform/xbase/MemoFormat.h"
-#include "platform/xbase/RenamePlan.h"
 #include "platform/xbase/SharedTable.h"
 
 namespace xbase {
@@ -15,10 +16,13 @@ namespace {
 
 constexpr std::uint32_t kChunkBytes = 1 << 20;
 
+// A memo compress's plan of renames, beside its table file.
+std::string MemoCompressPlanPath(const std::string& dbfPath) { return dbfPath + ".swap"; }
+
 // A new file beside a table file, deleted unless Keep() is called.
 class CTempFile {
 public:
-    explicit CTempFile(const std::string& beside) : m_path(TempNameBeside(beside)) {}
+    explicit CTempFile(const std::string& beside) : m_path(durability::TempNameBeside(beside)) {}
     ~CTempFile()
     {
         m_file.Close();
@@ -102,7 +106,7 @@ Status PackTable(CSharedTable& table)
     if (st.ok()) st = table.BeforeChange();
     if (!st.ok()) return st;
     out.Keep();
-    if (Status renamed = RenameOver(out.Path(), table.DbfPath()); !renamed.ok()) return renamed;
+    if (Status renamed = durability::PutInPlace(out.Path(), table.DbfPath()); !renamed.ok()) return renamed;
     if (Status reopened = table.Reopen(); !reopened.ok()) return reopened;
     // The new table is complete on disk: the tags are built in step with it, marks and all.
     table.ForgetChanges();
@@ -156,34 +160,64 @@ Status CompressMemos(CSharedTable& table)
     if (st.ok()) st = table.BeforeChange();
     if (!st.ok()) return st;
     // The two renames must land together: a memo file without its table's new block numbers
-    // reads other notes. A plan naming both new files is written first, so an open after a kill
-    // between the renames finishes them (FinishRenamePlan).
-    const std::string plan = RenamePlanPath(table.DbfPath());
-    if (Status st = WriteRenamePlan(plan, {{newMemo.Path(), table.MemoPath()}, {newDbf.Path(), table.DbfPath()}}); !st.ok())
-        return st;
-    // The old memo file keeps a second name until the table points at the new one, so that a
-    // failed second rename can put it back: the table and its memos always match after a failure.
-    const std::string backup = TempNameBeside(table.MemoPath());
-    auto dropPlan = [&] { ::unlink(plan.c_str()); };
-    if (Status linked = LinkFile(table.MemoPath(), backup); !linked.ok()) return dropPlan(), linked;
+    // reads other notes. The old files keep a second name each, and a plan naming both renames
+    // is on the disk before the first of them: a failure, or a cut, can always put the old memo
+    // file back with its old table, or finish the two.
+    const std::string folder = SplitPath(table.DbfPath()).first;
+    const RenamePlaces places{folder, folder, folder};
+    const std::string kept = durability::TempNameBeside(table.MemoPath());
+    const std::string keptTable = durability::TempNameBeside(table.DbfPath());
+    auto dropKept = [&] {
+        for (const std::string& path : {kept, keptTable}) ::unlink(path.c_str());
+    };
+    if (Status linked = durability::LinkFile(table.MemoPath(), kept); !linked.ok()) return linked;
+    if (Status linked = durability::LinkFile(table.DbfPath(), keptTable); !linked.ok()) return dropKept(), linked;
+    auto planned = [&](const std::string& staged, const std::string& target, const std::string& keptAs) -> Result<PlannedRename> {
+        Result<FileSeal> newSeal = SealOf(staged), oldSeal = SealOf(target);
+        if (!newSeal.ok()) return newSeal.status();
+        if (!oldSeal.ok()) return oldSeal.status();
+        return PlannedRename{SplitPath(staged).second, SplitPath(target).second, keptAs, *newSeal, true, *oldSeal};
+    };
+    Result<PlannedRename> memoLine = planned(newMemo.Path(), table.MemoPath(), SplitPath(kept).second);
+    Result<PlannedRename> tableLine = planned(newDbf.Path(), table.DbfPath(), SplitPath(keptTable).second);
+    const std::string planPath = MemoCompressPlanPath(table.DbfPath());
+    if (!memoLine.ok() || !tableLine.ok()) return dropKept(), (memoLine.ok() ? tableLine.status() : memoLine.status());
+    const std::vector<PlannedRename> plan{*memoLine, *tableLine};
+    if (Status written = WriteRenamePlan(planPath, plan); !written.ok()) return dropKept(), written;
     newMemo.Keep();
-    if (Status renamed = RenameOver(newMemo.Path(), table.MemoPath()); !renamed.ok()) {
-        ::unlink(backup.c_str());
-        return dropPlan(), renamed;
-    }
     newDbf.Keep();
-    if (Status renamed = RenameOver(newDbf.Path(), table.DbfPath()); !renamed.ok()) {
-        if (::rename(backup.c_str(), table.MemoPath().c_str()) != 0)
-            return Status::Io(renamed.message() + "; the old memo file is kept as " + backup);
-        dropPlan();
+    auto tidy = [&] {
+        for (const std::string& path : {planPath, kept, keptTable, newMemo.Path(), newDbf.Path()}) ::unlink(path.c_str());
+    };
+    if (Status renamed = CarryOutRenamePlan(places, plan); !renamed.ok()) {
+        if (Status undone = UndoRenamePlan(places, plan); !undone.ok())
+            return Status::Io(renamed.message() + "; " + undone.message() + "; the next open finishes or undoes " +
+                              planPath);
+        tidy();
         if (Status reopened = table.Reopen(); !reopened.ok()) return reopened;
         return renamed;
     }
-    dropPlan();
-    ::unlink(backup.c_str());
+    tidy();
     if (Status st = table.Reopen(); !st.ok()) return st;
     // Same rows and keys in a new file: the index files only need marks for it.
     return table.Flush();
+}
+
+Status FinishMemoCompress(const std::string& dbfPath)
+{
+    const std::string planPath = MemoCompressPlanPath(dbfPath);
+    Result<std::vector<PlannedRename>> plan = ReadRenamePlan(planPath);
+    if (!plan.ok()) return plan.status().code() == Errc::NotFound ? Status() : plan.status();
+    const std::string folder = SplitPath(dbfPath).first;
+    Result<PlanOutcome> outcome = RecoverRenamePlan(planPath, {folder, folder, folder}, *plan);
+    if (!outcome.ok()) return outcome.status();
+    // Settled: the old memo file's second name and a new file left staged go with the plan.
+    for (const PlannedRename& line : *plan) {
+        if (!line.kept.empty()) ::unlink((folder + line.kept).c_str());
+        ::unlink((folder + line.staged).c_str());
+    }
+    ::unlink(planPath.c_str());
+    return durability::SyncFolder(folder);
 }
 
 }  // namespace xbase

@@ -1,7 +1,9 @@
 // The engine's calls as the table layer uses them: navigation at the ends, commits, unique
 // refusals that write nothing, memos, field widths in bytes, file names in any letter case,
 // whole-file rewrites, shared opens, and tables left behind by a killed process.
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "XbaseTestSupport.h"
+#include "platform/Durability.h"
+#include "platform/RenamePlan.h"
 #include "platform/xbase/DataFile.h"
 #include "platform/xbase/DbfFormat.h"
 #include "platform/xbase/File.h"
@@ -238,9 +242,11 @@ TEST_F(CSmallTable, MemosAreReadWholeReplacedAndCompressed)
     EXPECT_EQ(m_t.AssignMemo(2, std::string("cut\x1A" "short")), e4::kParm);
 }
 
-// A compress renames the new memo file, then the new table: a kill between the two would leave
-// the old table pointing at blocks of the new memo file. Its plan lets the next open finish.
-TEST_F(CSmallTable, AnOpenFinishesAMemoCompressKilledBetweenItsRenames)
+// A compress renames the new memo file, then the new table: a cut between the two would leave
+// the old table pointing at blocks of the new memo file. Its plan (written by hand here, in the
+// plan's own format) lets the next open finish the renames, or undo them where the files in
+// place show they cannot be finished, or else refuse the table with every file kept.
+TEST_F(CSmallTable, AnOpenFinishesOrUndoesAMemoCompressCutBetweenItsRenamesOrKeepsEveryFile)
 {
     Add("0000001", "a", std::string(2000, 'x'));
     Add("0000002", "b", "second");
@@ -259,19 +265,53 @@ TEST_F(CSmallTable, AnOpenFinishesAMemoCompressKilledBetweenItsRenames)
     }
     const std::string oldTable = ReadFileText(m_dir.Path("Small.dbf")), oldMemo = ReadFileText(m_dir.Path("Small.dbt"));
     const std::string newTable = ReadFileText(packed.Path("Small.dbf")), newMemo = ReadFileText(packed.Path("Small.dbt"));
+    const auto seal = [](const std::string& bytes) {
+        TempFolder at;
+        WriteFileText(at.Path("f"), bytes);
+        const Result<FileSeal> s = SealOf(at.Path("f"));
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(s->checksum));
+        return std::to_string(s->size) + ":" + hex;
+    };
+    const std::string plan = "korv-rename-plan 1\n"
+                             "Small.dbt.tmp1-1\tSmall.dbt\tSmall.dbt.tmp1-3\t" + seal(newMemo) + "\t" + seal(oldMemo) + "\n"
+                             "Small.dbf.tmp1-2\tSmall.dbf\t-\t" + seal(newTable) + "\t" + seal(oldTable) + "\n";
+    enum class After { New, Old, Kept };
     struct Cut {
         const char* name;
-        bool memoRenamed;
+        std::map<std::string, std::string> files;  // the folder as the cut left it, the plan aside
+        After after;
     };
-    for (const Cut cut : {Cut{"before the renames", false}, Cut{"between the renames", true}}) {
+    const Cut cuts[] = {
+        {"before the renames", {{"Small.dbf", oldTable}, {"Small.dbt", oldMemo}, {"Small.dbt.tmp1-1", newMemo},
+                                {"Small.dbf.tmp1-2", newTable}, {"Small.dbt.tmp1-3", oldMemo}}, After::New},
+        {"between the renames", {{"Small.dbf", oldTable}, {"Small.dbt", newMemo}, {"Small.dbf.tmp1-2", newTable},
+                                 {"Small.dbt.tmp1-3", oldMemo}}, After::New},
+        {"after both renames", {{"Small.dbf", newTable}, {"Small.dbt", newMemo}, {"Small.dbt.tmp1-3", oldMemo}},
+         After::New},
+        // The table's rename failed and took its new file with it: only going back is proved.
+        {"the new table gone", {{"Small.dbf", oldTable}, {"Small.dbt", newMemo}, {"Small.dbt.tmp1-3", oldMemo}},
+         After::Old},
+        // Nothing can be proved and nothing put back: every file is kept as it is, and told.
+        {"the new table and the old memo gone", {{"Small.dbf", oldTable}, {"Small.dbt", newMemo}}, After::Kept},
+        {"a table neither old nor new", {{"Small.dbf", newTable.substr(0, newTable.size() - 1)}, {"Small.dbt", newMemo},
+                                         {"Small.dbt.tmp1-3", oldMemo}}, After::Kept},
+    };
+    for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.name);
-        WriteFileText(m_dir.Path("Small.dbf"), oldTable);
-        WriteFileText(m_dir.Path(cut.memoRenamed ? "Small.dbt" : "Small.dbt.tmp1-1"), newMemo);
-        if (!cut.memoRenamed) WriteFileText(m_dir.Path("Small.dbt"), oldMemo);
-        WriteFileText(m_dir.Path("Small.dbf.tmp1-2"), newTable);
-        WriteFileText(m_dir.Path("Small.dbf.swap"), "Small.dbt.tmp1-1\tSmall.dbt\nSmall.dbf.tmp1-2\tSmall.dbf\n");
+        for (const auto& e : std::filesystem::directory_iterator(m_dir.Path(""))) std::filesystem::remove(e.path());
+        for (const auto& [name, bytes] : cut.files) WriteFileText(m_dir.Path(name), bytes);
+        WriteFileText(m_dir.Path("Small.dbf.swap"), plan);
+        const std::map<std::string, std::string> before = FolderSnapshot(m_dir.Path(""));
 
-        ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0) << m_t.ErrorText();
+        const int rc = m_t.Open(m_dir.Path("Small"));
+        if (cut.after == After::Kept) {
+            EXPECT_NE(rc, 0);
+            EXPECT_NE(m_t.ErrorText().find("Small.dbf.swap"), std::string::npos) << m_t.ErrorText();
+            EXPECT_EQ(FolderSnapshot(m_dir.Path("")), before) << "a file was changed";
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << m_t.ErrorText();
         std::string text;
         for (const auto& [recno, want] : {std::pair{1u, "first"}, std::pair{2u, "second"}}) {
             ASSERT_EQ(m_t.Go(recno), 0);
@@ -279,10 +319,76 @@ TEST_F(CSmallTable, AnOpenFinishesAMemoCompressKilledBetweenItsRenames)
             EXPECT_EQ(text, want);
         }
         ASSERT_EQ(m_t.Close(), 0);
-        EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbt")), newMemo);
+        EXPECT_EQ(ReadFileText(m_dir.Path("Small.dbt")), cut.after == After::New ? newMemo : oldMemo);
         EXPECT_EQ(Files().find(".swap"), std::string::npos) << Files();
         EXPECT_EQ(Files().find(".tmp"), std::string::npos) << Files();
     }
+}
+
+// Both renames of a compress failing: the table's, then the one that puts the old memo file
+// back. Wherever the two failures fall, the next open reads every note right, or refuses the
+// table and keeps every file.
+TEST_F(CSmallTable, TwoFailuresInAMemoCompressLeaveTheNotesRightForTheNextOpen)
+{
+    bool completed = false;
+    for (int failAt = 1; !completed && failAt < 200; ++failAt) {
+        SCOPED_TRACE("failing changes " + std::to_string(failAt) + " and " + std::to_string(failAt + 1));
+        for (const auto& e : std::filesystem::directory_iterator(m_dir.Path(""))) std::filesystem::remove(e.path());
+        ASSERT_NO_FATAL_FAILURE(Make(0x03));
+        Add("0000001", "a", std::string(2000, 'x'));
+        Add("0000002", "b", "second");
+        ASSERT_EQ(m_t.Go(1), 0);
+        ASSERT_EQ(m_t.AssignMemo(2, "first"), 0);
+        ASSERT_EQ(m_t.Close(), 0);
+
+        ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0);
+        durability::InjectIoFailure(failAt, 2);
+        completed = m_t.MemoCompress() == 0;
+        durability::InjectIoFailure(0);
+        m_t.Abandon();  // the process ends here
+
+        const std::map<std::string, std::string> before = FolderSnapshot(m_dir.Path(""));
+        CDataFile next;
+        if (next.Open(m_dir.Path("Small")) != 0) {
+            EXPECT_NE(next.ErrorText().find(".swap"), std::string::npos) << next.ErrorText();
+            EXPECT_EQ(FolderSnapshot(m_dir.Path("")), before);
+            continue;
+        }
+        std::string text;
+        for (const auto& [recno, want] : {std::pair{1u, "first"}, std::pair{2u, "second"}}) {
+            ASSERT_EQ(next.Go(recno), 0);
+            ASSERT_EQ(next.ReadMemo(2, text), 0) << next.ErrorText();
+            EXPECT_EQ(text, want);
+        }
+        next.Abandon();
+    }
+    EXPECT_TRUE(completed);
+}
+
+// An open abandoned (a refused open of the folder) with a row it appended and never committed,
+// while another open of the table reads on by a tag: the other open finds every row, and
+// nothing of the open that is gone is reached again (the sanitizer build reports a write into
+// freed memory otherwise).
+TEST_F(CSmallTable, AnOpenAbandonedWithAnAppendedRowLeavesTheOtherOpensWhole)
+{
+    Add("0000001", "a");
+    ASSERT_EQ(m_t.Unlock(), 0);
+    {
+        CDataFile gone;
+        ASSERT_EQ(gone.Open(m_dir.Path("Small")), 0);
+        ASSERT_EQ(gone.AppendStart(), 0);
+        gone.Blank();
+        ASSERT_EQ(gone.AssignField(0, "0000002"), 0);
+        ASSERT_EQ(gone.Append(), 0);
+        gone.Abandon();
+    }
+    m_t.SelectTag(m_t.Tag("Small"));
+    EXPECT_EQ(m_t.Seek("0000002"), 0);
+    EXPECT_EQ(m_t.Seek("0000001"), 0);
+    Add("0000003", "c");
+    ASSERT_EQ(m_t.Close(), 0) << m_t.ErrorText();
+    const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", m_dir.Path("Small.NTX")));
+    EXPECT_EQ(dump.keys.size(), 3u) << "every row in the key index";
 }
 
 TEST_F(CSmallTable, MemoEndsAtASingleMarkAndADamagedMemoIsReported)
@@ -683,9 +789,9 @@ TEST_P(CRewriteFaults, AFailureAtAnyStepLeavesTheOldTableOrTheNew)
 
         ASSERT_EQ(t.Open(dir.Path("Small")), 0);
         ASSERT_EQ(t.OpenIndex(dir.Path("Small")), 0);
-        InjectIoFailure(failAt);
+        durability::InjectIoFailure(failAt);
         const int rc = (t.*GetParam().run)();
-        InjectIoFailure(0);
+        durability::InjectIoFailure(0);
         (void)t.Close();
         completed = rc == 0;
 

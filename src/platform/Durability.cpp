@@ -1,0 +1,416 @@
+#include "platform/Durability.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileNames.h"
+#include "platform/Numbers.h"
+
+namespace durability {
+
+namespace {
+
+// Rule 2's order of tables, by the start of a file's name in lower case: the rows a test owns,
+// then the tests and the cables, then the customers and jobs. Files of no table come first.
+constexpr std::string_view kTableOrder[] = {"results", "subtest", "wiremap", "graph", "cbllimit", "cblegrph",
+                                            "tests",   "cable",   "customer", "master"};
+
+int TableRank(const std::string& path)
+{
+    std::string name = SplitPath(path).second;
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (std::size_t i = 0; i < std::size(kTableOrder); ++i)
+        if (name.starts_with(kTableOrder[i])) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+bool IsMemo(const std::string& path)
+{
+    return path.size() > 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".dbt") == 0;
+}
+
+struct Listed {
+    bool failed = false;  // its last sync failed (rule 1)
+};
+
+// The unit's state; the engine runs on one thread.
+struct State {
+    std::map<std::string, Listed> files;
+    std::map<std::string, Listed> folders;
+    std::vector<std::pair<const void*, std::function<bool()>>> held;
+    int failAt = 0;     // changes to go before the first that fails; 0: none fails
+    int failCount = 0;  // failures left from there on; kEveryLater: no end
+    int failErr = EIO;  // the system's error the counted failure gives
+    std::string failPath;
+};
+
+State& The()
+{
+    static State state;
+    return state;
+}
+
+Status SyncDescriptorOf(const std::string& path, int flags, bool& gone)
+{
+    gone = false;
+    if (FailsNow(path)) return IoError("sync " + path, errno);
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        gone = errno == ENOENT;
+        return gone ? Status() : IoError("sync " + path, errno);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    return synced ? Status() : IoError("sync " + path, err);
+}
+
+// One entry of the list synced (rule 1): it leaves the list when the sync succeeded, unless an
+// earlier sync of it failed, which this pass reports once more before it lets it go.
+void SyncEntry(std::map<std::string, Listed>& list, const std::string& path, int flags, Status& first)
+{
+    auto note = [&first](Status st) {
+        if (first.ok() && !st.ok()) first = std::move(st);
+    };
+    bool gone = false;
+    // A file that is gone was renamed over another after its own sync (rule 4), or deleted.
+    Status st = SyncDescriptorOf(path, flags, gone);
+    Listed& entry = list[path];
+    if (!st.ok()) {
+        entry.failed = true;
+        note(std::move(st));
+        return;
+    }
+    if (entry.failed)
+        note(Status::Io("an earlier sync of " + path +
+                        " failed: what was written to it before may not be on the disk"));
+    list.erase(path);
+}
+
+// The counting of changes for InjectIoFailure.
+bool CountedFailure(const std::string& path)
+{
+    State& s = The();
+    if (!s.failPath.empty() && path.find(s.failPath) != std::string::npos) {
+        s.failPath.clear();
+        return true;
+    }
+    if (s.failAt <= 0) return false;
+    if (s.failAt > 1) {
+        --s.failAt;
+        return false;
+    }
+    if (s.failCount != kEveryLater && --s.failCount == 0) s.failAt = 0;
+    return true;
+}
+
+}  // namespace
+
+bool FailsNow(const std::string& path)
+{
+    const bool byPath = !The().failPath.empty() && path.find(The().failPath) != std::string::npos;
+    if (!CountedFailure(path)) return false;
+    errno = byPath ? EIO : The().failErr;
+    return true;
+}
+
+void InjectIoFailure(int failAt, int count, int err)
+{
+    The().failAt = failAt;
+    The().failCount = count;
+    The().failErr = err;
+}
+
+void InjectIoFailureFor(std::string pathPart) { The().failPath = std::move(pathPart); }
+
+void NoteWritten(const std::string& path) { The().files.try_emplace(path); }
+
+void NoteNamed(const std::string& folder) { The().folders.try_emplace(folder); }
+
+void NoteSynced(const std::string& path)
+{
+    auto& files = The().files;
+    if (auto it = files.find(path); it != files.end() && !it->second.failed) files.erase(it);
+}
+
+Status SyncListed()
+{
+    State& s = The();
+    std::vector<std::string> files;
+    for (const auto& [path, entry] : s.files) files.push_back(path);
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return std::tuple(TableRank(a), !IsMemo(a), a) < std::tuple(TableRank(b), !IsMemo(b), b);
+    });
+    Status first;
+    for (const std::string& path : files) SyncEntry(s.files, path, O_RDONLY, first);
+    std::vector<std::string> folders;
+    for (const auto& [folder, entry] : s.folders) folders.push_back(folder);
+    for (const std::string& folder : folders) SyncEntry(s.folders, folder, O_RDONLY | O_DIRECTORY, first);
+    return first;
+}
+
+void Hold(const void* owner, std::function<bool()> change) { The().held.emplace_back(owner, std::move(change)); }
+
+void DropHeld(const void* owner)
+{
+    std::erase_if(The().held, [owner](const auto& held) { return held.first == owner; });
+}
+
+Status MakeDurable(const std::function<Status()>& flush)
+{
+    auto pass = [&flush]() -> Status {
+        if (flush)
+            if (Status st = flush(); !st.ok()) return st;
+        return SyncListed();
+    };
+    if (Status st = pass(); !st.ok()) return st;
+    State& s = The();
+    if (s.held.empty()) return {};
+    // What they vouch for is on the disk now: the held changes may follow it there.
+    auto held = std::exchange(s.held, {});
+    for (auto& [owner, change] : held)
+        if (!change()) return Status::Io("a change held for the sync was not written");
+    return pass();
+}
+
+std::string TempNameBeside(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+Status SyncFile(const std::string& path)
+{
+    bool gone = false;
+    Status st = SyncDescriptorOf(path, O_RDONLY, gone);
+    if (st.ok()) NoteSynced(path);
+    return st;
+}
+
+Status SyncFolder(const std::string& folder)
+{
+    bool gone = false;
+    Status st = SyncDescriptorOf(folder, O_RDONLY | O_DIRECTORY, gone);
+    if (st.ok()) {
+        auto& folders = The().folders;
+        if (auto it = folders.find(folder); it != folders.end() && !it->second.failed) folders.erase(it);
+    }
+    return st;
+}
+
+Status PutInPlace(const std::string& temp, const std::string& target, OtherSpellings others)
+{
+    Status synced = SyncFile(temp);
+    if (synced.ok() && (FailsNow(temp) || ::rename(temp.c_str(), target.c_str()) != 0))
+        synced = IoError("rename " + temp + " to " + target, errno);
+    if (!synced.ok()) {
+        ::unlink(temp.c_str());
+        return synced;
+    }
+    const std::string folder = SplitPath(target).first;
+    NoteNamed(folder);
+    Status result = others == OtherSpellings::Remove ? RemoveOtherSpellings(target) : Status();
+    if (Status synced = SyncFolder(folder); result.ok()) result = synced;
+    return result;
+}
+
+Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode)
+{
+    const std::string temp = TempNameBeside(path);
+    if (FailsNow(temp)) return IoError("create " + temp, errno);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return IoError("create " + temp, errno);
+    std::size_t done = 0;
+    int err = 0;
+    while (done < bytes.size()) {
+        if (FailsNow(temp)) {
+            err = errno;
+            break;
+        }
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (err == 0 && (FailsNow(temp) || ::fsync(fd) != 0)) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        return IoError("write " + temp, err);
+    }
+    if (Status st = PutInPlace(temp, path); !st.ok()) {
+        ::unlink(temp.c_str());
+        return st;
+    }
+    return {};
+}
+
+Status MakeFolders(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return {};
+        return Status::Exists(path + " is not a folder");
+    }
+    const std::string parent = SplitPath(path).first;
+    if (parent != path + "/" && parent != "./")
+        if (Status made = MakeFolders(parent); !made.ok()) return made;
+    if (FailsNow(path) || (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)) return IoError("make folder " + path, errno);
+    NoteNamed(parent);
+    return SyncFolder(parent);
+}
+
+Status LinkFile(const std::string& from, const std::string& to)
+{
+    if (FailsNow(from) || ::link(from.c_str(), to.c_str()) != 0) return IoError("link " + from + " to " + to, errno);
+    NoteNamed(SplitPath(to).first);
+    return {};
+}
+
+namespace {
+
+// The process id of a name TempNameBeside made beside a table, memo, index or plan file, or an
+// archive; 0 for any other name.
+pid_t TempOwner(std::string_view name)
+{
+    const std::size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp < 4) return 0;
+    const std::string_view base = name.substr(tmp - 4, 4);
+    // ".swap": a memo compress's plan of renames, written beside its table file.
+    constexpr std::string_view kBases[] = {".dbf", ".dbt", ".ntx", "swap", ".zip"};
+    if (std::none_of(std::begin(kBases), std::end(kBases),
+                     [&](std::string_view b) { return ::strncasecmp(base.data(), b.data(), 4) == 0; }))
+        return 0;
+    const std::string_view tail = name.substr(tmp + 4);
+    const std::size_t dash = tail.find('-');
+    auto digits = [](std::string_view t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) return 0;
+    long long pid = 0;
+    for (char c : tail.substr(0, dash)) {
+        pid = pid * 10 + (c - '0');
+        if (pid > 0x7FFFFFFF) return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+Result<int> RemoveLeftoverTemps(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return IoError("read folder " + folder, errno);
+    std::vector<std::string> gone;
+    while (dirent* e = ::readdir(dir)) {
+        const pid_t owner = TempOwner(e->d_name);
+        // A file of a process still running is its work in progress, not a leftover.
+        if (owner > 0 && (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH)))
+            gone.push_back(folder + e->d_name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& path : gone) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return IoError("delete " + path, errno);
+        ++removed;
+    }
+    if (removed > 0) NoteNamed(folder);
+    return removed;
+}
+
+// --- the durable point -------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kPointHeader = "korv-durable-point 1\n";
+constexpr std::string_view kPointEnd = "end\n";
+
+}  // namespace
+
+Status RecordPoint(const std::string& folder, const std::vector<TablePoint>& tables)
+{
+    std::string text(kPointHeader);
+    for (const TablePoint& t : tables) text += t.file + "\t" + std::to_string(t.rows) + "\n";
+    text += kPointEnd;
+    // Rewritten in place: one sector, so a cut keeps the old text, the new one, or one that
+    // does not end as written and is not read at all.
+    const std::string path = folder + kPointFileName;
+    if (FailsNow(path)) return IoError("write " + path, errno);
+    const bool existed = ::access(path.c_str(), F_OK) == 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return IoError("write " + path, errno);
+    std::size_t done = 0;
+    int err = 0;
+    while (done < text.size() && err == 0) {
+        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) err = errno;
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    ::close(fd);
+    if (err != 0) return IoError("write " + path, err);
+    return existed ? Status() : SyncFolder(folder);
+}
+
+std::map<std::string, std::uint32_t> ReadPoint(const std::string& folder)
+{
+    std::map<std::string, std::uint32_t> rows;
+    const int fd = ::open((folder + kPointFileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return rows;
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (n <= 0) return rows;
+    const std::string_view text(buffer, static_cast<std::size_t>(n));
+    if (!text.starts_with(kPointHeader)) return {};
+    std::size_t at = kPointHeader.size();
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) return {};
+        const std::string_view line = text.substr(at, end - at + 1);
+        if (line == kPointEnd) return rows;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) return {};
+        const std::string_view digits = line.substr(tab + 1, line.size() - tab - 2);
+        const std::optional<long long> count = ParseInt(digits);
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos || !count || *count > 0xFFFFFFFFLL)
+            return {};
+        std::string name(line.substr(0, tab));
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        rows[name] = static_cast<std::uint32_t>(*count);
+        at = end + 1;
+    }
+    return {};  // no end line: a cut rewrite
+}
+
+Status ForgetPoint(const std::string& folder)
+{
+    const std::string path = folder + kPointFileName;
+    if (FailsNow(path)) return IoError("delete " + path, errno);
+    if (::unlink(path.c_str()) != 0) return errno == ENOENT ? Status() : IoError("delete " + path, errno);
+    NoteNamed(folder);
+    return SyncFolder(folder);
+}
+
+}  // namespace durability

@@ -1,0 +1,133 @@
+// What reaches the disk, and in what order. Every rule korv keeps so that a power cut never takes
+// back work it has called done, nor leaves rows that point at what the disk lost, is kept here:
+// the engine, the document, the backup, the restore and File New ask this unit, and none of
+// them orders a sync of its own.
+//
+// Terms (DESIGN.md): a change is on the disk once the file's data is synced and, for a name
+// made, renamed, linked or removed, once its folder is synced too. Until then a power cut may
+// keep each write whole, in part (sector by sector) or not at all, in any order. The engine
+// runs on one thread, and so does this unit.
+//
+//  1. The list. Every file written (NoteWritten) and every folder whose names changed
+//     (NoteNamed) since its last sync is listed. An entry leaves the list only when its sync
+//     succeeded. An entry whose sync failed stays listed, and the next sync of the list fails
+//     for it too, even when the retry succeeds: after a failed sync the system may have dropped
+//     the pages it could not write, so what was written before it is not promised again.
+//  2. The order. One pass syncs the listed files in the order of tables (kTableOrder in the
+//     .cpp): a table's rows before the table whose rows own them (results and sub-tests before
+//     tests, tests before jobs), a memo file before its table, index files with their table,
+//     then the folders. A cut in the middle of a pass leaves rows whose owner the disk lost,
+//     never an owner whose rows it lost.
+//  3. Held changes. A change that vouches for other writes (a stored test's own Status: until
+//     then it reads "E", unfinished) is held (Hold) and made only after a pass that synced
+//     everything listed; a pass of its own then syncs it (MakeDurable).
+//  4. Files replaced whole. A file that takes the place of another (pack, reindex, the memo file
+//     of a new table, the settings file, the backup archive, the durable point) is written
+//     beside it, complete and synced before it is renamed over the old one, and the folder is
+//     synced after the rename (PutInPlace, ReplaceFile). A new folder's parent is synced once
+//     the folder is made (MakeFolders: File New).
+//  5. Renames that must land together (memo compress: the memo file and its table; restore:
+//     every file of the archive) follow a rename plan (RenamePlan.h, one format for both): the
+//     new files and the links that keep the old ones are on the disk before the plan, the plan
+//     is on the disk before the first rename, and the folders are synced after the last. A
+//     plan left by a cut is finished at the next open, or undone, only where the files in
+//     place prove which (each one's size and checksum); otherwise every file is kept and the
+//     open tells so.
+//  6. The durable point. After each MakeDurable of a database folder, the row count of each
+//     table as that pass synced it is recorded in the folder's point file (RecordPoint; the
+//     file rewritten in place, one sector, read back only when whole). Rows past it were
+//     written after the last completed sync: the open may remove those that it can prove an
+//     interrupted write left (a torn or bare appended row, a row whose owner the disk lost, a
+//     test still unfinished with its rows), and nothing below it. Whatever replaces tables
+//     wholesale (a restore, File New) forgets the point first (ForgetPoint); a pack only lowers
+//     row numbers, so a point older than a pack never covers a row it should not.
+#pragma once
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "platform/Result.h"
+
+namespace durability {
+
+// --- the list (rules 1 and 2) -------------------------------------------------------------------
+// `path`'s data changed (a write, a truncation, its creation).
+void NoteWritten(const std::string& path);
+// `folder` (ending in "/") gained, lost or renamed an entry.
+void NoteNamed(const std::string& folder);
+// The file at `path` was synced by its owner through its own descriptor.
+void NoteSynced(const std::string& path);
+// Syncs everything listed, in the order of rule 2; every entry is tried. The first failure,
+// naming the file.
+[[nodiscard]] Status SyncListed();
+
+// --- held changes (rule 3) --------------------------------------------------------------------
+// Held for `owner`, to be made by the next MakeDurable once what is listed now is synced. The
+// change reports its own failure and answers whether it was made.
+void Hold(const void* owner, std::function<bool()> change);
+// The owner's held changes are dropped: they stay unmade (the tables they write were closed).
+void DropHeld(const void* owner);
+// `flush` (writing what memory holds), a pass over the list, then the held changes, `flush`
+// and a pass again. The first failure; the held changes are made only after a pass succeeded.
+[[nodiscard]] Status MakeDurable(const std::function<Status()>& flush);
+
+// --- files replaced whole, folders (rule 4) ----------------------------------------------------
+// A fresh name beside `path` for a file that will be renamed over it: `path` + ".tmp" + the
+// process id + "-" + a counter.
+std::string TempNameBeside(const std::string& path);
+// Syncs the file at `temp`, renames it over `target`, removes other spellings of `target`'s name
+// (one remains) unless told to keep them, then syncs the folder. A failure before the rename
+// removes `temp`: the old file stays, and nothing is left beside it.
+enum class OtherSpellings { Remove, Keep };
+[[nodiscard]] Status PutInPlace(const std::string& temp, const std::string& target,
+                                OtherSpellings others = OtherSpellings::Remove);
+// Writes `bytes` to a new file beside `path` and puts it in place: the old file stays whole
+// until the new one is complete and synced.
+[[nodiscard]] Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode = 0666);
+// Syncs one file by its path; one that is gone is no error.
+[[nodiscard]] Status SyncFile(const std::string& path);
+// Syncs the folder's names; `folder` ends in "/". A folder that is gone is no error.
+[[nodiscard]] Status SyncFolder(const std::string& folder);
+// Makes `folder` and every missing folder above it, syncing the parent of each one made.
+[[nodiscard]] Status MakeFolders(const std::string& folder);
+// Gives the file at `from` a second name `to` (a hard link): a file kept for an undo, no copy.
+[[nodiscard]] Status LinkFile(const std::string& from, const std::string& to);
+// Deletes the files of `folder` (ends in "/") that TempNameBeside named beside a table, memo,
+// index or plan file, or an archive, for a process that is gone: a killed write's leftovers.
+// The number deleted.
+[[nodiscard]] Result<int> RemoveLeftoverTemps(const std::string& folder);
+
+// --- the durable point (rule 6) ----------------------------------------------------------------
+inline constexpr const char* kPointFileName = ".korv-durable";
+struct TablePoint {
+    std::string file;    // the table file's name as it stands in the folder ("Tests.dbf")
+    std::uint32_t rows;  // its row count as the last pass synced it
+};
+// Records the point of `folder` (ends in "/").
+[[nodiscard]] Status RecordPoint(const std::string& folder, const std::vector<TablePoint>& tables);
+// The rows of each table file (its name in lower case) as of the folder's last recorded point;
+// empty when there is none, or it cannot be read whole: then no row is known to lie past it.
+std::map<std::string, std::uint32_t> ReadPoint(const std::string& folder);
+// Removes the point before the tables are replaced wholesale; synced.
+[[nodiscard]] Status ForgetPoint(const std::string& folder);
+
+// --- failures for the tests ---------------------------------------------------------------------
+// The `failAt`-th change from now to a file or folder (create, write, truncate, sync, rename,
+// link, removal, a folder made), counting from 1, fails with the system's error `err` (EIO: an
+// I/O error; ENOSPC: a full disk), and so do the `count` - 1 changes after it (kEveryLater:
+// every one after it, as a process killed there would make none); 0 turns it off.
+inline constexpr int kEveryLater = -1;
+void InjectIoFailure(int failAt, int count = 1, int err = EIO);
+// The first change to a file whose path holds `pathPart` fails as an I/O error, once
+// ("/Results.dbf" fails the Results table's next write or sync); "" turns it off.
+void InjectIoFailureFor(std::string pathPart);
+// True, with errno set (EIO, or the injected error), when the change about to be made to `path` is to fail.
+bool FailsNow(const std::string& path = {});
+
+}  // namespace durability

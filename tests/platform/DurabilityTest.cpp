@@ -1,0 +1,129 @@
+// The durability unit: what it syncs, in what order, what it keeps listed after a failure, the
+// changes it holds for a pass, and the durable point it records.
+#include "platform/Durability.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+// Writes a file and lists it, as the engine does for every file it writes.
+void Written(const std::string& path, const std::string& text = "rows")
+{
+    WriteFileText(path, text);
+    durability::NoteWritten(path);
+}
+
+class Durability : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(durability::SyncListed().ok()); }  // nothing left from before
+    void TearDown() override
+    {
+        durability::InjectIoFailure(0);
+        durability::InjectIoFailureFor("");
+        durability::DropHeld(this);
+        (void)durability::SyncListed();
+    }
+    TempFolder dir;
+};
+
+// A cut in the middle of a pass keeps what was synced before it: a table's rows before the table
+// that owns them, a memo file before its table. The n-th sync to fail names the n-th of them.
+TEST_F(Durability, APassSyncsTheRowsBeforeTheirOwnersAndNamesTheFileThatFailed)
+{
+    const char* inOrder[] = {"Results.dbf", "SubTests.dbf", "Tests.dbt", "Tests.dbf", "Tests1.NTX", "Master.dbf"};
+    for (int failAt = 1; failAt <= 6; ++failAt) {
+        SCOPED_TRACE(failAt);
+        for (const char* name : {"Master.dbf", "Tests1.NTX", "Tests.dbf", "Tests.dbt", "SubTests.dbf", "Results.dbf"})
+            Written(dir.Path(name));
+        durability::InjectIoFailure(failAt);
+        const Status st = durability::SyncListed();
+        durability::InjectIoFailure(0);
+        ASSERT_FALSE(st.ok());
+        EXPECT_NE(st.message().find(std::string("/") + inOrder[failAt - 1]), std::string::npos) << st.message();
+        (void)durability::SyncListed();  // the failed one is reported once more, and leaves
+        EXPECT_TRUE(durability::SyncListed().ok());
+    }
+}
+
+// After a failed sync the system may have dropped the pages it could not write, so a retry that
+// succeeds proves nothing of them: the next pass fails for that file too, then lets it go.
+TEST_F(Durability, AFailedSyncStaysListedAndFailsTheNextPassToo)
+{
+    Written(dir.Path("Tests.dbf"));
+    durability::InjectIoFailureFor("/Tests.dbf");
+    EXPECT_FALSE(durability::SyncListed().ok());
+    const Status next = durability::SyncListed();
+    ASSERT_FALSE(next.ok()) << "the next pass reports success for a file whose sync failed";
+    EXPECT_NE(next.message().find("Tests.dbf"), std::string::npos) << next.message();
+    EXPECT_TRUE(durability::SyncListed().ok());
+}
+
+TEST_F(Durability, AFileWrittenAndDeletedBeforeThePassIsNoFailure)
+{
+    Written(dir.Path("gone.tmp"));
+    std::filesystem::remove(dir.Path("gone.tmp"));
+    EXPECT_TRUE(durability::SyncListed().ok());
+}
+
+// A held change (a test's own Status) is made only once a pass has synced what it vouches for,
+// and what it writes is synced by a pass of its own.
+TEST_F(Durability, AHeldChangeWaitsForAPassThatSucceeded)
+{
+    Written(dir.Path("SubTests.dbf"));
+    int made = 0;
+    durability::Hold(this, [&] {
+        ++made;
+        Written(dir.Path("Tests.dbf"), "status");
+        return true;
+    });
+    durability::InjectIoFailureFor("/SubTests.dbf");
+    EXPECT_FALSE(durability::MakeDurable({}).ok());
+    EXPECT_EQ(made, 0) << "made before its rows were on the disk";
+    EXPECT_FALSE(durability::MakeDurable({}).ok()) << "the failed sync is told again";
+    EXPECT_EQ(made, 0);
+    // The next pass succeeds: the change is made, and its own write synced before the end.
+    durability::InjectIoFailureFor("/Tests.dbf");
+    const Status st = durability::MakeDurable({});
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(st.ok()) << "the held change's own write was not synced";
+}
+
+// The point is read back only when whole: any other text proves nothing, and no row is taken
+// to lie past it.
+TEST_F(Durability, ThePointIsReadOnlyWhenWhole)
+{
+    ASSERT_TRUE(durability::RecordPoint(dir.Path(), {{"Master.dbf", 2}, {"Tests.dbf", 123456}}).ok());
+    const std::map<std::string, std::uint32_t> whole{{"master.dbf", 2}, {"tests.dbf", 123456}};
+    EXPECT_EQ(durability::ReadPoint(dir.Path()), whole);
+    const std::string text = ReadFileText(dir.Path(durability::kPointFileName));
+    struct Damage {
+        const char* name;
+        std::string text;
+    } damages[] = {
+        {"cut before its end line", text.substr(0, text.size() - 4)},
+        {"cut inside a line", text.substr(0, text.find("123"))},
+        {"a count that is no number", "korv-durable-point 1\nTests.dbf\t12x\nend\n"},
+        {"a count past 32 bits", "korv-durable-point 1\nTests.dbf\t4294967296\nend\n"},
+        {"another header", "korv-durable-point 2\nTests.dbf\t1\nend\n"},
+        {"zeros", std::string(40, '\0')},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        WriteFileText(dir.Path(durability::kPointFileName), d.text);
+        EXPECT_TRUE(durability::ReadPoint(dir.Path()).empty());
+    }
+    // Rewritten in place over a longer one, and forgotten.
+    WriteFileText(dir.Path(durability::kPointFileName), text + std::string(300, 'x'));
+    ASSERT_TRUE(durability::RecordPoint(dir.Path(), {{"Tests.dbf", 7}}).ok());
+    EXPECT_EQ(durability::ReadPoint(dir.Path()), (std::map<std::string, std::uint32_t>{{"tests.dbf", 7}}));
+    ASSERT_TRUE(durability::ForgetPoint(dir.Path()).ok());
+    EXPECT_TRUE(durability::ReadPoint(dir.Path()).empty());
+}
+
+}  // namespace
