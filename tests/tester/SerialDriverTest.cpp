@@ -34,16 +34,21 @@ TEST_F(SerialDriverTest, ListedDevicesKeepTheirComTexts)
     ASSERT_TRUE(adapter->Ok() && builtIn.Ok() && later.Ok());
     TempFolder links;
     std::filesystem::create_symlink(builtIn.SlavePath(), links.Path("com2"));
-    std::vector<SerialDeviceInfo> devices{{adapter->SlavePath(), "FTDI", "FT232R USB UART"}, {builtIn.SlavePath(), "", ""}};
+    // The adapter's node is a name of the test's own, so that unplugging it takes the name away
+    // for sure: a pseudo-terminal's number, once freed, may be taken at once by another test.
+    const std::string adapterNode = links.Path("ttyUSB0");
+    std::filesystem::create_symlink(adapter->SlavePath(), adapterNode);
+    std::vector<SerialDeviceInfo> devices{{adapterNode, "FTDI", "FT232R USB UART"}, {builtIn.SlavePath(), "", ""}};
     CSerialDriver serial(theGlobals, SerialDevicePaths{"/dev/korv-no-such-port", links.Path("com2"), "", ""},
                          QuickTiming(), {}, [&] { return devices; });
     EXPECT_EQ(serial.m_Ports, (std::vector<int>{1, 2}));
     EXPECT_EQ(serial.DevicePath(1), links.Path("com2"));
-    EXPECT_EQ(serial.DevicePath(2), adapter->SlavePath());
+    EXPECT_EQ(serial.DevicePath(2), adapterNode);
     EXPECT_EQ(serial.AdapterName(2), "FTDI FT232R USB UART");
     EXPECT_EQ(serial.AdapterName(1), "");
 
-    const std::string unplugged = adapter->SlavePath();
+    const std::string unplugged = adapterNode;
+    std::filesystem::remove(adapterNode);
     adapter.reset();
     devices = {{builtIn.SlavePath(), "", ""}, {later.SlavePath(), "", "USB 2341:0043"}};
     serial.ScanPorts();
