@@ -107,13 +107,15 @@ bool CTessaraDoc::TellOpenDamage(const std::vector<std::optional<std::uint32_t>>
 {
     std::string damaged, rebuilt;
     const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    // Read in part below its durable point (or without one). A table cut short past the point
+    // only is a write cut off, mended with the others.
+    auto damagedBelowPoint = [&](std::size_t i) {
+        return !tables[i]->OpenDamage().empty() && !(durable[i] && tables[i]->Data()->RecCount() >= *durable[i]);
+    };
     for (std::size_t i = 0; i < tables.size(); ++i) {
         CSchemaTable* table = tables[i];
         for (const std::string& file : table->RebuiltIndexes()) rebuilt += "\n" + file;
-        if (table->OpenDamage().empty()) continue;
-        // Cut short past the durable point only: a write cut off, mended with the others.
-        if (durable[i] && table->Data()->RecCount() >= *durable[i]) continue;
-        damaged += std::string("\n") + table->Name() + ".dbf: " + table->OpenDamage();
+        if (damagedBelowPoint(i)) damaged += std::string("\n") + table->Name() + ".dbf: " + table->OpenDamage();
     }
     const std::string notes = m_bDamageTold ? std::string() : UnreadableNotesText(FindUnreadableNotesAtOpen());
     // A table read in part stays so until it is written; its reopens (File Save) do not tell again.
@@ -140,8 +142,7 @@ bool CTessaraDoc::TellOpenDamage(const std::vector<std::optional<std::uint32_t>>
         return false;
     }
     for (std::size_t i = 0; i < tables.size(); ++i)
-        if (!tables[i]->OpenDamage().empty() && !(durable[i] && tables[i]->Data()->RecCount() >= *durable[i]))
-            if (!MendCutTable(*tables[i])) return false;
+        if (damagedBelowPoint(i) && !MendCutTable(*tables[i])) return false;
     return true;
 }
 

@@ -100,30 +100,31 @@ void SyncEntry(std::map<std::string, Listed>& list, const std::string& path, int
     list.erase(path);
 }
 
-// The counting of changes for InjectIoFailure.
-bool CountedFailure(const std::string& path)
+// The counting of changes for InjectIoFailure: the system's error the change about to be made
+// to `path` fails with; 0 when it is made.
+int CountedFailure(const std::string& path)
 {
     State& s = The();
     if (!s.failPath.empty() && path.find(s.failPath) != std::string::npos) {
         s.failPath.clear();
-        return true;
+        return EIO;
     }
-    if (s.failAt <= 0) return false;
+    if (s.failAt <= 0) return 0;
     if (s.failAt > 1) {
         --s.failAt;
-        return false;
+        return 0;
     }
     if (s.failCount != kEveryLater && --s.failCount == 0) s.failAt = 0;
-    return true;
+    return s.failErr;
 }
 
 }  // namespace
 
 bool FailsNow(const std::string& path)
 {
-    const bool byPath = !The().failPath.empty() && path.find(The().failPath) != std::string::npos;
-    if (!CountedFailure(path)) return false;
-    errno = byPath ? EIO : The().failErr;
+    const int err = CountedFailure(path);
+    if (err == 0) return false;
+    errno = err;
     return true;
 }
 
