@@ -47,18 +47,17 @@ TEST_F(SerialDriverTest, ListedDevicesKeepTheirComTexts)
     EXPECT_EQ(serial.AdapterName(2), "FTDI FT232R USB UART");
     EXPECT_EQ(serial.AdapterName(1), "");
 
-    const std::string unplugged = adapterNode;
     std::filesystem::remove(adapterNode);
     adapter.reset();
     devices = {{builtIn.SlavePath(), "", ""}, {later.SlavePath(), "", "USB 2341:0043"}};
     serial.ScanPorts();
     EXPECT_EQ(serial.m_Ports, (std::vector<int>{1, 3}));
-    EXPECT_EQ(serial.DevicePath(2), unplugged);
+    EXPECT_EQ(serial.DevicePath(2), adapterNode);
     EXPECT_EQ(serial.AdapterName(3), "USB 2341:0043");
     std::optional<PortRefusal> gone = serial.WhyRefused(2);
     ASSERT_TRUE(gone.has_value());
     EXPECT_EQ(gone->cause, PortRefusalCause::Missing);
-    EXPECT_EQ(gone->device, unplugged);
+    EXPECT_EQ(gone->device, adapterNode);
     EXPECT_FALSE(serial.WhyRefused(3).has_value());
     EXPECT_EQ(serial.OpenPort(3), 0);
 }
