@@ -132,12 +132,6 @@ function(korv_add_tests name label)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} korv_testsupport GTest::gmock GTest::gtest_main)
-    # Every test file starts with GoogleTest's headers: parsed once per executable.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory>
-        <functional> <optional>)
-    if(name MATCHES "_ui_tests$")
-        target_precompile_headers(${name} PRIVATE <QtWidgets>)
-    endif()
     # The environment travels as a launcher: the discovery script flattens a list given as
     # the ENVIRONMENT property, so that only its first variable would reach the tests.
     set(env KORV_SOURCE_DIR=${PROJECT_SOURCE_DIR} KORV_BINARY_DIR=${PROJECT_BINARY_DIR} QT_QPA_PLATFORM=offscreen)

@@ -7,19 +7,13 @@
 #include "backup/Backup.h"
 #include "core/AppFolders.h"
 #include "database/ProgramGlobals.h"
+#include "platform/FileNames.h"
 #include "seams/IAppPrinter.h"
 #include "seams/IMainFrame.h"
 #include "seams/IUserInterface.h"
 #include "tester/SerialDriver.h"
 #include "tester/quorvex/Quorvex.h"
 
-namespace {
-std::string WithoutSlash(std::string folder)
-{
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-}  // namespace
 
 CTessaraApp::Places CTessaraApp::DefaultPlaces()
 {
@@ -52,7 +46,7 @@ CTessaraApp::~CTessaraApp()
 
 CTessaraApp::StartResult CTessaraApp::InitInstance(const std::vector<std::string>& args)
 {
-    m_strStartFolder = WithoutSlash(CurrentFolder());
+    m_strStartFolder = WithoutTrailingSlash(CurrentFolder());
     if (!m_Places.logFolder) return StartResult::Fail;  // nowhere to log: end without a word
     theGlobals.m_LogFolder = *m_Places.logFolder;
     theGlobals.m_StartFolder = CurrentFolder();

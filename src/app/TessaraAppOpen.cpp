@@ -19,12 +19,13 @@
 #include "platform/CodePage.h"
 #include "platform/TextFormat.h"
 #include "platform/Durability.h"
+#include "platform/FileNames.h"
 #include "seams/IUserInterface.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kSource = "Tessara";
+constexpr const char* kAppSource = "Tessara";
 
 // Trimmed, absolute, with one trailing "/". A relative path is taken from the current folder
 // now: opening a database changes the current folder, after which it would name another.
@@ -41,19 +42,13 @@ std::string FolderPath(const std::string& path)
     return folder;
 }
 
-std::string WithoutSlash(std::string folder)
-{
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
 bool IsFolder(const std::string& path)
 {
     std::error_code ec;
     return fs::is_directory(path, ec);
 }
 
-bool MakeCurrent(const std::string& folder) { return ::chdir(WithoutSlash(folder).c_str()) == 0; }
+bool MakeCurrent(const std::string& folder) { return ::chdir(WithoutTrailingSlash(folder).c_str()) == 0; }
 
 // The creation order of the ten tables.
 constexpr TableId kCreateOrder[] = {TableId::Master, TableId::Customer, TableId::Tests,    TableId::SubTests,
@@ -109,7 +104,7 @@ CTessaraDoc* CTessaraApp::OpenDocumentFile(const std::string& path)
 {
     const std::string folder = FolderPath(path);
     if (!IsFolder(folder)) {
-        if (!AskYesNo(WithoutSlash(folder) + "\n" + theGlobals.String(ids::kFolderMissing))) return nullptr;
+        if (!AskYesNo(WithoutTrailingSlash(folder) + "\n" + theGlobals.String(ids::kFolderMissing))) return nullptr;
         OnFileOpen();
         return m_pDocument.get();
     }
@@ -172,7 +167,7 @@ CTessaraDoc* CTessaraApp::OpenDatabase()
         doc->OnCloseDocument();
         opened = false;
     }
-    const std::string copy = WithoutSlash(theGlobals.m_DatabaseFolder);
+    const std::string copy = WithoutTrailingSlash(theGlobals.m_DatabaseFolder);
     if (opened) {
         m_pDocument = std::move(doc);
         if (!copy.empty()) AddRecentFile(copy);
@@ -240,10 +235,10 @@ void CTessaraApp::OnFileNew()
         // replaces those of the ten tables' names, so the user decides first.
         if (!TableFilesIn(folder).empty() && !AskYesNo(theGlobals.String(ids::kReplaceTableFiles))) return;
     } else {
-        if (!AskYesNo(WithoutSlash(folder) + "\n" + theGlobals.String(ids::kCreateFolder))) return;
+        if (!AskYesNo(WithoutTrailingSlash(folder) + "\n" + theGlobals.String(ids::kCreateFolder))) return;
         // The new folder's name is on the disk before the tables that will be called created.
         if (Status made = durability::MakeFolders(folder); !made.ok()) {
-            theGlobals.m_ErrorList.Add(ids::kFileCreateFailed, "%s (%s %d)", made.message().c_str(), kSource, __LINE__);
+            theGlobals.m_ErrorList.Add(ids::kFileCreateFailed, "%s (%s %d)", made.message().c_str(), kAppSource, __LINE__);
             theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kCreateFailed));
             return;
         }
@@ -279,7 +274,7 @@ void CTessaraApp::DeleteDatabaseFiles()
     const std::string path = theGlobals.m_DatabaseFolder + kLogFileName;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return;
-    if (!fs::remove(path, ec)) theGlobals.m_ErrorList.Add(ids::kLogDeleteFailed, "%s %d", kSource, __LINE__);
+    if (!fs::remove(path, ec)) theGlobals.m_ErrorList.Add(ids::kLogDeleteFailed, "%s %d", kAppSource, __LINE__);
 }
 
 namespace {
@@ -323,7 +318,7 @@ unsigned CTessaraApp::CreateDatabase()
     if (!fs::create_directory(staging, ec)) {
         m_Windows.EndWaitCursor();
         return theGlobals.m_ErrorList.Add(ids::kFileCreateFailed, "%s: %s (%s %d)", staging.c_str(),
-                                          ec.message().c_str(), kSource, __LINE__);
+                                          ec.message().c_str(), kAppSource, __LINE__);
     }
     theGlobals.m_DatabaseFolder = staging;
     std::vector<std::unique_ptr<CSchemaTable>> tables;
@@ -338,7 +333,7 @@ unsigned CTessaraApp::CreateDatabase()
     for (auto& table : tables) {
         StringId rc = table->RecreateAt(staging, driver);
         if (rc != 0) {
-            theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            theGlobals.m_ErrorList.Add(rc, "%s %d", kAppSource, __LINE__);
             allCreated = false;
         }
         result |= rc;
@@ -346,13 +341,13 @@ unsigned CTessaraApp::CreateDatabase()
     if (allCreated) {
         for (auto& table : tables) {
             StringId rc = table->ReindexAt(staging);
-            if (rc != 0) theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+            if (rc != 0) theGlobals.m_ErrorList.Add(rc, "%s %d", kAppSource, __LINE__);
             result |= rc;
         }
     }
     for (auto& table : tables) {
         StringId rc = static_cast<StringId>(table->Close());
-        if (rc != 0) theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+        if (rc != 0) theGlobals.m_ErrorList.Add(rc, "%s %d", kAppSource, __LINE__);
         result |= rc;
     }
     result |= CreateRootJob();
@@ -366,7 +361,7 @@ unsigned CTessaraApp::CreateDatabase()
         if (synced.ok()) synced = durability::SyncFolder(target);
         if (!synced.ok())
             result |= theGlobals.m_ErrorList.Add(ids::kFileCreateFailed, "%s (%s %d)", synced.message().c_str(),
-                                                 kSource, __LINE__);
+                                                 kAppSource, __LINE__);
     }
     fs::remove_all(staging, ec);
     m_Windows.EndWaitCursor();
@@ -378,7 +373,7 @@ unsigned CTessaraApp::CreateRootJob()
     UMaster master;
     unsigned result = static_cast<unsigned>(master.Open());
     if (result != 0) {
-        theGlobals.m_ErrorList.Add(result, "%s %d", kSource, __LINE__);
+        theGlobals.m_ErrorList.Add(result, "%s %d", kAppSource, __LINE__);
         return result;
     }
     bool written = master.AppendNode() == 0;
@@ -391,7 +386,7 @@ unsigned CTessaraApp::CreateRootJob()
                   master.SetDate(master.Field("DateMod"), today) == 0 &&
                   master.SetDate(master.Field("Created"), today) == 0;
         StringId rc = master.Unlock();
-        if (rc != 0) theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+        if (rc != 0) theGlobals.m_ErrorList.Add(rc, "%s %d", kAppSource, __LINE__);
         written = written && rc == 0;
     }
     if (!written) {
@@ -401,7 +396,7 @@ unsigned CTessaraApp::CreateRootJob()
     }
     StringId rc = static_cast<StringId>(master.Close());
     if (rc != 0) {
-        theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
+        theGlobals.m_ErrorList.Add(rc, "%s %d", kAppSource, __LINE__);
         result |= rc;
     }
     return result;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kDeleteAnimation = "FILEDELR.AVI";
-
 // The wastebasket job as a new database holds it.
 constexpr const char* kWastebasketName = "Wastebasket";
 constexpr const char* kWastebasketType = "T";

@@ -11,6 +11,9 @@ class IProgramServices;
 class ITreePane;
 struct JobNode;
 
+// The animation shown while jobs or tests are deleted.
+inline constexpr const char* kDeleteAnimation = "FILEDELR.AVI";
+
 // What became of one node.
 enum class JobDeleteOutcome {
     Deleted,  // deleted for good; the node is gone from the tree

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kNameWidth = 32;  // the Name field, in characters
-
 // The first job below `node` whose name matches, in tree order.
 JobNode* FindBelow(const JobNode* node, const std::string& sought, bool matchCase)
 {
@@ -24,7 +22,7 @@ JobNode* FindBelow(const JobNode* node, const std::string& sought, bool matchCas
 std::string SoughtJobText(const std::string& text)
 {
     std::u32string sought = DecodeText(text);
-    if (sought.size() > kNameWidth) sought.resize(kNameWidth);
+    if (sought.size() > kJobNameWidth) sought.resize(kJobNameWidth);
     while (!sought.empty() && sought.back() == U' ') sought.pop_back();
     return EncodeText(sought);
 }

@@ -18,7 +18,7 @@
 #include "seams/StringIds.h"
 
 namespace {
-constexpr const char* kSource = "Clipboard";
+constexpr const char* kClipboardSource = "Clipboard";
 
 // The host's wait cursor for as long as the object lives.
 class WaitCursor {
@@ -40,7 +40,7 @@ private:
 
 void ShowOutOfMemory(IProgramServices& program, int line)
 {
-    program.Errors().Add(ids::kOutOfMemory, "%s %d", kSource, line);
+    program.Errors().Add(ids::kOutOfMemory, "%s %d", kClipboardSource, line);
     if (IUserInterface* ui = program.UserInterface())
         ui->MessageBox(program.String(ids::kOutOfMemory), "", mb::kOk | mb::kIconExclamation);
 }
@@ -92,7 +92,7 @@ TestRead CTestClipboard::Append(CTessaraDoc& doc, const std::string& key)
         if (read != TestRead::Failed) return read;
         // A test copied in part must never be cut: nothing of this copy is kept.
         Clear();
-        m_program.Errors().Add(ids::kFileReadFailed, "%s %d", kSource, __LINE__);
+        m_program.Errors().Add(ids::kFileReadFailed, "%s %d", kClipboardSource, __LINE__);
         m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kFileReadFailed));
     } catch (const std::bad_alloc&) {
         Clear();

@@ -15,8 +15,6 @@
 
 namespace {
 constexpr int kDeletedFromGrid = 1;
-constexpr const char* kSource = "GridPane";
-
 }  // namespace
 
 CTestDeletion::CTestDeletion(IProgramServices& program, CTestGridState& grid, CJobTreeState& tree,
@@ -72,7 +70,7 @@ void CTestDeletion::DeleteSelectedTests(bool permanent)
         if (!progress) {
             if (IUserInterface* ui = m_program.UserInterface())
                 ui->MessageBox(m_program.String(ids::kGridOutOfMemory), "", mb::kOk);
-            m_program.Errors().Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
+            m_program.Errors().Add(ids::kGridOutOfMemory, "%s %d", kGridPaneSource, __LINE__);
             return;
         }
         progress->SetRange(0, static_cast<long long>(rows.size()));

@@ -8,10 +8,6 @@
 #include "database/ProgramServices.h"
 #include "seams/StringIds.h"
 
-namespace {
-constexpr const char* kSource = "GridPane";
-}  // namespace
-
 SortChoice CTestGridSort::Preset() const
 {
     return {m_state.m_nSortKey1, m_state.m_nSortKey2, m_state.m_nSortKey3, m_state.m_nSortOrder};
@@ -38,7 +34,7 @@ bool CTestGridSort::SortRows(int key1, int key2, int key3, int order)
     try {
         rows = SortOrder(m_grid.Rows(), {key1, key2, key3, order});
     } catch (const std::bad_alloc&) {
-        m_program.Errors().Add(ids::kGridOutOfMemory, "%s %d", kSource, __LINE__);
+        m_program.Errors().Add(ids::kGridOutOfMemory, "%s %d", kGridPaneSource, __LINE__);
         return false;
     }
     m_grid.Reorder(std::move(rows));

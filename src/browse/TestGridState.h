@@ -12,6 +12,9 @@
 #include "browse/GridRowSet.h"
 #include "seams/ITestGridState.h"
 
+// The source the grid's errors are logged under.
+inline constexpr const char* kGridPaneSource = "GridPane";
+
 // Told of every change; every notice has a default that ignores it. A reload, a removal or a
 // reorder comes bracketed; the current row is told after the bracket closes.
 class ITestGridObserver {

@@ -12,10 +12,6 @@
 #include "seams/ITreePane.h"
 #include "seams/StringIds.h"
 
-namespace {
-constexpr const char* kDeleteAnimation = "FILEDELR.AVI";
-}  // namespace
-
 CWastebasketCommands::CWastebasketCommands(IProgramServices& program, CJobTreeState& tree, CTestGridState& grid,
                                            ITreePane& pane, IJobWindowDocument& doc)
     : m_program(program), m_tree(tree), m_grid(grid), m_pane(pane), m_doc(doc)

@@ -17,7 +17,7 @@
 #include "seams/StringIds.h"
 
 namespace {
-constexpr const char* kSource = "Wastebasket";
+constexpr const char* kWastebasketSource = "Wastebasket";
 }  // namespace
 
 void CWastebasketCommands::RestoreSelected(bool fromGrid)
@@ -60,7 +60,7 @@ void CWastebasketCommands::Restore(bool fromGrid)
             // The restore goes on without its window.
             if (IUserInterface* ui = m_program.UserInterface())
                 ui->MessageBox(m_program.String(ids::kOutOfMemory), "", mb::kOk);
-            m_program.Errors().Add(ids::kOutOfMemory, "%s %d", kSource, __LINE__);
+            m_program.Errors().Add(ids::kOutOfMemory, "%s %d", kWastebasketSource, __LINE__);
         }
     }
     JobNode* target = FindTarget();

@@ -6,7 +6,7 @@ std::uint16_t UCable::s_aliasMask = 0;
 
 namespace {
 
-constexpr ElementField kPlaces[] = {
+constexpr ElementField kCablePlaces[] = {
     {rec::CabName, "Name"},           {rec::CabType, "Type"},
     {rec::CabSubType, "SubType"},     {rec::CabStandard, "Standard"},
     {rec::CabPairA, "PairA"},         {rec::CabPairB, "PairB"},
@@ -28,7 +28,7 @@ constexpr ElementField kPlaces[] = {
     {rec::CabFEAdaptor, "FEAdaptor"}, {rec::CabModuleCode, "ModuleCode"},
     {rec::CabAllowance, "Allowance"}, {rec::CabBandWidth, "BandWidth"},
 };
-static_assert(std::size(kPlaces) == 40);
+static_assert(std::size(kCablePlaces) == 40);
 
 // The elements that decide whether two cable types are the same.
 constexpr std::size_t kCompared[] = {
@@ -46,12 +46,12 @@ static_assert(std::size(kCompared) == 33);
 
 void UCable::GetRecord(CCableRecord& record) const
 {
-    ReadElements(record, kPlaces);
+    ReadElements(record, kCablePlaces);
 }
 
 StringId UCable::PutRecord(const CCableRecord& record)
 {
-    return WriteElements(record, kPlaces);
+    return WriteElements(record, kCablePlaces);
 }
 
 bool UCable::ReadRecord(CCableRecord& record, std::string_view key)

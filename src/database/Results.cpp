@@ -5,7 +5,7 @@ std::uint16_t UResults::s_aliasMask = 0;
 namespace {
 
 // Element 0 first: the writer stores it in Parent; the reader leaves it to the caller.
-constexpr ElementField kPlaces[] = {
+constexpr ElementField kResultsPlaces[] = {
     {rec::ResParent, "Parent"},
     {rec::ResName, "Name"},          {rec::ResNoColumns, "NoColumns"}, {rec::ResResult, "Result"},
     {rec::ResColName0, "ColName0"},  {rec::ResColData0, "ColData0"},   {rec::ResColName1, "ColName1"},
@@ -22,10 +22,10 @@ constexpr ElementField kPlaces[] = {
 
 void UResults::GetRecord(CResultRecord& record) const
 {
-    ReadElements(record, std::span(kPlaces).subspan(1));
+    ReadElements(record, std::span(kResultsPlaces).subspan(1));
 }
 
 std::span<const ElementField> UResults::WriterPlaces()
 {
-    return kPlaces;
+    return kResultsPlaces;
 }

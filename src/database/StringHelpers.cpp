@@ -234,7 +234,7 @@ void NextNumberedName(const std::string& name, std::string& out)
 void FormatLength(const std::string& metres, std::string& out, int units)
 {
     if (units == UNITS_FEET)
-        out = FormatFixed(ParseDoubleLoose(metres) / 0.3048, 2);
+        out = FormatFixed(ParseDoubleLoose(metres) / kMetresPerFoot, 2);
     else
         out = metres;
 }

@@ -66,6 +66,8 @@ std::string UpperText(std::string_view text);
 // "999" -> "1000". The digit run is incremented as text, so no length overflows.
 void NextNumberedName(const std::string& name, std::string& out);
 
+inline constexpr double kMetresPerFoot = 0.3048;
+
 // A stored length in metres for display: feet (value / 0.3048, two decimals, "0.00" when the
 // text is not a number) or metres (the text unchanged).
 void FormatLength(const std::string& metres, std::string& out, int units);

@@ -4,17 +4,17 @@ std::uint16_t USubTests::s_aliasMask = 0;
 
 namespace {
 
-constexpr ElementField kPlaces[] = {
+constexpr ElementField kSubTestPlaces[] = {
     {rec::SubParent, "Parent"}, {rec::SubName, "Name"}, {rec::SubType, "Type"}, {rec::SubResult, "Result"}};
 
 }  // namespace
 
 void USubTests::GetRecord(CSubTestRecord& record) const
 {
-    ReadElements(record, kPlaces);
+    ReadElements(record, kSubTestPlaces);
 }
 
 std::span<const ElementField> USubTests::WriterPlaces()
 {
-    return kPlaces;
+    return kSubTestPlaces;
 }

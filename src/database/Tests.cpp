@@ -5,7 +5,7 @@ std::uint16_t UTests::s_aliasMask = 0;
 namespace {
 
 // Elements 1 to 28 in element order; the writer relies on it (element 9 after element 8).
-constexpr ElementField kPlaces[] = {
+constexpr ElementField kTestPlaces[] = {
     {rec::TestParent, "Parent"},
     {rec::TestFrom, "From"},
     {rec::TestTo, "To"},
@@ -42,12 +42,12 @@ constexpr ElementField kKey[] = {{rec::TestKeyNo, "KeyNo"}};
 void UTests::GetRecord(CTestRecord& record) const
 {
     ReadElements(record, kKey);
-    ReadElements(record, kPlaces);
+    ReadElements(record, kTestPlaces);
 }
 
 StringId UTests::PutRecord(const CTestRecord& record)
 {
-    return WriteElements(record, kPlaces);
+    return WriteElements(record, kTestPlaces);
 }
 
 bool UTests::ReadRecord(CTestRecord& record, std::string_view key)

@@ -29,9 +29,7 @@ constexpr std::string_view kTableOrder[] = {"results", "subtest", "wiremap", "gr
 
 int TableRank(const std::string& path)
 {
-    std::string name = SplitPath(path).second;
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string name = AsciiLower(SplitPath(path).second);
     for (std::size_t i = 0; i < std::size(kTableOrder); ++i)
         if (name.starts_with(kTableOrder[i])) return static_cast<int>(i) + 1;
     return 0;
@@ -396,10 +394,7 @@ std::map<std::string, std::uint32_t> ReadPoint(const std::string& folder)
         const std::optional<long long> count = ParseInt(digits);
         if (digits.find_first_not_of("0123456789") != std::string_view::npos || !count || *count > 0xFFFFFFFFLL)
             return {};
-        std::string name(line.substr(0, tab));
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        rows[name] = static_cast<std::uint32_t>(*count);
+        rows[AsciiLower(std::string(line.substr(0, tab)))] = static_cast<std::uint32_t>(*count);
         at = end + 1;
     }
     return {};  // no end line: a cut rewrite

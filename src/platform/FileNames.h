@@ -14,6 +14,15 @@ std::pair<std::string, std::string> SplitPath(const std::string& path);
 // part of `path` in any letter case; `exact` when it is spelled as asked.
 void ForEachSpelling(const std::string& path, const std::function<void(const std::string& found, bool exact)>& visit);
 
+// A folder's path without the slashes at its end, as the user sees it; "/" stays "/".
+std::string WithoutTrailingSlash(std::string folder);
+
+// `name` with its ASCII capitals made small, as names are compared here.
+std::string AsciiLower(std::string name);
+
+// Whether anything stands at `path`: a file, a folder, or a link, even one to nothing.
+bool PathExists(const std::string& path);
+
 // A name that stays inside its folder: not empty, not "." or "..", no "/" and no control
 // character.
 bool IsPlainName(const std::string& name);

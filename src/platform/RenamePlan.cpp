@@ -35,12 +35,6 @@ bool ParseSeal(const std::string& text, FileSeal& seal)
     return size.ec == std::errc() && size.ptr == sizeEnd && colon > 0 && sum.ec == std::errc() && sum.ptr == end;
 }
 
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 // Whether the file at `path` has the seal; false when it is missing or unreadable.
 bool Holds(const std::string& path, const FileSeal& seal)
 {
@@ -68,7 +62,7 @@ enum class LineState { Staged, Renamed, Unproved };
 
 LineState StateOf(const RenamePlaces& places, const PlannedRename& line)
 {
-    if (Exists(places.staged + line.staged)) return LineState::Staged;
+    if (PathExists(places.staged + line.staged)) return LineState::Staged;
     return Holds(places.target + line.target, line.newSeal) ? LineState::Renamed : LineState::Unproved;
 }
 
@@ -157,7 +151,7 @@ Result<std::vector<PlannedRename>> ReadRenamePlan(const std::string& path)
 Status CarryOutRenamePlan(const RenamePlaces& places, const std::vector<PlannedRename>& plan)
 {
     for (const PlannedRename& line : plan)
-        if (Exists(places.staged + line.staged))
+        if (PathExists(places.staged + line.staged))
             if (Status st = Rename(places.staged + line.staged, places.target + line.target); !st.ok()) return st;
     return durability::SyncFolder(places.target);
 }
@@ -170,11 +164,11 @@ Status UndoRenamePlan(const RenamePlaces& places, const std::vector<PlannedRenam
         const std::string target = places.target + line.target;
         if (line.replaces && Holds(target, line.oldSeal)) continue;  // back already, or never gone
         const bool isNew = Holds(target, line.newSeal);
-        if (!isNew && over == UndoOver::ProvedOnly && (line.replaces || Exists(target)))
+        if (!isNew && over == UndoOver::ProvedOnly && (line.replaces || PathExists(target)))
             return Status::Exists(target + " is neither the file it was nor the one that was to replace it");
         if (line.replaces && (line.kept.empty() || !Holds(places.kept + line.kept, line.oldSeal)))
             return Status::Exists(target + " is not the file it was, and that file is not kept");
-        if (line.replaces || Exists(target)) putBack.push_back(&line);
+        if (line.replaces || PathExists(target)) putBack.push_back(&line);
     }
     for (const PlannedRename* line : putBack) {
         const std::string target = places.target + line->target;

@@ -28,7 +28,7 @@ Status MakeFolder(const std::string& path)
     return IoError(path, errno);
 }
 
-Status Rename(const std::string& from, const std::string& to)
+Status RenameEntry(const std::string& from, const std::string& to)
 {
     if (durability::FailsNow(from) || ::rename(from.c_str(), to.c_str()) != 0)
         return IoError("renaming " + from + " to " + to, errno);
@@ -45,12 +45,6 @@ Status Link(const std::string& from, const std::string& to)
     fs::copy_file(from, to, ec);
     if (ec) return IoError("copying " + from + " to " + to, ec.value());
     return Status::Ok();
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 Status RemoveTree(const std::string& path)
@@ -71,7 +65,7 @@ Status Discard(const std::string& staging)
     const std::string at = staging.substr(0, staging.size() - 1);
     const std::string gone = at + ".gone";
     if (Status st = RemoveTree(gone); !st.ok()) return st;
-    if (Status st = Rename(at, gone); !st.ok()) return st;
+    if (Status st = RenameEntry(at, gone); !st.ok()) return st;
     if (Status st = RemoveTree(gone); !st.ok()) return st;
     return durability::SyncFolder(SplitPath(at).first);
 }
@@ -81,13 +75,6 @@ Status SetMode(const std::string& path, mode_t mode)
     if (durability::FailsNow(path)) return IoError(path, errno);
     if (::chmod(path.c_str(), mode) != 0) return IoError(path, errno);
     return Status::Ok();
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 // The entry of `folder` whose name is `name` in any letter case, the exact spelling first;
@@ -141,7 +128,7 @@ Status CStagedRestore::Commit(const std::vector<std::string>& names)
         Result<std::string> spelling = FindSpelling(m_folder, name);
         if (!spelling.ok()) return abandon(spelling.status());
         const std::string target = spelling->empty() ? name : *spelling;
-        if (!targets.insert(Lower(target)).second) return abandon(Status::Exists(m_folder + target + ": named twice"));
+        if (!targets.insert(AsciiLower(target)).second) return abandon(Status::Exists(m_folder + target + ": named twice"));
         PlannedRename line{name, target};
         struct stat old {};
         if (::lstat((m_folder + target).c_str(), &old) == 0) {
@@ -179,7 +166,7 @@ Status CStagedRestore::Keep(const std::string& folder)
 {
     // Once the plan is settled, nothing is left to finish or tell: the rest is tidying.
     CStagedRestore work(folder);
-    if (Status st = Rename(work.m_staging + "plan", work.m_staging + kSettled); !st.ok()) return st;
+    if (Status st = RenameEntry(work.m_staging + "plan", work.m_staging + kSettled); !st.ok()) return st;
     return Discard(work.m_staging);
 }
 
@@ -187,7 +174,7 @@ Status CStagedRestore::PutBack(const std::vector<PlannedRename>& plan) const
 {
     // Decided: the restored files go whatever the open that failed made of them.
     if (Status st = UndoRenamePlan(Places(), plan, UndoOver::Anything); !st.ok()) return st;
-    if (Status st = Rename(m_staging + "undo", m_staging + kSettled); !st.ok()) return st;
+    if (Status st = RenameEntry(m_staging + "undo", m_staging + kSettled); !st.ok()) return st;
     return Discard(m_staging);
 }
 
@@ -198,7 +185,7 @@ Status CStagedRestore::Undo(const std::string& folder)
     auto plan = ReadRenamePlan(planPath);
     if (!plan.ok()) return plan.status();
     // Renamed, the plan says that the old files are going back: a stop leaves that for Recover.
-    if (Status st = Rename(planPath, work.m_staging + "undo"); !st.ok()) return st;
+    if (Status st = RenameEntry(planPath, work.m_staging + "undo"); !st.ok()) return st;
     if (Status st = durability::SyncFolder(work.m_staging); !st.ok()) return st;
     return work.PutBack(*plan);
 }
@@ -207,7 +194,7 @@ Result<CStagedRestore::Outcome> CStagedRestore::Recover(const std::string& folde
 {
     const std::string path = folder + kFolderName;
     // What a stop left of a working folder being removed: nothing to tell.
-    if (Exists(path + ".gone")) {
+    if (PathExists(path + ".gone")) {
         if (Status removed = RemoveTree(path + ".gone"); !removed.ok()) return removed;
     }
     struct stat st {};
@@ -218,11 +205,11 @@ Result<CStagedRestore::Outcome> CStagedRestore::Recover(const std::string& folde
     if (!S_ISDIR(st.st_mode)) return Status::Exists(path + ": not the working folder of a restore");
 
     CStagedRestore work(folder);
-    if (Exists(work.m_staging + kSettled)) {
+    if (PathExists(work.m_staging + kSettled)) {
         if (Status removed = Discard(work.m_staging); !removed.ok()) return removed;
         return Outcome::Nothing;
     }
-    if (Exists(work.m_staging + "undo")) {
+    if (PathExists(work.m_staging + "undo")) {
         auto plan = ReadRenamePlan(work.m_staging + "undo");
         if (!plan.ok()) return plan.status();
         if (Status put = work.PutBack(*plan); !put.ok()) return put;
@@ -238,7 +225,7 @@ Result<CStagedRestore::Outcome> CStagedRestore::Recover(const std::string& folde
     }
     Result<PlanOutcome> outcome = RecoverRenamePlan(planPath, work.Places(), *plan);
     if (!outcome.ok()) return outcome.status();
-    if (Status settled = Rename(planPath, work.m_staging + kSettled); !settled.ok()) return settled;
+    if (Status settled = RenameEntry(planPath, work.m_staging + kSettled); !settled.ok()) return settled;
     if (Status removed = Discard(work.m_staging); !removed.ok()) return removed;
     return *outcome == PlanOutcome::Finished ? Outcome::Finished : Outcome::Undone;
 }

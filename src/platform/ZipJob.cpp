@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/DiskSpace.h"
+#include "platform/FileNames.h"
 #include "platform/StagedRestore.h"
 #include "platform/ZipArchive.h"
 
@@ -26,13 +27,6 @@ bool Taken(const ZipJob& job, const std::string& name)
     if (!job.exclusion.empty() && Matches(job.exclusion, name)) return false;
     return std::any_of(job.patterns.begin(), job.patterns.end(),
                        [&](const std::string& pattern) { return Matches(pattern, name); });
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 bool HasControl(const std::string& name)
@@ -55,7 +49,7 @@ const EntryRule kEntryRules[] = {
      [](const ZipEntry& e) { return e.name.find_first_of("/\\") != std::string::npos; }},
     {"holds a control character", [](const ZipEntry& e) { return HasControl(e.name); }},
     {"is the name of the restore's working folder",
-     [](const ZipEntry& e) { return Lower(e.name).starts_with(Lower(CStagedRestore::kFolderName)); }},
+     [](const ZipEntry& e) { return AsciiLower(e.name).starts_with(AsciiLower(CStagedRestore::kFolderName)); }},
     {"is a folder", [](const ZipEntry& e) { return e.kind == ZipEntry::Kind::Directory; }},
     {"is a link", [](const ZipEntry& e) { return e.kind == ZipEntry::Kind::Link; }},
     {"is not a regular file", [](const ZipEntry& e) { return e.kind == ZipEntry::Kind::Other; }},
@@ -105,7 +99,7 @@ ZipStatus UnzipFiles(const ZipJob& job)
     for (const ZipEntry& entry : entries) {
         if (std::optional<std::string> why = UnsafeEntry(entry))
             return ZipStatus::Refused(job.archive + ": the entry \"" + entry.name + "\" " + *why);
-        if (!seen.insert(Lower(entry.name)).second)
+        if (!seen.insert(AsciiLower(entry.name)).second)
             return ZipStatus::Refused(job.archive + ": the entry \"" + entry.name + "\" is there twice");
         total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
     }

@@ -42,8 +42,6 @@ constexpr CopperRowSpec kCopperRows[] = {
     {"FE", ids::kUnitDb, false, 0}, {"H", ids::kUnitDb, false, 0}, {"PA", ids::kUnitDb, false, 0},
     {"PF", ids::kUnitDb, false, 0}, {"PN", ids::kUnitDb, false, 0}};
 
-// Measurements shown with the frequency of their worst row.
-constexpr std::string_view kSweptCodes[] = {"N", "RL", "AC", "PA", "PF", "PN", "FE", "T"};
 
 }  // namespace
 

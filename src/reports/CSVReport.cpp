@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kSource = "CSVReport";
+constexpr const char* kCsvReportSource = "CSVReport";
 constexpr const char* kLineEnd = "\r\n";
 constexpr StringId kPropagationDelay = 6;  // the delay group's title
 constexpr StringId kFiberTitle = 563;      // the wiremap result's fibre title
@@ -83,7 +83,7 @@ bool CCSVReport::Run()
     }
     const Status closed = m_file.Close();
     if (!closed.ok()) {
-        Context().program.Errors().AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + closed.message());
+        Context().program.Errors().AddDetail(ids::kExportWriteFailed, std::string(kCsvReportSource) + " " + closed.message());
         Context().program.Errors().Report(
             mb::kIconStop, FormatInserts(S(ids::kExportWriteFailed), {FailureText(Context().program, closed)}));
         return false;

@@ -14,11 +14,10 @@
 
 namespace {
 
-constexpr double kMetresPerFoot = 0.3048;
 // A stored pin-map digit that is not hexadecimal reaches no pin.
-constexpr unsigned kNonHexDigit = 0;
+constexpr unsigned kCsvNonHexDigit = 0;
 
-constexpr std::string_view kPairs[] = {"7,8", "3,6", "5,4", "1,2"};
+constexpr std::string_view kCsvPairLabels[] = {"7,8", "3,6", "5,4", "1,2"};
 constexpr std::string_view kCombos[] = {"7,8-3,6", "7,8-5,4", "7,8-1,2", "3,6-5,4", "3,6-1,2", "5,4-1,2"};
 constexpr std::string_view kOrderedCombos[] = {"7,8-3,6", "7,8-5,4", "7,8-1,2", "3,6-7,8", "3,6-5,4", "3,6-1,2",
                                                "5,4-7,8", "5,4-3,6", "5,4-1,2", "1,2-7,8", "1,2-3,6", "1,2-5,4"};
@@ -31,11 +30,6 @@ int IndexOf(const std::string_view (&texts)[N], std::string_view text)
     return it == std::end(texts) ? -1 : static_cast<int>(it - std::begin(texts));
 }
 
-double Number(const std::string& text)
-{
-    return ParseDoubleLoose(text);
-}
-
 // A value the tester stored as "below what it can measure" ("<1.0") is not a number to convert.
 bool IsBelowRange(const std::string& value)
 {
@@ -46,7 +40,7 @@ bool IsBelowRange(const std::string& value)
 
 int CCSVReport::GetPairIndex(std::string_view pair, std::string_view end)
 {
-    int slot = IndexOf(kPairs, pair);
+    int slot = IndexOf(kCsvPairLabels, pair);
     if (pair == "4,5") slot = 2;
     if (slot < 0) return -1;
     return end == kFarEnd ? slot + 4 : slot;
@@ -119,7 +113,7 @@ void CCSVReport::WriteWiremap()
     }
     std::string pins;
     for (int group = 0; group < kWiremapGroups; ++group) {
-        const unsigned word = DecodeWiremapGroup(wire[rec::WireData], group, kNonHexDigit);
+        const unsigned word = DecodeWiremapGroup(wire[rec::WireData], group, kCsvNonHexDigit);
         for (unsigned bit = 0; bit <= kWiremapShieldBit; ++bit)
             if (word & (1u << bit)) pins += bit == kWiremapShieldBit ? "S" : FormatInt(bit + 1);
     }
@@ -156,7 +150,7 @@ void CCSVReport::WriteScalarSection(const std::string& code)
         return out;
     };
     auto capacitance = [feet](const std::string& v) {
-        return FormatFixed(Number(v) * (feet ? kMetresPerFoot : 1.0), 2);
+        return FormatFixed(ParseDoubleLoose(v) * (feet ? kMetresPerFoot : 1.0), 2);
     };
     std::function<std::string(const std::string&)> convert = asIs;
     if (code == "L") {
@@ -210,10 +204,10 @@ void CCSVReport::WriteDelaySection()
                 longest = shortest = value;
                 longestPair = shortestPair = pair;
                 first = false;
-            } else if (Number(value) > Number(longest)) {
+            } else if (ParseDoubleLoose(value) > ParseDoubleLoose(longest)) {
                 longest = value;
                 longestPair = pair;
-            } else if (Number(value) < Number(shortest)) {
+            } else if (ParseDoubleLoose(value) < ParseDoubleLoose(shortest)) {
                 shortest = value;
                 shortestPair = pair;
             }
@@ -226,7 +220,7 @@ void CCSVReport::WriteDelaySection()
         WriteMissing(5);
         return;
     }
-    const double skew = Number(longest) - Number(shortest);
+    const double skew = ParseDoubleLoose(longest) - ParseDoubleLoose(shortest);
     const std::string& limit = m_Cable[rec::CabSkewLimit];
     const std::string& na = Label(ids::kNotAvailable);
     WriteCell(SkewPasses(limit, FormatFixed(skew, 1), na) ? "P" : "F");
@@ -279,7 +273,7 @@ std::vector<std::string> CCSVReport::PairSlotCells(const ResultsRow& r, std::str
                                                    double margin) const
 {
     const std::string db = Label(ids::kUnitDb);
-    const std::string frequency = FormatFixed(Number(r.data[3]) / 1000.0, 2);
+    const std::string frequency = FormatFixed(ParseDoubleLoose(r.data[3]) / 1000.0, 2);
     return {r.data[2] + db + " " + Label(ids::kReportAt) + " " + frequency + " " + Label(ids::kUnitMhz),
             std::string(limitPrefix) + r.data[4] + db, FormatFixed(margin, 1) + db};
 }
@@ -295,7 +289,7 @@ void CCSVReport::WritePairSection(const std::string& code)
         [&](const ResultsRow& r) {
             const std::string& value = r.data[2];
             const std::string& limit = r.data[4];
-            const double margin = rule.marginBelowLimit ? Number(limit) - Number(value) : Number(value) - Number(limit);
+            const double margin = rule.marginBelowLimit ? ParseDoubleLoose(limit) - ParseDoubleLoose(value) : ParseDoubleLoose(value) - ParseDoubleLoose(limit);
             if (first) group.result = r.result;
             first = false;
             // Far-end rows fill slots 4 to 7, which a four-slot measurement does not write.
@@ -315,7 +309,7 @@ void CCSVReport::WritePairComboSection(const std::string& code)
         [&](const ResultsRow& r) {
             const std::string& value = r.data[2];
             const std::string& limit = r.data[4];
-            const double margin = std::abs(Number(value) - Number(limit));
+            const double margin = std::abs(ParseDoubleLoose(value) - ParseDoubleLoose(limit));
             if (first) group.result = r.result;
             first = false;
             const int slot =
@@ -337,7 +331,7 @@ void CCSVReport::WriteFiberSection()
     ForEachRow(
         "FI", true, [&] { first = true; },
         [&](const ResultsRow& r) {
-            std::string margin = FormatFixed(Number(r.data[3]) - Number(r.data[2]), 2);
+            std::string margin = FormatFixed(ParseDoubleLoose(r.data[3]) - ParseDoubleLoose(r.data[2]), 2);
             if (margin.front() != '-') margin.insert(0, " ");  // printf's "% 3.2f"
             if (first) {
                 WriteCell(r.result);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::array<int, 6> kColumnPercents = {15, 10, 15, 30, 15, 15};
+constexpr std::array<int, 6> kDetailedColumnPercents = {15, 10, 15, 30, 15, 15};
 constexpr StringId kHeadings[6] = {ids::kTableHeadingPair,  ids::kTableHeadingEnd,   ids::kTableHeadingResult,
                                    ids::kTableHeadingValue, ids::kTableHeadingLimit, ids::kTableHeadingMargin};
 // Below the headings and under each row, above the rule.
@@ -141,7 +141,7 @@ int CDetailedReport::DrawMeasurementTable(IReportCanvas& dc, const std::string& 
                                                   row.limit, row.margin};
         for (std::size_t c = 0; c < texts.size(); ++c) texts[c].push_back(cells[c]);
     }
-    std::array<IntRect, 6> columns = BodyColumns(kColumnPercents);
+    std::array<IntRect, 6> columns = BodyColumns(kDetailedColumnPercents);
     FitColumns(dc, columns, texts);
 
     SelectBoldUnderlineFont(dc);

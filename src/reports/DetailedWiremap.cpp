@@ -12,8 +12,6 @@ namespace {
 constexpr int kEndLabelIndent = 4;
 // The pin circles' half size.
 constexpr int kPinRadius = 2;
-// On a page the verdict is centred over the diagram, which stands this far left.
-constexpr int kScreenShiftLeft = 20;
 
 IntRect Moved(IntRect rect, int dx, int dy)
 {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::array<int, kFiberColumns> kColumnPercents = {16, 16, 16, 16, 16, 16};
+constexpr std::array<int, kFiberColumns> kFiberColumnPercents = {16, 16, 16, 16, 16, 16};
 
 constexpr long long kFiberModePowerCode = 3;
 
@@ -139,7 +139,7 @@ FiberTable BeginFiberTable(CReport& report, IReportCanvas& dc, StringId verdictL
         report.DrawResultLine(dc, report.Label(verdictLine));
         table.lines = 3;
     }
-    table.columns = report.BodyColumns(kColumnPercents);
+    table.columns = report.BodyColumns(kFiberColumnPercents);
     report.SelectBoldUnderlineFont(dc);
     table.h = dc.LineHeight();
     return table;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kMetresPerFoot = 0.3048;
 
 // The parts of a Results row the formatters read, right-trimmed.
 struct Row {

@@ -31,6 +31,9 @@
 
 class IReportSource;
 
+// Measurements shown with the frequency of their worst row.
+inline constexpr std::string_view kSweptCodes[] = {"N", "RL", "AC", "PA", "PF", "PN", "FE", "T"};
+
 // The job summary's five groups: every test, then by the class of its cable type.
 enum JobSummaryGroup : int { kGroupAll, kGroupTwistedPair, kGroupCoax, kGroupFiber, kGroupUnknown, kGroupCount };
 

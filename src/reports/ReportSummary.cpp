@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kBriefCodes[] = {"W", "T", "L", "N", "R", "I", "RL", "AC", "C",
                                        "F", "H", "PA", "PF", "PN", "V", "B", "G", "D"};
 
-constexpr double kMetresPerFoot = 0.3048;
 
 // A non-hexadecimal digit of a stored pin map reaches no pin in the summary.
 constexpr unsigned kSummaryNonHexDigit = 0;
@@ -58,11 +57,6 @@ std::string Tenths(const std::string& text, int decimals, double divisor)
     return FormatFixed(ParseDoubleLoose(text) / divisor, decimals);
 }
 
-double Number(const std::string& text)
-{
-    return ParseDoubleLoose(text);
-}
-
 // The swept measurements: value ColData2 at frequency ColData3 (kHz, shown in MHz) against
 // the limit ColData4; `above` says whether the value must stay above the limit.
 RowReader Swept(const char* prefix, bool above)
@@ -72,7 +66,7 @@ RowReader Swept(const char* prefix, bool above)
         s.value = row.data[2];
         s.frequency = Tenths(row.data[3], 1, 1000.0);
         s.limit = std::string(prefix) + " " + row.data[4];
-        const double v = Number(s.value), limit = Number(row.data[4]);
+        const double v = ParseDoubleLoose(s.value), limit = ParseDoubleLoose(row.data[4]);
         s.margin = above ? v - limit : limit - v;
         return s;
     };
@@ -84,7 +78,7 @@ RowSummary UnderLimit(const ResultsRow& row, const RowContext&)
     RowSummary s;
     s.value = row.data[1];
     s.limit = "< " + std::string(" ") + row.data[2];
-    s.margin = Number(row.data[2]) - Number(s.value);
+    s.margin = ParseDoubleLoose(row.data[2]) - ParseDoubleLoose(s.value);
     return s;
 }
 
@@ -93,7 +87,7 @@ RowSummary Fibre(const ResultsRow& row, const RowContext&)
     RowSummary s;
     s.value = Tenths(row.data[2], 1, 10.0);  // stored in tenths
     s.limit = "< " + std::string(" ") + row.data[3];
-    s.margin = Number(row.data[3]) - Number(s.value);
+    s.margin = ParseDoubleLoose(row.data[3]) - ParseDoubleLoose(s.value);
     return s;
 }
 
@@ -104,8 +98,8 @@ RowSummary Length(const ResultsRow& row, const RowContext& c)
     FormatLength(row.data[1], s.value, c.units);
     FormatLength(row.data[2], limit, c.units);
     s.limit = "< " + std::string(" ") + limit;
-    s.length = Number(s.value);
-    s.margin = Number(limit) - s.length;
+    s.length = ParseDoubleLoose(s.value);
+    s.margin = ParseDoubleLoose(limit) - s.length;
     return s;
 }
 
@@ -114,10 +108,10 @@ RowSummary Capacitance(const ResultsRow& row, const RowContext& c)
     // Stored per metre; per foot is per metre times 0.3048.
     const double factor = c.units == UNITS_FEET ? kMetresPerFoot : 1.0;
     RowSummary s;
-    s.value = FormatFixed(Number(row.data[1]) * factor, 2);
-    const std::string limit = FormatFixed(Number(row.data[2]) * factor, 2);
+    s.value = FormatFixed(ParseDoubleLoose(row.data[1]) * factor, 2);
+    const std::string limit = FormatFixed(ParseDoubleLoose(row.data[2]) * factor, 2);
     s.limit = "< " + std::string(" ") + limit;
-    s.margin = Number(limit) - Number(s.value);
+    s.margin = ParseDoubleLoose(limit) - ParseDoubleLoose(s.value);
     return s;
 }
 
@@ -134,8 +128,8 @@ RowSummary Impedance(const ResultsRow& row, const RowContext&)
     RowSummary s;
     s.value = row.data[1];
     s.limit = row.data[2] + " " + "- " + row.data[3];
-    const double v = Number(s.value);
-    s.margin = std::min(v - Number(row.data[2]), Number(row.data[3]) - v);
+    const double v = ParseDoubleLoose(s.value);
+    s.margin = std::min(v - ParseDoubleLoose(row.data[2]), ParseDoubleLoose(row.data[3]) - v);
     return s;
 }
 
@@ -144,7 +138,7 @@ RowSummary Delay(const ResultsRow& row, const RowContext&)
     RowSummary s;
     s.value = row.data[1];
     s.limit = row.data[2];
-    s.margin = Number(row.data[2]) - Number(s.value);
+    s.margin = ParseDoubleLoose(row.data[2]) - ParseDoubleLoose(s.value);
     return s;
 }
 
@@ -297,7 +291,7 @@ void CReport::SkewSummary(const std::vector<CResultRecord>& delays, SubTestSumma
     out.value = found ? spread : na;
     out.pair = found ? delays[static_cast<std::size_t>(found->largest)][rec::ResColData0] : na;
     out.limit = limit == na ? na : "<  " + limit;
-    out.margin = limit == na || !found ? na : SignedFixed(Number(limit) - found->spread, 1);
+    out.margin = limit == na || !found ? na : SignedFixed(ParseDoubleLoose(limit) - found->spread, 1);
 }
 
 void CReport::CountJobTests(JobTestCounts& counts)

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kSource = "TextReport";
+constexpr const char* kTextReportSource = "TextReport";
 
 // The labels the text writer uses beyond the base's.
 constexpr StringId kTextLabelIds[] = {ids::kReportJob,
@@ -110,7 +110,7 @@ bool CTextReport::Run()
     const Status failure = m_file.Close();
     IProgramServices& program = Context().program;
     if (!failure.ok()) {
-        program.Errors().AddDetail(ids::kExportWriteFailed, std::string(kSource) + " " + failure.message());
+        program.Errors().AddDetail(ids::kExportWriteFailed, std::string(kTextReportSource) + " " + failure.message());
         program.Errors().Report(mb::kIconStop,
                                 FormatInserts(program.String(ids::kExportWriteFailed), {FailureText(program, failure)}));
         return false;

@@ -6,6 +6,7 @@
 #include "core/ReportSource.h"
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
+#include "reports/Report.h"
 #include "reports/TextReport.h"
 
 namespace {
@@ -28,8 +29,6 @@ constexpr BriefRowSpec kBriefRows[] = {
     {"PA", ids::kUnitDb, false}, {"PF", ids::kUnitDb, false}, {"PN", ids::kUnitDb, false},
 };
 
-// Measurements whose worst value is named with the frequency it was measured at.
-constexpr std::string_view kSweptCodes[] = {"N", "RL", "AC", "PA", "PF", "PN", "FE", "T"};
 
 constexpr StringId kBriefHeadings[] = {0, ids::kBriefHeadingResult, ids::kBriefHeadingValue, ids::kBriefHeadingPair,
                                        ids::kBriefHeadingLimit, ids::kReportHeadingMargin};

@@ -9,14 +9,13 @@
 namespace {
 
 // Any character of a map that is not a hexadecimal digit reads as this digit.
-constexpr unsigned kNonHexDigit = 12;
+constexpr unsigned kDiagramNonHexDigit = 12;
 constexpr unsigned kNearBracket = 0x800;
 constexpr unsigned kFarBracket = 0x400;
 constexpr unsigned kBothBrackets = kNearBracket | kFarBracket;
 
 constexpr int kPaperPad = 4;
 constexpr int kScreenPad = 8;
-constexpr int kScreenShiftLeft = 20;
 
 // The pair names each pair number 1 to 6 joins, as indexes of PairA to PairD.
 constexpr int kCombinations[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
@@ -126,7 +125,7 @@ std::vector<WireLine> WiremapLines(const WiremapLayout& layout, const WiremapPar
 {
     std::vector<WireLine> lines;
     for (int near = 0; near < kWiremapGroups; ++near) {
-        const unsigned word = DecodeWiremapGroup(parts.map, near, kNonHexDigit);
+        const unsigned word = DecodeWiremapGroup(parts.map, near, kDiagramNonHexDigit);
         switch (word & kBothBrackets) {
         case 0: AddWires(lines, layout, near, word); break;
         // A group joined at one end but naming no pin has nothing to bracket to.
@@ -143,7 +142,7 @@ std::vector<WireLine> WiremapLines(const WiremapLayout& layout, const WiremapPar
     }
     if (!parts.secondMap.empty()) {
         for (int near = 0; near < kWiremapGroups; ++near) {
-            const unsigned word = DecodeWiremapGroup(parts.secondMap, near, kNonHexDigit);
+            const unsigned word = DecodeWiremapGroup(parts.secondMap, near, kDiagramNonHexDigit);
             if ((word & kBothBrackets) == kBothBrackets) AddWires(lines, layout, near, word);
         }
     }

@@ -9,6 +9,9 @@
 
 #include "seams/Geometry.h"
 
+// How far left of the report body's centre the diagram stands; the verdict above it follows.
+inline constexpr int kScreenShiftLeft = 20;
+
 // Data is "map[:pair number][,second map]"; see SplitWiremapData.
 struct WiremapParts {
     std::string map;

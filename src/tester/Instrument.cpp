@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kMaker = "DRAVONE";
 constexpr const char* kTorVikPro = "TORVIK PRO";
 // Searched in this order; the position (from 1) is the model number.
 constexpr std::array<const char*, 5> kModels = {"QX2314", "QX2426", "QX2479", "QX2731", "QX2753"};
@@ -87,7 +86,7 @@ int CInstrument::Identify(long baud, int port, std::string& modelName, std::stri
         std::string reply;
         (void)m_pSerial->AutodetectFormat(reply, "IDN?", cursors);
         if (reply.empty()) break;
-        if (reply.find(kMaker) != std::string::npos) {
+        if (reply.find(kTesterMaker) != std::string::npos) {
             result = ParseIdentification(reply, modelName, testerId, serialNumber, version);
             if (result > 0) {
                 m_pSettings->m_nDataBits = m_pSerial->GetDataBits();

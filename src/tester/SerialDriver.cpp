@@ -18,9 +18,6 @@
 
 namespace {
 
-// The text a tester of the maker puts in its identification reply.
-constexpr const char* kMaker = "DRAVONE";
-
 // A count that no receive queue reaches: the first chunk waits at least two settle periods.
 constexpr std::size_t kNoCount = SIZE_MAX;
 
@@ -386,7 +383,7 @@ int CSerialDriver::CheckIdentity()
         // Neither a flood nor a dead line answers a second query any better.
         if (comm::EndsExchange(r)) return r;
         if (r >= static_cast<int>(kMaxReplyBytes)) return EndlessReply();
-        if (reply.find(kMaker) != std::string::npos) return 0;
+        if (reply.find(kTesterMaker) != std::string::npos) return 0;
         if (!Sleep(m_timing.identityPauseMs)) return -1;
     }
     return -1;

@@ -25,6 +25,9 @@ struct MemoryFile;
 class IBusyAnimation;
 class IProgramServices;
 
+// The text a tester of the maker puts in its identification reply.
+inline constexpr const char* kTesterMaker = "DRAVONE";
+
 // Waits of the driver in milliseconds. The defaults are the product's; tests shorten them.
 // Every wait runs in slices of at most kPumpSliceMs, each letting the window events run
 // through the message pump, so the windows paint and a stop request is seen within a second.

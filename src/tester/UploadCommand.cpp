@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSource = "TessaraDoc";
+constexpr const char* kUploadSource = "TessaraDoc";
 
 // Runs one driver operation; an exception that escapes it is logged and the road goes on.
 template <typename Op>
@@ -19,7 +19,7 @@ void Guarded(CErrorList& errors, Op op)
     try {
         op();
     } catch (const std::exception&) {
-        errors.Add(ids::kUploadDriverException, "%s %d", kSource, __LINE__);
+        errors.Add(ids::kUploadDriverException, "%s %d", kUploadSource, __LINE__);
     }
 }
 

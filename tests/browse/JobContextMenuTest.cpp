@@ -6,7 +6,7 @@
 namespace {
 
 // The menu as "command" or "command grey" per item, "-" for a separator.
-std::string Shown(const std::vector<JobMenuItem>& items)
+std::string MenuShown(const std::vector<JobMenuItem>& items)
 {
     std::string out;
     for (const JobMenuItem& item : items) {
@@ -34,7 +34,7 @@ TEST(JobContextMenu, ItemsAndGreyRulesFollowTheCurrentJob)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Shown(JobContextMenuItems(c.state)), c.menu);
+        EXPECT_EQ(MenuShown(JobContextMenuItems(c.state)), c.menu);
     }
 }
 

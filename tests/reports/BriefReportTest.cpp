@@ -21,8 +21,6 @@ using Kind = CRecordingCanvas::Kind;
 using Call = CRecordingCanvas::Call;
 using Pages = std::vector<std::vector<std::string>>;
 
-std::string S(StringId id) { return theGlobals.String(id); }
-
 class BriefReportTest : public testing::Test, public ReportFolder {
 protected:
     BriefReportTest()

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExportText.h"
 #include "SimulatorUpload.h"
 
 #include <fstream>
@@ -15,39 +16,6 @@
 #include "support/ReportFolder.h"
 
 namespace {
-
-// The cells of one CSV line: quoted cells unquoted, their doubled quotes single.
-std::vector<std::string> Cells(const std::string& line, char separator = ',')
-{
-    std::vector<std::string> cells(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-            cells.back() += '"';
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == separator && !quoted) {
-            cells.emplace_back();
-        } else {
-            cells.back() += c;
-        }
-    }
-    return cells;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        if (end == std::string::npos) break;
-        at = end + 2;
-    }
-    return lines;
-}
 
 class CsvExportTest : public testing::Test, public ReportFolder {
 protected:
@@ -75,7 +43,7 @@ protected:
     std::vector<std::string> RowOf(const std::string& text, const std::string& from)
     {
         for (const std::string& line : Lines(text)) {
-            std::vector<std::string> cells = Cells(line);
+            std::vector<std::string> cells = CsvCells(line);
             if (cells.size() > 1 && cells[1] == from) return cells;
         }
         ADD_FAILURE() << "no row of " << from;
@@ -114,7 +82,7 @@ TEST_F(CsvExportTest, WritesTheJobsTestsInKeyOrderUnderTheHeader)
     const std::vector<std::string> lines = Lines(text);
     ASSERT_EQ(lines.size(), 9u);  // the header and eight tests
     std::vector<std::string> froms;
-    for (std::size_t i = 1; i < lines.size(); ++i) froms.push_back(Cells(lines[i])[1]);
+    for (std::size_t i = 1; i < lines.size(); ++i) froms.push_back(CsvCells(lines[i])[1]);
     // KeyNo order; the other job's tests, whose keys lie between these, are not there.
     EXPECT_EQ(froms, (std::vector<std::string>{"A01", "A02", "A03", "A04", "A05", "A06", "A07", "A08"}));
 
@@ -127,7 +95,7 @@ TEST_F(CsvExportTest, WritesTheJobsTestsInKeyOrderUnderTheHeader)
     EXPECT_EQ(ui.messages[0].flags & mb::kIconMask, mb::kIconInformation);
 
     // The header: 255 titles, each followed by a comma, first and last as designed.
-    const std::vector<std::string> header = Cells(lines[0]);
+    const std::vector<std::string> header = CsvCells(lines[0]);
     ASSERT_EQ(header.size(), 256u);
     EXPECT_EQ(header[0], "<416>");
     EXPECT_EQ(header[6], "Company");
@@ -236,7 +204,7 @@ TEST_F(CsvExportTest, LibreOfficeReadsTheColumnsAndTheTextsInTheCodePage)
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        rows.push_back(Cells(line, '\t'));
+        rows.push_back(CsvCells(line, '\t'));
         at = end + 1;
     }
     ASSERT_EQ(rows.size(), 4u) << text;
@@ -266,7 +234,7 @@ TEST_F(CsvExportTest, SelectedTestsKeepKeyOrderAndCancelKeepsTheRowsWritten)
     windows.cancelAfterChecks = 2;
     const std::vector<std::string> lines = Lines(Export());
     ASSERT_EQ(lines.size(), 3u);  // the header and two rows
-    EXPECT_EQ(Cells(lines[2])[1], "A02");
+    EXPECT_EQ(CsvCells(lines[2])[1], "A02");
     EXPECT_EQ(ui.messages.back().text, "<458>");
 }
 

@@ -22,8 +22,6 @@ using Call = CRecordingCanvas::Call;
 using Page = std::vector<std::string>;
 using Pages = std::vector<Page>;
 
-std::string S(StringId id) { return theGlobals.String(id); }
-
 // The tables' titles by the codes the pages below are written in.
 const std::map<std::string, StringId> kTitles = {
     {"N", ids::kTitleNext},      {"RL", ids::kTitleReturnLoss}, {"T", ids::kTitleAttenuation},

@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 
+#include "ExportText.h"
 #include "core/TessaraDoc.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
@@ -26,8 +27,6 @@ namespace {
 
 using Kind = CRecordingCanvas::Kind;
 using Call = CRecordingCanvas::Call;
-
-std::string S(StringId id) { return theGlobals.String(id); }
 
 // The body every section is drawn into: 1000 wide, far taller than any section.
 const IntRect kBody{100, 0, 1100, -100000};
@@ -354,22 +353,6 @@ TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheTestersFlagElseTheLimitAbo
         EXPECT_EQ(verdicts[1].text, S(c.skewFailed ? ids::kTestFail : ids::kTestPass));
         EXPECT_EQ(verdicts[1].textColor, c.skewFailed ? kRed : kBlack);
     }
-}
-
-// The cells of one CSV line: quoted cells unquoted.
-std::vector<std::string> CsvCells(const std::string& line)
-{
-    std::vector<std::string> cells(1);
-    bool quoted = false;
-    for (const char c : line) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            cells.emplace_back();
-        else
-            cells.back() += c;
-    }
-    return cells;
 }
 
 // The lines of an export's file.

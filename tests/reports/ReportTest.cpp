@@ -41,13 +41,6 @@ protected:
     PrintInfo info;
 };
 
-std::string ShortDate(const std::string& ccyymmdd)
-{
-    std::string text = ccyymmdd;
-    FormatShortDate(text);
-    return text;
-}
-
 TEST_F(ReportTest, FontHeightFollowsTheUnitOnPaperAndTheDotsPerInchOnScreen)
 {
     struct Row {

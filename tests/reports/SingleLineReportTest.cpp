@@ -22,14 +22,6 @@ namespace {
 using Kind = CRecordingCanvas::Kind;
 using Line = std::vector<std::string>;
 
-std::string S(StringId id) { return theGlobals.String(id); }
-
-std::string ShortDate(std::string ccyymmdd)
-{
-    FormatShortDate(ccyymmdd);
-    return ccyymmdd;
-}
-
 class SingleLineReportTest : public testing::Test, public ReportFolder {
 protected:
     SingleLineReportTest()

@@ -12,8 +12,6 @@
 
 namespace {
 
-std::string S(StringId id) { return theGlobals.String(id); }
-
 class TestInfoFormTest : public testing::Test, public ReportFolder {
 protected:
     CDocReportSource source{doc};

@@ -6,26 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ExportText.h"
 #include "reports/TextReport.h"
 #include "support/FakeReportWindows.h"
 #include "support/ReportFolder.h"
 
 inline constexpr const char* kSeparator = "    ";
-
-inline std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(at));
-            break;
-        }
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
 
 // A row's cells as "a|b|c": runs of blanks become one bar, and the blanks at the end go.
 inline std::string Cells(std::string line)

@@ -42,7 +42,7 @@ WireLine Wire(int near, int far, bool red)
     return {10 * near + 5, 86, 10 * far + 5, 66, red};
 }
 
-std::vector<WireLine> Lines(const std::string& data)
+std::vector<WireLine> WiresDrawn(const std::string& data)
 {
     return WiremapLines(kLayout, SplitWiremapData(data), kDepth);
 }
@@ -51,20 +51,20 @@ TEST(WiremapLines, StraightThroughIsNineBlackVerticalWires)
 {
     std::vector<WireLine> expected;
     for (int pin = 0; pin < 9; ++pin) expected.push_back(Wire(pin, pin, false));
-    EXPECT_EQ(Lines("001002004008010020040080100:0"), expected);
+    EXPECT_EQ(WiresDrawn("001002004008010020040080100:0"), expected);
 }
 
 TEST(WiremapLines, CrossedPinsAreRedAndTheOthersBlack)
 {
     std::vector<WireLine> expected = {Wire(0, 1, true), Wire(1, 0, true)};
     for (int pin = 2; pin < 9; ++pin) expected.push_back(Wire(pin, pin, false));
-    EXPECT_EQ(Lines("002001004008010020040080100"), expected);
+    EXPECT_EQ(WiresDrawn("002001004008010020040080100"), expected);
 }
 
 TEST(WiremapLines, BracketsJoinAPinToTheLowestPinOfItsGroupInsteadOfAWire)
 {
     // Near pin 3 joined at the near end to pins 5 and 7; near pin 6 at the far end to pin 2.
-    const std::vector<WireLine> lines = Lines("0010020048a0010020404080100");
+    const std::vector<WireLine> lines = WiresDrawn("0010020048a0010020404080100");
     const std::vector<WireLine> bracketNear = {
         {35, 86, 35, 76, true}, {55, 86, 55, 76, true}, {35, 76, 55, 76, true}};
     const std::vector<WireLine> bracketFar = {
@@ -81,25 +81,25 @@ TEST(WiremapLines, BracketsJoinAPinToTheLowestPinOfItsGroupInsteadOfAWire)
 
 TEST(WiremapLines, ABracketFlagWithoutAPinDrawsNothing)
 {
-    EXPECT_TRUE(Lines("800400").empty());
+    EXPECT_TRUE(WiresDrawn("800400").empty());
 }
 
 TEST(WiremapLines, BothFlagsDrawOnlyFromTheSecondMap)
 {
     // Pin 1's group has both flags in the map: nothing. The second map's group 1 (both flags,
     // pins 1 and 2) draws its wires; its group 0 without both flags draws nothing.
-    EXPECT_TRUE(Lines("000c06:2").empty());
-    EXPECT_EQ(Lines("000c06:2,001c06"), (std::vector<WireLine>{Wire(1, 1, false), Wire(1, 2, true)}));
+    EXPECT_TRUE(WiresDrawn("000c06:2").empty());
+    EXPECT_EQ(WiresDrawn("000c06:2,001c06"), (std::vector<WireLine>{Wire(1, 1, false), Wire(1, 2, true)}));
     // A comma at the start is no second map: the map's groups are read from the comma on.
-    EXPECT_TRUE(Lines(",c06000").empty());
+    EXPECT_TRUE(WiresDrawn(",c06000").empty());
 }
 
 TEST(WiremapLines, AShortMapEndsAtItsEndAndAForeignCharacterCountsTwelve)
 {
     // Group 1 has two digits: "2" then nothing, 0x020, pin 5. "z" in group 2 counts 12: 0x0C1
     // reaches pins 0, 6 and 7.
-    EXPECT_EQ(Lines("00102"), (std::vector<WireLine>{Wire(0, 0, false), Wire(1, 5, true)}));
-    EXPECT_EQ(Lines("0000000z1"), (std::vector<WireLine>{Wire(2, 0, true), Wire(2, 6, true), Wire(2, 7, true)}));
+    EXPECT_EQ(WiresDrawn("00102"), (std::vector<WireLine>{Wire(0, 0, false), Wire(1, 5, true)}));
+    EXPECT_EQ(WiresDrawn("0000000z1"), (std::vector<WireLine>{Wire(2, 0, true), Wire(2, 6, true), Wire(2, 7, true)}));
 }
 
 TEST(WiremapLayout, PaperPlacesTheNameBoxAndAThirdOfTheRestForTheDiagram)

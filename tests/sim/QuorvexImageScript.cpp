@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Trim(const std::string& text)
+std::string TrimLine(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
@@ -58,7 +58,7 @@ bool BuildQuorvexImages(const std::string& text, CQuorvexImageBuilder& builder, 
     try {
         while (std::getline(lines, raw)) {
             ++number;
-            const std::string line = Trim(raw);
+            const std::string line = TrimLine(raw);
             if (line.empty() || line[0] == '#') continue;
             auto fail = [&](const std::string& why) {
                 error = "line " + std::to_string(number) + ": " + why;
@@ -67,8 +67,8 @@ bool BuildQuorvexImages(const std::string& text, CQuorvexImageBuilder& builder, 
 
             if (const std::size_t eq = line.find('='); eq != std::string::npos) {
                 if (!open) return fail("a field outside a record");
-                const std::string name = Trim(line.substr(0, eq));
-                const std::string value = Trim(line.substr(eq + 1));
+                const std::string name = TrimLine(line.substr(0, eq));
+                const std::string value = TrimLine(line.substr(eq + 1));
                 if (name == "sets") {
                     open->test.sets = static_cast<int>(Number(value).value_or(0));
                 } else if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
@@ -98,7 +98,7 @@ bool BuildQuorvexImages(const std::string& text, CQuorvexImageBuilder& builder, 
                 const std::optional<std::int64_t> n = Number(words[1]);
                 if (!n) return fail("no job number");
                 const std::size_t nameAt = line.find(words[1], line.find("job") + 3) + words[1].size();
-                builder.Job(static_cast<int>(*n), Trim(line.substr(nameAt)), active);
+                builder.Job(static_cast<int>(*n), TrimLine(line.substr(nameAt)), active);
             } else if (kind == "test") {
                 open = Open{};
                 open->test.active = active;

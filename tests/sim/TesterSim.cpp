@@ -19,7 +19,7 @@ namespace {
 
 constexpr unsigned char kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak = 0x15, kCan = 0x18;
 
-std::string Trim(const std::string& s)
+std::string TrimReply(const std::string& s)
 {
     std::size_t a = s.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) return {};
@@ -75,7 +75,7 @@ std::string SimCommandKey(const std::string& text, std::vector<std::string>* fie
     std::size_t start = 0;
     for (;;) {
         std::size_t comma = text.find(',', start);
-        parts.push_back(Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        parts.push_back(TrimReply(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -102,8 +102,8 @@ CTesterSim::CTesterSim(const std::string& scenarioFolder)
         if (line.empty() || line[0] == '#') continue;
         std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        std::string key = Trim(line.substr(0, eq));
-        std::string value = Trim(line.substr(eq + 1));
+        std::string key = TrimReply(line.substr(0, eq));
+        std::string value = TrimReply(line.substr(eq + 1));
         if (key == "baud") m_line.baud = std::strtol(value.c_str(), nullptr, 10);
         else if (key == "handshake") m_line.handshake = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
         else if (key == "identity") m_identity = value;

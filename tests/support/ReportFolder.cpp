@@ -1,6 +1,7 @@
 #include "support/ReportFolder.h"
 
 #include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
 
 namespace {
 
@@ -11,19 +12,25 @@ constexpr const char* kCatalogue[] = {
     "1705;OM3 MM 850;OM3 Multimode 850 nm;TIA-568-C.3;F;50/125 um MM;",
 };
 
-std::string Name(StringId id)
-{
-    return theGlobals.String(id);
-}
-
 // The swept layout: pair, end, value, frequency in kHz, limit.
 CResultRecord Swept(const std::string& result, const std::string& pair, const std::string& value,
                     const std::string& kHz, const std::string& limit)
 {
-    return ReportFolder::ResultsRow(result, {pair, Name(ids::kNearEnd), value, kHz, limit});
+    return ReportFolder::ResultsRow(result, {pair, S(ids::kNearEnd), value, kHz, limit});
 }
 
 }  // namespace
+
+std::string S(StringId id)
+{
+    return theGlobals.String(id);
+}
+
+std::string ShortDate(std::string ccyymmdd)
+{
+    FormatShortDate(ccyymmdd);
+    return ccyymmdd;
+}
 
 ReportFolder::ReportFolder()
 {
@@ -52,7 +59,7 @@ ReportFolder::ReportFolder()
     fibreCable = AddCable("OM3 LINK", "OM3 MM 850", "F", {"", "", "", ""}, "0", "0");
     unknownCable = AddCable("ACME LAN", "ACME LAN 9", "T", {"12", "36", "", ""}, "10", "2500");
 
-    const std::string near = Name(ids::kNearEnd);
+    const std::string near = S(ids::kNearEnd);
     CTestRecord a01 = TestRow(jobKey, "A01", "AU", "W:L:D:IM:R:C:V:H:RL:N:T:AC:PA:PF:PN:FE:", "P", copperCable);
     a01[rec::TestTo] = "PP1-01";
     a01[rec::TestDate] = "20240305";
@@ -103,7 +110,7 @@ ReportFolder::ReportFolder()
 
     fibreB = AddTest(TestRow(jobKey, "A04", "B", "B:", "P", fibreCable), "", "",
                      {{ids::kSubTestFiberAutotest, "P",
-                       {ResultsRow("P", {Name(ids::kNotAvailable), "", "25", "3.0", "", "0"})}}});
+                       {ResultsRow("P", {S(ids::kNotAvailable), "", "25", "3.0", "", "0"})}}});
 
     otherTests.push_back(AddTest(TestRow(otherJobKey, "B03", "AU", "L:", "P", copperCable), "", "",
                                  {{ids::kSubTestLength, "P", {ResultsRow("P", {"12", "20.0", "90"})}}}));
@@ -193,7 +200,7 @@ std::string ReportFolder::AddTest(CTestRecord test, const std::string& wiremap, 
     for (const SubTestRows& sub : subTests) {
         CSubTestRecord row{};
         row[rec::SubParent] = key;
-        row[rec::SubName] = Name(sub.name);
+        row[rec::SubName] = S(sub.name);
         row[rec::SubType] = "K";
         row[rec::SubResult] = sub.result;
         const std::string subKey = doc.SaveSubTest(row, "");

@@ -16,6 +16,11 @@
 #include "reports/Report.h"
 #include "support/DocumentFolder.h"
 
+// A string of the program's language, as the reports fetch it.
+std::string S(StringId id);
+// A stored date (CCYYMMDD) as the reports show it.
+std::string ShortDate(std::string ccyymmdd);
+
 class ReportFolder : public DocumentFolder {
 public:
     ReportFolder();

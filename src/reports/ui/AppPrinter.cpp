@@ -8,7 +8,7 @@
 namespace {
 constexpr int kPortrait = 1;
 constexpr int kLandscape = 2;
-constexpr const char* kPdfPrinter = "PDF";  // as page setup lists the PDF file
+constexpr const char* kPdfQueue = "PDF";  // as page setup lists the PDF file
 }  // namespace
 
 CAppPrinter::CAppPrinter() = default;
@@ -33,7 +33,7 @@ void CAppPrinter::SelectPrinter(const std::string& name)
 {
     const QString queue = QString::fromStdString(name);
     // An empty printer name makes Qt print to a PDF file.
-    if (queue == kPdfPrinter)
+    if (queue == kPdfQueue)
         Printer().setPrinterName(QString());
     else if (QPrinterInfo::availablePrinterNames().contains(queue))
         Printer().setPrinterName(queue);

@@ -22,7 +22,7 @@ constexpr std::uint32_t kColumnLabels[] = {1065, 1066, 1067};
 constexpr const char* kColumnEnglish[] = {"Left", "Center", "Right"};
 constexpr std::uint32_t kLogoLabel = 1068;
 
-QString ControlName(std::uint32_t id) { return QStringLiteral("control%1").arg(id); }
+QString HeaderFooterControlName(std::uint32_t id) { return QStringLiteral("control%1").arg(id); }
 
 QString String(const IProgramServices& program, StringId id) { return QString::fromStdString(program.String(id)); }
 }  // namespace
@@ -46,10 +46,10 @@ CHeaderFooterDialog::CHeaderFooterDialog(IProgramServices& program, PrintSetting
     for (std::size_t i = 0; i < kHeaderFooterPartCount; ++i) {
         const int band = static_cast<int>(i / 3), column = static_cast<int>(i % 3);
         m_lists[i] = new QComboBox(this);
-        m_lists[i]->setObjectName(ControlName(kParts[i].list));
+        m_lists[i]->setObjectName(HeaderFooterControlName(kParts[i].list));
         m_lists[i]->setMinimumContentsLength(14);
         m_edits[i] = new QLineEdit(this);
-        m_edits[i]->setObjectName(ControlName(kParts[i].edit));
+        m_edits[i]->setObjectName(HeaderFooterControlName(kParts[i].edit));
         grid->addWidget(m_lists[i], 1 + 2 * band, column + 1);
         grid->addWidget(m_edits[i], 2 + 2 * band, column + 1);
         if (column == 0) {
@@ -64,9 +64,9 @@ CHeaderFooterDialog::CHeaderFooterDialog(IProgramServices& program, PrintSetting
     auto* logoRow = new QHBoxLayout;
     auto* logoLabel = new QLabel(DialogText(texts, kTemplate, kLogoLabel, "&Logo file:"), this);
     logoLabel->setBuddy(m_logo);
-    m_logo->setObjectName(ControlName(kLogoEdit));
+    m_logo->setObjectName(HeaderFooterControlName(kLogoEdit));
     m_browse = new QPushButton(DialogText(texts, kTemplate, kBrowse, "&Browse..."), this);
-    m_browse->setObjectName(ControlName(kBrowse));
+    m_browse->setObjectName(HeaderFooterControlName(kBrowse));
     logoRow->addWidget(logoLabel);
     logoRow->addWidget(m_logo, 1);
     logoRow->addWidget(m_browse);
@@ -133,7 +133,7 @@ void CHeaderFooterDialog::OnOK()
     m_pSettings->LogoFilename = m_logo->text().toStdString();
 }
 
-QWidget* CHeaderFooterDialog::Control(std::uint32_t id) const { return findChild<QWidget*>(ControlName(id)); }
+QWidget* CHeaderFooterDialog::Control(std::uint32_t id) const { return findChild<QWidget*>(HeaderFooterControlName(id)); }
 
 void CHeaderFooterDialog::done(int result)
 {

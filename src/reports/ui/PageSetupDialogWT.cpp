@@ -39,7 +39,7 @@ constexpr double kThousandthsPerInch = 1000.0;
 constexpr double kHundredthsPerMillimetre = 100.0;
 constexpr double kMaxMarginInches = 99.0;
 
-QString ControlName(std::uint32_t id) { return QStringLiteral("control%1").arg(id); }
+QString PageSetupControlName(std::uint32_t id) { return QStringLiteral("control%1").arg(id); }
 
 int Stored(double shown, double scale) { return static_cast<int>(std::lround(shown * scale)); }
 }  // namespace
@@ -58,34 +58,34 @@ CPageSetupDialogWT::CPageSetupDialogWT(const CLanguageFile* texts, QWidget* pare
     auto* layout = new QVBoxLayout(this);
 
     auto* printerRow = new QFormLayout;
-    m_printers->setObjectName(ControlName(kPrinterList));
+    m_printers->setObjectName(PageSetupControlName(kPrinterList));
     printerRow->addRow(DialogText(texts, kTemplate, kPrinterLabel, "&Printer:"), m_printers);
     layout->addLayout(printerRow);
 
     auto* paper = new QGroupBox(DialogText(texts, kTemplate, kPaperGroup, "Paper"), this);
     auto* paperRow = new QFormLayout(paper);
-    m_papers->setObjectName(ControlName(kPaperList));
+    m_papers->setObjectName(PageSetupControlName(kPaperList));
     paperRow->addRow(DialogText(texts, kTemplate, kPaperLabel, "Si&ze:"), m_papers);
     layout->addWidget(paper);
 
     auto* lower = new QHBoxLayout;
     auto* orientation = new QGroupBox(DialogText(texts, kTemplate, kOrientationGroup, "Orientation"), this);
     auto* orientationColumn = new QVBoxLayout(orientation);
-    m_portrait->setObjectName(ControlName(kPortrait));
-    m_landscape->setObjectName(ControlName(kLandscape));
+    m_portrait->setObjectName(PageSetupControlName(kPortrait));
+    m_landscape->setObjectName(PageSetupControlName(kLandscape));
     orientationColumn->addWidget(m_portrait);
     orientationColumn->addWidget(m_landscape);
     lower->addWidget(orientation);
 
     auto* margins = new QVBoxLayout;
-    m_inches->setObjectName(ControlName(kMarginsInches));
-    m_millimetres->setObjectName(ControlName(kMarginsMillimetres));
+    m_inches->setObjectName(PageSetupControlName(kMarginsInches));
+    m_millimetres->setObjectName(PageSetupControlName(kMarginsMillimetres));
     margins->addWidget(m_inches);
     margins->addWidget(m_millimetres);
     auto* marginRows = new QFormLayout;
     for (std::size_t i = 0; i < m_margins.size(); ++i) {
         m_margins[i] = new QDoubleSpinBox(this);
-        m_margins[i]->setObjectName(ControlName(kMarginEdits[i]));
+        m_margins[i]->setObjectName(PageSetupControlName(kMarginEdits[i]));
         auto* label = new QLabel(DialogText(texts, kTemplate, kMarginLabels[i], kMarginEnglish[i]), this);
         label->setBuddy(m_margins[i]);
         marginRows->addRow(label, m_margins[i]);
@@ -176,4 +176,4 @@ void CPageSetupDialogWT::ReadBack(PrintSettings& settings) const
                            Stored(least.bottom(), scale)};
 }
 
-QWidget* CPageSetupDialogWT::Control(std::uint32_t id) const { return findChild<QWidget*>(ControlName(id)); }
+QWidget* CPageSetupDialogWT::Control(std::uint32_t id) const { return findChild<QWidget*>(PageSetupControlName(id)); }

@@ -24,7 +24,7 @@ struct KindChoice {
     RadioChoice radio;
     ReportKind kind;
 };
-constexpr KindChoice kKinds[] = {{{res::kPrintSingleLine, "&Single line"}, ReportKind::SingleLine},
+constexpr KindChoice kPrintKinds[] = {{{res::kPrintSingleLine, "&Single line"}, ReportKind::SingleLine},
                                  {{res::kPrintBrief, "&Brief"}, ReportKind::Brief},
                                  {{res::kPrintDetailed, "&Detailed"}, ReportKind::Detailed}};
 constexpr RadioChoice kRanges[] = {
@@ -62,7 +62,7 @@ CTessaraPrintDialog::CTessaraPrintDialog(QPrinter* printer, bool selection, cons
     auto* typeBox = new QGroupBox;
     auto* typeLayout = new QVBoxLayout(typeBox);
     m_pTypes = new QButtonGroup(this);
-    for (const KindChoice& c : kKinds) AddRadio(m_pTypes, typeLayout, texts, c.radio);
+    for (const KindChoice& c : kPrintKinds) AddRadio(m_pTypes, typeLayout, texts, c.radio);
     m_pTypes->button(res::kPrintSingleLine)->setChecked(true);
     m_pSummary = new QCheckBox(Text(texts, res::kPrintSummary, "Print the job &summary on the first page"));
     m_pSummary->setObjectName(QString::number(res::kPrintSummary));
@@ -112,7 +112,7 @@ void CTessaraPrintDialog::ApplyPrinterSelection()
 
 void CTessaraPrintDialog::OnReportKind(int id)
 {
-    for (const KindChoice& c : kKinds)
+    for (const KindChoice& c : kPrintKinds)
         if (static_cast<int>(c.radio.id) == id) m_kind = c.kind;
     m_pSummary->setEnabled(true);
 }

@@ -16,7 +16,7 @@ struct KindRadio {
     ReportKind kind;
     const char* english;
 };
-constexpr KindRadio kKinds[] = {
+constexpr KindRadio kTextKinds[] = {
     {ReportKind::SingleLine, "&Single line"}, {ReportKind::Brief, "&Brief"}, {ReportKind::Detailed, "&Detailed"}};
 
 }  // namespace
@@ -29,9 +29,9 @@ CTextReportDialog::CTextReportDialog(const CLanguageFile* texts, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     auto* box = new QGroupBox(this);
     auto* boxLayout = new QVBoxLayout(box);
-    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+    for (std::size_t k = 0; k < std::size(kTextKinds); ++k) {
         const std::uint32_t id = kSingleLine + static_cast<std::uint32_t>(k);
-        auto* radio = new QRadioButton(DialogText(texts, kTemplate, id, kKinds[k].english), box);
+        auto* radio = new QRadioButton(DialogText(texts, kTemplate, id, kTextKinds[k].english), box);
         radio->setObjectName(QString::number(id));
         m_pTypes->addButton(radio, static_cast<int>(k));
         boxLayout->addWidget(radio);
@@ -50,6 +50,6 @@ CTextReportDialog::CTextReportDialog(const CLanguageFile* texts, QWidget* parent
 TextReportChoice CTextReportDialog::Choice() const
 {
     const int checked = m_pTypes->checkedId();
-    const bool known = checked >= 0 && checked < static_cast<int>(std::size(kKinds));
-    return {known ? kKinds[checked].kind : ReportKind::SingleLine, m_pSummary->isChecked()};
+    const bool known = checked >= 0 && checked < static_cast<int>(std::size(kTextKinds));
+    return {known ? kTextKinds[checked].kind : ReportKind::SingleLine, m_pSummary->isChecked()};
 }

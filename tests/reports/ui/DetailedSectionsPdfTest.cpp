@@ -19,6 +19,7 @@
 #include "core/LanguageFile.h"
 #include "reports/TestView.h"
 #include "reports/ui/QtReportCanvas.h"
+#include "support/PdfWords.h"
 #include "support/QtApp.h"
 #include "support/ReportFolder.h"
 #include "support/TestSupport.h"
@@ -27,11 +28,6 @@ namespace {
 
 constexpr double kUnitsPerInch = 100.0;  // lengths in feet: 0.01-inch units
 constexpr int kDpi = 100;
-
-struct WordBox {
-    double xMin, yMin, xMax, yMax;  // points, y down
-    std::string text;
-};
 
 class DetailedSectionsPdf : public testing::Test, public ReportFolder {
 protected:
@@ -90,18 +86,7 @@ protected:
         return text;
     }
 
-    std::vector<WordBox> Words(int page) const
-    {
-        std::string html;
-        const std::string n = std::to_string(page);
-        EXPECT_EQ(RunCommand("pdftotext -bbox -f " + n + " -l " + n + " " + Pdf() + " -", &html), 0);
-        std::vector<WordBox> words;
-        const std::regex box(
-            R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), box); it != std::sregex_iterator(); ++it)
-            words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
-        return words;
-    }
+    std::vector<WordBox> Words(int page) const { return ReadPdfPageWords(Pdf(), page); }
 
     // The page whose test block names this From.
     int PageOf(const std::string& from) const

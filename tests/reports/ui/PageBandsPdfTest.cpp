@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 100.0;  // lengths in feet: 0.01-inch units
-constexpr int kDpi = 50;
+constexpr double kBandsUnitsPerInch = 100.0;  // lengths in feet: 0.01-inch units
+constexpr int kBandsDpi = 50;
 
 class PageBandsPdf : public testing::Test, public ReportFolder {
 protected:
@@ -51,11 +51,11 @@ protected:
         printer.setFullPage(true);
         QPainter painter;
         ASSERT_TRUE(painter.begin(&printer));
-        CQtReportCanvas canvas(painter, kUnitsPerInch);
+        CQtReportCanvas canvas(painter, kBandsUnitsPerInch);
         const QSizeF inches = printer.pageLayout().fullRect(QPageLayout::Inch).size();
         PrintInfo info;
-        info.m_rectDraw = {0, 0, static_cast<int>(inches.width() * kUnitsPerInch),
-                           -static_cast<int>(inches.height() * kUnitsPerInch)};
+        info.m_rectDraw = {0, 0, static_cast<int>(inches.width() * kBandsUnitsPerInch),
+                           -static_cast<int>(inches.height() * kBandsUnitsPerInch)};
         ReportContext context = Context(UNITS_FEET);
         context.printSettings = &settings;
         CProbeReport report(context);
@@ -95,7 +95,7 @@ struct Ink {
 
 Ink RedInk(const std::string& pdf, int page, const std::string& stem)
 {
-    const PdfPagePixels pixels = RenderPdfPage(pdf, page, kDpi, stem);
+    const PdfPagePixels pixels = RenderPdfPage(pdf, page, kBandsDpi, stem);
     EXPECT_FALSE(pixels.rgb.empty()) << "page " << page;
     Ink ink;
     for (int y = 0; y < pixels.height; ++y)
@@ -120,7 +120,7 @@ TEST_F(PageBandsPdf, EachPageShowsItsNumberTheCompanyAndTheLogoInTheRightOfItsFo
         const Ink ink = RedInk(Pdf(), page, dir.Path("page" + std::to_string(page)));
         // 60 by 20 logical units are 0.6 by 0.2 inches: on an 8.5 by 11 inch page, in the right
         // third and standing on the page's bottom edge.
-        EXPECT_NEAR(ink.pixels, 0.6 * 0.2 * kDpi * kDpi, 0.6 * 0.2 * kDpi * kDpi / 4);
+        EXPECT_NEAR(ink.pixels, 0.6 * 0.2 * kBandsDpi * kBandsDpi, 0.6 * 0.2 * kBandsDpi * kBandsDpi / 4);
         EXPECT_GE(ink.left, 2.0 / 3);
         EXPECT_GE(ink.top, 1 - 0.25 / 11);
         EXPECT_NEAR(ink.bottom, 1.0, 0.01);

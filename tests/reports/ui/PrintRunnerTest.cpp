@@ -31,6 +31,7 @@
 #include "reports/TestView.h"
 #include "reports/ui/TessaraPrintDialog.h"
 #include "seams/IProgress.h"
+#include "support/PdfWords.h"
 #include "support/QtApp.h"
 #include "support/ReportFolder.h"
 #include "support/TestSupport.h"
@@ -68,22 +69,9 @@ std::vector<std::string> Froms(const std::vector<std::string>& pages)
     return out;
 }
 
-// The words of one page with their boxes in points, y down, as poppler finds them.
-struct WordBox {
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
 std::vector<WordBox> Words(const std::string& pdf, int page)
 {
-    std::string html;
-    EXPECT_EQ(RunCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + pdf + " -",
-                         &html),
-              0);
-    std::vector<WordBox> words;
-    const std::regex box(R"re(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), box); it != std::sregex_iterator(); ++it)
-        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
-    return words;
+    return ReadPdfPageWords(pdf, page);
 }
 
 // The first box of a word on a page; none when it is not there.

@@ -11,13 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 
 #include "core/LanguageFile.h"
+#include "support/PdfWords.h"
 #include "support/QtApp.h"
 #include "support/ReportFolder.h"
 #include "support/TestSupport.h"
@@ -60,31 +59,6 @@ public:
 private:
     IReportCanvas& m_inner;
 };
-
-struct Word {
-    std::string text;
-    double xMin, yMin, xMax, yMax;  // points from the page's top left
-};
-
-std::string Unescape(std::string text)
-{
-    const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
-    for (const auto& [entity, plain] : entities)
-        for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), plain);
-    return text;
-}
-
-std::vector<Word> PdfWords(const std::string& pdf)
-{
-    std::string html;
-    EXPECT_EQ(RunCommand("pdftotext -bbox " + pdf + " -", &html), 0) << "pdftotext is needed (scripts/setup)";
-    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    std::vector<Word> out;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        out.push_back({Unescape((*it)[5]), std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                       std::stod((*it)[4])});
-    return out;
-}
 
 // A binary PPM (P6) as pdftoppm writes it.
 struct Picture {
@@ -191,7 +165,7 @@ protected:
 TEST_P(QtReportCanvasTest, PdfWordsStandAtTheirLogicalPositions)
 {
     PrintPage();
-    const std::vector<Word> words = PdfWords(Pdf());
+    const std::vector<WordBox> words = ReadPdfPageWords(Pdf(), 1);
     ASSERT_FALSE(words.empty());
     int checked = 0;
     for (const auto& t : texts) {
@@ -204,7 +178,7 @@ TEST_P(QtReportCanvasTest, PdfWordsStandAtTheirLogicalPositions)
             if (first.empty()) continue;
             const double x = t.rect.left * PointsPerUnit();
             const double y = (-t.rect.top + row * t.lineHeight) * PointsPerUnit();
-            const bool found = std::any_of(words.begin(), words.end(), [&](const Word& w) {
+            const bool found = std::any_of(words.begin(), words.end(), [&](const WordBox& w) {
                 return w.text == first && std::abs(w.xMin - x) < 1.0 && std::abs(w.yMin - y) < 1.5;
             });
             EXPECT_TRUE(found) << "\"" << first << "\" of \"" << line << "\" not at " << x << ", " << y << " pt";
@@ -213,7 +187,7 @@ TEST_P(QtReportCanvasTest, PdfWordsStandAtTheirLogicalPositions)
     }
     EXPECT_GT(checked, 20);
     // No ligature: the title's word is one word of plain letters.
-    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const Word& w) { return w.text == "Certified"; }));
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const WordBox& w) { return w.text == "Certified"; }));
 }
 
 TEST_P(QtReportCanvasTest, PdfIsSoundAndArialIsTheMetricTwinLiberationSans)
@@ -284,7 +258,7 @@ TEST(QtReportCanvasPastBottomTest, TextStandsAtTheTopOfARectangleRunPastItsBotto
         canvas.DrawText({100, -400, 600, -200}, "SECOND", TextAlign::Left);  // top 4 inches down
     }
     double first = -1, second = -1;
-    for (const Word& w : PdfWords(pdf)) {
+    for (const WordBox& w : ReadPdfPageWords(pdf, 1)) {
         if (w.text == "FIRST") first = w.yMin;
         if (w.text == "SECOND") second = w.yMin;
     }

@@ -27,8 +27,6 @@
 
 namespace {
 
-std::string S(StringId id) { return theGlobals.String(id); }
-
 struct RecordingHelp : IHelpContext {
     void ShowHelpContext(std::uint32_t context) override { contexts.push_back(context); }
     std::vector<std::uint32_t> contexts;

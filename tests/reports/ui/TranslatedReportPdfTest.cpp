@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <regex>
 
 #include "core/LanguageFile.h"
 #include "core/PrintSettings.h"
@@ -28,55 +27,19 @@
 #include "reports/ui/TestInfoSheet.h"
 #include "reports/ui/TestViewWidget.h"
 #include "seams/IProgress.h"
+#include "support/PdfWords.h"
 #include "support/QtApp.h"
 #include "support/ReportFolder.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct WordBox {
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
-// The words of each page of a PDF, in points from the page's top left, and the pages' widths.
-struct PdfWords {
-    std::vector<std::vector<WordBox>> pages;
-    std::vector<double> widths;
-};
-
-PdfWords Words(const std::string& pdf)
-{
-    std::string html;
-    EXPECT_EQ(RunCommand("pdftotext -bbox " + pdf + " -", &html), 0) << "pdftotext is needed (scripts/setup)";
-    PdfWords out;
-    const std::regex item(
-        R"re(<page width="([\d.]+)"|<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), item); it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        if (m[1].matched) {
-            out.pages.emplace_back();
-            out.widths.push_back(std::stod(m[1]));
-        } else if (!out.pages.empty()) {
-            out.pages.back().push_back({std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), m[6]});
-        }
-    }
-    return out;
-}
-
-std::vector<WordBox> Words(const std::string& pdf, int page)
-{
-    PdfWords all = Words(pdf);
-    return page >= 1 && page <= static_cast<int>(all.pages.size()) ? all.pages[static_cast<std::size_t>(page) - 1]
-                                                                  : std::vector<WordBox>{};
-}
-
 // Readable: a glyph box at least this tall (a 6-point font's line), every word apart from the
 // others (touching by at most the rounding of the boxes), and at least `edge` points inside
 // the page's sides. One line per fault, naming the page and the words.
 constexpr double kMinGlyphPoints = 6.0;
 constexpr double kTouch = 0.5;
-std::vector<std::string> UnreadableWords(const PdfWords& words, double edge)
+std::vector<std::string> UnreadableWords(const PdfPages& words, double edge)
 {
     std::vector<std::string> faults;
     for (std::size_t p = 0; p < words.pages.size(); ++p) {
@@ -190,7 +153,7 @@ TEST_P(TranslatedReportPdfTest, EveryPageOfEveryReportKindReadsWithoutOverlapsOr
         SCOPED_TRACE(report.file);
         const std::string pdf = Print(report.kind, report.file);
         KeepForLooking(pdf, std::string(GetParam()) + "-" + report.file);
-        const PdfWords words = Words(pdf);
+        const PdfPages words = ReadPdfPages(pdf);
         ASSERT_FALSE(words.pages.empty());
         // 10 mm is 28.3 points; a word closer to the edge left the printable area.
         const std::vector<std::string> faults = UnreadableWords(words, 20.0);
@@ -233,7 +196,7 @@ TEST_P(TranslatedReportPdfTest, EveryPageOfTheTestSheetReadsWithoutOverlapsOrTin
             painter.end();
         }
         KeepForLooking(pdf, std::string(GetParam()) + "-sheet-" + key + ".pdf");
-        const std::vector<std::string> faults = UnreadableWords(Words(pdf), 0.0);
+        const std::vector<std::string> faults = UnreadableWords(ReadPdfPages(pdf), 0.0);
         EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Shown(faults);
     }
 }
@@ -258,7 +221,7 @@ TEST_F(TitleColourPdfTest, TitlesStayBlackAfterADetailedReportsRulesAndALanguage
         const std::string pdf = Print(p.kind, p.file);
         // The title's first word, "Tarnwell,": the darkest pixel of its box is black, never the
         // light grey of the detailed report's row rules.
-        const std::vector<WordBox> words = Words(pdf, 1);
+        const std::vector<WordBox> words = ReadPdfPageWords(pdf, 1);
         const auto title = std::find_if(words.begin(), words.end(), [](const WordBox& w) { return w.text == "Tarnwell,"; });
         ASSERT_NE(title, words.end());
         const PdfPagePixels pixels = RenderPdfPage(pdf, 1, kDpi, dir.Path(std::string(p.file) + "-page"));

@@ -15,7 +15,7 @@
 
 namespace {
 
-SimFields CableFields(int code, int type, int allowance)
+SimFields AllowanceCableFields(int code, int type, int allowance)
 {
     SimFields c;
     c.Set("code", code).Set("type", type).Set("nearAdaptor", 100).Set("farAdaptor", 100).SetText("name", "CAT 5E UTP")
@@ -105,7 +105,7 @@ CCableRecord CatFiveRow(int points, const std::string& allowance)
     return c;
 }
 
-CTestRecord TestRow(const std::string& from, const std::string& result, const std::string& tests)
+CTestRecord TestRecord(const std::string& from, const std::string& result, const std::string& tests)
 {
     CTestRecord t{};
     t[test_el::kKeyNo] = "0000001";
@@ -150,8 +150,8 @@ struct RoundTrip {
     bool logged = false;  // the test is named on the error list
 };
 
-const std::string kNear = "<523>";
-const std::string kFar = "<524>";
+const std::string kNearEnd = "<523>";
+const std::string kFarEnd = "<524>";
 
 RoundTrip CopperWithMarks()
 {
@@ -165,9 +165,9 @@ RoundTrip CopperWithMarks()
             .Set("next.end0.words", {380}).Set("next.end1.values", {300}).Set("next.end1.indexes", {477})
             .Set("next.end1.words", {300}).Set("delay.delays", {555, 540})
             .Set("delay.skews", {12, 10}).Set("h.value", 123);
-        b.Job(1, "SITE").Test(t).Cable(CableFields(400, 1300, 10));
+        b.Job(1, "SITE").Test(t).Cable(AllowanceCableFields(400, 1300, 10));
     };
-    r.test = TestRow("A01", "p", "W:R:L:N:D:H:");
+    r.test = TestRecord("A01", "p", "W:R:L:N:D:H:");
     r.cable[cable_el::kNEAdaptor] = "0";
     r.wiremap = {"001002004008010020040080000:0,c02000000000000000000000000", "P"};
     r.subTests = SubTestRows({{"<12>", "P"}, {"<4>", "P"}, {"<1>", "P"}, {"<11>", "P"}, {"<18>", "P"}});
@@ -177,9 +177,9 @@ RoundTrip CopperWithMarks()
         ResultsRow("0000002", "<4>", "3", "P", {{"<452>", "1,2"}, {"<233>", "45.2"}, {"<234>", "100.0"}}),
         ResultsRow("0000002", "<4>", "3", "P", {{"<452>", "3,6"}, {"<233>", "45.0"}, {"<234>", "100.0"}}),
         ResultsRow("0000003", "<1>", "5", "p",
-                   {{"<415>", "1,2-3,6"}, {"<237>", kNear}, {"<233>", "38.0"}, {"<236>", "31250"}, {"<234>", "38.3"}}),
+                   {{"<415>", "1,2-3,6"}, {"<237>", kNearEnd}, {"<233>", "38.0"}, {"<236>", "31250"}, {"<234>", "38.3"}}),
         ResultsRow("0000003", "<1>", "5", "P",
-                   {{"<415>", "1,2-3,6"}, {"<237>", kFar}, {"<233>", "30.0"}, {"<236>", "100000"}, {"<234>", "32.3"}}),
+                   {{"<415>", "1,2-3,6"}, {"<237>", kFarEnd}, {"<233>", "30.0"}, {"<236>", "100000"}, {"<234>", "32.3"}}),
         ResultsRow("0000004", "<11>", "5", "P",
                    {{"<452>", "1,2"}, {"<233>", "55.5"}, {"<234>", "555.0"}, {"<233>", "1.2"}, {"<234>", "50.0"}}),
         ResultsRow("0000004", "<11>", "5", "P",
@@ -204,29 +204,29 @@ RoundTrip ThirteenPointsAndTwoSets()
             .Set("elfext.set0.indexes", {202, 0, 0, 477}).Set("elfext.set0.result", 0x0008)
             .Set("elfext.set1.values", {320, 0, 0, 330}).Set("elfext.set1.indexes", {477, 0, 0, 202})
             .Set("elfext.set1.result", 0x0001);
-        b.Job(1, "SITE").Test(t).Cable(CableFields(400, 1300, 0));
+        b.Job(1, "SITE").Test(t).Cable(AllowanceCableFields(400, 1300, 0));
     };
-    r.test = TestRow("B01", "P", "W:RL:FE:");
+    r.test = TestRecord("B01", "P", "W:RL:FE:");
     r.wiremap = {"001002004008010020040080100:0", "P"};
     r.subTests = SubTestRows({{"<2>", "F"}, {"<17>", "F"}});
     r.results = {
         ResultsRow("0000001", "<2>", "5", "P",
-                   {{"<415>", "1,2"}, {"<237>", kNear}, {"<233>", "18.0"}, {"<236>", "31250"}, {"<234>", "12.0"}}),
+                   {{"<415>", "1,2"}, {"<237>", kNearEnd}, {"<233>", "18.0"}, {"<236>", "31250"}, {"<234>", "12.0"}}),
         ResultsRow("0000001", "<2>", "5", "F",
-                   {{"<415>", "3,6"}, {"<237>", kNear}, {"<233>", "17.0"}, {"<236>", "31250"}, {"<234>", "12.0"}}),
+                   {{"<415>", "3,6"}, {"<237>", kNearEnd}, {"<233>", "17.0"}, {"<236>", "31250"}, {"<234>", "12.0"}}),
         ResultsRow("0000001", "<2>", "5", "P",
-                   {{"<415>", "1,2"}, {"<237>", kFar}, {"<233>", "16.0"}, {"<236>", "100000"}, {"<234>", "10.0"}}),
+                   {{"<415>", "1,2"}, {"<237>", kFarEnd}, {"<233>", "16.0"}, {"<236>", "100000"}, {"<234>", "10.0"}}),
         ResultsRow("0000001", "<2>", "5", "P",
-                   {{"<415>", "3,6"}, {"<237>", kFar}, {"<233>", "15.0"}, {"<236>", "100000"}, {"<234>", "10.0"}}),
+                   {{"<415>", "3,6"}, {"<237>", kFarEnd}, {"<233>", "15.0"}, {"<236>", "100000"}, {"<234>", "10.0"}}),
         // Both sets' items: 1-2 and 2-1 of set 1, then of set 2.
         ResultsRow("0000002", "<17>", "5", "P",
-                   {{"<452>", "1,2-3,6"}, {"<237>", kNear}, {"<233>", "30.0"}, {"<236>", "31250"}, {"<234>", ".0"}}),
+                   {{"<452>", "1,2-3,6"}, {"<237>", kNearEnd}, {"<233>", "30.0"}, {"<236>", "31250"}, {"<234>", ".0"}}),
         ResultsRow("0000002", "<17>", "5", "F",
-                   {{"<452>", "3,6-1,2"}, {"<237>", kNear}, {"<233>", "31.0"}, {"<236>", "100000"}, {"<234>", "4.0"}}),
+                   {{"<452>", "3,6-1,2"}, {"<237>", kNearEnd}, {"<233>", "31.0"}, {"<236>", "100000"}, {"<234>", "4.0"}}),
         ResultsRow("0000002", "<17>", "5", "F",
-                   {{"<452>", "3,6-1,2"}, {"<237>", kNear}, {"<233>", "32.0"}, {"<236>", "100000"}, {"<234>", "4.0"}}),
+                   {{"<452>", "3,6-1,2"}, {"<237>", kNearEnd}, {"<233>", "32.0"}, {"<236>", "100000"}, {"<234>", "4.0"}}),
         ResultsRow("0000002", "<17>", "5", "P",
-                   {{"<452>", "1,2-3,6"}, {"<237>", kNear}, {"<233>", "33.0"}, {"<236>", "31250"}, {"<234>", ".0"}}),
+                   {{"<452>", "1,2-3,6"}, {"<237>", kNearEnd}, {"<233>", "33.0"}, {"<236>", "31250"}, {"<234>", ".0"}}),
     };
     return r;
 }
@@ -245,9 +245,9 @@ RoundTrip FibreTwoWavelengths()
         SimImageTest t = TestFields("C01", 602);
         t.fields.Set("flags", 0x0020).Set("result", 1).Set("pairCodes", {0, 0, 0, 0}).Set("attenuation.values", {50, 75})
             .Set("attenuation.indexes", {1}).Set("attenuation.words", {150, 200}).Set("attenuation.result", 1);
-        b.Job(1, "SITE").Test(t).Cable(CableFields(602, 1700, 0));
+        b.Job(1, "SITE").Test(t).Cable(AllowanceCableFields(602, 1700, 0));
     };
-    r.test = TestRow("C01", "F", "FI:");
+    r.test = TestRecord("C01", "F", "FI:");
     r.subTests = SubTestRows({{"<22>", "F"}});
     r.results = {
         ResultsRow("0000001", "<22>", "6", "F",
@@ -293,9 +293,9 @@ RoundTrip WithoutCableRecord()
         SimImageTest t = TestFields("D01", 777);
         t.fields.Set("flags", 0x0012).Set("pairCodes", {0x12, 0, 0, 0}).SetText("cableName", "OWN")
             .Set("resistance.values", {100, 90}).Set("next.end0.values", {1, 2, 3, 4, 5, 6});
-        b.Job(1, "SITE").Test(t).Cable(CableFields(400, 1300, 10));
+        b.Job(1, "SITE").Test(t).Cable(AllowanceCableFields(400, 1300, 10));
     };
-    r.test = TestRow("D01", "P", "R:");
+    r.test = TestRecord("D01", "P", "R:");
     r.subTests = SubTestRows({{"<12>", "P"}});
     r.results = {
         ResultsRow("0000001", "<12>", "3", "P", {{"<452>", "1,2"}, {"<233>", "10.0"}, {"<234>", "0.0"}}),

@@ -93,7 +93,7 @@ SimImageTest FullTest(int sets)
     return t;
 }
 
-SimFields CableFields(int code)
+SimFields PlainCableFields(int code)
 {
     SimFields c;
     c.Set("code", code).Set("type", 495).Set("nearAdaptor", 100).Set("farAdaptor", 100).SetText("name", "CAT 5E UTP");
@@ -193,7 +193,7 @@ TEST(QuorvexImageBuilder, FieldsSitAtTheirOffsets)
     // rounded up to a multiple of 4.
     EXPECT_EQ(body.size(), 160u);
 
-    SimFields c = CableFields(0x0136);
+    SimFields c = PlainCableFields(0x0136);
     c.Set("attenuation.model", 6).Set("attenuation.value", 0x0102).Set("next.table", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0777})
         .Set("pairCodes", {0x12}).Set("allowance", 9).Set("info", 2);
     const std::string record = CQuorvexImageBuilder::CableRecord(c);
@@ -384,14 +384,14 @@ TEST_F(QuorvexImageTest, DeletedTestAndJobTurnOnlyHeaderAndFirstWord)
 
 TEST_F(QuorvexImageTest, CableRecordsTurnTheirNumbersButNotTheirBytes)
 {
-    SimFields c = CableFields(0x0136);
+    SimFields c = PlainCableFields(0x0136);
     c.Set("acr.table", {0x0102}).Set("acr.model", 0x11).Set("acr.spare", 0x22).Set("attenuation.model", 0x33)
         .Set("attenuation.value", 0x0405).Set("loopResistance", 0x0607).Set("module", 0x44).Set("pairCodes", {0x12})
         .Set("pinout", 0x55).Set("nvp", {0x0809}).Set("returnLoss.value", 0x0A0B).Set("returnLoss.model", 0x66)
         .Set("frequencies", {0x0C0D}).Set("elfext.model", 0x77).Set("next.value", 0x0E0F).Set("next.model", 0x88)
         .Set("info", 0x0102).Set("allowance", 0x99);
     CQuorvexImageBuilder b;
-    b.Cable(c).Cable(CableFields(0x0190)).Custom(3, c);
+    b.Cable(c).Cable(PlainCableFields(0x0190)).Custom(3, c);
     // 500 bytes: two records and 20 bytes that are no record.
     std::string cable = b.CableImage() + std::string("\x01\x36") + std::string(18, '\0');
     Load(b.TestImage(), cable, b.CustomImage());
@@ -437,8 +437,8 @@ class QuorvexCableLookup : public QuorvexImageTest, public testing::WithParamInt
 TEST_P(QuorvexCableLookup, FindsTheRecordOfTheCode)
 {
     CQuorvexImageBuilder b;
-    b.Cable(CableFields(310)).Cable(CableFields(400)).Cable(CableFields(400).Set("type", 1)).Cable(CableFields(905));
-    for (int i = 0; i < 10; ++i) b.Custom(i, CableFields(0).Set("type", i));
+    b.Cable(PlainCableFields(310)).Cable(PlainCableFields(400)).Cable(PlainCableFields(400).Set("type", 1)).Cable(PlainCableFields(905));
+    for (int i = 0; i < 10; ++i) b.Custom(i, PlainCableFields(0).Set("type", i));
     // A 20-byte tail beginning with code 650 holds no record.
     Load(b.TestImage(), b.CableImage() + std::string("\x02\x8A", 2) + std::string(18, '\0'), b.CustomImage());
     const auto record = quorvex::FindCableRecord(images, static_cast<std::uint16_t>(GetParam().code));
@@ -463,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, QuorvexCableLookup, testing::ValuesIn(kCableLook
 TEST_F(QuorvexImageTest, CableLengthLimitsTheRecordsSearched)
 {
     CQuorvexImageBuilder b;
-    b.Cable(CableFields(310)).Cable(CableFields(400));
+    b.Cable(PlainCableFields(310)).Cable(PlainCableFields(400));
     Load(b.TestImage(), b.CableImage());
     images.cableRecords = 1;
     EXPECT_TRUE(quorvex::FindCableRecord(images, 310));
@@ -677,7 +677,7 @@ TEST_F(QuorvexImageTest, SectionsPastTheBodyEndTheChain)
 
 TEST_F(QuorvexImageTest, TestCableIsTheRecordPatchedByTheTest)
 {
-    SimFields cable = CableFields(600);
+    SimFields cable = PlainCableFields(600);
     cable.Set("nvp", {1, 2, 3, 4}).Set("pairCodes", {9, 9, 9, 9}).Set("attenuation.value", 555).Set("flags", 0x1234)
         .Set("nearAdaptor", 1).Set("farAdaptor", 2).Set("next.table", {40});
     struct Row {
@@ -723,7 +723,7 @@ TEST_F(QuorvexImageTest, TestCableIsTheRecordPatchedByTheTest)
 TEST_F(QuorvexImageTest, OnlyFibreLossCodeTakesTheTestsLossLimit)
 {
     CQuorvexImageBuilder b;
-    b.Job(7, "SITE").Test(FullTest(1)).Cable(CableFields(310).Set("attenuation.value", 555));
+    b.Job(7, "SITE").Test(FullTest(1)).Cable(PlainCableFields(310).Set("attenuation.value", 555));
     Load(b);
     ASSERT_TRUE(quorvex::UnpackTestRecord(images.test, FirstTest(), work));
     quorvex::DecodeSections(work);

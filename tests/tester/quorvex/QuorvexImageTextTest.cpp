@@ -16,7 +16,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Limits at index 202 (31.25 MHz) are entry 7 of a table, at index 477 (100 MHz) entry 9.
-SimFields CableFields(int code, int type = 1300)
+SimFields LimitCableFields(int code, int type = 1300)
 {
     SimFields c;
     c.Set("code", code).Set("type", type).Set("nearAdaptor", 100).Set("farAdaptor", 100)
@@ -127,7 +127,7 @@ CQuorvexImageBuilder GoldenImages()
     h01.fields.Set("flags", 0x8000);
     CQuorvexImageBuilder b;
     b.Job(1, "SITE").Job(2, "YARD").Job(4, "OLD", false).Job(3, "HIDDEN").Test(a01).Test(a02).Test(a03).Test(a04)
-        .Test(h01).Cable(CableFields(400));
+        .Test(h01).Cable(LimitCableFields(400));
     return b;
 }
 
@@ -221,7 +221,7 @@ TEST(QuorvexFormatTenths, PutsThePointBeforeTheLastDigit)
 
 // ---- One row per measurement flag: the section's bytes in, the measurement lines out ----
 
-struct LineCase {
+struct ImageLineCase {
     const char* name;
     std::function<void(SimImageTest&)> fill;  // flags and section fields
     const char* lines;                        // the lines from 9 on
@@ -229,9 +229,9 @@ struct LineCase {
     int cableType = 1300;
     int sets = 1;
 };
-void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ImageLineCase& c, std::ostream* out) { *out << c.name; }
 
-class ImageTextLine : public ImageText, public testing::WithParamInterface<LineCase> {};
+class ImageTextLine : public ImageText, public testing::WithParamInterface<ImageLineCase> {};
 
 TEST_P(ImageTextLine, WritesTheSectionAsTheTesterWould)
 {
@@ -240,14 +240,14 @@ TEST_P(ImageTextLine, WritesTheSectionAsTheTesterWould)
     t.fields.Set("cableCode", GetParam().cableCode);
     GetParam().fill(t);
     CQuorvexImageBuilder b;
-    b.Job(1, "SITE").Test(t).Cable(CableFields(GetParam().cableCode, GetParam().cableType));
+    b.Job(1, "SITE").Test(t).Cable(LimitCableFields(GetParam().cableCode, GetParam().cableType));
     Load(b);
     Fetch("T1");
     EXPECT_EQ(MeasurementText(), GetParam().lines);
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }
 
-const LineCase kLines[] = {
+const ImageLineCase kLines[] = {
     {"Wiremap",
      [](SimImageTest& t) { t.fields.Set("flags", 0x0001).Set("wiremap.pins", {0, 1, 2, 3, 4, 5, 6, 7, 8}).Set("wiremap.result", 1); },
      "12345678S,12345678.,0,F\n"},
@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, ImageTextLine, testing::ValuesIn(kLines),
 
 // ---- The wiremap decoder ----
 
-struct WiremapCase {
+struct ImageWiremapCase {
     const char* name;
     int adaptor;                        // the test's near-end adaptor code
     std::array<std::uint8_t, 9> pins;   // pin bytes of positions 1-8 and the shield
@@ -400,20 +400,20 @@ struct WiremapCase {
     const char* pinText;
     const char* faultText;
 };
-void PrintTo(const WiremapCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ImageWiremapCase& c, std::ostream* out) { *out << c.name; }
 
-class ImageTextWiremap : public ImageText, public testing::WithParamInterface<WiremapCase> {};
+class ImageTextWiremap : public ImageText, public testing::WithParamInterface<ImageWiremapCase> {};
 
 TEST_P(ImageTextWiremap, DecodesPinAndFaultTexts)
 {
-    const WiremapCase& c = GetParam();
+    const ImageWiremapCase& c = GetParam();
     SimImageTest t = BaseTest("T1");
     t.fields.Set("flags", 0x0001).Set("nearAdaptor", c.adaptor).Set("wiremapA", c.wordA).Set("wiremapB", c.wordB)
         .Set("wiremap.shieldPosition", c.shieldPosition).Set("wiremap.shieldCode", c.shieldCode);
     std::vector<std::int64_t> pins(c.pins.begin(), c.pins.end());
     t.fields.Set("wiremap.pins", pins);
     CQuorvexImageBuilder b;
-    b.Job(1, "SITE").Test(t).Cable(CableFields(400));
+    b.Job(1, "SITE").Test(t).Cable(LimitCableFields(400));
     Load(b);
     Fetch("T1");
     ASSERT_TRUE(quorvex::FillTestCable(images, written.work, written.cable));
@@ -428,7 +428,7 @@ TEST_P(ImageTextWiremap, DecodesPinAndFaultTexts)
 constexpr std::uint16_t kNoFarPins = 0xFFFF;  // every nibble 15: no short, no split
 constexpr std::array<std::uint8_t, 9> kRotated = {1, 2, 3, 4, 5, 6, 7, 0, 8};
 
-const WiremapCase kWiremaps[] = {
+const ImageWiremapCase kWiremaps[] = {
     {"StraightWithBothWordsZero", 100, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 0, 0, 0, 0, "12345678S", "12345678."},
     // Pin 3 open at position 3; its bit and its label's are open.
     {"Open", 0, {0, 1, 0x82, 3, 4, 5, 6, 7, 8}, 0, 0, 0, 0, "12a45678S", "12345678."},
@@ -464,7 +464,7 @@ TEST_F(ImageText, FoundShieldAndAdaptorAliasChangeTheRecords)
     t.fields.Set("flags", 0x0001).Set("nearAdaptor", 9999).Set("wiremap.pins", {0, 1, 2, 3, 4, 5, 6, 7, 0x7F})
         .Set("wiremap.shieldPosition", 8).Set("wiremap.shieldCode", 36);
     CQuorvexImageBuilder b;
-    b.Job(1, "SITE").Test(t).Cable(CableFields(400));
+    b.Job(1, "SITE").Test(t).Cable(LimitCableFields(400));
     Load(b);
     Fetch("T1");
     const Lines lines = SplitLines(TransferText());
@@ -495,7 +495,7 @@ TEST_P(ImageTextSplitPair, NumbersTheCombinationOfTheSplitPair)
         .Set("next.end0.indexes", {202, 202}).Set("next.end0.words", {112, 112, 999, 999, 999, 999})
         .Set("next.end1.indexes", {202, 202}).Set("next.end1.words", {200, c.end1Third, 999, 999, 999, 999});
     CQuorvexImageBuilder b;
-    b.Job(1, "SITE").Test(t).Cable(CableFields(400));
+    b.Job(1, "SITE").Test(t).Cable(LimitCableFields(400));
     Load(b);
     Fetch("T1");
     ASSERT_TRUE(quorvex::FillTestCable(images, written.work, written.cable));
@@ -734,7 +734,7 @@ TEST_F(ImageText, MarkedItemsWriteLowercaseLetters)
     t.fields.Set("flags", 0x0003).Set("result", 1).Set("wiremap.pins", {0, 1, 2, 3, 4, 5, 6, 7, 8})
         .Set("wiremap.result", 1).Set("resistance.values", {250, 10, 248, 247}).Set("resistance.result", 0x05);
     CQuorvexImageBuilder b;
-    b.Job(1, "SITE").Test(t).Cable(CableFields(400).Set("allowance", 10));
+    b.Job(1, "SITE").Test(t).Cable(LimitCableFields(400).Set("allowance", 10));
     Load(b);
     Fetch("T1");
     Lines lines = SplitLines(TransferText());
@@ -759,7 +759,7 @@ TEST_F(ImageText, TestWithoutCableRecordIsWrittenWithAZeroCableAndLogged)
     t.fields.Set("cableCode", 777).Set("flags", 0x0012).SetText("cableName", "OWN")
         .Set("resistance.values", {100, 100, 100, 100}).Set("next.end0.values", {383}).Set("next.end0.indexes", {202});
     CQuorvexImageBuilder b;
-    b.Job(1, "SITE").Test(t).Cable(CableFields(400).Set("allowance", 10));
+    b.Job(1, "SITE").Test(t).Cable(LimitCableFields(400).Set("allowance", 10));
     Load(b);
     Fetch("T9");
     const Lines lines = SplitLines(TransferText());

@@ -25,7 +25,7 @@ namespace {
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-class FakeAnimation : public IBusyAnimation {
+class UploadAnimation : public IBusyAnimation {
 public:
     void Start(const std::string& file, const std::string&) override { shown.push_back(file); }
     void Stop() override {}
@@ -126,7 +126,7 @@ protected:
     SerialSettings settings;
     FakeProgress progress;
     FakePicker picker;
-    FakeAnimation animation;
+    UploadAnimation animation;
     TempFolder cache;
     std::optional<std::uint64_t> freeBytes = 1ull << 30;
     DocumentFolder folder;
@@ -138,7 +138,7 @@ protected:
     std::unique_ptr<CQuorvex> quorvex;
 };
 
-struct ExpectedTest {
+struct ExpectedUpload {
     const char* from;
     const char* to;
     const char* result;
@@ -163,7 +163,7 @@ TEST_F(QuorvexImageUpload, StoresEachTesterJobUnderTheReceivingJobAndKeepsTheCac
     EXPECT_EQ(FromsIn(building, "SITE A"), (Strings{"A01", "A02"}));
     EXPECT_EQ(FromsIn(building, "SITE B1"), Strings{"B01"});
     EXPECT_TRUE(folder.TestsOf(existing).empty());
-    const ExpectedTest expected[] = {
+    const ExpectedUpload expected[] = {
         {"A01", "PANEL 7", "P", "20240305", "10:00:01", {"1,2 45.2 100.0 P", "3,6 45.0 100.0 P"}},
         {"A02", "PANEL 8", "F", "20240305", "10:00:02", {"1,2 105.2 100.0 F", "3,6 105.0 100.0 F"}},
         {"B01", "ROOM 12", "P", "20240306", "12:00:00", {"1,2 30.1 100.0 P", "3,6 30.2 100.0 P"}},

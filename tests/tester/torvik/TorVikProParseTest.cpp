@@ -13,7 +13,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct LineCase {
+struct ReplyLineCase {
     const char* name;
     int index;
     const char* line;
@@ -26,7 +26,7 @@ struct LineCase {
 
 // Labels are "<message id>": 12 DC resistance, 4 length, 9 capacitance, 1 NEXT, 5 attenuation,
 // 16 ACR, 2 return loss, 7 impedance, 11 delay, 15 noise, 13 and 14 the fibre lines.
-const LineCase kLineCases[] = {
+const ReplyLineCase kReplyLineCases[] = {
     // Line indexes.
     {"OverallLineIsTakenWithoutEffect", 0, "PASS,A1,whatever", 0, {}, {}, "", ""},
     {"IndexThirteenIsRefused", 13, "P", 1, {}, {}, "", ""},
@@ -106,11 +106,11 @@ const LineCase kLineCases[] = {
     {"WiremapEmptyPinStrings", 1, "F,,", 0, {}, {}, "W:", "000000000000000000000000000"},
 };
 
-class ReplyLine : public testing::TestWithParam<LineCase> {};
+class ReplyLine : public testing::TestWithParam<ReplyLineCase> {};
 
 TEST_P(ReplyLine, RecordsItsItemsOrIsRefused)
 {
-    const LineCase& c = GetParam();
+    const ReplyLineCase& c = GetParam();
     ScopedTesterGlobals globals;
     ParsedTest out;
     EXPECT_EQ(torvik::ParseLine(c.line, c.index, torvik::ParseContext{.program = &theGlobals}, out), c.expected);
@@ -120,7 +120,7 @@ TEST_P(ReplyLine, RecordsItsItemsOrIsRefused)
     EXPECT_EQ(out.wiremap[wiremap_el::kData], c.wiremap);
 }
 
-INSTANTIATE_TEST_SUITE_P(TorVikPro, ReplyLine, testing::ValuesIn(kLineCases),
+INSTANTIATE_TEST_SUITE_P(TorVikPro, ReplyLine, testing::ValuesIn(kReplyLineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TorVikProWiremap, ResultIsTheFirstField)
@@ -140,13 +140,13 @@ std::string CableLine(const std::string& name, const std::string& group, const s
            ",30.1,6.1,85,115,u16,u17,555,10.0";
 }
 
-struct CableCase {
+struct ReplyCableCase {
     const char* name;
     std::string line;
     Strings expected;  // SubType, Standard, PairA..PairD, NVP of pairs 1 and 4, NEXTModel, CapLmt
 };
 
-const CableCase kCableCases[] = {
+const ReplyCableCase kReplyCableCases[] = {
     {"PairsInTheOrderThreeTwoOneFour", CableLine("CAT5E", "12,36,45,78"),
      {"T", "TIA-568-B", "4,5", "3,6", "1,2", "7,8", "0.69", "0.69", "C", "20.0"}},
     {"UnusedPairLeavesTheLastEmpty", CableLine("CAT5E", "12,36,X,78"),
@@ -169,11 +169,11 @@ const CableCase kCableCases[] = {
      {"C", "<539>", "<536>", "", "", "", "0.69", "0.69", "C", "20.0"}},
 };
 
-class TorVikProCableLine : public testing::TestWithParam<CableCase> {};
+class TorVikProCableLine : public testing::TestWithParam<ReplyCableCase> {};
 
 TEST_P(TorVikProCableLine, FillsTheCableType)
 {
-    const CableCase& c = GetParam();
+    const ReplyCableCase& c = GetParam();
     ScopedTesterGlobals globals;
     CCableTypeCatalog types;
     LoadCatalogue(types, globals.strings, {"1;CAT5E;Cat 5e;TIA-568-B;T;Category 5e;", "2;RG6;RG-6;IEEE;C;Coax;"});
@@ -189,7 +189,7 @@ TEST_P(TorVikProCableLine, FillsTheCableType)
     EXPECT_EQ(out.test[test_el::kTests], "") << "the cable line adds no code";
 }
 
-INSTANTIATE_TEST_SUITE_P(TorVikPro, TorVikProCableLine, testing::ValuesIn(kCableCases),
+INSTANTIATE_TEST_SUITE_P(TorVikPro, TorVikProCableLine, testing::ValuesIn(kReplyCableCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every element the cable line writes, from one line written by hand.
