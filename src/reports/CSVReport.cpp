@@ -40,14 +40,6 @@ std::string Quoted(std::string_view text)
     return out + "\"";
 }
 
-std::string TesterName(const CTestRecord& test, const std::string& notAvailable)
-{
-    if (!test[rec::TestModel].empty()) return test[rec::TestModel];
-    if (test[rec::TestTesterType] == "L") return "TORVIK PRO";
-    if (test[rec::TestTesterType] == "C") return "QUORVEX";
-    return notAvailable;
-}
-
 }  // namespace
 
 CCSVReport::CCSVReport(const ReportContext& context, const std::string& path, CodePage cp, IReportWindows* windows)

@@ -42,14 +42,6 @@ int Share(int width, int percent)
     return width * percent / 100;
 }
 
-std::string TesterName(const CTestRecord& test, const std::string& notAvailable)
-{
-    if (!test[rec::TestModel].empty()) return test[rec::TestModel];
-    if (test[rec::TestTesterType] == "L") return "TORVIK PRO";
-    if (test[rec::TestTesterType] == "C") return "QUORVEX";
-    return notAvailable;
-}
-
 std::tm SystemNow()
 {
     std::time_t now = std::time(nullptr);
@@ -66,6 +58,14 @@ std::size_t CharacterCount(const std::string& text)
 }
 
 }  // namespace
+
+std::string TesterName(const CTestRecord& test, const std::string& notAvailable)
+{
+    if (!test[rec::TestModel].empty()) return test[rec::TestModel];
+    if (test[rec::TestTesterType] == "L") return "TORVIK PRO";
+    if (test[rec::TestTesterType] == "C") return "QUORVEX";
+    return notAvailable;
+}
 
 CReport::CReport(const ReportContext& context) : m_context(context), m_pSource(context.source)
 {
