@@ -69,11 +69,6 @@ std::vector<std::string> Froms(const std::vector<std::string>& pages)
     return out;
 }
 
-std::vector<WordBox> Words(const std::string& pdf, int page)
-{
-    return ReadPdfPageWords(pdf, page);
-}
-
 // The first box of a word on a page; none when it is not there.
 std::optional<WordBox> Find(const std::vector<WordBox>& words, const std::string& text)
 {
@@ -84,7 +79,7 @@ std::optional<WordBox> Find(const std::vector<WordBox>& words, const std::string
 // x of a word in points.
 double WordX(const std::string& pdf, int page, const std::string& word)
 {
-    const std::optional<WordBox> box = Find(Words(pdf, page), word);
+    const std::optional<WordBox> box = Find(ReadPdfPageWords(pdf, page), word);
     return box ? box->xMin : -1;
 }
 
@@ -291,7 +286,7 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsABriefReport)
     for (std::size_t p = 0; p < pages.size() && page == 0; ++p)
         if (pages[p].find("End 1: A02") != std::string::npos) page = static_cast<int>(p) + 1;
     ASSERT_GT(page, 0);
-    const std::vector<WordBox> words = Words(pdf, page);
+    const std::vector<WordBox> words = ReadPdfPageWords(pdf, page);
     const std::string next = doc.GetTestTypeName("N");
     std::optional<WordBox> name;
     bool afterA02 = false;
@@ -422,7 +417,7 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsADetailedReport)
             EXPECT_GT(greyRows, 0);
         }
         if (test != "A02") continue;
-        const std::vector<WordBox> words = Words(pdf, page);
+        const std::vector<WordBox> words = ReadPdfPageWords(pdf, page);
         std::optional<WordBox> fail;
         for (const WordBox& w : words)
             if (w.text == "Fail") fail = w;  // the table's row comes after the test block's verdict
@@ -456,7 +451,7 @@ TEST_F(PrintRunnerTest, EveryPageKeepsTheMarginsAndCarriesTheHeaderAndFooter)
 
     for (std::size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE(p + 1);
-        const std::vector<WordBox> words = Words(PdfPath(), static_cast<int>(p) + 1);
+        const std::vector<WordBox> words = ReadPdfPageWords(PdfPath(), static_cast<int>(p) + 1);
         const std::optional<WordBox> number = Find(words, std::to_string(p + 1));
         const std::optional<WordBox> header = Find(words, "Riverside-Survey");
         const std::optional<WordBox> footer = Find(words, "Confidential");
