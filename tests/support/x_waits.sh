@@ -11,7 +11,9 @@ window() {
             echo "$id"; return 0
         fi
         if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
-            echo "FAIL: korv ended while a window was awaited: $(tail -5 korv.log)" >&2; exit 1
+            # Enough of the log to hold the cause: when Qt cannot start on the display, the
+            # reason ("could not connect to display") comes six lines before the end.
+            echo "FAIL: korv ended while a window was awaited: $(tail -20 korv.log)" >&2; exit 1
         fi
         ((SECONDS < end)) || return 1
         sleep 0.1

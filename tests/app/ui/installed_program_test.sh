@@ -32,7 +32,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 set -euo pipefail
 work=$1 support=$2
 cd "$work/start"
-fail() { echo "FAIL: $*"; [ -f korv.log ] && tail -5 korv.log; exit 1; }
+fail() { echo "FAIL: $*"; [ -f korv.log ] && tail -20 korv.log; exit 1; }
 pids=()
 # A program stopped at a start-up message does not end on SIGTERM; nothing outlives the test.
 trap 'kill -KILL "${pids[@]}" 2>/dev/null; wait 2>/dev/null || true' EXIT

@@ -75,7 +75,7 @@ flock -n "$lock" true || fail "the instance lock is still held"
 QT_QPA_PLATFORM=xcb "$korv" >> korv.log 2>&1 &
 pid=$!
 pids+=($pid)
-window '^KORV' 120 >/dev/null || fail "a second start did not run: $(tail -3 korv.log)"
+window '^KORV' 120 >/dev/null || fail "a second start did not run: $(tail -20 korv.log)"
 kill -TERM "$pid"
 status=0
 ended "$pid" 120 || status=$?
