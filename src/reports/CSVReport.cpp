@@ -8,6 +8,7 @@
 #include "database/Verdict.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
+#include "reports/TesterLabel.h"
 #include "seams/IReportWindows.h"
 #include "seams/IUserInterface.h"
 
@@ -227,8 +228,7 @@ void CCSVReport::WriteTestRow()
     WriteBareCell(t[rec::TestTime], true);
     WriteQuotedCell(t[rec::TestOperator]);
     WriteQuotedCell(t[rec::TestCompany]);
-    WriteQuotedCell(TesterName(t, S(ids::kNotAvailable)) + " [" + t[rec::TestNESerialNo] + "/" +
-                    t[rec::TestFESerialNo] + "]");
+    WriteQuotedCell(TesterLabel(t, S(ids::kNotAvailable)));
     WriteQuotedCell(m_strCableName);
     WriteQuotedCell(m_strCableType);
     WriteBareCell(m_strFrequencyRange, false);

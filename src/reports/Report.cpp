@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "reports/CellLayout.h"
 #include "reports/ShownCableType.h"
+#include "reports/TesterLabel.h"
 
 namespace {
 
@@ -58,14 +59,6 @@ std::size_t CharacterCount(const std::string& text)
 }
 
 }  // namespace
-
-std::string TesterName(const CTestRecord& test, const std::string& notAvailable)
-{
-    if (!test[rec::TestModel].empty()) return test[rec::TestModel];
-    if (test[rec::TestTesterType] == "L") return "TORVIK PRO";
-    if (test[rec::TestTesterType] == "C") return "QUORVEX";
-    return notAvailable;
-}
 
 CReport::CReport(const ReportContext& context) : m_context(context), m_pSource(context.source)
 {
@@ -314,8 +307,7 @@ void CReport::DrawTestBlock(IReportCanvas& dc)
          Label(ids::kReportDate) + ": " + date},
         {Label(ids::kReportCable) + ": " + m_strCableName,
          Label(ids::kReportNvp) + ": " + nvp + (nvp == notAvailable ? "" : kNvpSuffix),
-         TesterName(m_Test, notAvailable) + " [" + m_Test[rec::TestNESerialNo] + "/" + m_Test[rec::TestFESerialNo] +
-             "]"},
+         TesterLabel(m_Test, notAvailable)},
         {Label(ids::kReportStandard) + ": " + m_strCableType,
          Label(ids::kReportFrequencyRange) + ": " + m_strFrequencyRange,
          Label(ids::kReportOperator) + m_Test[rec::TestOperator]}};

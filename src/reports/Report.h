@@ -34,10 +34,6 @@ class IReportSource;
 // Measurements shown with the frequency of their worst row.
 inline constexpr std::string_view kSweptCodes[] = {"N", "RL", "AC", "PA", "PF", "PN", "FE", "T"};
 
-// The tester a test came from: its stored model, else the name of its tester type, else
-// `notAvailable`.
-std::string TesterName(const CTestRecord& test, const std::string& notAvailable);
-
 // The job summary's five groups: every test, then by the class of its cable type.
 enum JobSummaryGroup : int { kGroupAll, kGroupTwistedPair, kGroupCoax, kGroupFiber, kGroupUnknown, kGroupCount };
 

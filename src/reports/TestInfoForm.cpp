@@ -6,22 +6,9 @@
 #include "database/StringHelpers.h"
 #include "platform/Numbers.h"
 #include "reports/ShownCableType.h"
+#include "reports/TesterLabel.h"
 
 namespace {
-
-// The tester's family by TesterType, for a test that stored no model.
-struct Family {
-    const char* testerType;
-    const char* name;
-};
-constexpr Family kFamilies[] = {{"L", "TORVIK PRO"}, {"C", "QUORVEX"}};
-
-std::string FamilyName(const std::string& testerType, const std::string& none)
-{
-    for (const Family& f : kFamilies)
-        if (testerType == f.testerType) return f.name;
-    return none;
-}
 
 // The catalogue's class of fibre cables, which are never scanned over frequencies.
 constexpr char kFiberClass = 'F';
@@ -55,9 +42,7 @@ bool CTestInfoForm::Load(const std::string& testKey)
     ReadJob();
     CTestRecord test{};
     if (!m_source.ReadTestRow(testKey, test)) return false;
-    std::string model = test[rec::TestModel];
-    if (model.empty()) model = FamilyName(test[rec::TestTesterType], m_program.String(ids::kTestInfoNone));
-    m_strTester = model + " [" + test[rec::TestNESerialNo] + "/" + test[rec::TestFESerialNo] + "]";
+    m_strTester = TesterLabel(test, m_program.String(ids::kTestInfoNone));
     m_strCompany = test[rec::TestCompany];
     m_strOperator = test[rec::TestOperator];
     m_strDate = test[rec::TestDate];
