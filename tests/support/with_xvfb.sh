@@ -8,8 +8,8 @@ screen=$1
 shift
 command -v Xvfb >/dev/null || { echo "FAIL: Xvfb is missing (scripts/setup installs xvfb)"; exit 1; }
 dir=$(mktemp -d)
-# -noreset: by default the server resets when its last client leaves, and a client that connects
-# during that reset (korv starting while a probe of the screen disconnects) is refused.
+# -noreset: by default the server resets each time its last client leaves; without it, korv
+# starting just as a probe of the screen disconnects never meets a server in the middle of one.
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
