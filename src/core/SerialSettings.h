@@ -3,6 +3,7 @@
 // by the identification), and the device path behind each COM text.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ inline constexpr std::array<int, 6> kSerialBaudRates{9600, 14400, 19200, 28800, 
 struct SerialCandidates {
     std::vector<int> baudRates{kSerialBaudRates.begin(), kSerialBaudRates.end()};
     std::vector<int> ports;  // 0-based COM indexes that opened at the last scan, ascending
+    std::optional<int> firstPort;  // the one an unset port takes (CSerialDriver::FirstDevicePort)
     std::vector<int> modeIn{0, 1};
     std::vector<int> modeOut{0, 1};
     std::vector<int> dataBits{8};

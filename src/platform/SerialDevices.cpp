@@ -97,9 +97,9 @@ std::vector<SerialDeviceInfo> ListSerialDevices(const std::string& classFolder, 
     std::vector<SerialDeviceInfo> devices;
     for (const Entry& e : entries) {
         const fs::path entry = fs::path(classFolder) / e.name;
-        if (e.kind == Kind::BuiltIn && !IsRealBuiltInPort(entry)) continue;
         SerialDeviceInfo info;
         info.path = (fs::path(devFolder) / e.name).string();
+        info.placeholder = e.kind == Kind::BuiltIn && !IsRealBuiltInPort(entry);
         if (e.kind != Kind::BuiltIn) DescribeAdapter(entry, info);
         devices.push_back(std::move(info));
     }

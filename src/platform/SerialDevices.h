@@ -9,11 +9,14 @@ struct SerialDeviceInfo {
     std::string path;     // the device node, "/dev/ttyUSB0"
     std::string maker;    // a USB adapter's manufacturer; "" for a built-in port or when none is given
     std::string product;  // a USB adapter's product, or its vendor and product numbers when it names none
+    // A built-in port the kernel keeps with no UART behind it: no port at all, whatever its
+    // open would say (a user outside the port's group is refused before the kernel looks).
+    bool placeholder = false;
 };
 
 // Built-in ports first, then ttyACM, then ttyUSB, each by number. A ttyS entry is a real port
-// when the kernel found a UART there (its "type" is not 0): the others are placeholders that
-// fail every open. `classFolder` and `devFolder` let tests hand in a tree of their own.
+// when the kernel found a UART there (its "type" is not 0); the others are listed as
+// placeholders. `classFolder` and `devFolder` let tests hand in a tree of their own.
 std::vector<SerialDeviceInfo> ListSerialDevices(const std::string& classFolder = "/sys/class/tty",
                                                 const std::string& devFolder = "/dev");
 

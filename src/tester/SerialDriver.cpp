@@ -159,10 +159,17 @@ void CSerialDriver::ScanPorts()
     m_Ports.clear();
     (void)ClosePort();
     m_refusals.clear();
+    m_firstDevice.reset();
     m_adapters.assign(m_paths.size(), {});
     std::vector<bool> listed(m_paths.size(), false);
     for (const SerialDeviceInfo& device : m_lister ? m_lister() : std::vector<SerialDeviceInfo>{}) {
         std::optional<int> index = IndexOfDevice(device.path);
+        if (device.placeholder) {
+            // No UART behind it: a COM text that names it has nothing there, and no other
+            // COM text is given to it.
+            if (index) m_refusals[*index] = PortRefusal{PortRefusalCause::Missing, m_paths[*index], {}, {}};
+            continue;
+        }
         if (!index) {
             // The first COM text the settings leave free; it stays this device's for the run.
             auto free = std::find(m_paths.begin(), m_paths.end(), std::string());
@@ -174,11 +181,12 @@ void CSerialDriver::ScanPorts()
         }
         m_adapters[*index] = Trim(device.maker + " " + device.product);
         listed[*index] = true;
+        if (!m_firstDevice) m_firstDevice = *index;
     }
     for (int n = 0; n < static_cast<int>(m_paths.size()); ++n) {
         if (listed[n]) {
             m_Ports.push_back(n);
-        } else if (!m_paths[n].empty()) {
+        } else if (!m_paths[n].empty() && !m_refusals.count(n)) {
             // A device the user may not open, or that another program holds, is there all the
             // same: it is listed, and opening it tells why it refuses.
             const Status probed = SerialPort::Probe(m_paths[n]);
@@ -189,6 +197,7 @@ void CSerialDriver::ScanPorts()
                 m_Ports.push_back(n);
         }
     }
+    if (!m_firstDevice && !m_Ports.empty()) m_firstDevice = m_Ports.front();
 }
 
 bool CSerialDriver::IsPortAvailable(int port) const

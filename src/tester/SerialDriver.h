@@ -81,9 +81,13 @@ public:
     // there now: each device the system lists, under the COM text that names it or else under
     // the first COM text that names no device yet, and each other device named that is a
     // terminal there now (also one the user may not open, or that another program holds:
-    // opening it says why).
+    // opening it says why). A built-in port the system lists without a UART is never listed,
+    // whatever opening it would say.
     void ScanPorts();
     bool IsPortAvailable(int port) const;
+    // The port an unset port setting takes: the first device the system lists (built-in ports
+    // with a UART come before USB adapters), else the first port listed; nullopt with none.
+    std::optional<int> FirstDevicePort() const { return m_firstDevice; }
     // The device behind a COM index, "" when none is set.
     const std::string& DevicePath(int port) const;
     // A USB adapter's maker and product as the last scan found them, "" for any other port.
@@ -193,6 +197,7 @@ private:
     DeviceLister m_lister;
     std::vector<std::string> m_adapters;  // by COM index, from the last scan
     std::map<int, PortRefusal> m_refusals;  // by COM index: the scan's, then the last open's
+    std::optional<int> m_firstDevice;       // FirstDevicePort(), from the last scan
     std::unique_ptr<ISerialLine> m_port;
     int m_nCurrentPort = -1;
     bool m_bOpen = false;

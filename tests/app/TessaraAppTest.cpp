@@ -29,10 +29,12 @@
 #include "support/FakeAppWindows.h"
 #include "support/FakeGridPane.h"
 #include "support/FakeMainFrame.h"
+#include "support/FakeTtyClass.h"
 #include "support/TreeStateDump.h"
 #include "support/FakeUserInterface.h"
 #include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
+#include "sim/PtyPair.h"
 #include "sim/TesterSim.h"
 #include "tester/SerialDriver.h"
 #include "tester/quorvex/Quorvex.h"
@@ -884,25 +886,39 @@ TEST_F(TessaraAppTest, SharedProgressWindowIsReplacedAndDestroyed)
     EXPECT_EQ(app.GetProgressDialog(), nullptr);
 }
 
-// The serial driver's scan at start gives an empty saved port its first candidate, and the
-// tester object identifies with no database open.
-TEST_F(TessaraAppTest, TesterObjectIdentifiesOnTheFirstPortFoundWithoutADatabase)
+// A laptop's first start: its built-in ports are placeholders (here their nodes would even
+// open), its only serial device a USB adapter with the tester on it. The empty saved port
+// takes the adapter, and the tester object identifies there with no database open.
+TEST_F(TessaraAppTest, FirstStartTakesTheAdapterOfALaptopAndIdentifiesWithoutADatabase)
 {
     CTesterSim sim;
     ASSERT_TRUE(sim.Ok());
     sim.m_identity = "DRAVONE QX2426 SIM-7 (1.200 A) [S-1001]";
     sim.m_line = {9600, 0, 8, 'N', 1};  // an empty saved baud is the first rate
     sim.Start();
+    FakeTtyClass sys;
+    TempFolder dev;
+    PtyPair placeholder;
+    ASSERT_TRUE(placeholder.Ok());
     CIniProfile profile;
-    profile.Set("SerialPort", "COM1", "/dev/korv-no-such-port");
-    profile.Set("SerialPort", "COM2", sim.DevicePath());
+    for (int n = 0; n < 4; ++n) {
+        const std::string name = "ttyS" + std::to_string(n);
+        sys.BuiltIn(name, false);
+        fs::create_symlink(placeholder.SlavePath(), dev.Path(name));
+        // The settings' default devices, in the machine's device folder.
+        profile.Set("SerialPort", "COM" + std::to_string(n + 1), dev.Path(name));
+    }
+    sys.FtdiAdapter("ttyUSB0", "pci0/usb1/1-1");
+    fs::create_symlink(sim.DevicePath(), dev.Path("ttyUSB0"));
     ASSERT_TRUE(profile.WriteFile(m_tmp.Path("config/korv.ini")).ok());
 
     FakeAppWindows windows;
-    CTessaraApp app(windows, Places());
+    CTessaraApp::Places places = Places();
+    places.serialDevices = [&] { return ListSerialDevices(sys.ClassFolder(), dev.Path()); };
+    CTessaraApp app(windows, places);
     ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);  // File New cancelled
     ASSERT_EQ(app.GetDocument(), nullptr);
-    EXPECT_EQ(app.Settings().m_Serial.m_strPort, "COM2:");
+    EXPECT_EQ(app.Settings().m_Serial.m_strPort, "COM5:");
     EXPECT_EQ(app.Settings().m_Serial.m_strBaud, "9600");
     ASSERT_NE(app.Instrument(), nullptr);
     EXPECT_EQ(app.Instrument()->GetSerialDriver(), app.SerialDriver());
