@@ -62,18 +62,21 @@ int ElapsedMs(std::chrono::steady_clock::time_point since)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
 }
 
-// Why open() of a device failed, by the error it gave.
+Status NotTerminal(const std::string& path)
+{
+    return Status::Unsupported(path + " is not a serial device");
+}
+
+// Why open() of a device failed, by the error it gave. Whatever is there but is no device
+// (a folder, a file the user may not open) is no serial device, however its open failed.
 Status OpenFailure(const std::string& path, int err)
 {
+    struct stat st = {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISCHR(st.st_mode)) return NotTerminal(path);
     // EIO: a built-in port without a UART, or a pseudo-terminal whose other end is gone.
     if (err == ENOENT || err == ENXIO || err == ENODEV || err == EIO) return Status::NotFound("no serial device " + path);
     if (err == EBUSY) return Status::Busy(path + " is in use");
     return IoError("opening " + path, err);
-}
-
-Status NotTerminal(const std::string& path)
-{
-    return Status::Unsupported(path + " is not a serial device");
 }
 
 }  // namespace

@@ -497,6 +497,12 @@ inline constexpr StringId kPortRefusedMissing = 31904;
 inline constexpr StringId kPortRefusedNotSerial = 31905;
 inline constexpr StringId kPortRefusedOther = 31906;            // %2 the system's words
 inline constexpr StringId kNoTesterOnPort = 31907;              // %1 port text, %2 device, %3 baud
+// The titles of the boxes of the port dialog's two buttons; the port dialog's entry of a saved
+// port that is no serial device; the ports there now, after a refusal of a port not there.
+inline constexpr StringId kIdentifyTitle = 31920;
+inline constexpr StringId kModemTestTitle = 31921;
+inline constexpr StringId kPortEntryNotSerial = 31922;          // %1 the entry's port and device
+inline constexpr StringId kPortsThereNow = 31923;               // %1 one port a line
 }  // namespace ids
 
 // Notes that cannot be read, and the causes of refused files.

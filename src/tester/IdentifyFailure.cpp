@@ -8,10 +8,24 @@
 #include "tester/PortText.h"
 #include "tester/SerialDriver.h"
 
+std::vector<PortEntry> PresentPortEntries(const CSerialDriver& serial)
+{
+    std::vector<PortEntry> entries;
+    for (int port : serial.m_Ports) entries.push_back({port, serial.DevicePath(port), serial.AdapterName(port)});
+    return entries;
+}
+
 std::optional<std::string> PortRefusedText(const IProgramServices& program, const CSerialDriver& serial, int port)
 {
-    if (std::optional<PortRefusal> refusal = serial.WhyRefused(port)) return RefusalText(program, *refusal);
-    return std::nullopt;
+    std::optional<PortRefusal> refusal = serial.WhyRefused(port);
+    if (!refusal) return std::nullopt;
+    std::string text = RefusalText(program, *refusal);
+    if (refusal->cause != PortRefusalCause::Missing && refusal->cause != PortRefusalCause::NotSerial) return text;
+    std::string present;
+    for (const PortEntry& entry : PresentPortEntries(serial))
+        if (entry.port != port) present += (present.empty() ? "" : "\n") + PortEntryText(program, entry);
+    if (!present.empty()) text += "\n\n" + FormatInserts(program.String(ids::kPortsThereNow), {present});
+    return text;
 }
 
 std::string IdentifyFailureText(const IProgramServices& program, const CSerialDriver& serial, int port, long baud)

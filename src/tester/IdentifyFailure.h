@@ -3,12 +3,19 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "tester/PortText.h"
 
 class CSerialDriver;
 class IProgramServices;
 
+// The ports of the serial driver's last scan, each with its device and adapter.
+std::vector<PortEntry> PresentPortEntries(const CSerialDriver& serial);
+
 // Why `port` (0-based) cannot be used (CSerialDriver::WhyRefused) in the user's words;
-// nullopt when it opened. Read from the serial driver right after the try.
+// nullopt when it opened. Read from the serial driver right after the try. A port with no
+// serial device there names the ports that are there, if any: one of them may be the tester's.
 std::optional<std::string> PortRefusedText(const IProgramServices& program, const CSerialDriver& serial, int port);
 
 // The same after an identification on `port` at `baud` that found no tester: the refusal,

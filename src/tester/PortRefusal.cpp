@@ -1,6 +1,7 @@
 #include "tester/PortRefusal.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "database/ProgramServices.h"
 #include "platform/SerialDevices.h"
@@ -20,7 +21,8 @@ PortRefusal RefusalOf(const Status& status, const std::string& device)
             refusal.cause = PortRefusalCause::Permission;
             refusal.group = SerialDeviceGroup(device);
         } else {
-            refusal.detail = status.message();
+            // The message names the device already: the detail is the system's words alone.
+            refusal.detail = status.sysError() != 0 ? std::strerror(status.sysError()) : status.message();
         }
         break;
     }

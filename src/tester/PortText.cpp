@@ -2,8 +2,10 @@
 
 #include <climits>
 
+#include "database/ProgramServices.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
+#include "seams/StringIds.h"
 
 std::string PortText(int port)
 {
@@ -20,11 +22,15 @@ std::optional<int> PortIndexOf(std::string_view text)
     return static_cast<int>(*number - 1);
 }
 
-std::string PortEntryText(const PortEntry& entry, std::string_view missingText)
+std::string PortEntryText(const IProgramServices& program, const PortEntry& entry)
 {
     std::string text = PortText(entry.port);
     if (!entry.device.empty()) text += " " + entry.device;
-    if (entry.missing) return FormatInserts(missingText, {text});
+    switch (entry.state) {
+    case PortState::Missing: return FormatInserts(program.String(ids::kPortEntryMissing), {text});
+    case PortState::NotSerial: return FormatInserts(program.String(ids::kPortEntryNotSerial), {text});
+    case PortState::Present: break;
+    }
     if (!entry.adapter.empty()) text += " (" + entry.adapter + ")";
     return text;
 }

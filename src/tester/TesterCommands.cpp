@@ -45,14 +45,17 @@ bool IsQuorvex(int model)
 }
 
 // The port dialog's entries: the ports of the last scan with their devices, and the saved
-// port, when its device is not among them, shown as missing rather than replaced.
+// port, when its device is not among them, shown as not there rather than replaced: missing,
+// or no serial device when something else is at its path.
 std::vector<PortEntry> PortEntries(const CSerialDriver& serial, const std::string& saved)
 {
-    std::vector<PortEntry> entries;
-    for (int port : serial.m_Ports) entries.push_back({port, serial.DevicePath(port), serial.AdapterName(port), false});
+    std::vector<PortEntry> entries = PresentPortEntries(serial);
     if (std::optional<int> port = PortIndexOf(saved); port && !serial.IsPortAvailable(*port)) {
+        std::optional<PortRefusal> why = serial.WhyRefused(*port);
+        const PortState state =
+            why && why->cause == PortRefusalCause::NotSerial ? PortState::NotSerial : PortState::Missing;
         auto at = std::find_if(entries.begin(), entries.end(), [&](const PortEntry& e) { return e.port > *port; });
-        entries.insert(at, {*port, serial.DevicePath(*port), {}, true});
+        entries.insert(at, {*port, serial.DevicePath(*port), {}, state});
     }
     return entries;
 }
@@ -72,10 +75,10 @@ bool CTesterCommands::WhileWaiting()
     return m_windows.PumpWhileWaiting();
 }
 
-void CTesterCommands::ShowNotFound(const std::string& why)
+void CTesterCommands::ShowNotFound(StringId title, const std::string& why)
 {
     (void)ShowMessage(m_program.UserInterface(), why.empty() ? m_program.String(ids::kNoUploadableTester) : why, mb::kOk,
-                      m_program.String(ids::kNoUploadableTesterTitle));
+                      m_program.String(title));
 }
 
 void CTesterCommands::LookAgainIfMissing(int port)
@@ -164,7 +167,7 @@ void CTesterCommands::OnFindTester()
     if (!found) {
         std::string text = m_program.String(ids::kNoUploadableTester);
         for (const std::string& why : refusals) text += "\n\n" + why;
-        return ShowNotFound(text);
+        return ShowNotFound(ids::kFindTesterTitle, text);
     }
     // Kept for the next identification; the settings file has them at exit, with the device.
     m_settings.m_strPort = found->port;
@@ -207,7 +210,7 @@ void CTesterCommands::ShowTesterId(const std::string& baud, const std::string& p
         CScopedMessagePump pump(m_serial, [this] { return WhileWaiting(); });
         IdentifyTester(baud, port, identity);
     }
-    if (identity.model <= 0) return ShowNotFound(identity.failure);
+    if (identity.model <= 0) return ShowNotFound(ids::kIdentifyTitle, identity.failure);
     ShowIdentity(identity, baud, port);
 }
 
@@ -224,7 +227,7 @@ std::optional<bool> CTesterCommands::TestModem(const std::string& baud, const st
         refused = PortRefusedText(m_program, m_serial, *index);
     }
     if (!refused) return false;
-    (void)ShowMessage(m_program.UserInterface(), *refused, mb::kOk);
+    (void)ShowMessage(m_program.UserInterface(), *refused, mb::kOk, m_program.String(ids::kModemTestTitle));
     return std::nullopt;
 }
 
@@ -290,7 +293,7 @@ void CTesterCommands::TesterMemoryCommand(bool erase)
     case Outcome::Done:
         break;
     case Outcome::NoQuorvex:
-        ShowNotFound(identity.failure);
+        ShowNotFound(erase ? ids::kEraseTesterTitle : ids::kPackTesterTitle, identity.failure);
         break;
     case Outcome::NoWindow:
         m_program.Errors().Add(ids::kOutOfMemory, "%s %d", "Tessara", __LINE__);

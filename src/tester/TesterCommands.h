@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Result.h"
+#include "seams/StringIds.h"
 #include "tester/TesterIdentity.h"
 
 class CQuorvex;
@@ -57,8 +58,9 @@ public:
     void TesterMemoryCommand(bool erase);
 
 private:
-    // The not-found box: `why`, or the plain text that no tester answered.
-    void ShowNotFound(const std::string& why = {});
+    // The not-found box, titled by the command the user gave: `why`, or the plain text that
+    // no tester answered.
+    void ShowNotFound(StringId title, const std::string& why);
     // A port the last scan did not find is looked for again: its device may have been plugged
     // in since (the port dialog shows a missing port that way).
     void LookAgainIfMissing(int port);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "sim/PtyPair.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -90,16 +91,27 @@ TEST(SerialPort, SecondOpenerIsRefusedUntilTheFirstCloses)
     EXPECT_TRUE(SerialPort::Open(pty.SlavePath()).ok());
 }
 
+// Whatever is at the path but is no terminal device is no serial device, however its open
+// fails (a folder refuses O_RDWR with EISDIR).
 TEST(SerialPort, RefusesWhatIsNoSerialDevice)
 {
-    Result<SerialPort> missing = SerialPort::Open("/dev/korv-no-such-port");
-    ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.status().code(), Errc::NotFound);
-    Result<SerialPort> notTty = SerialPort::Open("/dev/null");
-    ASSERT_FALSE(notTty.ok());
-    EXPECT_EQ(notTty.status().code(), Errc::Unsupported);
-    EXPECT_EQ(SerialPort::Probe("/dev/korv-no-such-port").code(), Errc::NotFound);
-    EXPECT_EQ(SerialPort::Probe("/dev/null").code(), Errc::Unsupported);
+    TempFolder dir;
+    WriteFileText(dir.Path("file"), "");
+    const struct {
+        std::string path;
+        Errc code;
+    } cases[] = {
+        {"/dev/korv-no-such-port", Errc::NotFound},
+        {"/dev/null", Errc::Unsupported},
+        {dir.Path("file"), Errc::Unsupported},
+        {dir.Path(), Errc::Unsupported},
+    };
+    for (const auto& c : cases) {
+        Result<SerialPort> opened = SerialPort::Open(c.path);
+        ASSERT_FALSE(opened.ok()) << c.path;
+        EXPECT_EQ(opened.status().code(), c.code) << c.path;
+        EXPECT_EQ(SerialPort::Probe(c.path).code(), c.code) << c.path;
+    }
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());
     EXPECT_TRUE(SerialPort::Probe(pty.SlavePath()).ok());

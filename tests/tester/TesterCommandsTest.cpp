@@ -53,6 +53,8 @@ protected:
         strings.texts[ids::kPortRefusedNotSerial] = "not serial %1";
         strings.texts[ids::kPortRefusedPermissionGroup] = "no permission %1, join %2";
         strings.texts[ids::kNoTesterOnPort] = "nobody on %1 (%2) at %3";
+        strings.texts[ids::kPortRefusedOther] = "other %1: %2";
+        strings.texts[ids::kPortsThereNow] = "there now:\n%1";
         sim.m_identity = kQuorvexIdentity;
         sim.m_line = {19200, 0, 8, 'N', 1};
         InstallQuorvexText(sim, {});  // answers "ERASE" and "PACK" with "Done"
@@ -190,7 +192,7 @@ TEST_F(FindTesterTest, WithoutAnyPortTheNotFoundBoxComesAtOnce)
     EXPECT_TRUE(windows.shared.messages.empty());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "<225>");
-    EXPECT_EQ(ui.messages[0].caption, "<224>");
+    EXPECT_EQ(ui.messages[0].caption, "<226>") << "titled by the command";
     EXPECT_EQ(ui.messages[0].flags, mb::kOk);
 }
 
@@ -204,6 +206,12 @@ struct IdentifyCase {
     bool found;
     const char* shown;  // the not-found box; "@" stands for the simulator's device
 };
+std::string WithDevice(std::string text, const std::string& device)
+{
+    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + device.size()))
+        text.replace(at, 1, device);
+    return text;
+}
 void PrintTo(const IdentifyCase& row, std::ostream* os) { *os << row.name; }
 
 class ShowTesterIdTest : public TesterCommandsTest, public testing::WithParamInterface<IdentifyCase> {};
@@ -224,11 +232,9 @@ TEST_P(ShowTesterIdTest, ShowsTheIdentityOrTheNotFoundBox)
         EXPECT_TRUE(ui.messages.empty());
     } else {
         EXPECT_TRUE(windows.testerIds.empty());
-        std::string shown = row.shown;
-        if (std::size_t at = shown.find('@'); at != std::string::npos) shown.replace(at, 1, sim.DevicePath());
-        EXPECT_EQ(Shown(), Strings{shown});
+        EXPECT_EQ(Shown(), Strings{WithDevice(row.shown, sim.DevicePath())});
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].caption, "<224>");
+        EXPECT_EQ(ui.messages[0].caption, "<31920>") << "titled by the command";
     }
     EXPECT_EQ(windows.waitCursors, 1);
     EXPECT_EQ(windows.waitDepth, 0);
@@ -240,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShowTesterIdTest,
                                          IdentifyCase{"AnotherRateNamesTheDeviceAndRate", 19200, "57600", "COM1:",
                                                       false, "nobody on COM1: (@) at 57600"},
                                          IdentifyCase{"NotAPortText", 19200, "19200", "LPT1:", false, "<225>"},
-                                         IdentifyCase{"PortNotFound", 19200, "19200", "COM2:", false,
-                                                      "missing /dev/korv-no-such-port"}),
+                                         IdentifyCase{"PortNotFoundNamesThePortsThere", 19200, "19200", "COM2:",
+                                                      false, "missing /dev/korv-no-such-port\n\nthere now:\nCOM1: @"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Modem test --------------------------------------------------------------------------
@@ -266,7 +272,9 @@ TEST_P(ModemTest, FoundOnlyWhenTheReplyHoldsAResultCode)
     if (row.silent) sim.AddFault(FaultOn(SimFault::Kind::Silence, "AT"));
     MakeOnCom1();
     EXPECT_EQ(commands->TestModem("19200", row.port), row.found);
-    EXPECT_EQ(Shown(), row.found ? Strings{} : Strings{"missing /dev/korv-no-such-port"});
+    EXPECT_EQ(Shown(), row.found ? Strings{}
+                                 : Strings{"missing /dev/korv-no-such-port\n\nthere now:\nCOM1: " + sim.DevicePath()});
+    if (!row.found) EXPECT_EQ(ui.messages.at(0).caption, "<31921>") << "titled by the command";
 
     const Strings heard = Heard();
     // The modem test alone sends without asking "IDN?" first.
@@ -342,6 +350,10 @@ TEST_P(MemoryCommandTest, SendsOnlyToAQuorvexAndReportsWhatFailed)
     for (std::string& text : shown)
         if (std::size_t at = text.find('@'); at != std::string::npos) text.replace(at, 1, sim.DevicePath());
     EXPECT_EQ(Shown(), shown);
+    if (row.tester != Tester::Quorvex) {
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages.back().caption, row.erase ? "<557>" : "<558>") << "the not-found box names the command";
+    }
     if (row.erase) {
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages[0].caption, "<557>");
@@ -451,19 +463,20 @@ TEST_F(TesterCommandsTest, PortDialogCancelledChangesNothing)
     commands->OnSerialPort();
     ASSERT_EQ(windows.portDialogs.size(), 1u);
     ASSERT_EQ(windows.portDialogs[0].ports.size(), 1u);
-    EXPECT_TRUE(windows.portDialogs[0].ports[0].missing) << "the saved port";
+    EXPECT_EQ(windows.portDialogs[0].ports[0].state, PortState::Missing) << "the saved port";
     EXPECT_EQ(settings.m_strBaud, "19200");
     EXPECT_EQ(settings.m_strPort, "COM1:");
     EXPECT_EQ(profile.writes, 0);
 }
 
-using Entry = std::tuple<int, std::string, std::string, bool>;
+using Entry = std::tuple<int, std::string, std::string, PortState>;
 std::vector<Entry> Entries(const PortDialogRequest& request)
 {
     std::vector<Entry> out;
-    for (const PortEntry& e : request.ports) out.emplace_back(e.port, e.device, e.adapter, e.missing);
+    for (const PortEntry& e : request.ports) out.emplace_back(e.port, e.device, e.adapter, e.state);
     return out;
 }
+constexpr PortState kPresent = PortState::Present;
 
 // The dialog lists the devices there at each opening, each under its COM text; the saved port
 // whose device is gone is shown missing, not replaced by another; OK keeps the chosen device
@@ -482,20 +495,70 @@ TEST_F(TesterCommandsTest, PortDialogListsTheDevicesThereNowAndKeepsTheChosenDev
 
     ASSERT_EQ(windows.portDialogs.size(), 2u);
     EXPECT_EQ(Entries(windows.portDialogs[0]),
-              (std::vector<Entry>{{1, builtIn.SlavePath(), "", false}, {4, "/dev/korv-unplugged", "", true}}));
+              (std::vector<Entry>{{1, builtIn.SlavePath(), "", kPresent}, {4, "/dev/korv-unplugged", "", PortState::Missing}}));
     EXPECT_EQ(Entries(windows.portDialogs[1]),
-              (std::vector<Entry>{{1, builtIn.SlavePath(), "", false},
-                                  {2, adapter.SlavePath(), "FTDI FT232R USB UART", false},
-                                  {4, "/dev/korv-unplugged", "", true}}));
+              (std::vector<Entry>{{1, builtIn.SlavePath(), "", kPresent},
+                                  {2, adapter.SlavePath(), "FTDI FT232R USB UART", kPresent},
+                                  {4, "/dev/korv-unplugged", "", PortState::Missing}}));
     EXPECT_EQ(windows.portDialogs[1].initial.port, "COM5:");
     EXPECT_EQ(settings.m_strPort, "COM3:");
     EXPECT_EQ(profile.values["SerialPort"]["Port"], "COM3:");
     EXPECT_EQ(profile.values["SerialPort"]["COM3"], adapter.SlavePath());
 }
 
+// The saved port that is not among the ports: missing only when nothing is there (a port the
+// kernel keeps without a UART counts as nothing), else no serial device; a folder is never
+// listed as a port. Identify on it names the ports that are there.
+enum class Saved { Nothing, Placeholder, File, Folder, NotATerminal };
+struct SavedCase {
+    const char* name;
+    Saved saved;
+    PortState shown;
+    const char* refused;  // the start of the refusal; the device follows
+};
+void PrintTo(const SavedCase& row, std::ostream* os) { *os << row.name; }
+
+class SavedPortTest : public TesterCommandsTest, public testing::WithParamInterface<SavedCase> {};
+
+TEST_P(SavedPortTest, IsShownAsWhatIsThereAndIdentifyNamesThePortsThere)
+{
+    const SavedCase& row = GetParam();
+    TempFolder folder;
+    PtyPair adapter, placeholder;
+    ASSERT_TRUE(adapter.Ok() && placeholder.Ok());
+    std::string device;
+    switch (row.saved) {
+    case Saved::Nothing: device = kNoSuchPort; break;
+    case Saved::Placeholder: device = placeholder.SlavePath(); break;  // would even open
+    case Saved::File: device = folder.Path("notes.txt"); WriteFileText(device, "COM1"); break;
+    case Saved::Folder: device = folder.Path(); break;
+    case Saved::NotATerminal: device = "/dev/null"; break;
+    }
+    devices = {{adapter.SlavePath(), "FTDI", "FT232R USB UART"}};
+    if (row.saved == Saved::Placeholder) devices.insert(devices.begin(), {device, "", "", true});
+    Make({device, "", "", ""});
+    commands->OnSerialPort();
+    commands->ShowTesterId("19200", "COM1:");
+
+    ASSERT_EQ(windows.portDialogs.size(), 1u);
+    EXPECT_EQ(Entries(windows.portDialogs[0]), (std::vector<Entry>{{0, device, "", row.shown},
+                                                                   {1, adapter.SlavePath(), "FTDI FT232R USB UART", kPresent}}));
+    EXPECT_EQ(Shown(), Strings{std::string(row.refused) + device + "\n\nthere now:\nCOM2: " + adapter.SlavePath() +
+                               " (FTDI FT232R USB UART)"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SavedPortTest,
+    testing::Values(SavedCase{"NothingThere", Saved::Nothing, PortState::Missing, "missing "},
+                    SavedCase{"APortWithoutAUart", Saved::Placeholder, PortState::Missing, "missing "},
+                    SavedCase{"AFile", Saved::File, PortState::NotSerial, "not serial "},
+                    SavedCase{"AFolder", Saved::Folder, PortState::NotSerial, "not serial "},
+                    SavedCase{"ADeviceThatIsNoTerminal", Saved::NotATerminal, PortState::NotSerial, "not serial "}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // ---- A port that would not open --------------------------------------------------------
 
-enum class Refusal { UnpluggedSinceTheScan, HeldByAnotherProgram, NoPermission, NotASerialDevice };
+enum class Refusal { UnpluggedSinceTheScan, HeldByAnotherProgram, NoPermission, NotASerialDevice, LinkLoop };
 struct RefusalCase {
     const char* name;
     Refusal refusal;
@@ -518,6 +581,10 @@ TEST_P(PortRefusalTest, IdentifyTellsWhyNamingTheDevice)
         std::filesystem::create_symlink(sim.DevicePath(), device);
     }
     if (row.refusal == Refusal::NotASerialDevice) device = "/dev/null";
+    if (row.refusal == Refusal::LinkLoop) {
+        device = links.Path("ttyUSB0");  // a link to itself: the system's words say so
+        std::filesystem::create_symlink(device, device);
+    }
     Make({device, "", "", ""});
     std::optional<Result<SerialPort>> holder;
     std::optional<ScopedNoAccess> noAccess;
@@ -526,6 +593,7 @@ TEST_P(PortRefusalTest, IdentifyTellsWhyNamingTheDevice)
     case Refusal::HeldByAnotherProgram: holder.emplace(SerialPort::Open(sim.DevicePath())); break;
     case Refusal::NoPermission: noAccess.emplace(sim.DevicePath()); break;
     case Refusal::NotASerialDevice: break;
+    case Refusal::LinkLoop: break;
     }
     commands->ShowTesterId("19200", "COM1:");
     noAccess.reset();
@@ -549,7 +617,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusalCase{"UnpluggedSinceTheScan", Refusal::UnpluggedSinceTheScan, "missing @"},
                     RefusalCase{"HeldByAnotherProgram", Refusal::HeldByAnotherProgram, "busy @"},
                     RefusalCase{"NoPermissionNamesTheGroupToJoin", Refusal::NoPermission, "no permission @, join #"},
-                    RefusalCase{"NotASerialDevice", Refusal::NotASerialDevice, "not serial @"}),
+                    RefusalCase{"NotASerialDevice", Refusal::NotASerialDevice, "not serial @"},
+                    // The device once, then the system's words alone.
+                    RefusalCase{"OtherCauseInTheSystemsWords", Refusal::LinkLoop,
+                                "other @: Too many levels of symbolic links"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -61,9 +61,9 @@ CSerialPortDialog::CSerialPortDialog(IProgramServices& program, const PortDialog
     layout->addWidget(buttons);
 
     // Each entry shows its device; the choice is its COM text, which the settings keep.
-    const std::string missing = m_program.String(ids::kPortEntryMissing);
     for (const PortEntry& entry : m_request.ports)
-        m_port->addItem(QString::fromStdString(PortEntryText(entry, missing)), QString::fromStdString(PortText(entry.port)));
+        m_port->addItem(QString::fromStdString(PortEntryText(m_program, entry)),
+                        QString::fromStdString(PortText(entry.port)));
     for (long baud : m_request.baudRates) m_baud->addItem(QString::number(baud));
     Preselect(m_baud, m_request.initial.baud);
     Preselect(m_port, m_request.initial.port);

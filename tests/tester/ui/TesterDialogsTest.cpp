@@ -36,25 +36,29 @@ protected:
         request.initial = {baud, port};
         return request;
     }
-    const std::vector<PortEntry> kTwoPorts{{0, "/dev/ttyS0", "", false}, {1, "/dev/ttyS1", "", false}};
+    const std::vector<PortEntry> kTwoPorts{{0, "/dev/ttyS0", ""}, {1, "/dev/ttyS1", ""}};
     FakeUserInterface ui;
     FakeStringSource strings;
     ScopedGlobals globals{{.strings = &strings, .userInterface = &ui}};
 };
 
-// Each port shows its device, an adapter its maker and product, a missing one says so; the
-// choice is the COM text alone, as the settings keep it.
+// Each port shows its device, an adapter its maker and product, a saved port not there says
+// whether nothing or something else is at its path; the choice is the COM text alone, as the
+// settings keep it.
 TEST_F(SerialPortDialogTest, CombosHoldTheDriversListsAndThePortChosenIsItsComText)
 {
     strings.texts[ids::kPortEntryMissing] = "%1 (missing)";
+    strings.texts[ids::kPortEntryNotSerial] = "%1 (no serial device)";
     CSerialPortDialog dialog(theGlobals,
-                             Request({{0, "/dev/ttyS0", "", false},
-                                      {4, "/dev/ttyUSB0", "FTDI FT232R USB UART", false},
-                                      {5, "/dev/ttyACM0", "", true}},
+                             Request({{0, "/dev/ttyS0", ""},
+                                      {4, "/dev/ttyUSB0", "FTDI FT232R USB UART"},
+                                      {5, "/dev/ttyACM0", "", PortState::Missing},
+                                      {6, "/home/u/notes.txt", "", PortState::NotSerial}},
                                      "", ""),
                              nullptr);
     EXPECT_EQ(Items(dialog.PortCombo()),
-              (QStringList{"COM1: /dev/ttyS0", "COM5: /dev/ttyUSB0 (FTDI FT232R USB UART)", "COM6: /dev/ttyACM0 (missing)"}));
+              (QStringList{"COM1: /dev/ttyS0", "COM5: /dev/ttyUSB0 (FTDI FT232R USB UART)",
+                           "COM6: /dev/ttyACM0 (missing)", "COM7: /home/u/notes.txt (no serial device)"}));
     EXPECT_EQ(Items(dialog.BaudCombo()), (QStringList{"9600", "14400", "19200", "28800", "38400", "57600"}));
     dialog.PortCombo()->setCurrentIndex(1);
     EXPECT_EQ(dialog.CurrentChoice().port, "COM5:");
