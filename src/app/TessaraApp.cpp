@@ -20,14 +20,18 @@ CTessaraApp::Places CTessaraApp::DefaultPlaces()
     Places places;
     places.settingsFile = AppSettings::FilePath();
     places.lockFolder = InstanceLockFolder().value_or("");
-    places.dataFolder = ProgramDataFolder();
+    places.dataPlaces = ProgramDataPlaces();
+    places.dataFolder = DataFolderAmong(places.dataPlaces);
     places.logFolder = ChooseLogFolder();
     places.serialDevices = [] { return ListSerialDevices(); };
     return places;
 }
 
 CTessaraApp::CTessaraApp(IAppWindows& windows, Places places)
-    : m_Windows(windows), m_Places(std::move(places)), m_Language(m_Places.dataFolder), m_TestClipboard(theGlobals)
+    : m_Windows(windows),
+      m_Places(std::move(places)),
+      m_Language(m_Places.dataFolder, m_Places.dataPlaces),
+      m_TestClipboard(theGlobals)
 {
 }
 

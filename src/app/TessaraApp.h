@@ -51,6 +51,8 @@ public:
         // The machine's serial devices, which the port list shows besides those the settings
         // name; unset: only those.
         std::function<std::vector<SerialDeviceInfo>()> serialDevices;
+        // Where dataFolder was looked for, named when it holds no language file; empty: there only.
+        std::vector<DataPlace> dataPlaces;
     };
     static Places DefaultPlaces();
 

@@ -88,22 +88,36 @@ std::optional<std::string> InstanceLockFolder()
     return CacheFolder();
 }
 
-std::string DataFolder(const std::string& exeFolder, const std::string& relativeDataFolder,
-                       const std::string& installedDataFolder)
+std::vector<DataPlace> DataPlaces(const std::string& exeFolder, const std::string& relativeDataFolder,
+                                  const std::string& installedDataFolder)
 {
-    if (const char* dir = std::getenv("KORV_DATA_DIR"); dir && *dir) return WithSlash(dir);
-    // One of the shipped files marks a data folder.
-    auto holdsData = [](const std::string& folder) {
-        std::error_code ec;
-        return std::filesystem::exists(folder + "FILEDELR.AVI", ec);
-    };
+    if (const char* dir = std::getenv("KORV_DATA_DIR"); dir && *dir)
+        return {{WithSlash(dir), "named by KORV_DATA_DIR"}};
+    std::vector<DataPlace> places;
     if (!exeFolder.empty()) {
         // The executable's folder is a real path (/proc/self/exe), so ".." can be taken lexically.
         const std::string beside = std::filesystem::path(WithSlash(WithSlash(exeFolder) + relativeDataFolder)).lexically_normal();
-        for (const std::string& folder : {WithSlash(exeFolder), WithSlash(beside)})
-            if (holdsData(folder)) return folder;
+        places.push_back({WithSlash(exeFolder), "the program's folder"});
+        places.push_back({WithSlash(beside), relativeDataFolder + " beside the program"});
     }
-    return WithSlash(installedDataFolder);
+    places.push_back({WithSlash(installedDataFolder), "where it was installed"});
+    return places;
+}
+
+std::string DataFolderAmong(const std::vector<DataPlace>& places)
+{
+    // One of the shipped files marks a data folder.
+    for (const DataPlace& place : places) {
+        std::error_code ec;
+        if (std::filesystem::exists(place.folder + "FILEDELR.AVI", ec)) return place.folder;
+    }
+    return places.empty() ? std::string() : places.back().folder;
+}
+
+std::string DataFolder(const std::string& exeFolder, const std::string& relativeDataFolder,
+                       const std::string& installedDataFolder)
+{
+    return DataFolderAmong(DataPlaces(exeFolder, relativeDataFolder, installedDataFolder));
 }
 
 std::string CurrentFolder()
@@ -113,9 +127,14 @@ std::string CurrentFolder()
     return ec ? std::string() : WithSlash(cwd.string());
 }
 
-std::string ProgramDataFolder()
+std::vector<DataPlace> ProgramDataPlaces()
 {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return DataFolder(ec ? std::string() : exe.parent_path().string(), KORV_RELATIVE_DATA_DIR, KORV_INSTALLED_DATA_DIR);
+    return DataPlaces(ec ? std::string() : exe.parent_path().string(), KORV_RELATIVE_DATA_DIR, KORV_INSTALLED_DATA_DIR);
+}
+
+std::string ProgramDataFolder()
+{
+    return DataFolderAmong(ProgramDataPlaces());
 }

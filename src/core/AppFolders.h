@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 // $XDG_STATE_HOME/korv/, else ~/.local/state/korv/: the first that can be made private (mode
 // 0700, owned by this user) and written to. nullopt when none can: start-up then ends silently.
@@ -17,15 +18,26 @@ std::optional<std::string> CacheFolder();
 // $XDG_RUNTIME_DIR when set and absolute, else the cache folder. nullopt when none is usable.
 std::optional<std::string> InstanceLockFolder();
 
-// $KORV_DATA_DIR when set; else the executable's folder when it holds the shipped files (a
-// build tree runs as it is); else `relativeDataFolder` under the executable's folder when it
-// holds them (../share/korv: an install under any prefix, moved or not); else
-// `installedDataFolder` (<prefix>/share/korv of the build).
+// A folder the data folder is looked for in, and why there, as the user reads it when none
+// of them holds the data.
+struct DataPlace {
+    std::string folder;  // ends in "/"
+    std::string why;     // "the program's folder", ...: built in, in English
+};
+
+// Where the data folder is looked for, in order: $KORV_DATA_DIR alone when set; else the
+// executable's folder (a build tree runs as it is), `relativeDataFolder` under it
+// (../share/korv: an install under any prefix, moved or not), and `installedDataFolder`
+// (<prefix>/share/korv of the build).
+std::vector<DataPlace> DataPlaces(const std::string& exeFolder, const std::string& relativeDataFolder,
+                                  const std::string& installedDataFolder);
+// The first of `places` that holds the shipped files, else the last; "" with none.
+std::string DataFolderAmong(const std::vector<DataPlace>& places);
 std::string DataFolder(const std::string& exeFolder, const std::string& relativeDataFolder,
                        const std::string& installedDataFolder);
 
-// The data folder of this program: DataFolder() for the running executable and the
-// installation layout it was built for.
+// The same for the running executable and the installation layout it was built for.
+std::vector<DataPlace> ProgramDataPlaces();
 std::string ProgramDataFolder();
 
 // The working folder at start, or "" when it cannot be named.

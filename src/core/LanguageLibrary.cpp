@@ -22,9 +22,11 @@ Result<CLanguageFile> ReadUsable(const std::string& path)
 
 }  // namespace
 
-CLanguageLibrary::CLanguageLibrary(std::string dataFolder) : m_dataFolder(std::move(dataFolder))
+CLanguageLibrary::CLanguageLibrary(std::string dataFolder, std::vector<DataPlace> looked)
+    : m_dataFolder(std::move(dataFolder)), m_looked(std::move(looked))
 {
     if (!m_dataFolder.empty() && m_dataFolder.back() != '/') m_dataFolder += '/';
+    if (m_looked.empty()) m_looked.push_back({m_dataFolder, "the data folder"});
 }
 
 bool CLanguageLibrary::Load(int& language, IUserInterface* ui)
@@ -38,26 +40,32 @@ bool CLanguageLibrary::Load(int& language, IUserInterface* ui)
     }
     // The notices name only the file; the log keeps why it was refused.
     theGlobals.m_ErrorList.WriteLog(FormatInserts(kUnableToAccess, {chosen}) + " " + file.status().message());
+    Result<CLanguageFile> english = chosen == kFileNames[0] ? std::move(file) : ReadUsable(m_dataFolder + kFileNames[0]);
+    if (!english.ok() && chosen != kFileNames[0])
+        theGlobals.m_ErrorList.WriteLog(FormatInserts(kUnableToAccess, {kFileNames[0]}) + " " + english.status().message());
 
+    if (!english.ok() && !m_file) {
+        // Nothing to draw from: no language file can word this, and naming one would not say
+        // where it was looked for.
+        std::string places;
+        for (const DataPlace& place : m_looked) places += place.folder + " (" + place.why + ")\n";
+        places.pop_back();
+        if (ui) ui->MessageBox(FormatInserts(kNoDataFolder, {places}), "", mb::kOk | mb::kIconStop);
+        m_fileName = kFileNames[0];
+        language = 0;
+        return false;
+    }
     if (ui) {
         ui->MessageBox(FormatInserts(kUnableToAccess, {chosen}), "", mb::kOk | mb::kIconStop);
         ui->MessageBox(FormatInserts(kAttemptToSwitch, {kFileNames[0]}), "", mb::kOk | mb::kIconStop);
     }
-    Result<CLanguageFile> english = chosen == kFileNames[0] ? std::move(file) : ReadUsable(m_dataFolder + kFileNames[0]);
     if (english.ok()) {
         language = 0;
         Take(std::move(english).value(), kFileNames[0], 0);
         return false;
     }
-    if (chosen != kFileNames[0])
-        theGlobals.m_ErrorList.WriteLog(FormatInserts(kUnableToAccess, {kFileNames[0]}) + " " + english.status().message());
-    if (m_file) {
-        // Nothing could be read: the file in use stays, since the windows still draw from it.
-        language = m_loadedLanguage;
-    } else {
-        m_fileName = kFileNames[0];
-        language = 0;
-    }
+    // Nothing could be read: the file in use stays, since the windows still draw from it.
+    language = m_loadedLanguage;
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/AppFolders.h"
 #include "core/LanguageFile.h"
 #include "seams/IStringSource.h"
 
@@ -24,16 +25,23 @@ public:
     // Built in, in English: they must be shown when no language file can be read.
     static constexpr const char* kUnableToAccess = "Unable to access Language Resource File (%1).";
     static constexpr const char* kAttemptToSwitch = "Attempt to switch to Language Resource File (%1).";
+    // %1 the folders looked in, one a line, each with why there.
+    static constexpr const char* kNoDataFolder =
+        "korv found no language file (drvnenu.lng) in the folders where it looks for its data:\n%1\n"
+        "Install korv again, so that its data folder share/korv lies beside the program's folder "
+        "(../share/korv from there), or set KORV_DATA_DIR to the folder that holds drvnenu.lng.";
 
-    // `dataFolder` is the program's data folder (ProgramDataFolder() of core/AppFolders.h).
-    explicit CLanguageLibrary(std::string dataFolder);
+    // `dataFolder` is the program's data folder, found among `looked` (ProgramDataFolder() and
+    // ProgramDataPlaces() of core/AppFolders.h); empty `looked`: it was the only place.
+    explicit CLanguageLibrary(std::string dataFolder, std::vector<DataPlace> looked = {});
 
     // Loads the file of `language` (English for an index outside 0..5, the index left as it
     // is). When that fails, shows both notices (stop icon) and loads English, and `language`
     // becomes 0. Returns true when the chosen file loaded: only then does the caller reload
     // what depends on the library. When English fails too, the file loaded before stays in
     // use and `language` names it again (windows still draw from it); with none loaded
-    // before, every text is empty.
+    // before, every text is empty, and instead of the notices, which would only name a file,
+    // one box says where the data were looked for and what is needed, in every language.
     bool Load(int& language, IUserInterface* ui);
     void Free();
     // One flag per language, in index order: its file exists in the data folder.
@@ -57,6 +65,7 @@ private:
     void Take(CLanguageFile file, const std::string& fileName, int language);
 
     std::string m_dataFolder;
+    std::vector<DataPlace> m_looked;
     std::string m_fileName;
     std::optional<CLanguageFile> m_file;
     int m_loadedLanguage = 0;  // the index whose file m_file holds

@@ -88,4 +88,23 @@ TEST_F(AppFolders, DataFolderOrder)
     EXPECT_EQ(DataFolder(exe, "../share/korv", "/usr/share/korv"), "/opt/korv-data/");
 }
 
+// The places looked in, each with why there, for the box that names them when none holds the
+// data: the environment's folder alone when it is set.
+TEST_F(AppFolders, DataPlacesSayWhyEachIsLookedIn)
+{
+    using Places = std::vector<std::pair<std::string, std::string>>;
+    auto places = [](const std::string& exe) {
+        Places out;
+        for (const DataPlace& p : DataPlaces(exe, "../share/korv", "/usr/share/korv"))
+            out.emplace_back(p.folder, p.why);
+        return out;
+    };
+    EXPECT_EQ(places("/opt/korv/bin"), (Places{{"/opt/korv/bin/", "the program's folder"},
+                                               {"/opt/korv/share/korv/", "../share/korv beside the program"},
+                                               {"/usr/share/korv/", "where it was installed"}}));
+    EXPECT_EQ(places(""), (Places{{"/usr/share/korv/", "where it was installed"}}));
+    ScopedEnv env("KORV_DATA_DIR", "/opt/korv-data");
+    EXPECT_EQ(places("/opt/korv/bin"), (Places{{"/opt/korv-data/", "named by KORV_DATA_DIR"}}));
+}
+
 }  // namespace

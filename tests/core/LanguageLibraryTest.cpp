@@ -276,16 +276,30 @@ TEST_F(LanguageLibraryTest, DamagedFileCountsAsMissingAndTheLogSaysWhy)
     }
 }
 
-TEST_F(LanguageLibraryTest, WithoutEnglishBothNoticesNameEnglishAndTextsAreEmpty)
+// With no language file to draw from, whatever the language chosen, one built-in box names
+// each folder looked in, with why there, and what to do; the texts stay empty.
+TEST_F(LanguageLibraryTest, WithoutAnyLanguageFileOneBoxNamesWhereItLookedInEveryLanguage)
 {
-    CLanguageLibrary library(data.Path(""));
-    int language = 0;
-    EXPECT_FALSE(library.Load(language, &ui));
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0].text, "Unable to access Language Resource File (drvnenu.lng).");
-    EXPECT_EQ(ui.messages[1].text, "Attempt to switch to Language Resource File (drvnenu.lng).");
-    EXPECT_EQ(library.File(), nullptr);
-    EXPECT_EQ(library.String(ids::kSubTestLength), "");
+    for (int chosen : {0, CLanguageLibrary::kJapanese}) {
+        ui.messages.clear();
+        CLanguageLibrary library(data.Path(""), {{"/opt/korv/bin/", "the program's folder"},
+                                                 {data.Path(""), "../share/korv beside the program"}});
+        int language = chosen;
+        EXPECT_FALSE(library.Load(language, &ui));
+        EXPECT_EQ(language, 0);
+        ASSERT_EQ(ui.messages.size(), 1u) << chosen;
+        EXPECT_EQ(ui.messages[0].text,
+                  "korv found no language file (drvnenu.lng) in the folders where it looks for its data:\n"
+                  "/opt/korv/bin/ (the program's folder)\n" +
+                      data.Path("") +
+                      " (../share/korv beside the program)\n"
+                      "Install korv again, so that its data folder share/korv lies beside the program's folder "
+                      "(../share/korv from there), or set KORV_DATA_DIR to the folder that holds drvnenu.lng.")
+            << chosen;
+        EXPECT_EQ(ui.messages[0].flags, mb::kOk | mb::kIconStop);
+        EXPECT_EQ(library.File(), nullptr);
+        EXPECT_EQ(library.String(ids::kSubTestLength), "");
+    }
 }
 
 TEST_F(LanguageLibraryTest, FailedSwitchWithoutEnglishKeepsTheFileInUse)

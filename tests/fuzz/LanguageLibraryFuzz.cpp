@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the language library as the English language file of a data
-// folder, read from disk as at start-up: the file loads, or is refused with both built-in
-// notices shown and the refusal logged; a loaded file serves its texts and main menu.
+// folder, read from disk as at start-up: the file loads, or is refused with the built-in box
+// that names the folder shown and the refusal logged; a loaded file serves its texts and main
+// menu.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (library.Load(language, &ui)) {
         if (ui.shown != 0 || !library.File() || !library.File()->GetMenu(res::kMenuMain)) std::abort();
         (void)library.String(148);
-    } else if (ui.shown != 2 || !fs::exists(Folder() + "korv.err")) {
+    } else if (ui.shown != 1 || !fs::exists(Folder() + "korv.err")) {
         std::abort();  // a refusal is shown and logged
     }
     return 0;
