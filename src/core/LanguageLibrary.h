@@ -27,7 +27,7 @@ public:
     static constexpr const char* kAttemptToSwitch = "Attempt to switch to Language Resource File (%1).";
     // %1 the folders looked in, one a line, each with why there.
     static constexpr const char* kNoDataFolder =
-        "korv found no language file (drvnenu.lng) in the folders where it looks for its data:\n%1\n"
+        "korv found no language file (drvnenu.lng) in the folders where it looks for its data:\n%1\n\n"
         "Install korv again, so that its data folder share/korv lies beside the program's folder "
         "(../share/korv from there), or set KORV_DATA_DIR to the folder that holds drvnenu.lng.";
 

@@ -292,7 +292,7 @@ TEST_F(LanguageLibraryTest, WithoutAnyLanguageFileOneBoxNamesWhereItLookedInEver
                   "korv found no language file (drvnenu.lng) in the folders where it looks for its data:\n"
                   "/opt/korv/bin/ (the program's folder)\n" +
                       data.Path("") +
-                      " (../share/korv beside the program)\n"
+                      " (../share/korv beside the program)\n\n"
                       "Install korv again, so that its data folder share/korv lies beside the program's folder "
                       "(../share/korv from there), or set KORV_DATA_DIR to the folder that holds drvnenu.lng.")
             << chosen;
