@@ -7,6 +7,7 @@
 
 #include "database/StringHelpers.h"
 #include "reports/FiberTable.h"
+#include "reports/MeasuringCanvas.h"
 #include "reports/ReportPaging.h"
 
 namespace {
@@ -74,10 +75,26 @@ void CBriefReport::DrawBody(IReportCanvas& dc)
         // job summary is not empty: the block tries page 2 first.
         const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
         const bool emptyPage = drawn == 0 && !(page == 1 && Context().reportSummary);
-        if (!emptyPage && !FitsOnPage((rowsWithSkew + kBlockExtraLines) * h)) return false;
+        // Rows counted by their codes can fall short of the block as drawn: a narrow body wraps
+        // its cells onto more lines. The block needs the larger of the two.
+        const int needed = std::max((rowsWithSkew + kBlockExtraLines) * h, MeasureTestSummary(dc));
+        if (!emptyPage && !FitsOnPage(needed)) return false;
         DrawTestSummary(dc);
         return true;
     });
+}
+
+int CBriefReport::MeasureTestSummary(IReportCanvas& dc)
+{
+    const IntRect body = m_rcBody;
+    std::optional<int> lowest;
+    {
+        CMeasuringCanvas measure(dc);
+        DrawTestSummary(measure);
+        lowest = measure.Lowest();
+    }
+    m_rcBody = body;
+    return lowest ? body.top - *lowest : 0;
 }
 
 void CBriefReport::DrawTestSummary(IReportCanvas& dc)
