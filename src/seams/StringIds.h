@@ -141,6 +141,7 @@ inline constexpr StringId kNoAliasSlot = 245;        // a 17th open of one table
 inline constexpr StringId kFieldRefused = 246;       // the engine refused a field assignment
 inline constexpr StringId kTextNotStorable = 31020;  // %1 the characters the code page cannot hold
 inline constexpr StringId kMemoEndRemoved = 31021;   // notes may not hold 0x1A; it was taken out
+inline constexpr StringId kLabelEndRemoved = 31940;  // nor may a label
 inline constexpr StringId kFieldsNotStorable = 31801;  // %1 a line for each field (31802)
 inline constexpr StringId kFieldNotStorable = 31802;   // %1 the field's name, %2 its characters
 inline constexpr StringId kPositionLost = 248;       // a saved position was not found again
