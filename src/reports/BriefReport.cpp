@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/StringHelpers.h"
 #include "reports/FiberTable.h"
-#include "reports/MeasuringCanvas.h"
+#include "reports/HeldCanvas.h"
 #include "reports/ReportPaging.h"
 
 namespace {
@@ -75,26 +76,18 @@ void CBriefReport::DrawBody(IReportCanvas& dc)
         // job summary is not empty: the block tries page 2 first.
         const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
         const bool emptyPage = drawn == 0 && !(page == 1 && Context().reportSummary);
+        if (!emptyPage && !FitsOnPage((rowsWithSkew + kBlockExtraLines) * h)) return false;
         // Rows counted by their codes can fall short of the block as drawn: a narrow body wraps
-        // its cells onto more lines. The block needs the larger of the two.
-        const int needed = std::max((rowsWithSkew + kBlockExtraLines) * h, MeasureTestSummary(dc));
-        if (!emptyPage && !FitsOnPage(needed)) return false;
-        DrawTestSummary(dc);
+        // its cells onto more lines. The block is laid out, held, and drawn only when it fits.
+        const IntRect body = m_rcBody;
+        CHeldCanvas held(dc);
+        DrawTestSummary(held);
+        const IntRect below = std::exchange(m_rcBody, body);
+        if (!emptyPage && held.Lowest() && !FitsOnPage(body.top - *held.Lowest())) return false;
+        held.Draw();
+        m_rcBody = below;
         return true;
     });
-}
-
-int CBriefReport::MeasureTestSummary(IReportCanvas& dc)
-{
-    const IntRect body = m_rcBody;
-    std::optional<int> lowest;
-    {
-        CMeasuringCanvas measure(dc);
-        DrawTestSummary(measure);
-        lowest = measure.Lowest();
-    }
-    m_rcBody = body;
-    return lowest ? body.top - *lowest : 0;
 }
 
 void CBriefReport::DrawTestSummary(IReportCanvas& dc)

@@ -26,8 +26,6 @@ public:
     // The current test's block: the test block, then the first of the event, loss and copper
     // tables that has something to show.
     void DrawTestSummary(IReportCanvas& dc);
-    // How far below the body's top that block would reach, laid out without drawing.
-    int MeasureTestSummary(IReportCanvas& dc);
     // The headings and a row for each measurement the test has, in columns fitted to them.
     void DrawCopperTable(IReportCanvas& dc);
     // One row of the copper table: the measurement's name, then its verdict, worst value,

@@ -1,22 +1,29 @@
-// A canvas that draws nothing and remembers how low a drawing would have reached: a report
-// lays a block out on it, over the real canvas's fonts and measures, to learn the block's true
-// height (wrapped cells included) before deciding whether it fits on the page.
+// A canvas that holds what is drawn on it instead of drawing it: a report lays a block out on
+// it, over the real canvas's fonts and measures, learns how low the block reaches (wrapped
+// cells included), and then either draws the block on the real canvas as it was laid out or
+// drops it, without laying it out twice.
 #pragma once
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "reports/ReportCanvas.h"
 
-class CMeasuringCanvas : public IReportCanvas {
+class CHeldCanvas : public IReportCanvas {
 public:
-    // Fonts are selected on `real`, since its measures depend on them; the font selected
-    // before is selected again when this canvas ends. Colours and pens stay here.
-    explicit CMeasuringCanvas(IReportCanvas& real);
-    ~CMeasuringCanvas() override;
-    CMeasuringCanvas(const CMeasuringCanvas&) = delete;
-    CMeasuringCanvas& operator=(const CMeasuringCanvas&) = delete;
+    // Fonts are selected on `real` at once, since its measures depend on them; unless the
+    // block is drawn, the font selected before is selected again when this canvas ends.
+    explicit CHeldCanvas(IReportCanvas& real);
+    ~CHeldCanvas() override;
+    CHeldCanvas(const CHeldCanvas&) = delete;
+    CHeldCanvas& operator=(const CHeldCanvas&) = delete;
 
-    // The lowest y anything would have been drawn at; none before the first drawing.
+    // The lowest y anything held would be drawn at; none while nothing is held.
     std::optional<int> Lowest() const { return m_lowest; }
+    // Draws what is held on the real canvas, in order, from the state it had when this canvas
+    // was made; the real canvas is then as the block left it.
+    void Draw();
 
     int LogPixelsY() const override { return m_real.LogPixelsY(); }
     void CreateFont(FontRole role, const FontSpec& spec) override { m_real.CreateFont(role, spec); }
@@ -39,8 +46,10 @@ private:
     void Reach(int y);
 
     IReportCanvas& m_real;
-    std::optional<FontRole> m_firstBefore;
+    FontRole m_fontBefore;
+    Rgb m_textColor;
+    PenSpec m_pen;
+    std::vector<std::function<void(IReportCanvas&)>> m_steps;  // each call, to be made on the real one
     std::optional<int> m_lowest;
-    Rgb m_textColor = kBlack;
-    PenSpec m_pen{kBlack, 0};
+    bool m_drawn = false;
 };
