@@ -115,7 +115,8 @@ bool CTessaraDoc::TellOpenDamage(const std::vector<std::optional<std::uint32_t>>
     for (std::size_t i = 0; i < tables.size(); ++i) {
         CSchemaTable* table = tables[i];
         for (const std::string& file : table->RebuiltIndexes()) rebuilt += "\n" + file;
-        if (damagedBelowPoint(i)) damaged += std::string("\n") + table->Name() + ".dbf: " + table->OpenDamage();
+        // The damage is told with the file's path already.
+        if (damagedBelowPoint(i)) damaged += "\n" + table->OpenDamage();
     }
     const std::string notes = m_bDamageTold ? std::string() : UnreadableNotesText(FindUnreadableNotesAtOpen());
     // A table read in part stays so until it is written; its reopens (File Save) do not tell again.

@@ -19,9 +19,9 @@ using namespace doc_tags;
 
 namespace {
 
-// Built in, in English, as the compression's failures always were.
-constexpr const char* kReindexFailed = " Database Reindexing failed\n. ";
-constexpr const char* kCompressionFailed = " Database Compression failed\n. ";
+// Built in, in English, as the compression's failures always were; the cause follows below.
+constexpr const char* kReindexFailed = "Database Reindexing failed.";
+constexpr const char* kCompressionFailed = "Database Compression failed.";
 constexpr const char* kWastebasketSource = "Wastebasket";
 
 // The tables' names as the progress window shows them, in the order of TablesInOpenOrder.

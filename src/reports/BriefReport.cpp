@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/StringHelpers.h"
 #include "reports/FiberTable.h"
+#include "reports/HeldCanvas.h"
 #include "reports/ReportPaging.h"
 
 namespace {
@@ -75,7 +77,15 @@ void CBriefReport::DrawBody(IReportCanvas& dc)
         const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
         const bool emptyPage = drawn == 0 && !(page == 1 && Context().reportSummary);
         if (!emptyPage && !FitsOnPage((rowsWithSkew + kBlockExtraLines) * h)) return false;
-        DrawTestSummary(dc);
+        // Rows counted by their codes can fall short of the block as drawn: a narrow body wraps
+        // its cells onto more lines. The block is laid out, held, and drawn only when it fits.
+        const IntRect body = m_rcBody;
+        CHeldCanvas held(dc);
+        DrawTestSummary(held);
+        const IntRect below = std::exchange(m_rcBody, body);
+        if (!emptyPage && held.Lowest() && !FitsOnPage(body.top - *held.Lowest())) return false;
+        held.Draw();
+        m_rcBody = below;
         return true;
     });
 }

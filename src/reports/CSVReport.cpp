@@ -159,7 +159,7 @@ void CCSVReport::WriteHeader()
     for (StringId id : {ids::kColFiberResult, ids::kCsvFrom, ids::kGridHeaderTo, ids::kGridHeaderDate,
                         ids::kGridHeaderTime, ids::kReportOperator})
         WriteTitle(S(id));
-    WriteTitle("Company");
+    WriteTitle(S(ids::kCsvCompany));
     for (StringId id : {ids::kReportContractor, ids::kReportCable, ids::kReportStandard, ids::kCsvFrequencyRange})
         WriteTitle(S(id));
 
@@ -178,13 +178,12 @@ void CCSVReport::WriteHeader()
 
     WriteMeasurementTitles(S(kPropagationDelay));
     WriteTitle(S(ids::kSubTestDelay) + result);
-    for (const std::string& title : {S(ids::kCsvLimit), std::string("High"), std::string("Low"), std::string("Value")})
-        WriteTitle(title);
+    for (StringId id : {ids::kCsvLimit, ids::kCsvSkewHigh, ids::kCsvSkewLow, ids::kCsvValue}) WriteTitle(S(id));
     WriteMeasurementTitles(S(ids::kSubTestImpedance));
     WriteMeasurementTitles(S(ids::kSubTestResistance));
     WriteMeasurementTitles(S(ids::kSubTestCapacitance));
     WriteTitle(S(ids::kSubTestH) + result);
-    WriteTitle("Value");
+    WriteTitle(S(ids::kCsvValue));
 
     auto pairGroups = [this](StringId name, std::span<const char* const> pairs, std::vector<std::string> ends) {
         WriteTitle(S(name) + " " + S(ids::kColFiberResult));

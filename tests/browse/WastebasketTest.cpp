@@ -190,7 +190,7 @@ TEST_F(WastebasketTest, APackFailureAtTestsStopsThePackThereIsToldOnceAndTheRein
     durability::InjectIoFailureFor("");
     // The built-in text, then the cause and the file it met.
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), " Database Compression failed\n. ");
+    EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), "Database Compression failed.");
     EXPECT_NE(Messages()[0].find("<" + std::to_string(ids::kCauseDiskError) + "> - "), std::string::npos) << Messages()[0];
     EXPECT_NE(Messages()[0].find(dir.Path("Tests.dbf")), std::string::npos) << Messages()[0];
     ASSERT_EQ(host.progress.size(), 2u);

@@ -161,6 +161,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
             for (StringId id : {ids::kOpenedWithDamage, ids::kRepairDamagedTables})
                 EXPECT_NE(asked.find("<" + std::to_string(id) + ">"), std::string::npos) << asked;
             EXPECT_NE(asked.find(c.named), std::string::npos) << asked;
+            EXPECT_EQ(asked.find(c.named), asked.rfind(c.named)) << "the file is named once: " << asked;
             EXPECT_EQ(declined.messages[0].flags & mb::kButtonMask, mb::kYesNo);
             EXPECT_EQ(FolderSnapshot(folder), before) << "a declined repair changed the folder";
         }

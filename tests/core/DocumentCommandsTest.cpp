@@ -167,7 +167,7 @@ TEST_F(CompressionTest, AFailureAtResultsStopsTheRunAndKeepsWhatWasDone)
     durability::InjectIoFailureFor("");
     // The built-in text with the cause and the file it met, then string 412.
     ASSERT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), " Database Reindexing failed\n. ");
+    EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), "Database Reindexing failed.");
     EXPECT_NE(Messages()[0].find("<" + std::to_string(ids::kCauseDiskError) + "> - "), std::string::npos) << Messages()[0];
     EXPECT_NE(Messages()[0].find(dir.Path("Results.dbf")), std::string::npos) << Messages()[0];
     EXPECT_EQ(Messages()[1], "<412>");
@@ -192,7 +192,7 @@ TEST_F(CompressionTest, PackAllStopsAtItsFirstFailureAndTellsItOnce)
     EXPECT_FALSE(doc.PackAll());
     durability::InjectIoFailureFor("");
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), " Database Compression failed\n. ");
+    EXPECT_EQ(Messages()[0].substr(0, Messages()[0].find("\n\n")), "Database Compression failed.");
     EXPECT_NE(Messages()[0].find("<" + std::to_string(ids::kCauseDiskError) + "> - "), std::string::npos) << Messages()[0];
     EXPECT_NE(Messages()[0].find(dir.Path("Tests.dbf")), std::string::npos) << Messages()[0];
     ASSERT_EQ(host.progress.size(), 1u);

@@ -19,6 +19,7 @@
 #include "core/LanguageFile.h"
 #include "core/LanguageLibrary.h"
 #include "database/CableTypeCatalog.h"
+#include "seams/StringIds.h"
 #include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 
@@ -335,6 +336,30 @@ TEST(Translations, DataStringsAreTheSameInEveryBuiltFile)
         const std::string filter = file.String(454);
         EXPECT_EQ(filter.find("|*.csv|"), filter.find('|')) << filter;
         EXPECT_NE(filter.find("|*.txt|"), std::string::npos) << filter;
+    }
+}
+
+// The files have no plural forms, so a count of rows or tests stands after its words and a
+// colon, where 1 reads as well as 2: "Tests.dbf: rows taken out: 1", never "1 rows".
+TEST(Translations, ACountStandsAfterItsWordsInEveryLanguage)
+{
+    const struct {
+        StringId id;
+        const char* count;
+    } counted[] = {{ids::kCutRowsOfTable, "%2"},
+                   {ids::kUnfinishedTestsRemoved, "%1"},
+                   {ids::kRowsNeverWritten, "%2"},
+                   {ids::kRowsKeyHeldTwice, "%2"}};
+    std::vector<std::string> files = {"drvnenu.lng"};
+    for (const Translation& t : kTranslations) files.push_back(t.file);
+    for (const std::string& name : files) {
+        const CLanguageFile file = Built(name.c_str());
+        for (const auto& c : counted) {
+            const std::string text = file.String(c.id);
+            // After ":" or the Japanese "：", and followed by nothing but the sentence's end.
+            const std::regex after(std::string(R"((:|\xEF\xBC\x9A) ?)") + c.count + R"((\. |\xE3\x80\x82|$))");
+            EXPECT_TRUE(std::regex_search(text, after)) << name << " " << c.id << ": " << text;
+        }
     }
 }
 

@@ -43,7 +43,7 @@ TEST(CodePage, StoredBytesSurviveAReadAndAWrite)
         {"accented letters", CodePage::Cp1252, "B\xFCro \xE9\xF1\xDF"},
         {"undefined in cp1252", CodePage::Cp1252, "\x81\x8D\x8F\x90\x9D"},
         {"kanji", CodePage::Cp932, "\x93\xFA\x96\x7B"},
-        {"single bytes undefined in cp932", CodePage::Cp932, "a\x80\xA0\xFD\xFE\xFFb"},
+        {"single bytes undefined in cp932", CodePage::Cp932, "a\x80\xA0\xFD\xFE\xFF" "b"},
         {"an undefined pair", CodePage::Cp932, "\xEB\x40\x93\xFA"},
         {"a lead byte at the end", CodePage::Cp932, "\x93\xFA\x81"},
     };

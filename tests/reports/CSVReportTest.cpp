@@ -98,7 +98,9 @@ TEST_F(CsvExportTest, WritesTheJobsTestsInKeyOrderUnderTheHeader)
     const std::vector<std::string> header = CsvCells(lines[0]);
     ASSERT_EQ(header.size(), 256u);
     EXPECT_EQ(header[0], "<416>");
-    EXPECT_EQ(header[6], "Company");
+    EXPECT_EQ(header[6], "<169>");
+    EXPECT_EQ(header[32], "<31941>");  // the skew's pairs of the longest and the shortest delay
+    EXPECT_EQ(header[33], "<31942>");
     EXPECT_EQ(header[11], "<3>/<563> <416>");
     EXPECT_EQ(header[12], "<3> NE/<525>");
     EXPECT_EQ(header[56], "Pr 78/Pr Cx NE <417>");

@@ -95,10 +95,14 @@ TEST_F(JapaneseExportsTest, TheCsvExportReadsAsCp932InPythonAndInLibreOffice)
     WriteFileText(script, R"PY(
 import csv, sys
 rows = list(csv.reader(open(sys.argv[1], newline='', encoding='cp932'), strict=True))
-sys.stdout.buffer.write((rows[0][1] + '|' + rows[0][2] + '|' + str(len(rows)) + '\n').encode('utf-8'))
+titles = [rows[0][i] for i in (1, 2, 6, 32, 33, 34)]
+sys.stdout.buffer.write(('|'.join(titles) + '|' + str(len(rows)) + '\n').encode('utf-8'))
 )PY");
-    const std::string expected =
-        japanese->String(ids::kCsvFrom) + "|" + japanese->String(ids::kGridHeaderTo) + "|";
+    // Every title in the language in use, those of the company and of the skew's cells too.
+    std::string expected;
+    for (StringId id : {ids::kCsvFrom, ids::kGridHeaderTo, ids::kCsvCompany, ids::kCsvSkewHigh, ids::kCsvSkewLow,
+                        ids::kCsvValue})
+        expected += japanese->String(id) + "|";
     EXPECT_EQ(Run("/usr/bin/python3 " + script + " " + path).substr(0, expected.size()), expected);
 
     // Charset 60 is Shift_JIS in LibreOffice's CSV filter; written back in UTF-8 (76).

@@ -76,8 +76,8 @@ public:
         };
         m_pFrame = new CMasterFrame(theGlobals, m_document, std::move(makeProgress), this);
         m_pFrame->SetBusyAnimation(&m_animation);
-        m_pFrame->SetDeletionProgress([owner](StringId caption) -> std::unique_ptr<IProgress> {
-            return std::make_unique<CProgressDialog>(owner.data(), caption);
+        m_pFrame->SetDeletionProgress([owner, &app](StringId caption) -> std::unique_ptr<IProgress> {
+            return std::make_unique<CProgressDialog>(owner.data(), caption, app.Language().File());
         });
         m_pFrame->SetWastebasketDialogs({
             [&doc, &app, owner]() -> std::optional<JobChoice> {
@@ -348,10 +348,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     print.context = reportContext;
     print.previewPages = &app.Settings().m_nPreviewPages;
     print.texts = LanguageSource();
-    QPointer<QWidget> owner(m_pFrame.get());
-    print.makeProgress = [owner]() -> std::unique_ptr<IProgress> {
-        return std::make_unique<CProgressDialog>(owner.data(), ids::kPrintingCaption);
-    };
+    print.makeProgress = [this]() { return MakeProgressDialog(ids::kPrintingCaption); };
     m_pReportScope = std::make_unique<CReportScope>(doc);
     m_pPrint = std::make_unique<CPrintRunner>(std::move(print), *m_pReportScope, m_pFrame.get());
     m_pPrint->AddCommands(m_Commands);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "browse/NoteLines.h"
-#include "browse/ui/MemoNotes.h"
+#include "browse/ui/EndMarkEdits.h"
 #include "core/ui/DialogTexts.h"
 #include "core/ui/StoredLengthValidator.h"
 #include "database/StorableText.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "browse/NoteLines.h"
-#include "browse/ui/MemoNotes.h"
+#include "browse/ui/EndMarkEdits.h"
 #include "core/ui/DialogTexts.h"
 #include "core/ui/StoredLengthValidator.h"
 #include "database/StorableText.h"
@@ -55,6 +55,7 @@ CAddTestsDialog::CAddTestsDialog(IProgramServices& program, const TestDialogData
     connect(m_from, &QLineEdit::textChanged, this, &CAddTestsDialog::OnChangeFrom);
     connect(m_to, &QLineEdit::textChanged, this, &CAddTestsDialog::OnChangeTo);
     connect(m_notes, &QPlainTextEdit::textChanged, this, &CAddTestsDialog::OnChangeNotes);
+    for (QLineEdit* label : {m_from, m_to}) KeepMemoEndMarksOut(label, program);
     KeepMemoEndMarksOut(m_notes, program);
     m_from->setFocus();
 }

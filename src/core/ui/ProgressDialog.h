@@ -16,9 +16,11 @@ class CProgressDialog : public QDialog, public IProgress {
 public:
     static constexpr std::uint32_t kTemplate = 408;
 
-    // Shown at once, centred over `parent` (which may be null). A caption id of 0 (or one the
-    // language file lacks) keeps the template's title from `texts`, read here only.
-    CProgressDialog(QWidget* parent, StringId captionId, const CLanguageFile* texts = nullptr);
+    // Shown at once, centred over `parent` (which may be null). Its title and Cancel come from
+    // `texts`, read here only, which every caller names (null: English): a window made without
+    // them shows an English Cancel under a translated caption. A caption id of 0 (or one the
+    // language file lacks) keeps the template's title.
+    CProgressDialog(QWidget* parent, StringId captionId, const CLanguageFile* texts);
     ~CProgressDialog() override;
 
     // The range is kept in 64 bits; a bar wider than Qt's int range is drawn scaled.

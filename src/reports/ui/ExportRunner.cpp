@@ -30,7 +30,7 @@ std::optional<TextReportChoice> CExportRunner::RunTextReportDialog()
 
 std::unique_ptr<IProgress> CExportRunner::MakeProgress(StringId captionId)
 {
-    return std::make_unique<CProgressDialog>(m_pOwner, captionId);
+    return std::make_unique<CProgressDialog>(m_pOwner, captionId, m_texts ? m_texts() : nullptr);
 }
 
 void CExportRunner::AddCommands(CCommandTable& table)

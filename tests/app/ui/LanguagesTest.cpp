@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPrinter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,10 +29,15 @@
 #include "browse/ui/AddJobDialog.h"
 #include "browse/ui/GridDisplayDialog.h"
 #include "browse/ui/GridPane.h"
+#include "browse/ui/MasterFrame.h"
 #include "app/ui/NewDatabase.h"
 #include "core/LanguageFile.h"
 #include "core/LanguageLibrary.h"
 #include "core/ui/DialogTexts.h"
+#include "core/TessaraDoc.h"
+#include "reports/ui/TessaraPrintDialog.h"
+#include "reports/ui/AppPrinter.h"
+#include "core/ui/ProgressDialog.h"
 #include "seams/CommandIds.h"
 #include "seams/StringIds.h"
 #include "support/QtApp.h"
@@ -176,6 +184,71 @@ TEST_F(Languages, DisplayPropertiesSpeakTheLanguageInUse)
         EXPECT_EQ(title, DialogText(&file.value(), CGridDisplayDialog::kTemplate, 0, "-"));
         EXPECT_EQ(gridLines, DialogText(&file.value(), CGridDisplayDialog::kTemplate, CGridDisplayDialog::kGridLines, "-"));
     }
+}
+
+// Each progress window a command of the job window opens (a print, an export, a deletion)
+// speaks the language in use: its title and its Cancel.
+TEST_F(Languages, TheProgressWindowsOfPrintExportAndDeletionSpeakTheLanguageInUse)
+{
+    CTessaraApp& app = OpenedUnder(2);
+    CTessaraDoc* doc = app.GetDocument();
+    ASSERT_NE(doc, nullptr);
+    for (const char* from : {"A1", "A2"}) {
+        CTestRecord test{};
+        test[rec::TestParent] = "0000001";
+        test[rec::TestFrom] = from;
+        test[rec::TestResult] = "P";
+        ASSERT_FALSE(doc->SaveTest(test, "").empty());
+    }
+    doc->RefreshGrid();
+    Result<CLanguageFile> german = CLanguageFile::Read(BinaryDir() + "/share/korv/drvndeu.lng");
+    ASSERT_TRUE(german.ok());
+    const std::string cancel = DialogText(&german.value(), CProgressDialog::kTemplate, 2, "-").toStdString();
+    ASSERT_NE(cancel, "Cancel");
+
+    struct Seen : QObject {
+        std::vector<std::string> windows;  // "title | Cancel"
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (auto* window = qobject_cast<CProgressDialog*>(o); window && e->type() == QEvent::Show)
+                windows.push_back((window->windowTitle() + " | " + window->findChild<QPushButton*>("cancel")->text()).toStdString());
+            return false;
+        }
+    } seen;
+    qApp->installEventFilter(&seen);
+    const auto choose = [this](CommandId command) {
+        m_windows.Frame()->UpdateCommandStates();
+        QAction* action = m_windows.Frame()->MenuAction(command);
+        ASSERT_TRUE(action && action->isEnabled()) << command;
+        action->trigger();
+    };
+
+    QPrinter& printer = m_windows.Printer()->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_tmp.Path("job.pdf")));
+    OnNextDialog<CTessaraPrintDialog>([](CTessaraPrintDialog* dialog) { dialog->accept(); });
+    choose(cmd::ID_FILE_PRINT);
+
+    const QString csv = QString::fromStdString(m_tmp.Path("job.csv"));
+    OnNextDialog<QFileDialog>([csv](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(csv);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    OnNextDialog<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    choose(cmd::kExport);
+
+    auto* jobWindow = m_windows.Frame()->findChild<CMasterFrame*>();
+    ASSERT_NE(jobWindow, nullptr);
+    jobWindow->GridState().SelectRow(0, true);
+    jobWindow->GridPane().DeleteSelectedTests(false);
+    qApp->removeEventFilter(&seen);
+
+    // The grid's own window may come between them, on a machine slow enough to show it.
+    for (StringId caption : {ids::kPrintingCaption, ids::kExportCaption, ids::kDeletingRows}) {
+        const std::string window = german->String(caption) + " | " + cancel;
+        EXPECT_EQ(std::count(seen.windows.begin(), seen.windows.end(), window), 1) << window;
+    }
+    for (const std::string& window : seen.windows) EXPECT_TRUE(window.ends_with(" | " + cancel)) << window;
 }
 
 }  // namespace

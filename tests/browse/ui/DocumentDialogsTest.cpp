@@ -1,6 +1,8 @@
 // The job, test and customer dialogs as the user works them, offscreen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -219,37 +221,62 @@ TEST(LabelDialogs, AFieldIsNamedByItsLabelWithoutMnemonicOrColon)
     for (const auto& c : cases) EXPECT_EQ(FieldName(QString::fromUtf8(c.label)).toStdString(), c.name) << c.label;
 }
 
-// No note can hold the memo end mark 0x1A: pasted into the notes of either dialog it is taken
-// out at once, the user is told why, and OK takes the rest of the text whole, with every other
-// edit of the dialog.
-TEST(LabelDialogs, TheMemoEndMarkIsTakenOutOfPastedNotesWithTheReasonAndNoEditIsLost)
+// No note can hold the memo end mark 0x1A, and no label may carry it: pasted into the notes of
+// either dialog or into a label it is taken out at once, the user is told why, the typing goes
+// on where it was, and OK takes the rest of the text whole, with every other edit of the dialog.
+TEST(LabelDialogs, TheMemoEndMarkIsTakenOutOfPastedNotesAndLabelsWithTheReasonAndNoEditIsLost)
 {
     FakeStringSource strings;
-    strings.texts[ids::kMemoEndRemoved] = "no 0x1A";
+    strings.texts[ids::kMemoEndRemoved] = "no 0x1A in notes";
+    strings.texts[ids::kLabelEndRemoved] = "no 0x1A in labels";
     FakeUserInterface ui;
     ScopedGlobals globals({.strings = &strings, .userInterface = &ui});
-    CAddJobDialog job(theGlobals, {}, nullptr, nullptr);
-    CAddTestsDialog test(theGlobals, {"Labels", "A1", "P1", ""}, nullptr);
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&job, &test}) {
-        SCOPED_TRACE(dialog->objectName().toStdString());
+    const QString pasted = QString::fromUtf8(" pas\x1Ated\x1A");
+    struct Case {
+        const char* edit;
+        bool jobDialog;
+        const char* told;
+    };
+    for (const Case& c : {Case{"notes", true, "no 0x1A in notes"}, Case{"notes", false, "no 0x1A in notes"},
+                          Case{"from", false, "no 0x1A in labels"}, Case{"to", false, "no 0x1A in labels"}}) {
+        SCOPED_TRACE(std::string(c.jobDialog ? "job " : "test ") + c.edit);
         ui.messages.clear();
-        if (auto* to = dialog->findChild<QLineEdit*>("to")) QTest::keyClicks(to, "2");
-        auto* notes = dialog->findChild<QPlainTextEdit*>("notes");
-        ASSERT_NE(notes, nullptr);
-        notes->setPlainText("line one");
-        EXPECT_TRUE(ui.messages.empty());
-        notes->moveCursor(QTextCursor::End);
-        notes->insertPlainText(QString::fromUtf8(" pas\x1Ated\x1A"));
-        notes->insertPlainText("!");
+        CAddJobDialog job(theGlobals, {}, nullptr, nullptr);
+        CAddTestsDialog test(theGlobals, {"Labels", "A1", "P1", ""}, nullptr);
+        QDialog& dialog = c.jobDialog ? static_cast<QDialog&>(job) : test;
+        // An edit of another label made before, which must survive.
+        const bool intoTo = c.edit == std::string("to");
+        if (!c.jobDialog) QTest::keyClicks(test.findChild<QLineEdit*>(intoTo ? "from" : "to"), "2");
+        QApplication::clipboard()->setText(pasted);
+        QString text;
+        if (auto* notes = dialog.findChild<QPlainTextEdit*>(c.edit)) {
+            notes->setPlainText("line one");
+            notes->moveCursor(QTextCursor::End);
+            notes->paste();
+            notes->insertPlainText("!");
+            text = notes->toPlainText();
+        } else {
+            auto* label = dialog.findChild<QLineEdit*>(c.edit);
+            ASSERT_NE(label, nullptr);
+            label->setText("line one");
+            label->end(false);
+            label->paste();
+            QTest::keyClicks(label, "!");
+            text = label->text();
+        }
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, "no 0x1A");
-        EXPECT_EQ(notes->toPlainText().toStdString(), "line one pasted!") << "typing goes on where it was";
-        dialog->accept();
-        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(ui.messages[0].text, c.told);
+        EXPECT_EQ(text.toStdString(), "line one pasted!") << "typing goes on where it was";
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        if (c.jobDialog) {
+            EXPECT_EQ(job.Data().notes, "line one pasted!");
+            continue;
+        }
+        const std::string& edited = intoTo ? test.Data().to : c.edit == std::string("from") ? test.Data().from : test.Data().notes;
+        EXPECT_EQ(edited, "line one pasted!");
+        EXPECT_EQ(intoTo ? test.Data().from : test.Data().to, intoTo ? "A12" : "P12");
     }
-    EXPECT_EQ(job.Data().notes, "line one pasted!");
-    EXPECT_EQ(test.Data().notes, "line one pasted!");
-    EXPECT_EQ(test.Data().to, "P12");
 }
 
 class CustomerDialogTest : public DocumentTest {

@@ -24,7 +24,7 @@ protected:
     void SetUp() override { EnsureQtApp(); }
     QProgressBar* Bar() { return dialog.findChild<QProgressBar*>("bar"); }
     QPushButton* Cancel() { return dialog.findChild<QPushButton*>("cancel"); }
-    CProgressDialog dialog{nullptr, 0};
+    CProgressDialog dialog{nullptr, 0, nullptr};
 };
 
 TEST_F(ProgressDialogTest, CancelIsSeenByTheNextCheck)

@@ -25,7 +25,7 @@ namespace {
 class CWatchedProgress : public IProgress {
 public:
     CWatchedProgress(int watchPage, QImage& picture, int& barValue, int& barMaximum)
-        : m_window(nullptr, ids::kPrintingCaption), m_watch(watchPage), m_picture(picture), m_value(barValue),
+        : m_window(nullptr, ids::kPrintingCaption, nullptr), m_watch(watchPage), m_picture(picture), m_value(barValue),
           m_maximum(barMaximum)
     {
     }

@@ -481,6 +481,63 @@ TEST_F(PrintRunnerTest, EveryPageKeepsTheMarginsAndCarriesTheHeaderAndFooter)
     }
 }
 
+// Narrow margins make the brief tables' rows wrap, so a block is taller than its rows: the
+// page break must measure the block as drawn. On every page, nothing is inked below the body,
+// which ends at the bottom margin (the footer band, empty here, lies below it).
+TEST_F(PrintRunnerTest, WrappedBriefBlocksEndAboveTheBottomMargin)
+{
+    settings.Margins = {2400, 2400, 2400, 2400};  // 172.8 points each side
+    // Short blocks between the tall ones, so that a tall one comes where a page is part full.
+    std::vector<std::string> keys, froms;
+    const std::pair<std::string, const char*> shortOnes[] = {{crossed, "A02"}, {coax, "A03"},       {fibreB, "A04"},
+                                                             {unknownType, "A06"}, {fibreFI, "A05"}, {lost, "A09"}};
+    const auto swept = [](const char* pair, const char* value) {
+        return ResultsRow("P", {pair, "NE", value, "100000", "20.0"});
+    };
+    for (const char* from : {"B01", "B02", "B03", "B04", "B05", "B06"}) {
+        const auto& [shortKey, shortFrom] = shortOnes[keys.size() / 2];
+        keys.push_back(shortKey);
+        froms.insert(froms.end(), {shortFrom, from});
+        keys.push_back(AddTest(TestRow(jobKey, from, "AU", "W:L:RL:N:AC:PA:PF:PN:FE:", "P", copperCable),
+                               "001002004008010020040080100", "P",
+                               {{ids::kSubTestLength, "P", {ResultsRow("P", {"12", "50.2", "90"})}},
+                                {ids::kSubTestReturnLoss, "P", {swept("12", "18.1")}},
+                                {ids::kSubTestNext, "P", {swept("12-36", "38.2")}},
+                                {ids::kSubTestAcr, "P", {swept("12", "16.1")}},
+                                {ids::kSubTestPsAcr, "P", {swept("12", "14.1")}},
+                                {ids::kSubTestPsFext, "P", {swept("12", "25.4")}},
+                                {ids::kSubTestPsNext, "P", {swept("12", "33.0")}},
+                                {ids::kSubTestElfext, "P", {swept("12-36", "27.5")}}}));
+    }
+    Grid(keys);
+    ScopeAll();
+    choice.kind = ReportKind::Brief;
+    const std::vector<std::string> pages = PrintDirect("brief-margins.pdf");
+    if (const char* keep = std::getenv("KORV_KEEP_PDF")) std::filesystem::copy_file(PdfPath(), keep, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_GE(pages.size(), 3u);
+    // Every block is printed, once, in the grid's order.
+    std::vector<std::string> printed;
+    const std::regex block(R"(End 1: ([AB]0\d))");
+    for (const std::string& page : pages)
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), block); it != std::sregex_iterator(); ++it)
+            printed.push_back((*it)[1]);
+    EXPECT_EQ(printed, froms);
+
+    const double bottom = 792 - 172.8;  // points, and pixel rows at 72 dpi
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const PdfPagePixels pixels = RenderPdfPage(PdfPath(), static_cast<int>(p) + 1, 72, dir.Path("margins"));
+        ASSERT_FALSE(pixels.rgb.empty());
+        int lowest = -1;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x) {
+                const unsigned char* px = pixels.At(x, y);
+                if (px[0] < 200 || px[1] < 200 || px[2] < 200) lowest = y;
+            }
+        EXPECT_LE(lowest + 1, bottom) << "the lowest ink, in points from the page's top";
+    }
+}
+
 TEST_F(PrintRunnerTest, TheDialogOpensAtSingleLineWithTheSummaryAndTheRangeOfTheGrid)
 {
     struct Row {

@@ -152,7 +152,7 @@ protected:
         testers = std::make_unique<CUploadTesters>(
             settings,
             [this](std::uint32_t caption) {
-                progress = std::make_unique<CProgressDialog>(nullptr, caption);
+                progress = std::make_unique<CProgressDialog>(nullptr, caption, nullptr);
                 return progress.get();
             },
             [this] {
