@@ -207,6 +207,44 @@ def index_cycle(f):
     patch(f, "Tests1.NTX", root + first_item, struct.pack("<I", root))
 
 
+def two_level_index(children):
+    """Tests.NTX (the key index, which no read at open walks) made a tree of two levels, as a
+    larger folder's is, in step with its table: the first and third rows in a leaf each, the
+    second in the root, whose two children are `children(root, first_leaf, second_leaf)` (file
+    offsets): the root itself again, or one leaf twice, where a sound tree has the two leaves."""
+    def damage(f):
+        path = find(f, "Tests.NTX")
+        data = path.read_bytes()
+        stat = path.stat()
+        key_size, max_items = struct.unpack_from("<HH", data, 14)[0], struct.unpack_from("<H", data, 18)[0]
+        item_size, items_start = key_size + 8, 2 + 2 * (max_items + 1)
+        leaf = struct.unpack_from("<I", data, 4)[0]
+        entries = []
+        for i in range(struct.unpack_from("<H", data, leaf)[0]):
+            at = leaf + struct.unpack_from("<H", data, leaf + 2 + 2 * i)[0]
+            entries.append(data[at + 4:at + item_size])  # record number and key
+        assert len(entries) == 3
+
+        def page(items, child_pointers):
+            out = bytearray(1024)
+            struct.pack_into("<H", out, 0, len(items))
+            for i in range(max_items + 1):
+                struct.pack_into("<H", out, 2 + 2 * i, items_start + i * item_size)
+            for i, child in enumerate(child_pointers):
+                struct.pack_into("<I", out, items_start + i * item_size, child)
+            for i, entry in enumerate(items):
+                out[items_start + i * item_size + 4:items_start + (i + 1) * item_size] = entry
+            return bytes(out)
+
+        first, second, root = 1024, 2048, 3072
+        header = bytearray(data[:1024])
+        struct.pack_into("<I", header, 4, root)
+        path.write_bytes(bytes(header) + page([entries[0]], [0, 0]) + page([entries[2]], [0, 0]) +
+                         page([entries[1]], children(root, first, second)))
+        os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
+    return damage
+
+
 def index_child_past_the_end(f):
     # The root's first item leads to a page far past the end of the file.
     data = find(f, "Tests1.NTX").read_bytes()
@@ -290,7 +328,9 @@ CASES = [
     ("index-signature", "rebuilt", "Master1.NTX", lambda f: patch(f, "Master1.NTX", 0, b"\x07\x00")),
     ("index-root-past-the-end", "rebuilt", "Tests2.NTX",
      lambda f: patch(f, "Tests2.NTX", 4, struct.pack("<I", 0x7FFFFC00))),
-    ("index-page-cycle", "mended", "Tests1.NTX", index_cycle),
+    ("index-page-cycle", "rebuilt", "Tests1.NTX", index_cycle),
+    ("index-root-leads-to-itself", "rebuilt", "Tests.NTX", two_level_index(lambda root, a, b: [root, b])),
+    ("index-page-reached-twice", "rebuilt", "Tests.NTX", two_level_index(lambda root, a, b: [a, a])),
     ("index-child-past-the-end", "mended", "Tests1.NTX", index_child_past_the_end),
     ("index-key-count-ffff", "mended", "Tests1.NTX", index_count_ffff),
     ("index-root-on-the-free-list", "rebuilt", "Tests1.NTX", root_on_free_list),
