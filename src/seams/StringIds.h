@@ -506,6 +506,7 @@ inline constexpr StringId kNoteNotANumber = 31601;   // %1 table file, %2 row, %
 inline constexpr StringId kNotePastEnd = 31602;      // the same, %4 the memo file
 inline constexpr StringId kNoteNoEndMark = 31603;    // the same, %4 the memo file
 inline constexpr StringId kNoteReadFailed = 31604;   // the same, %4 the memo file
+inline constexpr StringId kNoteHeaderBlock = 31752;  // the same, %4 the memo file: a reference to block 0
 inline constexpr StringId kNotesMore = 31605;        // %1 the notes past the listed ones
 inline constexpr StringId kNoteUnreadable = 31606;   // in the edit dialogs, in an unreadable note's place
 inline constexpr StringId kCauseDiskFull = 31610;

@@ -126,7 +126,8 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
     for (StringId id : {ids::kCutRowsOfTable, ids::kRowsNeverWritten, ids::kRowsKeyHeldTwice})
         strings.texts[id] = "<" + std::to_string(id) + "> %1: %2";
     // The notes name their table and row in the message that tells of them.
-    for (StringId id : {ids::kNotePastEnd, ids::kNoteNoEndMark, ids::kNoteNotANumber}) strings.texts[id] = "%1 %2";
+    for (StringId id : {ids::kNotePastEnd, ids::kNoteNoEndMark, ids::kNoteNotANumber, ids::kNoteHeaderBlock})
+        strings.texts[id] = "%1 %2";
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = made.Path(c.name) + "/";

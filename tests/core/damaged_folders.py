@@ -317,7 +317,7 @@ CASES = [
     ("memo-pointer-not-a-number", "notes", "Master.dbf", memo_pointer(b"  12x45678")),
     ("memo-end-mark-lost", "notes", "Tests.dbf", memo_end_mark_lost),
     ("memo-file-cut-in-half", "notes", "Master.dbf", memo_file_cut_in_half),
-    ("memo-pointer-to-block-0", "opened", "Master.dbf", memo_pointer(b"0000000000")),
+    ("memo-pointer-to-block-0", "notes", "Master.dbf", memo_pointer(b"0000000000")),
     ("master-all-rows-deleted", "opened", "Master.dbf", master_all_deleted),
     ("master-parent-loop", "opened", "Master.dbf", master_parent_loop),
     ("memo-next-free-past-the-end", "refused", "Tests.dbt",

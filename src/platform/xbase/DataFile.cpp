@@ -736,10 +736,17 @@ int CDataFile::ReadMemo(int index, std::string& out, MemoDamage& damage) const
     if (f.info.type != FieldType::Memo) return Fail(e4::kFieldType, f.info.name + " is not a memo field");
     for (int pending : m_memoChanged)
         if (pending == index) return out = m_memoText[index], 0;
-    const std::int64_t block = MemoBlockOf(FieldBytes(index));
+    const std::string_view stored = FieldBytes(index);
+    const std::int64_t block = MemoBlockOf(stored);
     if (block < 0) {
         damage = MemoDamage::NotANumber;
         return Fail(e4::kData, m_table->DbfPath() + ": memo reference of row " + std::to_string(m_recno) + " is not a number");
+    }
+    // Blanks name no memo; a written 0 names the file's header, where no memo can start.
+    if (block == 0 && stored.find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos) {
+        damage = MemoDamage::HeaderBlock;
+        return Fail(e4::kData, m_table->DbfPath() + ": memo reference of row " + std::to_string(m_recno) +
+                                   " is block 0, the memo file's header");
     }
     if (block == 0) return 0;
     if (Status st = m_table->Memo()->Read(static_cast<std::uint32_t>(block), out, damage); !st.ok())
