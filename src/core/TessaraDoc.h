@@ -337,10 +337,12 @@ private:
     bool MendCutTable(CSchemaTable& table);
     // What RepairCutWrites took out of one table.
     struct CutRepair {
-        int torn = 0;        // rows the cut tore or never wrote
-        int removed = 0;     // rows of a write cut short: bare, or without the owner the disk lost
-        int unfinished = 0;  // tests still unfinished (their rows are counted in their tables)
-        int unwritten = 0;   // of the torn rows, those neither live nor deleted (the builds counted them)
+        std::uint64_t torn = 0;        // rows the cut tore or never wrote
+        std::uint64_t removed = 0;     // rows of a write cut short: bare, or without the owner the disk lost
+        std::uint64_t unfinished = 0;  // tests still unfinished (their rows are counted in their tables)
+        std::uint64_t unwritten = 0;   // of the torn rows, those neither live nor deleted (the builds counted them)
+        bool countCorrected = false;   // the header counted rows the file never received, and no more
+        std::string damage;            // the engine's words for the table read in part, for the log
     };
     // Tells the user what RepairCutWrites took out (and the log, with the temporary files).
     void TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended);

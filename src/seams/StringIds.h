@@ -231,6 +231,8 @@ inline constexpr StringId kRepairDamagedTables = 31703;  // the question after t
 inline constexpr StringId kRowsFoundUnplaced = 31704;  // heading of the rows an open found and kept as they are
 inline constexpr StringId kRowsNeverWritten = 31705;   // %1 a table file, %2 rows neither live nor deleted
 inline constexpr StringId kRowsKeyHeldTwice = 31706;   // %1 a table file, %2 rows whose key another row holds
+inline constexpr StringId kCutCountCorrected = 31750;  // %1 a table file, %2 the rows it holds: its header counted more
+inline constexpr StringId kCutRepairRefused = 31751;   // %1 a table file the repair at open could not mend
 }  // namespace ids
 
 // The upload command.

@@ -123,7 +123,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
 {
     // The texts that name a table take its name as an insert.
     FakeStringSource strings;
-    for (StringId id : {ids::kCutRowsOfTable, ids::kRowsNeverWritten, ids::kRowsKeyHeldTwice})
+    for (StringId id : {ids::kCutRowsOfTable, ids::kCutCountCorrected, ids::kRowsNeverWritten, ids::kRowsKeyHeldTwice})
         strings.texts[id] = "<" + std::to_string(id) + "> %1: %2";
     // The notes name their table and row in the message that tells of them.
     for (StringId id : {ids::kNotePastEnd, ids::kNoteNoEndMark, ids::kNoteNotANumber, ids::kNoteHeaderBlock})

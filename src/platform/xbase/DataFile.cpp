@@ -293,7 +293,12 @@ std::pair<std::uint32_t, std::uint32_t> CDataFile::TakeRowFindings()
 {
     if (!m_table) return {};
     const CSharedTable::RowFindings found = m_table->TakeFindings();
-    return {found.unwritten, found.keyHeldTwice};
+    std::uint32_t liveHeldTwice = 0;
+    std::string row;
+    for (std::uint32_t recno : found.keyHeldTwice)
+        if (recno <= RecCount() && m_table->Dbf().ReadRecord(recno, row).ok() && row[0] == kLiveFlag)
+            ++liveHeldTwice;
+    return {found.unwritten, liveHeldTwice};
 }
 
 std::uint32_t CDataFile::RowsLeftOut() const { return m_table ? m_table->Dbf().RowsLeftOut() : 0; }
@@ -303,8 +308,8 @@ std::string CDataFile::FilePath() const { return m_table ? m_table->DbfPath() : 
 int CDataFile::CutToRowsRead()
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
-    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st.message());
-    if (Status st = m_table->Dbf().CutToRowsRead(); !st.ok()) return Fail(e4::kWrite, st.message());
+    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st);
+    if (Status st = m_table->Dbf().CutToRowsRead(); !st.ok()) return Fail(e4::kWrite, st);
     return 0;
 }
 
