@@ -328,6 +328,8 @@ TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)
         {"Tests.NTX.tmp" + gone + "-0", true},
         {"Master.dbf.tmp" + gone + "-12", true},
         {"Backup.zip.tmp" + gone + "-2", true},
+        {"Backup.zip.tmp" + gone + "-3.a2hipk", true},                  // libzip's own, beside ours
+        {"Backup.zip.tmp" + alive + "-3.x9Qk2b", false},
         {"master.dbt.tmp" + std::to_string(::getpid()) + "-3", true},  // this process's own
         {"SubTests.NTX.tmp" + alive + "-1", false},                     // another writer's work
         {"notes.txt.tmp" + gone + "-0", false},                         // not beside a table
@@ -338,7 +340,7 @@ TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)
     ASSERT_TRUE(doc.OpenTables());
     for (const Leftover& f : files)
         EXPECT_EQ(access(dir.Path(f.name).c_str(), F_OK) != 0, f.removed) << f.name;
-    EXPECT_NE(ReadFileText(dir.Path("korv.err")).find("4 temporary files; rows: none"), std::string::npos);
+    EXPECT_NE(ReadFileText(dir.Path("korv.err")).find("5 temporary files; rows: none"), std::string::npos);
     EXPECT_TRUE(RepairTold(ui).empty()) << "files alone are not the user's concern";
 }
 
