@@ -203,8 +203,11 @@ public:
     // Whether a new row was refused in the operation under way because its table has given
     // its last seven-digit key. The first refusal tells the user once, naming the table; the
     // later appends to that table are refused without a word, and the operation stops. A new
-    // operation (SetUploadJob, or a job or customer saved on its own) starts clear.
+    // operation (BeginStoring, or a job or customer saved on its own) starts clear.
     bool KeysUsedUp() const { return !m_strKeysUsedUp.empty(); }
+    // An upload, import or paste begins: every table is asked for keys again. Moving the
+    // receiving job within it (SetUploadJob) keeps what the operation has met.
+    void BeginStoring() { m_strKeysUsedUp.clear(); }
     // Whether the keyed tables have the new keys a test's rows need, asked before any of them
     // is written, so that a test is never stored in part at the last key. False, after telling
     // the user once (naming the table), when one would have to give a key past its last, and
