@@ -250,8 +250,9 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         const int checked = RunCommand(BinaryDir() + "/tools/korvdb check " + folder + " 2>&1", &after);
         if (c.outcome == "rebuilt" || c.outcome == "mended" || c.outcome == "repaired") {
             EXPECT_EQ(checked, 0) << after;
-        } else if (c.outcome == "kept" || c.outcome == "damaged") {
-            EXPECT_NE(after.find(c.outcome == "kept" ? c.named : "SubTests.dbf"), std::string::npos) << after;
+        } else if (c.outcome == "kept" || c.outcome == "notes" || c.outcome == "damaged") {
+            // Notes that cannot be read are kept as stored, and so named still.
+            EXPECT_NE(after.find(c.outcome == "damaged" ? "SubTests.dbf" : c.named), std::string::npos) << after;
         }
     }
 }

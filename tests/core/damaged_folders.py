@@ -9,7 +9,8 @@ whether `korvdb check` finds a problem, naming that file). Outcomes:
   opened   the open succeeds without a word: the damage lies where the open does not read
   mended   the open succeeds without a word; the first walk of the index meets the damage,
            builds the file anew, tells once which file it was, and reads every row
-  notes    the open succeeds and tells once which notes cannot be read, naming their table
+  notes    the open succeeds and tells once which notes cannot be read, naming their table;
+           they are kept as stored, and korvdb check names them after the open too
   repaired the damage lies past the folder's durable point, where a write cut short left it:
            the open mends it without asking and tells what it took out
   kept     rows that cannot be placed below the durable point: the open removes none of them,
