@@ -206,6 +206,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     // Without the job there is nowhere to write: everything stays held.
     if (!doc.GetCurrentJobKey(jobKey) || !doc.GetMasterTable().ReadNode(job, jobKey)) return false;
     // The duplicate check looks at this job.
+    doc.BeginStoring();
     doc.SetUploadJob(jobKey, std::string(Trim(job[rec::MasName])));
 
     const std::size_t m = m_tests.size();

@@ -203,8 +203,11 @@ public:
     // Whether a new row was refused in the operation under way because its table has given
     // its last seven-digit key. The first refusal tells the user once, naming the table; the
     // later appends to that table are refused without a word, and the operation stops. A new
-    // operation (SetUploadJob, or a job or customer saved on its own) starts clear.
+    // operation (BeginStoring, or a job or customer saved on its own) starts clear.
     bool KeysUsedUp() const { return !m_strKeysUsedUp.empty(); }
+    // An upload, import or paste begins: every table is asked for keys again. Moving the
+    // receiving job within it (SetUploadJob) keeps what the operation has met.
+    void BeginStoring() { m_strKeysUsedUp.clear(); }
     // Whether the keyed tables have the new keys a test's rows need, asked before any of them
     // is written, so that a test is never stored in part at the last key. False, after telling
     // the user once (naming the table), when one would have to give a key past its last, and
@@ -337,10 +340,12 @@ private:
     bool MendCutTable(CSchemaTable& table);
     // What RepairCutWrites took out of one table.
     struct CutRepair {
-        int torn = 0;        // rows the cut tore or never wrote
-        int removed = 0;     // rows of a write cut short: bare, or without the owner the disk lost
-        int unfinished = 0;  // tests still unfinished (their rows are counted in their tables)
-        int unwritten = 0;   // of the torn rows, those neither live nor deleted (the builds counted them)
+        std::uint64_t torn = 0;        // rows the cut tore or never wrote
+        std::uint64_t removed = 0;     // rows of a write cut short: bare, or without the owner the disk lost
+        std::uint64_t unfinished = 0;  // tests still unfinished (their rows are counted in their tables)
+        std::uint64_t unwritten = 0;   // of the torn rows, those neither live nor deleted (the builds counted them)
+        bool countCorrected = false;   // the header counted rows the file never received, and no more
+        std::string damage;            // the engine's words for the table read in part, for the log
     };
     // Tells the user what RepairCutWrites took out (and the log, with the temporary files).
     void TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended);

@@ -87,6 +87,9 @@ void CTessaraDoc::RepairCutWrites(const std::vector<std::optional<std::uint32_t>
     std::map<const CSchemaTable*, std::set<std::string, std::less<>>> takenOut;
     std::map<const CSchemaTable*, CutRepair>& mended = m_cutRepairs;
     mended.clear();
+    // A repair the disk refuses leaves that table as it was read, for the next open to try
+    // again; the user hears of the first, with its cause.
+    const CSchemaTable* refused = nullptr;
     const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         CSchemaTable& table = *tables[i];
@@ -96,9 +99,15 @@ void CTessaraDoc::RepairCutWrites(const std::vector<std::optional<std::uint32_t>
         if (!table.OpenDamage().empty()) {
             // Read in part: past the point only, or the user was asked (TellOpenDamage).
             if (data.RecCount() < *durable[i]) continue;
-            const int torn = static_cast<int>(std::max<std::uint32_t>(1, data.RowsLeftOut()));
-            if (!MendCutTable(table)) continue;
-            counts.torn += torn;
+            // None left out: the header alone counted rows the file never received.
+            const std::uint32_t leftOut = data.RowsLeftOut();
+            counts.damage = table.OpenDamage();
+            if (!MendCutTable(table)) {
+                refused = refused ? refused : &table;
+                continue;
+            }
+            counts.torn += leftOut;
+            counts.countCorrected = leftOut == 0;
         }
         CSchemaTable* owner = OwnerTable(table);
         const FieldHandle keyField = table.Schema().keyed ? table.Field("KeyNo") : -1;
@@ -110,7 +119,7 @@ void CTessaraDoc::RepairCutWrites(const std::vector<std::optional<std::uint32_t>
             if (keyField >= 0) table.GetString(key, keyField);
             if (parentField >= 0) table.GetString(parent, parentField);
             if (&table == &m_Tests) table.GetString(status, table.Field("Status"));
-            int* count = nullptr;
+            std::uint64_t* count = nullptr;
             const bool unwritten = data.Record()[0] != ' ' && data.Record()[0] != '*';
             if (IsTornRow(data)) {
                 count = &counts.torn;
@@ -123,12 +132,18 @@ void CTessaraDoc::RepairCutWrites(const std::vector<std::optional<std::uint32_t>
                 count = &counts.unfinished;
             }
             if (!count) continue;
-            if (!DiscardAppended(table)) continue;
+            if (!DiscardAppended(table)) {
+                refused = refused ? refused : &table;
+                break;
+            }
             ++*count;
             if (!key.empty()) takenOut[&table].insert(std::string(Trim(key)));
         }
     }
     TellRepairs(files, mended);
+    if (refused)
+        theGlobals.m_ErrorList.Report(mb::kIconExclamation, FormatInserts(theGlobals.String(ids::kCutRepairRefused),
+                                                                          {std::string(refused->Name()) + ".dbf"}));
 }
 
 void CTessaraDoc::TellRowFindings()
@@ -153,17 +168,21 @@ void CTessaraDoc::TellRowFindings()
 void CTessaraDoc::TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended)
 {
     std::string lines, detail;
-    int unfinished = 0;
+    std::uint64_t unfinished = 0;
     for (CSchemaTable* table : TablesInOpenOrder()) {
         auto it = mended.find(table);
         if (it == mended.end()) continue;
         const CutRepair& m = it->second;
-        const int rows = m.torn + m.removed + m.unfinished;
-        if (rows == 0) continue;
-        lines += "\n" + FormatInserts(theGlobals.String(ids::kCutRowsOfTable), {std::string(table->Name()) + ".dbf",
-                                                                                std::to_string(rows)});
+        const std::uint64_t rows = m.torn + m.removed + m.unfinished;
+        const std::string file = std::string(table->Name()) + ".dbf";
+        if (m.countCorrected)
+            lines += "\n" + FormatInserts(theGlobals.String(ids::kCutCountCorrected),
+                                          {file, std::to_string(table->Data()->RecCount())});
+        if (rows > 0) lines += "\n" + FormatInserts(theGlobals.String(ids::kCutRowsOfTable), {file, std::to_string(rows)});
+        if (rows == 0 && !m.countCorrected) continue;
         detail += std::string(detail.empty() ? "" : ", ") + table->Name() + " " + std::to_string(m.torn) + " torn, " +
-                  std::to_string(m.removed) + " cut, " + std::to_string(m.unfinished) + " unfinished";
+                  std::to_string(m.removed) + " cut, " + std::to_string(m.unfinished) + " unfinished" +
+                  (m.damage.empty() ? "" : " (" + m.damage + ")");
         unfinished += m.unfinished;
     }
     if (lines.empty() && files == 0) return;

@@ -216,7 +216,6 @@ bool CTessaraDoc::KeysLeftFor(const KeysNeeded& needed)
 
 void CTessaraDoc::SetUploadJob(const std::string& key, const std::string& name)
 {
-    m_strKeysUsedUp.clear();
     m_strUploadJobKey = key;
     m_strUploadJob = name;
 }

@@ -586,11 +586,10 @@ StringId CTable::OpenTable(int& slot, std::uint16_t& mask, const std::string& fo
         return theGlobals.m_ErrorList.AddCodeBaseError(rc, "%s (%s %d)", EngineDetail(*data, path).c_str(), kTag, __LINE__);
     }
     // The engine opens a table it could read only in part (a cut file, a count past its end)
-    // and says so; the user is to hear of it, so the words go on the list.
-    if (!data->ErrorText().empty()) {
-        m_openDamage = data->ErrorText();
-        theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kData, "%s (%s %d)", m_openDamage.c_str(), kTag, __LINE__);
-    }
+    // and says so. The words are kept for the message that tells of them (the document's
+    // open), not pushed: a finding left on the list would be shown later as the cause of some
+    // other failure.
+    if (!data->ErrorText().empty()) m_openDamage = data->ErrorText();
     std::vector<TagHandle> tags;
     std::vector<std::string> rebuilt, reasons;
     for (const IndexDef& index : indexes) {

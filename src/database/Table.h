@@ -195,9 +195,9 @@ public:
     // is refused, which must be left as it was.
     void AbandonTable(std::uint16_t& mask, int& slot);
 
-    // What the last OpenTable found and did not refuse, each on the error list too: the damage
-    // of the table itself ("" when none: the rows it could read are there), and the name of
-    // each index file that was missing or damaged and is built anew from the table.
+    // What the last OpenTable found and did not refuse: the damage of the table itself ("" when
+    // none: the rows it could read are there), and the name of each index file that was
+    // missing or damaged and is built anew from the table (its reason on the error list).
     const std::string& OpenDamage() const { return m_openDamage; }
     // A table read in part cut to the rows it holds whole (its OpenDamage() is cleared then).
     StringId CutToRowsRead();

@@ -25,6 +25,7 @@ StringId LineFor(xbase::MemoDamage damage)
 {
     switch (damage) {
     case xbase::MemoDamage::NotANumber: return ids::kNoteNotANumber;
+    case xbase::MemoDamage::HeaderBlock: return ids::kNoteHeaderBlock;
     case xbase::MemoDamage::PastEnd: return ids::kNotePastEnd;
     case xbase::MemoDamage::NoEndMark: return ids::kNoteNoEndMark;
     default: return ids::kNoteReadFailed;

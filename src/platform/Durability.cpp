@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -298,7 +299,13 @@ pid_t TempOwner(std::string_view name)
     if (std::none_of(std::begin(kBases), std::end(kBases),
                      [&](std::string_view b) { return ::strncasecmp(base.data(), b.data(), 4) == 0; }))
         return 0;
-    const std::string_view tail = name.substr(tmp + 4);
+    std::string_view tail = name.substr(tmp + 4);
+    // libzip writes an archive through a file of its own beside the name it is given: that
+    // name, "." and six letters or digits.
+    constexpr std::size_t kZipSuffix = 7;
+    if (::strncasecmp(base.data(), ".zip", 4) == 0 && tail.size() > kZipSuffix && tail[tail.size() - kZipSuffix] == '.' &&
+        std::all_of(tail.end() - (kZipSuffix - 1), tail.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        tail.remove_suffix(kZipSuffix);
     const std::size_t dash = tail.find('-');
     auto digits = [](std::string_view t) {
         return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;

@@ -99,7 +99,8 @@ enum class OtherSpellings { Remove, Keep };
 // Gives the file at `from` a second name `to` (a hard link): a file kept for an undo, no copy.
 [[nodiscard]] Status LinkFile(const std::string& from, const std::string& to);
 // Deletes the files of `folder` (ends in "/") that TempNameBeside named beside a table, memo,
-// index or plan file, or an archive, for a process that is gone: a killed write's leftovers.
+// index or plan file, or an archive (with the zip library's own file beside that name), for a
+// process that is gone: a killed write's leftovers.
 // The number deleted.
 [[nodiscard]] Result<int> RemoveLeftoverTemps(const std::string& folder);
 

@@ -37,14 +37,14 @@ Status RenameEntry(const std::string& from, const std::string& to)
 
 Status Link(const std::string& from, const std::string& to)
 {
-    if (durability::FailsNow(from)) return IoError("linking " + from + " to " + to, errno);
-    if (::link(from.c_str(), to.c_str()) == 0) return Status::Ok();
-    // A disk without hard links (a FAT stick) gets a copy.
+    if (!durability::FailsNow(from) && ::link(from.c_str(), to.c_str()) == 0) return Status::Ok();
+    // A disk without hard links (a FAT stick) gets a copy, synced like the link's name: the
+    // plan written after it counts on it for an undo.
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return IoError("linking " + from + " to " + to, errno);
     std::error_code ec;
     fs::copy_file(from, to, ec);
     if (ec) return IoError("copying " + from + " to " + to, ec.value());
-    return Status::Ok();
+    return durability::SyncFile(to);
 }
 
 Status RemoveTree(const std::string& path)

@@ -232,6 +232,8 @@ inline constexpr StringId kRepairDamagedTables = 31703;  // the question after t
 inline constexpr StringId kRowsFoundUnplaced = 31704;  // heading of the rows an open found and kept as they are
 inline constexpr StringId kRowsNeverWritten = 31705;   // %1 a table file, %2 rows neither live nor deleted
 inline constexpr StringId kRowsKeyHeldTwice = 31706;   // %1 a table file, %2 rows whose key another row holds
+inline constexpr StringId kCutCountCorrected = 31750;  // %1 a table file, %2 the rows it holds: its header counted more
+inline constexpr StringId kCutRepairRefused = 31751;   // %1 a table file the repair at open could not mend
 }  // namespace ids
 
 // The upload command.
@@ -516,6 +518,7 @@ inline constexpr StringId kNoteNotANumber = 31601;   // %1 table file, %2 row, %
 inline constexpr StringId kNotePastEnd = 31602;      // the same, %4 the memo file
 inline constexpr StringId kNoteNoEndMark = 31603;    // the same, %4 the memo file
 inline constexpr StringId kNoteReadFailed = 31604;   // the same, %4 the memo file
+inline constexpr StringId kNoteHeaderBlock = 31752;  // the same, %4 the memo file: a reference to block 0
 inline constexpr StringId kNotesMore = 31605;        // %1 the notes past the listed ones
 inline constexpr StringId kNoteUnreadable = 31606;   // in the edit dialogs, in an unreadable note's place
 inline constexpr StringId kCauseDiskFull = 31610;

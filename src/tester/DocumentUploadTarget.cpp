@@ -44,6 +44,8 @@ bool CDocumentUploadTarget::KeysLeftFor(const KeysNeeded& needed) { return m_doc
 
 bool CDocumentUploadTarget::KeysUsedUp() const { return m_doc.KeysUsedUp(); }
 
+void CDocumentUploadTarget::BeginStoring() { m_doc.BeginStoring(); }
+
 int CDocumentUploadTarget::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                               const std::string& testDate, const std::string& testTime)
 {

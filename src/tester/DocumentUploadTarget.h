@@ -20,6 +20,7 @@ public:
     void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key) override;
     bool KeysLeftFor(const KeysNeeded& needed) override;
     bool KeysUsedUp() const override;
+    void BeginStoring() override;
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
     void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;

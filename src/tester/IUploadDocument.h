@@ -37,6 +37,8 @@ public:
     // Whether a row was refused because its table has given its last key: the user has been
     // told, and the upload or import stops there.
     virtual bool KeysUsedUp() const = 0;
+    // An upload or import begins: a table whose keys ran out in an earlier one is asked again.
+    virtual void BeginStoring() = 0;
     // 1 new, 0 already stored, -1 an unfinished row of the same cable run will be overwritten.
     virtual int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo,
                                    const std::string& testDate, const std::string& testTime) = 0;

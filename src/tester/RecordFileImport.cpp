@@ -91,6 +91,7 @@ CRecordFileImport::~CRecordFileImport() = default;
 int CRecordFileImport::Run()
 {
     m_nFiles = m_nImported = m_nDuplicates = 0;
+    m_services.document->BeginStoring();
     int result = 0;
     std::error_code ec;
     if (!m_strFolder.empty() && fs::is_directory(m_strFolder, ec)) {

@@ -51,6 +51,7 @@ void CUploadCommand::OnUpload()
 
     const JobChoice& receiving = request->job;
     const UploadMode mode = static_cast<UploadMode>(request->mode);
+    m_doc.BeginStoring();
     if (m_doc.GetJobType(receiving.key) != "T") {
         TesterIdentity identity;
         identity.model = m_testers.IdentifyTester(identity);

@@ -3,15 +3,20 @@
 // the engine's temporary files; told to the user with the rows taken out of each table.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/WholeTest.h"
+#include "platform/Durability.h"
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 
@@ -60,6 +65,22 @@ void WriteRowBytes(const std::string& dbf, std::uint32_t recno, const std::strin
     ASSERT_EQ(bytes.size(), recordLength);
     f.seekp(headerLength + std::streamoff{recno - 1} * recordLength);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Rows put after a table file's last row and counted in its header, as the disk may hold an
+// append cut short: `tail` is their bytes, whole rows or not.
+void AppendToTable(const std::string& dbf, const std::string& tail, std::uint32_t counted)
+{
+    std::string bytes = ReadFileText(dbf);
+    const std::size_t headerLength = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+    const std::size_t recordLength = static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + 4, 4);
+    bytes.resize(headerLength + count * recordLength);
+    bytes += tail;
+    count += counted;
+    std::memcpy(bytes.data() + 4, &count, 4);
+    WriteFileText(dbf, bytes);
 }
 
 class CutWrites : public DocumentTest {
@@ -189,6 +210,112 @@ TEST_F(CutWrites, WithoutAPointNothingIsTakenOut)
     EXPECT_EQ(LiveRows("Tests").size(), 2u);
 }
 
+// A header that counts rows the file never received (the count written, the rows not) loses no
+// row when it is set right, and is told as what it is; bytes of a row cut short are a row taken out.
+TEST_F(CutWrites, TheRowsToldTakenOutAreTheRowsTheFileHeld)
+{
+    strings.texts[ids::kCutCountCorrected] = "%1: counts %2";
+    const std::string dbf = doc.GetTestsTable().Data()->FilePath();
+    const std::size_t length = doc.GetTestsTable().Data()->Record().size();
+    const struct {
+        const char* name;
+        std::string tail;
+        const char* told;
+    } cases[] = {
+        {"CountedNeverWritten", "\x1A", "Tests.dbf: counts 1"},
+        {"HalfARowWritten", std::string(length / 2, ' '), "Tests.dbf: 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc.CloseTables());
+        AppendToTable(dbf, c.tail, 5);
+        ui.messages.clear();
+        ASSERT_TRUE(doc.OpenTables());
+        const std::set<std::string> told = RepairTold(ui);
+        EXPECT_TRUE(told.contains(c.told)) << Joined(told);
+        EXPECT_EQ(told.size(), 2u) << "the heading and that one line: " << Joined(told);
+        EXPECT_EQ(LiveRows("Tests").size(), 1u);
+        EXPECT_EQ(CheckFolder(), "");
+    }
+}
+
+// A repair at open that the disk refuses says why, as every failed write does: the cause in
+// the user's words beside the file. Mending a write cut short past the point, the open goes on
+// with the rows read and the next open tries again; mending a table the user agreed to have
+// repaired, the open fails with the cause as the reason shown.
+TEST_F(CutWrites, ARepairTheDiskRefusesAtOpenSaysItsCause)
+{
+    const std::string dbf = doc.GetTestsTable().Data()->FilePath();
+    const std::string diskFull = "<" + std::to_string(ids::kCauseDiskFull) + ">";
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        bool opens;
+    } cases[] = {
+        {"CutPastThePoint", [&] { AppendToTable(dbf, "\x1A", 1); }, true},
+        {"CutBelowThePoint", [&] { ASSERT_EQ(::truncate(dbf.c_str(), static_cast<off_t>(ReadFileText(dbf).size() - 9)), 0); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc.CloseTables());
+        // At the table's old time, its index files stay in step: the repair is the first write.
+        struct stat before {};
+        ASSERT_EQ(::stat(dbf.c_str(), &before), 0);
+        c.damage();
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dbf.c_str(), times, 0), 0);
+        ui.lists.clear();
+        ui.answers = {mb::kIdYes};  // to the repair of a table read in part below the point
+        durability::InjectIoFailure(1, durability::kEveryLater, ENOSPC);
+        const bool opened = doc.OpenTables();
+        durability::InjectIoFailure(0);
+        EXPECT_EQ(opened, c.opens);
+        if (opened) {
+            ASSERT_EQ(ui.lists.size(), 1u);
+            const std::string& shown = ui.lists[0].second.at(0);
+            EXPECT_EQ(shown.rfind("<" + std::to_string(ids::kCutRepairRefused) + ">", 0), 0u) << shown;
+            EXPECT_NE(shown.find(diskFull), std::string::npos) << shown;
+            EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "reported once, not left for another failure";
+        } else {
+            ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+            const std::string& reason = theGlobals.m_ErrorList.Entries().back().GetText();
+            EXPECT_NE(reason.find(diskFull), std::string::npos) << reason;
+            EXPECT_NE(reason.find("Tests.dbf"), std::string::npos) << reason;
+            theGlobals.m_ErrorList.DeleteAll();
+        }
+        // With room on the disk, the next open mends it.
+        ASSERT_TRUE(doc.ReopenTables());
+        if (c.opens) {
+            EXPECT_EQ(CheckFolder(), "");
+        }
+    }
+}
+
+// Rows of blanks appended past the point by a write cut short share their blank key and name:
+// the index builds leave all but one out of the unique tags. Once the repair has taken them
+// out, nothing is left to tell of them as rows kept as they are, at this open or a later one.
+TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
+{
+    const std::string dbf = doc.GetCustomerTable().Data()->FilePath();
+    const std::size_t length = doc.GetCustomerTable().Data()->Record().size();
+    ASSERT_TRUE(doc.CloseTables());
+    AppendToTable(dbf, std::string(2 * length, ' ') + "\x1A", 2);
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        ui.messages.clear();
+        ASSERT_TRUE(doc.OpenTables());
+        for (const auto& m : ui.messages)
+            EXPECT_EQ(m.text.find("<" + std::to_string(ids::kRowsFoundUnplaced) + ">"), std::string::npos) << m.text;
+        if (open == 1) {
+            EXPECT_TRUE(RepairTold(ui).contains("Customer.dbf: 2")) << Joined(RepairTold(ui));
+        }
+        ASSERT_TRUE(doc.CloseTables());
+        WriteFileText(dbf, ReadFileText(dbf));  // written by another program: the indexes are built again
+    }
+    EXPECT_EQ(CheckFolder(), "");
+}
+
 TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)
 {
     const std::string gone = std::to_string(GonePid());
@@ -201,6 +328,8 @@ TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)
         {"Tests.NTX.tmp" + gone + "-0", true},
         {"Master.dbf.tmp" + gone + "-12", true},
         {"Backup.zip.tmp" + gone + "-2", true},
+        {"Backup.zip.tmp" + gone + "-3.a2hipk", true},                  // libzip's own, beside ours
+        {"Backup.zip.tmp" + alive + "-3.x9Qk2b", false},
         {"master.dbt.tmp" + std::to_string(::getpid()) + "-3", true},  // this process's own
         {"SubTests.NTX.tmp" + alive + "-1", false},                     // another writer's work
         {"notes.txt.tmp" + gone + "-0", false},                         // not beside a table
@@ -211,7 +340,7 @@ TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)
     ASSERT_TRUE(doc.OpenTables());
     for (const Leftover& f : files)
         EXPECT_EQ(access(dir.Path(f.name).c_str(), F_OK) != 0, f.removed) << f.name;
-    EXPECT_NE(ReadFileText(dir.Path("korv.err")).find("4 temporary files; rows: none"), std::string::npos);
+    EXPECT_NE(ReadFileText(dir.Path("korv.err")).find("5 temporary files; rows: none"), std::string::npos);
     EXPECT_TRUE(RepairTold(ui).empty()) << "files alone are not the user's concern";
 }
 

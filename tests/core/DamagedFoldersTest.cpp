@@ -123,10 +123,11 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
 {
     // The texts that name a table take its name as an insert.
     FakeStringSource strings;
-    for (StringId id : {ids::kCutRowsOfTable, ids::kRowsNeverWritten, ids::kRowsKeyHeldTwice})
+    for (StringId id : {ids::kCutRowsOfTable, ids::kCutCountCorrected, ids::kRowsNeverWritten, ids::kRowsKeyHeldTwice})
         strings.texts[id] = "<" + std::to_string(id) + "> %1: %2";
     // The notes name their table and row in the message that tells of them.
-    for (StringId id : {ids::kNotePastEnd, ids::kNoteNoEndMark, ids::kNoteNotANumber}) strings.texts[id] = "%1 %2";
+    for (StringId id : {ids::kNotePastEnd, ids::kNoteNoEndMark, ids::kNoteNotANumber, ids::kNoteHeaderBlock})
+        strings.texts[id] = "%1 %2";
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = made.Path(c.name) + "/";
@@ -250,8 +251,9 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         const int checked = RunCommand(BinaryDir() + "/tools/korvdb check " + folder + " 2>&1", &after);
         if (c.outcome == "rebuilt" || c.outcome == "mended" || c.outcome == "repaired") {
             EXPECT_EQ(checked, 0) << after;
-        } else if (c.outcome == "kept" || c.outcome == "damaged") {
-            EXPECT_NE(after.find(c.outcome == "kept" ? c.named : "SubTests.dbf"), std::string::npos) << after;
+        } else if (c.outcome == "kept" || c.outcome == "notes" || c.outcome == "damaged") {
+            // Notes that cannot be read are kept as stored, and so named still.
+            EXPECT_NE(after.find(c.outcome == "damaged" ? "SubTests.dbf" : c.named), std::string::npos) << after;
         }
     }
 }

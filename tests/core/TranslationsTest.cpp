@@ -349,7 +349,8 @@ TEST(Translations, ACountStandsAfterItsWordsInEveryLanguage)
     } counted[] = {{ids::kCutRowsOfTable, "%2"},
                    {ids::kUnfinishedTestsRemoved, "%1"},
                    {ids::kRowsNeverWritten, "%2"},
-                   {ids::kRowsKeyHeldTwice, "%2"}};
+                   {ids::kRowsKeyHeldTwice, "%2"},
+                   {ids::kCutCountCorrected, "%2"}};
     std::vector<std::string> files = {"drvnenu.lng"};
     for (const Translation& t : kTranslations) files.push_back(t.file);
     for (const std::string& name : files) {

@@ -9,7 +9,8 @@ whether `korvdb check` finds a problem, naming that file). Outcomes:
   opened   the open succeeds without a word: the damage lies where the open does not read
   mended   the open succeeds without a word; the first walk of the index meets the damage,
            builds the file anew, tells once which file it was, and reads every row
-  notes    the open succeeds and tells once which notes cannot be read, naming their table
+  notes    the open succeeds and tells once which notes cannot be read, naming their table;
+           they are kept as stored, and korvdb check names them after the open too
   repaired the damage lies past the folder's durable point, where a write cut short left it:
            the open mends it without asking and tells what it took out
   kept     rows that cannot be placed below the durable point: the open removes none of them,
@@ -207,6 +208,44 @@ def index_cycle(f):
     patch(f, "Tests1.NTX", root + first_item, struct.pack("<I", root))
 
 
+def two_level_index(children):
+    """Tests.NTX (the key index, which no read at open walks) made a tree of two levels, as a
+    larger folder's is, in step with its table: the first and third rows in a leaf each, the
+    second in the root, whose two children are `children(root, first_leaf, second_leaf)` (file
+    offsets): the root itself again, or one leaf twice, where a sound tree has the two leaves."""
+    def damage(f):
+        path = find(f, "Tests.NTX")
+        data = path.read_bytes()
+        stat = path.stat()
+        key_size, max_items = struct.unpack_from("<HH", data, 14)[0], struct.unpack_from("<H", data, 18)[0]
+        item_size, items_start = key_size + 8, 2 + 2 * (max_items + 1)
+        leaf = struct.unpack_from("<I", data, 4)[0]
+        entries = []
+        for i in range(struct.unpack_from("<H", data, leaf)[0]):
+            at = leaf + struct.unpack_from("<H", data, leaf + 2 + 2 * i)[0]
+            entries.append(data[at + 4:at + item_size])  # record number and key
+        assert len(entries) == 3
+
+        def page(items, child_pointers):
+            out = bytearray(1024)
+            struct.pack_into("<H", out, 0, len(items))
+            for i in range(max_items + 1):
+                struct.pack_into("<H", out, 2 + 2 * i, items_start + i * item_size)
+            for i, child in enumerate(child_pointers):
+                struct.pack_into("<I", out, items_start + i * item_size, child)
+            for i, entry in enumerate(items):
+                out[items_start + i * item_size + 4:items_start + (i + 1) * item_size] = entry
+            return bytes(out)
+
+        first, second, root = 1024, 2048, 3072
+        header = bytearray(data[:1024])
+        struct.pack_into("<I", header, 4, root)
+        path.write_bytes(bytes(header) + page([entries[0]], [0, 0]) + page([entries[2]], [0, 0]) +
+                         page([entries[1]], children(root, first, second)))
+        os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
+    return damage
+
+
 def index_child_past_the_end(f):
     # The root's first item leads to a page far past the end of the file.
     data = find(f, "Tests1.NTX").read_bytes()
@@ -279,7 +318,7 @@ CASES = [
     ("memo-pointer-not-a-number", "notes", "Master.dbf", memo_pointer(b"  12x45678")),
     ("memo-end-mark-lost", "notes", "Tests.dbf", memo_end_mark_lost),
     ("memo-file-cut-in-half", "notes", "Master.dbf", memo_file_cut_in_half),
-    ("memo-pointer-to-block-0", "opened", "Master.dbf", memo_pointer(b"0000000000")),
+    ("memo-pointer-to-block-0", "notes", "Master.dbf", memo_pointer(b"0000000000")),
     ("master-all-rows-deleted", "opened", "Master.dbf", master_all_deleted),
     ("master-parent-loop", "opened", "Master.dbf", master_parent_loop),
     ("memo-next-free-past-the-end", "refused", "Tests.dbt",
@@ -290,7 +329,9 @@ CASES = [
     ("index-signature", "rebuilt", "Master1.NTX", lambda f: patch(f, "Master1.NTX", 0, b"\x07\x00")),
     ("index-root-past-the-end", "rebuilt", "Tests2.NTX",
      lambda f: patch(f, "Tests2.NTX", 4, struct.pack("<I", 0x7FFFFC00))),
-    ("index-page-cycle", "mended", "Tests1.NTX", index_cycle),
+    ("index-page-cycle", "rebuilt", "Tests1.NTX", index_cycle),
+    ("index-root-leads-to-itself", "rebuilt", "Tests.NTX", two_level_index(lambda root, a, b: [root, b])),
+    ("index-page-reached-twice", "rebuilt", "Tests.NTX", two_level_index(lambda root, a, b: [a, a])),
     ("index-child-past-the-end", "mended", "Tests1.NTX", index_child_past_the_end),
     ("index-key-count-ffff", "mended", "Tests1.NTX", index_count_ffff),
     ("index-root-on-the-free-list", "rebuilt", "Tests1.NTX", root_on_free_list),

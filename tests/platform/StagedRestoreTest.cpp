@@ -88,6 +88,35 @@ TEST(StagedRestore, AKillAtAnyChangeOfARestoreUndoneLeavesTheOldFilesOrTheNewOne
     KillAtEveryChange(false);
 }
 
+// A disk without hard links (a FAT stick refuses them with EPERM) keeps each file replaced by a
+// copy for the undo. The plan counts on that copy: it is synced before anything after it, and a
+// copy the system cannot sync fails the restore, which leaves the folder as it was.
+TEST(StagedRestore, OnADiskWithoutLinksTheCopyKeptForAnUndoIsSyncedBeforeThePlan)
+{
+    // The changes of a one-file restore, in order: the working folder and its two folders, the
+    // staged file's permissions, then the link of the file it replaces.
+    constexpr int kLink = 5;
+    for (int refused : {1, 2}) {  // the link alone; the link and the change after it
+        SCOPED_TRACE(refused);
+        TempFolder dir;
+        Fill(dir, kOld);
+        durability::InjectIoFailure(kLink, refused, EPERM);
+        Result<CStagedRestore> work = CStagedRestore::Begin(dir.Path());
+        ASSERT_TRUE(work.ok()) << work.status().message();
+        WriteFileText(work->StagedPath("Tests.dbf"), "new tests");
+        const Status st = work->Commit({"Tests.dbf"});
+        durability::InjectIoFailure(0);
+        if (refused == 1) {
+            ASSERT_TRUE(st.ok()) << st.message();
+            ASSERT_TRUE(CStagedRestore::Undo(dir.Path()).ok());
+        } else {
+            EXPECT_NE(st.message().find("sync " + dir.Path(CStagedRestore::kFolderName) + "/old/Tests.dbf"), std::string::npos)
+                << st.message();
+        }
+        EXPECT_EQ(FolderSnapshot(dir.Path()), kOld);
+    }
+}
+
 struct LeftBehind {
     const char* name;
     Files work;  // inside the working folder

@@ -46,6 +46,7 @@ public:
     }
     bool KeysLeftFor(const KeysNeeded&) override { return true; }
     bool KeysUsedUp() const override { return false; }
+    void BeginStoring() override {}
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime) override;
     void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;

@@ -3,6 +3,7 @@
 // driven, what the user is told, and what happens to the tree, grid, stamp and tables.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "database/ProgramGlobals.h"
@@ -11,7 +12,9 @@
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
+#include "tester/DocumentUploadTarget.h"
 #include "tester/DriverTable.h"
+#include "tester/ReceivingJobs.h"
 #include "tester/UploadCommand.h"
 
 namespace {
@@ -78,6 +81,9 @@ public:
     int transferred = 3;
     bool unrecognised = false;
     bool throws = false;
+    // What the transfer does with the document; without it, it stores nothing and answers
+    // `transferred`.
+    std::function<int(const JobChoice&)> transfer;
     Strings log;
 };
 
@@ -101,7 +107,7 @@ public:
         else
             m_script.log.push_back("transfer " + receiving.name + " " + std::to_string(mode));
         if (m_script.throws) throw std::runtime_error("driver");
-        return m_script.transferred;
+        return m_script.transfer ? m_script.transfer(receiving) : m_script.transferred;
     }
     void EndSession() override { m_script.log.push_back("end"); }
     bool UnrecognisedType() const override { return m_script.unrecognised; }
@@ -336,6 +342,41 @@ TEST_F(UploadCommandTest, ImageFirmwareTakesTheImageRoad)
         EXPECT_EQ(Shown(), Strings{"<241>"});
         EXPECT_TRUE(Stamped());
         EXPECT_TRUE(doc.TablesOpen());
+    }
+}
+
+// A table that has given its last key refuses the next test with a message naming it; that is
+// the one message of the upload, on either road, although the receiving job is left and
+// nothing was stored. The next upload asks the table again, and is told again.
+TEST_F(UploadCommandTest, ARefusalAtTheKeyLimitIsTheUploadsOnlyMessage)
+{
+    strings.texts[ids::kKeysUsedUp] = "no keys left in %1";
+    ASSERT_FALSE(StoreUpload(MakeTest(siteKey, "A01", "B01"), 1, 1).empty());
+    RenumberLastRow(doc.GetTestsTable(), "9999999");
+    CDocumentUploadTarget target(doc);
+    int floor = 0;
+    // As a driver stores: into a job of the tester's under the receiving one, one test.
+    testers.transfer = [&](const JobChoice& receiving) {
+        CReceivingJobs jobs(theGlobals, target, receiving);
+        std::string name = "Floor " + std::to_string(++floor);
+        if (!jobs.Enter(name)) return -1;
+        const bool stored = target.KeysLeftFor({.tests = 1});
+        jobs.Finish();
+        return stored ? 1 : 0;
+    };
+    const struct {
+        int model;
+        const char* version;
+    } roads[] = {{model::kQX2426, "1.200 A) [S-1001]"}, {model::kQX2731, "2.100 A"}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.version);
+        testers.model = road.model;
+        testers.identity.version = road.version;
+        for (int upload = 1; upload <= 2; ++upload) {
+            ui.messages.clear();
+            command.OnUpload();
+            EXPECT_EQ(Shown(), Strings{"no keys left in Tests"}) << "upload " << upload;
+        }
     }
 }
 

@@ -26,7 +26,6 @@
 #include "core/JobRowSource.h"
 #include "platform/CodePage.h"
 #include "platform/xbase/DataFile.h"
-#include "platform/xbase/MemoFile.h"
 #include "platform/xbase/Tag.h"
 
 namespace fs = std::filesystem;
@@ -191,13 +190,9 @@ void CheckMemos(xbase::CDataFile& data, const std::string& table, const std::fun
     data.SelectTag(nullptr);
     for (int rc = data.Top(); rc == 0 && !data.Eof(); rc = data.Skip(1))
         for (int field : memos) {
-            const std::string where = table + ": row " + std::to_string(data.RecNo()) + " " + data.Field(field).name;
-            const std::int64_t block = xbase::MemoBlockOf(data.FieldBytes(field));
-            const std::string_view stored = data.FieldBytes(field);
-            const bool blank = stored.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos;
             std::string text;
-            if (block == 0 && !blank) problem(where + ": memo reference to block 0, the memo file's header");
-            else if (block != 0 && data.ReadMemo(field, text) != 0) problem(where + ": " + data.ErrorText());
+            if (data.ReadMemo(field, text) != 0)
+                problem(table + ": row " + std::to_string(data.RecNo()) + " " + data.Field(field).name + ": " + data.ErrorText());
         }
 }
 

@@ -293,7 +293,12 @@ std::pair<std::uint32_t, std::uint32_t> CDataFile::TakeRowFindings()
 {
     if (!m_table) return {};
     const CSharedTable::RowFindings found = m_table->TakeFindings();
-    return {found.unwritten, found.keyHeldTwice};
+    std::uint32_t liveHeldTwice = 0;
+    std::string row;
+    for (std::uint32_t recno : found.keyHeldTwice)
+        if (recno <= RecCount() && m_table->Dbf().ReadRecord(recno, row).ok() && row[0] == kLiveFlag)
+            ++liveHeldTwice;
+    return {found.unwritten, liveHeldTwice};
 }
 
 std::uint32_t CDataFile::RowsLeftOut() const { return m_table ? m_table->Dbf().RowsLeftOut() : 0; }
@@ -303,8 +308,8 @@ std::string CDataFile::FilePath() const { return m_table ? m_table->DbfPath() : 
 int CDataFile::CutToRowsRead()
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
-    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st.message());
-    if (Status st = m_table->Dbf().CutToRowsRead(); !st.ok()) return Fail(e4::kWrite, st.message());
+    if (Status st = m_table->BeforeChange(); !st.ok()) return Fail(e4::kWrite, st);
+    if (Status st = m_table->Dbf().CutToRowsRead(); !st.ok()) return Fail(e4::kWrite, st);
     return 0;
 }
 
@@ -736,10 +741,17 @@ int CDataFile::ReadMemo(int index, std::string& out, MemoDamage& damage) const
     if (f.info.type != FieldType::Memo) return Fail(e4::kFieldType, f.info.name + " is not a memo field");
     for (int pending : m_memoChanged)
         if (pending == index) return out = m_memoText[index], 0;
-    const std::int64_t block = MemoBlockOf(FieldBytes(index));
+    const std::string_view stored = FieldBytes(index);
+    const std::int64_t block = MemoBlockOf(stored);
     if (block < 0) {
         damage = MemoDamage::NotANumber;
         return Fail(e4::kData, m_table->DbfPath() + ": memo reference of row " + std::to_string(m_recno) + " is not a number");
+    }
+    // Blanks name no memo; a written 0 names the file's header, where no memo can start.
+    if (block == 0 && stored.find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos) {
+        damage = MemoDamage::HeaderBlock;
+        return Fail(e4::kData, m_table->DbfPath() + ": memo reference of row " + std::to_string(m_recno) +
+                                   " is block 0, the memo file's header");
     }
     if (block == 0) return 0;
     if (Status st = m_table->Memo()->Read(static_cast<std::uint32_t>(block), out, damage); !st.ok())

@@ -214,8 +214,9 @@ public:
     CodePage CodePageOf() const;
     std::uint8_t Driver() const;  // the header's language-driver byte
     // What the index builds since the last call found in the rows: how many are neither live
-    // nor deleted (never written whole), and how many a unique tag left out for a key another
-    // row holds. The rows are left as they are.
+    // nor deleted (never written whole), and how many of the rows a unique tag left out for a
+    // key another row holds are live now (one deleted since, or never live, is shown nowhere).
+    // The rows are left as they are.
     std::pair<std::uint32_t, std::uint32_t> TakeRowFindings();
     // What reads since the last call found damaged and built anew from the table (each index
     // file named, and why), so that the caller tells the user; "" when nothing.

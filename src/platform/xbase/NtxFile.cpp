@@ -227,18 +227,24 @@ std::string_view CNtxKeyList::Key(std::size_t i) const { return {Entry(m_order[i
 
 std::uint32_t CNtxKeyList::Recno(std::size_t i) const { return GetU32(Entry(m_order[i]) + m_keySize); }
 
-std::size_t CNtxKeyList::Sort(bool unique)
+std::vector<std::uint32_t> CNtxKeyList::Sort(bool unique)
 {
     // Rows are added in record order, so equal keys already follow their record numbers: a
     // stable sort by key alone gives the tree's order. Most tables grow in key order anyway.
     const auto less = [this](std::uint32_t a, std::uint32_t b) { return std::memcmp(Entry(a), Entry(b), m_keySize) < 0; };
     if (!std::is_sorted(m_order.begin(), m_order.end(), less)) std::stable_sort(m_order.begin(), m_order.end(), less);
-    if (!unique) return 0;
+    std::vector<std::uint32_t> leftOut;
+    if (!unique) return leftOut;
     const auto same = [this](std::uint32_t a, std::uint32_t b) { return std::memcmp(Entry(a), Entry(b), m_keySize) == 0; };
-    const auto left = std::unique(m_order.begin(), m_order.end(), same);
-    const std::size_t out = static_cast<std::size_t>(m_order.end() - left);
-    m_order.erase(left, m_order.end());
-    return out;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        if (kept > 0 && same(m_order[kept - 1], m_order[i]))
+            leftOut.push_back(Recno(i));
+        else
+            m_order[kept++] = m_order[i];
+    }
+    m_order.resize(kept);
+    return leftOut;
 }
 
 std::string BuildNtxHeader(const NtxImageInfo& info, std::uint32_t root, std::uint32_t freePage)

@@ -54,8 +54,8 @@ public:
     // `key` holds exactly the key size in bytes.
     void Add(std::string_view key, std::uint32_t recno);
     // Puts the entries in order; in a unique list a repeated key keeps only its first row by
-    // record number, as Clipper builds a unique index. The number of entries left out.
-    std::size_t Sort(bool unique);
+    // record number, as Clipper builds a unique index. The record numbers left out, in key order.
+    std::vector<std::uint32_t> Sort(bool unique);
     std::size_t Size() const { return m_order.size(); }
     std::string_view Key(std::size_t i) const;
     std::uint32_t Recno(std::size_t i) const;

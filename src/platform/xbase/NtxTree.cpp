@@ -1,5 +1,6 @@
 #include "platform/xbase/NtxTree.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <vector>
@@ -62,9 +63,20 @@ Result<std::unique_ptr<CNtxTree>> CNtxTree::Adopt(CFile file, NtxHeader header, 
 // A sync mark says the file was in step, not that it is whole: what the open reads anyway (the
 // root page) and the free list, which a change would hand out as new pages, are checked before
 // the tree is trusted. A free list that names a live page would let the next split overwrite it.
+// The root's children are checked from the root page alone: one that leads back to the root or
+// to a page another child leads to (a page reached twice) hides keys from every lookup that
+// goes that way, and the deeper walks that would meet it may never run.
 Status CNtxTree::CheckAtOpen()
 {
-    if (Result<CPageRef> root = Load(m_root, 0); !root.ok()) return root.status();
+    Result<CPageRef> root = Load(m_root, 0);
+    if (!root.ok()) return root.status();
+    std::vector<std::uint32_t> children;
+    if (const CNtxPage page(root->Data(), m_geometry); !page.IsLeaf())
+        for (int i = 0; i <= page.Count(); ++i) children.push_back(page.Child(i));
+    std::sort(children.begin(), children.end());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i] == m_root || (i > 0 && children[i] == children[i - 1]))
+            return Damage("page " + std::to_string(children[i]) + " is reached twice from the root page");
     const std::uint64_t pages = m_fileEnd / kNtxPageSize;
     std::uint64_t steps = 0;
     for (std::uint32_t offset = m_freePage; offset != 0;) {

@@ -153,8 +153,10 @@ Status CSharedTable::BuildTags(const BuildProgress& progress)
     }
     m_findings.unwritten = std::max(m_findings.unwritten, unwritten);
     for (std::size_t t = 0; t < pending.size(); ++t) {
-        const std::size_t leftOut = lists[t].Sort(pending[t]->Unique());
-        m_findings.keyHeldTwice = std::max(m_findings.keyHeldTwice, static_cast<std::uint32_t>(leftOut));
+        std::vector<std::uint32_t>& heldTwice = m_findings.keyHeldTwice;
+        for (std::uint32_t recno : lists[t].Sort(pending[t]->Unique())) heldTwice.push_back(recno);
+        std::sort(heldTwice.begin(), heldTwice.end());
+        heldTwice.erase(std::unique(heldTwice.begin(), heldTwice.end()), heldTwice.end());
         if (Status st = pending[t]->WriteFile(lists[t], mark ? &*mark : nullptr); !st.ok()) return st;
         lists[t] = CNtxKeyList(1);  // free the keys before the next file is sorted
     }

@@ -113,10 +113,11 @@ public:
     // What the last reads found and mended (a damaged file built anew); "" when nothing.
     std::string TakeWarning() { return std::exchange(m_warning, {}); }
     // What the builds since the last call found in the table's rows: rows neither live nor
-    // deleted (never written whole), and rows a unique tag left out for a key another row holds.
+    // deleted (never written whole), and the rows a unique tag left out for a key another row
+    // holds (record numbers, ascending, each once).
     struct RowFindings {
         std::uint32_t unwritten = 0;
-        std::uint32_t keyHeldTwice = 0;
+        std::vector<std::uint32_t> keyHeldTwice;
     };
     RowFindings TakeFindings() { return std::exchange(m_findings, {}); }
 

@@ -33,6 +33,7 @@ struct FieldEquals {
 enum class MemoDamage {
     None,        // it can be read (or the row names no memo)
     NotANumber,  // the row's reference is not a block number
+    HeaderBlock, // the reference is block 0, the memo file's header: the note it had is lost
     PastEnd,     // the reference lies past the end of the memo file
     NoEndMark,   // the memo runs into padding, or to the end of the file, without its end mark
     ReadFailed,  // the system refused the read
