@@ -69,7 +69,7 @@ void CDetailedReport::DrawFirstPage(IReportCanvas& dc)
     // otherwise keep the print going onto a blank page.
     m_nTestsLeft = 0;
     CTestRecord test{};
-    const int rows = static_cast<int>(Source().GridKeys().size());
+    const int rows = Source().GridRowCount();
     for (int i = 0; i < rows; ++i)
         if (ReadScopeTest(i, test) && !m_finished.contains(i)) ++m_nTestsLeft;
 
@@ -90,7 +90,7 @@ void CDetailedReport::DrawBody(IReportCanvas& dc)
     m_nPageIndex = static_cast<int>(page) - 1;
     GrowPageTable(m_nPageIndex);
 
-    const int count = static_cast<int>(Source().GridKeys().size());
+    const int count = Source().GridRowCount();
     int i = StartIndex(page);
     m_page.lastPage = static_cast<int>(page);
     // Rows out of the scope, and rows whose test is no longer there, are passed over.
