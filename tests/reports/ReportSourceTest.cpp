@@ -57,16 +57,23 @@ protected:
         return context;
     }
 
-    // Every page of a report of `kind`, as texts with their page, font and colour.
+    // Every page of a report of `kind` with the job summary, as texts with their page, font and
+    // colour.
     std::vector<std::string> Print(ReportKind kind, ReportContext context)
+    {
+        context.reportSummary = true;
+        return PrintPages(kind, context);
+    }
+
+    std::vector<std::string> PrintPages(ReportKind kind, ReportContext context, unsigned lastPage = PrintInfo::kOpenEnd)
     {
         RewindClock();
         context.kind = kind;
-        context.reportSummary = true;
         CTestView view(context);
         CRecordingCanvas canvas;
         PrintInfo info;
         info.m_rectDraw = {0, 0, 8500, -11000};
+        info.SetMaxPage(lastPage);
         view.PrintPages(canvas, info);
         std::vector<std::string> drawn;
         for (const CRecordingCanvas::Call& call : canvas.calls)
@@ -156,8 +163,9 @@ public:
     }
 };
 
-// Printing a job reads each of its rows a few times, however long the job: a read of every
-// grid row for each row made the first page of a big job's preview take seconds.
+// Printing a job reads each of its rows a few times, and its first page a few rows, however
+// long the job: a read of every grid row for each row made the first page of a big job's
+// preview take seconds.
 TEST_F(ReportSourceTest, EveryReportReadsEachRowAFewTimesWhateverTheJobsLength)
 {
     const WholeTest* model = nullptr;
@@ -183,6 +191,13 @@ TEST_F(ReportSourceTest, EveryReportReadsEachRowAFewTimesWhateverTheJobsLength)
         ASSERT_FALSE(Print(kind, context).empty());
         EXPECT_LE(counting.reads, 8 * kRows);
     }
+    // One test a page: its first page reads a few rows. Without the job summary, which reads
+    // every test of the job by its nature.
+    counting.reads = 0;
+    ReportContext context = InMemory();
+    context.source = &counting;
+    ASSERT_FALSE(PrintPages(ReportKind::Detailed, context, 1).empty());
+    EXPECT_LE(counting.reads, 10);
 }
 
 // A print reads the folder through its source and leaves every shared table as it stood: the
