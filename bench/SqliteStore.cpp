@@ -69,7 +69,7 @@ void CSqliteStore::Exec(const char* sql)
 bool CSqliteStore::Open(const std::string& path)
 {
     if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) return false;
-    // Our tables write every row straight to the file and never sync: the same here.
+    // Our tables write every row straight to the file and sync only when told: the same here.
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=OFF");
     sqlite3_stmt* schema = Prepare("SELECT count(*) FROM sqlite_master");
@@ -238,6 +238,13 @@ std::string CSqliteStore::Store(UploadTest& u, bool inTransaction)
     return complete ? testKey : std::string();
 }
 
+int CSqliteStore::FinishedTests(const std::string& jobKey)
+{
+    sqlite3_stmt* st = Prepare("SELECT count(*) FROM \"Tests\" WHERE \"Parent\" = ? AND \"Status\" NOT IN ('', 'E')");
+    Bind(st, 1, jobKey);
+    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+}
+
 int CSqliteStore::ReadJobTree()
 {
     int withTests = 0;
@@ -261,9 +268,6 @@ int CSqliteStore::ReadJobTree()
 
 int CSqliteStore::ListJob(const std::string& jobKey)
 {
-    sqlite3_stmt* count = Prepare("SELECT count(*) FROM \"Tests\" WHERE \"Parent\" = ?");
-    Bind(count, 1, jobKey);
-    sqlite3_step(count);
     sqlite3_stmt* rows = Prepare("SELECT \"KeyNo\", \"CableKey\", * FROM \"Tests\" WHERE \"Parent\" = ? "
                                  "ORDER BY upper(\"From\") || upper(\"To\")");
     Bind(rows, 1, jobKey);
