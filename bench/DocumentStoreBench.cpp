@@ -89,7 +89,7 @@ public:
     // Each test is its own transaction: with FULL it is on the disk when it returns.
     std::string Store(UploadTest& u) { return m_store.Store(u, false); }
     bool EndUpload() { return true; }
-    int ListJob(const std::string& jobKey) { return m_store.ListJob(jobKey); }
+    ListedJob ListJob(const std::string& jobKey) { return m_store.ListJob(jobKey); }
     int FinishedTests(const std::string& jobKey) { return m_store.FinishedTests(jobKey); }
 
 private:
@@ -106,7 +106,7 @@ public:
     std::string Store(UploadTest& u) { return m_store.StoreAsUpload(u, m_durable); }
     // A durable upload is done once MakeDurable returns.
     bool EndUpload() { return !m_durable || m_store.MakeDurable(); }
-    int ListJob(const std::string& jobKey) { return m_store.ListJob(jobKey); }
+    ListedJob ListJob(const std::string& jobKey) { return m_store.ListJob(jobKey); }
     int FinishedTests(const std::string& jobKey) { return m_store.FinishedTests(jobKey); }
 
 private:
@@ -180,11 +180,13 @@ int ListTask(Side& side, const std::string& where, const std::string& jobKey)
 {
     const auto t0 = Clock::now();
     if (!side.Open(where)) return 1;
-    const int listed = side.ListJob(jobKey);
+    const ListedJob listed = side.ListJob(jobKey);
     const double s = Seconds(t0);
     side.Close();
     Report("s", s);
-    Report("listed", listed);
+    Report("listed", listed.rows);
+    Report("key_order", listed.keyOrder);
+    Report("length_tenths", static_cast<double>(listed.lengthTenths));
     Report("peak_mb", PeakResidentMb());
     return 0;
 }
@@ -515,7 +517,11 @@ int main(int argc, char** argv)
                     jobTests, MedianOf(runs[0], "s"), MedianOf(runs[0], "peak_mb"), MedianOf(runs[1], "s"),
                     MedianOf(runs[1], "peak_mb"));
         PrintRatio("open and list time (ours / SQLite)", RatioOfPairs(Figure(runs[0], "s"), Figure(runs[1], "s")));
-        ok = ok && LeastOf(runs[0], "listed") == jobTests && LeastOf(runs[1], "listed") == jobTests;
+        // The same rows in the same order with the same lengths on both sides, every run.
+        for (const char* figure : {"listed", "key_order", "length_tenths"})
+            for (const SideRuns* side : {&runs[0], &runs[1]})
+                for (double value : Figure(*side, figure)) ok = ok && value == Figure(runs[0], figure).front();
+        ok = ok && LeastOf(runs[0], "listed") == jobTests;
     }
     if (Listed(tasks, "upload")) {
         std::fprintf(stderr, "one durable upload of one test (%d rounds) ...\n", repeat);

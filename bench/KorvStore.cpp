@@ -6,6 +6,7 @@
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"
 #include "database/TableWalk.h"
+#include "platform/Numbers.h"
 #include "seams/StringIds.h"
 
 std::string CKorvStore::CStrings::String(std::uint32_t id) const
@@ -135,10 +136,13 @@ int CKorvStore::FinishedTests(const std::string& jobKey)
     return finished;
 }
 
-int CKorvStore::ListJob(const std::string& jobKey)
+ListedJob CKorvStore::ListJob(const std::string& jobKey)
 {
     CGridRowSet rows;
-    return LoadGridRows(theGlobals, m_window, jobKey, UNITS_METERS, rows, nullptr);
+    LoadGridRows(theGlobals, m_window, jobKey, UNITS_METERS, rows, nullptr);
+    ListedJob listed;
+    for (std::size_t i = 0; i < rows.Size(); ++i) listed.Add(rows.At(i).key, ParseDoubleLoose(rows.At(i).length));
+    return listed;
 }
 
 int CKorvStore::ShowJob(const std::string& jobKey)

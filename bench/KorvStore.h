@@ -41,8 +41,7 @@ public:
     int FinishedTests(const std::string& jobKey);
     bool Flush() { return m_doc.FlushTables(); }
     // The grid's load of the job, as the job window refreshes it: rows, lengths, cable names.
-    // The rows loaded.
-    int ListJob(const std::string& jobKey);
+    ListedJob ListJob(const std::string& jobKey);
     // Makes the job current with its tests in the grid and every test in the report's scope,
     // as the job window leaves it before File Print or Export. The tests shown.
     int ShowJob(const std::string& jobKey);
