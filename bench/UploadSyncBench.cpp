@@ -151,6 +151,11 @@ int main(int argc, char** argv)
             });
         }
         auto fresh = [&](std::size_t side) {
+            // An unsynced run leaves rows past the archive's durable point, which the next open
+            // would look over: a durable pass of nothing, untimed, leaves the archive as a
+            // user's upload leaves it.
+            if (!archive.empty() && RunChild({"--child", "ours", "durable", seededFolder, job, "0", "0"}).empty())
+                std::exit(1);
             if (archive.empty()) {
                 const bool ours = !std::strcmp(sides[side].engine, "ours");
                 fs::remove_all(work + "/run");
@@ -175,9 +180,6 @@ int main(int argc, char** argv)
         PrintRatio("what the sync costs us (ours durable / ours unsynced)",
                    RatioOfPairs(Figure(runs[0], "s"), Figure(runs[1], "s")));
     }
-    // The unsynced runs leave rows past the archive's durable point, which every later open
-    // would look over: a durable pass of nothing leaves the archive as a user's upload does.
-    if (!archive.empty() && RunChild({"--child", "ours", "durable", seededFolder, job, "0", "0"}).empty()) ok = false;
     fs::remove_all(work);
     if (!ok) std::fprintf(stderr, "a run did not store every test\n");
     return ok ? 0 : 1;
