@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -82,4 +83,62 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+ChildArgs Fixed(std::vector<std::string> args)
+{
+    return [args = std::move(args)](int) { return args; };
+}
+
+std::vector<SideRuns> RunRounds(int rounds, const std::vector<ChildArgs>& sides,
+                                const std::function<void(std::size_t side)>& before)
+{
+    std::vector<SideRuns> runs(sides.size());
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
+            const std::size_t side = (static_cast<std::size_t>(r) + turn) % sides.size();
+            if (before) before(side);
+            std::map<std::string, double> figures = RunChild(sides[side](r));
+            if (figures.empty()) std::exit(4);
+            runs[side].push_back(std::move(figures));
+        }
+    return runs;
+}
+
+std::vector<double> Figure(const SideRuns& runs, const std::string& name)
+{
+    std::vector<double> values;
+    for (const auto& run : runs) {
+        auto it = run.find(name);
+        values.push_back(it == run.end() ? 0.0 : it->second);
+    }
+    return values;
+}
+
+double MedianOf(const SideRuns& runs, const std::string& name) { return Median(Figure(runs, name)); }
+
+double LeastOf(const SideRuns& runs, const std::string& name)
+{
+    const std::vector<double> values = Figure(runs, name);
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+PairRatio RatioOfPairs(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (b[i] > 0) ratios.push_back(a[i] / b[i]);
+    PairRatio r;
+    if (ratios.empty()) return r;
+    r.median = Median(ratios);
+    r.least = *std::min_element(ratios.begin(), ratios.end());
+    r.most = *std::max_element(ratios.begin(), ratios.end());
+    r.pairs = ratios.size();
+    return r;
+}
+
+void PrintRatio(const std::string& what, const PairRatio& ratio)
+{
+    std::printf("ratio %-62s %6.2f  (%.2f to %.2f over %zu pairs)\n", what.c_str(), ratio.median, ratio.least,
+                ratio.most, ratio.pairs);
 }

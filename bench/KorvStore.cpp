@@ -3,8 +3,10 @@
 #include "browse/GridLoader.h"
 #include "browse/GridRowSet.h"
 #include "database/ProgramGlobals.h"
+#include "database/StringHelpers.h"
 #include "database/TableFactory.h"
 #include "database/TableWalk.h"
+#include "platform/Numbers.h"
 #include "seams/StringIds.h"
 
 std::string CKorvStore::CStrings::String(std::uint32_t id) const
@@ -57,7 +59,7 @@ void CKorvStore::Receive(const std::string& jobKey)
     m_doc.SetUploadJob(jobKey, "Job");
 }
 
-std::string CKorvStore::CableKey(CCableRecord& cable)
+std::string CKorvStore::FindCable(const CCableRecord& cable)
 {
     UCable& t = m_doc.GetCableTable();
     std::string key;
@@ -67,6 +69,12 @@ std::string CKorvStore::CableKey(CCableRecord& cable)
             break;
         }
     }
+    return key;
+}
+
+std::string CKorvStore::CableKey(CCableRecord& cable)
+{
+    const std::string key = FindCable(cable);
     return key.empty() ? m_doc.SaveCable(cable, "") : key;
 }
 
@@ -99,7 +107,11 @@ bool CKorvStore::WriteRows(UploadTest& u, const std::string& key)
 
 std::string CKorvStore::StoreAsUpload(UploadTest& u, bool held)
 {
-    u.test[rec::TestCableKey] = CableKey(u.cable);
+    std::string cableKey = FindCable(u.cable);
+    const KeysNeeded needed{1, static_cast<int>(u.subTests.size()), cableKey.empty() ? 1 : 0};
+    if (!m_doc.KeysLeftFor(needed)) return {};
+    if (cableKey.empty()) cableKey = m_doc.SaveCable(u.cable, "");
+    u.test[rec::TestCableKey] = cableKey;
     TestStoreWriters writers;
     writers.saveTest = [this](CTestRecord& row, const std::string& key) { return m_doc.SaveTest(row, key); };
     writers.writeRows = [this, &u](const std::string& key) { return WriteRows(u, key); };
@@ -110,12 +122,27 @@ std::string CKorvStore::StoreAsUpload(UploadTest& u, bool held)
     return StoreWholeTest(u.test, writers, key) == TestStore::Written ? key : std::string();
 }
 
-int CKorvStore::ListJob(const std::string& jobKey)
+int CKorvStore::FinishedTests(const std::string& jobKey)
 {
-    const int count = m_doc.CountJobTests(jobKey);
+    UTests& tests = m_doc.GetTestsTable();
+    tests.ClearFilter();
+    const FieldHandle status = tests.Field("Status");
+    int finished = 0;
+    for (CTableWalk row(tests, tests.ParentTag(), jobKey); row.Valid(); row.Next()) {
+        std::string value;
+        tests.GetString(value, status);
+        finished += !value.empty() && value != kUnfinishedTestStatus;
+    }
+    return finished;
+}
+
+ListedJob CKorvStore::ListJob(const std::string& jobKey)
+{
     CGridRowSet rows;
-    const int loaded = LoadGridRows(theGlobals, m_window, jobKey, 2, rows, nullptr);
-    return loaded == count ? loaded : -loaded;
+    LoadGridRows(theGlobals, m_window, jobKey, UNITS_METERS, rows, nullptr);
+    ListedJob listed;
+    for (std::size_t i = 0; i < rows.Size(); ++i) listed.Add(rows.At(i).key, ParseDoubleLoose(rows.At(i).length));
+    return listed;
 }
 
 int CKorvStore::ShowJob(const std::string& jobKey)

@@ -29,13 +29,19 @@ public:
     // its duplicate check), wiremap, sub-tests and results, then the flush unless `flush` is
     // false (seeding flushes once at its end). The test's key, "" for a duplicate.
     std::string Store(UploadTest& upload, bool flush = true);
-    // What the tester's writer does, whole: the cable lookup, then the test stored as unfinished
-    // with its rows and a flush (StoreWholeTest); with `held`, its own Status waits for the
-    // document's MakeDurable, as an upload's does; without, it is written at once. The key.
+    // What the tester's writer does with one test of an upload: the cable lookup, the check
+    // that the tables have the keys it takes, a new cable when none serves, then the test stored
+    // as unfinished with its rows and a flush (StoreWholeTest); with `held`, its own Status
+    // waits for the document's MakeDurable, as an upload's does; without, it is written at
+    // once. The key, "" for a duplicate or a refusal.
     std::string StoreAsUpload(UploadTest& upload, bool held);
+    // What ends an upload before the user is told: everything it wrote on the disk.
+    bool MakeDurable() { return m_doc.MakeDurable(); }
+    // The job's tests that are finished (a Status other than unfinished).
+    int FinishedTests(const std::string& jobKey);
     bool Flush() { return m_doc.FlushTables(); }
-    // The count and the grid's load of the job: rows, lengths, cable names. The rows loaded.
-    int ListJob(const std::string& jobKey);
+    // The grid's load of the job, as the job window refreshes it: rows, lengths, cable names.
+    ListedJob ListJob(const std::string& jobKey);
     // Makes the job current with its tests in the grid and every test in the report's scope,
     // as the job window leaves it before File Print or Export. The tests shown.
     int ShowJob(const std::string& jobKey);
@@ -49,6 +55,8 @@ private:
     public:
         std::string String(std::uint32_t id) const override;
     };
+    // The key of a stored cable that serves, "" when none does.
+    std::string FindCable(const CCableRecord& cable);
     std::string CableKey(CCableRecord& cable);
     // The test's wiremap, sub-tests and results under its key; false when one was refused.
     bool WriteRows(UploadTest& upload, const std::string& key);

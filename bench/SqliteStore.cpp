@@ -69,7 +69,7 @@ void CSqliteStore::Exec(const char* sql)
 bool CSqliteStore::Open(const std::string& path)
 {
     if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) return false;
-    // Our tables write every row straight to the file and never sync: the same here.
+    // Our tables write every row straight to the file and sync only when told: the same here.
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=OFF");
     sqlite3_stmt* schema = Prepare("SELECT count(*) FROM sqlite_master");
@@ -238,6 +238,13 @@ std::string CSqliteStore::Store(UploadTest& u, bool inTransaction)
     return complete ? testKey : std::string();
 }
 
+int CSqliteStore::FinishedTests(const std::string& jobKey)
+{
+    sqlite3_stmt* st = Prepare("SELECT count(*) FROM \"Tests\" WHERE \"Parent\" = ? AND \"Status\" NOT IN ('', 'E')");
+    Bind(st, 1, jobKey);
+    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+}
+
 int CSqliteStore::ReadJobTree()
 {
     int withTests = 0;
@@ -259,26 +266,30 @@ int CSqliteStore::ReadJobTree()
     return withTests;
 }
 
-int CSqliteStore::ListJob(const std::string& jobKey)
+ListedJob CSqliteStore::ListJob(const std::string& jobKey)
 {
-    sqlite3_stmt* count = Prepare("SELECT count(*) FROM \"Tests\" WHERE \"Parent\" = ?");
-    Bind(count, 1, jobKey);
-    sqlite3_step(count);
-    sqlite3_stmt* rows = Prepare("SELECT \"KeyNo\", \"CableKey\", * FROM \"Tests\" WHERE \"Parent\" = ? "
+    sqlite3_stmt* rows = Prepare("SELECT \"KeyNo\", \"CableKey\", \"From\", \"To\", \"Type\", \"Status\", \"Result\", "
+                                 "\"TestDate\", \"TestTime\", \"Operator\" FROM \"Tests\" WHERE \"Parent\" = ? "
                                  "ORDER BY upper(\"From\") || upper(\"To\")");
     Bind(rows, 1, jobKey);
-    int listed = 0;
-    double sum = 0;
-    std::size_t names = 0;
+    ListedJob listed;
+    std::vector<std::vector<std::string>> shown;  // each row's texts, as the grid keeps them
+    auto text = [](sqlite3_stmt* st, int column) {
+        const unsigned char* value = sqlite3_column_text(st, column);
+        return std::string(value ? reinterpret_cast<const char*>(value) : "");
+    };
     while (sqlite3_step(rows) == SQLITE_ROW) {
-        ++listed;
+        std::vector<std::string> row;
+        for (int column = 0; column < 10; ++column) row.push_back(text(rows, column));
         sqlite3_stmt* len = Prepare("SELECT min(CAST(r.\"ColData1\" AS REAL)) FROM \"SubTests\" s JOIN \"Results\" r "
                                     "ON r.\"Parent\" = s.\"KeyNo\" WHERE s.\"Parent\" = ? AND s.\"Name\" = 'Length'");
-        Bind(len, 1, reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)));
-        if (sqlite3_step(len) == SQLITE_ROW) sum += sqlite3_column_double(len, 0);
+        Bind(len, 1, row[0]);
+        const double metres = sqlite3_step(len) == SQLITE_ROW ? sqlite3_column_double(len, 0) : -1.0;
         sqlite3_stmt* cable = Prepare("SELECT \"Name\" FROM \"Cable\" WHERE \"KeyNo\" = ?");
-        Bind(cable, 1, reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)));
-        if (sqlite3_step(cable) == SQLITE_ROW) names += std::strlen(reinterpret_cast<const char*>(sqlite3_column_text(cable, 0)));
+        Bind(cable, 1, row[1]);
+        row.push_back(sqlite3_step(cable) == SQLITE_ROW ? text(cable, 0) : std::string());
+        listed.Add(row[0], metres);
+        shown.push_back(std::move(row));
     }
-    return sum >= 0 && names > 0 ? listed : -1;
+    return listed;
 }

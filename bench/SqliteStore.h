@@ -1,7 +1,7 @@
 // The yardstick: the same rows and the same indexes in SQLite, stored the way the document
 // stores them (key allocation, cable lookup, a duplicate check that finds the job's stored
-// duplicates through the From/To index, then the rows), one transaction per test, no sync per
-// test, as the document writes without syncing.
+// duplicates through the From/To index, then the rows), one transaction per test, in WAL mode;
+// without a sync per test unless told (SetSynchronous).
 #pragma once
 #include <map>
 #include <string>
@@ -28,9 +28,11 @@ public:
     // One upload in its own transaction unless `inTransaction`; the test's key, "" for a
     // duplicate (a row of the same job and cable run with the same date, time and serial).
     std::string Store(UploadTest& upload, bool inTransaction);
-    // What a grid refresh of the job reads: the count, every test in From/To order with its
-    // length and cable name. The number of tests listed.
-    int ListJob(const std::string& jobKey);
+    // What a grid refresh of the job reads: every test in From/To order with the texts its row
+    // shows, its length and its cable's name, kept as the grid keeps its rows.
+    ListedJob ListJob(const std::string& jobKey);
+    // The job's tests stored whole (a Status other than unfinished).
+    int FinishedTests(const std::string& jobKey);
     // What opening a folder reads for the job tree: every job, depth first from the root by
     // its Parent index, each asked whether it holds a test. The number of jobs that do.
     int ReadJobTree();

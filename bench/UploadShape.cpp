@@ -1,5 +1,7 @@
 #include "UploadShape.h"
 
+#include <cmath>
+
 #include "platform/Numbers.h"
 
 namespace {
@@ -84,4 +86,11 @@ UploadTest MakeUpload(const std::string& jobKey, const std::string& site, int n)
         u.results.push_back(rs);
     }
     return u;
+}
+
+void ListedJob::Add(const std::string& key, double metres)
+{
+    ++rows;
+    for (const char ch : key) keyOrder = (keyOrder ^ static_cast<unsigned char>(ch)) * 16777619u;
+    lengthTenths += std::llround(metres * 10);
 }

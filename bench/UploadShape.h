@@ -1,6 +1,7 @@
 // Tests shaped like real uploads, the same for our tables and for the SQLite yardstick: a test
 // row judged against one of a few cable types, a wiremap, 15 sub-tests and 20 results rows.
 #pragma once
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,3 +28,12 @@ UploadTest MakeUpload(const std::string& jobKey, const std::string& site, int n)
 // archive's labels fall anywhere in the From/To order.
 std::string SeededSite(std::mt19937& rng);
 inline const std::vector<std::string> kStoredSites = {"AAAA", "MMMM", "ZZZZ"};
+
+// What a listing of a job showed, to compare the two sides' listings: the rows, a hash of their
+// keys in the order shown, and the sum of their lengths in tenths of a metre.
+struct ListedJob {
+    int rows = 0;
+    std::uint32_t keyOrder = 2166136261u;  // FNV-1a over the keys in order
+    long long lengthTenths = 0;
+    void Add(const std::string& key, double metres);
+};

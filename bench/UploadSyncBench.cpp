@@ -1,26 +1,30 @@
-// What making an upload durable costs: uploads of `--tests` tests (1 and 100 by default) into a
-// seeded folder, each in a fresh process on a fresh copy of the folder, timed from the open to
-// the end of the close:
+// What making an upload durable costs: uploads of `--tests` tests (1 and 100 by default), each
+// in a fresh process, timed from the open to the end of the close:
 //   ours durable  the upload as it ends before it tells the user: each test stored as the
-//                 tester's writer stores it (unfinished, its rows, a flush), then the document's
-//                 MakeDurable (the sync of every file written, the tests' own Status, and the
-//                 sync of that), then the close
+//                 tester's writer stores it (the keys it takes checked, stored unfinished with
+//                 its rows, a flush), then the document's MakeDurable (the sync of every file
+//                 written, the tests' own Status, and the sync of that), then the close
 //   ours unsynced the same writes with each test's Status written at once and no sync: what
 //                 the upload costs without the disk's promise, for scale
 //   sqlite full   the same rows in SQLite with synchronous=FULL, one transaction a test
 //   sqlite off    and with synchronous=OFF, for scale
-// Each figure is the median of `--repeat` runs; the sides take turns run by run (each round
-// starting with the next side), so that a change in the machine's load falls on all of them.
-// The folders live under --dir (a real disk: syncs cost nothing in memory).
+// Into an empty folder (a fresh copy each run, under --dir, a real disk: syncs cost nothing in
+// memory), or with --archive DIR into the archive doc_store_bench --keep DIR seeded (its job
+// for one upload, in place: each run's tests have labels of their own, so that none is found
+// stored already). The sides take turns run by run, each round starting with the next side,
+// and everything written before is synced before each child starts. Each figure is the
+// median of `--repeat` runs, each ratio the median of the rounds' pairs with its spread.
 //
-//   upload_sync_bench [--tests 1,100] [--repeat 7] [--dir /var/tmp]
+//   upload_sync_bench [--tests 1,100] [--repeat 9] [--dir /var/tmp] [--archive DIR]
 //
-// Run by hand on a quiet machine; nothing here is a test.
+// Run by hand; nothing here is a test.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -39,34 +43,36 @@ namespace {
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// argv: --child ENGINE MODE WHERE JOBKEY COUNT
+// argv: --child ENGINE MODE WHERE JOBKEY COUNT FIRST
 int Child(char** argv)
 {
     const std::string engine = argv[2], mode = argv[3], where = argv[4], job = argv[5];
-    const int count = std::atoi(argv[6]);
+    const int count = std::atoi(argv[6]), first = std::atoi(argv[7]);
     const auto t0 = Clock::now();
+    int stored = 0;
     if (engine == "ours") {
         const bool durable = mode == "durable";
         CKorvStore store;
         if (!store.Open(where)) return 1;
         store.Receive(job);
-        for (int n = 0; n < count; ++n) {
+        for (int n = first; n < first + count; ++n) {
             UploadTest u = MakeUpload(job, "SITE", n);
-            if (store.StoreAsUpload(u, durable).empty()) return 1;
+            stored += !store.StoreAsUpload(u, durable).empty();
         }
-        if (durable && !store.Doc().MakeDurable()) return 1;
+        if (durable && !store.MakeDurable()) return 1;
         if (!store.Close()) return 1;
     } else {
         CSqliteStore store;
         if (!store.Open(where)) return 1;
         store.SetSynchronous(mode == "full" ? "FULL" : "OFF");
-        for (int n = 0; n < count; ++n) {
+        for (int n = first; n < first + count; ++n) {
             UploadTest u = MakeUpload(job, "SITE", n);
-            if (store.Store(u, false).empty()) return 1;
+            stored += !store.Store(u, false).empty();
         }
         store.Close();
     }
     Report("s", Seconds(t0));
+    Report("stored", stored);
     return 0;
 }
 
@@ -78,23 +84,33 @@ std::vector<int> Counts(const std::string& text)
     return out;
 }
 
+// The job for one upload of an archive doc_store_bench kept ("uploaded KEY SITE").
+std::string ArchiveUploadJob(const std::string& archive)
+{
+    std::ifstream in(archive + "/seeded.txt");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("uploaded ", 0) == 0) return line.substr(9, line.find(' ', 9) - 9);
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 7 && !std::strcmp(argv[1], "--child")) return Child(argv);
-    std::string tests = "1,100", dir = "/var/tmp";
-    int repeat = 7;
+    if (argc == 8 && !std::strcmp(argv[1], "--child")) return Child(argv);
+    std::string tests = "1,100", dir = "/var/tmp", archive;
+    int repeat = 9;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--tests")) tests = argv[i + 1];
         else if (!std::strcmp(argv[i], "--repeat")) repeat = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--dir")) dir = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--archive")) archive = argv[i + 1];
     }
     const std::string work = dir + "/korv-upload-sync-" + std::to_string(::getpid());
-    const std::string seededFolder = work + "/seeded/", seededLite = work + "/seeded.sqlite";
-    fs::create_directories(seededFolder);
+    std::string seededFolder = work + "/seeded/", seededLite = work + "/seeded.sqlite";
     std::string job;
-    {
+    if (archive.empty()) {
+        fs::create_directories(seededFolder);
         if (!CKorvStore::Create(seededFolder)) return 1;
         CKorvStore ours;
         CSqliteStore lite;
@@ -105,38 +121,66 @@ int main(int argc, char** argv)
         if (lite.AddJob("Uploads", root) != job) return 1;
         ours.Close();
         lite.Close();
+    } else {
+        seededFolder = archive + "/db/";
+        seededLite = archive + "/bench.sqlite";
+        job = ArchiveUploadJob(archive);
+        if (job.empty()) {
+            std::fprintf(stderr, "%s/seeded.txt names no job for one upload\n", archive.c_str());
+            return 2;
+        }
     }
     struct Side {
         const char* engine;
         const char* mode;
-    } sides[] = {{"ours", "durable"}, {"ours", "unsynced"}, {"sqlite", "full"}, {"sqlite", "off"}};
-    constexpr int kSides = sizeof sides / sizeof sides[0];
+    };
+    const Side sides[] = {{"ours", "durable"}, {"ours", "unsynced"}, {"sqlite", "full"}, {"sqlite", "off"}};
+    // Labels never stored before in a kept archive: a stretch of test numbers of this run's own.
+    int next = static_cast<int>(std::time(nullptr) % 10000) * 10000;
+    bool ok = true;
     for (int count : Counts(tests)) {
-        std::map<std::string, std::vector<double>> runs;
-        for (int r = 0; r < repeat; ++r) {
-            for (int turn = 0; turn < kSides; ++turn) {
-                const Side& side = sides[(r + turn) % kSides];
-                const bool ours = !std::strcmp(side.engine, "ours");
-                const std::string where = work + "/run" + (ours ? "/" : ".sqlite");
+        std::vector<ChildArgs> children;
+        for (const Side& side : sides) {
+            const bool ours = !std::strcmp(side.engine, "ours");
+            const std::string where = archive.empty() ? work + "/run" + (ours ? "/" : ".sqlite") : ours ? seededFolder : seededLite;
+            children.push_back([=, &next](int) {
+                const int first = next;
+                next += count;
+                return std::vector<std::string>{"--child", side.engine, side.mode, where, job, std::to_string(count),
+                                                std::to_string(first)};
+            });
+        }
+        auto fresh = [&](std::size_t side) {
+            // An unsynced run leaves rows past the archive's durable point, which the next open
+            // would look over: a durable pass of nothing, untimed, leaves the archive as a
+            // user's upload leaves it.
+            if (!archive.empty() && RunChild({"--child", "ours", "durable", seededFolder, job, "0", "0"}).empty())
+                std::exit(1);
+            if (archive.empty()) {
+                const bool ours = !std::strcmp(sides[side].engine, "ours");
                 fs::remove_all(work + "/run");
                 fs::remove(work + "/run.sqlite");
                 // cp -a keeps the files' times, which the index files' sync marks hold: a
                 // plain copy would have every index rebuilt at the open.
-                const std::string copy = "cp -a '" + (ours ? seededFolder : seededLite) + "' '" + where + "'";
-                if (std::system(copy.c_str()) != 0) return 1;
-                ::sync();  // the copy's own writes are not the run's
-                auto figures = RunChild({"--child", side.engine, side.mode, where, job, std::to_string(count)});
-                if (figures.empty()) return 1;
-                runs[std::string(side.engine) + " " + side.mode].push_back(figures["s"]);
+                const std::string copy = "cp -a '" + (ours ? seededFolder : seededLite) + "' '" + work + "/run" +
+                                         (ours ? "/" : ".sqlite") + "'";
+                if (std::system(copy.c_str()) != 0) std::exit(1);
             }
+            ::sync();  // what was written before is not the run's
+        };
+        const std::vector<SideRuns> runs = RunRounds(repeat, children, fresh);
+        std::printf("upload of %d test(s) into %s, median of %d fresh processes, the sides in turn:\n", count,
+                    archive.empty() ? "an empty folder" : archive.c_str(), repeat);
+        for (std::size_t i = 0; i < std::size(sides); ++i) {
+            std::printf("  %-6s %-9s %8.2f ms\n", sides[i].engine, sides[i].mode, 1e3 * MedianOf(runs[i], "s"));
+            ok = ok && LeastOf(runs[i], "stored") == count;
         }
-        std::map<std::string, double> median;
-        for (const auto& [name, times] : runs) median[name] = Median(times);
-        std::printf("upload of %d test(s), median of %d fresh processes, the sides in turn:\n", count, repeat);
-        for (const auto& [name, s] : median) std::printf("  %-14s %8.2f ms\n", name.c_str(), s * 1000);
-        std::printf("  ours durable / ours unsynced %.2f; ours durable / sqlite full %.2f\n",
-                    median["ours durable"] / median["ours unsynced"], median["ours durable"] / median["sqlite full"]);
+        PrintRatio("durable upload (ours durable / SQLite FULL)", RatioOfPairs(Figure(runs[0], "s"), Figure(runs[2], "s")));
+        PrintRatio("unsynced upload (ours unsynced / SQLite OFF)", RatioOfPairs(Figure(runs[1], "s"), Figure(runs[3], "s")));
+        PrintRatio("what the sync costs us (ours durable / ours unsynced)",
+                   RatioOfPairs(Figure(runs[0], "s"), Figure(runs[1], "s")));
     }
     fs::remove_all(work);
-    return 0;
+    if (!ok) std::fprintf(stderr, "a run did not store every test\n");
+    return ok ? 0 : 1;
 }

@@ -91,6 +91,7 @@ int LoadGridRows(IProgramServices& program, ITestRowSource& source, const std::s
     tests.reserve(read.size());
     for (const auto& entry : order) tests.push_back(std::move(read[entry.second]));
 
+    rows.Reserve(tests.size());
     std::unique_ptr<IProgress> progress;
     bool windowMade = false;  // made once, even when the factory answered none
     GridLoadPacing::Clock::time_point due = pacing.now() + pacing.showAfter;

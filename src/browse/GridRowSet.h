@@ -13,6 +13,8 @@ public:
     const GridRow& At(std::size_t row) const { return m_rows[row]; }
 
     void Clear();
+    // Room for `rows` rows, so that appending them moves none.
+    void Reserve(std::size_t rows) { m_rows.reserve(rows); }
     void Append(GridRow row);
     // False for a row that is not there.
     bool RemoveAt(std::size_t row);

@@ -35,12 +35,16 @@ bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& jo
     return true;
 }
 
-std::vector<std::string> CDocReportSource::GridKeys() const
+int CDocReportSource::GridRowCount() const
 {
-    std::vector<std::string> keys;
-    if (const ITestGridState* grid = m_doc.TestGrid())
-        for (int row = 0; row < grid->GetRowCount(); ++row) keys.push_back(grid->GetRowKey(row));
-    return keys;
+    const ITestGridState* grid = m_doc.TestGrid();
+    return grid ? grid->GetRowCount() : 0;
+}
+
+std::string CDocReportSource::GridKey(int row) const
+{
+    const ITestGridState* grid = m_doc.TestGrid();
+    return grid ? grid->GetRowKey(row) : std::string();
 }
 
 bool CDocReportSource::InScope(const std::string& key) const

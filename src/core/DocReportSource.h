@@ -13,7 +13,8 @@ public:
 
     bool JobKey(std::string& key) const override;
     bool JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const override;
-    std::vector<std::string> GridKeys() const override;
+    int GridRowCount() const override;
+    std::string GridKey(int row) const override;
     bool InScope(const std::string& key) const override;
     int ScopeCount() const override;
     std::vector<std::string> JobTestKeys() const override;

@@ -41,6 +41,11 @@ bool CMemoryReportSource::JobAndCustomer(const std::string& key, std::string& jo
     return known && !customerName.empty();
 }
 
+std::string CMemoryReportSource::GridKey(int row) const
+{
+    return row >= 0 && row < GridRowCount() ? gridKeys[static_cast<std::size_t>(row)] : std::string();
+}
+
 bool CMemoryReportSource::InScope(const std::string& key) const
 {
     return !selection || selection->contains(key);

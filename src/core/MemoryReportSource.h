@@ -21,7 +21,8 @@ public:
 
     bool JobKey(std::string& key) const override;
     bool JobAndCustomer(const std::string& key, std::string& job, std::string& customer) const override;
-    std::vector<std::string> GridKeys() const override { return gridKeys; }
+    int GridRowCount() const override { return static_cast<int>(gridKeys.size()); }
+    std::string GridKey(int row) const override;
     bool InScope(const std::string& key) const override;
     int ScopeCount() const override;
     std::vector<std::string> JobTestKeys() const override;

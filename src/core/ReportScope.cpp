@@ -1,7 +1,5 @@
 #include "core/ReportScope.h"
 
-#include <algorithm>
-
 #include "core/TessaraDoc.h"
 #include "seams/IJobTreeState.h"
 #include "seams/ITestGridState.h"
@@ -10,6 +8,8 @@ bool CReportScope::TakeGridSelection()
 {
     const ITestGridState* grid = m_doc.TestGrid();
     m_rows = grid ? grid->GetMarkedRows() : std::vector<int>{};
+    m_keys.clear();
+    for (int row : m_rows) m_keys.insert(grid->GetRowKey(row));
     m_wholeJob = m_rows.empty();
     return !m_rows.empty();
 }
@@ -21,9 +21,7 @@ int CReportScope::TestCount() const
 
 bool CReportScope::Contains(const std::string& testKey) const
 {
-    if (m_wholeJob) return true;
-    const ITestGridState* grid = m_doc.TestGrid();
-    return grid && std::any_of(m_rows.begin(), m_rows.end(), [&](int row) { return grid->GetRowKey(row) == testKey; });
+    return m_wholeJob || m_keys.contains(testKey);
 }
 
 bool CReportScope::HasExportableJob() const

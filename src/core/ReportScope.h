@@ -3,6 +3,7 @@
 // The document keeps none of it.
 #pragma once
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -24,7 +25,8 @@ public:
     const std::vector<int>& Rows() const { return m_rows; }
     // The tests in the scope: the grid's count for the whole job.
     int TestCount() const;
-    // Whether the test is in the scope: for a selection, the test of a row taken.
+    // Whether the test is in the scope: for a selection, the test of a row taken. Asked once
+    // per row by every report, so it looks the key up rather than walking the rows.
     bool Contains(const std::string& testKey) const;
     // A current job outside the wastebasket, with the tables open.
     bool HasExportableJob() const;
@@ -35,4 +37,5 @@ private:
     CTessaraDoc& m_doc;
     bool m_wholeJob = false;
     std::vector<int> m_rows;
+    std::unordered_set<std::string> m_keys;  // the tests of m_rows when they were taken
 };

@@ -19,8 +19,11 @@ public:
     // read; true when the customer's row was found.
     virtual bool JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const = 0;
 
-    // The KeyNo of each grid row, in the grid's order. A key may name a test gone since.
-    virtual std::vector<std::string> GridKeys() const = 0;
+    // The grid's rows in the grid's order: how many, and the KeyNo of one ("" for a row that
+    // is not there). A key may name a test gone since. Reports ask row by row: a job's keys
+    // are never copied whole per row or per page.
+    virtual int GridRowCount() const = 0;
+    virtual std::string GridKey(int row) const = 0;
     // Whether the test of `key` is in the print scope, and how many tests the scope holds.
     virtual bool InScope(const std::string& key) const = 0;
     virtual int ScopeCount() const = 0;

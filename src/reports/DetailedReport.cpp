@@ -65,13 +65,9 @@ void CDetailedReport::DrawFirstPage(IReportCanvas& dc)
 {
     if (m_page.lastPage == 0) Source().JobKey(m_strJobKey);
 
-    // Only the tests that can still be read count: a grid row whose test has gone would
-    // otherwise keep the print going onto a blank page.
-    m_nTestsLeft = 0;
-    CTestRecord test{};
-    const int rows = static_cast<int>(Source().GridKeys().size());
-    for (int i = 0; i < rows; ++i)
-        if (ReadScopeTest(i, test) && !m_finished.contains(i)) ++m_nTestsLeft;
+    // The scope's count, not a read of every row: the first page costs the same whatever the
+    // job's size. A grid row whose test has gone counts here; DrawBody looks past such rows.
+    m_nTestsLeft = Source().ScopeCount() - static_cast<int>(m_finished.size());
 
     if (Context().reportSummary) DrawJobSummary(dc);
     GrowPageTable(0);
@@ -90,7 +86,7 @@ void CDetailedReport::DrawBody(IReportCanvas& dc)
     m_nPageIndex = static_cast<int>(page) - 1;
     GrowPageTable(m_nPageIndex);
 
-    const int count = static_cast<int>(Source().GridKeys().size());
+    const int count = Source().GridRowCount();
     int i = StartIndex(page);
     m_page.lastPage = static_cast<int>(page);
     // Rows out of the scope, and rows whose test is no longer there, are passed over.
@@ -106,7 +102,18 @@ void CDetailedReport::DrawBody(IReportCanvas& dc)
     DrawSections(dc);
     // How far the print has come, for its progress bar: past this test once it is finished.
     m_page.stop = m_finished.contains(i) ? i + 1 : i;
-    if (m_nPageIndex == m_nPageCount - 1 && m_nTestsLeft <= 0) EndPrintAtLastPage(m_pInfo, m_page.lastPage);
+    if (m_nPageIndex == m_nPageCount - 1 && (m_nTestsLeft <= 0 || !UnfinishedTestAfter(i)))
+        EndPrintAtLastPage(m_pInfo, m_page.lastPage);
+}
+
+bool CDetailedReport::UnfinishedTestAfter(int row) const
+{
+    // Usually the very next row; rows whose test has gone or left the job are passed over, so
+    // that the print does not go on to a blank page for them.
+    CTestRecord test{};
+    for (int i = row + 1; i < Source().GridRowCount(); ++i)
+        if (!m_finished.contains(i) && ReadScopeTest(i, test)) return true;
+    return false;
 }
 
 int CDetailedReport::StartIndex(unsigned page) const

@@ -135,6 +135,8 @@ private:
     int StartIndex(unsigned page) const;
     // A measurement page: the page's sections of its test, sought again by key.
     void DrawScreenBody(IReportCanvas& dc);
+    // Whether a grid row after `row` holds a printable test not yet drawn to its end.
+    bool UnfinishedTestAfter(int row) const;
 
     std::vector<int> m_pPageTest;  // for each page drawn, the grid row of its test; -1 before
     std::set<int> m_finished;      // grid rows whose test has been drawn to its end

@@ -7,24 +7,22 @@
 
 bool CReport::ReadScopeTest(int index, CTestRecord& test) const
 {
-    const std::vector<std::string>& rows = Source().GridKeys();
-    if (index < 0 || index >= static_cast<int>(rows.size())) return false;
-    const std::string& key = rows[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= Source().GridRowCount()) return false;
+    const std::string key = Source().GridKey(index);
     if (!Source().InScope(key) || !Source().ReadTestRow(key, test)) return false;
     return test[rec::TestParent] == m_strJobKey;
 }
 
 int CReport::RowCount() const
 {
-    return m_pSource ? static_cast<int>(m_pSource->GridKeys().size()) : 0;
+    return m_pSource ? m_pSource->GridRowCount() : 0;
 }
 
 void CReport::DrawScopePage(const std::function<bool(int drawn)>& drawTest)
 {
     const IReportSource& source = Source();
     if (m_strJobKey.empty()) source.JobKey(m_strJobKey);
-    const std::vector<std::string>& rows = source.GridKeys();
-    const int count = static_cast<int>(rows.size());
+    const int count = source.GridRowCount();
     const unsigned page = m_pInfo ? m_pInfo->m_nCurPage : 1;
     int s = m_pInfo ? PageStartIndex(page, m_page, count, *m_pInfo) : 0;
     bool endOfTests = true;
@@ -40,7 +38,7 @@ void CReport::DrawScopePage(const std::function<bool(int drawn)>& drawTest)
                 endOfTests = true;
                 break;
             }
-            const std::string& key = rows[static_cast<std::size_t>(s)];
+            const std::string key = source.GridKey(s);
             CTestRecord test{};
             // A test no longer in the job is passed over: it neither ends the page nor counts.
             if (!source.ReadTestRow(key, test) || test[rec::TestParent] != m_strJobKey) {

@@ -10,6 +10,7 @@
 #include "browse/TestDeletion.h"
 #include "core/DocReportSource.h"
 #include "support/DocumentFolder.h"
+#include "support/GridKeys.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(GridDeletion, SelectedRowsGoToTheWastebasketLastFirstAfterTheQuestion)
     const std::string& w = wasteKey;
     EXPECT_EQ(Parents(), (std::vector<std::string>{job, w, job, job, w, job, w, job}));
     EXPECT_EQ(GridKeys(), (std::vector<std::string>{keys[0], keys[2], keys[3], keys[5], keys[7]}));
-    EXPECT_EQ(CDocReportSource(doc).GridKeys(), GridKeys());
+    EXPECT_EQ(KeysInGrid(CDocReportSource(doc)), GridKeys());
     EXPECT_EQ(NodeOf(wasteKey)->picture, JobPicture::WastebasketWithTests);
     EXPECT_EQ(doc.GetLastDeleteSource(), 1);
 }
@@ -230,7 +231,7 @@ TEST_F(GridDeletion, CancelKeepsTheRowsNotReached)
     deletion.DeleteSelectedTests(false);
     EXPECT_EQ(Parents(), (std::vector<std::string>{job, job, wasteKey, job, job, job, job, job}));
     EXPECT_EQ(GridKeys().size(), 7u);
-    EXPECT_EQ(CDocReportSource(doc).GridKeys(), GridKeys());
+    EXPECT_EQ(KeysInGrid(CDocReportSource(doc)), GridKeys());
 }
 
 TEST_F(GridDeletion, NoProgressWindowDeletesNothingAndSaysSo)

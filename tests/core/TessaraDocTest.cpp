@@ -221,6 +221,20 @@ TEST_F(DocumentTest, ReportScopeIsTheSelectedRowsOrAll)
     EXPECT_FALSE(scope.Contains("0000009"));
 }
 
+// The scope holds the tests selected when the command began: a grid sorted while the preview
+// is open moves rows, not the tests that print.
+TEST_F(DocumentTest, ASelectionScopeKeepsItsTestsWhenTheGridIsSortedAfter)
+{
+    ShowInGrid({"0000004", "0000007", "0000009"});
+    CReportScope scope(doc);
+    for (int row : {0, 2}) gridState.SelectRow(row, true);
+    scope.TakeGridSelection();
+    gridState.Reorder({1, 0, 2});
+    EXPECT_TRUE(scope.Contains("0000004"));
+    EXPECT_TRUE(scope.Contains("0000009"));
+    EXPECT_FALSE(scope.Contains("0000007"));
+}
+
 TEST_F(DocumentTest, StampWritesLastModifiedIntoTheFoldersSection)
 {
     EXPECT_TRUE(doc.StampLastModified());

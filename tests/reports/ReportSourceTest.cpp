@@ -11,6 +11,7 @@
 #include "reports/CSVReport.h"
 #include "reports/TestView.h"
 #include "reports/TextReport.h"
+#include "support/GridKeys.h"
 #include "support/RecordingCanvas.h"
 #include "support/ReportFolder.h"
 #include "support/TestSupport.h"
@@ -37,7 +38,7 @@ protected:
         const CDocReportSource folder(doc);
         folder.JobKey(memory.jobKey);
         folder.JobAndCustomer(memory.jobKey, memory.jobName, memory.customerName);
-        memory.gridKeys = folder.GridKeys();
+        memory.gridKeys = KeysInGrid(folder);
         memory.lengthName = theGlobals.String(ids::kLengthSubTest);
         std::vector<std::string> keys = folder.JobTestKeys();
         keys.insert(keys.end(), otherTests.begin(), otherTests.end());
@@ -56,16 +57,23 @@ protected:
         return context;
     }
 
-    // Every page of a report of `kind`, as texts with their page, font and colour.
+    // Every page of a report of `kind` with the job summary, as texts with their page, font and
+    // colour.
     std::vector<std::string> Print(ReportKind kind, ReportContext context)
+    {
+        context.reportSummary = true;
+        return PrintPages(kind, context);
+    }
+
+    std::vector<std::string> PrintPages(ReportKind kind, ReportContext context, unsigned lastPage = PrintInfo::kOpenEnd)
     {
         RewindClock();
         context.kind = kind;
-        context.reportSummary = true;
         CTestView view(context);
         CRecordingCanvas canvas;
         PrintInfo info;
         info.m_rectDraw = {0, 0, 8500, -11000};
+        info.SetMaxPage(lastPage);
         view.PrintPages(canvas, info);
         std::vector<std::string> drawn;
         for (const CRecordingCanvas::Call& call : canvas.calls)
@@ -131,12 +139,65 @@ TEST_F(ReportSourceTest, EveryExportWritesTheSameFileFromMemoryAsFromTheFolder)
 TEST_F(ReportSourceTest, ASelectionScopesTheMemorySourceAsItScopesTheFolder)
 {
     ScopeTests({crossed, autotest, otherTests[1]});
-    memory.gridKeys = CDocReportSource(doc).GridKeys();
+    memory.gridKeys = KeysInGrid(CDocReportSource(doc));
     memory.selection = std::set<std::string>{crossed, autotest, otherTests[1]};
     for (ReportKind kind : {ReportKind::SingleLine, ReportKind::Brief}) {
         SCOPED_TRACE(static_cast<int>(kind));
         EXPECT_EQ(Print(kind, InMemory()), Print(kind, Context()));
     }
+}
+
+// A memory source that counts the grid rows and Tests rows a report asks for.
+class CCountingSource : public CMemoryReportSource {
+public:
+    mutable long reads = 0;
+    std::string GridKey(int row) const override
+    {
+        ++reads;
+        return CMemoryReportSource::GridKey(row);
+    }
+    bool ReadTestRow(const std::string& key, CTestRecord& test) const override
+    {
+        ++reads;
+        return CMemoryReportSource::ReadTestRow(key, test);
+    }
+};
+
+// Printing a job reads each of its rows a few times, and its first page a few rows, however
+// long the job: a read of every grid row for each row made the first page of a big job's
+// preview take seconds.
+TEST_F(ReportSourceTest, EveryReportReadsEachRowAFewTimesWhateverTheJobsLength)
+{
+    const WholeTest* model = nullptr;
+    for (const WholeTest& test : memory.tests)
+        if (test.m_Test[rec::TestKeyNo] == autotest) model = &test;
+    ASSERT_NE(model, nullptr);
+    constexpr int kRows = 120;
+    CCountingSource counting;
+    counting.jobKey = memory.jobKey;
+    counting.jobName = memory.jobName;
+    counting.lengthName = memory.lengthName;
+    for (int i = 0; i < kRows; ++i) {
+        WholeTest test = *model;
+        test.m_Test[rec::TestKeyNo] = std::to_string(1000000 + i);
+        counting.gridKeys.push_back(test.m_Test[rec::TestKeyNo]);
+        counting.tests.push_back(std::move(test));
+    }
+    for (ReportKind kind : {ReportKind::SingleLine, ReportKind::Brief, ReportKind::Detailed}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        counting.reads = 0;
+        ReportContext context = InMemory();
+        context.source = &counting;
+        ASSERT_FALSE(Print(kind, context).empty());
+        EXPECT_LE(counting.reads, 8 * kRows);
+    }
+    // One test a page: its first page reads a few rows. Without the job summary, which reads
+    // every test of the job by its nature.
+    counting.reads = 0;
+    ReportContext context = InMemory();
+    context.source = &counting;
+    ASSERT_FALSE(PrintPages(ReportKind::Detailed, context, 1).empty());
+    EXPECT_LE(counting.reads, 10);
 }
 
 // A print reads the folder through its source and leaves every shared table as it stood: the

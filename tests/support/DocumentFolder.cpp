@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "core/ReportSource.h"
 #include "database/TableFactory.h"
 #include "database/TableWalk.h"
 #include "seams/StringIds.h"
@@ -243,5 +244,12 @@ std::vector<std::string> KeysInGrid(const ITestGridState& grid)
 {
     std::vector<std::string> keys;
     for (int row = 0; row < grid.GetRowCount(); ++row) keys.push_back(grid.GetRowKey(row));
+    return keys;
+}
+
+std::vector<std::string> KeysInGrid(const IReportSource& source)
+{
+    std::vector<std::string> keys;
+    for (int row = 0; row < source.GridRowCount(); ++row) keys.push_back(source.GridKey(row));
     return keys;
 }

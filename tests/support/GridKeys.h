@@ -4,8 +4,11 @@
 #include <vector>
 
 class CTestGridState;
+class IReportSource;
 class ITestGridState;
 
 void ShowKeysInGrid(CTestGridState& grid, const std::vector<std::string>& testKeys);
 // The key of each row, in the grid's order.
 std::vector<std::string> KeysInGrid(const ITestGridState& grid);
+// The grid's keys as a report reads them, in the grid's order.
+std::vector<std::string> KeysInGrid(const IReportSource& source);

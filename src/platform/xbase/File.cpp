@@ -199,6 +199,16 @@ Result<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::string& pa
     return std::pair<std::uint64_t, std::uint64_t>{st.st_dev, st.st_ino};
 }
 
+Result<FolderStamp> FolderStampOf(const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return IoError("stat " + folder, errno);
+    auto ns = [](const timespec& t) {
+        return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
+    };
+    return FolderStamp{st.st_dev, st.st_ino, ns(st.st_ctim), ns(st.st_mtim)};
+}
+
 std::uint16_t GetU16(const void* p)
 {
     auto* b = static_cast<const unsigned char*>(p);

@@ -65,6 +65,15 @@ std::string RealPathOf(const std::string& path);
 // Identity (device and inode) of the file at `path`; NotFound when there is none.
 [[nodiscard]] Result<std::pair<std::uint64_t, std::uint64_t>> IdentityOf(const std::string& path);
 
+// A folder's identity and the times its names last changed: a name made, removed or renamed in
+// it moves them, and its change time cannot be set back.
+struct FolderStamp {
+    std::uint64_t device = 0, inode = 0, changedNs = 0, modifiedNs = 0;
+    bool operator==(const FolderStamp&) const = default;
+    std::uint64_t LatestNs() const { return changedNs > modifiedNs ? changedNs : modifiedNs; }
+};
+[[nodiscard]] Result<FolderStamp> FolderStampOf(const std::string& folder);
+
 // Bytes this process wrote through CFile::WriteAt since it started (benchmarks print it).
 std::uint64_t BytesWritten();
 

@@ -187,6 +187,19 @@ Status CSharedTable::BeforeChange()
     return {};
 }
 
+bool CSharedTable::FolderNamesStill(const std::string& folder, std::uint64_t writtenNs,
+                                    std::optional<FolderStamp>& tellsNextTime) const
+{
+    tellsNextTime.reset();
+    Result<FolderStamp> now = FolderStampOf(folder);
+    if (!now.ok()) return false;
+    // A change after this look gets a time no older than the table's write, by the same clock
+    // and at its grain; so the stamp can tell next time only when the folder changed before
+    // that write. One that changed within the same tick must be looked at file by file.
+    if (now->LatestNs() < writtenNs) tellsNextTime = *now;
+    return m_stillFolder && *m_stillFolder == *now;
+}
+
 Result<NtxSyncMark> CSharedTable::CurrentMark() const
 {
     if (m_mark && !m_changed) return *m_mark;
@@ -250,14 +263,20 @@ Status CSharedTable::Flush()
     if (Status st = m_dbf->Flush(); !st.ok()) return st;
     Result<NtxSyncMark> mark = CurrentMark();
     if (!mark.ok()) return mark.status();
+    const std::string folder = SplitPath(m_dbfPath).first;
+    std::optional<FolderStamp> seen;
+    const bool namesStill = FolderNamesStill(folder, mark->tableModifiedNs, seen);
+    m_stillFolder.reset();  // kept only once every file was seen to be in place
     for (auto& t : m_tags) {
         // A file deleted or replaced under the open tree is written anew at its name.
-        if (!t->Tree()->StillAtPath()) {
+        const bool mayBeGone = !namesStill || SplitPath(t->FilePath()).first != folder;
+        if (mayBeGone && !t->Tree()->StillAtPath()) {
             NoteRebuilt(*t, Status::NotFound(t->FilePath() + " was removed while open"));
             if (Status st = BuildTags(); !st.ok()) return st;
         }
         if (Status st = t->Tree()->Flush(&*mark); !st.ok()) return st;
     }
+    m_stillFolder = seen;
     m_changed = false;
     return {};
 }

@@ -7,6 +7,10 @@
 // mark of every tag file; Flush() writes the table's rows and header, then each tag's changed
 // pages and its header with a mark of the table state. A file whose mark is missing or does
 // not match its table when it is opened is not trusted but built anew from the table.
+//
+// A tag file deleted or replaced under its open tree (a reindex by another program) is written
+// anew at its name by the next flush. Only a change of a name in the folder can do that, so a
+// flush asks the folder first and each file only when the folder's names may have changed.
 #pragma once
 #include <functional>
 #include <map>
@@ -19,6 +23,7 @@
 #include "platform/CodePage.h"
 #include "platform/Result.h"
 #include "platform/xbase/DbfFile.h"
+#include "platform/xbase/File.h"
 #include "platform/xbase/MemoFile.h"
 #include "platform/xbase/NtxTag.h"
 
@@ -126,6 +131,11 @@ private:
     [[nodiscard]] Status OpenFiles();
     // Drops a tree that failed, to be built anew, and says so in the warning.
     void NoteRebuilt(CNtxTag& tag, const Status& why);
+    // Whether no name in the table's folder changed since the last flush that could tell,
+    // asked once the table holds this flush's writes (made at `writtenNs`, by the file's clock);
+    // `tellsNextTime` receives the folder as seen now when the next flush can rely on it.
+    bool FolderNamesStill(const std::string& folder, std::uint64_t writtenNs,
+                          std::optional<FolderStamp>& tellsNextTime) const;
 
     std::string m_dbfPath;   // real path of the table file
     std::string m_memoPath;  // real path of the memo file, "" when none
@@ -135,6 +145,7 @@ private:
     std::vector<std::unique_ptr<CNtxTag>> m_tags;
     bool m_changed = false;  // changed since the last flush (the marks are wiped)
     mutable std::optional<NtxSyncMark> m_mark;  // CurrentMark() while nothing changes
+    std::optional<FolderStamp> m_stillFolder;    // the folder as a flush left it, when it can tell
     struct Appended {
         std::uint32_t recno;
         const CDataFile* owner;  // who appended it: compared, never reached into

@@ -72,7 +72,7 @@ TEST_F(GridSortWindow, ThreeClicksOnToSortUpDownThenFromAndTheWindowTitleFollows
         ClickHeader(grid_col::kTo);
         EXPECT_EQ(Froms(), s.froms);
         EXPECT_EQ(Title(), s.title);
-        EXPECT_EQ(CDocReportSource(doc).GridKeys().size(), 3u);
+        EXPECT_EQ(CDocReportSource(doc).GridRowCount(), 3);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "database/StringHelpers.h"
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
+#include "support/GridKeys.h"
 #include "support/JobTreeView.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(JobWindowOnFolder, TreeFromMasterAndTestsOfTheChosenJobInFromToOrder)
     EXPECT_EQ(Column(grid_col::kLength), (std::vector<std::string>{"55.0 m", "N/A m", "10.0 m"}));
     EXPECT_EQ(Column(grid_col::kCable), (std::vector<std::string>(3, "CAT 6")));
     EXPECT_EQ(Column(grid_col::kType), (std::vector<std::string>(3, "Autotest")));
-    EXPECT_EQ(CDocReportSource(doc).GridKeys(), GridKeys());
+    EXPECT_EQ(KeysInGrid(CDocReportSource(doc)), GridKeys());
     EXPECT_EQ(doc.GetTestCount(), 3);
 
     window.SetOptions({UNITS_FEET, "Arial", 8, 400});
@@ -127,7 +128,7 @@ TEST_F(JobWindowOnFolder, TreeFromMasterAndTestsOfTheChosenJobInFromToOrder)
 
     Click(floor2);
     EXPECT_TRUE(GridKeys().empty());
-    EXPECT_TRUE(CDocReportSource(doc).GridKeys().empty());
+    EXPECT_EQ(CDocReportSource(doc).GridRowCount(), 0);
     EXPECT_EQ(doc.GetTestCount(), 0);
 }
 

@@ -819,17 +819,40 @@ INSTANTIATE_TEST_SUITE_P(Rewrites, CRewriteFaults,
 
 namespace {
 
-TEST_F(CSmallTable, AnIndexFileDeletedWhileOpenIsWrittenAgainAtClose)
+// As a reindex by another program does: the file at the name is then written anew, at the
+// close or at a flush after several that found the folder's names as they were.
+TEST_F(CSmallTable, AnIndexFileDeletedOrReplacedWhileOpenIsWrittenAgain)
 {
-    Add("0000001", "a");
-    ASSERT_EQ(m_t.Close(), 0);
-    ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0);
-    ASSERT_EQ(m_t.OpenIndex(m_dir.Path("Small")), 0);
-    std::filesystem::remove(m_dir.Path("Small.NTX"));  // as a reindex through another open does
-    Add("0000002", "b");
-    ASSERT_EQ(m_t.Close(), 0);
-    const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", m_dir.Path("Small.NTX")));
-    EXPECT_EQ(dump.keys.size(), 2u);
+    const std::string path = m_dir.Path("Small.NTX"), stale = m_dir.Path("stale");
+    struct Case {
+        const char* what;
+        int flushesBefore;  // flushes between the open and the change of the file
+        bool replace;       // by a stale copy of itself, else deleted
+    } cases[] = {{"deleted after the open", 0, false}, {"deleted after flushes", 3, false},
+                 {"replaced after flushes", 3, true}};
+    auto key = [](int n) {
+        const std::string digits = std::to_string(n);
+        return std::string(7 - digits.size(), '0') + digits;
+    };
+    int rows = 0;
+    Add(key(++rows), "a");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(m_t.Close(), 0);
+        ASSERT_EQ(m_t.Open(m_dir.Path("Small")), 0);
+        ASSERT_EQ(m_t.OpenIndex(m_dir.Path("Small")), 0);
+        std::filesystem::copy_file(path, stale, std::filesystem::copy_options::overwrite_existing);
+        for (int f = 0; f < c.flushesBefore; ++f) {
+            Add(key(++rows), "b");
+            ASSERT_EQ(m_t.Flush(), 0);
+        }
+        if (c.replace) std::filesystem::rename(stale, path);
+        else std::filesystem::remove(path);
+        Add(key(++rows), "c");
+        ASSERT_EQ(m_t.Flush(), 0);
+        const auto dump = xbase_test::ParseNtxDump(xbase_test::RunPeer("ntxwalk.py", path));
+        EXPECT_EQ(dump.keys.size(), static_cast<std::size_t>(rows));
+    }
 }
 
 }  // namespace
