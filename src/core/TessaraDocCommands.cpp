@@ -63,12 +63,13 @@ void ShowFailure(const char* text)
 
 void CTessaraDoc::OnFileSave()
 {
+    CCommand command(*this);
     if (!ReopenTables()) {
         // Closing wrote what it could; a folder that did not open again is not reported saved.
         theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kOpenFailed));
         return;
     }
-    if (!MakeDurable()) {
+    if (!command.Done()) {
         theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
         return;
     }
@@ -97,6 +98,7 @@ std::unique_ptr<IProgress> CTessaraDoc::MakeProgress(StringId captionId, const c
 
 bool CTessaraDoc::PackAndReindex()
 {
+    CCommand command(*this);
     CWaitCursor wait(m_pHost);
     std::unique_ptr<IProgress> progress = MakeProgress(ids::kPackAndReindexCaption, kSource, __LINE__);
     CNoProgress none;
@@ -118,7 +120,7 @@ bool CTessaraDoc::PackAndReindex()
         }
         if (ok) bar.StepIt();
     }
-    ok = ok && MakeDurable();
+    ok = ok && command.Done();
     if (!ok) {
         ShowFailure(kReindexFailed);
         return false;
@@ -138,6 +140,7 @@ void CTessaraDoc::OnPackAndReindex()
 
 bool CTessaraDoc::PackAll()
 {
+    CCommand command(*this);
     std::unique_ptr<IProgress> progress = MakeProgress(ids::kPackAllCaption, kWastebasketSource, __LINE__);
     CNoProgress none;
     IProgress& bar = progress ? *progress : none;

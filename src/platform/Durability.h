@@ -3,10 +3,14 @@
 // the engine, the document, the backup, the restore and File New ask this unit, and none of
 // them orders a sync of its own.
 //
-// Terms (DESIGN.md): a change is on the disk once the file's data is synced and, for a name
-// made, renamed, linked or removed, once its folder is synced too. Until then a power cut may
-// keep each write whole, in part (sector by sector) or not at all, in any order. The engine
-// runs on one thread, and so does this unit.
+// When a command of the user's is done (on the disk before it says so) is the document's to
+// decide, through this unit: docs/done-points.md. What a durable point proves:
+// docs/durable-point.md.
+//
+// Terms: a change is on the disk once the file's data is synced and, for a name made, renamed,
+// linked or removed, once its folder is synced too. Until then a power cut may keep each write
+// whole, in part (sector by sector) or not at all, in any order. The engine runs on one thread,
+// and so does this unit.
 //
 //  1. The list. Every file written (NoteWritten) and every folder whose names changed
 //     (NoteNamed) since its last sync is listed. An entry leaves the list only when its sync
