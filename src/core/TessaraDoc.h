@@ -359,6 +359,8 @@ private:
     bool TellOpenDamage(const std::vector<std::optional<std::uint32_t>>& durable);
     // Records the folder's durable point: each table's rows as the last pass synced them.
     bool RecordDurablePoint();
+    // Puts on the disk what a pack is about to build on; false after pushing the failure.
+    bool MakeDurableBeforePack();
     // Cuts a table read in part to the rows it holds whole (header, end mark, length); false
     // after pushing the failure.
     bool MendCutTable(CSchemaTable& table);

@@ -9,6 +9,7 @@
 #include "core/StatusBarText.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "platform/Durability.h"
 #include "platform/TextFormat.h"
 #include "seams/IDocumentHost.h"
 #include "seams/ITestGridState.h"
@@ -108,7 +109,7 @@ bool CTessaraDoc::PackAndReindex()
     // Each table is packed and reindexed through new files renamed into place: one that fails
     // is left as it was, those before it stay done, and those after it are not touched.
     const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
-    bool ok = true;
+    bool ok = MakeDurableBeforePack();
     for (std::size_t i = 0; ok && i < tables.size(); ++i) {
         bar.SetMessage(kTableNames[i]);
         ok = tables[i]->Pack();
@@ -131,6 +132,14 @@ bool CTessaraDoc::PackAndReindex()
     return true;
 }
 
+bool CTessaraDoc::MakeDurableBeforePack()
+{
+    // Each packed table reaches the disk whole as it is renamed into place: the deletions it
+    // leaves out, and those of the other tables' rows, must be there first, or a cut after a
+    // packed Tests table would keep the rows of tests it no longer holds.
+    return !durability::Pending() || MakeDurable();
+}
+
 void CTessaraDoc::OnPackAndReindex()
 {
     if (PackAndReindex()) return;
@@ -146,6 +155,10 @@ bool CTessaraDoc::PackAll()
     IProgress& bar = progress ? *progress : none;
     bar.SetRange(0, static_cast<long long>(kTableNames.size()));
     bar.SetStep(1);
+    if (!MakeDurableBeforePack()) {
+        ShowFailure(kCompressionFailed);
+        return false;
+    }
     const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         bar.StepIt();
