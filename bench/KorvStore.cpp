@@ -32,6 +32,7 @@ bool CKorvStore::Open(const std::string& folder)
 {
     theGlobals.m_DatabaseFolder = folder;
     if (!m_doc.OpenTables()) return false;
+    if (!m_command) m_command.emplace(m_doc);
     (void)m_tree.Rebuild();  // a new folder has no root job yet: its tree stays empty
     return true;
 }

@@ -1,6 +1,7 @@
 // Our side of the benchmark: a database folder opened by the document, stored into the way the
 // tester's writer stores uploads, and listed the way the test grid loads a job.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "UploadShape.h"
@@ -63,6 +64,10 @@ private:
 
     CStrings m_strings;
     CTessaraDoc m_doc;
+    // The stores run as an upload's do, inside one command not yet ended: they reach the disk
+    // only where the benchmark makes them durable (Doc().MakeDurable()), or at the end of this
+    // object, after everything timed.
+    std::optional<CTessaraDoc::CCommand> m_command;
     CDocumentJobWindow m_window{m_doc, nullptr};
     CJobTreeState m_tree{theGlobals, m_window};
     CTestGridState m_grid;  // the rows ShowJob puts in the grid, which the reports walk

@@ -259,13 +259,15 @@ void CTessaraApp::CreateAndOpen(const std::string& folder)
         ReportOpenFailed();
         return;
     }
+    // The new database is done, its wastebasket too, once the command that made it ends.
+    CTessaraDoc::CCommand command(*doc);
     doc->AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
     if (IJobTreeState* tree = doc->JobTree()) tree->SelectJob(kRootJobKey);
     // File Save: closing and reopening writes everything to disk.
     CStatusBarText status(0);
     status.SetText(FormatInserts(theGlobals.String(ids::kSavingDatabase), {theGlobals.m_DatabaseFolder}));
     doc->ReopenTables();
-    if (!doc->MakeDurable()) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
+    if (!command.Done()) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
 }
 
 void CTessaraApp::DeleteDatabaseFiles()

@@ -87,7 +87,15 @@ void CDocumentJobWindow::SetGridDrag(bool dragging) { m_dragMode = dragging ? Dr
 
 int CDocumentJobWindow::MoveSelectedTests(const std::string& jobKey)
 {
+    // A drop of many rows moves them in one command.
+    CTessaraDoc::CCommand drop(m_doc);
     return m_gridPane ? m_gridPane->MoveSelectedTestsToJob(jobKey) : 0;
+}
+
+void CDocumentJobWindow::AsOneCommand(const std::function<void()>& work)
+{
+    CTessaraDoc::CCommand command(m_doc);
+    work();
 }
 
 int CDocumentJobWindow::RefreshGrid() { return m_doc.RefreshGrid(); }

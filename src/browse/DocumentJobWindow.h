@@ -81,6 +81,7 @@ public:
     const Menu* GetMenu(ResourceId id) const override { return m_menuSource ? m_menuSource(id) : nullptr; }
 
     CWastebasket& Wastebasket() override { return m_wastebasket ? *m_wastebasket : m_ownWastebasket; }
+    void AsOneCommand(const std::function<void()>& work) override;
     bool TablesOpen() const override;
     void EditCurrentTest() override;
     void OnAddJob() override;

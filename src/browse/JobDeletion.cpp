@@ -78,16 +78,19 @@ void DeleteSelectedJobNodes(IProgramServices& program, CJobTreeState& tree, ITre
 {
     doc.ClearRecallLists();
     if (animation) animation->Start(kDeleteAnimation, program.String(ids::kAnimateDeleting));
-    // Each deletion or move takes its node out of the tree, so the first selected node is
-    // then the next one; a node that stays is deselected instead.
-    for (JobNode* node = tree.GetFirstSelected(); node; node = tree.GetFirstSelected()) {
-        const JobDeleteOutcome outcome = DeleteJobNode(program, tree, doc, node);
-        if (outcome == JobDeleteOutcome::Refused || outcome == JobDeleteOutcome::Kept) tree.SelectNode(node, false);
-        if (animation) animation->Tick();
-    }
-    if (animation) animation->Stop();
-    // Deletions for good leave their rows marked in the tables until they are packed.
-    if (doc.Wastebasket().m_bDeleteDirectly) doc.PackAndReindex();
+    // One command, whatever the number of jobs: on the disk together, synced once.
+    doc.AsOneCommand([&] {
+        // Each deletion or move takes its node out of the tree, so the first selected node is
+        // then the next one; a node that stays is deselected instead.
+        for (JobNode* node = tree.GetFirstSelected(); node; node = tree.GetFirstSelected()) {
+            const JobDeleteOutcome outcome = DeleteJobNode(program, tree, doc, node);
+            if (outcome == JobDeleteOutcome::Refused || outcome == JobDeleteOutcome::Kept) tree.SelectNode(node, false);
+            if (animation) animation->Tick();
+        }
+        if (animation) animation->Stop();
+        // Deletions for good leave their rows marked in the tables until they are packed.
+        if (doc.Wastebasket().m_bDeleteDirectly) doc.PackAndReindex();
+    });
     tree.SelectAll(false);
     pane.OnCurrentNodeChanged();
     doc.SetLastDeleteSource(kDeletedFromTree);
@@ -120,6 +123,7 @@ void DeleteJobCommand(IProgramServices& program, CJobTreeState& tree, ITreePane&
     const std::string question = FormatInserts(program.String(ids::kDeleteJobQuestion), {node->text});
     if (ask && ShowMessage(program.UserInterface(), question, mb::kYesNo | mb::kIconQuestion) != mb::kIdYes)
         return;
-    DeleteJobNode(program, tree, doc, node);
+    // The wastebasket it may make and the move into it are one command.
+    doc.AsOneCommand([&] { DeleteJobNode(program, tree, doc, node); });
     pane.OnCurrentNodeChanged();
 }

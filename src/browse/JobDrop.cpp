@@ -31,15 +31,10 @@ std::vector<JobNode*> JobsToMove(const CJobTreeState& tree, const JobNode* targe
     return jobs;
 }
 
-}  // namespace
-
-bool DropJobsOn(CJobTreeState& tree, JobNode* target)
+// Moves each job below `target` in turn, the row first and then the tree; the first that
+// fails ends the walk. True when a job moved.
+bool MoveJobs(CJobTreeState& tree, const std::vector<JobNode*>& jobs, JobNode* target)
 {
-    if (!target || tree.GetSelectedCount() == 0 || tree.IsSelected(target)) return false;
-    const std::vector<JobNode*> jobs = JobsToMove(tree, target);
-    // A job moved into its own branch would become its own ancestor: the whole drop is refused.
-    if (std::any_of(jobs.begin(), jobs.end(), [target](const JobNode* j) { return IsInBranch(target, j); }))
-        return false;
     bool movedAny = false;
     for (JobNode* job : jobs) {
         JobNode* parent = job->parent;
@@ -55,6 +50,20 @@ bool DropJobsOn(CJobTreeState& tree, JobNode* target)
         tree.DeleteNode(job);
         if (parent && parent->children.empty()) tree.MarkNode(parent, 0);
     }
+    return movedAny;
+}
+
+}  // namespace
+
+bool DropJobsOn(CJobTreeState& tree, IJobCommands& doc, JobNode* target)
+{
+    if (!target || tree.GetSelectedCount() == 0 || tree.IsSelected(target)) return false;
+    const std::vector<JobNode*> jobs = JobsToMove(tree, target);
+    // A job moved into its own branch would become its own ancestor: the whole drop is refused.
+    if (std::any_of(jobs.begin(), jobs.end(), [target](const JobNode* j) { return IsInBranch(target, j); }))
+        return false;
+    bool movedAny = false;
+    doc.AsOneCommand([&] { movedAny = MoveJobs(tree, jobs, target); });
     return movedAny;
 }
 

@@ -2,6 +2,7 @@
 // per concern: what both panes share of the window, the commands on jobs, the commands on
 // tests; with the rows the tree and the grid are built from.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ public:
 class IJobCommands {
 public:
     virtual ~IJobCommands() = default;
+    // Runs `work`, which writes many rows, as one command: what it writes reaches the disk
+    // together, synced once, before this returns (a failure is told here). A single write
+    // needs none: each is on the disk when it returns.
+    virtual void AsOneCommand(const std::function<void()>& work) = 0;
     // A document is open with its tables open.
     virtual bool TablesOpen() const = 0;
     // The application's wastebasket policy.

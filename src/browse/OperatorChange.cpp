@@ -22,7 +22,7 @@ bool BeginsWith(const std::string& name, const std::string& prefix)
 }
 }  // namespace
 
-void ChangeOperatorCommand(CTestGridState& grid, ITestCommands& doc)
+void ChangeOperatorCommand(CTestGridState& grid, IJobWindowDocument& doc)
 {
     const std::vector<int> rows = grid.GetSelectedRows();
     if (rows.empty()) return;
@@ -30,7 +30,10 @@ void ChangeOperatorCommand(CTestGridState& grid, ITestCommands& doc)
     OperatorDialogData dialog;
     dialog.name = doc.ReadTestOperator(grid.GetRowKey(rows.back()));
     if (!doc.RunOperatorDialog(dialog) || dialog.removed) return;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) doc.WriteTestOperator(grid.GetRowKey(*row), dialog.name);
+    doc.AsOneCommand([&] {
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            doc.WriteTestOperator(grid.GetRowKey(*row), dialog.name);
+    });
 }
 
 std::vector<std::string> KnownOperators(COperatorList& list)

@@ -7,12 +7,12 @@
 
 class COperatorList;
 class CTestGridState;
-class ITestCommands;
+class IJobWindowDocument;
 
 // The change-operator command: the selection is cleared, the dialog opens with the Operator
-// of the last of the rows; on OK each test is rewritten with the chosen name, unless the
-// dialog removed it from the list.
-void ChangeOperatorCommand(CTestGridState& grid, ITestCommands& doc);
+// of the last of the rows; on OK each test is rewritten with the chosen name, all in one
+// command, unless the dialog removed it from the list.
+void ChangeOperatorCommand(CTestGridState& grid, IJobWindowDocument& doc);
 
 // The known names in list order, trailing blanks removed.
 std::vector<std::string> KnownOperators(COperatorList& list);

@@ -145,6 +145,7 @@ bool CTestClipboard::Cut(CTessaraDoc& doc, IGridPane* pane)
     // Without a selection, the current row alone.
     const std::vector<int> current = grid && !selected ? grid->GetSelectedRows() : std::vector<int>{};
     if (!Copy(doc)) return false;
+    CTessaraDoc::CCommand cut(doc);  // the tests it takes out go together
     if (pane) {
         if (selected) pane->DeleteSelectedTests(true);
         else if (!current.empty()) pane->DeleteTestRow(current.front(), true);
@@ -205,6 +206,8 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     CMasterRecord job{};
     // Without the job there is nowhere to write: everything stays held.
     if (!doc.GetCurrentJobKey(jobKey) || !doc.GetMasterTable().ReadNode(job, jobKey)) return false;
+    // The paste is one command: its tests reach the disk together, before they leave the clipboard.
+    CTessaraDoc::CCommand paste(doc);
     // The duplicate check looks at this job.
     doc.BeginStoring();
     doc.SetUploadJob(jobKey, std::string(Trim(job[rec::MasName])));
@@ -244,7 +247,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     }
     progress.reset();
     // A test leaves the clipboard once it is on the disk; should the sync fail, all stay held.
-    const bool durable = !written || doc.MakeDurable();
+    const bool durable = !written || paste.Done();
     if (!durable) m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kWriteFailed));
     std::vector<WholeTest> kept;
     for (std::size_t j = 0; j < m; ++j)

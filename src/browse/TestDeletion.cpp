@@ -55,6 +55,12 @@ void CTestDeletion::ConfirmAndDeleteSelection()
 
 void CTestDeletion::DeleteSelectedTests(bool permanent)
 {
+    // The rows go in one command: on the disk together, synced once.
+    m_doc.AsOneCommand([&] { DeleteSelection(permanent); });
+}
+
+void CTestDeletion::DeleteSelection(bool permanent)
+{
     std::string jobKey;
     m_doc.GetCurrentJobKey(jobKey);
     m_doc.ClearTestRecallLists();

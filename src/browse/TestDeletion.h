@@ -31,14 +31,16 @@ public:
     // Asks string 394 (inside the wastebasket only when the policy asks to confirm) and
     // deletes; for good inside the wastebasket or with direct deletion.
     void ConfirmAndDeleteSelection();
-    // Deletes the rows to act on, last first; Cancel keeps the rows not reached. The pictures
-    // follow, and with direct deletion the database is packed and reindexed.
+    // Deletes the rows to act on, last first, as one command; Cancel keeps the rows not
+    // reached. The pictures follow, and with direct deletion the database is packed and
+    // reindexed.
     void DeleteSelectedTests(bool permanent);
     // One row (0-based): into the wastebasket job, made first when missing, or for good. False
     // when its test stays (the failure has been shown).
     bool DeleteTestRow(int row, bool permanent);
 
 private:
+    void DeleteSelection(bool permanent);
     void RemoveRow(int row);
     bool CurrentInWastebasket() const;
 

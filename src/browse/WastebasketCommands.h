@@ -17,6 +17,7 @@ class CTestGridState;
 class IBusyAnimation;
 class IJobWindowDocument;
 class IProgramServices;
+class IProgress;
 class ITreePane;
 struct JobNode;
 
@@ -73,6 +74,8 @@ private:
     // The node of the job picked in the restore dialog, found by its key; null when the dialog
     // was cancelled or no node has that key.
     JobNode* FindTarget();
+    // Restore's moves, each counted on `bar`.
+    void RestoreEach(bool fromGrid, JobNode* target, IProgress& bar);
     // The selected jobs that a move into `target` takes, in tree order: not the wastebasket,
     // not the target or a job above it, and not a job whose moving ancestor takes it along.
     std::vector<JobNode*> JobsToRestore(JobNode* target) const;

@@ -23,13 +23,16 @@ void CWastebasketCommands::Empty()
     JobNode* bin = m_tree.GetWastebasketNode();
     if (!bin) return;
     m_doc.ClearRecallLists();
-    if (m_animation) m_animation->Start(kDeleteAnimation, m_program.String(ids::kAnimateDeleting));
-    DeleteJobTree(bin);
-    if (m_animation) m_animation->Stop();
-    // A failed pack has told the user; the reindex after it packs again what it can, and
-    // rebuilds the tree and the grid.
-    m_doc.PackAll();
-    m_doc.PackAndReindex();
+    // One command, however much the wastebasket holds: on the disk together, synced once.
+    m_doc.AsOneCommand([&] {
+        if (m_animation) m_animation->Start(kDeleteAnimation, m_program.String(ids::kAnimateDeleting));
+        DeleteJobTree(bin);
+        if (m_animation) m_animation->Stop();
+        // A failed pack has told the user; the reindex after it packs again what it can, and
+        // rebuilds the tree and the grid.
+        m_doc.PackAll();
+        m_doc.PackAndReindex();
+    });
     m_pane.OnCurrentNodeChanged();
 }
 

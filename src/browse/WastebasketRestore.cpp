@@ -67,11 +67,17 @@ void CWastebasketCommands::Restore(bool fromGrid)
     if (!target) return;
     CNoProgress none;
     IProgress& bar = progress ? *progress : none;
+    // One command, whatever the number of rows or jobs: on the disk together, synced once.
+    m_doc.AsOneCommand([&] { RestoreEach(fromGrid, target, bar); });
+    m_doc.RefreshGrid();
+}
+
+void CWastebasketCommands::RestoreEach(bool fromGrid, JobNode* target, IProgress& bar)
+{
     auto show = [this, &bar](std::size_t done, std::size_t all) {
         bar.SetMessage(FormatInserts(m_program.String(ids::kItemsProgressCount),
                                      {std::to_string(done), std::to_string(all)}));
     };
-
     if (fromGrid) {
         const std::string targetKey = target->key;
         const std::vector<int> rows = m_grid.GetSelectedRows();
@@ -97,7 +103,6 @@ void CWastebasketCommands::Restore(bool fromGrid)
         m_tree.SelectAll(false);
         m_pane.OnCurrentNodeChanged();
     }
-    m_doc.RefreshGrid();
 }
 
 bool CWastebasketCommands::RestoreTest(int row, const std::string& targetKey)

@@ -39,6 +39,8 @@ std::vector<CSchemaTable*> CTessaraDoc::TablesInOpenOrder()
 
 bool CTessaraDoc::OpenTables()
 {
+    // What the open mends is on the disk before the folder is shown.
+    CCommand command(*this);
     bool allOpen = true;
     for (CSchemaTable* table : TablesInOpenOrder()) {
         if (table->IsOpen()) continue;  // a failed earlier open may have left some open
@@ -215,8 +217,36 @@ void CTessaraDoc::FinishTestWhenDurable(const CTestRecord& rec, const std::strin
     });
 }
 
+CTessaraDoc::CCommand::CCommand(CTessaraDoc& doc) : m_doc(&doc) { ++doc.m_nCommands; }
+
+CTessaraDoc::CCommand::~CCommand()
+{
+    if (!m_doc) return;
+    // The outermost command ends: what it wrote goes to the disk before anything else happens.
+    // A command that wrote nothing has nothing to sync, and records no new point.
+    const bool outermost = m_doc->m_nCommands == 1;
+    const bool durable = !outermost || !durability::Pending() || m_doc->MakeDurable();
+    --m_doc->m_nCommands;
+    if (!durable) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
+}
+
+bool CTessaraDoc::CCommand::Done()
+{
+    if (!m_doc) return true;
+    const bool durable = m_doc->MakeDurable();
+    --std::exchange(m_doc, nullptr)->m_nCommands;
+    return durable;
+}
+
 bool CTessaraDoc::MakeDurable()
 {
+    // The held changes are writes of their own (SaveTest): they join this end instead of
+    // ending a command, and a sync, of their own.
+    ++m_nCommands;
+    struct Ended {
+        int& commands;
+        ~Ended() { --commands; }
+    } ended{m_nCommands};
     bool flushFailed = false;  // the flush has pushed its own failure
     const Status st = durability::MakeDurable([this, &flushFailed] {
         if (!m_bTablesOpen || FlushTables()) return Status();

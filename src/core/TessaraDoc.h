@@ -87,14 +87,38 @@ public:
     bool OpenTables();
     // Writes every table's pending rows, header, index pages and sync marks, owners before the
     // rows that name them (jobs, cables, tests, then their rows); called after each stored
-    // test, and by the job and customer writers after their row. False after pushing the
-    // first failure; the tables after it are not written then.
+    // test, and by MakeDurable. False after pushing the first failure; the tables after it are
+    // not written then.
     bool FlushTables();
+    // A command of the user's that writes the tables, while it lives. Commands nest: a write
+    // made while one runs is part of it. The end of the outermost one is the command's done
+    // point: everything written is put on the disk there (MakeDurable), before the window that
+    // ran it closes or it tells the user it is done, and a failure is told. Every operation of
+    // the document that writes (each row writer, move and delete, pack, open, save) runs inside
+    // one, opening its own when none runs, so that a change made alone is on the disk when it
+    // returns; a command that writes many rows (an upload, a paste, a deletion of a selection)
+    // opens one around them all, so that they reach the disk together, synced once.
+    // docs/done-points.md lists the done point of each command.
+    class CCommand {
+    public:
+        explicit CCommand(CTessaraDoc& doc);
+        ~CCommand();
+        CCommand(const CCommand&) = delete;
+        CCommand& operator=(const CCommand&) = delete;
+        // The done point now, for a command that words what it tells by it (also inside a
+        // larger one): true when everything written is on the disk; false after pushing the
+        // failure, which the caller tells. The command has ended then.
+        bool Done();
+
+    private:
+        CTessaraDoc* m_doc;  // null once ended
+    };
+
     // Asks the durability unit (platform/Durability.h) to put on the disk everything written
-    // since its last pass, flushing the tables first: called before the user is told that an
-    // upload, import, paste, pack or save is done, so that a power cut after it loses nothing.
-    // The tests held by FinishTestWhenDurable then get their Status, synced in a pass of its
-    // own, and the folder's durable point is recorded. False after pushing the failure.
+    // since its last pass, flushing the tables first. The tests held by FinishTestWhenDurable
+    // then get their Status, synced in a pass of its own, and the folder's durable point is
+    // recorded. False after pushing the failure. A command's end calls it (CCommand); a test
+    // calls it where a command it stands for would end.
     bool MakeDurable();
     // Gives a test stored unfinished its own Status and Result, `rec` as its row is to be, at
     // the next MakeDurable, once its rows are on the disk: a disk that keeps writes out of
@@ -194,8 +218,8 @@ public:
     // SaveTest with an empty key first runs the duplicate check: a stored test answers ""
     // without a message; an unfinished row of the same cable run is rewritten in place, its
     // old wiremap, sub-tests and results removed first (it keeps its KeyNo and Created date).
-    // A new test's rows reach the disk when its writer calls FlushTables(); SaveTest with a
-    // key, SaveJob and SaveCustomer flush by themselves.
+    // Each writer is a command (CCommand): alone, its row is on the disk when it returns;
+    // inside a larger command, at that command's end.
     std::string SaveTest(CTestRecord& rec, const std::string& key);
     // Whether the last SaveTest with an empty key wrote nothing because the test was already
     // stored, rather than because the tables refused it.
@@ -297,10 +321,13 @@ private:
     // row out again; any failure is reported at once. True when the row was written.
     template <typename Assign>
     bool WriteRow(CSchemaTable& table, const std::string& key, StringId failureId, Assign assign);
-    // WriteRow answering the row's KeyNo, "" when nothing was written; with `flush`, the
-    // tables are then written out.
+    // WriteRow as a command, answering the row's KeyNo, "" when nothing was written. A row
+    // `stored alone` (a job, a customer, a test rewritten by its key) starts an operation of
+    // its own for the keys' limit.
+    enum class Stored { WithOthers, Alone };
     template <typename Assign>
-    std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, bool flush, Assign assign);
+    std::string WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Stored stored,
+                           Assign assign);
     // Deletes a row whose commit failed right after its append, or that a cut append left
     // (a Customer row is given a name of its own first); false when the delete failed.
     bool DiscardAppended(CSchemaTable& table);
@@ -335,6 +362,8 @@ private:
     bool TellOpenDamage(const std::vector<std::optional<std::uint32_t>>& durable);
     // Records the folder's durable point: each table's rows as the last pass synced them.
     bool RecordDurablePoint();
+    // Puts on the disk what a pack is about to build on; false after pushing the failure.
+    bool MakeDurableBeforePack();
     // Cuts a table read in part to the rows it holds whole (header, end mark, length); false
     // after pushing the failure.
     bool MendCutTable(CSchemaTable& table);
@@ -351,6 +380,7 @@ private:
     void TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended);
     // The notes that cannot be read, of the tables this open can afford to read whole.
     std::vector<UnreadableNote> FindUnreadableNotesAtOpen();
+    int m_nCommands = 0;  // commands running (CCommand), MakeDurable counted as one
     bool m_bDamageTold = false;  // the user has seen the damage: the document's reopens keep quiet
     std::map<const CSchemaTable*, CutRepair> m_cutRepairs;  // what the last open took out
 

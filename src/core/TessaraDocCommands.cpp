@@ -9,6 +9,7 @@
 #include "core/StatusBarText.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "platform/Durability.h"
 #include "platform/TextFormat.h"
 #include "seams/IDocumentHost.h"
 #include "seams/ITestGridState.h"
@@ -63,12 +64,13 @@ void ShowFailure(const char* text)
 
 void CTessaraDoc::OnFileSave()
 {
+    CCommand command(*this);
     if (!ReopenTables()) {
         // Closing wrote what it could; a folder that did not open again is not reported saved.
         theGlobals.m_ErrorList.Report(mb::kIconExclamation, theGlobals.String(ids::kOpenFailed));
         return;
     }
-    if (!MakeDurable()) {
+    if (!command.Done()) {
         theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
         return;
     }
@@ -97,6 +99,7 @@ std::unique_ptr<IProgress> CTessaraDoc::MakeProgress(StringId captionId, const c
 
 bool CTessaraDoc::PackAndReindex()
 {
+    CCommand command(*this);
     CWaitCursor wait(m_pHost);
     std::unique_ptr<IProgress> progress = MakeProgress(ids::kPackAndReindexCaption, kSource, __LINE__);
     CNoProgress none;
@@ -106,7 +109,7 @@ bool CTessaraDoc::PackAndReindex()
     // Each table is packed and reindexed through new files renamed into place: one that fails
     // is left as it was, those before it stay done, and those after it are not touched.
     const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
-    bool ok = true;
+    bool ok = MakeDurableBeforePack();
     for (std::size_t i = 0; ok && i < tables.size(); ++i) {
         bar.SetMessage(kTableNames[i]);
         ok = tables[i]->Pack();
@@ -118,7 +121,7 @@ bool CTessaraDoc::PackAndReindex()
         }
         if (ok) bar.StepIt();
     }
-    ok = ok && MakeDurable();
+    ok = ok && command.Done();
     if (!ok) {
         ShowFailure(kReindexFailed);
         return false;
@@ -127,6 +130,14 @@ bool CTessaraDoc::PackAndReindex()
     wait.End();
     RefreshViews();
     return true;
+}
+
+bool CTessaraDoc::MakeDurableBeforePack()
+{
+    // Each packed table reaches the disk whole as it is renamed into place: the deletions it
+    // leaves out, and those of the other tables' rows, must be there first, or a cut after a
+    // packed Tests table would keep the rows of tests it no longer holds.
+    return !durability::Pending() || MakeDurable();
 }
 
 void CTessaraDoc::OnPackAndReindex()
@@ -138,11 +149,16 @@ void CTessaraDoc::OnPackAndReindex()
 
 bool CTessaraDoc::PackAll()
 {
+    CCommand command(*this);
     std::unique_ptr<IProgress> progress = MakeProgress(ids::kPackAllCaption, kWastebasketSource, __LINE__);
     CNoProgress none;
     IProgress& bar = progress ? *progress : none;
     bar.SetRange(0, static_cast<long long>(kTableNames.size()));
     bar.SetStep(1);
+    if (!MakeDurableBeforePack()) {
+        ShowFailure(kCompressionFailed);
+        return false;
+    }
     const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         bar.StepIt();

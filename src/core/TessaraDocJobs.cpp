@@ -177,6 +177,7 @@ int CTessaraDoc::MoveJob(const std::string& key, const std::string& newParentKey
 {
     // A job moved below itself would cut its subtree off the tree for good.
     if (key.empty() || IsInSubtree(newParentKey, key)) return 1;
+    CCommand command(*this);
     bool moved = false;
     if (CTableWalk job(m_Master, m_Master.KeyNoTag(), key); job.Valid()) {
         std::string today;
@@ -191,6 +192,7 @@ int CTessaraDoc::MoveJob(const std::string& key, const std::string& newParentKey
 
 bool CTessaraDoc::DeleteJob(const std::string& key)
 {
+    CCommand command(*this);
     std::vector<std::string> path;
     return DeleteJobGuarded(key, path);
 }
@@ -294,6 +296,7 @@ void CTessaraDoc::EditCurrentTest()
 bool CTessaraDoc::DeleteTest(const std::string& testKey)
 {
     if (!m_Tests.FindByKey(testKey)) return true;  // a missing test is no failure
+    CCommand command(*this);
     std::string failure;
     // The row says unfinished before its rows go: a deletion cut off in between leaves a test
     // that shows as unfinished, never one that looks complete without its measurements.
@@ -357,6 +360,7 @@ bool CTessaraDoc::DeleteSubTestRow(const std::string& subTestKey, std::string& f
 
 bool CTessaraDoc::DeleteSubTest(const std::string& subTestKey)
 {
+    CCommand command(*this);
     std::string failure;
     bool ok = true;
     if (CTableWalk sub(m_SubTests, m_SubTests.KeyNoTag(), subTestKey); sub.Valid())

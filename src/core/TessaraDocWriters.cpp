@@ -67,15 +67,15 @@ bool CTessaraDoc::WriteRow(CSchemaTable& table, const std::string& key, StringId
 }
 
 template <typename Assign>
-std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, bool flush,
+std::string CTessaraDoc::WriteKeyed(CSchemaTable& table, const std::string& key, StringId failureId, Stored stored,
                                     Assign assign)
 {
+    CCommand command(*this);
     std::string written;
     // A row stored on its own is an operation of its own.
-    if (flush) m_strKeysUsedUp.clear();
+    if (stored == Stored::Alone) m_strKeysUsedUp.clear();
     if (!WriteRow(table, key, failureId, assign)) return written;
     table.GetString(written, table.Field(std::size_t{0}));
-    if (flush && !FlushTables()) ReportWriteFailure(failureId, __LINE__);
     return written;
 }
 
@@ -106,14 +106,14 @@ void CTessaraDoc::StampDates(CSchemaTable& table, bool isNew)
 std::string CTessaraDoc::SaveSubTest(CSubTestRecord& rec, const std::string& key)
 {
     if (RefuseUnstorable(m_SubTests, rec, ids::kSubTestWriteFailed)) return {};
-    return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed, false,
+    return WriteKeyed(m_SubTests, key, ids::kSubTestWriteFailed, Stored::WithOthers,
                       [&](bool) { return m_SubTests.WriteElements(rec, USubTests::WriterPlaces()); });
 }
 
 std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 {
     if (RefuseUnstorable(m_Cable, rec, ids::kCableWriteFailed)) return {};
-    return WriteKeyed(m_Cable, key, ids::kCableWriteFailed, false, [&](bool isNew) {
+    return WriteKeyed(m_Cable, key, ids::kCableWriteFailed, Stored::WithOthers, [&](bool isNew) {
         std::string today;
         TodayDate(today);
         rec[rec::CabDateMod] = today;
@@ -125,8 +125,7 @@ std::string CTessaraDoc::SaveCable(CCableRecord& rec, const std::string& key)
 std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& key)
 {
     if (RefuseUnstorable(m_Customer, rec, ids::kCustomerWriteFailed)) return {};
-    // A customer or a job is stored whole with its one row: it goes to disk at once.
-    return WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, true, [&](bool isNew) {
+    return WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, Stored::Alone, [&](bool isNew) {
         const StringId refused = m_Customer.WriteElements(rec, UCustomer::WriterPlaces());
         if (refused == 0) StampDates(m_Customer, isNew);
         return refused;
@@ -136,7 +135,7 @@ std::string CTessaraDoc::SaveCustomer(CCustomerRecord& rec, const std::string& k
 std::string CTessaraDoc::SaveJob(CMasterRecord& rec, const std::string& key)
 {
     if (RefuseUnstorable(m_Master, rec, ids::kJobWriteFailed)) return {};
-    return WriteKeyed(m_Master, key, ids::kJobWriteFailed, true, [&](bool isNew) {
+    return WriteKeyed(m_Master, key, ids::kJobWriteFailed, Stored::Alone, [&](bool isNew) {
         const StringId refused = m_Master.WriteElements(rec, UMaster::WriterPlaces());
         if (refused == 0) StampDates(m_Master, isNew);
         return refused;
@@ -146,6 +145,7 @@ std::string CTessaraDoc::SaveJob(CMasterRecord& rec, const std::string& key)
 bool CTessaraDoc::AddWiremap(CWiremapRecord& rec)
 {
     if (RefuseUnstorable(m_Wiremap, rec, ids::kWiremapWriteFailed)) return false;
+    CCommand command(*this);
     return WriteRow(m_Wiremap, "", ids::kWiremapWriteFailed,
                     [&](bool) { return m_Wiremap.WriteElements(rec, UWiremap::WriterPlaces()); });
 }
@@ -153,6 +153,7 @@ bool CTessaraDoc::AddWiremap(CWiremapRecord& rec)
 bool CTessaraDoc::AddResults(CResultRecord& rec)
 {
     if (RefuseUnstorable(m_Results, rec, ids::kResultsWriteFailed)) return false;
+    CCommand command(*this);
     return WriteRow(m_Results, "", ids::kResultsWriteFailed,
                     [&](bool) { return m_Results.WriteElements(rec, UResults::WriterPlaces()); });
 }
@@ -161,6 +162,7 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
 {
     m_bLastTestDuplicate = false;
     if (RefuseUnstorable(m_Tests, rec, ids::kTestWriteFailed)) return {};
+    CCommand command(*this);  // the old rows of an overwritten test go in the same command
     std::string rowKey = key;  // the row to rewrite; empty for a new one
     bool overwrite = false;
     std::string keepCreated;  // the Created date of a row that is overwritten in place
@@ -188,9 +190,10 @@ std::string CTessaraDoc::SaveTest(CTestRecord& rec, const std::string& key)
             break;
         }
     }
-    // A test rewritten by its key is a whole change of its own (an edit, a move): to disk at
-    // once. A new test is flushed by its writer once its rows are stored too.
-    return WriteKeyed(m_Tests, rowKey, ids::kTestWriteFailed, !key.empty(), [&](bool isNew) {
+    // A test rewritten by its key is a whole change of its own (an edit, a move); a new one is
+    // stored with its rows.
+    const Stored stored = key.empty() ? Stored::WithOthers : Stored::Alone;
+    return WriteKeyed(m_Tests, rowKey, ids::kTestWriteFailed, stored, [&](bool isNew) {
         rec[rec::TestDateText] = DateToText(rec[rec::TestDate]);
         std::string today;
         TodayText(today);

@@ -179,11 +179,23 @@ Status MakeDurable(const std::function<Status()>& flush)
     if (Status st = pass(); !st.ok()) return st;
     State& s = The();
     if (s.held.empty()) return {};
-    // What they vouch for is on the disk now: the held changes may follow it there.
+    // What they vouch for is on the disk now: the held changes may follow it there. One that
+    // fails (it has told why) is kept for the next time, ahead of any held meanwhile.
     auto held = std::exchange(s.held, {});
-    for (auto& [owner, change] : held)
-        if (!change()) return Status::Io("a change held for the sync was not written");
-    return pass();
+    std::vector<std::pair<const void*, std::function<bool()>>> failed;
+    for (auto& entry : held)
+        if (!entry.second()) failed.push_back(std::move(entry));
+    s.held.insert(s.held.begin(), std::make_move_iterator(failed.begin()), std::make_move_iterator(failed.end()));
+    Status made = pass();
+    if (!failed.empty())
+        return Status::Io("a change held for the sync was not written; it stays held for the next");
+    return made;
+}
+
+bool Pending()
+{
+    const State& s = The();
+    return !s.files.empty() || !s.folders.empty() || !s.held.empty();
 }
 
 std::string TempNameBeside(const std::string& path)

@@ -3,10 +3,14 @@
 // the engine, the document, the backup, the restore and File New ask this unit, and none of
 // them orders a sync of its own.
 //
-// Terms (DESIGN.md): a change is on the disk once the file's data is synced and, for a name
-// made, renamed, linked or removed, once its folder is synced too. Until then a power cut may
-// keep each write whole, in part (sector by sector) or not at all, in any order. The engine
-// runs on one thread, and so does this unit.
+// When a command of the user's is done (on the disk before it says so) is the document's to
+// decide, through this unit: docs/done-points.md. What a durable point proves:
+// docs/durable-point.md.
+//
+// Terms: a change is on the disk once the file's data is synced and, for a name made, renamed,
+// linked or removed, once its folder is synced too. Until then a power cut may keep each write
+// whole, in part (sector by sector) or not at all, in any order. The engine runs on one thread,
+// and so does this unit.
 //
 //  1. The list. Every file written (NoteWritten) and every folder whose names changed
 //     (NoteNamed) since its last sync is listed. An entry leaves the list only when its sync
@@ -20,7 +24,8 @@
 //     never an owner whose rows it lost.
 //  3. Held changes. A change that vouches for other writes (a stored test's own Status: until
 //     then it reads "E", unfinished) is held (Hold) and made only after a pass that synced
-//     everything listed; a pass of its own then syncs it (MakeDurable).
+//     everything listed; a pass of its own then syncs it (MakeDurable). Each held change is
+//     tried: one that fails stays held for the next MakeDurable, and never stops the others.
 //  4. Files replaced whole. A file that takes the place of another (pack, reindex, the memo file
 //     of a new table, the settings file, the backup archive, the durable point) is written
 //     beside it, complete and synced before it is renamed over the old one, and the folder is
@@ -74,8 +79,11 @@ void Hold(const void* owner, std::function<bool()> change);
 // The owner's held changes are dropped: they stay unmade (the tables they write were closed).
 void DropHeld(const void* owner);
 // `flush` (writing what memory holds), a pass over the list, then the held changes, `flush`
-// and a pass again. The first failure; the held changes are made only after a pass succeeded.
+// and a pass again. The held changes are made only after a pass succeeded; each is tried, and
+// one that fails stays held. The first failure.
 [[nodiscard]] Status MakeDurable(const std::function<Status()>& flush);
+// Whether anything is listed or held: what MakeDurable would have to do.
+bool Pending();
 
 // --- files replaced whole, folders (rule 4) ----------------------------------------------------
 // A fresh name beside `path` for a file that will be renamed over it: `path` + ".tmp" + the

@@ -29,18 +29,20 @@ void CImportCommand::OnImport()
     const std::optional<ImportRequest> request = m_dialog.ShowImportDialog(ec ? std::string() : current.string());
     if (!request || request->job.key.empty()) return;
 
+    // The whole import is one command: the tests it stored reach the disk together.
+    CTessaraDoc::CCommand import(m_doc);
     RecordFileImportServices services;
     services.program = &m_program;
     services.document = &m_target;
     services.quorvex = m_pQuorvex;
     services.makeTorVikPro = m_makeTorVikPro;
     services.animation = m_pAnimation;
-    services.refresh = [this](const std::string& jobKey) {
-        if (!m_doc.MakeDurable()) m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kWriteFailed));
+    services.refresh = [this, &import](const std::string& jobKey) {
+        if (!import.Done()) m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kWriteFailed));
         m_doc.RebuildTree();
         m_doc.SelectJobNode(jobKey, true);
         m_doc.ReopenTables();
     };
-    CRecordFileImport import(services, request->folder, request->job);
-    import.Run();
+    CRecordFileImport files(services, request->folder, request->job);
+    files.Run();
 }

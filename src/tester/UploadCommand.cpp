@@ -49,6 +49,7 @@ void CUploadCommand::OnUpload()
     if (!request || request->job.key.empty()) return;
     m_dialogs.SetWaitCursor(true);
 
+    CTessaraDoc::CCommand upload(m_doc);
     const JobChoice& receiving = request->job;
     const UploadMode mode = static_cast<UploadMode>(request->mode);
     m_doc.BeginStoring();
@@ -62,9 +63,9 @@ void CUploadCommand::OnUpload()
                 identity.failure.empty() ? m_program.String(ids::kNoUploadableTester) : identity.failure;
             ShowMessage(m_program.UserInterface(), why, mb::kOk, m_program.String(ids::kNoUploadableTesterTitle));
         } else if (driver->Session().byImage) {
-            UploadByImage(receiving, *driver, mode);
+            UploadByImage(receiving, *driver, mode, upload);
         } else {
-            UploadByCommands(receiving, *driver, mode);
+            UploadByCommands(receiving, *driver, mode, upload);
         }
     }
 
@@ -72,7 +73,8 @@ void CUploadCommand::OnUpload()
     m_dialogs.SetWaitCursor(false);
 }
 
-int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode)
+int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode,
+                                     CTessaraDoc::CCommand& upload)
 {
     m_doc.SetUploadJob(receiving.key, receiving.name);
     m_testers.CreateProgressDialog(ids::kUploadProgressTitle);
@@ -102,24 +104,25 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& 
         tree->SelectAll(false);
         tree->SelectUploadNode();
     }
-    ShowOutcome(count);
+    ShowOutcome(count, upload);
     m_testers.DestroyProgressDialog();
     if (count > 0 && unrecognised) Inform(ids::kUnknownTestTypesListed);
     return count;
 }
 
-int CUploadCommand::UploadByImage(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode)
+int CUploadCommand::UploadByImage(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode,
+                                  CTessaraDoc::CCommand& upload)
 {
     int count = 0;
     Guarded(m_program.Errors(), [&] { count = driver.TransferAll(receiving, mode); });
-    ShowOutcome(count);
+    ShowOutcome(count, upload);
     return count;
 }
 
-void CUploadCommand::ShowOutcome(int count)
+void CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
 {
     // The tests are on the disk before the user hears of them (and may erase the tester).
-    const bool durable = m_doc.MakeDurable();
+    const bool durable = upload.Done();
     std::string currentKey;
     if (m_doc.GetCurrentJobKey(currentKey) && m_doc.JobHasTests(currentKey))
         m_doc.UpdateCurrentNodePicture(true);

@@ -5,9 +5,9 @@
 #pragma once
 #include <string>
 
+#include "core/TessaraDoc.h"
 #include "tester/IUploadTesters.h"
 
-class CTessaraDoc;
 class IJobTreeState;
 class IProgramServices;
 class IUploadDialogs;
@@ -20,19 +20,23 @@ public:
     // the wastebasket or inside it.
     static bool OnUpdateJobCommand(const IJobTreeState* tree);
 
+    // The whole upload is one command of the document: the tests it stored reach the disk
+    // together, at its done point, before the user hears of them.
     void OnUpload();
 
+private:
     // A text road: the driver lists, then transfers, under the shared progress window; the
     // number of tests stored, negative after a failure.
-    int UploadByCommands(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode);
+    int UploadByCommands(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode,
+                         CTessaraDoc::CCommand& upload);
     // The memory-image road: the driver does the whole upload.
-    int UploadByImage(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode);
-
-private:
+    int UploadByImage(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode,
+                      CTessaraDoc::CCommand& upload);
     void Inform(const std::string& text);
     void Inform(std::uint32_t stringId);
-    // The job's picture, the grid and the stamp after an upload, then its closing message.
-    void ShowOutcome(int count);
+    // The upload's done point, then the job's picture, the grid and the stamp, then its
+    // closing message.
+    void ShowOutcome(int count, CTessaraDoc::CCommand& upload);
     void ReportCount(int count);
 
     IProgramServices& m_program;

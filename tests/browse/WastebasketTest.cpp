@@ -185,6 +185,7 @@ TEST_F(WastebasketTest, APackFailureAtTestsStopsThePackThereIsToldOnceAndTheRein
     // The deletions first, while the tables can be written; the pack then fails at Tests.
     commands.DeleteJobTree(tree.GetWastebasketNode());
     ASSERT_TRUE(ui.messages.empty());
+    ASSERT_TRUE(doc.MakeDurable());  // the deletions on the disk: the failure below is the pack's
     durability::InjectIoFailureFor("/Tests.dbf");
     commands.Empty();
     durability::InjectIoFailureFor("");

@@ -102,6 +102,7 @@ protected:
         for (const char* name : {"Master", "Tests", "SubTests", "Wiremap", "Results", "Customer", "Cable"})
             ASSERT_GT(Count(true)[name], 0) << name;
         ASSERT_TRUE(doc.OpenTables());
+        ASSERT_TRUE(doc.MakeDurable());  // the deletions' commands have ended: a failure below is the pack's
         ASSERT_EQ(tree.Rebuild(), 0);
         refreshesBefore = grid.refreshCalls;
         tree.AddObserver(&builds);

@@ -26,6 +26,35 @@ CTestRecord MakeTestFrom(const std::string& jobKey, const std::string& from)
     return DocumentFolder::MakeTest(jobKey, from, "B9");
 }
 
+// A test stored as the tester's writer stores it: unfinished with a sub-test and a flush, its
+// Status ("C", result "P") held for the next MakeDurable. Its key.
+std::string StoreHeld(CTessaraDoc& doc, const std::string& job, const std::string& from)
+{
+    CTestRecord test = MakeTestFrom(job, from);
+    test[rec::TestStatus] = "C";
+    test[rec::TestResult] = "P";
+    TestStoreWriters writers;
+    writers.saveTest = [&](CTestRecord& row, const std::string& key) { return doc.SaveTest(row, key); };
+    writers.flush = [&] { return doc.FlushTables(); };
+    writers.finish = [&](const CTestRecord& row, const std::string& key) { doc.FinishTestWhenDurable(row, key); };
+    writers.writeRows = [&](const std::string& key) {
+        CSubTestRecord sub{"", key, "Length", "K", "P"};
+        return !doc.SaveSubTest(sub, "").empty();
+    };
+    std::string key;
+    EXPECT_EQ(StoreWholeTest(test, writers, key), TestStore::Written);
+    return key;
+}
+
+// "Status/Result" of the test, read with the tables open (closing them ends the operation);
+// "none" when it is not there.
+std::string StatusOf(CTessaraDoc& doc, const std::string& key)
+{
+    CTestRecord row{};
+    if (!doc.GetTestsTable().ReadRecord(row, key)) return "none";
+    return std::string(Trim(row[rec::TestStatus])) + "/" + std::string(Trim(row[rec::TestResult]));
+}
+
 }  // namespace
 
 TEST_F(DocumentTest, EachWriterStoresItsFields)
@@ -456,28 +485,8 @@ TEST_F(DocumentTest, AStoredTestGetsItsStatusAtTheSyncThatFollowsItsRows)
 {
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
-    auto store = [&](const std::string& from) {
-        CTestRecord test = MakeTestFrom(job, from);
-        test[rec::TestStatus] = "C";
-        test[rec::TestResult] = "P";
-        TestStoreWriters writers;
-        writers.saveTest = [&](CTestRecord& row, const std::string& key) { return doc.SaveTest(row, key); };
-        writers.flush = [&] { return doc.FlushTables(); };
-        writers.finish = [&](const CTestRecord& row, const std::string& key) { doc.FinishTestWhenDurable(row, key); };
-        writers.writeRows = [&](const std::string& key) {
-            CSubTestRecord sub{"", key, "Length", "K", "P"};
-            return !doc.SaveSubTest(sub, "").empty();
-        };
-        std::string key;
-        EXPECT_EQ(StoreWholeTest(test, writers, key), TestStore::Written);
-        return key;
-    };
-    // Read with the tables open: closing them ends the operation.
-    auto statusOf = [&](const std::string& key) {
-        CTestRecord row{};
-        if (!doc.GetTestsTable().ReadRecord(row, key)) return std::string("none");
-        return std::string(Trim(row[rec::TestStatus])) + "/" + std::string(Trim(row[rec::TestResult]));
-    };
+    auto store = [&](const std::string& from) { return StoreHeld(doc, job, from); };
+    auto statusOf = [&](const std::string& key) { return StatusOf(doc, key); };
 
     const std::string first = store("A1");
     EXPECT_EQ(statusOf(first), "E/");
@@ -497,4 +506,30 @@ TEST_F(DocumentTest, AStoredTestGetsItsStatusAtTheSyncThatFollowsItsRows)
     EXPECT_EQ(statusOf(again), "C/P");
     EXPECT_EQ(LiveRows("Tests").size(), 2u);
     EXPECT_EQ(LiveRows("SubTests").size(), 2u) << "the rows of the test cut off are gone";
+}
+
+// Two tests stored, the first one's Status refused once (an I/O error): the second still gets
+// its own, the first stays held and gets it at the next MakeDurable. No durable point covers a
+// test still held, so that a cut in between leaves it past the point, to be told and mended.
+TEST_F(DocumentTest, AHeldStatusThatFailsOnceIsMadeNextTimeAndTheOthersAreMadeAnyway)
+{
+    const std::string job = MakeJob("Floor 1", rootKey);
+    Receive(job);
+    durability::Hold(this, [] {
+        durability::InjectIoFailureFor("/Tests.dbf");  // the write of the held change after it
+        return true;
+    });
+    const std::string first = StoreHeld(doc, job, "A1"), second = StoreHeld(doc, job, "A2");
+    const std::uint32_t pointBefore = durability::ReadPoint(dir.Path()).at("tests.dbf");
+
+    EXPECT_FALSE(doc.MakeDurable());
+    EXPECT_EQ(StatusOf(doc, second), "C/P") << "a held change after the failed one was not made";
+    EXPECT_EQ(Reports(), std::vector<std::string>{"<401> <201>"}) << "the refused write is told";
+    EXPECT_TRUE(durability::Pending()) << "the failed change is held no more";
+    EXPECT_EQ(durability::ReadPoint(dir.Path()).at("tests.dbf"), pointBefore);
+
+    EXPECT_TRUE(doc.MakeDurable());
+    EXPECT_EQ(StatusOf(doc, first), "C/P");
+    EXPECT_FALSE(durability::Pending());
+    EXPECT_EQ(durability::ReadPoint(dir.Path()).at("tests.dbf"), pointBefore + 2);
 }

@@ -103,6 +103,7 @@ std::string DumpFolder(CTessaraDoc& doc)
         lines.push_back(block);
     }
     for (const Row& c : cables) lines.push_back("cable" + Fields(c));
+    for (const Row& c : LiveRows(doc.GetCustomerTable())) lines.push_back("customer\t" + Field(c, "Name"));
 
     auto orphans = [](const std::vector<Row>& rows, const std::set<std::string>& parents) {
         return std::count_if(rows.begin(), rows.end(), [&](const Row& r) { return !parents.count(Field(r, "Parent")); });

@@ -15,11 +15,11 @@ CKillSession::CKillSession(const std::string& folder)
       m_globals({.databaseFolder = m_folder, .logFolder = m_folder, .strings = &m_strings, .userInterface = &m_ui})
 {
     m_strings.texts[ids::kLengthSubTest] = "Length";
-    window.SetTreePane(&m_treePane);
+    window.SetTreePane(&treePane);
     window.SetGridPane(&m_grid);
     doc.SetJobTree(&tree);
     doc.SetTestGrid(&gridState);
-    doc.SetDialogs(&m_dialogs);
+    doc.SetDialogs(&dialogs);
     doc.SetProfileWriter(&m_profile);
 }
 
@@ -109,4 +109,29 @@ void CKillSession::Show(const std::string& jobKey, bool select)
     ShowKeysInGrid(gridState, keys);
     if (select)
         for (int row = 0; row < static_cast<int>(keys.size()); ++row) gridState.SelectRow(row, true);
+}
+
+void CKillSession::ShowTest(const std::string& jobKey, const std::string& from)
+{
+    Show(jobKey, false);
+    const int row = gridState.FindKey(TestKey(jobKey, from));
+    gridState.SetCurrentRow(row);
+    gridState.SelectRow(row, true);
+}
+
+void CKillSession::SelectJob(const std::string& jobKey)
+{
+    JobNode* node = tree.FindNodeByKey(jobKey);
+    tree.SelectAll(false);
+    tree.SetCurrentNode(node);
+    tree.SelectNode(node, true);
+}
+
+int CMovingGridPane::MoveSelectedTestsToJob(const std::string& jobKey)
+{
+    const std::vector<int> rows = m_grid.GetSelectedRows();
+    m_grid.ClearSelection();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        if (m_doc.MoveTest(m_grid.GetRowKey(*row), jobKey)) m_grid.RemoveRow(*row);
+    return static_cast<int>(rows.size());
 }

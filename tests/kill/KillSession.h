@@ -21,6 +21,18 @@
 // Tells the harness of one store finished, as a line (see StoreRoutines.h).
 using ReportStore = std::function<void(const std::string& line)>;
 
+// The grid's view as the job window's: a drop of its selected rows on a job moves each test
+// there through the document, last row first, and takes its row out.
+class CMovingGridPane : public FakeGridPane {
+public:
+    CMovingGridPane(CTestGridState& grid, ITestCommands& doc) : m_grid(grid), m_doc(doc) {}
+    int MoveSelectedTestsToJob(const std::string& jobKey) override;
+
+private:
+    CTestGridState& m_grid;
+    ITestCommands& m_doc;
+};
+
 class CKillSession {
 public:
     explicit CKillSession(const std::string& folder);
@@ -40,6 +52,10 @@ public:
     std::string TestKey(const std::string& jobKey, const std::string& from);
     // The job current in the tree and the grid showing its tests (all selected with `select`).
     void Show(const std::string& jobKey, bool select);
+    // The job shown, the row of its test of that From current and the only one selected.
+    void ShowTest(const std::string& jobKey, const std::string& from);
+    // The job current in the tree and its node the only one selected.
+    void SelectJob(const std::string& jobKey);
     // True when no write failed in a way the user was told of.
     bool Quiet() const { return m_ui.lists.empty(); }
     // The messages and lists shown so far.
@@ -54,13 +70,15 @@ private:
     FakeStringSource m_strings;
     FakeUserInterface m_ui;
     ScopedGlobals m_globals;
-    FakeTreePane m_treePane;
-    FakeGridPane m_grid;
-    FakeDocumentDialogs m_dialogs;
     FakeProfileWriter m_profile;
 
 public:
+    FakeTreePane treePane;
+    FakeDocumentDialogs dialogs;  // answered by the routines
     CDocumentJobWindow window{doc, nullptr};
     CJobTreeState tree{theGlobals, window};
     CTestGridState gridState;
+
+private:
+    CMovingGridPane m_grid{gridState, window};
 };

@@ -2,12 +2,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 
 #include "app/TessaraApp.h"
 #include "backup/Backup.h"
+#include "browse/CustomerForm.h"
+#include "browse/JobDeletion.h"
+#include "browse/JobDrop.h"
+#include "browse/OperatorChange.h"
 #include "browse/TestClipboard.h"
+#include "browse/TestDeletion.h"
+#include "browse/WastebasketCommands.h"
 #include "core/SerialSettings.h"
 #include "database/ProgramGlobals.h"
 #include "database/SchemaTable.h"
@@ -50,9 +57,9 @@ public:
     }
     // The end of an upload or import as the commands end it: every file written is synced
     // before the user is told.
-    void Synced()
+    void Synced(CTessaraDoc::CCommand& upload)
     {
-        if (!m_session.doc.MakeDurable()) return;
+        if (!upload.Done()) return;
         for (const std::string& test : std::exchange(m_finishing, {})) m_report(test);
         m_report("synced");
     }
@@ -96,6 +103,7 @@ void TextUpload(CKillSession& s, int jobs, int testsEach, const ReportStore& rep
         }
         tester.jobs.push_back(job);
     }
+    CTessaraDoc::CCommand upload(s.doc);  // the upload is one command, as the program runs it
     CReportingTarget target(s, report);
     CNoProgress progress;
     CQuorvex driver(theGlobals, &target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
@@ -104,7 +112,7 @@ void TextUpload(CKillSession& s, int jobs, int testsEach, const ReportStore& rep
     s.doc.SetUploadJob(s.rootKey, "KORV");
     s.doc.SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
-    target.Synced();
+    target.Synced(upload);
 }
 
 void NoReport(const std::string&) {}
@@ -120,6 +128,7 @@ void ImageUpload(CKillSession& s, const ReportStore& report)
     settings.m_strBaud = "9600";
     settings.m_strPort = "COM1:";
     CSerialDriver serial(theGlobals, SerialDevicePaths{sim.DevicePath(), "", "", ""}, QuickTiming(), HeldSimOpener(sim));
+    CTessaraDoc::CCommand upload(s.doc);  // the upload is one command, as the program runs it
     CReportingTarget target(s, report);
     CNoProgress progress;
     CQuorvex quorvex(theGlobals, &target, &serial, &settings, InstrumentContext{&progress, nullptr, nullptr, nullptr});
@@ -133,7 +142,7 @@ void ImageUpload(CKillSession& s, const ReportStore& report)
     std::string testerId;
     quorvex.UploadImage({s.rootKey, "KORV"}, testerId, kUploadAll);
     sim.Stop();
-    target.Synced();
+    target.Synced(upload);
 }
 
 // The TORVIK PRO of the simulator's scenario, straight into the root job. Its tests are
@@ -150,6 +159,7 @@ void TorVikUpload(CKillSession& s, const ReportStore& report)
         for (char c : t.reply) reply += c == '\n' ? std::string("\r\n") : std::string(1, c);
         tester.tests.push_back({t.name, t.type, t.date, t.time, t.status, reply});
     }
+    CTessaraDoc::CCommand upload(s.doc);  // the upload is one command, as the program runs it
     CReportingTarget target(s, report);
     CNoProgress progress;
     CTorVikPro driver(theGlobals, &target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
@@ -157,12 +167,13 @@ void TorVikUpload(CKillSession& s, const ReportStore& report)
     s.doc.SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
     driver.EndSession();
-    target.Synced();
+    target.Synced(upload);
 }
 
 // The older program's record files of both families, into the root job.
 void Import(CKillSession& s, const ReportStore& report)
 {
+    CTessaraDoc::CCommand upload(s.doc);  // the upload is one command, as the program runs it
     CReportingTarget target(s, report);
     SerialSettings settings;
     CQuorvex quorvex(theGlobals, &target, nullptr, &settings);
@@ -175,22 +186,30 @@ void Import(CKillSession& s, const ReportStore& report)
     s.doc.SelectJobNode(s.rootKey, false);
     CRecordFileImport import(services, kFixtures + "/records", {s.rootKey, "KORV"});
     import.Run();
-    target.Synced();
+    target.Synced(upload);
 }
 
 // Two tester jobs of two tests each, for the routines that change what is stored.
 void TwoJobs(CKillSession& s) { TextUpload(s, 2, 2, NoReport); }
+
+// What one command stored, told once it has returned: a command is done, its change on the
+// disk, when it returns.
+void Done(const ReportStore& report, std::initializer_list<std::string> stores)
+{
+    for (const std::string& store : stores) report(store);
+    report("synced");
+}
 
 // Job add, move below it, and delete for good with its tests.
 void JobOperations(CKillSession& s, const ReportStore& report)
 {
     const std::string added = s.AddJob(s.rootKey, "NEW", "C", "A job added while the upload's jobs change");
     if (added.empty()) return;
-    report("job KORV/NEW");
+    Done(report, {"job KORV/NEW"});
     if (s.doc.MoveJob(s.JobKey("KORV/SITE A"), added) != 0) return;
-    report("job KORV/NEW/SITE A");
+    Done(report, {"job KORV/NEW/SITE A"});
     if (!s.doc.DeleteJob(s.JobKey("KORV/SITE B"))) return;
-    report("gone KORV/SITE B");
+    Done(report, {"gone KORV/SITE B"});
 }
 
 // Test delete for good, move to another job, and a copy pasted into another job.
@@ -198,9 +217,9 @@ void TestOperations(CKillSession& s, const ReportStore& report)
 {
     const std::string siteA = s.JobKey("KORV/SITE A"), siteB = s.JobKey("KORV/SITE B");
     if (!s.doc.DeleteTest(s.TestKey(siteA, "A01"))) return;
-    report("gone KORV/SITE A/A01");
+    Done(report, {"gone KORV/SITE A/A01"});
     if (!s.window.MoveTest(s.TestKey(siteA, "A02"), siteB)) return;
-    report("test KORV/SITE B/A02");
+    Done(report, {"test KORV/SITE B/A02"});
     s.Show(siteB, true);
     CTestClipboard clipboard{theGlobals};
     if (!clipboard.Copy(s.doc)) return;
@@ -208,6 +227,122 @@ void TestOperations(CKillSession& s, const ReportStore& report)
     if (!clipboard.Paste(s.doc)) return;
     for (const char* from : {"A02", "B01", "B02"}) report(std::string("test KORV/SITE A/") + from);
     report("synced");  // the paste syncs before it returns
+}
+
+// Three tester jobs of two tests each: SITE A (A01, A02), SITE B and SITE C likewise.
+void ThreeJobs(CKillSession& s) { TextUpload(s, 3, 2, NoReport); }
+
+// The document's dialogs as their commands open them, each answered OK: a job added with a
+// new customer stored from its customer button (the customer dialog is done as it closes,
+// the job dialog still open), a job renamed, a test's labels edited, two tests given another
+// operator. Each thing is changed once, so that a cut anywhere leaves it as before or after.
+void Dialogs(CKillSession& s, const ReportStore& report)
+{
+    s.dialogs.onCustomer = [&report](CustomerDialogData& data, CTessaraDoc& doc) {
+        CCustomerForm form(doc);
+        int preset = -1;
+        (void)form.Open(data.customerKey, preset);
+        (void)form.FindCustomer("ACME");
+        CCustomerRecord shown{};
+        shown[rec::CusPhone] = "555 0100";
+        data.customerKey = form.OnOK("ACME", shown);
+        if (data.customerKey.empty()) return false;
+        Done(report, {"customer ACME"});
+        return true;
+    };
+    s.dialogs.onJob = [](JobDialogData& data, CTessaraDoc& doc) {
+        if (!data.name.empty()) {  // the edit shows the job's name
+            data.name = "SITE D";
+            return true;
+        }
+        const std::optional<std::string> customer = doc.ChooseCustomer("");
+        if (!customer) return false;
+        data.customerKey = *customer;
+        data.name = "NEW";
+        return true;
+    };
+    s.dialogs.onTest = [](TestDialogData& data) {
+        data.from = "A01X";
+        return true;
+    };
+    s.dialogs.onOperator = [](OperatorDialogData& data) {
+        data.name = "BEA";
+        return true;
+    };
+
+    s.Show(s.rootKey, false);
+    s.doc.OnAddJob();
+    if (s.JobKey("KORV/NEW").empty()) return;
+    Done(report, {"job KORV/NEW"});
+    s.Show(s.JobKey("KORV/SITE C"), false);
+    s.doc.OnEditJob();
+    if (s.JobKey("KORV/SITE D").empty()) return;
+    Done(report, {"job KORV/SITE D"});
+    const std::string siteA = s.JobKey("KORV/SITE A");
+    s.ShowTest(siteA, "A01");
+    s.doc.EditCurrentTest();
+    if (s.TestKey(siteA, "A01X").empty()) return;
+    Done(report, {"test KORV/SITE A/A01X"});
+    s.Show(s.JobKey("KORV/SITE B"), true);
+    ChangeOperatorCommand(s.gridState, s.window);
+    Done(report, {"test KORV/SITE B/B01", "test KORV/SITE B/B02"});
+}
+
+// The job window's moves: a test row dragged onto a job, a job dragged onto another, then a
+// test and a job deleted into the wastebasket (each question answered Yes).
+void Moves(CKillSession& s, const ReportStore& report)
+{
+    const std::string siteA = s.JobKey("KORV/SITE A"), siteB = s.JobKey("KORV/SITE B"),
+                      siteC = s.JobKey("KORV/SITE C");
+    s.ShowTest(siteA, "A02");
+    if (!DropTestsOn(s.tree, s.treePane, s.window, s.tree.FindNodeByKey(siteC))) return;
+    Done(report, {"test KORV/SITE C/A02"});
+    s.SelectJob(siteB);
+    if (!DropJobsOn(s.tree, s.window, s.tree.FindNodeByKey(siteC))) return;
+    Done(report, {"job KORV/SITE C/SITE B"});
+    s.ShowTest(siteA, "A01");
+    CTestDeletion deletion(theGlobals, s.gridState, s.tree, s.window);
+    deletion.ConfirmAndDeleteSelection();
+    if (s.TestKey(s.JobKey("KORV/Wastebasket"), "A01").empty()) return;
+    Done(report, {"test KORV/Wastebasket/A01"});
+    s.Show(siteA, false);
+    DeleteJobCommand(theGlobals, s.tree, s.treePane, s.window, nullptr);
+    if (s.JobKey("KORV/Wastebasket/SITE A").empty()) return;
+    Done(report, {"job KORV/Wastebasket/SITE A"});
+}
+
+// Four tester jobs, SITE C and SITE D moved into the wastebasket with their tests, and A01
+// and A02 too.
+void FilledWastebasket(CKillSession& s)
+{
+    TextUpload(s, 4, 2, NoReport);
+    const std::string bin = s.JobKey("KORV/Wastebasket"), siteA = s.JobKey("KORV/SITE A");
+    for (const char* job : {"KORV/SITE C", "KORV/SITE D"}) (void)s.doc.MoveJob(s.JobKey(job), bin);
+    for (const char* test : {"A01", "A02"}) (void)s.window.MoveTest(s.TestKey(siteA, test), bin);
+}
+
+// The wastebasket's commands: a test restored from the grid and a job from the tree into the
+// jobs picked, then the rest emptied for good.
+void WastebasketCommands(CKillSession& s, const ReportStore& report)
+{
+    const std::string bin = s.JobKey("KORV/Wastebasket");
+    JobChoice target{s.JobKey("KORV/SITE B"), "SITE B"};
+    CWastebasketCommands commands(theGlobals, s.tree, s.gridState, s.treePane, s.window);
+    commands.SetDialogs({[&target] { return std::optional(target); }, {}});
+    s.ShowTest(bin, "A01");
+    s.gridState.ClearSelection();  // the current row alone
+    commands.RestoreSelected(true);
+    if (s.TestKey(target.key, "A01").empty()) return;
+    Done(report, {"test KORV/SITE B/A01"});
+    target = {s.rootKey, "KORV"};
+    s.Show(s.JobKey("KORV/Wastebasket/SITE D"), false);
+    s.tree.SelectAll(false);
+    commands.RestoreSelected(false);
+    if (s.JobKey("KORV/SITE D").empty()) return;
+    Done(report, {"job KORV/SITE D"});
+    commands.Empty();
+    if (!s.TestKey(bin, "A02").empty() || !s.JobKey("KORV/Wastebasket/SITE C").empty()) return;
+    Done(report, {"gone KORV/Wastebasket/A02", "gone KORV/Wastebasket/SITE C"});
 }
 
 // Rows deleted in every table that holds some, and memo text left behind in Master.dbt.
@@ -330,6 +465,11 @@ constexpr StoreRoutine kRoutines[] = {
     {"import", "upload", "three record files of each family", nullptr, Import},
     {"jobs", "edit", "a job added, a job moved below it, a job deleted with its tests", TwoJobs, JobOperations},
     {"tests", "edit", "a test deleted, a test moved, a job's tests copied and pasted", TwoJobs, TestOperations},
+    {"dialogs", "edit", "a job added with a new customer, a job renamed, labels edited, an operator changed", ThreeJobs,
+     Dialogs},
+    {"moves", "edit", "a test and a job dragged, a test and a job deleted into the wastebasket", ThreeJobs, Moves},
+    {"wastebasket", "edit", "a test and a job restored from the wastebasket, the rest emptied", FilledWastebasket,
+     WastebasketCommands},
     {"pack", "pack", "every table packed and its memos compressed, then reindexed", DeletedRows, Pack},
     {"reindex", "reindex", "the index files rebuilt", TwoJobs, Reindex},
     {"restore", "restore", "the backup restored over a folder changed since", BackedUp, Restore},

@@ -20,7 +20,8 @@ check:
   upload    every reported test is there, complete; a complete test equals the uninterrupted
             store's; the store run again leaves exactly what an uninterrupted one leaves
   edit      every test is as it was before or after the store (or unfinished), every job
-            stands where it was or where the store puts it, every reported store is there
+            stands where it was or where the store puts it, every reported store (a test, a
+            job, a customer, a deletion) is there
   pack      the live rows are unchanged, each table and memo file is the old or the new one
   reindex   the live rows are unchanged
   restore   each table file was the old or the new one whole at the kill; after the open
@@ -152,6 +153,10 @@ def tests_of(dump):
 
 def jobs_of(dump):
     return {line[4:] for line in dump.splitlines() if line.startswith("job\t")}
+
+
+def customers_of(dump):
+    return {line[len("customer\t"):] for line in dump.splitlines() if line.startswith("customer\t")}
 
 
 def unfinished(status):
@@ -319,6 +324,8 @@ class Harness:
                     raise Failure("reported test %s differs from the uninterrupted store's" % path)
             elif kind == "job" and path not in jobs_of(dump):
                 raise Failure("reported job %s is missing" % path)
+            elif kind == "customer" and path not in customers_of(dump):
+                raise Failure("reported customer %s is missing" % path)
             elif kind == "gone" and (found or path in jobs_of(dump)):
                 raise Failure("%s was reported deleted but is there" % path)
 

@@ -14,13 +14,17 @@ From the log it builds the states a cut after any call may leave, and opens each
     random number: the journal keeps their order). A folder made whose name is not kept takes
     everything in it along.
 
+Before any state is built, the log alone is checked at each report of work done (and at a
+backup's and File New's): every file the process wrote in the database folder was synced after
+its last write, and every name it changed there was synced with its folder.
+
 Each cut gives the state with everything unsynced dropped, and a random state. Each must pass
 the kill harness's checks (it opens through the table layer, passes `korvdb check`, is read
 whole by python3-dbf and Perl's XBase, no orphan rows, no test twice, and the routine's check)
 with the stores promised; a random state may show the checker and the peers damage the table
 layer mends, which an upload run again over it must mend. The stores promised are those reported before the last point where the
 program tells the user work is done ("synced", "packed", "reindexed", "restored", "settings
-N") and, for every routine but the job edits, all of them once the routine has ended.
+N": every edit command is done when it returns) and all of them once the routine has ended.
 
 Usage: powercut_harness.py --driver D --korvdb K --recorder R --routine R[,R...]|all --seed N
                            [--seconds S | --cycles N] [--keep DIR]
@@ -44,12 +48,30 @@ SECTOR = 512
 OPENED_WITH_DAMAGE = 23722  # the message id that tells the tables found damaged at the open
 NAMESPACE = ("C", "R", "L", "U", "M")
 DATA = ("W", "T")
-# Job edits are told at once but made durable by the next upload, paste or save.
-NOT_DONE_AT_EXIT = ("jobs",)
 
 
 def done_line(line):
     return line in ("synced", "packed", "reindexed", "restored") or line.startswith("settings ")
+
+
+def apply_name(names, e):
+    """A create, rename, link or unlink applied to {path: file object}."""
+    if e.kind == "C":
+        names[e.path] = e.obj
+    elif e.kind == "R":
+        names.pop(e.path, None)
+        names[e.path2] = e.obj
+    elif e.kind == "L":
+        names[e.path2] = e.obj
+    elif e.kind == "U":
+        names.pop(e.path, None)
+
+
+def name_durable(e, folder_syncs):
+    """A name is durable once its folder is synced; a rename or link by the folder it names the
+    file in (the journal keeps the old name's removal with it)."""
+    folder = os.path.dirname(e.path2 if e.kind in ("R", "L") else e.path)
+    return any(d.path == folder and d.index > e.index for d in folder_syncs)
 
 
 class Event:
@@ -126,16 +148,9 @@ class Recording:
             if e.kind == "C":
                 obj = names.get(e.path)
                 e.obj = obj if obj is not None and current.get(e.ino) == obj else new_object(e.ino)
-                names[e.path] = e.obj
             elif e.kind in ("W", "T", "S", "R", "L"):
                 e.obj = current[e.ino] if e.ino in current else new_object(e.ino)
-                if e.kind == "R":
-                    names.pop(e.path, None)
-                    names[e.path2] = e.obj
-                elif e.kind == "L":
-                    names[e.path2] = e.obj
-            elif e.kind == "U":
-                names.pop(e.path, None)
+            apply_name(names, e)
 
     def reports(self, cut):
         """(every line reported before the cut, the lines promised durable at the cut)."""
@@ -147,6 +162,36 @@ class Recording:
                     if done_line(line):
                         promised = len(lines)
         return lines, promised
+
+    def unsynced_at(self, index, folder):
+        """What the process has written in the database `folder` and not yet synced when event
+        `index` comes, read from the log alone: the files written after their last sync, and the
+        names made, renamed, linked or removed whose folder was not synced after."""
+        events = self.events[:index]
+        names, last_write, last_sync, dirty_names = dict(self.initial), {}, {}, []
+        for e in events:
+            if e.kind in DATA:
+                last_write[e.obj] = e.index
+            elif e.kind == "S":
+                last_sync[e.obj] = e.index
+            # An open that may create, of a file that was there, changes no name; a folder made
+            # is no file of the database.
+            if e.kind == "M" or (e.kind == "C" and names.get(e.path) == e.obj):
+                continue
+            apply_name(names, e)
+            if e.kind in NAMESPACE:
+                dirty_names.append(e)
+        synced_folders = [e for e in events if e.kind == "D"]
+
+        # The database folder's own files: the image cache, File New's folder and the error log,
+        # which the driver keeps inside it (the program keeps them elsewhere), are no part of it.
+        def inside(path):
+            return os.path.dirname(path) == folder and os.path.basename(path) != "korv.err"
+        files = sorted(p for p, obj in names.items()
+                       if inside(p) and last_write.get(obj, -1) > last_sync.get(obj, -1))
+        folders = sorted(set("%s %s" % (e.kind, e.path2 or e.path) for e in dirty_names
+                             if inside(e.path2 or e.path) and not name_durable(e, synced_folders)))
+        return files, folders
 
     def state(self, cut, rng, draw):
         """The files a cut before event `cut` leaves: {path: bytes}. draw: 'synced' drops
@@ -160,13 +205,7 @@ class Recording:
             elif e.kind == "D":
                 folder_syncs.append(e)
 
-        def durable_name_op(e):
-            # A name is durable once its folder is synced; a rename or link by the folder it
-            # names the file in (the journal keeps the old name's removal with it).
-            folder = os.path.dirname(e.path2 if e.kind in ("R", "L") else e.path)
-            return any(d.path == folder and d.index > e.index for d in folder_syncs)
-
-        pending = [e for e in events if e.kind in NAMESPACE and not durable_name_op(e)]
+        pending = [e for e in events if e.kind in NAMESPACE and not name_durable(e, folder_syncs)]
         pending_ids = set(id(e) for e in pending)
         kept_pending = set(id(e) for e in pending[:0 if draw == "synced" else rng.randint(0, len(pending))])
         names = dict(self.initial)
@@ -174,15 +213,7 @@ class Recording:
         for e in events:
             if e.kind not in NAMESPACE or (id(e) in pending_ids and id(e) not in kept_pending):
                 continue
-            if e.kind == "C":
-                names[e.path] = e.obj
-            elif e.kind == "R":
-                names.pop(e.path, None)
-                names[e.path2] = e.obj
-            elif e.kind == "L":
-                names[e.path2] = e.obj
-            elif e.kind == "U":
-                names.pop(e.path, None)
+            apply_name(names, e)
 
         for path in [p for p in names if any(p.startswith(f) for f in lost_folders)]:
             del names[path]
@@ -295,6 +326,8 @@ class Harness(kh.Harness):
                 raise kh.Failure("promised test %s is missing or not whole" % path)
             if kind == "job" and path not in jobs:
                 raise kh.Failure("promised job %s is missing" % path)
+            if kind == "customer" and path not in kh.customers_of(dump):
+                raise kh.Failure("promised customer %s is missing" % path)
             if kind == "gone" and (found or path in jobs):
                 raise kh.Failure("%s was promised deleted but is there" % path)
 
@@ -357,6 +390,27 @@ def write_state(files, root, folder):
             f.write(data)
 
 
+def check_done_points(routine, rec):
+    """The count apart from the states: at each report of work done, nothing the process wrote
+    in the folder is still unsynced. The number of done points checked."""
+    checked = 0
+    for e in rec.events:
+        if e.kind != "P":
+            continue
+        for line in e.data.decode("latin-1").splitlines():
+            # File New's done point is that of the database it made, the folder New inside.
+            folder = rec.root + "/New" if line == "created" else rec.root
+            if not done_line(line) and line not in ("backed up", "created"):
+                continue
+            files, names = rec.unsynced_at(e.index, folder)
+            if files or names:
+                raise kh.Failure("%s told %r (call %d) with %d files written and not synced %s, and %d names "
+                                 "whose folder was not synced %s" % (routine.name, line, e.index, len(files), files,
+                                                                     len(names), names))
+            checked += 1
+    return checked
+
+
 def cut_order(rec, rng):
     """The cuts to try: the end of the run and the calls just after each report of work done
     first, then the rest in an order drawn from the seed."""
@@ -401,15 +455,19 @@ def main():
     states = 0
     try:
         runs = []
+        done_points = {}
         for name in names:
             if name not in checks:
                 raise kh.Failure("no routine " + name)
             routine = kh.Routine(name, checks[name])
             h.prepare(routine)
             rec = record(h, routine, args, work)
+            done_points[name] = check_done_points(routine, rec)
             runs.append([routine, rec, cut_order(rec, rng), 0])
         print("power-cut harness: calls recorded " + ", ".join("%s %d" % (r.name, len(c.events)) for r, c, _, _ in runs),
               flush=True)
+        print("power-cut harness: done points with every file written synced " +
+              ", ".join("%s %d" % (n, c) for n, c in done_points.items()), flush=True)
         folder = os.path.join(work, "cut")
         while True:
             if args.cycles and states >= args.cycles:
@@ -429,7 +487,7 @@ def main():
                 files = rec.state(cut, random.Random(draw_seed), draw)
                 write_state(files, rec.root, folder)
                 lines, promised = rec.reports(cut)
-                if cut == len(rec.events) and routine.name not in NOT_DONE_AT_EXIT:
+                if cut == len(rec.events):
                     promised = len(lines)
                 try:
                     h.check_state(routine, folder, lines[:promised], draw != "synced")

@@ -94,6 +94,25 @@ TEST_F(Durability, AHeldChangeWaitsForAPassThatSucceeded)
     EXPECT_FALSE(st.ok()) << "the held change's own write was not synced";
 }
 
+// One held change that fails (its write refused once) stays held, and the ones after it are
+// still made: the next MakeDurable makes it. Dropping it, or stopping at it, would leave its
+// test and every later one unfinished under a point that then covers them.
+TEST_F(Durability, AHeldChangeThatFailsStaysHeldAndNeverStopsTheOthers)
+{
+    const std::string first = dir.Path("first"), second = dir.Path("second");
+    for (const std::string& path : {first, second})
+        durability::Hold(this, [path] { return durability::ReplaceFile(path, "made").ok(); });
+    durability::InjectIoFailureFor("/first");
+    EXPECT_FALSE(durability::MakeDurable({}).ok()) << "a held change that failed is told";
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_EQ(ReadFileText(second), "made") << "the change after the failed one was not made";
+    EXPECT_TRUE(durability::Pending()) << "the failed change is no longer held";
+
+    EXPECT_TRUE(durability::MakeDurable({}).ok());
+    EXPECT_EQ(ReadFileText(first), "made");
+    EXPECT_FALSE(durability::Pending());
+}
+
 // The point is read back only when whole: any other text proves nothing, and no row is taken
 // to lie past it.
 TEST_F(Durability, ThePointIsReadOnlyWhenWhole)

@@ -46,6 +46,7 @@ void DocumentFolder::Make(CodePage cp)
     ASSERT_TRUE(ui.lists.empty());
     // File New ends with everything on the disk and the folder's durable point recorded.
     ASSERT_TRUE(doc.MakeDurable());
+    testCommand.emplace(doc);
 }
 
 std::string DocumentFolder::MakeJob(const std::string& name, const std::string& parentKey, const std::string& type)

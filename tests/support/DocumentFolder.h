@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ public:
     CTestGridState gridState;
     std::string rootKey;
     std::string wasteKey;
+    // The test runs inside one command that has not ended, as an upload's rows are stored
+    // before its end: what it writes through the document reaches the disk when it makes it
+    // durable (doc.MakeDurable), and lies past the durable point until then. A test of the
+    // commands' own done points ends it first (testCommand.reset()).
+    std::optional<CTessaraDoc::CCommand> testCommand;
 
 private:
     void Make(CodePage cp);

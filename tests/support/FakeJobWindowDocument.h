@@ -53,6 +53,7 @@ public:
     GridDisplay gridDefault;
     int gridDefaultSaves = 0;
     std::vector<std::string> clipboardCalls;  // "Copy", "Cut" and "Paste", in the order asked
+    int commands = 0;                         // AsOneCommand calls
 
     // Adds a job row; Type "C" unless given.
     void AddJob(const std::string& key, const std::string& parent, const std::string& name,
@@ -101,6 +102,11 @@ public:
     const Menu* GetMenu(ResourceId id) const override;
 
     CWastebasket& Wastebasket() override { return wastebasket; }
+    void AsOneCommand(const std::function<void()>& work) override
+    {
+        ++commands;
+        work();
+    }
     bool tablesOpen = true;
     int editTestDialogs = 0;
     bool TablesOpen() const override { return tablesOpen; }

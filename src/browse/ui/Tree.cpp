@@ -165,7 +165,7 @@ bool CTree::OnDrop(const QPoint& point)
         JobNode* target = GetHitNode();
         switch (m_doc.GetDragMode()) {
         case DragMode::Jobs:
-            moved = DropJobsOn(State(), target);
+            moved = DropJobsOn(State(), m_doc, target);
             if (moved) ExpandNode(target, true);
             break;
         case DragMode::Tests:
