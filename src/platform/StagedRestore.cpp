@@ -129,7 +129,9 @@ Status CStagedRestore::Commit(const std::vector<std::string>& names)
         if (!spelling.ok()) return abandon(spelling.status());
         const std::string target = spelling->empty() ? name : *spelling;
         if (!targets.insert(AsciiLower(target)).second) return abandon(Status::Exists(m_folder + target + ": named twice"));
-        PlannedRename line{name, target};
+        PlannedRename line;
+        line.staged = name;
+        line.target = target;
         struct stat old {};
         if (::lstat((m_folder + target).c_str(), &old) == 0) {
             if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))

@@ -38,7 +38,7 @@ struct ZipJob {
     std::string destination;            // unzip: the folder the entries go into; ends in "/"
     const IUnzipCheck* check = nullptr; // unzip: none takes every safe entry as it is
     bool keepForUndo = false;           // unzip: leave the old files for CStagedRestore::Keep or Undo
-    UnzipProgress progress;             // none shows nothing
+    UnzipProgress progress{};           // none shows nothing
 };
 
 // Limits an extraction keeps to, whatever the archive declares.

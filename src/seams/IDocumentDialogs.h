@@ -18,7 +18,7 @@ struct JobDialogData {
     std::string name;           // at most 32 bytes as stored
     std::string notes;
     CodePage codePage = CodePage::Cp1252;
-    std::string unreadableNotes;
+    std::string unreadableNotes{};
 };
 
 struct TestDialogData {
@@ -27,7 +27,7 @@ struct TestDialogData {
     std::string to;
     std::string notes;
     CodePage codePage = CodePage::Cp1252;
-    std::string unreadableNotes;
+    std::string unreadableNotes{};
 };
 
 struct CustomerDialogData {

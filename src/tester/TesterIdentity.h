@@ -12,5 +12,5 @@ struct TesterIdentity {
     std::string version;  // its first word is the firmware version
     // Without a tester: why, as the user reads it (the port refused, or nothing answered on
     // it); "" when nothing more than "no tester" can be said.
-    std::string failure;
+    std::string failure{};
 };

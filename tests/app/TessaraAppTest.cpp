@@ -827,7 +827,7 @@ TEST_F(BackupRoadTest, OpeningFinishesARestoreThatAKillCutShortAndRefusesADamage
         fs::copy_file(entry.path(), work + "files/" + name);
         const Result<FileSeal> seal = SealOf(work + "files/" + name);
         ASSERT_TRUE(seal.ok());
-        plan.push_back({name, name, "", *seal});
+        plan.push_back({.staged = name, .target = name, .kept = "", .newSeal = *seal, .oldSeal = {}});
     }
     ASSERT_TRUE(WriteRenamePlan(work + "plan", plan).ok());
     ASSERT_NE(app->OpenDocumentFile(db), nullptr);

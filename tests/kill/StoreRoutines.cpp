@@ -424,7 +424,10 @@ void FileNew(CKillSession& s, const ReportStore& report)
     FakeAppWindows windows;
     windows.newDatabaseAnswers.push_back(s.Folder() + "New");
     {
-        CTessaraApp app(windows, {s.Folder() + ".settings/korv.ini", "", "", s.Folder() + ".settings/"});
+        CTessaraApp::Places places;
+        places.settingsFile = s.Folder() + ".settings/korv.ini";
+        places.logFolder = s.Folder() + ".settings/";
+        CTessaraApp app(windows, places);
         app.OnFileNew();  // "create the folder?" is answered yes
         if (app.GetDocument() && s.Quiet()) report("created");
     }

@@ -284,7 +284,8 @@ TEST(ZipJobProgress, AStopLeavesTheOldArchiveOrTheOldFiles)
             WriteFileText(archive, "the old archive");
         }
         const auto before = FolderSnapshot(to.Path());
-        Watch watch{.stopAfter = 2};
+        Watch watch;
+        watch.stopAfter = 2;
         ZipJob job = unzip ? ZipJob{archive, "", {"*"}, "", to.Path()} : ZipJob{archive, from.Path(), kTablePatterns, "", ""};
         job.progress = watch.Call();
         ZipStatus st = unzip ? UnzipFiles(job) : ZipFiles(job);

@@ -131,13 +131,17 @@ protected:
     std::vector<std::string> steps;
     ScriptedPickers pickers;
     CCommandTable table;  // before the runner, whose registrations leave it when it goes
-    CBackupRunner runner{BackupServices{[this] { return &backup; }, [this] { return open ? &doc : nullptr; },
-                                        [this] {
-                                            steps.push_back("close");
-                                            doc.OnCloseDocument();
-                                            open = false;
-                                        },
-                                        [] { return nullptr; }, &pickers},
+    CBackupRunner runner{BackupServices{.backup = [this] { return &backup; },
+                                        .document = [this] { return open ? &doc : nullptr; },
+                                        .closeAllDocuments =
+                                            [this] {
+                                                steps.push_back("close");
+                                                doc.OnCloseDocument();
+                                                open = false;
+                                            },
+                                        .texts = [] { return nullptr; },
+                                        .pickers = &pickers,
+                                        .makeProgress = nullptr},
                          nullptr};
 };
 
