@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "browse/GridLoader.h"
@@ -177,11 +177,11 @@ TEST_F(GridLoad, TheWindowAppearsOnlyForALongLoadAndIsUpdatedAtItsPace)
         const std::string job = "J" + std::to_string(c.tests);
         messages.clear();
         for (int i = 1; i <= c.tests; ++i) {
-            char key[8];
-            std::snprintf(key, sizeof key, "%04d%03d", c.tests, i);
-            char from[8];
-            std::snprintf(from, sizeof from, "F%02d", i);
-            db.AddTest(key, job, from, "B");
+            std::string key = std::to_string(c.tests * 1000 + i);  // four digits of the job, three of the test
+            PadLeftWith(key, 7, '0');
+            std::string from = std::to_string(i);
+            PadLeftWith(from, 2, '0');
+            db.AddTest(key, job, "F" + from, "B");
         }
         GridLoadPacing::Clock::time_point fake{};
         GridLoadPacing pacing;

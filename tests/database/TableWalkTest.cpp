@@ -27,7 +27,9 @@ protected:
             Set(master, "Name", r[1]);
             Set(master, "Type", r[2]);
             Commit(master);
-            if (std::string(r[2]) == "x") ASSERT_TRUE(master.DeleteCurrent());
+            if (std::string(r[2]) == "x") {
+                ASSERT_TRUE(master.DeleteCurrent());
+            }
         }
     }
     void TearDown() override { EXPECT_EQ(master.Close(), 0); }

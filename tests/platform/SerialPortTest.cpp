@@ -154,7 +154,9 @@ TEST(SerialPort, HangUpIsAnErrorNotSilence)
     pty.HangUp();
     char buf[8] = {};
     Result<std::size_t> first = port->Read(buf, sizeof buf);
-    if (first.ok()) EXPECT_LE(*first, 2u) << "what came before the hang-up, if the line kept it";
+    if (first.ok()) {
+        EXPECT_LE(*first, 2u) << "what came before the hang-up, if the line kept it";
+    }
 
     Result<bool> ready = port->WaitReadable(2000);
     const bool readyOrGone = !ready.ok() || *ready;

@@ -58,7 +58,9 @@ void KillAtEveryChange(bool keep)
                            : keep && work.ok()                             ? kNew
                                                                            : kOld;
         EXPECT_EQ(after, told) << "a mix of old and new files, the working folder left, or the wrong notice";
-        if (completed) EXPECT_EQ(*recovered, CStagedRestore::Outcome::Nothing) << "told twice";
+        if (completed) {
+            EXPECT_EQ(*recovered, CStagedRestore::Outcome::Nothing) << "told twice";
+        }
     }
     EXPECT_TRUE(completed) << "the restore never completed";
 }

@@ -64,8 +64,11 @@ TEST_P(WrapTextTest, BreaksWhereATextMayBreakAndNoLineIsTooWide)
     const WrapCase& c = GetParam();
     const std::vector<std::string> lines = WrapText(c.text, c.width, TenACharacter);
     EXPECT_EQ(lines, c.lines);
-    for (const std::string& line : lines)
-        if (TenACharacter(line) > 10) EXPECT_LE(TenACharacter(line), c.width) << line;
+    for (const std::string& line : lines) {
+        if (TenACharacter(line) > 10) {
+            EXPECT_LE(TenACharacter(line), c.width) << line;
+        }
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Layout, WrapTextTest, testing::ValuesIn(kWraps),
                          [](const auto& row) { return std::string(row.param.name); });

@@ -25,8 +25,6 @@ public:
     bool running = false;
 };
 
-}  // namespace
-
 class ReceiveImagesTest : public TesterFixture {
 protected:
     void SetUp() override
@@ -211,3 +209,5 @@ INSTANTIATE_TEST_SUITE_P(Deadlines, ReceiveImagesSilence,
                          testing::Values(SilenceCase{"WithinTheDeadline", 50, comm::kDriverFailure, 3 + 1 + 1 + 1},
                                          SilenceCase{"DeadlineReached", 4, comm::kTimeout, 3 + 1}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace

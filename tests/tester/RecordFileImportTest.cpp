@@ -295,8 +295,6 @@ TEST(RecordFileLines, ReadAsTheOldTextModeGaveThem)
     EXPECT_FALSE(ReadRecordFileLines(fs::path(dir.Path()), 100)) << "a folder";
 }
 
-}  // namespace
-
 TEST_F(RecordFileImport, ATestThatWouldNeedASubTestKeyPastTheLastStopsTheImportWritingNothing)
 {
     // A folder whose SubTests keys have reached 9999999: the first test would need one more.
@@ -321,3 +319,5 @@ TEST_F(RecordFileImport, ATestThatWouldNeedASubTestKeyPastTheLastStopsTheImportW
     }
     EXPECT_EQ(folder.CheckFolder(), "");
 }
+
+}  // namespace

@@ -274,7 +274,9 @@ TEST_P(ModemTest, FoundOnlyWhenTheReplyHoldsAResultCode)
     EXPECT_EQ(commands->TestModem("19200", row.port), row.found);
     EXPECT_EQ(Shown(), row.found ? Strings{}
                                  : Strings{"missing /dev/korv-no-such-port\n\nthere now:\nCOM1: " + sim.DevicePath()});
-    if (!row.found) EXPECT_EQ(ui.messages.at(0).caption, "<31921>") << "titled by the command";
+    if (!row.found) {
+        EXPECT_EQ(ui.messages.at(0).caption, "<31921>") << "titled by the command";
+    }
 
     const Strings heard = Heard();
     // The modem test alone sends without asking "IDN?" first.

@@ -211,7 +211,9 @@ TEST_P(CTreeDamage, DamagedTreeIsReportedAndRewritten)
     for (std::uint32_t i = 0; i < 100; ++i) EXPECT_EQ(order[i], i + 1);
     EXPECT_NE(warnings.find("rebuilt"), std::string::npos) << warnings;
     // A repair found by a walk is handed over once, naming the file.
-    if (!GetParam().atOpen) EXPECT_NE(repairs.find("T.NTX"), std::string::npos);
+    if (!GetParam().atOpen) {
+        EXPECT_NE(repairs.find("T.NTX"), std::string::npos);
+    }
     EXPECT_EQ(repairs.find("is rebuilt"), repairs.rfind("is rebuilt")) << repairs;
     // Written at once: a program that ends now, even killed, leaves a whole file.
     EXPECT_EQ(ReadFileText(dir.Path("T.NTX")).substr(kNtxPageSize), good.substr(kNtxPageSize));

@@ -70,7 +70,9 @@ TEST(PageSetupDialogTest, ThePrinterListHoldsThePdfPrinterAtLeastAndKeepsTheStor
         auto* list = static_cast<QComboBox*>(dialog.Control(CPageSetupDialogWT::kPrinterList));
         EXPECT_GE(list->findText("PDF"), 0);
         EXPECT_TRUE(list->isEnabled());
-        if (*stored) EXPECT_EQ(list->currentText(), stored);
+        if (*stored) {
+            EXPECT_EQ(list->currentText(), stored);
+        }
         EXPECT_GE(list->currentIndex(), 0);
         PrintSettings back = settings;
         dialog.ReadBack(back);
