@@ -231,6 +231,11 @@ inline constexpr StringId kRepairDamagedTables = 31703;  // the question after t
 inline constexpr StringId kRowsFoundUnplaced = 31704;  // heading of the rows an open found and kept as they are
 inline constexpr StringId kRowsNeverWritten = 31705;   // %1 a table file, %2 rows neither live nor deleted
 inline constexpr StringId kRowsKeyHeldTwice = 31706;   // %1 a table file, %2 rows whose key another row holds
+inline constexpr StringId kRowsKeptUnproved = 31730;   // heading of the rows a cut would leave, kept: nothing proves the cut
+inline constexpr StringId kRowsKeptOfTable = 31731;    // %1 a table file, %2 the rows kept
+inline constexpr StringId kUnfinishedTestsKept = 31732;  // heading of the unfinished tests kept, by job
+inline constexpr StringId kUnfinishedTestsOfJob = 31733; // %1 a job's name, %2 its unfinished tests
+inline constexpr StringId kPointIsALink = 31734;       // %1 the durable point's file name
 }  // namespace ids
 
 // The upload command.
@@ -516,4 +521,5 @@ inline constexpr StringId kCauseDiskError = 31614;
 inline constexpr StringId kCauseTooManyFiles = 31615;
 inline constexpr StringId kCauseRefused = 31616;     // any other refusal; the system's words follow
 inline constexpr StringId kCauseMissing = 31617;
+inline constexpr StringId kCauseLinkInPlace = 31735;
 }  // namespace ids

@@ -184,9 +184,9 @@ TEST_F(DocumentTest, AWriteTheSystemRefusesIsToldWithItsCauseAndTheFile)
         job[rec::MasParent] = rootKey;
         job[rec::MasName] = "Site";
         job[rec::MasType] = "C";
-        durability::InjectIoFailure(1, 1, c.err);
+        durability::InjectIoFailureFor("/Master", c.err);  // its first change, before any row
         EXPECT_EQ(doc.SaveJob(job, ""), "");
-        durability::InjectIoFailure(0);
+        durability::InjectIoFailureFor("");
         ASSERT_EQ(ui.lists.size(), 1u);
         const std::string& shown = ui.lists[0].second.at(0);
         EXPECT_NE(shown.find("<" + std::to_string(c.cause) + ">"), std::string::npos) << shown;

@@ -708,6 +708,20 @@ std::string_view CDataFile::FieldBytes(int index) const
     return std::string_view(m_buffer).substr(f.offset, f.info.width);
 }
 
+int CDataFile::ReadRow(std::uint32_t recno, std::string& row) const
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (Status st = m_table->Dbf().ReadRecord(recno, row); !st.ok()) return Fail(CodeFor(st, e4::kRead, e4::kRead), st);
+    return 0;
+}
+
+std::string_view CDataFile::FieldBytesOf(std::string_view row, int index) const
+{
+    if (index < 0 || index >= FieldCount()) return {};
+    const DbfField& f = m_table->Dbf().Fields()[index];
+    return row.substr(std::min<std::size_t>(row.size(), f.offset), f.info.width);
+}
+
 int CDataFile::AssignField(int index, std::string_view value)
 {
     if (index < 0 || index >= FieldCount()) return Fail(e4::kParm, "no field " + std::to_string(index));

@@ -167,6 +167,11 @@ public:
     int FieldIndex(std::string_view name) const;  // letter case ignored; -1 when none
     // The field's stored bytes in the buffer (width bytes, blank-padded).
     std::string_view FieldBytes(int index) const;
+    // The bytes of row `recno`, the deletion flag first, as the table holds them; the current
+    // row stays where it is. e4::kRead when there is no such row or it cannot be read.
+    [[nodiscard]] int ReadRow(std::uint32_t recno, std::string& row) const;
+    // The field's bytes in a row that ReadRow gave.
+    std::string_view FieldBytesOf(std::string_view row, int index) const;
     // Stores `value` padded with blanks or cut to the width (never inside a double-byte
     // character). e4::kFieldType for a memo field, e4::kInfo when no row is current.
     [[nodiscard]] int AssignField(int index, std::string_view value);
