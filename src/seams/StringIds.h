@@ -246,6 +246,7 @@ inline constexpr StringId kUploadProgressTitle = 230;     // the text road's pro
 inline constexpr StringId kNothingUploaded = 241;
 inline constexpr StringId kUploadDriverException = 407;   // logged only
 inline constexpr StringId kUploadFailed = 513;
+inline constexpr StringId kUploadStoredNotDurable = 31736;  // %1 the tests stored; the cause follows
 inline constexpr StringId kUnknownTestTypesListed = 520;
 }  // namespace ids
 
