@@ -61,7 +61,7 @@ bool CTessaraDoc::OpenTables()
     RepairCutWrites(point);
     TellRowFindings();
     // A mark on the disk that proves korv's cut work stays until the next point covers it.
-    if (!point.proves) ArmDurablePoint();
+    if (!point.proves) SettleAfterOpen(point);
 
     m_Master.SelectTag(m_Master.NameTag());
     m_Tests.SelectTag(m_Tests.ParentTag());

@@ -347,6 +347,10 @@ private:
     // Makes the mark ready that the first change after this open writes: the tables as they
     // stand now lie under it (docs/durable-point.md).
     void ArmDurablePoint();
+    // After an open whose point proves nothing: where no point placed any row and nothing was
+    // found to tell, the tables are synced and a settled point recorded at once, so that the
+    // next open need not search the whole Tests table again; otherwise the mark is made ready.
+    void SettleAfterOpen(const PointAtOpen& point);
     // Tells the user, in one message, of the tables opened with damage, the index files found
     // missing or damaged and the notes that cannot be read (the error list's entries go to the
     // log with it), before anything is written. A table read in part below its durable point (or without one that proves a cut) is
@@ -368,6 +372,9 @@ private:
     };
     // Tells the user what RepairCutWrites took out (and the log, with the temporary files).
     void TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended);
+    // The live tests whose Status is still unfinished, searched for in the whole Tests table,
+    // counted by their job's key; how many.
+    int FindUnfinishedTests(std::map<std::string, int>& byJob);
     // Tells the user what RepairCutWrites found and kept, the point proving nothing: the rows
     // of each table, the unfinished tests by job (their keys), and a link in the point's place.
     void TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,

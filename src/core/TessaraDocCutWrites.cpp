@@ -93,10 +93,12 @@ void CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
     const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         CSchemaTable& table = *tables[i];
-        // Unfinished tests show with a "?" wherever they are: without a point that places the
-        // Tests table, the whole table is searched for them, and for nothing else.
-        const bool onlyUnfinished = !point.rows[i] && !point.proves && &table == &m_Tests;
-        if (!point.rows[i] && !onlyUnfinished) continue;
+        if (!point.rows[i]) {
+            // Unfinished tests show with a "?" wherever they are: without a point that places
+            // the Tests table, the whole table is searched for them, and for nothing else.
+            if (&table == &m_Tests && !point.proves) mended[&table].unfinished = FindUnfinishedTests(unfinishedJobs);
+            continue;
+        }
         xbase::CDataFile& data = *table.Data();
         CutRepair& counts = mended[&table];
         if (point.proves && !table.OpenDamage().empty()) {
@@ -118,9 +120,7 @@ void CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
             if (&table == &m_Tests) table.GetString(status, table.Field("Status"));
             int* count = nullptr;
             const bool unwritten = data.Record()[0] != ' ' && data.Record()[0] != '*';
-            if (onlyUnfinished) {
-                if (!unwritten && Trim(status) == kUnfinishedTestStatus) count = &counts.unfinished;
-            } else if (IsTornRow(data)) {
+            if (IsTornRow(data)) {
                 count = &counts.torn;
                 counts.unwritten += unwritten ? 1 : 0;
             } else if (IsBareRow(table)) {
@@ -142,6 +142,28 @@ void CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
     if (point.proves) return TellRepairs(files, mended);
     TellRepairs(files, {});
     TellKept(point, mended, unfinishedJobs);
+}
+
+int CTessaraDoc::FindUnfinishedTests(std::map<std::string, int>& byJob)
+{
+    // Read in large pieces, not row by row: an archive of many tests is read at this open.
+    const xbase::CDataFile& data = *m_Tests.Data();
+    const int statusField = data.FieldIndex("Status"), parentField = data.FieldIndex("Parent");
+    const std::size_t length = data.RowLength();
+    const std::uint32_t perRead = static_cast<std::uint32_t>(std::max<std::size_t>(1, (std::size_t{1} << 20) / length));
+    int found = 0;
+    std::string rows;
+    for (std::uint32_t first = 1; first <= data.RecCount(); first += perRead) {
+        const std::uint32_t n = std::min(perRead, data.RecCount() - first + 1);
+        if (data.ReadRows(first, n, rows) != 0) break;  // what was read is told; the walks meet the rest
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::string_view row(rows.data() + std::size_t{i} * length, length);
+            if (row[0] != ' ' || Trim(data.FieldBytesOf(row, statusField)) != kUnfinishedTestStatus) continue;
+            ++byJob[std::string(Trim(data.FieldBytesOf(row, parentField)))];
+            ++found;
+        }
+    }
+    return found;
 }
 
 void CTessaraDoc::TellRowFindings()

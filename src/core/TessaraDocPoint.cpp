@@ -3,9 +3,12 @@
 // first change writes, and read back at the open and checked against the tables.
 #include "core/TessaraDoc.h"
 
+#include <algorithm>
+
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "platform/Durability.h"
 #include "platform/FileNames.h"
 #include "platform/xbase/Codes.h"
 
@@ -21,7 +24,7 @@ std::optional<std::uint64_t> CTessaraDoc::RowIdentity(const CSchemaTable& table,
     if (recno == 0) return kFnv1aBasis;
     const xbase::CDataFile& data = *table.Data();
     std::string row;
-    if (data.ReadRow(recno, row) != 0) return std::nullopt;
+    if (data.ReadRows(recno, 1, row) != 0) return std::nullopt;
     std::uint64_t sum = Fnv1a64(data.FieldBytesOf(row, 0));
     if (const int created = data.FieldIndex("Created"); created >= 0) sum = Fnv1a64(data.FieldBytesOf(row, created), sum);
     return sum;
@@ -89,4 +92,23 @@ CTessaraDoc::PointAtOpen CTessaraDoc::ReadDurablePoint()
     point.rows = std::move(rows);
     point.proves = read.state == durability::PointState::Writing;
     return point;
+}
+
+void CTessaraDoc::SettleAfterOpen(const PointAtOpen& point)
+{
+    const bool placedNone = std::none_of(point.rows.begin(), point.rows.end(), [](const auto& rows) { return rows.has_value(); });
+    const auto tests = m_cutRepairs.find(&m_Tests);
+    const bool found = tests != m_cutRepairs.end() && tests->second.unfinished > 0;
+    // A link stays where it is: it is told, and refuses the point as it refuses the mark.
+    if (!placedNone || found || point.state == durability::PointState::Link) return ArmDurablePoint();
+    Result<std::vector<durability::TablePoint>> points = CurrentTablePoints();
+    if (!points.ok()) return;
+    Status synced;
+    for (CSchemaTable* table : TablesInOpenOrder())
+        for (const std::string& path : {table->Data()->FilePath(), table->Data()->MemoPath()})
+            if (Status st = path.empty() ? Status() : durability::SyncFile(path); synced.ok()) synced = st;
+    m_strArmedFolder = theGlobals.m_DatabaseFolder;
+    if (!synced.ok()) return durability::ArmMark(m_strArmedFolder, std::move(*points));
+    // A point that cannot be written is written by the next sync; the mark stands ready all the same.
+    (void)durability::RecordPoint(m_strArmedFolder, *points);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -241,15 +242,45 @@ TEST_F(CutWrites, RowsBelowThePointWhoseOwnerIsGoneAreKeptAndNamedByTheCheck)
 }
 
 // Without a durable point (a folder of another program, or one from before points were kept),
-// nothing can be proved to lie past it: nothing is taken out.
+// nothing can be proved to lie past it: nothing is taken out. Unfinished tests are told by job,
+// at each open; an open that finds nothing to tell records a settled point, which proves no cut
+// but spares the next open the search through every test.
 TEST_F(CutWrites, WithoutAPointNothingIsTakenOut)
 {
-    ASSERT_EQ(doc.GetTestsTable().AppendRecord(), 0u);
-    ASSERT_TRUE(doc.CloseTables());
-    std::remove(dir.Path(".korv-durable").c_str());
-    ASSERT_TRUE(doc.OpenTables());
-    EXPECT_TRUE(RepairTold(ui).empty());
-    EXPECT_EQ(LiveRows("Tests").size(), 2u);
+    strings.texts[ids::kUnfinishedTestsKept] = "<unfinished>";
+    strings.texts[ids::kUnfinishedTestsOfJob] = "%1: %2";
+    struct Row {
+        const char* what;
+        std::function<void()> write;
+        std::size_t liveTests;  // the rows keep what the rows before them wrote
+        const char* told;  // the job line, "" for no message
+        durability::PointState after;
+    };
+    const Row rows[] = {
+        {"a row holding only its key", [this] { ASSERT_EQ(doc.GetTestsTable().AppendRecord(), 0u); }, 2, "",
+         durability::PointState::Settled},
+        {"two unfinished tests", [this] { StoreUnfinished(doc, rootKey, {"A02", "A03"}); }, 4, "KORV: 2",
+         durability::PointState::None},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.write();
+        ASSERT_TRUE(doc.CloseTables());
+        std::remove(dir.Path(".korv-durable").c_str());
+        for (int open = 1; open <= 2; ++open) {
+            ui.messages.clear();
+            CTessaraDoc fresh;
+            ASSERT_TRUE(fresh.OpenTables());
+            EXPECT_TRUE(RepairTold(ui).empty());
+            ASSERT_EQ(ui.messages.size(), *r.told ? 1u : 0u) << "open " << open;
+            if (*r.told) EXPECT_NE(ui.messages[0].text.find(std::string("<unfinished>\n\n") + r.told), std::string::npos)
+                             << ui.messages[0].text;
+            EXPECT_EQ(durability::ReadPoint(dir.Path()).state, r.after);
+            EXPECT_TRUE(fresh.CloseTables());
+        }
+        EXPECT_EQ(LiveRows("Tests").size(), r.liveTests);
+        ASSERT_TRUE(doc.OpenTables());
+    }
 }
 
 TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)

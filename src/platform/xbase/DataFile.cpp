@@ -708,10 +708,11 @@ std::string_view CDataFile::FieldBytes(int index) const
     return std::string_view(m_buffer).substr(f.offset, f.info.width);
 }
 
-int CDataFile::ReadRow(std::uint32_t recno, std::string& row) const
+int CDataFile::ReadRows(std::uint32_t first, std::uint32_t count, std::string& rows) const
 {
     if (!m_table) return Fail(e4::kInfo, "no table is open");
-    if (Status st = m_table->Dbf().ReadRecord(recno, row); !st.ok()) return Fail(CodeFor(st, e4::kRead, e4::kRead), st);
+    if (Status st = m_table->Dbf().ReadRecords(first, count, rows); !st.ok())
+        return Fail(CodeFor(st, e4::kRead, e4::kRead), st);
     return 0;
 }
 
