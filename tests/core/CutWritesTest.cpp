@@ -95,6 +95,18 @@ protected:
         ASSERT_FALSE(kept.empty());
         ASSERT_TRUE(doc.MakeDurable());  // the durable point covers the first test
     }
+    // Leaves the tables as a cut leaves them while korv is writing: a change made inside the
+    // command the fixture holds open (the kept test rewritten in place, no row added) has put
+    // the mark on the disk, and the tables close without the command's end. What a test then
+    // writes into the files lies past the mark, as the rest of that write would.
+    void CloseWhileWriting()
+    {
+        if (!doc.TablesOpen()) ASSERT_TRUE(doc.OpenTables());  // closed for korvdb's look
+        CTestRecord test = TestsOf(rootKey).at(0);
+        ASSERT_FALSE(doc.SaveTest(test, kept).empty());
+        ASSERT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Writing);
+        ASSERT_TRUE(doc.CloseTables());
+    }
     std::string kept;
 };
 
@@ -319,7 +331,7 @@ TEST_F(CutWrites, TheRowsToldTakenOutAreTheRowsTheFileHeld)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(doc.CloseTables());
+        CloseWhileWriting();
         AppendToTable(dbf, c.tail, 5);
         ui.messages.clear();
         ASSERT_TRUE(doc.OpenTables());
@@ -350,7 +362,7 @@ TEST_F(CutWrites, ARepairTheDiskRefusesAtOpenSaysItsCause)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(doc.CloseTables());
+        CloseWhileWriting();
         // At the table's old time, its index files stay in step: the repair is the first write.
         struct stat before {};
         ASSERT_EQ(::stat(dbf.c_str(), &before), 0);
@@ -391,7 +403,7 @@ TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
 {
     const std::string dbf = doc.GetCustomerTable().Data()->FilePath();
     const std::size_t length = doc.GetCustomerTable().Data()->Record().size();
-    ASSERT_TRUE(doc.CloseTables());
+    CloseWhileWriting();
     AppendToTable(dbf, std::string(2 * length, ' ') + "\x1A", 2);
     for (int open = 1; open <= 2; ++open) {
         SCOPED_TRACE(open);
