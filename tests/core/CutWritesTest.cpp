@@ -414,7 +414,7 @@ TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
         if (open == 1) {
             EXPECT_TRUE(RepairTold(ui).contains("Customer.dbf: 2")) << Joined(RepairTold(ui));
         }
-        ASSERT_TRUE(doc.CloseTables());
+        EXPECT_EQ(CheckFolder(), "") << "the tags as the repair left them";
         WriteFileText(dbf, ReadFileText(dbf));  // written by another program: the indexes are built again
     }
     EXPECT_EQ(CheckFolder(), "");
