@@ -60,10 +60,13 @@ bool CTessaraDoc::OpenTables()
         AbandonTables();
         return false;
     }
-    RepairCutWrites(point);
+    // Rows left for the next open to take out or to tell again: no point of this open's may
+    // cover them; a command of the user's may.
+    const bool settled = RepairCutWrites(point);
+    if (!settled) command.KeepThePoint();
     TellRowFindings();
     // A mark on the disk that proves korv's cut work stays until the next point covers it.
-    if (!point.proves) SettleAfterOpen(point);
+    if (!point.proves) SettleAfterOpen(point, !settled);
 
     m_Master.SelectTag(m_Master.NameTag());
     m_Tests.SelectTag(m_Tests.ParentTag());
@@ -213,7 +216,7 @@ CTessaraDoc::CCommand::~CCommand()
     // The outermost command ends: what it wrote goes to the disk before anything else happens.
     // A command that wrote nothing has nothing to sync, and records no new point.
     const bool outermost = m_doc->m_nCommands == 1;
-    const bool durable = !outermost || !durability::Pending() || m_doc->MakeDurable();
+    const bool durable = !outermost || !durability::Pending() || ReachDonePoint();
     --m_doc->m_nCommands;
     if (!durable) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
 }
@@ -221,12 +224,22 @@ CTessaraDoc::CCommand::~CCommand()
 bool CTessaraDoc::CCommand::Done()
 {
     if (!m_doc) return true;
-    const bool durable = m_doc->MakeDurable();
+    const bool durable = ReachDonePoint();
     --std::exchange(m_doc, nullptr)->m_nCommands;
     return durable;
 }
 
+bool CTessaraDoc::CCommand::ReachDonePoint()
+{
+    return m_keepPoint ? m_doc->PutOnDisk() : m_doc->MakeDurable();
+}
+
 bool CTessaraDoc::MakeDurable()
+{
+    return PutOnDisk() && RecordDurablePoint();
+}
+
+bool CTessaraDoc::PutOnDisk()
 {
     // The held changes are writes of their own (SaveTest): they join this end instead of
     // ending a command, and a sync, of their own.
@@ -246,7 +259,7 @@ bool CTessaraDoc::MakeDurable()
             theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kWrite, "%s", FailureText(theGlobals, st).c_str());
         return false;
     }
-    return RecordDurablePoint();
+    return true;
 }
 
 bool CTessaraDoc::CloseTables()

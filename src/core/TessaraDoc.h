@@ -110,9 +110,17 @@ public:
         // larger one): true when everything written is on the disk; false after pushing the
         // failure, which the caller tells. The command has ended then.
         bool Done();
+        // Its done point, if it is the outermost command, puts what was written on the disk
+        // but records no new durable point: an open does so where the next open must see the
+        // rows past the point again (RepairCutWrites).
+        void KeepThePoint() { m_keepPoint = true; }
 
     private:
+        // The done point: MakeDurable, or PutOnDisk where the point is kept.
+        bool ReachDonePoint();
+
         CTessaraDoc* m_doc;  // null once ended
+        bool m_keepPoint = false;
     };
 
     // Asks the durability unit (platform/Durability.h) to put on the disk everything written
@@ -156,7 +164,10 @@ public:
     // table. Where the point proves nothing, every row is kept and what a cut would have left
     // is told: the rows past a point that matches its tables, and the unfinished tests of a
     // Tests table that no such point places, with their jobs.
-    void RepairCutWrites(const PointAtOpen& point);
+    // True where it leaves nothing past the point that the next open must see again: false
+    // where a repair the disk refused leaves the cut's rows for the next open to take out, or
+    // where rows the point does not prove a cut's were kept and told (or a link in its place).
+    bool RepairCutWrites(const PointAtOpen& point);
     // Tells the user, once, of the rows the index builds of the open found that cannot be
     // placed and that the repair above did not take out (rows neither live nor deleted below
     // the durable point, rows a unique index leaves out for a key another row holds): they are
@@ -378,9 +389,10 @@ private:
     // stand now lie under it (docs/durable-point.md).
     void ArmDurablePoint();
     // After an open whose point proves nothing: where no point placed any row and nothing was
-    // found to tell, the tables are synced and a settled point recorded at once, so that the
-    // next open need not search the whole Tests table again; otherwise the mark is made ready.
-    void SettleAfterOpen(const PointAtOpen& point);
+    // found to tell (`kept` false), the tables are synced and a settled point recorded at once,
+    // so that the next open need not search the whole Tests table again; otherwise the mark is
+    // made ready.
+    void SettleAfterOpen(const PointAtOpen& point, bool kept);
     // Tells the user, in one message, of the tables opened with damage, the index files found
     // missing or damaged and the notes that cannot be read (the error list's entries go to the
     // log with it), before anything is written. A table read in part below its durable point (or without one that proves a cut) is
@@ -390,6 +402,8 @@ private:
     bool TellOpenDamage(const std::vector<std::optional<std::uint32_t>>& durable);
     // Records the folder's durable point: each table's rows as the last pass synced them.
     bool RecordDurablePoint();
+    // MakeDurable without the point: everything written, and the held changes, on the disk.
+    bool PutOnDisk();
     // Puts on the disk what a pack is about to build on; false after pushing the failure.
     bool MakeDurableBeforePack();
     // Cuts a table read in part to the rows it holds whole (header, end mark, length); false
@@ -411,7 +425,8 @@ private:
     int FindUnfinishedTests(std::map<std::string, int>& byJob);
     // Tells the user what RepairCutWrites found and kept, the point proving nothing: the rows
     // of each table, the unfinished tests by job (their keys), and a link in the point's place.
-    void TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,
+    // True when there was any (told now, or to this document at an earlier open).
+    bool TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,
                   const std::map<std::string, int>& unfinishedJobs);
     // The notes that cannot be read, of the tables this open can afford to read whole.
     std::vector<UnreadableNote> FindUnreadableNotesAtOpen();

@@ -75,7 +75,7 @@ CSchemaTable* CTessaraDoc::OwnerTable(const CSchemaTable& table)
     return nullptr;
 }
 
-void CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
+bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
 {
     int files = 0;
     if (Result<int> removed = durability::RemoveLeftoverTemps(theGlobals.m_DatabaseFolder); removed.ok())
@@ -151,15 +151,17 @@ void CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
                 takenOut[&table].insert(std::string(Trim(key)));
         }
     }
+    bool kept = false;
     if (point.proves) {
         TellRepairs(files, mended);
     } else {
         TellRepairs(files, {});
-        TellKept(point, mended, unfinishedJobs);
+        kept = TellKept(point, mended, unfinishedJobs);
     }
     if (refused)
         theGlobals.m_ErrorList.Report(mb::kIconExclamation, FormatInserts(theGlobals.String(ids::kCutRepairRefused),
                                                                           {std::string(refused->Name()) + ".dbf"}));
+    return !refused && !kept;
 }
 
 int CTessaraDoc::FindUnfinishedTests(std::map<std::string, int>& byJob)
@@ -189,11 +191,12 @@ void CTessaraDoc::TellRowFindings()
     std::string lines;
     for (CSchemaTable* table : TablesInOpenOrder()) {
         const auto [unwritten, keyHeldTwice] = table->Data()->TakeRowFindings();
+        // Rows the repair took out, or told of as kept where the point proved nothing, are told once.
         const auto mended = m_cutRepairs.find(table);
-        const std::uint32_t takenOut = mended == m_cutRepairs.end() ? 0 : static_cast<std::uint32_t>(mended->second.unwritten);
+        const std::uint32_t told = mended == m_cutRepairs.end() ? 0 : static_cast<std::uint32_t>(mended->second.unwritten);
         const std::string file = std::string(table->Name()) + ".dbf";
-        if (unwritten > takenOut)
-            lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsNeverWritten), {file, std::to_string(unwritten - takenOut)});
+        if (unwritten > told)
+            lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsNeverWritten), {file, std::to_string(unwritten - told)});
         if (keyHeldTwice > 0)
             lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsKeyHeldTwice), {file, std::to_string(keyHeldTwice)});
     }
@@ -237,7 +240,7 @@ void CTessaraDoc::TellRepairs(int files, const std::map<const CSchemaTable*, Cut
     if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconInformation);
 }
 
-void CTessaraDoc::TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,
+bool CTessaraDoc::TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,
                            const std::map<std::string, int>& unfinishedJobs)
 {
     std::vector<std::string> parts;
@@ -267,10 +270,12 @@ void CTessaraDoc::TellKept(const PointAtOpen& point, const std::map<const CSchem
     for (const std::string& part : parts) text += (text.empty() ? "" : "\n\n") + part;
     // Told at each open until the next point covers these rows, but once to this document:
     // its reopens (File Save) find the same.
-    if (text.empty() || text == std::exchange(m_strKeptTold, text)) return;
+    if (text.empty()) return false;
+    if (text == std::exchange(m_strKeptTold, text)) return true;
     static constexpr const char* kStates[] = {"none", "unreadable", "a link", "of the first format", "settled", "writing"};
     theGlobals.m_ErrorList.LogFinding(text, ids::kRowsKeptUnproved,
                                       std::string("rows kept, the durable point (") + kStates[static_cast<int>(point.state)] +
                                           ") proving nothing:" + detail);
     if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
+    return true;
 }

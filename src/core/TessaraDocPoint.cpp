@@ -94,13 +94,11 @@ CTessaraDoc::PointAtOpen CTessaraDoc::ReadDurablePoint()
     return point;
 }
 
-void CTessaraDoc::SettleAfterOpen(const PointAtOpen& point)
+void CTessaraDoc::SettleAfterOpen(const PointAtOpen& point, bool kept)
 {
     const bool placedNone = std::none_of(point.rows.begin(), point.rows.end(), [](const auto& rows) { return rows.has_value(); });
-    const auto tests = m_cutRepairs.find(&m_Tests);
-    const bool found = tests != m_cutRepairs.end() && tests->second.unfinished > 0;
-    // A link stays where it is: it is told, and refuses the point as it refuses the mark.
-    if (!placedNone || found || point.state == durability::PointState::Link) return ArmDurablePoint();
+    // A link stays where it is: it is told (kept), and refuses the point as it refuses the mark.
+    if (!placedNone || kept) return ArmDurablePoint();
     Result<std::vector<durability::TablePoint>> points = CurrentTablePoints();
     if (!points.ok()) return;
     Status synced;

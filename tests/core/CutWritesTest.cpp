@@ -101,7 +101,10 @@ protected:
     // writes into the files lies past the mark, as the rest of that write would.
     void CloseWhileWriting()
     {
-        if (!doc.TablesOpen()) ASSERT_TRUE(doc.OpenTables());  // closed for korvdb's look
+        if (!testCommand) testCommand.emplace(doc);  // a test that opened as the user does dropped it
+        if (!doc.TablesOpen()) {
+            ASSERT_TRUE(doc.OpenTables());  // closed for korvdb's look
+        }
         CTestRecord test = TestsOf(rootKey).at(0);
         ASSERT_FALSE(doc.SaveTest(test, kept).empty());
         ASSERT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Writing);
@@ -418,6 +421,57 @@ TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
         WriteFileText(dbf, ReadFileText(dbf));  // written by another program: the indexes are built again
     }
     EXPECT_EQ(CheckFolder(), "");
+}
+
+// The open is a command of its own: its done point puts its repairs on the disk and records
+// the point over them, but not over a repair the disk refused, even where the open's other
+// repairs reached the disk: the mark stays, and the next open takes out the rest of the cut
+// write as the first would have, without asking.
+TEST_F(CutWrites, AnOpenRecordsItsPointOnlyOverAWholeRepair)
+{
+    strings.texts[ids::kCutCountCorrected] = "%1: counts %2";
+    const std::string tests = doc.GetTestsTable().Data()->FilePath();
+    const std::string customers = doc.GetCustomerTable().Data()->FilePath();
+    const std::size_t length = doc.GetCustomerTable().Data()->Record().size();
+    const struct {
+        const char* name;
+        bool testsRefused;
+        durability::PointState after;
+    } cases[] = {
+        {"AllMended", false, durability::PointState::Settled},
+        {"TestsRefused", true, durability::PointState::Writing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseWhileWriting();
+        testCommand.reset();  // the opens below are the user's, each a command of its own
+        AppendToTable(customers, std::string(2 * length, ' ') + "\x1A", 2);
+        // At the table's old time, its index files stay in step: its repair is its first write.
+        struct stat before {};
+        ASSERT_EQ(::stat(tests.c_str(), &before), 0);
+        AppendToTable(tests, "\x1A", 1);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, tests.c_str(), times, 0), 0);
+        ui.lists.clear();
+        ui.messages.clear();
+        if (c.testsRefused) durability::InjectIoFailureFor("/Tests.", ENOSPC);
+        ASSERT_TRUE(doc.OpenTables());
+        durability::InjectIoFailureFor("");
+        EXPECT_EQ(ui.lists.size(), c.testsRefused ? 1u : 0u) << "the refusal, told once";
+        EXPECT_TRUE(RepairTold(ui).contains("Customer.dbf: 2")) << Joined(RepairTold(ui));
+        EXPECT_FALSE(durability::Pending()) << "the open's repairs are on the disk";
+        EXPECT_EQ(durability::ReadPoint(dir.Path()).state, c.after);
+
+        ui.messages.clear();
+        ASSERT_TRUE(doc.ReopenTables());
+        const std::set<std::string> told = RepairTold(ui);
+        if (c.testsRefused) {
+            EXPECT_TRUE(told.contains("Tests.dbf: counts 1")) << Joined(told);
+            EXPECT_EQ(told.size(), 2u) << "the heading and that one line: " << Joined(told);
+        }
+        EXPECT_EQ(ui.messages.size(), c.testsRefused ? 1u : 0u) << "nothing asked, nothing told again";
+        EXPECT_EQ(CheckFolder(), "");
+    }
 }
 
 TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)
