@@ -322,6 +322,8 @@ Seeded Seed(const std::string& folder, const std::string& sqlitePath, int seedJo
     s.uploaded = {oneKey, "NNNN"};
     lite.Commit();
     lite.Close();
+    // At rest, as the uploads that made it leave a folder: its durable point covers every row.
+    if (!ours.Doc().MakeDurable()) std::exit(1);
     ours.Close();
     return s;
 }

@@ -19,6 +19,7 @@
 #include "platform/CodePage.h"
 #include "platform/TextFormat.h"
 #include "platform/Durability.h"
+#include "platform/DurablePoint.h"
 #include "platform/FileNames.h"
 #include "seams/IUserInterface.h"
 

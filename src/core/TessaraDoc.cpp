@@ -1,6 +1,5 @@
 #include "core/TessaraDoc.h"
 
-#include <cctype>
 #include <ctime>
 #include <map>
 #include <thread>
@@ -51,8 +50,8 @@ bool CTessaraDoc::OpenTables()
         }
     }
     // A folder that is refused is left as it was: nothing the opens planned is written.
-    const std::vector<std::optional<std::uint32_t>> durable = DurableRows();
-    if (!allOpen || !TellOpenDamage(durable)) {
+    const PointAtOpen point = allOpen ? ReadDurablePoint() : PointAtOpen{};
+    if (!allOpen || !TellOpenDamage(point.Proved())) {
         AbandonTables();
         return false;
     }
@@ -61,8 +60,13 @@ bool CTessaraDoc::OpenTables()
         AbandonTables();
         return false;
     }
-    RepairCutWrites(durable);
+    // Rows left for the next open to take out or to tell again: no point of this open's may
+    // cover them; a command of the user's may.
+    const bool settled = RepairCutWrites(point);
+    if (!settled) command.KeepThePoint();
     TellRowFindings();
+    // A mark on the disk that proves korv's cut work stays until the next point covers it.
+    if (!point.proves) SettleAfterOpen(point, !settled);
 
     m_Master.SelectTag(m_Master.NameTag());
     m_Tests.SelectTag(m_Tests.ParentTag());
@@ -90,19 +94,6 @@ bool CTessaraDoc::OpenTables()
 void CTessaraDoc::AbandonTables()
 {
     for (CSchemaTable* table : TablesInOpenOrder()) table->Abandon();
-}
-
-std::vector<std::optional<std::uint32_t>> CTessaraDoc::DurableRows()
-{
-    const std::map<std::string, std::uint32_t> point = durability::ReadPoint(theGlobals.m_DatabaseFolder);
-    std::vector<std::optional<std::uint32_t>> rows;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
-        std::string name = std::string(table->Name()) + ".dbf";
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        auto it = point.find(name);
-        rows.push_back(it == point.end() ? std::nullopt : std::optional(it->second));
-    }
-    return rows;
 }
 
 bool CTessaraDoc::TellOpenDamage(const std::vector<std::optional<std::uint32_t>>& durable)
@@ -225,7 +216,7 @@ CTessaraDoc::CCommand::~CCommand()
     // The outermost command ends: what it wrote goes to the disk before anything else happens.
     // A command that wrote nothing has nothing to sync, and records no new point.
     const bool outermost = m_doc->m_nCommands == 1;
-    const bool durable = !outermost || !durability::Pending() || m_doc->MakeDurable();
+    const bool durable = !outermost || !durability::Pending() || ReachDonePoint();
     --m_doc->m_nCommands;
     if (!durable) theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed));
 }
@@ -233,12 +224,22 @@ CTessaraDoc::CCommand::~CCommand()
 bool CTessaraDoc::CCommand::Done()
 {
     if (!m_doc) return true;
-    const bool durable = m_doc->MakeDurable();
+    const bool durable = ReachDonePoint();
     --std::exchange(m_doc, nullptr)->m_nCommands;
     return durable;
 }
 
+bool CTessaraDoc::CCommand::ReachDonePoint()
+{
+    return m_keepPoint ? m_doc->PutOnDisk() : m_doc->MakeDurable();
+}
+
 bool CTessaraDoc::MakeDurable()
+{
+    return PutOnDisk() && RecordDurablePoint();
+}
+
+bool CTessaraDoc::PutOnDisk()
 {
     // The held changes are writes of their own (SaveTest): they join this end instead of
     // ending a command, and a sync, of their own.
@@ -254,20 +255,8 @@ bool CTessaraDoc::MakeDurable()
         return Status::Io("the tables could not be written");
     });
     if (!st.ok()) {
-        if (!flushFailed) theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kWrite, "%s", st.message().c_str());
-        return false;
-    }
-    return RecordDurablePoint();
-}
-
-bool CTessaraDoc::RecordDurablePoint()
-{
-    if (!m_bTablesOpen) return true;
-    std::vector<durability::TablePoint> point;
-    for (CSchemaTable* table : TablesInOpenOrder())
-        point.push_back({SplitPath(table->Data()->FilePath()).second, table->Data()->RecCount()});
-    if (Status st = durability::RecordPoint(theGlobals.m_DatabaseFolder, point); !st.ok()) {
-        theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kWrite, "%s", st.message().c_str());
+        if (!flushFailed)
+            theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kWrite, "%s", FailureText(theGlobals, st).c_str());
         return false;
     }
     return true;
@@ -286,6 +275,8 @@ bool CTessaraDoc::CloseTables()
             allClosed = false;
         }
     }
+    // After the closes, which may still commit a row: its change writes the mark first.
+    if (!m_strArmedFolder.empty()) durability::DisarmMark(std::exchange(m_strArmedFolder, {}));
     std::this_thread::yield();
     if (allClosed) m_bTablesOpen = false;
     return allClosed;

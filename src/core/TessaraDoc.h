@@ -30,6 +30,7 @@
 #include "database/UnreadableNotes.h"
 #include "database/WholeTest.h"
 #include "database/Wiremap.h"
+#include "platform/DurablePoint.h"
 #include "seams/IJobTreeState.h"
 #include "seams/IProgress.h"
 
@@ -109,9 +110,17 @@ public:
         // larger one): true when everything written is on the disk; false after pushing the
         // failure, which the caller tells. The command has ended then.
         bool Done();
+        // Its done point, if it is the outermost command, puts what was written on the disk
+        // but records no new durable point: an open does so where the next open must see the
+        // rows past the point again (RepairCutWrites).
+        void KeepThePoint() { m_keepPoint = true; }
 
     private:
+        // The done point: MakeDurable, or PutOnDisk where the point is kept.
+        bool ReachDonePoint();
+
         CTessaraDoc* m_doc;  // null once ended
+        bool m_keepPoint = false;
     };
 
     // Asks the durability unit (platform/Durability.h) to put on the disk everything written
@@ -133,15 +142,32 @@ public:
     bool ReopenTables();
     // Positions the child tables on the rows of the current Master row.
     void SyncChildTables();
+    // What the folder's durable point says at the open (docs/durable-point.md).
+    struct PointAtOpen {
+        durability::PointState state = durability::PointState::None;
+        // Each table's rows at the point, in open order; none where the point places no row of
+        // it (none at all when any table does not match the point).
+        std::vector<std::optional<std::uint32_t>> rows;
+        // The mark is on the disk and every table matches: the rows past the point are a write
+        // korv was making when it was cut.
+        bool proves = false;
+        // The rows a repair may rely on: the point's where it proves, else none.
+        std::vector<std::optional<std::uint32_t>> Proved() const;
+    };
     // What a write cut short by a kill or a power cut left, mended once every table has opened
     // (each open first finishes or undoes a memo compress it left, which needs the files it
     // kept) and the index files are built: the engine's temporary files of a process that is
-    // gone, then, in each table whose durable point is known, the rows past it that provably
-    // came from the cut (a torn or cut short row, a row holding only its key, a row whose owner
-    // the disk lost, a test still unfinished with its rows). Rows below the point, and any
-    // table damaged in another way, are left; what was mended is told in one message with the
-    // count for each table.
-    void RepairCutWrites(const std::vector<std::optional<std::uint32_t>>& durable);
+    // gone, then, where the point proves the cut, the rows past it that provably came from it
+    // (a torn or cut short row, a row holding only its key, a row whose owner the disk lost, a
+    // test still unfinished with its rows). Rows below the point, and any table damaged in
+    // another way, are left; what was mended is told in one message with the count for each
+    // table. Where the point proves nothing, every row is kept and what a cut would have left
+    // is told: the rows past a point that matches its tables, and the unfinished tests of a
+    // Tests table that no such point places, with their jobs.
+    // True where it leaves nothing past the point that the next open must see again: false
+    // where a repair the disk refused leaves the cut's rows for the next open to take out, or
+    // where rows the point does not prove a cut's were kept and told (or a link in its place).
+    bool RepairCutWrites(const PointAtOpen& point);
     // Tells the user, once, of the rows the index builds of the open found that cannot be
     // placed and that the repair above did not take out (rows neither live nor deleted below
     // the durable point, rows a unique index leaves out for a key another row holds): they are
@@ -351,17 +377,33 @@ private:
     bool BuildStaleIndexes();
     // Closes the tables that opened without writing anything: the open of the folder failed.
     void AbandonTables();
-    // Each table's row count at the folder's durable point; none where it is not known.
-    std::vector<std::optional<std::uint32_t>> DurableRows();
+    // The folder's durable point, checked against the tables as they opened.
+    PointAtOpen ReadDurablePoint();
+    // Each table's rows and the identity of its last row, as the tables stand.
+    Result<std::vector<durability::TablePoint>> CurrentTablePoints();
+    // The checksum of what row `recno` keeps for life: its first field (KeyNo, or the Parent of
+    // a table without keys) and its Created date where the table has one; of no bytes for row 0.
+    // None when the row cannot be read.
+    static std::optional<std::uint64_t> RowIdentity(const CSchemaTable& table, std::uint32_t recno);
+    // Makes the mark ready that the first change after this open writes: the tables as they
+    // stand now lie under it (docs/durable-point.md).
+    void ArmDurablePoint();
+    // After an open whose point proves nothing: where no point placed any row and nothing was
+    // found to tell (`kept` false), the tables are synced and a settled point recorded at once,
+    // so that the next open need not search the whole Tests table again; otherwise the mark is
+    // made ready.
+    void SettleAfterOpen(const PointAtOpen& point, bool kept);
     // Tells the user, in one message, of the tables opened with damage, the index files found
     // missing or damaged and the notes that cannot be read (the error list's entries go to the
-    // log with it), before anything is written. A table read in part below its durable point (or without one) is
+    // log with it), before anything is written. A table read in part below its durable point (or without one that proves a cut) is
     // damage of another kind than a cut write: the message names its repair and asks; false
     // when the user declines it. A table cut short only past its durable point is left to
     // RepairCutWrites.
     bool TellOpenDamage(const std::vector<std::optional<std::uint32_t>>& durable);
     // Records the folder's durable point: each table's rows as the last pass synced them.
     bool RecordDurablePoint();
+    // MakeDurable without the point: everything written, and the held changes, on the disk.
+    bool PutOnDisk();
     // Puts on the disk what a pack is about to build on; false after pushing the failure.
     bool MakeDurableBeforePack();
     // Cuts a table read in part to the rows it holds whole (header, end mark, length); false
@@ -378,11 +420,22 @@ private:
     };
     // Tells the user what RepairCutWrites took out (and the log, with the temporary files).
     void TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended);
+    // The live tests whose Status is still unfinished, searched for in the whole Tests table,
+    // counted by their job's key; how many.
+    int FindUnfinishedTests(std::map<std::string, int>& byJob);
+    // Tells the user what RepairCutWrites found and kept, the point proving nothing: the rows
+    // of each table, the unfinished tests by job (their keys), and a link in the point's place.
+    // True when there was any (told now, or to this document at an earlier open).
+    bool TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,
+                  const std::map<std::string, int>& unfinishedJobs);
     // The notes that cannot be read, of the tables this open can afford to read whole.
     std::vector<UnreadableNote> FindUnreadableNotesAtOpen();
     int m_nCommands = 0;  // commands running (CCommand), MakeDurable counted as one
     bool m_bDamageTold = false;  // the user has seen the damage: the document's reopens keep quiet
-    std::map<const CSchemaTable*, CutRepair> m_cutRepairs;  // what the last open took out
+    // What the last open took out, or found and kept where the point proved nothing.
+    std::map<const CSchemaTable*, CutRepair> m_cutRepairs;
+    std::string m_strArmedFolder;  // the folder whose mark this document made ready
+    std::string m_strKeptTold;     // what TellKept last showed
 
     IProfileWriter* m_pProfile = nullptr;
     IDocumentDialogs* m_pDialogs = nullptr;

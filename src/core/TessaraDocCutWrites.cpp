@@ -1,13 +1,15 @@
 // What a write cut short by a kill or a power cut leaves in a database folder, found and mended
 // when the folder is opened again. Only what can be proved to come from the cut is touched: the
-// rows past the folder's durable point (platform/Durability.h, rule 6), which no completed
-// operation has called done.
+// rows past the folder's durable point, which no completed operation has called done, where
+// the point's mark shows that korv was writing them (docs/durable-point.md). Without that
+// proof every row is kept, and what a cut would have left is told.
 #include "core/TessaraDoc.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "core/DocTags.h"
 #include "database/ErrorList.h"
@@ -73,14 +75,14 @@ CSchemaTable* CTessaraDoc::OwnerTable(const CSchemaTable& table)
     return nullptr;
 }
 
-void CTessaraDoc::RepairCutWrites(const std::vector<std::optional<std::uint32_t>>& durable)
+bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
 {
     int files = 0;
     if (Result<int> removed = durability::RemoveLeftoverTemps(theGlobals.m_DatabaseFolder); removed.ok())
         files = *removed;
     else
-        theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%s (%s %d)", removed.status().message().c_str(), kSource,
-                                   __LINE__);
+        theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%s (%s %d)", FailureText(theGlobals, removed.status()).c_str(),
+                                   kSource, __LINE__);
 
     // Owners come before their rows in the open order, so that the rows of an owner taken out
     // here follow it. A key taken out stays in its table's tags (deleted rows keep theirs).
@@ -90,15 +92,21 @@ void CTessaraDoc::RepairCutWrites(const std::vector<std::optional<std::uint32_t>
     // A repair the disk refuses leaves that table as it was read, for the next open to try
     // again; the user hears of the first, with its cause.
     const CSchemaTable* refused = nullptr;
+    std::map<std::string, int> unfinishedJobs;  // kept unfinished tests by their job's key
     const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         CSchemaTable& table = *tables[i];
-        if (!durable[i]) continue;  // no point, nothing proved
+        if (!point.rows[i]) {
+            // Unfinished tests show with a "?" wherever they are: without a point that places
+            // the Tests table, the whole table is searched for them, and for nothing else.
+            if (&table == &m_Tests && !point.proves) mended[&table].unfinished = FindUnfinishedTests(unfinishedJobs);
+            continue;
+        }
         xbase::CDataFile& data = *table.Data();
         CutRepair& counts = mended[&table];
-        if (!table.OpenDamage().empty()) {
+        if (point.proves && !table.OpenDamage().empty()) {
             // Read in part: past the point only, or the user was asked (TellOpenDamage).
-            if (data.RecCount() < *durable[i]) continue;
+            if (data.RecCount() < *point.rows[i]) continue;
             // None left out: the header alone counted rows the file never received.
             const std::uint32_t leftOut = data.RowsLeftOut();
             counts.damage = table.OpenDamage();
@@ -112,7 +120,7 @@ void CTessaraDoc::RepairCutWrites(const std::vector<std::optional<std::uint32_t>
         CSchemaTable* owner = OwnerTable(table);
         const FieldHandle keyField = table.Schema().keyed ? table.Field("KeyNo") : -1;
         const FieldHandle parentField = owner ? table.Field("Parent") : -1;
-        for (std::uint32_t recno = *durable[i] + 1; recno <= data.RecCount(); ++recno) {
+        for (std::uint32_t recno = point.rows[i].value_or(0) + 1; recno <= data.RecCount(); ++recno) {
             if (data.Go(recno) != 0) break;
             if (data.Deleted()) continue;
             std::string key, parent, status;
@@ -132,18 +140,50 @@ void CTessaraDoc::RepairCutWrites(const std::vector<std::optional<std::uint32_t>
                 count = &counts.unfinished;
             }
             if (!count) continue;
-            if (!DiscardAppended(table)) {
+            if (point.proves && !DiscardAppended(table)) {
                 refused = refused ? refused : &table;
                 break;
             }
             ++*count;
-            if (!key.empty()) takenOut[&table].insert(std::string(Trim(key)));
+            if (!point.proves && count == &counts.unfinished) ++unfinishedJobs[std::string(Trim(parent))];
+            // A kept unfinished test keeps its rows: they are not a cut write's of their own.
+            if (!key.empty() && (point.proves || count != &counts.unfinished))
+                takenOut[&table].insert(std::string(Trim(key)));
         }
     }
-    TellRepairs(files, mended);
+    bool kept = false;
+    if (point.proves) {
+        TellRepairs(files, mended);
+    } else {
+        TellRepairs(files, {});
+        kept = TellKept(point, mended, unfinishedJobs);
+    }
     if (refused)
         theGlobals.m_ErrorList.Report(mb::kIconExclamation, FormatInserts(theGlobals.String(ids::kCutRepairRefused),
                                                                           {std::string(refused->Name()) + ".dbf"}));
+    return !refused && !kept;
+}
+
+int CTessaraDoc::FindUnfinishedTests(std::map<std::string, int>& byJob)
+{
+    // Read in large pieces, not row by row: an archive of many tests is read at this open.
+    const xbase::CDataFile& data = *m_Tests.Data();
+    const int statusField = data.FieldIndex("Status"), parentField = data.FieldIndex("Parent");
+    const std::size_t length = data.RowLength();
+    const std::uint32_t perRead = static_cast<std::uint32_t>(std::max<std::size_t>(1, (std::size_t{1} << 20) / length));
+    int found = 0;
+    std::string rows;
+    for (std::uint32_t first = 1; first <= data.RecCount(); first += perRead) {
+        const std::uint32_t n = std::min(perRead, data.RecCount() - first + 1);
+        if (data.ReadRows(first, n, rows) != 0) break;  // what was read is told; the walks meet the rest
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::string_view row(rows.data() + std::size_t{i} * length, length);
+            if (row[0] != ' ' || Trim(data.FieldBytesOf(row, statusField)) != kUnfinishedTestStatus) continue;
+            ++byJob[std::string(Trim(data.FieldBytesOf(row, parentField)))];
+            ++found;
+        }
+    }
+    return found;
 }
 
 void CTessaraDoc::TellRowFindings()
@@ -151,11 +191,12 @@ void CTessaraDoc::TellRowFindings()
     std::string lines;
     for (CSchemaTable* table : TablesInOpenOrder()) {
         const auto [unwritten, keyHeldTwice] = table->Data()->TakeRowFindings();
+        // Rows the repair took out, or told of as kept where the point proved nothing, are told once.
         const auto mended = m_cutRepairs.find(table);
-        const std::uint32_t takenOut = mended == m_cutRepairs.end() ? 0 : static_cast<std::uint32_t>(mended->second.unwritten);
+        const std::uint32_t told = mended == m_cutRepairs.end() ? 0 : static_cast<std::uint32_t>(mended->second.unwritten);
         const std::string file = std::string(table->Name()) + ".dbf";
-        if (unwritten > takenOut)
-            lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsNeverWritten), {file, std::to_string(unwritten - takenOut)});
+        if (unwritten > told)
+            lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsNeverWritten), {file, std::to_string(unwritten - told)});
         if (keyHeldTwice > 0)
             lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsKeyHeldTwice), {file, std::to_string(keyHeldTwice)});
     }
@@ -197,4 +238,44 @@ void CTessaraDoc::TellRepairs(int files, const std::map<const CSchemaTable*, Cut
     // Told once: the next open finds nothing past the point it has not already seen mended.
     theGlobals.m_ErrorList.LogFinding(text, ids::kCutWritesCleaned, log);
     if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconInformation);
+}
+
+bool CTessaraDoc::TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,
+                           const std::map<std::string, int>& unfinishedJobs)
+{
+    std::vector<std::string> parts;
+    if (point.state == durability::PointState::Link)
+        parts.push_back(FormatInserts(theGlobals.String(ids::kPointIsALink), {durability::kPointFileName}));
+    std::string lines, detail;
+    for (CSchemaTable* table : TablesInOpenOrder()) {
+        const auto it = found.find(table);
+        if (it == found.end() || it->second.torn + it->second.removed == 0) continue;
+        const std::string file = std::string(table->Name()) + ".dbf";
+        lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsKeptOfTable),
+                                      {file, std::to_string(it->second.torn + it->second.removed)});
+        detail += " " + file + " " + std::to_string(it->second.torn) + " torn, " + std::to_string(it->second.removed) + " cut;";
+    }
+    if (!lines.empty()) parts.push_back(theGlobals.String(ids::kRowsKeptUnproved) + "\n" + lines);
+    if (!unfinishedJobs.empty()) {
+        std::string jobs = theGlobals.String(ids::kUnfinishedTestsKept) + "\n";
+        for (const auto& [jobKey, count] : unfinishedJobs) {
+            std::string name = jobKey;
+            if (m_Master.FindByKey(jobKey)) m_Master.GetString(name, m_Master.Field("Name"));
+            jobs += "\n" + FormatInserts(theGlobals.String(ids::kUnfinishedTestsOfJob), {name, std::to_string(count)});
+            detail += " job " + jobKey + " " + std::to_string(count) + " unfinished;";
+        }
+        parts.push_back(jobs);
+    }
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : "\n\n") + part;
+    // Told at each open until the next point covers these rows, but once to this document:
+    // its reopens (File Save) find the same.
+    if (text.empty()) return false;
+    if (text == std::exchange(m_strKeptTold, text)) return true;
+    static constexpr const char* kStates[] = {"none", "unreadable", "a link", "of the first format", "settled", "writing"};
+    theGlobals.m_ErrorList.LogFinding(text, ids::kRowsKeptUnproved,
+                                      std::string("rows kept, the durable point (") + kStates[static_cast<int>(point.state)] +
+                                          ") proving nothing:" + detail);
+    if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
+    return true;
 }

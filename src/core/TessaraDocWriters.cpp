@@ -10,6 +10,7 @@
 #include "database/WholeTest.h"
 #include "database/TableWalk.h"
 #include "platform/CodePage.h"
+#include "platform/TextTrim.h"
 #include "platform/xbase/KeyExpression.h"
 #include "seams/StringIds.h"
 
@@ -88,6 +89,8 @@ bool CTessaraDoc::DiscardAppended(CSchemaTable& table)
     if (&table == &m_Customer) {
         std::string key;
         table.GetString(key, table.Field(std::size_t{0}));
+        // Rows a cut write left may hold no key yet: their record numbers tell them apart.
+        if (Trim(key).empty()) key = "#" + std::to_string(table.Data()->RecNo());
         (void)table.SetString(table.Field("Name"), "#deleted " + key);
         (void)table.Unlock();
     }

@@ -190,5 +190,7 @@ void CErrorList::WriteLog(std::string_view message)
     IUserInterface* ui = m_host.UserInterface();
     if (!ui) return;
     std::string text = FormatInserts(m_host.String(ids::kLogCannotOpen), {FormatInt(err), path});
+    // The cause in words first (a link in the log's place, a full disk), then the system's number.
+    if (const StringId cause = SystemErrorId(err); cause != 0) text = m_host.String(cause) + "\n\n" + text;
     if (ui->MessageBox(text, "", mb::kYesNo | mb::kIconStop) == mb::kIdYes) m_bLogging = false;
 }

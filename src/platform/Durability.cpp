@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -17,7 +16,6 @@
 #include <unistd.h>
 
 #include "platform/FileNames.h"
-#include "platform/Numbers.h"
 
 namespace durability {
 
@@ -54,6 +52,7 @@ struct State {
     int failCount = 0;  // failures left from there on; kEveryLater: no end
     int failErr = EIO;  // the system's error the counted failure gives
     std::string failPath;
+    int failPathErr = EIO;
 };
 
 State& The()
@@ -106,7 +105,7 @@ int CountedFailure(const std::string& path)
     State& s = The();
     if (!s.failPath.empty() && path.find(s.failPath) != std::string::npos) {
         s.failPath.clear();
-        return EIO;
+        return s.failPathErr;
     }
     if (s.failAt <= 0) return 0;
     if (s.failAt > 1) {
@@ -134,7 +133,11 @@ void InjectIoFailure(int failAt, int count, int err)
     The().failErr = err;
 }
 
-void InjectIoFailureFor(std::string pathPart) { The().failPath = std::move(pathPart); }
+void InjectIoFailureFor(std::string pathPart, int err)
+{
+    The().failPath = std::move(pathPart);
+    The().failPathErr = err;
+}
 
 void NoteWritten(const std::string& path) { The().files.try_emplace(path); }
 
@@ -243,7 +246,7 @@ Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode)
 {
     const std::string temp = TempNameBeside(path);
     if (FailsNow(temp)) return IoError("create " + temp, errno);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return IoError("create " + temp, errno);
     std::size_t done = 0;
     int err = 0;
@@ -352,80 +355,6 @@ Result<int> RemoveLeftoverTemps(const std::string& folder)
     }
     if (removed > 0) NoteNamed(folder);
     return removed;
-}
-
-// --- the durable point -------------------------------------------------------------------------
-
-namespace {
-
-constexpr std::string_view kPointHeader = "korv-durable-point 1\n";
-constexpr std::string_view kPointEnd = "end\n";
-
-}  // namespace
-
-Status RecordPoint(const std::string& folder, const std::vector<TablePoint>& tables)
-{
-    std::string text(kPointHeader);
-    for (const TablePoint& t : tables) text += t.file + "\t" + std::to_string(t.rows) + "\n";
-    text += kPointEnd;
-    // Rewritten in place: one sector, so a cut keeps the old text, the new one, or one that
-    // does not end as written and is not read at all.
-    const std::string path = folder + kPointFileName;
-    if (FailsNow(path)) return IoError("write " + path, errno);
-    const bool existed = ::access(path.c_str(), F_OK) == 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return IoError("write " + path, errno);
-    std::size_t done = 0;
-    int err = 0;
-    while (done < text.size() && err == 0) {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) err = n < 0 ? errno : EIO;
-        else done += static_cast<std::size_t>(n);
-    }
-    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) err = errno;
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    ::close(fd);
-    if (err != 0) return IoError("write " + path, err);
-    return existed ? Status() : SyncFolder(folder);
-}
-
-std::map<std::string, std::uint32_t> ReadPoint(const std::string& folder)
-{
-    std::map<std::string, std::uint32_t> rows;
-    const int fd = ::open((folder + kPointFileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return rows;
-    char buffer[4096];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
-    if (n <= 0) return rows;
-    const std::string_view text(buffer, static_cast<std::size_t>(n));
-    if (!text.starts_with(kPointHeader)) return {};
-    std::size_t at = kPointHeader.size();
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) return {};
-        const std::string_view line = text.substr(at, end - at + 1);
-        if (line == kPointEnd) return rows;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) return {};
-        const std::string_view digits = line.substr(tab + 1, line.size() - tab - 2);
-        const std::optional<long long> count = ParseInt(digits);
-        if (digits.find_first_not_of("0123456789") != std::string_view::npos || !count || *count > 0xFFFFFFFFLL)
-            return {};
-        rows[AsciiLower(std::string(line.substr(0, tab)))] = static_cast<std::uint32_t>(*count);
-        at = end + 1;
-    }
-    return {};  // no end line: a cut rewrite
-}
-
-Status ForgetPoint(const std::string& folder)
-{
-    const std::string path = folder + kPointFileName;
-    if (FailsNow(path)) return IoError("delete " + path, errno);
-    if (::unlink(path.c_str()) != 0) return errno == ENOENT ? Status() : IoError("delete " + path, errno);
-    NoteNamed(folder);
-    return SyncFolder(folder);
 }
 
 }  // namespace durability

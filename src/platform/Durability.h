@@ -38,14 +38,12 @@
 //     plan left by a cut is finished at the next open, or undone, only where the files in
 //     place prove which (each one's size and checksum); otherwise every file is kept and the
 //     open tells so.
-//  6. The durable point. After each MakeDurable of a database folder, the row count of each
-//     table as that pass synced it is recorded in the folder's point file (RecordPoint; the
-//     file rewritten in place, one sector, read back only when whole). Rows past it were
-//     written after the last completed sync: the open may remove those that it can prove an
-//     interrupted write left (a torn or bare appended row, a row whose owner the disk lost, a
-//     test still unfinished with its rows), and nothing below it. Whatever replaces tables
-//     wholesale (a restore, File New) forgets the point first (ForgetPoint); a pack only lowers
-//     row numbers, so a point older than a pack never covers a row it should not.
+//  6. The durable point. After each MakeDurable of a database folder, the rows of each table as
+//     that pass synced them are recorded in the folder's point file, and before the first
+//     change after it a mark says that korv is writing past them (DurablePoint.h). The open
+//     removes rows past the point only where the mark and the rows under it prove that they
+//     are korv's own cut write (docs/durable-point.md). Whatever replaces tables wholesale (a
+//     restore, File New) forgets the point first (ForgetPoint).
 #pragma once
 #include <cerrno>
 #include <cstdint>
@@ -112,20 +110,6 @@ enum class OtherSpellings { Remove, Keep };
 // The number deleted.
 [[nodiscard]] Result<int> RemoveLeftoverTemps(const std::string& folder);
 
-// --- the durable point (rule 6) ----------------------------------------------------------------
-inline constexpr const char* kPointFileName = ".korv-durable";
-struct TablePoint {
-    std::string file;    // the table file's name as it stands in the folder ("Tests.dbf")
-    std::uint32_t rows;  // its row count as the last pass synced it
-};
-// Records the point of `folder` (ends in "/").
-[[nodiscard]] Status RecordPoint(const std::string& folder, const std::vector<TablePoint>& tables);
-// The rows of each table file (its name in lower case) as of the folder's last recorded point;
-// empty when there is none, or it cannot be read whole: then no row is known to lie past it.
-std::map<std::string, std::uint32_t> ReadPoint(const std::string& folder);
-// Removes the point before the tables are replaced wholesale; synced.
-[[nodiscard]] Status ForgetPoint(const std::string& folder);
-
 // --- failures for the tests ---------------------------------------------------------------------
 // The `failAt`-th change from now to a file or folder (create, write, truncate, sync, rename,
 // link, removal, a folder made), counting from 1, fails with the system's error `err` (EIO: an
@@ -133,9 +117,9 @@ std::map<std::string, std::uint32_t> ReadPoint(const std::string& folder);
 // every one after it, as a process killed there would make none); 0 turns it off.
 inline constexpr int kEveryLater = -1;
 void InjectIoFailure(int failAt, int count = 1, int err = EIO);
-// The first change to a file whose path holds `pathPart` fails as an I/O error, once
+// The first change to a file whose path holds `pathPart` fails with `err`, once
 // ("/Results.dbf" fails the Results table's next write or sync); "" turns it off.
-void InjectIoFailureFor(std::string pathPart);
+void InjectIoFailureFor(std::string pathPart, int err = EIO);
 // True, with errno set (EIO, or the injected error), when the change about to be made to `path` is to fail.
 bool FailsNow(const std::string& path = {});
 

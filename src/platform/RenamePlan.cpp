@@ -7,14 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Checksum.h"
 #include "platform/Durability.h"
 #include "platform/FileNames.h"
 
 namespace {
 
 constexpr const char* kHeader = "korv-rename-plan 1";
-constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ull;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 
 std::string SealText(const FileSeal& seal)
 {
@@ -78,7 +77,7 @@ Result<FileSeal> SealOf(const std::string& path)
         return Status::BadFormat(path + " is not a regular file");
     }
     FileSeal seal;
-    seal.checksum = kFnvOffset;
+    seal.checksum = kFnv1aBasis;
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -89,7 +88,7 @@ Result<FileSeal> SealOf(const std::string& path)
             return IoError("read " + path, err);
         }
         if (n == 0) break;
-        for (ssize_t i = 0; i < n; ++i) seal.checksum = (seal.checksum ^ static_cast<unsigned char>(buffer[i])) * kFnvPrime;
+        seal.checksum = Fnv1a64(std::string_view(buffer, static_cast<std::size_t>(n)), seal.checksum);
         seal.size += static_cast<std::uint64_t>(n);
     }
     ::close(fd);

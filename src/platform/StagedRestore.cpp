@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/Durability.h"
+#include "platform/DurablePoint.h"
 #include "platform/FileNames.h"
 
 namespace fs = std::filesystem;

@@ -234,6 +234,11 @@ inline constexpr StringId kRowsNeverWritten = 31705;   // %1 a table file, %2 ro
 inline constexpr StringId kRowsKeyHeldTwice = 31706;   // %1 a table file, %2 rows whose key another row holds
 inline constexpr StringId kCutCountCorrected = 31750;  // %1 a table file, %2 the rows it holds: its header counted more
 inline constexpr StringId kCutRepairRefused = 31751;   // %1 a table file the repair at open could not mend
+inline constexpr StringId kRowsKeptUnproved = 31730;   // heading of the rows a cut would leave, kept: nothing proves the cut
+inline constexpr StringId kRowsKeptOfTable = 31731;    // %1 a table file, %2 the rows kept
+inline constexpr StringId kUnfinishedTestsKept = 31732;  // heading of the unfinished tests kept, by job
+inline constexpr StringId kUnfinishedTestsOfJob = 31733; // %1 a job's name, %2 its unfinished tests
+inline constexpr StringId kPointIsALink = 31734;       // %1 the durable point's file name
 }  // namespace ids
 
 // The upload command.
@@ -244,6 +249,7 @@ inline constexpr StringId kUploadProgressTitle = 230;     // the text road's pro
 inline constexpr StringId kNothingUploaded = 241;
 inline constexpr StringId kUploadDriverException = 407;   // logged only
 inline constexpr StringId kUploadFailed = 513;
+inline constexpr StringId kUploadStoredNotDurable = 31736;  // %1 the tests stored; the cause follows
 inline constexpr StringId kUnknownTestTypesListed = 520;
 }  // namespace ids
 
@@ -529,4 +535,5 @@ inline constexpr StringId kCauseDiskError = 31614;
 inline constexpr StringId kCauseTooManyFiles = 31615;
 inline constexpr StringId kCauseRefused = 31616;     // any other refusal; the system's words follow
 inline constexpr StringId kCauseMissing = 31617;
+inline constexpr StringId kCauseLinkInPlace = 31735;
 }  // namespace ids

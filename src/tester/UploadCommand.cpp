@@ -4,6 +4,7 @@
 
 #include "core/TessaraDoc.h"
 #include "database/ProgramServices.h"
+#include "platform/TextFormat.h"
 #include "seams/IUploadDialogs.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
@@ -132,6 +133,10 @@ void CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
     m_dialogs.SetWaitCursor(false);
     if (durable)
         ReportCount(count);
+    else if (count > 0)
+        // Stored, and not yet safe: the tester is to keep them until the cause shown is mended.
+        m_program.Errors().Report(mb::kIconStop,
+                                  FormatInserts(m_program.String(ids::kUploadStoredNotDurable), {std::to_string(count)}));
     else
         m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kUploadFailed));
 }

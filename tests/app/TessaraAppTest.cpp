@@ -22,6 +22,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "platform/Durability.h"
+#include "platform/DurablePoint.h"
 #include "platform/IniProfile.h"
 #include "platform/RenamePlan.h"
 #include "platform/StagedRestore.h"
@@ -681,10 +682,11 @@ TEST_F(BackupRoadTest, ARestoredFolderThatDoesNotOpenIsPutBackAsItWas)
     app->CloseAllDocuments();
     EXPECT_EQ(MasterRows(db), changed);
     auto after = FolderSnapshot(db);
-    // Every file of the tables; their durable point went with the restore, and proves nothing
-    // until the next operation records it again.
-    EXPECT_EQ(after.size() + 1, before.size());
-    EXPECT_EQ(after.count(durability::kPointFileName), 0u);
+    // Every file of the tables; their durable point, which the edit before the restore had
+    // marked, went with the restore: the open of the tables put back records a settled one,
+    // which proves no cut write.
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(durability::ReadPoint(db).state, durability::PointState::Settled);
     EXPECT_EQ(after["Tests.dbf"], before.at("Tests.dbf"));
     EXPECT_EQ(after["Master.dbf"], before.at("Master.dbf"));
 }
@@ -805,7 +807,8 @@ TEST_F(BackupRoadTest, AnInfoZipArchiveWithUpperCaseNamesRestoresOneFilePerTable
     ASSERT_NE(app->GetDocument(), nullptr);
     app->CloseAllDocuments();
     std::vector<std::string> after;
-    for (const auto& entry : fs::directory_iterator(db)) after.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(db))
+        if (!entry.path().filename().string().starts_with(".")) after.push_back(entry.path().filename().string());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, names) << "each table file replaced under its own spelling";
     EXPECT_EQ(MasterRows(db), rows);

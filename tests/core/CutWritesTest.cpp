@@ -17,6 +17,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/WholeTest.h"
 #include "platform/Durability.h"
+#include "platform/DurablePoint.h"
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 
@@ -94,6 +95,21 @@ protected:
         ASSERT_FALSE(kept.empty());
         ASSERT_TRUE(doc.MakeDurable());  // the durable point covers the first test
     }
+    // Leaves the tables as a cut leaves them while korv is writing: a change made inside the
+    // command the fixture holds open (the kept test rewritten in place, no row added) has put
+    // the mark on the disk, and the tables close without the command's end. What a test then
+    // writes into the files lies past the mark, as the rest of that write would.
+    void CloseWhileWriting()
+    {
+        if (!testCommand) testCommand.emplace(doc);  // a test that opened as the user does dropped it
+        if (!doc.TablesOpen()) {
+            ASSERT_TRUE(doc.OpenTables());  // closed for korvdb's look
+        }
+        CTestRecord test = TestsOf(rootKey).at(0);
+        ASSERT_FALSE(doc.SaveTest(test, kept).empty());
+        ASSERT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Writing);
+        ASSERT_TRUE(doc.CloseTables());
+    }
     std::string kept;
 };
 
@@ -145,17 +161,17 @@ TEST_F(CutWrites, ATornRowAndTheRowsOfAnOwnerTheDiskLostAreTakenOut)
     EXPECT_EQ(CheckFolder(), "");
 }
 
-// A test stored unfinished whose upload never reached its sync: it and its rows go, and the
-// user hears that the tests being stored are to be uploaded again.
-TEST_F(CutWrites, TestsOfAnUploadThatNeverReachedItsSyncGoWithTheirRows)
+// Stores tests unfinished, each with its wiremap, as an upload does before its sync; their
+// Status waits for the next MakeDurable.
+void StoreUnfinished(CTessaraDoc& doc, const std::string& jobKey, std::initializer_list<const char*> froms)
 {
     TestStoreWriters writers;
-    writers.saveTest = [this](CTestRecord& row, const std::string& key) { return doc.SaveTest(row, key); };
-    writers.writeRows = [this](const std::string&) { return true; };
-    writers.flush = [this] { return doc.FlushTables(); };
-    writers.finish = [this](const CTestRecord& row, const std::string& key) { doc.FinishTestWhenDurable(row, key); };
-    for (const char* from : {"A02", "A03"}) {
-        CTestRecord test = MakeTest(rootKey, from, "B02", "20240305", std::string("10:1") + from[2] + ":00");
+    writers.saveTest = [&doc](CTestRecord& row, const std::string& key) { return doc.SaveTest(row, key); };
+    writers.writeRows = [](const std::string&) { return true; };
+    writers.flush = [&doc] { return doc.FlushTables(); };
+    writers.finish = [&doc](const CTestRecord& row, const std::string& key) { doc.FinishTestWhenDurable(row, key); };
+    for (const char* from : froms) {
+        CTestRecord test = DocumentTest::MakeTest(jobKey, from, "B02", "20240305", std::string("10:1") + from[2] + ":00");
         std::string key;
         ASSERT_EQ(StoreWholeTest(test, writers, key), TestStore::Written);
         CWiremapRecord wire{};
@@ -164,14 +180,75 @@ TEST_F(CutWrites, TestsOfAnUploadThatNeverReachedItsSyncGoWithTheirRows)
         ASSERT_TRUE(doc.AddWiremap(wire));
         ASSERT_TRUE(doc.FlushTables());
     }
-    ASSERT_TRUE(doc.ReopenTables());  // the upload ends without its sync; the tests stay unfinished
-    const std::set<std::string> told = RepairTold(ui);
-    EXPECT_TRUE(told.contains("Tests.dbf: 2"));
-    EXPECT_TRUE(told.contains("Wiremap.dbf: 2"));
-    EXPECT_TRUE(told.contains("2 unfinished"));
-    ASSERT_EQ(LiveRows("Tests").size(), 1u);
-    EXPECT_EQ(LiveRows("Tests")[0].fields.at("KeyNo"), kept);
+}
+
+// A test stored unfinished whose upload never reached its sync: it and its rows go, and the
+// user hears that the tests being stored are to be uploaded again. The mark its first change
+// wrote proves the cut, also in a folder that had no point yet (the first upload after File New
+// or a restore).
+TEST_F(CutWrites, TestsOfAnUploadThatNeverReachedItsSyncGoWithTheirRows)
+{
+    for (const bool pointBefore : {true, false}) {
+        SCOPED_TRACE(pointBefore ? "after a point" : "in a folder without a point");
+        ui.messages.clear();
+        if (!pointBefore) {
+            ASSERT_TRUE(doc.CloseTables());
+            ASSERT_EQ(std::remove(dir.Path(".korv-durable").c_str()), 0);
+            ASSERT_TRUE(doc.OpenTables());
+        }
+        StoreUnfinished(doc, rootKey, {"A02", "A03"});
+        ASSERT_TRUE(doc.ReopenTables());  // the upload ends without its sync; the tests stay unfinished
+        const std::set<std::string> told = RepairTold(ui);
+        EXPECT_TRUE(told.contains("Tests.dbf: 2"));
+        EXPECT_TRUE(told.contains("Wiremap.dbf: 2"));
+        EXPECT_TRUE(told.contains("2 unfinished"));
+        ASSERT_EQ(LiveRows("Tests").size(), 1u);
+        EXPECT_EQ(LiveRows("Tests")[0].fields.at("KeyNo"), kept);
+        EXPECT_EQ(CheckFolder(), "");
+    }
+}
+
+// The disk fills up as the point is written, after the tests were stored and synced: the
+// failure says so in words, and the next open finds them whole under the mark and keeps them
+// without a word.
+TEST_F(CutWrites, TestsStoredBeforeAFullDiskStoppedThePointAreKept)
+{
+    StoreUnfinished(doc, rootKey, {"A02", "A03"});
+    durability::InjectIoFailureFor(durability::kPointFileName, ENOSPC);
+    EXPECT_FALSE(doc.MakeDurable());
+    durability::InjectIoFailureFor("");
+    ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+    const std::string& failure = theGlobals.m_ErrorList.Entries().back().GetText();
+    EXPECT_NE(failure.find("<" + std::to_string(ids::kCauseDiskFull) + ">"), std::string::npos) << failure;
+    theGlobals.m_ErrorList.DeleteAll();
+
+    ASSERT_TRUE(doc.ReopenTables());
+    EXPECT_TRUE(ui.messages.empty());
+    const std::vector<DumpedRow> tests = LiveRows("Tests");
+    ASSERT_EQ(tests.size(), 3u);
+    for (const DumpedRow& test : tests) EXPECT_NE(test.fields.at("Status"), kUnfinishedTestStatus);
     EXPECT_EQ(CheckFolder(), "");
+}
+
+// The mark goes to the disk before the change it stands for: one it cannot write refuses the
+// change with the cause in words, and nothing of the change is written.
+TEST_F(CutWrites, AChangeWhoseMarkCannotBeWrittenIsRefusedWithTheCause)
+{
+    CMasterRecord job{};
+    job[rec::MasParent] = rootKey;
+    job[rec::MasName] = "Site";
+    job[rec::MasType] = "C";
+    durability::InjectIoFailureFor(durability::kPointFileName, ENOSPC);
+    EXPECT_EQ(doc.SaveJob(job, ""), "");
+    durability::InjectIoFailureFor("");
+    ASSERT_EQ(ui.lists.size(), 1u);
+    const std::string& shown = ui.lists[0].second.at(0);
+    EXPECT_NE(shown.find("<" + std::to_string(ids::kCauseDiskFull) + ">"), std::string::npos) << shown;
+    EXPECT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Settled);
+    EXPECT_EQ(LiveRows("Master").size(), 2u);
+    ASSERT_TRUE(doc.OpenTables());
+    EXPECT_FALSE(doc.SaveJob(job, "").empty()) << "the next change writes the mark first";
+    EXPECT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Writing);
 }
 
 // Rows below the durable point are never the clean-up's, whatever became of their owner: a
@@ -199,15 +276,45 @@ TEST_F(CutWrites, RowsBelowThePointWhoseOwnerIsGoneAreKeptAndNamedByTheCheck)
 }
 
 // Without a durable point (a folder of another program, or one from before points were kept),
-// nothing can be proved to lie past it: nothing is taken out.
+// nothing can be proved to lie past it: nothing is taken out. Unfinished tests are told by job,
+// at each open; an open that finds nothing to tell records a settled point, which proves no cut
+// but spares the next open the search through every test.
 TEST_F(CutWrites, WithoutAPointNothingIsTakenOut)
 {
-    ASSERT_EQ(doc.GetTestsTable().AppendRecord(), 0u);
-    ASSERT_TRUE(doc.CloseTables());
-    std::remove(dir.Path(".korv-durable").c_str());
-    ASSERT_TRUE(doc.OpenTables());
-    EXPECT_TRUE(RepairTold(ui).empty());
-    EXPECT_EQ(LiveRows("Tests").size(), 2u);
+    strings.texts[ids::kUnfinishedTestsKept] = "<unfinished>";
+    strings.texts[ids::kUnfinishedTestsOfJob] = "%1: %2";
+    struct Row {
+        const char* what;
+        std::function<void()> write;
+        std::size_t liveTests;  // the rows keep what the rows before them wrote
+        const char* told;  // the job line, "" for no message
+        durability::PointState after;
+    };
+    const Row rows[] = {
+        {"a row holding only its key", [this] { ASSERT_EQ(doc.GetTestsTable().AppendRecord(), 0u); }, 2, "",
+         durability::PointState::Settled},
+        {"two unfinished tests", [this] { StoreUnfinished(doc, rootKey, {"A02", "A03"}); }, 4, "KORV: 2",
+         durability::PointState::None},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.write();
+        ASSERT_TRUE(doc.CloseTables());
+        std::remove(dir.Path(".korv-durable").c_str());
+        for (int open = 1; open <= 2; ++open) {
+            ui.messages.clear();
+            CTessaraDoc fresh;
+            ASSERT_TRUE(fresh.OpenTables());
+            EXPECT_TRUE(RepairTold(ui).empty());
+            ASSERT_EQ(ui.messages.size(), *r.told ? 1u : 0u) << "open " << open;
+            if (*r.told) EXPECT_NE(ui.messages[0].text.find(std::string("<unfinished>\n\n") + r.told), std::string::npos)
+                             << ui.messages[0].text;
+            EXPECT_EQ(durability::ReadPoint(dir.Path()).state, r.after);
+            EXPECT_TRUE(fresh.CloseTables());
+        }
+        EXPECT_EQ(LiveRows("Tests").size(), r.liveTests);
+        ASSERT_TRUE(doc.OpenTables());
+    }
 }
 
 // A header that counts rows the file never received (the count written, the rows not) loses no
@@ -227,7 +334,7 @@ TEST_F(CutWrites, TheRowsToldTakenOutAreTheRowsTheFileHeld)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(doc.CloseTables());
+        CloseWhileWriting();
         AppendToTable(dbf, c.tail, 5);
         ui.messages.clear();
         ASSERT_TRUE(doc.OpenTables());
@@ -258,7 +365,7 @@ TEST_F(CutWrites, ARepairTheDiskRefusesAtOpenSaysItsCause)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(doc.CloseTables());
+        CloseWhileWriting();
         // At the table's old time, its index files stay in step: the repair is the first write.
         struct stat before {};
         ASSERT_EQ(::stat(dbf.c_str(), &before), 0);
@@ -299,7 +406,7 @@ TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
 {
     const std::string dbf = doc.GetCustomerTable().Data()->FilePath();
     const std::size_t length = doc.GetCustomerTable().Data()->Record().size();
-    ASSERT_TRUE(doc.CloseTables());
+    CloseWhileWriting();
     AppendToTable(dbf, std::string(2 * length, ' ') + "\x1A", 2);
     for (int open = 1; open <= 2; ++open) {
         SCOPED_TRACE(open);
@@ -310,10 +417,61 @@ TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
         if (open == 1) {
             EXPECT_TRUE(RepairTold(ui).contains("Customer.dbf: 2")) << Joined(RepairTold(ui));
         }
-        ASSERT_TRUE(doc.CloseTables());
+        EXPECT_EQ(CheckFolder(), "") << "the tags as the repair left them";
         WriteFileText(dbf, ReadFileText(dbf));  // written by another program: the indexes are built again
     }
     EXPECT_EQ(CheckFolder(), "");
+}
+
+// The open is a command of its own: its done point puts its repairs on the disk and records
+// the point over them, but not over a repair the disk refused, even where the open's other
+// repairs reached the disk: the mark stays, and the next open takes out the rest of the cut
+// write as the first would have, without asking.
+TEST_F(CutWrites, AnOpenRecordsItsPointOnlyOverAWholeRepair)
+{
+    strings.texts[ids::kCutCountCorrected] = "%1: counts %2";
+    const std::string tests = doc.GetTestsTable().Data()->FilePath();
+    const std::string customers = doc.GetCustomerTable().Data()->FilePath();
+    const std::size_t length = doc.GetCustomerTable().Data()->Record().size();
+    const struct {
+        const char* name;
+        bool testsRefused;
+        durability::PointState after;
+    } cases[] = {
+        {"AllMended", false, durability::PointState::Settled},
+        {"TestsRefused", true, durability::PointState::Writing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseWhileWriting();
+        testCommand.reset();  // the opens below are the user's, each a command of its own
+        AppendToTable(customers, std::string(2 * length, ' ') + "\x1A", 2);
+        // At the table's old time, its index files stay in step: its repair is its first write.
+        struct stat before {};
+        ASSERT_EQ(::stat(tests.c_str(), &before), 0);
+        AppendToTable(tests, "\x1A", 1);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, tests.c_str(), times, 0), 0);
+        ui.lists.clear();
+        ui.messages.clear();
+        if (c.testsRefused) durability::InjectIoFailureFor("/Tests.", ENOSPC);
+        ASSERT_TRUE(doc.OpenTables());
+        durability::InjectIoFailureFor("");
+        EXPECT_EQ(ui.lists.size(), c.testsRefused ? 1u : 0u) << "the refusal, told once";
+        EXPECT_TRUE(RepairTold(ui).contains("Customer.dbf: 2")) << Joined(RepairTold(ui));
+        EXPECT_FALSE(durability::Pending()) << "the open's repairs are on the disk";
+        EXPECT_EQ(durability::ReadPoint(dir.Path()).state, c.after);
+
+        ui.messages.clear();
+        ASSERT_TRUE(doc.ReopenTables());
+        const std::set<std::string> told = RepairTold(ui);
+        if (c.testsRefused) {
+            EXPECT_TRUE(told.contains("Tests.dbf: counts 1")) << Joined(told);
+            EXPECT_EQ(told.size(), 2u) << "the heading and that one line: " << Joined(told);
+        }
+        EXPECT_EQ(ui.messages.size(), c.testsRefused ? 1u : 0u) << "nothing asked, nothing told again";
+        EXPECT_EQ(CheckFolder(), "");
+    }
 }
 
 TEST_F(DocumentTest, TemporaryFilesOfAGoneProcessAreRemovedAtOpen)

@@ -3,13 +3,16 @@
 // with the damage told once and its repair asked before anything is written, opened with the
 // missing or damaged index files built anew and the user told which, mended where a write cut
 // short left the damage past the durable point, or opened with rows that cannot be placed kept
-// and told. No row of a test's measurements is ever taken out. Each case goes through the document's open (the table layer's open of
-// all ten tables) and through korvdb check, which reads the folder apart from the program.
+// and told, and with rows a cut would leave kept and told where the durable point does not
+// prove the cut. No row of a test's measurements is ever taken out. Each case goes through the
+// document's open (the table layer's open of all ten tables) and through korvdb check, which
+// reads the folder apart from the program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 #include <sstream>
 
@@ -110,6 +113,18 @@ std::map<std::string, int> LiveMeasurementRows(const std::string& folder)
     return live;
 }
 
+// The KeyNo of every row of Master.dbf, live or deleted, read from the file's bytes.
+std::set<std::string> JobKeys(const std::string& folder)
+{
+    const std::string bytes = ReadFileText(folder + "Master.dbf");
+    const auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8; };
+    const std::size_t headerLength = u16(8), recordLength = u16(10);
+    std::set<std::string> keys;
+    for (std::size_t at = headerLength; at + recordLength <= bytes.size(); at += recordLength)
+        keys.insert(bytes.substr(at + 1, 7));  // KeyNo is the first field
+    return keys;
+}
+
 // The message whose text starts with the string `id`, "" when none was shown.
 std::string Shown(const FakeUserInterface& ui, StringId id)
 {
@@ -123,7 +138,8 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
 {
     // The texts that name a table take its name as an insert.
     FakeStringSource strings;
-    for (StringId id : {ids::kCutRowsOfTable, ids::kCutCountCorrected, ids::kRowsNeverWritten, ids::kRowsKeyHeldTwice})
+    for (StringId id : {ids::kCutRowsOfTable, ids::kCutCountCorrected, ids::kRowsNeverWritten, ids::kRowsKeyHeldTwice,
+                        ids::kRowsKeptOfTable, ids::kUnfinishedTestsOfJob, ids::kPointIsALink})
         strings.texts[id] = "<" + std::to_string(id) + "> %1: %2";
     // The notes name their table and row in the message that tells of them.
     for (StringId id : {ids::kNotePastEnd, ids::kNoteNoEndMark, ids::kNoteNotANumber, ids::kNoteHeaderBlock})
@@ -183,7 +199,8 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         // Told once, before anything was written, naming the file; or not at all.
         const std::map<std::string, StringId> kHeadings = {{"damaged", ids::kOpenedWithDamage},
                                                            {"repaired", ids::kCutWritesRepaired},
-                                                           {"kept", ids::kRowsFoundUnplaced}};
+                                                           {"kept", ids::kRowsFoundUnplaced},
+                                                           {"unproved", ids::kRowsKeptUnproved}};
         if (c.outcome == "opened") {
             EXPECT_TRUE(seen.lists.empty());
             EXPECT_TRUE(seen.messages.empty());
@@ -192,8 +209,12 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
             for (const auto& list : seen.lists)
                 EXPECT_EQ(list.second.at(0).rfind("<" + std::to_string(ids::kNotesUnreadableAtOpen) + ">", 0), 0u)
                     << list.second.at(0);
-            const std::string told = Shown(seen, heading->second);
+            // Unfinished tests alone are told under their own heading, by job.
+            std::string told = Shown(seen, heading->second);
+            if (told.empty() && c.outcome == "unproved") told = Shown(seen, ids::kUnfinishedTestsKept);
             EXPECT_NE(told.find(c.named), std::string::npos) << "told: " << told;
+            if (c.name == "point-linked-elsewhere")
+                EXPECT_NE(told.find("<" + std::to_string(ids::kPointIsALink) + "> .korv-durable"), std::string::npos) << told;
         } else if (c.outcome != "mended") {
             ASSERT_EQ(seen.lists.size(), 1u);
             const std::string& told = seen.lists[0].second.at(0);
@@ -214,7 +235,8 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         for (StringId r = tests.First(); r == 0; r = tests.Skip(1)) ++inRecordOrder;
         tests.SelectTag(tests.ParentTag());
         for (StringId r = tests.First(); r == 0 && inParentOrder <= inRecordOrder; r = tests.Skip(1)) ++inParentOrder;
-        EXPECT_EQ(inRecordOrder, c.name == "table-cut-inside-a-row" ? 2 : 3);
+        // Another program's test stays, in a job of no folder of ours.
+        EXPECT_EQ(inRecordOrder, c.name == "table-cut-inside-a-row" ? 2 : c.name == "point-without-mark" ? 4 : 3);
         EXPECT_EQ(inParentOrder, inRecordOrder);
         if (c.outcome == "mended") {
             // The walk that met the damage (the open's own, or this one) told of it, once,
@@ -229,6 +251,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         // The job tree shows the job of every test whose row was written (a damaged Master's
         // included), and tells that damage once, naming the file.
         const std::size_t toldAtOpen = seen.lists.size();
+        const std::set<std::string> jobKeys = JobKeys(folder);
         CDocumentJobWindow window(opened, nullptr);
         CJobTreeState tree(theGlobals, window);
         tree.Rebuild();
@@ -237,6 +260,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
             if (tests.Data()->Record()[0] != ' ') continue;  // never written whole: no job holds it
             std::string parent;
             tests.GetString(parent, tests.Field("Parent"));
+            if (!jobKeys.contains(parent)) continue;  // no row of this folder to show it under
             EXPECT_NE(tree.FindNodeByKey(std::string(Trim(parent))), nullptr) << "a test in a hidden job: " << parent;
         }
         const bool masterDamage = c.name.rfind("master-", 0) == 0 && c.outcome == "opened";
@@ -251,7 +275,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         const int checked = RunCommand(BinaryDir() + "/tools/korvdb check " + folder + " 2>&1", &after);
         if (c.outcome == "rebuilt" || c.outcome == "mended" || c.outcome == "repaired") {
             EXPECT_EQ(checked, 0) << after;
-        } else if (c.outcome == "kept" || c.outcome == "notes" || c.outcome == "damaged") {
+        } else if (c.outcome == "kept" || c.outcome == "unproved" || c.outcome == "notes" || c.outcome == "damaged") {
             // Notes that cannot be read are kept as stored, and so named still.
             EXPECT_NE(after.find(c.outcome == "damaged" ? "SubTests.dbf" : c.named), std::string::npos) << after;
         }

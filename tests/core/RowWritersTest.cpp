@@ -213,9 +213,9 @@ TEST_F(DocumentTest, AWriteTheSystemRefusesIsToldWithItsCauseAndTheFile)
         job[rec::MasParent] = rootKey;
         job[rec::MasName] = "Site";
         job[rec::MasType] = "C";
-        durability::InjectIoFailure(1, 1, c.err);
+        durability::InjectIoFailureFor("/Master", c.err);  // its first change, before any row
         EXPECT_EQ(doc.SaveJob(job, ""), "");
-        durability::InjectIoFailure(0);
+        durability::InjectIoFailureFor("");
         ASSERT_EQ(ui.lists.size(), 1u);
         const std::string& shown = ui.lists[0].second.at(0);
         EXPECT_NE(shown.find("<" + std::to_string(c.cause) + ">"), std::string::npos) << shown;
@@ -520,16 +520,16 @@ TEST_F(DocumentTest, AHeldStatusThatFailsOnceIsMadeNextTimeAndTheOthersAreMadeAn
         return true;
     });
     const std::string first = StoreHeld(doc, job, "A1"), second = StoreHeld(doc, job, "A2");
-    const std::uint32_t pointBefore = durability::ReadPoint(dir.Path()).at("tests.dbf");
+    const std::uint32_t pointBefore = durability::ReadPoint(dir.Path()).tables.at("tests.dbf").rows;
 
     EXPECT_FALSE(doc.MakeDurable());
     EXPECT_EQ(StatusOf(doc, second), "C/P") << "a held change after the failed one was not made";
     EXPECT_EQ(Reports(), std::vector<std::string>{"<401> <201>"}) << "the refused write is told";
     EXPECT_TRUE(durability::Pending()) << "the failed change is held no more";
-    EXPECT_EQ(durability::ReadPoint(dir.Path()).at("tests.dbf"), pointBefore);
+    EXPECT_EQ(durability::ReadPoint(dir.Path()).tables.at("tests.dbf").rows, pointBefore);
 
     EXPECT_TRUE(doc.MakeDurable());
     EXPECT_EQ(StatusOf(doc, first), "C/P");
     EXPECT_FALSE(durability::Pending());
-    EXPECT_EQ(durability::ReadPoint(dir.Path()).at("tests.dbf"), pointBefore + 2);
+    EXPECT_EQ(durability::ReadPoint(dir.Path()).tables.at("tests.dbf").rows, pointBefore + 2);
 }

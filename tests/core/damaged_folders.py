@@ -15,11 +15,16 @@ whether `korvdb check` finds a problem, naming that file). Outcomes:
            the open mends it without asking and tells what it took out
   kept     rows that cannot be placed below the durable point: the open removes none of them,
            tells what it found, and korvdb check names them
-GOOD must hold at least three tests, the first Master row and one Tests row with a memo (the
-only memo of Tests.dbt), sync marks (a folder the program closed) and a durable point covering
-every row. Copies keep each file's modification time, on which the marks depend; the damage of
-a "repaired" or "kept" case is written as a program would write it, the time changed, so that
-the index files are built anew at the open."""
+  unproved rows a cut would leave, but the durable point does not prove that the program was
+           writing them (none, a link, stale, another copy's, no mark): the open removes none,
+           tells them, and korvdb check names them
+GOOD must hold at least three tests in the job SITE, the first Master row and one Tests row with
+a memo (the only memo of Tests.dbt), sync marks (a folder the program closed) and a settled
+durable point covering every row. Copies keep each file's modification time, on which the marks
+depend; the damage of a "repaired" or "kept" case is written as a program would write it, the
+time changed, so that the index files are built anew at the open. A "repaired" case is a write
+the program was making: its point carries the mark. The point files are written here from
+their definition in docs/durable-point.md."""
 import os
 import pathlib
 import shutil
@@ -125,6 +130,119 @@ def master_parent_loop(f):
             patch(f, "Master.dbf", start + fields["PARENT"][1], data[start + key_at:start + key_at + 7])
             return
     raise LookupError("no job SITE")
+
+
+POINT = ".korv-durable"
+
+
+def fnv1a64(data, h=0xcbf29ce484222325):
+    for b in data:
+        h = ((h ^ b) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+def identity(folder, table, row):
+    """What row `row` keeps for life: its first field, then its Created date where it has one."""
+    if row == 0:
+        return fnv1a64(b"")
+    fields = field_offsets(folder, table)
+    data = find(folder, table).read_bytes()
+    start, _ = row_offset(folder, table, row)
+    widths = {name: data[desc + 16] for name, (desc, _) in fields.items()}
+    first = min(fields, key=lambda name: fields[name][1])
+    kept = [first] + (["CREATED"] if "CREATED" in fields else [])
+    return fnv1a64(b"".join(data[start + fields[n][1]:start + fields[n][1] + widths[n]] for n in kept))
+
+
+def table_rows(folder):
+    """Each table file's name and row count, as the header counts them."""
+    return [(p.name, struct.unpack_from("<I", p.read_bytes(), 4)[0])
+            for p in sorted(folder.iterdir()) if p.suffix.lower() == ".dbf"]
+
+
+def point_text(state, lines):
+    body = "korv-durable-point 2\nstate %s\n" % state + "".join("%s\t%d\t%016x\n" % line for line in lines)
+    return body + "end %016x\n" % fnv1a64(body.encode())
+
+
+def write_point(folder, state, changed=None, path=None):
+    """A point of the folder's tables as they stand; `changed` gives a table other rows or identity."""
+    lines = []
+    for name, rows in table_rows(folder):
+        line = (name, rows, identity(folder, name, rows))
+        lines.append(changed(line) if changed else line)
+    (path or folder / POINT).write_text(point_text(state, lines))
+
+
+def writing(damage):
+    """A damage the program's own write left: the point carries the mark of that write."""
+    def cut(f):
+        write_point(f, "writing")
+        damage(f)
+    return cut
+
+
+def third_test_unfinished(f):
+    """The third test's Status made "E", as an upload cut before its sync leaves it."""
+    start, _ = row_offset(f, "Tests.dbf", 3)
+    patch(f, "Tests.dbf", start + field_offsets(f, "Tests.dbf")["STATUS"][1], b"E    ")
+
+
+def unfinished_past(state, changed):
+    """A point made as if its mark stood below the third test, which is left unfinished."""
+    def damage(f):
+        def below_third(line):
+            name, rows, ident = line
+            if name.lower() == "tests.dbf":
+                return (name, 2, identity(f, name, 2))
+            return changed(line)
+        write_point(f, state, below_third)
+        third_test_unfinished(f)
+    return damage
+
+
+def point_linked_elsewhere(f):
+    """The point a link to a file elsewhere, which would prove the unfinished third test a cut."""
+    target = f.parent / (f.name + ".point-elsewhere")
+    unfinished_past("writing", lambda line: line)(f)
+    (f / POINT).rename(target)
+    (f / POINT).symlink_to(target)
+
+
+def no_point_unfinished(f):
+    (f / POINT).unlink()
+    third_test_unfinished(f)
+
+
+def old_point_counts_zero(f):
+    """A point of the first format with every count 0, and the row of the job SITE gone since:
+    its tests are left without a job."""
+    (f / POINT).write_text("korv-durable-point 1\n" + "".join("%s\t0\n" % name for name, _ in table_rows(f)) +
+                           "end\n")
+    name_at = field_offsets(f, "Master.dbf")["NAME"][1]
+    def change(data):
+        record_length = struct.unpack_from("<H", data, 10)[0]
+        site = [start for start in master_rows(f) if data[start + name_at:start + name_at + 4] == b"SITE"][0]
+        del data[site:site + record_length]
+        header_count(data, -1)
+    rewrite(f, "Master.dbf", change)
+
+
+def foreign_orphan_test(f):
+    """Another xBase program appends a whole test whose Parent is a job of no folder of ours."""
+    _, key_at = field_offsets(f, "Tests.dbf")["KEYNO"]
+    _, parent_at = field_offsets(f, "Tests.dbf")["PARENT"]
+    def change(data):
+        header_length, record_length = struct.unpack_from("<HH", data, 8)
+        count = struct.unpack_from("<I", data, 4)[0]
+        end = header_length + count * record_length
+        row = bytearray(data[end - record_length:end])
+        row[key_at:key_at + 7] = b"0000099"
+        row[parent_at:parent_at + 7] = b"0000098"
+        del data[end:]
+        data += row + b"\x1a"
+        header_count(data, 1)
+    rewrite(f, "Tests.dbf", change)
 
 
 def rewrite(folder, name, change):
@@ -307,8 +425,8 @@ CASES = [
     # A header counting rows past the end of the file, every row of the durable point there:
     # what a cut append leaves.
     ("table-count-past-the-end", "repaired", "Tests.dbf",
-     lambda f: patch(f, "Tests.dbf", 4, struct.pack("<I", 0x7FFFFFFF))),
-    ("table-counts-zero-rows", "repaired", "Tests.dbf", count_over_zeros),
+     writing(lambda f: patch(f, "Tests.dbf", 4, struct.pack("<I", 0x7FFFFFFF)))),
+    ("table-counts-zero-rows", "repaired", "Tests.dbf", writing(count_over_zeros)),
     ("table-header-cut", "refused", "Master.dbf", lambda f: os.truncate(find(f, "Master.dbf"), 20)),
     ("field-width-0", "refused", "Tests.dbf", width(0)),
     ("field-width-255", "refused", "Tests.dbf", width(255)),
@@ -344,10 +462,19 @@ CASES = [
     ("only-the-master-table", "refused", "Tests.dbf", only_master),
     ("no-index-files", "rebuilt", "Master.NTX", no_index_files),
     ("written-by-python-dbf", "rebuilt", "Tests2.NTX", written_by_python_dbf),
-    ("master-torn-row", "repaired", "Master.dbf", master_torn_row(False)),
-    ("master-torn-last-row", "repaired", "Master.dbf", master_torn_row(True)),
+    ("master-torn-row", "repaired", "Master.dbf", writing(master_torn_row(False))),
+    ("master-torn-last-row", "repaired", "Master.dbf", writing(master_torn_row(True))),
     ("tests-key-twice", "kept", "Tests.dbf", tests_key_twice),
     ("tests-rows-ff", "kept", "Tests.dbf", tests_rows_ff),
+    # Points that prove nothing: each would have the open take out complete rows.
+    ("point-linked-elsewhere", "unproved", "SITE", point_linked_elsewhere),
+    ("point-counts-zero", "unproved", "Tests.dbf", old_point_counts_zero),
+    ("point-counts-larger", "unproved", "SITE", unfinished_past(
+        "writing", lambda line: (line[0], line[1] + 1, line[2]) if line[0].lower() == "master.dbf" else line)),
+    ("point-of-another-copy", "unproved", "SITE", unfinished_past(
+        "writing", lambda line: (line[0], line[1], fnv1a64(b"0000099")) if line[0].lower() == "master.dbf" else line)),
+    ("point-without-mark", "unproved", "Tests.dbf", foreign_orphan_test),
+    ("no-point-unfinished-test", "unproved", "SITE", no_point_unfinished),
 ]
 
 

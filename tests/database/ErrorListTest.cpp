@@ -120,10 +120,11 @@ TEST_F(ErrorListTest, LogThatIsALinkOrFolderIsRefusedWithMessage146)
     struct Case {
         const char* name;
         std::function<void()> make;
+        StringId cause;  // told in words before the system's number
     };
     const Case cases[] = {
-        {"link", [&] { ASSERT_EQ(::symlink(target.c_str(), LogPath().c_str()), 0); }},
-        {"folder", [&] { ASSERT_EQ(::mkdir(LogPath().c_str(), 0700), 0); }},
+        {"link", [&] { ASSERT_EQ(::symlink(target.c_str(), LogPath().c_str()), 0); }, ids::kCauseLinkInPlace},
+        {"folder", [&] { ASSERT_EQ(::mkdir(LogPath().c_str(), 0700), 0); }, ids::kCauseRefused},
     };
     strings.texts[146] = "Cannot open %2 (error %1)";
     for (const Case& c : cases) {
@@ -135,6 +136,7 @@ TEST_F(ErrorListTest, LogThatIsALinkOrFolderIsRefusedWithMessage146)
         list.Report(16, "m");
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].text.find("Cannot open " + LogPath() + " (error "), std::string::npos);
+        EXPECT_TRUE(ui.messages[0].text.starts_with("<" + std::to_string(c.cause) + ">")) << ui.messages[0].text;
         EXPECT_EQ(ui.messages[0].flags, mb::kYesNo | mb::kIconStop);
         EXPECT_TRUE(list.IsEmpty());
         EXPECT_EQ(ReadFileText(target), "");  // nothing went through the link

@@ -177,6 +177,8 @@ class Routine:
 # shows texts without a language file.
 RESTORE_FINISHED = "<23767>"
 RESTORE_UNDONE = "<23768>"
+# What korvdb check says of a test whose Status is still "E".
+UNFINISHED_TESTS = "live tests whose storing was never finished"
 
 
 class Harness:
@@ -189,6 +191,10 @@ class Harness:
         self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
         self.told = []     # what the last check's open showed the user
         self.notices = {}  # restores cut short that the opens told of, by the files they left
+        # A job or test deletion marks each test unfinished before it deletes its rows: one cut
+        # there leaves a test of Status "E" below the durable point, which the edit routines'
+        # checks accept and korvdb check names.
+        self.unfinished_allowed = False
 
     def run(self, *command, env=None):
         r = subprocess.run([self.args.driver, *command], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -231,7 +237,9 @@ class Harness:
         r = subprocess.run([self.args.korvdb, "check", folder], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                            env=dict(os.environ, TMPDIR=self.work))
         if r.returncode != 0:
-            raise Failure("korvdb check: " + r.stdout.decode("latin-1"))
+            problems = r.stdout.decode("latin-1").splitlines()
+            if not (self.unfinished_allowed and problems and all(UNFINISHED_TESTS in p for p in problems)):
+                raise Failure("korvdb check: " + r.stdout.decode("latin-1"))
 
     def peer_read(self, folder):
         """python3-dbf and Perl's XBase, which share no code with korv, read every field of every row."""
@@ -330,6 +338,7 @@ class Harness:
                 raise Failure("%s was reported deleted but is there" % path)
 
     def check_after_kill(self, routine, folder, reported):
+        self.unfinished_allowed = routine.check == "edit"
         at_kill = table_bytes(folder)
         at_kill_files = database_files(folder)
         check = routine.check

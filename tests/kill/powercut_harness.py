@@ -292,6 +292,7 @@ class Harness(kh.Harness):
 
     def check_state(self, routine, folder, promised, torn):
         self.torn = torn
+        self.unfinished_allowed = routine.check == "edit"
         try:
             # An edit deletes owners and their rows together: whichever order its sync takes,
             # a cut inside it may show one without the other. Only what it promised is checked.

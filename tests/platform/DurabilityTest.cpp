@@ -1,5 +1,5 @@
-// The durability unit: what it syncs, in what order, what it keeps listed after a failure, the
-// changes it holds for a pass, and the durable point it records.
+// The durability unit: what it syncs, in what order, what it keeps listed after a failure, and
+// the changes it holds for a pass.
 #include "platform/Durability.h"
 
 #include <gtest/gtest.h>
@@ -111,38 +111,6 @@ TEST_F(Durability, AHeldChangeThatFailsStaysHeldAndNeverStopsTheOthers)
     EXPECT_TRUE(durability::MakeDurable({}).ok());
     EXPECT_EQ(ReadFileText(first), "made");
     EXPECT_FALSE(durability::Pending());
-}
-
-// The point is read back only when whole: any other text proves nothing, and no row is taken
-// to lie past it.
-TEST_F(Durability, ThePointIsReadOnlyWhenWhole)
-{
-    ASSERT_TRUE(durability::RecordPoint(dir.Path(), {{"Master.dbf", 2}, {"Tests.dbf", 123456}}).ok());
-    const std::map<std::string, std::uint32_t> whole{{"master.dbf", 2}, {"tests.dbf", 123456}};
-    EXPECT_EQ(durability::ReadPoint(dir.Path()), whole);
-    const std::string text = ReadFileText(dir.Path(durability::kPointFileName));
-    struct Damage {
-        const char* name;
-        std::string text;
-    } damages[] = {
-        {"cut before its end line", text.substr(0, text.size() - 4)},
-        {"cut inside a line", text.substr(0, text.find("123"))},
-        {"a count that is no number", "korv-durable-point 1\nTests.dbf\t12x\nend\n"},
-        {"a count past 32 bits", "korv-durable-point 1\nTests.dbf\t4294967296\nend\n"},
-        {"another header", "korv-durable-point 2\nTests.dbf\t1\nend\n"},
-        {"zeros", std::string(40, '\0')},
-    };
-    for (const Damage& d : damages) {
-        SCOPED_TRACE(d.name);
-        WriteFileText(dir.Path(durability::kPointFileName), d.text);
-        EXPECT_TRUE(durability::ReadPoint(dir.Path()).empty());
-    }
-    // Rewritten in place over a longer one, and forgotten.
-    WriteFileText(dir.Path(durability::kPointFileName), text + std::string(300, 'x'));
-    ASSERT_TRUE(durability::RecordPoint(dir.Path(), {{"Tests.dbf", 7}}).ok());
-    EXPECT_EQ(durability::ReadPoint(dir.Path()), (std::map<std::string, std::uint32_t>{{"tests.dbf", 7}}));
-    ASSERT_TRUE(durability::ForgetPoint(dir.Path()).ok());
-    EXPECT_TRUE(durability::ReadPoint(dir.Path()).empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Durability.h"
+#include "platform/DurablePoint.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -76,7 +77,7 @@ TEST(StagedRestore, TheDurablePointOfTheTablesReplacedGoesBeforeThem)
     ASSERT_TRUE(work.ok()) << work.status().message();
     WriteFileText(work->StagedPath("Tests.dbf"), "new tests with more rows");
     ASSERT_TRUE(work->Commit({"Tests.dbf"}).ok());
-    EXPECT_TRUE(durability::ReadPoint(dir.Path()).empty());
+    EXPECT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::None);
     ASSERT_TRUE(CStagedRestore::Keep(dir.Path()).ok());
 }
 

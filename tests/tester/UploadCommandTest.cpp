@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "database/ProgramGlobals.h"
+#include "platform/Durability.h"
+#include "platform/DurablePoint.h"
 #include "seams/IUploadDialogs.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
@@ -272,6 +274,22 @@ TEST_F(UploadCommandTest, TextRoadRunsTheDriverAndTellsTheOutcome)
         EXPECT_TRUE(doc.TablesOpen());
         EXPECT_FALSE(dialogs.waitCursor);
     }
+}
+
+// Tests stored but not made safe (the disk filled up while the point was written): the user
+// hears how many were stored, that they are not safe yet, and the cause in words.
+TEST_F(UploadCommandTest, StoredTestsThatCouldNotBeMadeSafeAreToldSoWithTheCause)
+{
+    testers.transferred = 3;
+    durability::InjectIoFailureFor(durability::kPointFileName, ENOSPC);
+    command.OnUpload();
+    durability::InjectIoFailureFor("");
+    ASSERT_EQ(ui.lists.size(), 1u);
+    const std::string& shown = ui.lists[0].second.at(0);
+    EXPECT_TRUE(shown.starts_with("<" + std::to_string(ids::kUploadStoredNotDurable) + ">")) << shown;
+    EXPECT_EQ(shown.find("<" + std::to_string(ids::kUploadFailed) + ">"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("<" + std::to_string(ids::kCauseDiskFull) + ">"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(durability::kPointFileName), std::string::npos) << shown;
 }
 
 TEST_F(UploadCommandTest, TailShowsTheUploadNodeWithItsTests)

@@ -4,8 +4,8 @@
 //                                are marked "*" in the first column; changes no file
 //   korvdb check DIR             every index file agrees with its table, memo references lead
 //                                to memos, every job is reached from the root, every row can
-//                                be placed (a whole row, its owner there; exit 1 when not);
-//                                changes no file
+//                                be placed (a whole row, its owner there), every test was
+//                                stored to its end (exit 1 when not); changes no file
 //   korvdb reindex DIR           rebuilds every index file of the folder
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
 #include "database/TableSchema.h"
+#include "database/WholeTest.h"
 #include "core/JobRowSource.h"
 #include "platform/CodePage.h"
 #include "platform/xbase/DataFile.h"
@@ -314,6 +315,37 @@ void CheckRows(const std::string& folder, const std::function<void(const std::st
     }
 }
 
+// Tests whose storing never finished (Status "E"): an upload, or a deletion, cut short where the
+// open could not prove the cut, or that no open has seen yet. Named with the job of the first.
+void CheckUnfinishedTests(const std::string& folder, const std::function<void(const std::string&)>& problem)
+{
+    xbase::CDataFile tests;
+    if (tests.Open(folder + "Tests") != 0) return;  // named by the index checks
+    const int status = tests.FieldIndex("Status"), parent = tests.FieldIndex("Parent");
+    std::uint32_t count = 0, first = 0;
+    std::string job;
+    tests.SelectTag(nullptr);
+    for (int rc = tests.Top(); status >= 0 && parent >= 0 && rc == 0 && !tests.Eof(); rc = tests.Skip(1)) {
+        if (tests.Record()[0] != ' ' || Trimmed(tests.FieldBytes(status)) != kUnfinishedTestStatus) continue;
+        if (count++ > 0) continue;
+        first = tests.RecNo();
+        job = Trimmed(tests.FieldBytes(parent));
+    }
+    tests.Abandon();
+    if (count == 0) return;
+    std::string name;
+    xbase::CDataFile master;
+    if (master.Open(folder + "Master") == 0) {
+        const int keyNo = master.FieldIndex("KeyNo"), nameField = master.FieldIndex("Name");
+        master.SelectTag(nullptr);
+        for (int rc = master.Top(); keyNo >= 0 && nameField >= 0 && rc == 0 && !master.Eof(); rc = master.Skip(1))
+            if (Trimmed(master.FieldBytes(keyNo)) == job) name = Trimmed(master.FieldBytes(nameField));
+        master.Abandon();
+    }
+    problem("Tests.dbf: " + std::to_string(count) + " live tests whose storing was never finished (Status \"" +
+            kUnfinishedTestStatus + "\"), the first row " + std::to_string(first) + " in job " + job + " \"" + name + "\"");
+}
+
 // Judges each index file by its bytes against the order the engine builds from the table
 // alone. The tables are read where they are and never written (the engine's own index files
 // go to a work folder), so the check costs no copy and changes nothing.
@@ -375,6 +407,7 @@ int Check(const std::string& folder)
         data.Abandon();  // the tags it built live in the work folder; the table is left as it was
     }
     CheckRows(folder, problem);
+    CheckUnfinishedTests(folder, problem);
     if (problems == 0) std::puts("ok");
     return problems == 0 ? 0 : 1;
 }

@@ -713,6 +713,21 @@ std::string_view CDataFile::FieldBytes(int index) const
     return std::string_view(m_buffer).substr(f.offset, f.info.width);
 }
 
+int CDataFile::ReadRows(std::uint32_t first, std::uint32_t count, std::string& rows) const
+{
+    if (!m_table) return Fail(e4::kInfo, "no table is open");
+    if (Status st = m_table->Dbf().ReadRecords(first, count, rows); !st.ok())
+        return Fail(CodeFor(st, e4::kRead, e4::kRead), st);
+    return 0;
+}
+
+std::string_view CDataFile::FieldBytesOf(std::string_view row, int index) const
+{
+    if (index < 0 || index >= FieldCount()) return {};
+    const DbfField& f = m_table->Dbf().Fields()[index];
+    return row.substr(std::min<std::size_t>(row.size(), f.offset), f.info.width);
+}
+
 int CDataFile::AssignField(int index, std::string_view value)
 {
     if (index < 0 || index >= FieldCount()) return Fail(e4::kParm, "no field " + std::to_string(index));

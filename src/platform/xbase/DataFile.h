@@ -167,6 +167,13 @@ public:
     int FieldIndex(std::string_view name) const;  // letter case ignored; -1 when none
     // The field's stored bytes in the buffer (width bytes, blank-padded).
     std::string_view FieldBytes(int index) const;
+    // The bytes of `count` rows from row `first` on, each RowLength() bytes with its deletion
+    // flag first, as the table holds them; the current row stays where it is. e4::kRead when
+    // the rows are not all there or cannot be read.
+    [[nodiscard]] int ReadRows(std::uint32_t first, std::uint32_t count, std::string& rows) const;
+    std::size_t RowLength() const { return m_buffer.size(); }
+    // The field's bytes in one row that ReadRows gave.
+    std::string_view FieldBytesOf(std::string_view row, int index) const;
     // Stores `value` padded with blanks or cut to the width (never inside a double-byte
     // character). e4::kFieldType for a memo field, e4::kInfo when no row is current.
     [[nodiscard]] int AssignField(int index, std::string_view value);

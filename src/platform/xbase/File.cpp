@@ -70,7 +70,8 @@ Status CFile::Open(const std::string& path)
 Status CFile::Create(const std::string& path)
 {
     Close();
-    int fd = durability::FailsNow(path) ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = durability::FailsNow(path) ? -1
+                                        : ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return IoError("create " + path, errno);
     m_fd = fd;
     m_path = path;

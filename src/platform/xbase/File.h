@@ -25,7 +25,8 @@ public:
 
     // Opens an existing file for reading and writing (read-only when writing is refused).
     [[nodiscard]] Status Open(const std::string& path);
-    // Creates the file empty, replacing one of the same name.
+    // Creates the file empty at a fresh name (durability::TempNameBeside): a file, or a link
+    // another user placed there, is never written through but refused.
     [[nodiscard]] Status Create(const std::string& path);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }

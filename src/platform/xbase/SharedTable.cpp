@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/DurablePoint.h"
 #include "platform/xbase/DbfFormat.h"
 #include "platform/xbase/File.h"
 #include "platform/xbase/TableRewriter.h"
@@ -179,6 +180,8 @@ void CSharedTable::NoteRebuilt(CNtxTag& tag, const Status& why)
 Status CSharedTable::BeforeChange()
 {
     if (m_changed) return {};
+    // The folder's record that korv is writing past its durable point is on the disk first.
+    if (Status st = durability::MarkBeforeChange(m_dbfPath); !st.ok()) return st;
     for (auto& t : m_tags)
         if (CNtxTree* tree = t->Tree())
             if (Status st = tree->WipeSyncMark(); !st.ok()) return st;

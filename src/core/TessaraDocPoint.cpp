@@ -1,0 +1,112 @@
+// The folder's durable point as the document keeps it (docs/durable-point.md): each table's
+// rows and the identity of its last row, recorded after each sync, made ready as the mark the
+// first change writes, and read back at the open and checked against the tables.
+#include "core/TessaraDoc.h"
+
+#include <algorithm>
+
+#include "core/DocTags.h"
+#include "database/ErrorList.h"
+#include "database/ProgramGlobals.h"
+#include "platform/Durability.h"
+#include "platform/FileNames.h"
+#include "platform/xbase/Codes.h"
+
+using doc_tags::kSource;
+
+std::vector<std::optional<std::uint32_t>> CTessaraDoc::PointAtOpen::Proved() const
+{
+    return proves ? rows : std::vector<std::optional<std::uint32_t>>(rows.size());
+}
+
+std::optional<std::uint64_t> CTessaraDoc::RowIdentity(const CSchemaTable& table, std::uint32_t recno)
+{
+    if (recno == 0) return kFnv1aBasis;
+    const xbase::CDataFile& data = *table.Data();
+    std::string row;
+    if (data.ReadRows(recno, 1, row) != 0) return std::nullopt;
+    std::uint64_t sum = Fnv1a64(data.FieldBytesOf(row, 0));
+    if (const int created = data.FieldIndex("Created"); created >= 0) sum = Fnv1a64(data.FieldBytesOf(row, created), sum);
+    return sum;
+}
+
+Result<std::vector<durability::TablePoint>> CTessaraDoc::CurrentTablePoints()
+{
+    std::vector<durability::TablePoint> points;
+    for (CSchemaTable* table : TablesInOpenOrder()) {
+        const xbase::CDataFile& data = *table->Data();
+        const std::optional<std::uint64_t> identity = RowIdentity(*table, data.RecCount());
+        if (!identity) return Status::Io(data.ErrorText()).WithSysError(data.ErrorSysError());
+        points.push_back({SplitPath(data.FilePath()).second, data.RecCount(), *identity});
+    }
+    return points;
+}
+
+bool CTessaraDoc::RecordDurablePoint()
+{
+    if (!m_bTablesOpen) return true;
+    Result<std::vector<durability::TablePoint>> points = CurrentTablePoints();
+    Status st = points.ok() ? Status() : points.status();
+    if (points.ok()) {
+        m_strArmedFolder = theGlobals.m_DatabaseFolder;
+        st = durability::RecordPoint(m_strArmedFolder, *points);
+    }
+    if (st.ok()) return true;
+    theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kWrite, "%s (%s %d)", FailureText(theGlobals, st).c_str(),
+                                            kSource, __LINE__);
+    return false;
+}
+
+void CTessaraDoc::ArmDurablePoint()
+{
+    // A last row that cannot be read makes no mark ready: the rows a change then leaves are
+    // kept by the next open, as nothing proves them.
+    Result<std::vector<durability::TablePoint>> points = CurrentTablePoints();
+    if (!points.ok()) return;
+    m_strArmedFolder = theGlobals.m_DatabaseFolder;
+    durability::ArmMark(m_strArmedFolder, std::move(*points));
+}
+
+CTessaraDoc::PointAtOpen CTessaraDoc::ReadDurablePoint()
+{
+    const durability::DurablePoint read = durability::ReadPoint(theGlobals.m_DatabaseFolder);
+    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    PointAtOpen point{read.state, std::vector<std::optional<std::uint32_t>>(tables.size()), false};
+    if (read.tables.empty()) return point;
+    const bool old = read.state == durability::PointState::Old;
+    std::vector<std::optional<std::uint32_t>> rows(tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const CSchemaTable& table = *tables[i];
+        const auto it = read.tables.find(AsciiLower(std::string(table.Name()) + ".dbf"));
+        // The first format may lack a table; ours names all ten, and a line missing is no match.
+        if (it == read.tables.end()) {
+            if (old) continue;
+            return point;
+        }
+        const durability::TablePoint& at = it->second;
+        // Fewer rows than the point, or another row at its number: the point is another state's.
+        if (table.Data()->RecCount() < at.rows) return point;
+        if (!old && RowIdentity(table, at.rows) != std::optional(at.lastRow)) return point;
+        rows[i] = at.rows;
+    }
+    point.rows = std::move(rows);
+    point.proves = read.state == durability::PointState::Writing;
+    return point;
+}
+
+void CTessaraDoc::SettleAfterOpen(const PointAtOpen& point, bool kept)
+{
+    const bool placedNone = std::none_of(point.rows.begin(), point.rows.end(), [](const auto& rows) { return rows.has_value(); });
+    // A link stays where it is: it is told (kept), and refuses the point as it refuses the mark.
+    if (!placedNone || kept) return ArmDurablePoint();
+    Result<std::vector<durability::TablePoint>> points = CurrentTablePoints();
+    if (!points.ok()) return;
+    Status synced;
+    for (CSchemaTable* table : TablesInOpenOrder())
+        for (const std::string& path : {table->Data()->FilePath(), table->Data()->MemoPath()})
+            if (Status st = path.empty() ? Status() : durability::SyncFile(path); synced.ok()) synced = st;
+    m_strArmedFolder = theGlobals.m_DatabaseFolder;
+    if (!synced.ok()) return durability::ArmMark(m_strArmedFolder, std::move(*points));
+    // A point that cannot be written is written by the next sync; the mark stands ready all the same.
+    (void)durability::RecordPoint(m_strArmedFolder, *points);
+}
