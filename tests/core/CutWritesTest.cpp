@@ -307,8 +307,10 @@ TEST_F(CutWrites, WithoutAPointNothingIsTakenOut)
             ASSERT_TRUE(fresh.OpenTables());
             EXPECT_TRUE(RepairTold(ui).empty());
             ASSERT_EQ(ui.messages.size(), *r.told ? 1u : 0u) << "open " << open;
-            if (*r.told) EXPECT_NE(ui.messages[0].text.find(std::string("<unfinished>\n\n") + r.told), std::string::npos)
-                             << ui.messages[0].text;
+            if (*r.told) {
+                EXPECT_NE(ui.messages[0].text.find(std::string("<unfinished>\n\n") + r.told), std::string::npos)
+                    << ui.messages[0].text;
+            }
             EXPECT_EQ(durability::ReadPoint(dir.Path()).state, r.after);
             EXPECT_TRUE(fresh.CloseTables());
         }

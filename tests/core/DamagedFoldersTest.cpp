@@ -213,8 +213,9 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
             std::string told = Shown(seen, heading->second);
             if (told.empty() && c.outcome == "unproved") told = Shown(seen, ids::kUnfinishedTestsKept);
             EXPECT_NE(told.find(c.named), std::string::npos) << "told: " << told;
-            if (c.name == "point-linked-elsewhere")
+            if (c.name == "point-linked-elsewhere") {
                 EXPECT_NE(told.find("<" + std::to_string(ids::kPointIsALink) + "> .korv-durable"), std::string::npos) << told;
+            }
         } else if (c.outcome != "mended") {
             ASSERT_EQ(seen.lists.size(), 1u);
             const std::string& told = seen.lists[0].second.at(0);

@@ -82,7 +82,9 @@ TEST_F(DurablePoint, ReadsTheStateAndTablesOfAWholeTextOnly)
         ASSERT_EQ(point.tables.size(), whole ? 1u : 0u);
         if (!whole) continue;
         EXPECT_EQ(point.tables.at("master.dbf").rows, 2u);
-        if (t.state != PointState::Old) EXPECT_EQ(point.tables.at("master.dbf").lastRow, 0x0123456789abcdefull);
+        if (t.state != PointState::Old) {
+            EXPECT_EQ(point.tables.at("master.dbf").lastRow, 0x0123456789abcdefull);
+        }
     }
     ASSERT_EQ(::unlink(PointPath().c_str()), 0);
     EXPECT_EQ(durability::ReadPoint(dir.Path()).state, PointState::None);
