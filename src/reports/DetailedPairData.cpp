@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "core/ReportSource.h"
+#include "database/CablePairs.h"
 #include "database/StringHelpers.h"
 #include "reports/PairDataRules.h"
 
 namespace {
 
-constexpr std::size_t kPairCount = 4;
 constexpr std::size_t kLimitColumn = 5;
 constexpr std::size_t kVerdictColumn = 6;
 
@@ -42,8 +42,7 @@ bool HasPairRows(CDetailedReport& report)
 
 std::string CDetailedReport::GetPairName(int k) const
 {
-    if (k < 0 || k >= static_cast<int>(kPairCount)) return {};
-    return m_Cable[rec::CabPairA + static_cast<std::size_t>(k)];
+    return CablePairName(m_Cable, k);
 }
 
 int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
@@ -56,19 +55,19 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
     if (report.m_bPrinting && !HasPairRows(report)) return 0;
 
     const std::string& na = report.Label(ids::kNotAvailable);
-    std::array<std::string, kPairCount> nvp;
+    std::array<std::string, kCablePairCount> nvp;
     nvp.fill(na);
     {
         CTestRecord stored{};
         if (report.Source().ReadTestRow(report.m_strTestKey, stored))
-            for (std::size_t k = 0; k < kPairCount; ++k)
+            for (std::size_t k = 0; k < kCablePairCount; ++k)
                 if (const std::string& text = report.m_Test[rec::TestNVP0 + k]; !text.empty()) nvp[k] = text;
     }
 
     // The headings and the lines, gathered first so that the columns fit them.
     PairTableLine headings;
     headings.cells[0] = report.Label(ids::kPairDataHeadingTest);
-    for (std::size_t k = 0; k < kPairCount; ++k)
+    for (std::size_t k = 0; k < kCablePairCount; ++k)
         if (const std::string name = report.GetPairName(static_cast<int>(k)); !name.empty())
             headings.cells[k + 1] = name + "(" + nvp[k] + ")";
     headings.cells[kLimitColumn] = report.Label(ids::kTableHeadingLimit);
@@ -109,7 +108,7 @@ int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
     for (const PairTableLine& line : lines)
         for (std::size_t c = 0; c < kPairColumns; ++c)
             // A spanning text has the four pair columns' room.
-            if (!line.span || c < 1 || c > kPairCount) texts[c].push_back(line.cells[c]);
+            if (!line.span || c < 1 || c > kCablePairCount) texts[c].push_back(line.cells[c]);
     report.FitColumns(dc, columns, texts);
 
     report.SelectBoldFont(dc);
@@ -153,9 +152,9 @@ int CDetailedReport::DrawPairLine(IReportCanvas& dc, const PairTableLine& line, 
     SelectVerdictLook(dc, false);
     int lines = DrawCell(dc, columns[0], line.cells[0], TextAlign::Left);
     for (std::size_t c = 1; c < kPairColumns; ++c) {
-        if (line.cells[c].empty() || (line.span && c > 1 && c <= kPairCount)) continue;
+        if (line.cells[c].empty() || (line.span && c > 1 && c <= kCablePairCount)) continue;
         IntRect cell = columns[c];
-        if (line.span && c == 1) cell.right = columns[kPairCount].right;
+        if (line.span && c == 1) cell.right = columns[kCablePairCount].right;
         SelectVerdictLook(dc, line.failed[c]);
         lines = std::max(lines, DrawCell(dc, cell, line.cells[c], TextAlign::Center));
     }
@@ -186,7 +185,7 @@ std::optional<PairTableLine> CDetailedReport::BuildPairRow(const std::string& su
             } else if (!pair.empty()) {
                 if (delay) passed = DelayPasses(record[rec::ResResult], m_Cable[rec::CabDlyLmt], value);
                 // A pair the cable does not name still counts for the verdict.
-                for (int k = 0; k < static_cast<int>(kPairCount); ++k)
+                for (int k = 0; k < static_cast<int>(kCablePairCount); ++k)
                     if (pair == GetPairName(k)) {
                         cells[static_cast<std::size_t>(k)] = {passed, value, {}};
                         break;
@@ -204,7 +203,7 @@ std::optional<PairTableLine> CDetailedReport::BuildPairRow(const std::string& su
             line.cells[kVerdictColumn] = ResultText(passed ? "P" : "F");
             line.failed[kVerdictColumn] = !passed;
         } else {
-            for (std::size_t k = 0; k < kPairCount; ++k) {
+            for (std::size_t k = 0; k < kCablePairCount; ++k) {
                 line.cells[k + 1] = cells[k].value;
                 line.failed[k + 1] = cells[k].passed == 0;
             }

@@ -53,7 +53,7 @@ std::string Joined(const std::vector<std::string>& fields)
     return line;
 }
 
-std::string Tenths(long value)
+std::string TenthsText(long value)
 {
     std::string text;
     FormatTenths(value, 6, text);
@@ -190,21 +190,21 @@ std::string ItemValue(const ImageTest& test, const FrequencyPlan& plan, const Me
     const bool isShort =
         m.items == Items::Pairs && IsShortLength(test.cable, Word(work, kLengths + 2 * static_cast<std::size_t>(item)));
     switch (m.value) {
-    case Value::Plain: return Tenths(value);
-    case Value::Length: return isShort ? "< 5m" : Tenths(value);
+    case Value::Plain: return TenthsText(value);
+    case Value::Length: return isShort ? "< 5m" : TenthsText(value);
     case Value::Capacitance: {
         const std::int32_t capacitance = Long(work, At(m, m.values, set, item, 4));
-        return isShort ? "< 5m" : capacitance <= kLargestCapacitance ? Tenths(capacitance) : " <OOR>";
+        return isShort ? "< 5m" : capacitance <= kLargestCapacitance ? TenthsText(capacitance) : " <OOR>";
     }
     case Value::Impedance:
         if (isShort) return "< 5m";
-        return value > kLargestImpedance || value < kLeastImpedance ? " <OOR>" : Tenths(value);
+        return value > kLargestImpedance || value < kLeastImpedance ? " <OOR>" : TenthsText(value);
     case Value::Delay:
-        return isShort ? "< 5m, 0" : Tenths(value) + ", " + Tenths(Word(work, At(m, kDelaySkews, set, item)));
+        return isShort ? "< 5m, 0" : TenthsText(value) + ", " + TenthsText(Word(work, At(m, kDelaySkews, set, item)));
     case Value::Swept: {
         const int index = Word(work, At(m, m.indexes, set, item));
-        return Tenths(value) + "," + Fixed(FrequencyAt(plan, index).value_or(0) / 1000.0, 2, 7) +
-               (m.spacedFrequency ? ", " : ",") + Tenths(LimitFor(test.cable, plan, m.limit, index) + m.limitOffset);
+        return TenthsText(value) + "," + Fixed(FrequencyAt(plan, index).value_or(0) / 1000.0, 2, 7) +
+               (m.spacedFrequency ? ", " : ",") + TenthsText(LimitFor(test.cable, plan, m.limit, index) + m.limitOffset);
     }
     case Value::Single: break;
     }

@@ -9,6 +9,7 @@
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
+#include "database/WiremapData.h"
 #include "platform/Numbers.h"
 
 namespace quorvex {
@@ -20,7 +21,7 @@ std::string Tenths(const std::string& field)
     return FormatFixed(ParseDoubleLoose(field) / 10.0, 1);
 }
 
-std::string ModelLetter(const std::string& field)
+std::string ModelLetterOfCode(const std::string& field)
 {
     if (field == "4") return "C";
     if (field == "5") return "B";
@@ -75,29 +76,11 @@ constexpr std::array<GroupedMeasurement, 14> kGrouped = {{
     {kPowerSumFext, 4, ids::kLabelPsFext, "PF"},
 }};
 
-std::string Hex3(unsigned value)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out(3, '0');
-    for (int i = 2; i >= 0; --i, value >>= 4) out[i] = kDigits[value & 0xF];
-    return out;
-}
-
 std::string Label(const ParseContext& ctx, StringId id)
 {
     if (!ctx.labels) return ctx.program->String(id);
     auto it = ctx.labels->find(id);
     return it == ctx.labels->end() ? std::string() : it->second;
-}
-
-// Lines of a reply, each with its line end, up to the last complete one.
-std::vector<std::string> ReplyLines(const std::string& reply, char lineEnd)
-{
-    std::vector<std::string> lines;
-    MemoryFile file{reply, 0};
-    std::string line;
-    while (file.pos < file.data.size() && ReadUntil(line, file, lineEnd) > 0) lines.push_back(line);
-    return lines;
 }
 
 // Reads lines 0 to 8 and the measurement lines; false at the first bad line.
@@ -128,6 +111,15 @@ int ParseGroupLine(const std::vector<std::string>& fields, int groupSize, const 
                    ParsedTest& out);
 
 }  // namespace
+
+std::vector<std::string> ReplyLines(const std::string& reply, char lineEnd)
+{
+    std::vector<std::string> lines;
+    MemoryFile file{reply, 0};
+    std::string line;
+    while (file.pos < file.data.size() && ReadUntil(line, file, lineEnd) > 0) lines.push_back(line);
+    return lines;
+}
 
 int CurvePointsOf(int model)
 {
@@ -258,7 +250,7 @@ int ParseCableFields(const std::vector<std::string>& f, int lineNumber, ParseCon
         c[cable_el::kCapLmt] = Tenths(f[8]);
         c[cable_el::kOhmsLmt] = Tenths(f[9]);
         c[cable_el::kAttenLngth] = f[10];
-        c[cable_el::kAttenModel] = ModelLetter(f[11]);
+        c[cable_el::kAttenModel] = ModelLetterOfCode(f[11]);
         c[cable_el::kAttenLmt] = Tenths(f[12]);
         c[cable_el::kAttenList] = Curve(f, 13, p);
         return 0;
@@ -267,10 +259,10 @@ int ParseCableFields(const std::vector<std::string>& f, int lineNumber, ParseCon
         if (f.size() != static_cast<std::size_t>(4 + 2 * p)) return 1;
         const bool next = lineNumber == 7;
         c[next ? cable_el::kNEXTLmt : cable_el::kRLLmt] = Tenths(f[0]);
-        c[next ? cable_el::kNEXTModel : cable_el::kRLModel] = ModelLetter(f[1]);
+        c[next ? cable_el::kNEXTModel : cable_el::kRLModel] = ModelLetterOfCode(f[1]);
         c[next ? cable_el::kNextList : cable_el::kRLList] = Curve(f, 2, p);
         c[next ? cable_el::kACRLmt : cable_el::kFEXTLmt] = Tenths(f[2 + p]);
-        c[next ? cable_el::kACRModel : cable_el::kFEXTModel] = ModelLetter(f[3 + p]);
+        c[next ? cable_el::kACRModel : cable_el::kFEXTModel] = ModelLetterOfCode(f[3 + p]);
         c[next ? cable_el::kAcrList : cable_el::kFextList] = Curve(f, 4 + p, p);
         return 0;
     }
@@ -394,7 +386,7 @@ int ParseWiremapLine(const std::vector<std::string>& fields, ParsedTest& out)
         }
     }
     std::string data;
-    for (unsigned m : masks) data += Hex3(m);
+    for (unsigned m : masks) data += EncodeWiremapGroup(m);
     data += ":" + suffix;
 
     if (!shorts.empty()) {
@@ -408,7 +400,7 @@ int ParseWiremapLine(const std::vector<std::string>& fields, ParsedTest& out)
         }
         if (any) {
             data += ",";
-            for (unsigned m : shortMasks) data += Hex3(m);
+            for (unsigned m : shortMasks) data += EncodeWiremapGroup(m);
         }
     }
     out.wiremap[wiremap_el::kData] = data;
