@@ -76,6 +76,15 @@ class CodeFiguresTest(unittest.TestCase):
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertEqual(result.stdout, EXPECTED)
 
+    def test_without_a_root_the_checkout_run_from_is_measured(self):
+        # The script lives in another checkout; run from deep inside the made-up one, it must
+        # count that one's figures, not its own.
+        subprocess.run(["git", "init", "-q", self.root], check=True)
+        result = subprocess.run([sys.executable, CODE_FIGURES], cwd=os.path.join(self.root, "src", "core"),
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(result.stdout, f"checkout: {os.path.realpath(self.root)}\n" + EXPECTED)
+
     def test_the_function_check_fails_on_each_long_function_not_excepted(self):
         cases = [([], 1, ["src/core/TessaraDocOpen.cpp:1: Opened is 90 lines long",
                           "src/reports/Long.cpp:1: Drawn is 81 lines long"]),
@@ -89,5 +98,5 @@ class CodeFiguresTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    CODE_FIGURES = sys.argv.pop(1)
+    CODE_FIGURES = os.path.abspath(sys.argv.pop(1))
     unittest.main()
