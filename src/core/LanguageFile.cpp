@@ -72,15 +72,180 @@ std::optional<std::vector<std::uint8_t>> FromHex(std::string_view hex)
 
 }  // namespace
 
+// Reads the lines after the first into a file, each by the reader of its keyword. The open
+// block is the item lists of the open menu's popups, innermost last, or a toolbar.
+class CLanguageFile::CParser {
+public:
+    explicit CParser(CLanguageFile& file) : m_file(file) {}
+
+    // False for a line that does not parse.
+    bool Read(std::string_view line);
+
+private:
+    struct Reader {
+        std::string_view keyword;
+        bool (CParser::*read)(std::string_view line);
+        bool alone;  // the keyword is the whole line
+    };
+    static const Reader kReaders[];
+
+    bool ReadString(std::string_view line)
+    {
+        auto f = Fields(line, 2);
+        std::optional<std::uint32_t> id = f ? ParseId((*f)[0]) : std::nullopt;
+        if (!id) return false;
+        m_file.m_strings[*id] = Unescape((*f)[1]);
+        return true;
+    }
+
+    // A menu or a toolbar begins: whatever block was open is closed.
+    void CloseBlocks()
+    {
+        m_menuStack.clear();
+        m_droppedDepth = 0;
+        m_toolbar = nullptr;
+    }
+
+    bool ReadMenu(std::string_view line)
+    {
+        auto f = Fields(line, 2);
+        std::optional<std::uint32_t> id = f ? ParseId((*f)[1]) : std::nullopt;
+        CloseBlocks();
+        if (!id) return false;
+        m_file.m_menus[*id] = Menu{};
+        m_menuStack.push_back(&m_file.m_menus[*id].items);
+        return true;
+    }
+
+    bool ReadToolbar(std::string_view line)
+    {
+        auto f = Fields(line, 2);
+        std::optional<std::uint32_t> id = f ? ParseId((*f)[1]) : std::nullopt;
+        CloseBlocks();
+        if (!id) return false;
+        m_file.m_toolbars[*id].clear();
+        m_toolbar = &m_file.m_toolbars[*id];
+        return true;
+    }
+
+    bool ReadPopup(std::string_view line)
+    {
+        auto f = Fields(line, 2);
+        if (!f || m_menuStack.empty()) return false;
+        if (m_droppedDepth > 0 || static_cast<int>(m_menuStack.size()) > kMaxMenuDepth) {
+            ++m_droppedDepth;
+        } else {
+            m_menuStack.back()->push_back(MenuItem{MenuItem::Kind::Popup, 0, Unescape((*f)[1]), {}});
+            m_menuStack.push_back(&m_menuStack.back()->back().items);
+        }
+        return true;
+    }
+
+    bool ReadItem(std::string_view line)
+    {
+        auto f = Fields(line, 3);
+        std::optional<std::uint32_t> id = f ? ParseId((*f)[1]) : std::nullopt;
+        if (!id || m_menuStack.empty()) return false;
+        if (m_droppedDepth == 0)
+            m_menuStack.back()->push_back(MenuItem{MenuItem::Kind::Command, *id, Unescape((*f)[2]), {}});
+        return true;
+    }
+
+    bool ReadSeparator(std::string_view)
+    {
+        if (!m_menuStack.empty()) {
+            if (m_droppedDepth == 0) m_menuStack.back()->push_back(MenuItem{MenuItem::Kind::Separator, 0, {}, {}});
+            return true;
+        }
+        if (!m_toolbar) return false;
+        m_toolbar->push_back(ToolbarButton{});
+        return true;
+    }
+
+    bool ReadButton(std::string_view line)
+    {
+        auto f = Fields(line, 3);
+        std::optional<std::uint32_t> id = f ? ParseId((*f)[1]) : std::nullopt;
+        std::optional<std::uint32_t> image = f ? ParseId((*f)[2]) : std::nullopt;
+        if (!m_toolbar || !id || *id == 0 || !image || *image >= 1024) return false;
+        m_toolbar->push_back(ToolbarButton{*id, static_cast<int>(*image)});
+        return true;
+    }
+
+    bool ReadEnd(std::string_view)
+    {
+        if (m_droppedDepth > 0)
+            --m_droppedDepth;
+        else if (!m_menuStack.empty())
+            m_menuStack.pop_back();
+        else if (m_toolbar)
+            m_toolbar = nullptr;
+        else
+            return false;
+        return true;
+    }
+
+    bool ReadAccelerator(std::string_view line)
+    {
+        auto f = Fields(line, 4);
+        std::optional<std::uint32_t> table = f ? ParseId((*f)[1]) : std::nullopt;
+        std::optional<std::uint32_t> id = f ? ParseId((*f)[3]) : std::nullopt;
+        if (!table || !id || (*f)[2].empty()) return false;
+        m_file.m_accelerators[{*table, std::string((*f)[2])}] = *id;
+        return true;
+    }
+
+    bool ReadDialogText(std::string_view line)
+    {
+        auto f = Fields(line, 4);
+        std::optional<std::uint32_t> dialog = f ? ParseId((*f)[1]) : std::nullopt;
+        std::optional<std::uint32_t> control = f ? ParseId((*f)[2]) : std::nullopt;
+        if (!dialog || !control) return false;
+        m_file.m_dialogs[{*dialog, *control}] = Unescape((*f)[3]);
+        return true;
+    }
+
+    bool ReadIcon(std::string_view line) { return ReadImage(line, m_file.m_icons); }
+    bool ReadBitmap(std::string_view line) { return ReadImage(line, m_file.m_bitmaps); }
+    bool ReadImage(std::string_view line, std::map<std::uint32_t, std::vector<std::uint8_t>>& images)
+    {
+        auto f = Fields(line, 3);
+        std::optional<std::uint32_t> id = f ? ParseId((*f)[1]) : std::nullopt;
+        std::optional<std::vector<std::uint8_t>> bytes = f ? FromHex((*f)[2]) : std::nullopt;
+        if (!id || !bytes || bytes->empty()) return false;
+        images[*id] = std::move(*bytes);
+        return true;
+    }
+
+    CLanguageFile& m_file;
+    std::vector<std::vector<MenuItem>*> m_menuStack;
+    int m_droppedDepth = 0;
+    std::vector<ToolbarButton>* m_toolbar = nullptr;
+};
+
+const CLanguageFile::CParser::Reader CLanguageFile::CParser::kReaders[] = {
+    {"menu", &CParser::ReadMenu, false},        {"toolbar", &CParser::ReadToolbar, false},
+    {"popup", &CParser::ReadPopup, false},      {"item", &CParser::ReadItem, false},
+    {"separator", &CParser::ReadSeparator, true}, {"button", &CParser::ReadButton, false},
+    {"end", &CParser::ReadEnd, true},           {"accel", &CParser::ReadAccelerator, false},
+    {"dialog", &CParser::ReadDialogText, false}, {"icon", &CParser::ReadIcon, false},
+    {"bitmap", &CParser::ReadBitmap, false},
+};
+
+bool CLanguageFile::CParser::Read(std::string_view line)
+{
+    const std::string_view keyword = line.substr(0, line.find('\t'));
+    if (!keyword.empty() && keyword.front() >= '0' && keyword.front() <= '9') return ReadString(line);
+    for (const Reader& reader : kReaders)
+        if (keyword == reader.keyword && (!reader.alone || line == keyword)) return (this->*reader.read)(line);
+    return false;
+}
+
 Result<CLanguageFile> CLanguageFile::Parse(std::string_view text)
 {
     CLanguageFile file;
+    CParser parser(file);
     bool first = true;
-    // The open block: the item lists of the open menu's popups, innermost last, or a toolbar.
-    std::vector<std::vector<MenuItem>*> menuStack;
-    int droppedDepth = 0;
-    std::vector<ToolbarButton>* toolbar = nullptr;
-
     while (!text.empty() || first) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -92,109 +257,7 @@ Result<CLanguageFile> CLanguageFile::Parse(std::string_view text)
             continue;
         }
         if (line.empty() || line.front() == '#') continue;
-
-        std::string_view keyword = line.substr(0, line.find('\t'));
-        bool ok = false;
-        if (!keyword.empty() && keyword.front() >= '0' && keyword.front() <= '9') {
-            auto f = Fields(line, 2);
-            std::optional<std::uint32_t> id = f ? ParseId((*f)[0]) : std::nullopt;
-            if (id) {
-                file.m_strings[*id] = Unescape((*f)[1]);
-                ok = true;
-            }
-        } else if (keyword == "menu") {
-            auto f = Fields(line, 2);
-            std::optional<std::uint32_t> id = f ? ParseId((*f)[1]) : std::nullopt;
-            toolbar = nullptr;
-            menuStack.clear();
-            droppedDepth = 0;
-            if (id) {
-                file.m_menus[*id] = Menu{};
-                menuStack.push_back(&file.m_menus[*id].items);
-                ok = true;
-            }
-        } else if (keyword == "toolbar") {
-            auto f = Fields(line, 2);
-            std::optional<std::uint32_t> id = f ? ParseId((*f)[1]) : std::nullopt;
-            menuStack.clear();
-            droppedDepth = 0;
-            toolbar = nullptr;
-            if (id) {
-                file.m_toolbars[*id].clear();
-                toolbar = &file.m_toolbars[*id];
-                ok = true;
-            }
-        } else if (keyword == "popup") {
-            auto f = Fields(line, 2);
-            if (f && !menuStack.empty()) {
-                if (droppedDepth > 0 || static_cast<int>(menuStack.size()) > kMaxMenuDepth) {
-                    ++droppedDepth;
-                } else {
-                    menuStack.back()->push_back(MenuItem{MenuItem::Kind::Popup, 0, Unescape((*f)[1]), {}});
-                    menuStack.push_back(&menuStack.back()->back().items);
-                }
-                ok = true;
-            }
-        } else if (keyword == "item") {
-            auto f = Fields(line, 3);
-            std::optional<std::uint32_t> id = f ? ParseId((*f)[1]) : std::nullopt;
-            if (id && !menuStack.empty()) {
-                if (droppedDepth == 0) menuStack.back()->push_back(MenuItem{MenuItem::Kind::Command, *id, Unescape((*f)[2]), {}});
-                ok = true;
-            }
-        } else if (keyword == "separator" && line == keyword) {
-            if (!menuStack.empty()) {
-                if (droppedDepth == 0) menuStack.back()->push_back(MenuItem{MenuItem::Kind::Separator, 0, {}, {}});
-                ok = true;
-            } else if (toolbar) {
-                toolbar->push_back(ToolbarButton{});
-                ok = true;
-            }
-        } else if (keyword == "button") {
-            auto f = Fields(line, 3);
-            std::optional<std::uint32_t> id = f ? ParseId((*f)[1]) : std::nullopt;
-            std::optional<std::uint32_t> image = f ? ParseId((*f)[2]) : std::nullopt;
-            if (toolbar && id && *id != 0 && image && *image < 1024) {
-                toolbar->push_back(ToolbarButton{*id, static_cast<int>(*image)});
-                ok = true;
-            }
-        } else if (keyword == "end" && line == keyword) {
-            if (droppedDepth > 0) {
-                --droppedDepth;
-                ok = true;
-            } else if (!menuStack.empty()) {
-                menuStack.pop_back();
-                ok = true;
-            } else if (toolbar) {
-                toolbar = nullptr;
-                ok = true;
-            }
-        } else if (keyword == "accel") {
-            auto f = Fields(line, 4);
-            std::optional<std::uint32_t> table = f ? ParseId((*f)[1]) : std::nullopt;
-            std::optional<std::uint32_t> id = f ? ParseId((*f)[3]) : std::nullopt;
-            if (table && id && !(*f)[2].empty()) {
-                file.m_accelerators[{*table, std::string((*f)[2])}] = *id;
-                ok = true;
-            }
-        } else if (keyword == "dialog") {
-            auto f = Fields(line, 4);
-            std::optional<std::uint32_t> dialog = f ? ParseId((*f)[1]) : std::nullopt;
-            std::optional<std::uint32_t> control = f ? ParseId((*f)[2]) : std::nullopt;
-            if (dialog && control) {
-                file.m_dialogs[{*dialog, *control}] = Unescape((*f)[3]);
-                ok = true;
-            }
-        } else if (keyword == "icon" || keyword == "bitmap") {
-            auto f = Fields(line, 3);
-            std::optional<std::uint32_t> id = f ? ParseId((*f)[1]) : std::nullopt;
-            std::optional<std::vector<std::uint8_t>> bytes = f ? FromHex((*f)[2]) : std::nullopt;
-            if (id && bytes && !bytes->empty()) {
-                (keyword == "icon" ? file.m_icons : file.m_bitmaps)[*id] = std::move(*bytes);
-                ok = true;
-            }
-        }
-        if (!ok) ++file.m_skipped;
+        if (!parser.Read(line)) ++file.m_skipped;
     }
     return file;
 }

@@ -85,6 +85,8 @@ public:
     int SkippedLines() const { return m_skipped; }
 
 private:
+    class CParser;  // reads the lines of Parse
+
     std::map<std::uint32_t, std::string> m_strings;
     std::map<std::uint32_t, Menu> m_menus;
     std::map<std::uint32_t, std::vector<ToolbarButton>> m_toolbars;

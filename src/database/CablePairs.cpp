@@ -8,6 +8,12 @@ int CountCablePairs(const CCableRecord& cable)
     return n;
 }
 
+std::string CablePairName(const CCableRecord& cable, int k)
+{
+    if (k < 0 || k >= static_cast<int>(kCablePairCount)) return {};
+    return cable[rec::CabPairA + static_cast<std::size_t>(k)];
+}
+
 void FormatPairLabel(std::string_view code, std::string& out)
 {
     out.clear();

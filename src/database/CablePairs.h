@@ -7,6 +7,12 @@
 
 #include "database/Records.h"
 
+// The pairs a cable record can name: PairA to PairD.
+inline constexpr std::size_t kCablePairCount = rec::CabPairD - rec::CabPairA + 1;
+
+// The name of pair `k` (0 to 3: PairA to PairD); empty for any other `k`.
+std::string CablePairName(const CCableRecord& cable, int k);
+
 // The number of PairA to PairD that are not empty, 0 to 4.
 int CountCablePairs(const CCableRecord& cable);
 

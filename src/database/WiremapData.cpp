@@ -23,3 +23,11 @@ unsigned DecodeWiremapGroup(std::string_view map, int group, unsigned nonHexDigi
         word = word * 16 + (i < map.size() ? HexDigit(map[i], nonHexDigit) : 0);
     return word;
 }
+
+std::string EncodeWiremapGroup(unsigned word)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out(kDigitsPerGroup, '0');
+    for (std::size_t i = kDigitsPerGroup; i-- > 0; word >>= 4) out[i] = kDigits[word & 0xF];
+    return out;
+}

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kHeader = "korv-rename-plan 1";
+constexpr const char* kPlanHeader = "korv-rename-plan 1";
 
 std::string SealText(const FileSeal& seal)
 {
@@ -97,7 +97,7 @@ Result<FileSeal> SealOf(const std::string& path)
 
 Status WriteRenamePlan(const std::string& path, const std::vector<PlannedRename>& plan)
 {
-    std::string text = std::string(kHeader) + "\n";
+    std::string text = std::string(kPlanHeader) + "\n";
     for (const PlannedRename& line : plan)
         text += line.staged + "\t" + line.target + "\t" + (line.kept.empty() ? "-" : line.kept) + "\t" +
                 SealText(line.newSeal) + "\t" + (line.replaces ? SealText(line.oldSeal) : "-") + "\n";
@@ -123,7 +123,7 @@ Result<std::vector<PlannedRename>> ReadRenamePlan(const std::string& path)
         const std::string line = text.substr(at, end - at);
         at = end + 1;
         if (header) {
-            if (line != kHeader) return Status::BadFormat(path + ": not a plan of renames");
+            if (line != kPlanHeader) return Status::BadFormat(path + ": not a plan of renames");
             header = false;
             continue;
         }

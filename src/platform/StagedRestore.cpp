@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The plan once its outcome is in place and told: what is left is only removed.
-constexpr const char* kSettled = "settled";
+constexpr const char* kSettledPlan = "settled";
 
 Status MakeFolder(const std::string& path)
 {
@@ -169,7 +169,7 @@ Status CStagedRestore::Keep(const std::string& folder)
 {
     // Once the plan is settled, nothing is left to finish or tell: the rest is tidying.
     CStagedRestore work(folder);
-    if (Status st = RenameEntry(work.m_staging + "plan", work.m_staging + kSettled); !st.ok()) return st;
+    if (Status st = RenameEntry(work.m_staging + "plan", work.m_staging + kSettledPlan); !st.ok()) return st;
     return Discard(work.m_staging);
 }
 
@@ -177,7 +177,7 @@ Status CStagedRestore::PutBack(const std::vector<PlannedRename>& plan) const
 {
     // Decided: the restored files go whatever the open that failed made of them.
     if (Status st = UndoRenamePlan(Places(), plan, UndoOver::Anything); !st.ok()) return st;
-    if (Status st = RenameEntry(m_staging + "undo", m_staging + kSettled); !st.ok()) return st;
+    if (Status st = RenameEntry(m_staging + "undo", m_staging + kSettledPlan); !st.ok()) return st;
     return Discard(m_staging);
 }
 
@@ -208,7 +208,7 @@ Result<CStagedRestore::Outcome> CStagedRestore::Recover(const std::string& folde
     if (!S_ISDIR(st.st_mode)) return Status::Exists(path + ": not the working folder of a restore");
 
     CStagedRestore work(folder);
-    if (PathExists(work.m_staging + kSettled)) {
+    if (PathExists(work.m_staging + kSettledPlan)) {
         if (Status removed = Discard(work.m_staging); !removed.ok()) return removed;
         return Outcome::Nothing;
     }
@@ -228,7 +228,7 @@ Result<CStagedRestore::Outcome> CStagedRestore::Recover(const std::string& folde
     }
     Result<PlanOutcome> outcome = RecoverRenamePlan(planPath, work.Places(), *plan);
     if (!outcome.ok()) return outcome.status();
-    if (Status settled = RenameEntry(planPath, work.m_staging + kSettled); !settled.ok()) return settled;
+    if (Status settled = RenameEntry(planPath, work.m_staging + kSettledPlan); !settled.ok()) return settled;
     if (Status removed = Discard(work.m_staging); !removed.ok()) return removed;
     return *outcome == PlanOutcome::Finished ? Outcome::Finished : Outcome::Undone;
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -190,6 +191,198 @@ private:
     int m_error = 0;
 };
 
+// One transfer: its state, and a step for each byte that can head what the sender sends next.
+// A step answers nothing while the transfer goes on, else how it ended: the file's length or
+// the failure.
+class CTransfer {
+public:
+    using Ending = std::optional<Result<std::size_t>>;
+
+    CTransfer(ISerialLine& port, const XmodemOptions& options, PartFile& file, std::size_t limit, int& refused)
+        : m_port(port), m_options(options), m_file(file), m_limit(limit), m_refused(refused), m_clock(port, options),
+          m_block(kBigBlock + 4)
+    {
+    }
+
+    Result<std::size_t> Run()
+    {
+        for (;;) {
+            if (Ending end = AskToStart()) return std::move(*end);
+            const int wait =
+                m_started ? m_options.blockTimeoutMs : std::max(0, m_options.startTimeoutMs - MsSince(m_asked));
+            unsigned char head = 0;
+            Result<std::size_t> got = m_clock.ReadExact(&head, 1, wait);
+            if (!got.ok()) return got.status();
+            if (Ending end = *got == 0 ? Silence() : Heading(head)) return std::move(*end);
+        }
+    }
+
+private:
+    static Ending EndsOn(Status st)
+    {
+        if (!st.ok()) return st;
+        return std::nullopt;
+    }
+
+    // Before the first block, each 'C' asks the sender to start; later, the wait is for the
+    // next block after our ACK or NAK.
+    Ending AskToStart()
+    {
+        if (m_started || !m_askStart) return std::nullopt;
+        if (m_tries >= m_options.startTries) return Status::Timeout("the sender never started");
+        if (Status st = SendByte(m_port, kCrcStart); !st.ok()) return st;
+        ++m_tries;
+        m_askStart = false;
+        m_noise = 0;
+        m_asked = Clock::now();
+        return std::nullopt;
+    }
+
+    Ending Heading(unsigned char head)
+    {
+        if (head == kEot) return End();
+        if (head == kCan) return CancelByte();
+        if (head != kSoh && head != kStx) return Noise();
+        m_noise = 0;
+        return Block(head == kStx ? kBigBlock : 128);
+    }
+
+    // No byte in time: another 'C' before the first block, else a NAK for the block missing.
+    Ending Silence()
+    {
+        if (!m_started) {
+            m_askStart = true;
+            return std::nullopt;
+        }
+        ++m_refused;
+        if (++m_errors > m_options.maxErrors) {
+            Cancel(m_port);
+            return Status::Timeout("the sender went silent after " + std::to_string(m_received) + " bytes");
+        }
+        return EndsOn(SendByte(m_port, kNak));
+    }
+
+    // The end of the transfer: the blocks taken become the file, cut to the length announced.
+    Ending End()
+    {
+        if (Status st = SendByte(m_port, kAck); !st.ok()) return st;
+        if (!m_started) return Status::BadFormat("the sender ended before the first block");
+        // Blocks that began but were all refused are no file, not an empty one.
+        if (m_received == 0)
+            return Status::BadFormat("the sender ended with none of its " + std::to_string(m_refused) +
+                                     " blocks accepted");
+        std::size_t size = m_received;
+        if (m_options.expectedBytes > 0 && size > m_options.expectedBytes) size = m_options.expectedBytes;
+        if (Status st = m_file.Commit(size); !st.ok()) return st;
+        return Result<std::size_t>(size);
+    }
+
+    // Two CANs in a row: the sender cancelled. One alone is passed over.
+    Ending CancelByte()
+    {
+        unsigned char second = 0;
+        Result<std::size_t> more = m_clock.ReadExact(&second, 1, m_options.byteTimeoutMs);
+        if (!more.ok()) return more.status();
+        if (*more == 1 && second == kCan) return Status::Cancelled("the sender cancelled");
+        return std::nullopt;
+    }
+
+    // A byte that heads no block.
+    Ending Noise()
+    {
+        if (!m_started) {
+            // Line noise before the first block (the tester's echo, a stray byte) is passed
+            // over within the same start request; a line full of it costs one.
+            if (++m_noise > kBigBlock + 5) m_askStart = true;
+            return std::nullopt;
+        }
+        // Line noise between blocks; a line that never stops with it ends the transfer.
+        if (++m_noise <= kBigBlock + 5) return std::nullopt;
+        m_noise = 0;
+        return Refuse("no block header in the data");
+    }
+
+    // A block of `size` data bytes: its frame read and checked, then taken in order.
+    Ending Block(std::size_t size)
+    {
+        if (!m_started) m_clock.Started();
+        m_started = true;
+        const std::size_t frame = 2 + size + 2;  // number, its complement, data, CRC
+        Result<std::size_t> got = m_clock.ReadExact(m_block.data(), frame, m_options.byteTimeoutMs);
+        if (!got.ok()) return got.status();
+        if (*got != frame || !IsSound(size)) return Refuse("too many damaged blocks");
+        return Take(m_block[0], size);
+    }
+
+    bool IsSound(std::size_t size) const
+    {
+        if (static_cast<unsigned char>(m_block[0] + m_block[1]) != 0xFF) return false;
+        const auto crc = static_cast<unsigned short>((m_block[2 + size] << 8) | m_block[3 + size]);
+        return crc == Crc16Xmodem(m_block.data() + 2, size);
+    }
+
+    // A damaged or missing block, purged and asked for again; `what` ends the transfer once
+    // too many were in a row.
+    Ending Refuse(const std::string& what)
+    {
+        ++m_refused;
+        if (++m_errors > m_options.maxErrors) {
+            Cancel(m_port);
+            return Status::BadFormat(what + " after " + std::to_string(m_received) + " bytes");
+        }
+        if (Status st = m_clock.Purge(m_options.purgeQuietMs); !st.ok()) return st;
+        return EndsOn(SendByte(m_port, kNak));
+    }
+
+    // A sound block: the last one repeated is acknowledged again, the one due appended.
+    Ending Take(unsigned char number, std::size_t size)
+    {
+        if (number == static_cast<unsigned char>(m_expected - 1)) {
+            // Our ACK was lost and the sender repeats the block: take it once only. A sender
+            // that repeats it for ever runs out of errors.
+            if (++m_errors > m_options.maxErrors) {
+                Cancel(m_port);
+                return Status::BadFormat("block " + std::to_string(number) + " repeated too often");
+            }
+            return EndsOn(SendByte(m_port, kAck));
+        }
+        if (number != m_expected) {
+            Cancel(m_port);
+            return Status::BadFormat("block " + std::to_string(number) + " came where block " +
+                                     std::to_string(m_expected) + " was due");
+        }
+        if (m_received + size > m_limit) {
+            Cancel(m_port);
+            return Status::Range("the sender sent more than " + std::to_string(m_limit) + " bytes");
+        }
+        if (Status st = m_file.Append(m_block.data() + 2, size); !st.ok()) {
+            Cancel(m_port);
+            return st;
+        }
+        m_received += size;
+        m_clock.Received(m_received);
+        ++m_expected;
+        m_errors = 0;
+        return EndsOn(SendByte(m_port, kAck));
+    }
+
+    ISerialLine& m_port;
+    const XmodemOptions& m_options;
+    PartFile& m_file;
+    const std::size_t m_limit;
+    int& m_refused;
+    CTransferClock m_clock;
+    std::vector<unsigned char> m_block;
+    unsigned char m_expected = 1;  // block numbers start at 1 and wrap at 256
+    std::size_t m_received = 0;
+    bool m_started = false;
+    int m_errors = 0;          // bad, missing or repeated blocks since the last good one
+    std::size_t m_noise = 0;   // bytes since the last block that started no block
+    int m_tries = 0;           // start requests sent
+    bool m_askStart = true;    // before the first block: send (another) 'C'
+    Clock::time_point m_asked;  // when the last 'C' went out
+};
+
 }  // namespace
 
 unsigned short Crc16Xmodem(const unsigned char* data, std::size_t size)
@@ -215,139 +408,5 @@ Result<std::size_t> XmodemReceiver::ReceiveFile(const std::string& path)
     PartFile file(path);
     if (Status st = file.OpenStatus(); !st.ok()) return st;
     if (Status st = m_port.FlushInput(); !st.ok()) return st;
-
-    CTransferClock clock(m_port, m_options);
-    unsigned char expected = 1;  // block numbers start at 1 and wrap at 256
-    std::size_t received = 0;
-    bool started = false;
-    int errors = 0;         // bad, missing or repeated blocks since the last good one
-    std::size_t noise = 0;  // bytes since the last block that started no block
-    std::vector<unsigned char> block(kBigBlock + 4);
-    int tries = 0;           // start requests sent
-    bool askStart = true;    // before the first block: send (another) 'C'
-    Clock::time_point asked;  // when the last 'C' went out
-
-    for (;;) {
-        // Before the first block, each 'C' asks the sender to start; later, the wait is for
-        // the next block after our ACK or NAK.
-        if (!started && askStart) {
-            if (tries >= m_options.startTries) return Status::Timeout("the sender never started");
-            if (Status st = SendByte(m_port, kCrcStart); !st.ok()) return st;
-            ++tries;
-            askStart = false;
-            noise = 0;
-            asked = Clock::now();
-        }
-        const int wait = started ? m_options.blockTimeoutMs : std::max(0, m_options.startTimeoutMs - MsSince(asked));
-        unsigned char head = 0;
-        Result<std::size_t> got = clock.ReadExact(&head, 1, wait);
-        if (!got.ok()) return got.status();
-        if (*got == 0) {
-            if (!started) {
-                askStart = true;
-                continue;
-            }
-            ++m_refused;
-            if (++errors > m_options.maxErrors) {
-                Cancel(m_port);
-                return Status::Timeout("the sender went silent after " + std::to_string(received) + " bytes");
-            }
-            if (Status st = SendByte(m_port, kNak); !st.ok()) return st;
-            continue;
-        }
-
-        if (head == kEot) {
-            if (Status st = SendByte(m_port, kAck); !st.ok()) return st;
-            if (!started) return Status::BadFormat("the sender ended before the first block");
-            // Blocks that began but were all refused are no file, not an empty one.
-            if (received == 0)
-                return Status::BadFormat("the sender ended with none of its " + std::to_string(m_refused) +
-                                         " blocks accepted");
-            std::size_t size = received;
-            if (m_options.expectedBytes > 0 && size > m_options.expectedBytes) size = m_options.expectedBytes;
-            if (Status st = file.Commit(size); !st.ok()) return st;
-            return size;
-        }
-        if (head == kCan) {
-            unsigned char second = 0;
-            Result<std::size_t> more = clock.ReadExact(&second, 1, m_options.byteTimeoutMs);
-            if (!more.ok()) return more.status();
-            if (*more == 1 && second == kCan) return Status::Cancelled("the sender cancelled");
-            continue;
-        }
-        if (head != kSoh && head != kStx) {
-            if (!started) {
-                // Line noise before the first block (the tester's echo, a stray byte) is
-                // passed over within the same start request; a line full of it costs one.
-                if (++noise > kBigBlock + 5) askStart = true;
-                continue;
-            }
-            // Line noise between blocks; a line that never stops with it ends the transfer.
-            if (++noise > kBigBlock + 5) {
-                noise = 0;
-                ++m_refused;
-                if (++errors > m_options.maxErrors) {
-                    Cancel(m_port);
-                    return Status::BadFormat("no block header in the data after " + std::to_string(received) + " bytes");
-                }
-                if (Status st = clock.Purge(m_options.purgeQuietMs); !st.ok()) return st;
-                if (Status st = SendByte(m_port, kNak); !st.ok()) return st;
-            }
-            continue;
-        }
-        noise = 0;
-
-        if (!started) clock.Started();
-        started = true;
-        std::size_t dataSize = head == kStx ? kBigBlock : 128;
-        std::size_t frame = 2 + dataSize + 2;  // number, its complement, data, CRC
-        got = clock.ReadExact(block.data(), frame, m_options.byteTimeoutMs);
-        if (!got.ok()) return got.status();
-
-        bool good = *got == frame && static_cast<unsigned char>(block[0] + block[1]) == 0xFF;
-        if (good) {
-            unsigned short crc = static_cast<unsigned short>((block[2 + dataSize] << 8) | block[3 + dataSize]);
-            good = crc == Crc16Xmodem(block.data() + 2, dataSize);
-        }
-        if (!good) {
-            ++m_refused;
-            if (++errors > m_options.maxErrors) {
-                Cancel(m_port);
-                return Status::BadFormat("too many damaged blocks after " + std::to_string(received) + " bytes");
-            }
-            if (Status st = clock.Purge(m_options.purgeQuietMs); !st.ok()) return st;
-            if (Status st = SendByte(m_port, kNak); !st.ok()) return st;
-            continue;
-        }
-
-        unsigned char number = block[0];
-        if (number == static_cast<unsigned char>(expected - 1)) {
-            // Our ACK was lost and the sender repeats the block: take it once only. A sender
-            // that repeats it for ever runs out of errors.
-            if (++errors > m_options.maxErrors) {
-                Cancel(m_port);
-                return Status::BadFormat("block " + std::to_string(number) + " repeated too often");
-            }
-            if (Status st = SendByte(m_port, kAck); !st.ok()) return st;
-            continue;
-        }
-        if (number != expected) {
-            Cancel(m_port);
-            return Status::BadFormat("block " + std::to_string(number) + " came where block " +
-                                               std::to_string(expected) + " was due");
-        }
-        if (received + dataSize > limit) {
-            Cancel(m_port);
-            return Status::Range("the sender sent more than " + std::to_string(limit) + " bytes");
-        }
-        if (Status st = file.Append(block.data() + 2, dataSize); !st.ok()) {
-            Cancel(m_port);
-            return st;
-        }
-        received += dataSize;
-        clock.Received(received);
-        ++expected;
-        errors = 0;
-        if (Status st = SendByte(m_port, kAck); !st.ok()) return st;
-    }
+    return CTransfer(m_port, m_options, file, limit, m_refused).Run();
 }

@@ -201,6 +201,77 @@ private:
     std::uint64_t m_read = 0;
 };
 
+// An entry being extracted: the entry, its name for messages, and the file it goes to.
+struct Extraction {
+    const ZipEntry& entry;
+    const std::string& what;
+    const std::string& path;
+};
+
+// A read of an entry that failed; damage when libzip found the data so.
+ZipStatus ReadFailure(const std::string& what, zip_error_t* error)
+{
+    const int code = zip_error_code_zip(error);
+    const std::string detail = what + ": " + zip_error_strerror(error);
+    if (code == ZIP_ER_CRC || code == ZIP_ER_COMPRESSED_DATA || code == ZIP_ER_INCONS) return ZipStatus::Damaged(detail);
+    return FromLibzip(code, detail, &ZipStatus::Read);
+}
+
+// A write of an extracted file that failed; NoSpace when the disk is full.
+ZipStatus WriteFailure(const std::string& path, int err)
+{
+    const std::string detail = path + ": " + std::strerror(err);
+    return err == ENOSPC || err == EDQUOT ? ZipStatus::NoSpace(detail) : ZipStatus::Write(detail);
+}
+
+// The entry's first kZipHeadBytes (all of a shorter one) into `buffer`, their count in `held`.
+ZipStatus ReadHead(zip_file_t* file, const ZipEntry& entry, const std::string& what, std::vector<char>& buffer,
+                   std::size_t& held)
+{
+    const std::size_t headWanted = static_cast<std::size_t>(std::min<std::uint64_t>(entry.size, kZipHeadBytes));
+    while (held < headWanted) {
+        const zip_int64_t got = zip_fread(file, buffer.data() + held, headWanted - held);
+        if (got < 0) return ReadFailure(what, zip_file_get_error(file));
+        if (got == 0) break;
+        held += static_cast<std::size_t>(got);
+    }
+    return ZipStatus::Ok();
+}
+
+// Refused unless the entry's size lies in the bounds its head sets.
+ZipStatus CheckHead(const ZipEntry& entry, const std::string& what, const ZipHeadCheck& check, std::string_view head)
+{
+    ZipEntryBounds bounds;
+    ZipStatus st = check(head, bounds);
+    if (st.ok() && (entry.size < bounds.least || entry.size > bounds.most))
+        st = ZipStatus::Refused(what + ": " + std::to_string(entry.size) + " bytes, where its header allows " +
+                                (bounds.least == bounds.most ? std::to_string(bounds.least)
+                                                             : std::to_string(bounds.least) + " to " + std::to_string(bounds.most)));
+    return st;
+}
+
+// The `held` bytes of the head, then the rest of the entry chunk by chunk, `progress` asked
+// before each; the bytes written in `written`. Never more than the entry's declared size,
+// which is what was checked against the space on the disk.
+ZipStatus CopyEntry(zip_file_t* file, int fd, const Extraction& e, const ZipProgress& progress,
+                    std::vector<char>& buffer, std::size_t held, std::uint64_t& written)
+{
+    if (held > 0) {
+        if (!WriteAll(fd, buffer.data(), held)) return WriteFailure(e.path, errno);
+        written = held;
+    }
+    for (;;) {
+        if (progress && !progress(written)) return ZipStatus::Cancelled(e.what + ": stopped");
+        const zip_int64_t got = zip_fread(file, buffer.data(), kChunkBytes);
+        if (got < 0) return ReadFailure(e.what, zip_file_get_error(file));
+        if (got == 0) return ZipStatus::Ok();
+        if (written + static_cast<std::uint64_t>(got) > e.entry.size)
+            return ZipStatus::Damaged(e.what + ": more data than its declared size of " + std::to_string(e.entry.size));
+        if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) return WriteFailure(e.path, errno);
+        written += static_cast<std::uint64_t>(got);
+    }
+}
+
 }  // namespace
 
 ZipStatus CZipArchive::Write(const std::string& archivePath, const std::string& folder,
@@ -339,32 +410,12 @@ ZipStatus CZipArchive::Extract(const ZipEntry& entry, const std::string& path, c
         zip_error_t* error = zip_get_error(m_zip);
         return FromLibzip(zip_error_code_zip(error), what + ": " + zip_error_strerror(error), &ZipStatus::Read);
     }
-    auto readFailure = [&](zip_error_t* error) {
-        const int code = zip_error_code_zip(error);
-        const std::string detail = what + ": " + zip_error_strerror(error);
-        if (code == ZIP_ER_CRC || code == ZIP_ER_COMPRESSED_DATA || code == ZIP_ER_INCONS) return ZipStatus::Damaged(detail);
-        return FromLibzip(code, detail, &ZipStatus::Read);
-    };
 
     // The first bytes say what the entry is and how long it may be: judged before any is written.
     std::vector<char> buffer(std::max(kChunkBytes, kZipHeadBytes));
     std::size_t held = 0;
-    const std::size_t headWanted = static_cast<std::size_t>(std::min<std::uint64_t>(entry.size, kZipHeadBytes));
-    ZipStatus st;
-    while (st.ok() && held < headWanted) {
-        const zip_int64_t got = zip_fread(file, buffer.data() + held, headWanted - held);
-        if (got < 0) st = readFailure(zip_file_get_error(file));
-        else if (got == 0) break;
-        else held += static_cast<std::size_t>(got);
-    }
-    if (st.ok() && check) {
-        ZipEntryBounds bounds;
-        st = check(std::string_view(buffer.data(), held), bounds);
-        if (st.ok() && (entry.size < bounds.least || entry.size > bounds.most))
-            st = ZipStatus::Refused(what + ": " + std::to_string(entry.size) + " bytes, where its header allows " +
-                                    (bounds.least == bounds.most ? std::to_string(bounds.least)
-                                                                 : std::to_string(bounds.least) + " to " + std::to_string(bounds.most)));
-    }
+    ZipStatus st = ReadHead(file, entry, what, buffer, held);
+    if (st.ok() && check) st = CheckHead(entry, what, check, std::string_view(buffer.data(), held));
     if (!st.ok()) {
         zip_fclose(file);
         return st;
@@ -375,35 +426,9 @@ ZipStatus CZipArchive::Extract(const ZipEntry& entry, const std::string& path, c
         zip_fclose(file);
         return ZipStatus::Create(path + ": " + std::strerror(err));
     }
-    auto writeFailure = [&](int err) {
-        const std::string detail = path + ": " + std::strerror(err);
-        return err == ENOSPC || err == EDQUOT ? ZipStatus::NoSpace(detail) : ZipStatus::Write(detail);
-    };
 
     std::uint64_t written = 0;
-    if (held > 0) {
-        if (WriteAll(fd, buffer.data(), held)) written = held;
-        else st = writeFailure(errno);
-    }
-    while (st.ok()) {
-        if (progress && !progress(written)) {
-            st = ZipStatus::Cancelled(what + ": stopped");
-            break;
-        }
-        const zip_int64_t got = zip_fread(file, buffer.data(), kChunkBytes);
-        if (got < 0) {
-            st = readFailure(zip_file_get_error(file));
-        } else if (got == 0) {
-            break;
-        } else if (written + static_cast<std::uint64_t>(got) > entry.size) {
-            // The directory's size is what was checked against the space on the disk.
-            st = ZipStatus::Damaged(what + ": more data than its declared size of " + std::to_string(entry.size));
-        } else if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
-            st = writeFailure(errno);
-        } else {
-            written += static_cast<std::uint64_t>(got);
-        }
-    }
+    st = CopyEntry(file, fd, {entry, what, path}, progress, buffer, held, written);
     // Closing checks the data's CRC.
     const int closeCode = zip_fclose(file);
     if (st.ok() && closeCode != 0)
@@ -412,8 +437,8 @@ ZipStatus CZipArchive::Extract(const ZipEntry& entry, const std::string& path, c
     if (st.ok() && written != entry.size)
         st = ZipStatus::Damaged(what + ": " + std::to_string(written) + " bytes where " + std::to_string(entry.size) +
                                 " were declared");
-    if (st.ok() && ::fsync(fd) != 0) st = writeFailure(errno);
-    if (::close(fd) != 0 && st.ok()) st = writeFailure(errno);
+    if (st.ok() && ::fsync(fd) != 0) st = WriteFailure(path, errno);
+    if (::close(fd) != 0 && st.ok()) st = WriteFailure(path, errno);
     if (!st.ok()) ::unlink(path.c_str());
     return st;
 }

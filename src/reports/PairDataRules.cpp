@@ -11,7 +11,7 @@ constexpr double kColumnShares[7] = {0.15, 0.13, 0.13, 0.13, 0.13, 0.20, 0.13};
 constexpr std::size_t kPairCells = 4;
 
 // A number text in whole tenths, as the verdicts compare them.
-double Tenths(std::string_view text)
+double WholeTenths(std::string_view text)
 {
     return std::trunc(10 * ParseDoubleLoose(text));
 }
@@ -31,12 +31,12 @@ bool DelayPasses(std::string_view storedFlag, std::string_view delayLimit, std::
 {
     const Verdict flag = ReadVerdict(storedFlag);
     if (flag != Verdict::None) return IsPass(flag);
-    return Tenths(delayLimit) > Tenths(value);
+    return WholeTenths(delayLimit) > WholeTenths(value);
 }
 
 bool SkewPasses(std::string_view skewLimit, std::string_view spreadNumber, std::string_view notAvailable)
 {
-    return skewLimit == notAvailable || Tenths(spreadNumber) < Tenths(skewLimit);
+    return skewLimit == notAvailable || WholeTenths(spreadNumber) < WholeTenths(skewLimit);
 }
 
 std::optional<PairSpread> FindPairSpread(const PairLine& line)

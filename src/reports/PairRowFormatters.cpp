@@ -30,7 +30,7 @@ std::string LengthUnit(const CReport& report)
     return unit;
 }
 
-std::string Length(const CReport& report, const std::string& metres)
+std::string ShownLength(const CReport& report, const std::string& metres)
 {
     std::string shown;
     FormatLength(metres, shown, report.Units());
@@ -72,8 +72,8 @@ bool FormatRow(const RowRule& rule, const CReport& report, const CResultRecord& 
 RowTexts TextsL(const CReport& report, const Row& row)
 {
     const std::string unit = LengthUnit(report);
-    return {BeginsWithLess(row.data1) ? row.data1 : Length(report, row.data1) + unit,
-            "< " + Length(report, row.data2) + unit};
+    return {BeginsWithLess(row.data1) ? row.data1 : ShownLength(report, row.data1) + unit,
+            "< " + ShownLength(report, row.data2) + unit};
 }
 
 RowTexts TextsD(const CReport& report, const Row& row)

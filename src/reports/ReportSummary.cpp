@@ -52,7 +52,8 @@ struct RowContext {
 
 using RowReader = std::function<RowSummary(const ResultsRow&, const RowContext&)>;
 
-std::string Tenths(const std::string& text, int decimals, double divisor)
+// A number text divided by `divisor`, shown with `decimals` places.
+std::string ScaledText(const std::string& text, int decimals, double divisor)
 {
     return FormatFixed(ParseDoubleLoose(text) / divisor, decimals);
 }
@@ -64,7 +65,7 @@ RowReader Swept(const char* prefix, bool above)
     return [prefix, above](const ResultsRow& row, const RowContext&) {
         RowSummary s;
         s.value = row.data[2];
-        s.frequency = Tenths(row.data[3], 1, 1000.0);
+        s.frequency = ScaledText(row.data[3], 1, 1000.0);
         s.limit = std::string(prefix) + " " + row.data[4];
         const double v = ParseDoubleLoose(s.value), limit = ParseDoubleLoose(row.data[4]);
         s.margin = above ? v - limit : limit - v;
@@ -85,7 +86,7 @@ RowSummary UnderLimit(const ResultsRow& row, const RowContext&)
 RowSummary Fibre(const ResultsRow& row, const RowContext&)
 {
     RowSummary s;
-    s.value = Tenths(row.data[2], 1, 10.0);  // stored in tenths
+    s.value = ScaledText(row.data[2], 1, 10.0);  // stored in tenths
     s.limit = "< " + std::string(" ") + row.data[3];
     s.margin = ParseDoubleLoose(row.data[3]) - ParseDoubleLoose(s.value);
     return s;

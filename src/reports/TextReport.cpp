@@ -178,7 +178,7 @@ int CTextReport::Width(const std::string& encoded) const
     return m_file.Columns(encoded);
 }
 
-std::vector<std::string> CTextReport::LayOut(std::vector<std::vector<std::string>>& columns, bool trailing) const
+std::vector<std::string> CTextReport::LayOut(Columns& columns, bool trailing) const
 {
     std::vector<std::string> rows;
     for (std::vector<std::string>& column : columns) {
@@ -246,7 +246,7 @@ void CTextReport::WriteJobSummary()
     LoadLengthUnit(unit, Units());
     // The groups whose lengths are summed; fibre lengths never are.
     const double* lengths[kGroupCount] = {nullptr, &counts.lengthT, &counts.lengthC, nullptr, &counts.lengthU};
-    std::vector<std::vector<std::string>> columns(kGroupCount);
+    Columns columns(kGroupCount);
     for (std::size_t g = 0; g < kGroupCount; ++g) {
         std::string length = " ";
         if (lengths[g]) {

@@ -50,6 +50,8 @@ class CTextReport : public CReport {
 public:
     static constexpr int TEXT_LINE_WIDTH = 74;
     static constexpr int TEXT_PAGE_LINES = 50;
+    // Cells by column, each column top to bottom, as LayOut lines them up.
+    using Columns = std::vector<std::vector<std::string>>;
 
     // Creates the file at `path`, replacing one that exists; `windows` lends the progress
     // window (none when null).
@@ -87,7 +89,7 @@ public:
     // The label and the verdict of the SubTests row the table stands on.
     void WriteSectionTitle(const std::string& label);
     // One summary row for a measurement code; nothing when the test has none of it.
-    void AddBriefRow(const char* code, const std::string& unit, std::vector<std::vector<std::string>>& columns);
+    void AddBriefRow(const char* code, const std::string& unit, Columns& columns);
     // The fibre event table of the SubTests row the table stands on, its events last first.
     void WriteFiberSummarySection();
 
@@ -136,7 +138,7 @@ private:
     void WriteCentredBlock(const std::string& bytes);
     // Columns of cells in the file's bytes, each padded to its longest cell, as rows: the
     // cells joined by the separator, and one more after the last cell when `trailing`.
-    std::vector<std::string> LayOut(std::vector<std::vector<std::string>>& columns, bool trailing) const;
+    std::vector<std::string> LayOut(Columns& columns, bool trailing) const;
     // The Results rows of the SubTests row the table stands on, read whole.
     std::vector<CResultRecord> SubTestResults();
 
@@ -148,5 +150,5 @@ private:
     bool m_bCancelled = false;         // the last WriteReport stopped at a cancel
     TextReportChoice m_choice;
     std::string m_strLineBreak = "\r\n";
-    std::vector<std::vector<std::string>> m_columns;  // the single-line body's cells, in bytes
+    Columns m_columns;  // the single-line body's cells, in bytes
 };

@@ -11,8 +11,6 @@
 
 namespace {
 
-using Columns = std::vector<std::vector<std::string>>;
-
 // The summary table's rows in the order they are written, each with its unit; the length's
 // unit follows the user's choice of feet or metres.
 struct BriefRowSpec {

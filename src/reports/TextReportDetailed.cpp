@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/ReportSource.h"
+#include "database/CablePairs.h"
 #include "database/StringHelpers.h"
 #include "database/WiremapData.h"
 #include "platform/Numbers.h"
@@ -13,16 +14,12 @@
 
 namespace {
 
-using Columns = std::vector<std::vector<std::string>>;
-
 // A pin map's digit that is missing or not hexadecimal reaches no pin.
 constexpr unsigned kTextNonHexDigit = 0;
 constexpr unsigned kShownPins = (1u << (kWiremapShieldBit + 1)) - 1;
 
 // The two pairs a split-pair count 1 to 6 names, as indexes of pairs A to D.
 constexpr int kSplitPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-
-constexpr std::size_t kPairCount = 4;
 
 // The label of near-end pin w (0 to 8) or of far-end bit w.
 std::string PinLabel(unsigned w)
@@ -102,8 +99,7 @@ void CTextReport::WriteWiremapSection()
 
 std::string CTextReport::GetPairName(int i) const
 {
-    if (i < 0 || i >= static_cast<int>(kPairCount)) return {};
-    return m_Cable[rec::CabPairA + static_cast<std::size_t>(i)];
+    return CablePairName(m_Cable, i);
 }
 
 // --- the pair data -------------------------------------------------------------------------------
@@ -119,7 +115,7 @@ void CTextReport::WritePairDataSection()
 
     Columns columns(7);
     columns[0] = {" ", Text(ids::kPairDataHeadingTest)};
-    for (std::size_t k = 0; k < kPairCount; ++k) {
+    for (std::size_t k = 0; k < kCablePairCount; ++k) {
         const std::string name = GetPairName(static_cast<int>(k));
         std::string caption = m_Test[rec::TestNVP0 + k];
         if (caption.empty()) caption = Label(ids::kNotAvailable);
@@ -161,7 +157,7 @@ bool CTextReport::AddPairDataRow(const PairDataRowSpec& spec, std::string& sprea
         bool pass = spec.formatter(*this, record, cells, pair, value);
         if (!pair.empty()) {
             if (spec.delay) pass = DelayPasses(record[rec::ResResult], m_Cable[rec::CabDlyLmt], value);
-            for (std::size_t k = 0; k < kPairCount; ++k)
+            for (std::size_t k = 0; k < kCablePairCount; ++k)
                 if (pair == GetPairName(static_cast<int>(k))) {
                     cells[k].passed = pass ? 1 : 0;
                     cells[k].value = value;
@@ -172,7 +168,7 @@ bool CTextReport::AddPairDataRow(const PairDataRowSpec& spec, std::string& sprea
     }
 
     row = {spec.label};
-    for (std::size_t k = 0; k < kPairCount; ++k) row.push_back(OrBlank(cells[k].value));
+    for (std::size_t k = 0; k < kCablePairCount; ++k) row.push_back(OrBlank(cells[k].value));
     const std::string& limit = cells[kLimitCell].value;
     row.push_back(limit.empty() ? Label(ids::kNotAvailable) : limit);
     row.push_back(ResultText(allPass ? "P" : "F"));

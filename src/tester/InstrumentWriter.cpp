@@ -235,7 +235,7 @@ constexpr ResultRule kResultRules[] = {
 };
 
 // The first rule of the label for the driver or for any driver; null for a label without one.
-const ResultRule* RuleFor(StringId label, int driverKind)
+const ResultRule* ResultRuleFor(StringId label, int driverKind)
 {
     const auto rule = std::find_if(std::begin(kResultRules), std::end(kResultRules), [&](const ResultRule& r) {
         return r.label == label && (r.driverKind == 0 || r.driverKind == driverKind);
@@ -439,7 +439,7 @@ void CInstrument::BuildResultsRow(CResultRecord& row, const std::string& label, 
             break;
         }
     // A label without a rule keeps its row as it stands: the name and the result only.
-    const ResultRule* rule = RuleFor(kind, m_nDriverKind);
+    const ResultRule* rule = ResultRuleFor(kind, m_nDriverKind);
     if (!rule) return;
 
     rule->layout(RowItem{row, value, n, *this, *rule});

@@ -17,11 +17,10 @@
 #include "support/FakeTreePane.h"
 #include "support/FakeUserInterface.h"
 #include "support/ScopedGlobals.h"
+#include "support/TestSupport.h"
 #include "support/TreeStateDump.h"
 
 namespace {
-
-using Strings = std::vector<std::string>;
 
 // Notes every notice, by the key of the node it names ("-" for none).
 class NoticeLog : public IJobTreeStateObserver {

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "browse/TestGridState.h"
+#include "support/TestSupport.h"
 
 namespace {
-
-using Strings = std::vector<std::string>;
 
 class TestGridStateTest : public testing::Test {
 protected:

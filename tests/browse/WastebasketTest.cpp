@@ -3,7 +3,6 @@
 // and jobs into the job picked by key, and the options dialog's two flags.
 #include <gtest/gtest.h>
 
-
 #include "browse/WastebasketCommands.h"
 #include "database/Wastebasket.h"
 #include "platform/Durability.h"
@@ -11,10 +10,9 @@
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
+#include "support/TestSupport.h"
 
 namespace {
-
-using Strings = std::vector<std::string>;
 
 class RecordingAnimation : public IBusyAnimation {
 public:

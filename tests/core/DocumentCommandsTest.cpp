@@ -11,10 +11,9 @@
 #include "seams/IUserInterface.h"
 #include "support/DocumentFolder.h"
 #include "support/FakeMainFrame.h"
+#include "support/TestSupport.h"
 
 namespace {
-
-using Strings = std::vector<std::string>;
 
 // The grid's selection decides the scope; the current row alone is not a selection.
 TEST_F(DocumentTest, ReportScopeIsTheMarkedRowsOrEveryTestOfTheJob)

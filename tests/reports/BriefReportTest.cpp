@@ -17,9 +17,7 @@
 
 namespace {
 
-using Kind = CRecordingCanvas::Kind;
-using Call = CRecordingCanvas::Call;
-using Pages = std::vector<std::vector<std::string>>;
+using FromsByPage = std::vector<std::vector<std::string>>;
 
 class BriefReportTest : public testing::Test, public ReportFolder {
 protected:
@@ -62,9 +60,9 @@ protected:
     }
 
     // Pages from 1 until the report ends the print (twenty at most).
-    Pages Run(CBriefReport& report, int height)
+    FromsByPage Run(CBriefReport& report, int height)
     {
-        Pages pages;
+        FromsByPage pages;
         for (unsigned p = 1; p <= 20 && info.m_bContinuePrinting; ++p) pages.push_back(DrawPage(report, p, height));
         return pages;
     }
@@ -75,8 +73,8 @@ protected:
         const std::string prefix = S(ids::kReportEnd) + " 1: ";
         std::vector<std::string> out;
         for (std::size_t i = from; i < canvas.calls.size(); ++i) {
-            const Call& call = canvas.calls[i];
-            if (call.kind == Kind::Text && call.text.rfind(prefix, 0) == 0) out.push_back(call.text.substr(prefix.size()));
+            const DrawCall& call = canvas.calls[i];
+            if (call.kind == DrawKind::Text && call.text.rfind(prefix, 0) == 0) out.push_back(call.text.substr(prefix.size()));
         }
         return out;
     }
@@ -90,12 +88,12 @@ protected:
     }
 
     // The copper table's rows: six texts each, below the headings and above the rule.
-    std::vector<std::vector<Call>> CopperRows() const
+    std::vector<std::vector<DrawCall>> CopperRows() const
     {
-        std::vector<std::vector<Call>> rows;
+        std::vector<std::vector<DrawCall>> rows;
         std::size_t i = 0;
         while (i < canvas.calls.size() && canvas.calls[i].text != S(ids::kBriefHeadingResult)) ++i;
-        for (i += 5; i < canvas.calls.size() && canvas.calls[i].kind == Kind::Text; i += 6) {
+        for (i += 5; i < canvas.calls.size() && canvas.calls[i].kind == DrawKind::Text; i += 6) {
             EXPECT_LE(i + 6, canvas.calls.size());
             rows.emplace_back(canvas.calls.begin() + static_cast<std::ptrdiff_t>(i),
                               canvas.calls.begin() + static_cast<std::ptrdiff_t>(std::min(i + 6, canvas.calls.size())));
@@ -104,11 +102,11 @@ protected:
     }
 
     // The fibre tables' centred texts from the first heading on.
-    std::vector<Call> FiberCalls() const
+    std::vector<DrawCall> FiberCalls() const
     {
-        std::vector<Call> out;
+        std::vector<DrawCall> out;
         bool started = false;
-        for (const Call& call : canvas.Of(Kind::Text)) {
+        for (const DrawCall& call : canvas.Of(DrawKind::Text)) {
             started = started || call.text == "Col0";
             if (started && call.align == TextAlign::Center) out.push_back(call);
         }
@@ -117,7 +115,7 @@ protected:
     std::vector<std::string> FiberCells() const
     {
         std::vector<std::string> out;
-        for (const Call& call : FiberCalls()) out.push_back(call.text);
+        for (const DrawCall& call : FiberCalls()) out.push_back(call.text);
         return out;
     }
 
@@ -145,7 +143,7 @@ TEST_F(BriefReportTest, APageHoldsTheBlocksThatFitAndADrawnAgainPageStartsAtItsF
     canvas = CRecordingCanvas();
     Grid({lengthOnly, unknownType, noCable});
     auto report = Begin();
-    EXPECT_EQ(Run(*report, height), (Pages{{"A10", "A06"}, {"A08"}}));
+    EXPECT_EQ(Run(*report, height), (FromsByPage{{"A10", "A06"}, {"A08"}}));
     EXPECT_EQ(info.GetMaxPage(), 2u);
     EXPECT_FALSE(info.m_bContinuePrinting);
 
@@ -159,7 +157,7 @@ TEST_F(BriefReportTest, ABlockTallerThanAnEmptyPageGetsAPageOfItsOwnAndThePrintE
 {
     struct Row {
         bool summary;
-        Pages pages;
+        FromsByPage pages;
     };
     // Page 1 holding the job summary is not empty: the block tries the next page first.
     const Row rows[] = {{false, {{"A06"}, {"A08"}}}, {true, {{}, {"A06"}, {"A08"}}}};
@@ -180,7 +178,7 @@ TEST_F(BriefReportTest, AGridRowWhoseTestIsGoneIsPassedOver)
     const std::string gone = "9999999";
     struct Row {
         std::vector<std::string> keys;
-        Pages pages;
+        FromsByPage pages;
     };
     const Row rows[] = {{{gone, unknownType, gone, noCable, gone}, {{"A06", "A08"}}}, {{gone}, {{}}}};
     for (const Row& r : rows) {
@@ -234,7 +232,7 @@ TEST_F(BriefReportTest, AnFITestGetsTheEventTableLastRowFirstEvenWithLossRows)
         EXPECT_EQ(canvas.Find(S(ids::kBriefFiberAutotest) + ": " + UpperText(S(ids::kTestPass))), nullptr);
         EXPECT_TRUE(CopperRows().empty());
         // Only the failed event's verdict is marked.
-        for (const Call& call : FiberCalls()) {
+        for (const DrawCall& call : FiberCalls()) {
             const bool failed = call.text == S(ids::kTestFail);
             EXPECT_EQ(call.textColor, failed ? kRed : kBlack) << call.text;
             EXPECT_EQ(call.font, failed ? FontRole::BoldItalic
@@ -287,7 +285,7 @@ TEST_F(BriefReportTest, TheLossTableShowsTheModeAndItsUnit)
 TEST_F(BriefReportTest, TheCopperTableHasOneRowPerMeasurementInItsOrder)
 {
     DrawAlone(autotest);
-    const std::vector<std::vector<Call>> rows = CopperRows();
+    const std::vector<std::vector<DrawCall>> rows = CopperRows();
     std::vector<std::string> names;
     for (const auto& row : rows) names.push_back(row[0].text);
     std::vector<std::string> expected;

@@ -17,8 +17,6 @@
 
 namespace {
 
-using Kind = CRecordingCanvas::Kind;
-using Call = CRecordingCanvas::Call;
 using Page = std::vector<std::string>;
 using Pages = std::vector<Page>;
 
@@ -81,8 +79,8 @@ protected:
         const std::string block = S(ids::kReportEnd) + " 1: ";
         Page out;
         for (std::size_t i = from; i < canvas.calls.size(); ++i) {
-            const Call& call = canvas.calls[i];
-            if (call.kind != Kind::Text) continue;
+            const DrawCall& call = canvas.calls[i];
+            if (call.kind != DrawKind::Text) continue;
             if (call.text.rfind(block, 0) == 0) out.push_back(call.text.substr(block.size()));
             for (const auto& [code, title] : kTitles)
                 if (call.text.rfind(S(title) + ": ", 0) == 0) out.push_back(code);
@@ -271,10 +269,10 @@ protected:
     }
 
     // The texts drawn in the column starting at x, in order.
-    std::vector<Call> Column(int x) const
+    std::vector<DrawCall> Column(int x) const
     {
-        std::vector<Call> out;
-        for (const Call& call : canvas.Of(Kind::Text))
+        std::vector<DrawCall> out;
+        for (const DrawCall& call : canvas.Of(DrawKind::Text))
             // The verdict line spans the body; the table's texts stand in their columns.
             if (call.rect.left == x && !(x == 0 && call.rect.right == 1000)) out.push_back(call);
         return out;
@@ -282,7 +280,7 @@ protected:
     std::vector<std::string> ColumnTexts(int x) const
     {
         std::vector<std::string> out;
-        for (const Call& call : Column(x)) out.push_back(call.text);
+        for (const DrawCall& call : Column(x)) out.push_back(call.text);
         return out;
     }
 };
@@ -336,10 +334,10 @@ TEST_F(DetailedTableTest, EachTableStatesItsLimitAndMarginByItsTitle)
         EXPECT_EQ(ColumnTexts(kMargin), (std::vector<std::string>{S(ids::kTableHeadingMargin), r.margin + db}));
 
         // One grey rule at the row's foot, across the six columns.
-        const std::vector<Call> lines = canvas.Of(Kind::Line);
+        const std::vector<DrawCall> lines = canvas.Of(DrawKind::Line);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].pen, (PenSpec{{200, 200, 200}, 1}));
-        const Call pair = Column(kPair).back();
+        const DrawCall pair = Column(kPair).back();
         EXPECT_EQ(lines[0].rect, (IntRect{0, pair.rect.top - (Line() + 3) + 3, 1000, pair.rect.top - (Line() + 3) + 3}));
     }
 }
@@ -370,7 +368,7 @@ TEST_F(DetailedTableTest, OnlyPassedVerdictsAreBlackAndTheNumbersLineUp)
     auto report = On(test);
     CDetailedReport::DrawNext(canvas, *report);
 
-    const std::vector<Call> verdicts = Column(kVerdict);
+    const std::vector<DrawCall> verdicts = Column(kVerdict);
     const std::vector<std::string> values = ColumnTexts(kValue);
     const std::vector<std::string> margins = ColumnTexts(kMargin);
     ASSERT_EQ(verdicts.size(), std::size(rows) + 1);
@@ -379,7 +377,7 @@ TEST_F(DetailedTableTest, OnlyPassedVerdictsAreBlackAndTheNumbersLineUp)
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         SCOPED_TRACE(r.code);
-        const Call& verdict = verdicts[i + 1];
+        const DrawCall& verdict = verdicts[i + 1];
         EXPECT_EQ(verdict.text, r.verdict);
         EXPECT_EQ(verdict.textColor, r.red ? kRed : kBlack);
         EXPECT_EQ(verdict.font, r.red ? FontRole::BoldItalic : FontRole::Normal);
@@ -388,8 +386,8 @@ TEST_F(DetailedTableTest, OnlyPassedVerdictsAreBlackAndTheNumbersLineUp)
         EXPECT_EQ(margins[i + 1], r.margin + db);
     }
     // What follows a red verdict is black again.
-    for (const Call& call : Column(kLimit)) EXPECT_EQ(call.textColor, kBlack) << call.text;
-    EXPECT_EQ(canvas.Of(Kind::Line).size(), std::size(rows));
+    for (const DrawCall& call : Column(kLimit)) EXPECT_EQ(call.textColor, kBlack) << call.text;
+    EXPECT_EQ(canvas.Of(DrawKind::Line).size(), std::size(rows));
 }
 
 TEST_F(DetailedTableTest, AMissingMeasurementTakesNothingAndAScreenHasNoVerdictLine)

@@ -25,9 +25,6 @@
 
 namespace {
 
-using Kind = CRecordingCanvas::Kind;
-using Call = CRecordingCanvas::Call;
-
 // The body every section is drawn into: 1000 wide, far taller than any section.
 const IntRect kBody{100, 0, 1100, -100000};
 
@@ -57,19 +54,19 @@ protected:
     // The normal font's line height the sections measure with.
     int LineHeight(FontRole role = FontRole::Normal) const { return canvas.Spec(role).height; }
 
-    std::vector<Call> Lines(Rgb colour) const
+    std::vector<DrawCall> Lines(Rgb colour) const
     {
-        std::vector<Call> out;
-        for (const Call& c : canvas.Of(Kind::Line))
+        std::vector<DrawCall> out;
+        for (const DrawCall& c : canvas.Of(DrawKind::Line))
             if (c.pen.color == colour) out.push_back(c);
         return out;
     }
 
-    const Call& Text(const std::string& text) const
+    const DrawCall& Text(const std::string& text) const
     {
-        const Call* call = canvas.Find(text);
+        const DrawCall* call = canvas.Find(text);
         EXPECT_NE(call, nullptr) << text;
-        static const Call none;
+        static const DrawCall none;
         return call ? *call : none;
     }
 
@@ -138,7 +135,7 @@ TEST_F(DetailedSectionsTest, WiremapWiresAreBlackPinToSamePinAndRedOtherwise)
         CDetailedReport::DrawWiremap(canvas, *report);
         EXPECT_EQ(Lines(kBlack).size(), c.black);
         EXPECT_EQ(Lines(kRed).size(), c.red);
-        for (const Call& line : Lines(kRed)) EXPECT_EQ(line.pen, report->m_penRed);
+        for (const DrawCall& line : Lines(kRed)) EXPECT_EQ(line.pen, report->m_penRed);
     }
 }
 
@@ -146,13 +143,13 @@ TEST_F(DetailedSectionsTest, WiremapCrossedWiresJoinTheSwappedPins)
 {
     Load(crossed);
     CDetailedReport::DrawWiremap(canvas, *report);
-    const std::vector<Call> red = Lines(kRed);
+    const std::vector<DrawCall> red = Lines(kRed);
     ASSERT_EQ(red.size(), 2u);
     // Near pin 1 to far pin 2 and back: the two lines cross.
     EXPECT_EQ(red[0].rect.left, red[1].rect.right);
     EXPECT_EQ(red[0].rect.right, red[1].rect.left);
     EXPECT_GT(red[0].rect.top, red[0].rect.bottom);  // near bar above the far bar
-    for (const Call& line : Lines(kBlack)) EXPECT_EQ(line.rect.left, line.rect.right);
+    for (const DrawCall& line : Lines(kBlack)) EXPECT_EQ(line.rect.left, line.rect.right);
     EXPECT_EQ(Text(UpperText(S(ids::kTestFail))).font, FontRole::Bold);
 }
 
@@ -161,11 +158,11 @@ TEST_F(DetailedSectionsTest, WiremapNearBracketHangsBelowTheNearBarToTheLowestPi
     // Near pin 3 joined to pins 5 and 7 at the near end.
     Load(Wired("0010020048a0010020040080100"));
     CDetailedReport::DrawWiremap(canvas, *report);
-    const std::vector<Call> fills = canvas.Of(Kind::Fill);
+    const std::vector<DrawCall> fills = canvas.Of(DrawKind::Fill);
     ASSERT_EQ(fills.size(), 2u);
     const int nearY = fills[0].rect.bottom;
     const int h = LineHeight();
-    const std::vector<Call> red = Lines(kRed);
+    const std::vector<DrawCall> red = Lines(kRed);
     ASSERT_EQ(red.size(), 3u);
     const int x3 = red[0].rect.left, x5 = red[1].rect.left;
     EXPECT_EQ(red[0].rect, (IntRect{x3, nearY, x3, nearY - h}));
@@ -173,7 +170,7 @@ TEST_F(DetailedSectionsTest, WiremapNearBracketHangsBelowTheNearBarToTheLowestPi
     EXPECT_EQ(red[2].rect, (IntRect{x3, nearY - h, x5, nearY - h}));
     EXPECT_LT(x3, x5);
     // No wire leaves pin 3.
-    for (const Call& line : Lines(kBlack)) EXPECT_NE(line.rect.left, x3);
+    for (const DrawCall& line : Lines(kBlack)) EXPECT_NE(line.rect.left, x3);
 }
 
 TEST_F(DetailedSectionsTest, WiremapOnPaperNamesItselfLabelsTheEndsAndTakesSixLines)
@@ -183,7 +180,7 @@ TEST_F(DetailedSectionsTest, WiremapOnPaperNamesItselfLabelsTheEndsAndTakesSixLi
     const int h = LineHeight();
     EXPECT_EQ(height, 6 * h);
 
-    const std::vector<Call> fills = canvas.Of(Kind::Fill);
+    const std::vector<DrawCall> fills = canvas.Of(DrawKind::Fill);
     ASSERT_EQ(fills.size(), 2u);
     const IntRect nearBar = fills[0].rect, farBar = fills[1].rect;
     EXPECT_EQ(fills[0].fill, kBlack);
@@ -193,17 +190,17 @@ TEST_F(DetailedSectionsTest, WiremapOnPaperNamesItselfLabelsTheEndsAndTakesSixLi
     EXPECT_EQ(nearBar.top - nearBar.bottom, 4);
     EXPECT_EQ(nearBar.bottom - farBar.top, 2 * h);
 
-    const Call& name = Text(S(ids::kWiremapTitle));
+    const DrawCall& name = Text(S(ids::kWiremapTitle));
     EXPECT_EQ(name.rect, (IntRect{100, 0, 100 + 1000 / 6, -6 * h}));
     EXPECT_EQ(name.font, FontRole::Bold);
-    const Call& verdict = Text(UpperText(S(ids::kTestPass)));
+    const DrawCall& verdict = Text(UpperText(S(ids::kTestPass)));
     EXPECT_GT(verdict.rect.left, nearBar.right);
     EXPECT_EQ(verdict.align, TextAlign::Left);
 
     // "NE" and "FE" start four average widths left of their bars, half a line above them.
     const int cw = h / 2;
-    const Call& nearEnd = Text("NE");
-    const Call& farEnd = Text("FE");
+    const DrawCall& nearEnd = Text("NE");
+    const DrawCall& farEnd = Text("FE");
     EXPECT_EQ(nearEnd.rect.left, nearBar.left - 4 * cw);
     EXPECT_EQ(nearEnd.rect.top, nearBar.top + h / 2);
     EXPECT_EQ(farEnd.rect.left, farBar.left - 4 * cw);
@@ -212,8 +209,8 @@ TEST_F(DetailedSectionsTest, WiremapOnPaperNamesItselfLabelsTheEndsAndTakesSixLi
     // The pin letters at both ends, a circle at each pin.
     const std::vector<std::string> texts = canvas.Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "S"), 2);
-    EXPECT_EQ(canvas.Of(Kind::Ellipse).size(), 18u);
-    const Call& one = Text("1");
+    EXPECT_EQ(canvas.Of(DrawKind::Ellipse).size(), 18u);
+    const DrawCall& one = Text("1");
     EXPECT_EQ(one.align, TextAlign::Center);
     EXPECT_EQ(one.rect.right - one.rect.left, (nearBar.right - nearBar.left) / 9);
 }
@@ -242,12 +239,12 @@ TEST_F(DetailedSectionsTest, WiremapOnAPageFillsTheBodyAndCentresTheVerdict)
     Load(autotest, true);
     const int height = CDetailedReport::DrawWiremap(canvas, *report);
     EXPECT_EQ(height, 100000);
-    const std::vector<Call> fills = canvas.Of(Kind::Fill);
+    const std::vector<DrawCall> fills = canvas.Of(DrawKind::Fill);
     ASSERT_EQ(fills.size(), 2u);
     EXPECT_EQ(fills[0].rect.left, 100 + 100 - 20);
     EXPECT_EQ(fills[0].rect.right, 1100 - 100 - 20);
     EXPECT_EQ(fills[0].rect.top - fills[0].rect.bottom, 8);
-    const Call& verdict = Text(UpperText(S(ids::kTestPass)));
+    const DrawCall& verdict = Text(UpperText(S(ids::kTestPass)));
     EXPECT_EQ(verdict.align, TextAlign::Center);
     EXPECT_EQ(verdict.rect, (IntRect{80, 0, 1080, -100000}));
     EXPECT_EQ(canvas.Find(S(ids::kWiremapTitle)), nullptr);
@@ -276,7 +273,7 @@ TEST_F(DetailedSectionsTest, PairDataOfLengthAndDelayIsThreeRowsAndTenLinesHigh)
     const std::vector<std::string> labels = {S(ids::kTypeLength), S(ids::kReportDelay), S(ids::kSkewRowLabel)};
     std::vector<int> tops;
     for (const std::string& label : labels) {
-        const Call& call = Text(label);
+        const DrawCall& call = Text(label);
         EXPECT_EQ(call.rect.left, 100);
         tops.push_back(call.rect.top);
     }
@@ -289,7 +286,7 @@ TEST_F(DetailedSectionsTest, PairDataOfLengthAndDelayIsThreeRowsAndTenLinesHigh)
     // The spread names the later of the two largest delays and the smallest.
     const std::string spread = "10.0" + S(ids::kUnitNs) + " (" + S(ids::kTableHeadingPair) + " 78 " +
                                S(ids::kPairDataSpreadTo) + " 12)";
-    const Call& skew = Text(spread);
+    const DrawCall& skew = Text(spread);
     const std::array<int, 8> x = {100, 250, 380, 510, 640, 770, 970, 1100};
     EXPECT_EQ(skew.rect.left, x[1]);
     EXPECT_EQ(skew.rect.right, x[5]);  // over the four pair columns
@@ -297,8 +294,8 @@ TEST_F(DetailedSectionsTest, PairDataOfLengthAndDelayIsThreeRowsAndTenLinesHigh)
     EXPECT_NE(canvas.Find("< 50 " + S(ids::kUnitNs)), nullptr);
 
     // Two black verticals beside the labels and the pairs, from the header's foot down.
-    std::vector<Call> verticals;
-    for (const Call& line : Lines(kBlack))
+    std::vector<DrawCall> verticals;
+    for (const DrawCall& line : Lines(kBlack))
         if (line.rect.left == line.rect.right) verticals.push_back(line);
     ASSERT_EQ(verticals.size(), 2u);
     EXPECT_EQ(verticals[0].rect.left, x[1]);
@@ -339,14 +336,14 @@ TEST_F(DetailedSectionsTest, PairDataDelayVerdictIsTheTestersFlagElseTheLimitAbo
         EXPECT_GT(CDetailedReport::DrawPairData(canvas, *report), 0);
         bool anyFailed = false;
         for (std::size_t k = 0; k < 4; ++k) {
-            const Call& cell = Text(c.delays[k].second + S(ids::kUnitNs));
+            const DrawCall& cell = Text(c.delays[k].second + S(ids::kUnitNs));
             EXPECT_EQ(cell.textColor, c.failed[k] ? kRed : kBlack) << k;
             EXPECT_EQ(cell.font, c.failed[k] ? FontRole::BoldItalic : FontRole::Normal) << k;
             anyFailed = anyFailed || c.failed[k];
         }
         // Row verdicts in order: the delay's, then the skew's.
-        std::vector<Call> verdicts;
-        for (const Call& call : canvas.Of(Kind::Text))
+        std::vector<DrawCall> verdicts;
+        for (const DrawCall& call : canvas.Of(DrawKind::Text))
             if (call.text == S(ids::kTestPass) || call.text == S(ids::kTestFail)) verdicts.push_back(call);
         ASSERT_EQ(verdicts.size(), 2u);
         EXPECT_EQ(verdicts[0].text, S(anyFailed ? ids::kTestFail : ids::kTestPass));
@@ -418,12 +415,12 @@ TEST_F(DetailedSectionsTest, OneVerdictPerDelayInTheSheetTheReportsAndTheExports
         EXPECT_EQ(brief.failed, c.passes ? 0 : 1);
 
         EXPECT_GT(CDetailedReport::DrawPairData(canvas, *report), 0);
-        std::vector<Call> verdicts;
-        for (const Call& call : canvas.Of(Kind::Text))
+        std::vector<DrawCall> verdicts;
+        for (const DrawCall& call : canvas.Of(DrawKind::Text))
             if (call.text == S(ids::kTestPass) || call.text == S(ids::kTestFail)) verdicts.push_back(call);
         ASSERT_FALSE(verdicts.empty());
         EXPECT_EQ(verdicts[0].text, S(c.passes ? ids::kTestPass : ids::kTestFail));
-        const Call& cell = Text(std::string(c.delay) + S(ids::kUnitNs));
+        const DrawCall& cell = Text(std::string(c.delay) + S(ids::kUnitNs));
         EXPECT_EQ(cell.textColor, c.passes ? kBlack : kRed);
 
         MakeCurrent(jobKey);
@@ -491,7 +488,7 @@ TEST_F(DetailedSectionsTest, PairDataOfATwoPairCableLeavesTwoHeadingsEmptyAndKee
     EXPECT_EQ(Text("36" + nvp).rect.left, 380);
     EXPECT_EQ(Text(S(ids::kTableHeadingLimit)).rect.left, 770);  // the limit column where it was
     for (const std::string& text : canvas.Texts()) EXPECT_EQ(text.find("99"), std::string::npos) << text;
-    const Call& verdict = Text(S(ids::kTestFail));
+    const DrawCall& verdict = Text(S(ids::kTestFail));
     EXPECT_EQ(verdict.rect.left, 970);
     EXPECT_EQ(verdict.textColor, kRed);
     EXPECT_EQ(Text("50.2" + S(ids::kUnitMetres)).textColor, kBlack);
@@ -501,17 +498,17 @@ TEST_F(DetailedSectionsTest, PairDataHRowSpreadsOverThePairColumnsWithoutALimit)
 {
     Load(autotest);
     CDetailedReport::DrawPairData(canvas, *report);
-    const Call& h = Text("35.5" + S(ids::kUnitDb));
+    const DrawCall& h = Text("35.5" + S(ids::kUnitDb));
     EXPECT_EQ(h.rect.left, 250);
     EXPECT_EQ(h.rect.right, 770);
     // Nothing stands in the limit column on the H row.
-    for (const Call& call : canvas.Of(Kind::Text))
+    for (const DrawCall& call : canvas.Of(DrawKind::Text))
         if (call.rect.top == h.rect.top) {
             EXPECT_NE(call.rect.left, 770) << call.text;
         }
     // Every measurement of the autotest has its row, with the skew after the delay.
     std::vector<std::string> labels;
-    for (const Call& call : canvas.Of(Kind::Text))
+    for (const DrawCall& call : canvas.Of(DrawKind::Text))
         if (call.rect.left == 100 && call.font == FontRole::Normal) labels.push_back(call.text);
     EXPECT_EQ(labels, (std::vector<std::string>{S(ids::kTypeLength), S(ids::kReportDelay), S(ids::kSkewRowLabel),
                                                 S(ids::kTypeImpedance), S(ids::kTypeResistance),
@@ -583,7 +580,7 @@ TEST_F(DetailedSectionsTest, FiberVerdictLinesByKindAndTheirRowsInSixColumns)
         EXPECT_EQ(height, (LineHeight() + 3) * static_cast<int>(2 + (c.kind == "FI" ? c.rows : 0) + 1));
         EXPECT_NE(canvas.Find(S(c.line) + ": " + UpperText(S(ids::kTestFail))), nullptr);
         // Every cell centred in one of six columns, each 16 per cent of the body.
-        for (const Call& call : canvas.Of(Kind::Text)) {
+        for (const DrawCall& call : canvas.Of(DrawKind::Text)) {
             if (call.font == FontRole::Bold) continue;  // the verdict line
             EXPECT_EQ(call.align, TextAlign::Center) << call.text;
             EXPECT_EQ(call.rect.right - call.rect.left, 160) << call.text;
@@ -592,7 +589,7 @@ TEST_F(DetailedSectionsTest, FiberVerdictLinesByKindAndTheirRowsInSixColumns)
     }
     // The events last first; "X" shows the placeholder in black, a failure red bold italic.
     std::vector<std::string> column0, verdicts;
-    for (const Call& call : canvas.Of(Kind::Text)) {
+    for (const DrawCall& call : canvas.Of(DrawKind::Text)) {
         if (call.font == FontRole::Bold || call.font == FontRole::BoldUnderline) continue;
         if (call.rect.left == 100) column0.push_back(call.text);
         if (call.rect.left == 260) {

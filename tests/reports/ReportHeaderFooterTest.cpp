@@ -10,8 +10,6 @@
 
 namespace {
 
-using Kind = CRecordingCanvas::Kind;
-
 class ReportHeaderFooterTest : public testing::Test, public ReportFolder {
 protected:
     ReportHeaderFooterTest()
@@ -33,7 +31,7 @@ protected:
         report->BeginPrinting(canvas, &info);
         return report;
     }
-    std::vector<CRecordingCanvas::Call> Images() const { return canvas.Of(Kind::Image); }
+    std::vector<CRecordingCanvas::Call> Images() const { return canvas.Of(DrawKind::Image); }
 
     const IntRect area{0, 0, 850, -1100};
     PrintSettings settings;

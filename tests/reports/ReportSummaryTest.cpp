@@ -9,8 +9,6 @@
 
 namespace {
 
-using Kind = CRecordingCanvas::Kind;
-
 class ReportSummaryTest : public testing::TestWithParam<const char*>, public ReportFolder {
 protected:
     ReportSummaryTest()
@@ -234,7 +232,7 @@ TEST_P(ReportSummaryTest, JobSummaryDrawsFiveColumnsWithLengthsUnderThreeAndTheN
         std::map<int, std::vector<std::string>> columns;
         // The headings' line and the fifth of it kept under their underline.
         const int underline = canvas.Spec(FontRole::Underline).height + canvas.Spec(FontRole::Underline).height / 5;
-        for (const auto& c : canvas.Of(Kind::Text)) {
+        for (const auto& c : canvas.Of(DrawKind::Text)) {
             if (c.font != FontRole::Normal || c.text == "<512>") continue;
             const int row = static_cast<int>(columns[c.rect.left].size());
             EXPECT_EQ(c.rect.top, headingTop - underline - row * line) << c.text;

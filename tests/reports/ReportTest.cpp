@@ -11,8 +11,6 @@
 
 namespace {
 
-using Kind = CRecordingCanvas::Kind;
-
 class ReportTest : public testing::Test, public ReportFolder {
 protected:
     ReportTest()
@@ -110,7 +108,7 @@ TEST_F(ReportTest, PageTopDrawsTitleThenJobBlockAndIndentsTheBody)
         const int bold = canvas.Spec(FontRole::Bold).height;
         report->DrawPageTop(canvas);
 
-        const auto texts = canvas.Of(Kind::Text);
+        const auto texts = canvas.Of(DrawKind::Text);
         ASSERT_EQ(texts.size(), 3u);
         EXPECT_EQ(texts[0].text, "Tarnwell, Inc. Certified <180>");
         EXPECT_EQ(texts[0].rect, (IntRect{0, 0, 1000, -1400}));
@@ -173,7 +171,7 @@ TEST_F(ReportTest, EveryPageCarriesTheDateAndTimeTakenFirst)
     EXPECT_NE(time.find("59"), std::string::npos) << time;
     EXPECT_EQ(canvas.Find("<171> " + date)->page, 2);
     int pages = 0;
-    for (const auto& c : canvas.Of(Kind::Text)) pages += c.text == "<171> " + date;
+    for (const auto& c : canvas.Of(DrawKind::Text)) pages += c.text == "<171> " + date;
     EXPECT_EQ(pages, 3);
 }
 
@@ -193,7 +191,7 @@ TEST_F(ReportTest, TestBlockDrawsVerdictAndThreeColumns)
     report->DrawTestBlock(canvas);
 
     const int title = canvas.Spec(FontRole::Title).height, line = canvas.Spec(FontRole::Normal).height;
-    const auto texts = canvas.Of(Kind::Text);
+    const auto texts = canvas.Of(DrawKind::Text);
     ASSERT_EQ(texts.size(), 10u);
     EXPECT_EQ(texts[0].text, "FAIL");
     EXPECT_EQ(texts[0].align, TextAlign::Center);

@@ -19,8 +19,7 @@
 
 namespace {
 
-using Kind = CRecordingCanvas::Kind;
-using Line = std::vector<std::string>;
+using LineTexts = std::vector<std::string>;
 
 class SingleLineReportTest : public testing::Test, public ReportFolder {
 protected:
@@ -57,19 +56,19 @@ protected:
 
     struct Printed {
         int page;
-        Line texts;
+        LineTexts texts;
         std::vector<CRecordingCanvas::Call> calls;
     };
     // The lines under each heading line, in order; `headings` the pages that began with one.
     std::vector<Printed> Lines(std::vector<int>* headings = nullptr) const
     {
-        const Line expected = {S(184), S(435), S(208), S(185), S(186), S(187), S(188), S(418)};
-        const std::vector<CRecordingCanvas::Call> texts = canvas.Of(Kind::Text);
+        const LineTexts expected = {S(184), S(435), S(208), S(185), S(186), S(187), S(188), S(418)};
+        const std::vector<CRecordingCanvas::Call> texts = canvas.Of(DrawKind::Text);
         std::vector<Printed> out;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             if (texts[i].font != FontRole::Underline || texts[i].text != expected[0]) continue;
             const int page = texts[i].page;
-            Line heading;
+            LineTexts heading;
             for (std::size_t c = 0; c < 8 && i + c < texts.size(); ++c) {
                 EXPECT_EQ(texts[i + c].font, FontRole::Underline);
                 heading.push_back(texts[i + c].text);
@@ -109,7 +108,7 @@ TEST_F(SingleLineReportTest, EachColumnHoldsItsFieldInEitherUnit)
     const std::string pass = S(ids::kTestPass), fail = S(ids::kTestFail), marginal = S(ids::kTestMarginalPass);
     struct Row {
         int units;
-        std::vector<Line> lines;
+        std::vector<LineTexts> lines;
     };
     const std::string m = " " + S(ids::kUnitMetres), ft = " " + S(ids::kUnitFeet), na = S(528);
     const Row rows[] = {
@@ -132,7 +131,7 @@ TEST_F(SingleLineReportTest, EachColumnHoldsItsFieldInEitherUnit)
         canvas = CRecordingCanvas();
         Grid(r.units == UNITS_METERS ? all : std::vector<std::string>{autotest, lost});
         EXPECT_EQ(Print(r.units), 1u);
-        std::vector<Line> printed;
+        std::vector<LineTexts> printed;
         for (const Printed& line : Lines()) printed.push_back(line.texts);
         EXPECT_EQ(printed, r.lines);
     }
@@ -190,7 +189,7 @@ TEST_F(SingleLineReportTest, TextsTakeRoomFromOtherColumnsOrWrapButNeverOverrunT
     canvas.charWidth = 8;
     Print(UNITS_FEET, {0, 0, 1000, -1400});
 
-    const std::vector<CRecordingCanvas::Call> texts = canvas.Of(Kind::Text);
+    const std::vector<CRecordingCanvas::Call> texts = canvas.Of(DrawKind::Text);
     const auto heading = std::find_if(texts.begin(), texts.end(), [](const auto& c) { return c.text == S(184); });
     ASSERT_NE(heading, texts.end());
     std::vector<std::string> fromPieces;
@@ -251,7 +250,7 @@ TEST_F(SingleLineReportTest, TheJobSummaryIsOnPageOneOnlyWhenAsked)
         Grid(all);
         ASSERT_GE(Print(UNITS_METERS, {0, 0, 1000, -400}), 2u);
         std::vector<int> pages;
-        for (const auto& call : canvas.Of(Kind::Text))
+        for (const auto& call : canvas.Of(DrawKind::Text))
             if (call.text == S(ids::kSummaryTitle) + ":") pages.push_back(call.page);
         EXPECT_EQ(pages, asked ? std::vector<int>{1} : std::vector<int>{});
     }

@@ -25,7 +25,7 @@ std::vector<std::string> Words(const std::string& text)
     return out;
 }
 
-std::optional<std::int64_t> Number(const std::string& word)
+std::optional<std::int64_t> WordNumber(const std::string& word)
 {
     try {
         std::size_t used = 0;
@@ -70,13 +70,13 @@ bool BuildQuorvexImages(const std::string& text, CQuorvexImageBuilder& builder, 
                 const std::string name = TrimLine(line.substr(0, eq));
                 const std::string value = TrimLine(line.substr(eq + 1));
                 if (name == "sets") {
-                    open->test.sets = static_cast<int>(Number(value).value_or(0));
+                    open->test.sets = static_cast<int>(WordNumber(value).value_or(0));
                 } else if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
                     open->test.fields.SetText(name, value.substr(1, value.size() - 2));
                 } else {
                     std::vector<std::int64_t> numbers;
                     for (const std::string& w : Words(value)) {
-                        const std::optional<std::int64_t> n = Number(w);
+                        const std::optional<std::int64_t> n = WordNumber(w);
                         if (!n) return fail("not a number: " + w);
                         numbers.push_back(*n);
                     }
@@ -95,7 +95,7 @@ bool BuildQuorvexImages(const std::string& text, CQuorvexImageBuilder& builder, 
             if (words.empty()) return fail("no record after \"deleted\"");
             const std::string& kind = words.front();
             if (kind == "job" && words.size() >= 2) {
-                const std::optional<std::int64_t> n = Number(words[1]);
+                const std::optional<std::int64_t> n = WordNumber(words[1]);
                 if (!n) return fail("no job number");
                 const std::size_t nameAt = line.find(words[1], line.find("job") + 3) + words[1].size();
                 builder.Job(static_cast<int>(*n), TrimLine(line.substr(nameAt)), active);
@@ -106,8 +106,8 @@ bool BuildQuorvexImages(const std::string& text, CQuorvexImageBuilder& builder, 
             } else if (kind == "cable") {
                 open = Open{};
                 open->finish = [](CQuorvexImageBuilder& b, const SimImageTest& t) { b.Cable(t.fields); };
-            } else if (kind == "custom" && words.size() == 2 && Number(words[1])) {
-                const int index = static_cast<int>(*Number(words[1]));
+            } else if (kind == "custom" && words.size() == 2 && WordNumber(words[1])) {
+                const int index = static_cast<int>(*WordNumber(words[1]));
                 open = Open{};
                 open->finish = [index](CQuorvexImageBuilder& b, const SimImageTest& t) { b.Custom(index, t.fields); };
             } else {

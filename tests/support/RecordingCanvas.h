@@ -71,3 +71,7 @@ private:
     Rgb m_text = kBlack;
     PenSpec m_pen;
 };
+
+// The record's kinds and calls, by the names the report tests read them by.
+using DrawKind = CRecordingCanvas::Kind;
+using DrawCall = CRecordingCanvas::Call;

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// Texts in order, as the tests compare lists of them.
+using Strings = std::vector<std::string>;
+
 // A fresh folder under the system's temporary folder, removed with its contents at the end.
 class TempFolder {
 public:

@@ -21,11 +21,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
-
 // An autotest: header, identification, an empty line 3, two lines not read, the cable line,
 // the result line and reply lines 1 to 11.
-const Lines kTorVikPro = {
+const Strings kTorVikPro = {
     "Torvik Pro Record",
     "\"unused\",\" A1 \",\"Patch 7\",\"8/18/2005 10:15\",\"AU\",\"Ann\",\"unused\",\"ACME, Inc\"",
     "DRAVONE TORVIK PRO (V2.1, 2003) [TP9],more",
@@ -48,7 +46,7 @@ const Lines kTorVikPro = {
 };
 
 // A QX2731 (13 points per limit curve): wiremap and length lines (mask 5).
-Lines Qx2731()
+Strings Qx2731()
 {
     const std::string c = "1,2,3,4,5,6,7,8,9,10,11,12,13";
     return {"QX2731 Record",
@@ -69,7 +67,7 @@ Lines Qx2731()
             "45.2,P,45.0,P,45.9,P,45.6,P"};
 }
 
-void Write(const fs::path& path, const Lines& lines, const std::string& end = "\n", const std::string& tail = "")
+void Write(const fs::path& path, const Strings& lines, const std::string& end = "\n", const std::string& tail = "")
 {
     std::ofstream out(path, std::ios::binary);
     for (const std::string& line : lines) out << line << end;
@@ -111,9 +109,9 @@ protected:
         CRecordFileImport import(services, "  " + from.string() + " ", {building, "Building"});
         return import.Run();
     }
-    Lines Messages() const
+    Strings Messages() const
     {
-        Lines out;
+        Strings out;
         for (const auto& m : ui.messages) {
             EXPECT_EQ(m.flags, mb::kOk) << m.text << ": OK only, no icon";
             out.push_back(m.text);
@@ -129,7 +127,7 @@ protected:
     std::unique_ptr<CQuorvex> quorvex;
     TempFolder files;
     std::string building, decoy, other;
-    Lines refreshed;
+    Strings refreshed;
 };
 
 TEST_F(RecordFileImport, ReadsEachFamilyIntoTheChosenJobAndSkipsWhatItCannotRead)
@@ -138,10 +136,10 @@ TEST_F(RecordFileImport, ReadsEachFamilyIntoTheChosenJobAndSkipsWhatItCannotRead
     // CRLF line ends and the old editors' Ctrl-Z at the end.
     Write(dir / "a.kv", kTorVikPro, "\r\n", "\x1A");
     Write(dir / "B.KV", Qx2731());
-    Lines line3 = kTorVikPro;
+    Strings line3 = kTorVikPro;
     line3[3] = "text";
     Write(dir / "c.KV", line3);
-    Lines family = kTorVikPro;
+    Strings family = kTorVikPro;
     family[0] = "Torvik Pro Record ";
     Write(dir / "d.KV", family);
     fs::create_directory(dir / "X.KV");
@@ -152,9 +150,9 @@ TEST_F(RecordFileImport, ReadsEachFamilyIntoTheChosenJobAndSkipsWhatItCannotRead
     Write(dir / "notes.txt", kTorVikPro);
 
     ASSERT_EQ(Import(dir), 1);
-    EXPECT_EQ(Messages(), (Lines{"refused " + (dir / "c.KV").string(), "refused " + (dir / "d.KV").string(),
+    EXPECT_EQ(Messages(), (Strings{"refused " + (dir / "c.KV").string(), "refused " + (dir / "d.KV").string(),
                                  "6 2 0"}));
-    EXPECT_EQ(refreshed, Lines{building});
+    EXPECT_EQ(refreshed, Strings{building});
     EXPECT_TRUE(sim.Transcript().empty()) << sim.Transcript();
 
     folder.CloseForPeer();
@@ -190,9 +188,9 @@ TEST_F(RecordFileImport, ASecondRunFindsEveryTestHeld)
     Write(fs::path(files.Path()) / "a.KV", kTorVikPro);
     Write(fs::path(files.Path()) / "b.KV", Qx2731());
     ASSERT_EQ(Import(fs::path(files.Path())), 1);
-    ASSERT_EQ(Messages(), Lines{"2 2 0"});
+    ASSERT_EQ(Messages(), Strings{"2 2 0"});
     ASSERT_EQ(Import(fs::path(files.Path())), 1);
-    EXPECT_EQ(Messages(), Lines{"2 0 2"});
+    EXPECT_EQ(Messages(), Strings{"2 0 2"});
     EXPECT_EQ(folder.TestsOf(building).size(), 2u);
 }
 
@@ -204,26 +202,26 @@ TEST_F(RecordFileImport, LabelsAreStoredAsTheFileHoldsThemAndFoundAgain)
         std::string from, to;
     };
     const Label torvik{"B\xFCro 5", "Ca\xF1o \xDF\x81"}, quorvex{"Caf\xE9 1", "Stra\xDF" "e"};
-    Lines t = kTorVikPro;
+    Strings t = kTorVikPro;
     t[1] = "\"unused\",\"" + torvik.from + "\",\"" + torvik.to + "\",\"8/18/2005 10:15\",\"AU\",\"Ann\",\"unused\",\"x\"";
-    Lines q = Qx2731();
+    Strings q = Qx2731();
     q[1] = "x," + quorvex.from + "," + quorvex.to + ",03/05/2024 14:22:05,AU,Bob,y,Widgets";
     q[5] = quorvex.from + "," + quorvex.to + ",P";
     Write(fs::path(files.Path()) / "a.KV", t);
     Write(fs::path(files.Path()) / "b.KV", q);
 
     ASSERT_EQ(Import(fs::path(files.Path())), 1);
-    EXPECT_EQ(Messages(), Lines{"2 2 0"});
+    EXPECT_EQ(Messages(), Strings{"2 2 0"});
     ASSERT_EQ(Import(fs::path(files.Path())), 1);
-    EXPECT_EQ(Messages(), Lines{"2 0 2"});
+    EXPECT_EQ(Messages(), Strings{"2 0 2"});
 
     folder.CloseForPeer();
     std::vector<std::string> from = StoredFieldBytes(folder.dir.Path() + "/Tests.dbf", "From");
     std::vector<std::string> to = StoredFieldBytes(folder.dir.Path() + "/Tests.dbf", "To");
     std::sort(from.begin(), from.end());
     std::sort(to.begin(), to.end());
-    EXPECT_EQ(from, (Lines{torvik.from, quorvex.from}));
-    EXPECT_EQ(to, (Lines{torvik.to, quorvex.to}));
+    EXPECT_EQ(from, (Strings{torvik.from, quorvex.from}));
+    EXPECT_EQ(to, (Strings{torvik.to, quorvex.to}));
 }
 
 TEST_F(RecordFileImport, AFolderWithoutRecordFilesChangesNothing)
@@ -231,9 +229,9 @@ TEST_F(RecordFileImport, AFolderWithoutRecordFilesChangesNothing)
     fs::create_directory(fs::path(files.Path()) / "empty");
     Write(fs::path(files.Path()) / "empty" / "a.txt", kTorVikPro);
     EXPECT_EQ(Import(fs::path(files.Path()) / "missing"), 0);
-    EXPECT_EQ(Messages(), Lines{"none"});
+    EXPECT_EQ(Messages(), Strings{"none"});
     EXPECT_EQ(Import(fs::path(files.Path()) / "empty"), 1);
-    EXPECT_EQ(Messages(), Lines{"none"});
+    EXPECT_EQ(Messages(), Strings{"none"});
     EXPECT_TRUE(refreshed.empty());
     EXPECT_TRUE(folder.TestsOf(building).empty());
 }
@@ -274,7 +272,7 @@ TEST(RecordFileLines, ReadAsTheOldTextModeGaveThem)
     struct Case {
         const char* name;
         std::string bytes;
-        Lines lines;
+        Strings lines;
     } cases[] = {
         {"crlf", "a\r\nb\r\n", {"a", "b"}},
         {"no end on the last line", "a\nb", {"a", "b"}},
@@ -286,7 +284,7 @@ TEST(RecordFileLines, ReadAsTheOldTextModeGaveThem)
     for (const Case& c : cases) {
         const fs::path path = fs::path(dir.Path()) / c.name;
         std::ofstream(path, std::ios::binary) << c.bytes;
-        EXPECT_EQ(ReadRecordFileLines(path, 100), std::optional<Lines>(c.lines)) << c.name;
+        EXPECT_EQ(ReadRecordFileLines(path, 100), std::optional<Strings>(c.lines)) << c.name;
     }
     std::ofstream(fs::path(dir.Path()) / "big", std::ios::binary) << std::string(101, 'x');
     EXPECT_FALSE(ReadRecordFileLines(fs::path(dir.Path()) / "big", 100)) << "over the cap";

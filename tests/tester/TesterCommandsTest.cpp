@@ -31,8 +31,6 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
-
 constexpr const char* kNoSuchPort = "/dev/korv-no-such-port";
 
 SimFault FaultOn(SimFault::Kind kind, const std::string& command)

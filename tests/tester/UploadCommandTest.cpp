@@ -14,14 +14,13 @@
 #include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
+#include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
 #include "tester/DriverTable.h"
 #include "tester/ReceivingJobs.h"
 #include "tester/UploadCommand.h"
 
 namespace {
-
-using Strings = std::vector<std::string>;
 
 class FakeUploadDialogs : public IUploadDialogs {
 public:

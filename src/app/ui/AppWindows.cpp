@@ -172,6 +172,13 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     theGlobals.m_pMainFrame = m_pFrame.get();
     m_UserInterface.SetParent(m_pFrame.get());
     m_UserInterface.SetTexts(LanguageSource());
+    CreateRunners();
+    ConnectFrame();
+    return true;
+}
+
+void CAppWindows::CreateRunners()
+{
     m_Pickers = CQtPickers([this] { return m_pApp ? m_pApp->GetDocument() : nullptr; }, m_pFrame.get());
     BackupServices backup{[this] { return m_pApp ? m_pApp->GetBackup() : nullptr; },
                           [this] { return m_pApp ? m_pApp->GetDocument() : nullptr; },
@@ -210,7 +217,10 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
     m_pHelp = std::make_unique<CHelpController>(
         [this](const std::string& page) { return m_pApp ? m_pApp->Language().HelpPage(page) : std::string(); },
         [this] { return m_pApp ? m_pApp->Language().File() : nullptr; }, m_pFrame.get());
+}
 
+void CAppWindows::ConnectFrame()
+{
     CMainFrame* frame = m_pFrame.get();
     connect(frame, &CMainFrame::CommandChosen, this, [this](std::uint32_t command) { OnCommand(command); });
     connect(frame, &CMainFrame::FoldersDropped, this, [this](const QStringList& folders) {
@@ -244,7 +254,6 @@ bool CAppWindows::CreateMainFrame(const IntRect& rcWindow)
         m_pFrame->UpdateTestCount(doc ? std::optional<long>(doc->GetTestCount()) : std::nullopt);
     });
     m_pIdleTimer->start(kIdleUpdateMs);
-    return true;
 }
 
 LanguageFileSource CAppWindows::LanguageSource() const

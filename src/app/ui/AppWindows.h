@@ -69,6 +69,11 @@ public:
 
 private:
     void AddShellCommands();
+    // The pickers and the features' runners that live as long as the main frame, each runner
+    // adding its commands.
+    void CreateRunners();
+    // The frame's signals, answered by the application, and the idle update of the test count.
+    void ConnectFrame();
     // The language file the application uses at the moment of asking.
     LanguageFileSource LanguageSource() const;
 

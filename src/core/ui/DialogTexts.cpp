@@ -6,6 +6,12 @@
 #include <QRegularExpression>
 
 #include "core/LanguageFile.h"
+#include "database/ProgramServices.h"
+
+QString ProgramText(const IProgramServices& program, StringId id)
+{
+    return QString::fromStdString(program.String(id));
+}
 
 QString DialogText(const CLanguageFile* texts, std::uint32_t dialog, std::uint32_t control, const char* english)
 {

@@ -4,11 +4,17 @@
 #include <QString>
 #include <cstdint>
 
+#include "seams/StringIds.h"
+
 class CLanguageFile;
+class IProgramServices;
 class QDialog;
 class QDialogButtonBox;
 
 QString DialogText(const CLanguageFile* texts, std::uint32_t dialog, std::uint32_t control, const char* english);
+
+// A text of the program's string table, for a window.
+QString ProgramText(const IProgramServices& program, StringId id);
 
 // A field's name as its label shows it, for a message: without the mnemonic mark ("&From:",
 // "始点(&F):") and without the colon or dots after it ("From", "始点").

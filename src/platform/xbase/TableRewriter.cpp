@@ -91,6 +91,96 @@ Status RewriteRecords(CDbfFile& dbf, CTempFile& out, Edit&& edit)
     return out.File().WriteAt(headerLength + std::uint64_t{kept} * length, std::string(1, static_cast<char>(kEndOfFile)));
 }
 
+// The memo file without its free blocks, and the table with its rows' new block numbers: each
+// row's notes follow the last row's, in the rows' order. Both files are synced.
+Status WriteCompressed(CSharedTable& table, const CMemoFile& memo, CTempFile& newMemo, CTempFile& newDbf)
+{
+    std::string image = CMemoFile::EmptyImage();
+    std::uint64_t imageOffset = 0;  // bytes of the image already written to the file
+    std::vector<const DbfField*> memoFields;
+    for (const DbfField& f : table.Dbf().Fields())
+        if (f.info.type == FieldType::Memo) memoFields.push_back(&f);
+    std::string text;
+    Status st = RewriteRecords(table.Dbf(), newDbf, [&](std::string& record) -> Result<bool> {
+        for (const DbfField* f : memoFields) {
+            const std::int64_t block = MemoBlockOf(std::string_view(record).substr(f->offset, f->info.width));
+            if (block < 0) return Status::BadFormat(table.DbfPath() + ": memo reference is not a number");
+            std::uint32_t newBlock = 0;
+            if (block > 0) {
+                if (Status read = memo.Read(static_cast<std::uint32_t>(block), text); !read.ok()) return read;
+                if (!text.empty()) {
+                    newBlock = static_cast<std::uint32_t>((imageOffset + image.size()) / kMemoBlockSize);
+                    image += CMemoFile::Blocks(text);
+                }
+            }
+            record.replace(f->offset, f->info.width, MemoReference(newBlock));
+        }
+        if (image.size() >= kChunkBytes) {
+            if (Status w = newMemo.File().WriteAt(imageOffset, image); !w.ok()) return w;
+            imageOffset += image.size();
+            image.clear();
+        }
+        return true;
+    });
+    if (st.ok()) st = newMemo.File().WriteAt(imageOffset, image);
+    if (st.ok()) {
+        char head[4];
+        PutU32(head, static_cast<std::uint32_t>((imageOffset + image.size()) / kMemoBlockSize));
+        st = newMemo.File().WriteAt(0, std::string_view(head, 4));
+    }
+    if (st.ok()) st = newMemo.Finish();
+    if (st.ok()) st = newDbf.Finish();
+    return st;
+}
+
+// The line of the plan that puts `staged` in the place of `target`, the old file kept as `keptAs`.
+Result<PlannedRename> PlannedLine(const std::string& staged, const std::string& target, const std::string& keptAs)
+{
+    Result<FileSeal> newSeal = SealOf(staged), oldSeal = SealOf(target);
+    if (!newSeal.ok()) return newSeal.status();
+    if (!oldSeal.ok()) return oldSeal.status();
+    return PlannedRename{SplitPath(staged).second, SplitPath(target).second, keptAs, *newSeal, true, *oldSeal};
+}
+
+// The new memo file and table in the place of the old ones, then the table opened on them.
+// The two renames must land together: a memo file without its table's new block numbers
+// reads other notes. The old files keep a second name each, and a plan naming both renames
+// is on the disk before the first of them: a failure, or a cut, can always put the old memo
+// file back with its old table, or finish the two.
+Status PutCompressedInPlace(CSharedTable& table, CTempFile& newMemo, CTempFile& newDbf)
+{
+    const std::string folder = SplitPath(table.DbfPath()).first;
+    const RenamePlaces places{folder, folder, folder};
+    const std::string kept = durability::TempNameBeside(table.MemoPath());
+    const std::string keptTable = durability::TempNameBeside(table.DbfPath());
+    auto dropKept = [&] {
+        for (const std::string& path : {kept, keptTable}) ::unlink(path.c_str());
+    };
+    if (Status linked = durability::LinkFile(table.MemoPath(), kept); !linked.ok()) return linked;
+    if (Status linked = durability::LinkFile(table.DbfPath(), keptTable); !linked.ok()) return dropKept(), linked;
+    Result<PlannedRename> memoLine = PlannedLine(newMemo.Path(), table.MemoPath(), SplitPath(kept).second);
+    Result<PlannedRename> tableLine = PlannedLine(newDbf.Path(), table.DbfPath(), SplitPath(keptTable).second);
+    const std::string planPath = MemoCompressPlanPath(table.DbfPath());
+    if (!memoLine.ok() || !tableLine.ok()) return dropKept(), (memoLine.ok() ? tableLine.status() : memoLine.status());
+    const std::vector<PlannedRename> plan{*memoLine, *tableLine};
+    if (Status written = WriteRenamePlan(planPath, plan); !written.ok()) return dropKept(), written;
+    newMemo.Keep();
+    newDbf.Keep();
+    auto tidy = [&] {
+        for (const std::string& path : {planPath, kept, keptTable, newMemo.Path(), newDbf.Path()}) ::unlink(path.c_str());
+    };
+    if (Status renamed = CarryOutRenamePlan(places, plan); !renamed.ok()) {
+        if (Status undone = UndoRenamePlan(places, plan); !undone.ok())
+            return Status::Io(renamed.message() + "; " + undone.message() + "; the next open finishes or undoes " +
+                              planPath);
+        tidy();
+        if (Status reopened = table.Reopen(); !reopened.ok()) return reopened;
+        return renamed;
+    }
+    tidy();
+    return table.Reopen();
+}
+
 }  // namespace
 
 Status PackTable(CSharedTable& table)
@@ -122,83 +212,10 @@ Status CompressMemos(CSharedTable& table)
     CTempFile newDbf(table.DbfPath());
     if (Status st = newMemo.Create(); !st.ok()) return st;
     if (Status st = newDbf.Create(); !st.ok()) return st;
-    std::string image = CMemoFile::EmptyImage();
-    std::uint64_t imageOffset = 0;  // bytes of the image already written to the file
-    std::vector<const DbfField*> memoFields;
-    for (const DbfField& f : table.Dbf().Fields())
-        if (f.info.type == FieldType::Memo) memoFields.push_back(&f);
-    std::string text;
-    Status st = RewriteRecords(table.Dbf(), newDbf, [&](std::string& record) -> Result<bool> {
-        for (const DbfField* f : memoFields) {
-            const std::int64_t block = MemoBlockOf(std::string_view(record).substr(f->offset, f->info.width));
-            if (block < 0) return Status::BadFormat(table.DbfPath() + ": memo reference is not a number");
-            std::uint32_t newBlock = 0;
-            if (block > 0) {
-                if (Status read = memo->Read(static_cast<std::uint32_t>(block), text); !read.ok()) return read;
-                if (!text.empty()) {
-                    newBlock = static_cast<std::uint32_t>((imageOffset + image.size()) / kMemoBlockSize);
-                    image += CMemoFile::Blocks(text);
-                }
-            }
-            record.replace(f->offset, f->info.width, MemoReference(newBlock));
-        }
-        if (image.size() >= kChunkBytes) {
-            if (Status w = newMemo.File().WriteAt(imageOffset, image); !w.ok()) return w;
-            imageOffset += image.size();
-            image.clear();
-        }
-        return true;
-    });
-    if (st.ok()) st = newMemo.File().WriteAt(imageOffset, image);
-    if (st.ok()) {
-        char head[4];
-        PutU32(head, static_cast<std::uint32_t>((imageOffset + image.size()) / kMemoBlockSize));
-        st = newMemo.File().WriteAt(0, std::string_view(head, 4));
-    }
-    if (st.ok()) st = newMemo.Finish();
-    if (st.ok()) st = newDbf.Finish();
+    Status st = WriteCompressed(table, *memo, newMemo, newDbf);
     if (st.ok()) st = table.BeforeChange();
     if (!st.ok()) return st;
-    // The two renames must land together: a memo file without its table's new block numbers
-    // reads other notes. The old files keep a second name each, and a plan naming both renames
-    // is on the disk before the first of them: a failure, or a cut, can always put the old memo
-    // file back with its old table, or finish the two.
-    const std::string folder = SplitPath(table.DbfPath()).first;
-    const RenamePlaces places{folder, folder, folder};
-    const std::string kept = durability::TempNameBeside(table.MemoPath());
-    const std::string keptTable = durability::TempNameBeside(table.DbfPath());
-    auto dropKept = [&] {
-        for (const std::string& path : {kept, keptTable}) ::unlink(path.c_str());
-    };
-    if (Status linked = durability::LinkFile(table.MemoPath(), kept); !linked.ok()) return linked;
-    if (Status linked = durability::LinkFile(table.DbfPath(), keptTable); !linked.ok()) return dropKept(), linked;
-    auto planned = [&](const std::string& staged, const std::string& target, const std::string& keptAs) -> Result<PlannedRename> {
-        Result<FileSeal> newSeal = SealOf(staged), oldSeal = SealOf(target);
-        if (!newSeal.ok()) return newSeal.status();
-        if (!oldSeal.ok()) return oldSeal.status();
-        return PlannedRename{SplitPath(staged).second, SplitPath(target).second, keptAs, *newSeal, true, *oldSeal};
-    };
-    Result<PlannedRename> memoLine = planned(newMemo.Path(), table.MemoPath(), SplitPath(kept).second);
-    Result<PlannedRename> tableLine = planned(newDbf.Path(), table.DbfPath(), SplitPath(keptTable).second);
-    const std::string planPath = MemoCompressPlanPath(table.DbfPath());
-    if (!memoLine.ok() || !tableLine.ok()) return dropKept(), (memoLine.ok() ? tableLine.status() : memoLine.status());
-    const std::vector<PlannedRename> plan{*memoLine, *tableLine};
-    if (Status written = WriteRenamePlan(planPath, plan); !written.ok()) return dropKept(), written;
-    newMemo.Keep();
-    newDbf.Keep();
-    auto tidy = [&] {
-        for (const std::string& path : {planPath, kept, keptTable, newMemo.Path(), newDbf.Path()}) ::unlink(path.c_str());
-    };
-    if (Status renamed = CarryOutRenamePlan(places, plan); !renamed.ok()) {
-        if (Status undone = UndoRenamePlan(places, plan); !undone.ok())
-            return Status::Io(renamed.message() + "; " + undone.message() + "; the next open finishes or undoes " +
-                              planPath);
-        tidy();
-        if (Status reopened = table.Reopen(); !reopened.ok()) return reopened;
-        return renamed;
-    }
-    tidy();
-    if (Status st = table.Reopen(); !st.ok()) return st;
+    if (Status swapped = PutCompressedInPlace(table, newMemo, newDbf); !swapped.ok()) return swapped;
     // Same rows and keys in a new file: the index files only need marks for it.
     return table.Flush();
 }

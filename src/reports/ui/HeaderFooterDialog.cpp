@@ -24,7 +24,6 @@ constexpr std::uint32_t kLogoLabel = 1068;
 
 QString HeaderFooterControlName(std::uint32_t id) { return QStringLiteral("control%1").arg(id); }
 
-QString String(const IProgramServices& program, StringId id) { return QString::fromStdString(program.String(id)); }
 }  // namespace
 
 CHeaderFooterDialog::CHeaderFooterDialog(IProgramServices& program, PrintSettings& settings, const CLanguageFile* texts,
@@ -80,7 +79,7 @@ CHeaderFooterDialog::CHeaderFooterDialog(IProgramServices& program, PrintSetting
 void CHeaderFooterDialog::OnInitDialog()
 {
     QStringList choices;
-    for (StringId id : kHeaderFooterChoices) choices << (id == 0 ? QString() : String(m_program, id));
+    for (StringId id : kHeaderFooterChoices) choices << (id == 0 ? QString() : ProgramText(m_program, id));
     for (std::size_t i = 0; i < kHeaderFooterPartCount; ++i) {
         const HeaderFooterField& field = kHeaderFooterFields[i];
         m_lists[i]->addItems(choices);
@@ -115,7 +114,7 @@ void CHeaderFooterDialog::OnBrowseLogo()
     for (const std::string& filter : FileDialogFilters(m_program.String(ids::kLogoFileFilter)))
         filters << QString::fromStdString(filter);
     picker.setNameFilters(filters);
-    picker.setDefaultSuffix(String(m_program, ids::kLogoDefaultExtension));
+    picker.setDefaultSuffix(ProgramText(m_program, ids::kLogoDefaultExtension));
     if (picker.exec() != QDialog::Accepted) return;
     const QStringList chosen = picker.selectedFiles();
     if (!chosen.isEmpty()) m_logo->setText(chosen.front());

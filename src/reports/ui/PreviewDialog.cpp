@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "core/ui/DialogTexts.h"
 #include "database/ProgramServices.h"
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kGap = 12;  // pixels around and between the pages
 constexpr double kZoomStep = 1.25;
-
-QString Text(const IProgramServices& program, StringId id) { return QString::fromStdString(program.String(id)); }
 
 }  // namespace
 
@@ -75,31 +74,31 @@ CPreviewDialog::CPreviewDialog(IProgramServices& program, CPreviewPages& pages, 
     : QDialog(parent), m_program(program), m_pages(pages), m_facing(std::clamp(facing, 1, 2)), m_print(std::move(print)),
       m_zoom(logicalDpiX() / 144.0)
 {
-    setWindowTitle(Text(m_program, ids::kPreviewTitle));
+    setWindowTitle(ProgramText(m_program, ids::kPreviewTitle));
     auto* bar = new QToolBar(this);
-    bar->addAction(Text(m_program, ids::kPreviewPrint), this, &CPreviewDialog::Print);
+    bar->addAction(ProgramText(m_program, ids::kPreviewPrint), this, &CPreviewDialog::Print);
     bar->addSeparator();
-    m_first = bar->addAction(Text(m_program, ids::kPreviewFirst), this, [this] { GoTo(1); });
-    m_previous = bar->addAction(Text(m_program, ids::kPreviewPrevious), this,
+    m_first = bar->addAction(ProgramText(m_program, ids::kPreviewFirst), this, [this] { GoTo(1); });
+    m_previous = bar->addAction(ProgramText(m_program, ids::kPreviewPrevious), this,
                                 [this] { GoTo(m_page > static_cast<unsigned>(m_facing) ? m_page - m_facing : 1); });
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName("previewPageLabel");
     m_pageLabel->setMargin(6);
     bar->addWidget(m_pageLabel);
-    m_next = bar->addAction(Text(m_program, ids::kPreviewNext), this, [this] { GoTo(m_page + m_facing); });
-    m_last = bar->addAction(Text(m_program, ids::kPreviewLast), this, [this] { GoTo(0xFFFF); });
+    m_next = bar->addAction(ProgramText(m_program, ids::kPreviewNext), this, [this] { GoTo(m_page + m_facing); });
+    m_last = bar->addAction(ProgramText(m_program, ids::kPreviewLast), this, [this] { GoTo(0xFFFF); });
     bar->addSeparator();
     auto* group = new QActionGroup(this);
-    m_one = bar->addAction(Text(m_program, ids::kPreviewOnePage), this, [this] { SetFacing(1); });
-    m_two = bar->addAction(Text(m_program, ids::kPreviewTwoPages), this, [this] { SetFacing(2); });
+    m_one = bar->addAction(ProgramText(m_program, ids::kPreviewOnePage), this, [this] { SetFacing(1); });
+    m_two = bar->addAction(ProgramText(m_program, ids::kPreviewTwoPages), this, [this] { SetFacing(2); });
     for (QAction* a : {m_one, m_two}) {
         a->setCheckable(true);
         group->addAction(a);
     }
-    bar->addAction(Text(m_program, ids::kPreviewZoomIn), this, [this] { Zoom(kZoomStep); });
-    bar->addAction(Text(m_program, ids::kPreviewZoomOut), this, [this] { Zoom(1 / kZoomStep); });
+    bar->addAction(ProgramText(m_program, ids::kPreviewZoomIn), this, [this] { Zoom(kZoomStep); });
+    bar->addAction(ProgramText(m_program, ids::kPreviewZoomOut), this, [this] { Zoom(1 / kZoomStep); });
     bar->addSeparator();
-    bar->addAction(Text(m_program, ids::kPreviewClose), this, &QDialog::reject);
+    bar->addAction(ProgramText(m_program, ids::kPreviewClose), this, &QDialog::reject);
 
     m_view = new PageView(*this);
     m_scroll = new QScrollArea(this);

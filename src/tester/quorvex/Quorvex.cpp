@@ -25,16 +25,6 @@ using quorvex::IsErrorReply;
 
 namespace {
 
-// Lines of a multi-line reply, each with its carriage return, up to the last complete one.
-std::vector<std::string> ReplyLines(MemoryFile& file)
-{
-    std::vector<std::string> lines;
-    file.pos = 0;
-    std::string line;
-    while (file.pos < file.data.size() && ReadUntil(line, file, '\r') > 0) lines.push_back(line);
-    return lines;
-}
-
 std::vector<std::string> Fields(const std::string& line)
 {
     std::vector<std::string> fields;
@@ -186,7 +176,7 @@ int CQuorvex::ReadJobList(UploadMode)
     if (comm::EndsExchange(received)) return received;
     if (received <= 0) return sent;
     int listed = 0;  // the tests of every well-formed line, deleted ones included
-    for (const std::string& line : ReplyLines(reply)) {
+    for (const std::string& line : quorvex::ReplyLines(reply.data, '\r')) {
         const std::vector<std::string> f = Fields(line);
         if (f.size() < 5) continue;
         const std::optional<int> tests = ParseCount(f[1]);
@@ -237,7 +227,7 @@ int CQuorvex::ReceiveList(const std::string& command0, MemoryFile& reply, std::s
     int received = m_pLink->ReceiveBlock(reply, status, kListSettleMs, bound);
     auto taken = [&] {
         if (received <= 1) return false;
-        const std::vector<std::string> lines = ReplyLines(reply);
+        const std::vector<std::string> lines = quorvex::ReplyLines(reply.data, '\r');
         return lines.empty() || !IsErrorReply(lines.front());
     };
     while (!comm::EndsExchange(received) && !taken()) {
@@ -331,7 +321,7 @@ int CQuorvex::ReadListLines(const std::string& job, MemoryFile& reply, ListingRu
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
     int listed = 0;
-    for (const std::string& line : ReplyLines(reply)) {
+    for (const std::string& line : quorvex::ReplyLines(reply.data, '\r')) {
         const std::vector<std::string> f = Fields(line);
         if (f.size() < 6) continue;
         ++listed;

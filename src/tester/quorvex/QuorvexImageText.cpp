@@ -53,7 +53,7 @@ std::string Joined(const std::vector<std::string>& fields)
     return line;
 }
 
-std::string Tenths(long value)
+std::string TenthsText(long value)
 {
     std::string text;
     FormatTenths(value, 6, text);
@@ -190,21 +190,21 @@ std::string ItemValue(const ImageTest& test, const FrequencyPlan& plan, const Me
     const bool isShort =
         m.items == Items::Pairs && IsShortLength(test.cable, Word(work, kLengths + 2 * static_cast<std::size_t>(item)));
     switch (m.value) {
-    case Value::Plain: return Tenths(value);
-    case Value::Length: return isShort ? "< 5m" : Tenths(value);
+    case Value::Plain: return TenthsText(value);
+    case Value::Length: return isShort ? "< 5m" : TenthsText(value);
     case Value::Capacitance: {
         const std::int32_t capacitance = Long(work, At(m, m.values, set, item, 4));
-        return isShort ? "< 5m" : capacitance <= kLargestCapacitance ? Tenths(capacitance) : " <OOR>";
+        return isShort ? "< 5m" : capacitance <= kLargestCapacitance ? TenthsText(capacitance) : " <OOR>";
     }
     case Value::Impedance:
         if (isShort) return "< 5m";
-        return value > kLargestImpedance || value < kLeastImpedance ? " <OOR>" : Tenths(value);
+        return value > kLargestImpedance || value < kLeastImpedance ? " <OOR>" : TenthsText(value);
     case Value::Delay:
-        return isShort ? "< 5m, 0" : Tenths(value) + ", " + Tenths(Word(work, At(m, kDelaySkews, set, item)));
+        return isShort ? "< 5m, 0" : TenthsText(value) + ", " + TenthsText(Word(work, At(m, kDelaySkews, set, item)));
     case Value::Swept: {
         const int index = Word(work, At(m, m.indexes, set, item));
-        return Tenths(value) + "," + Fixed(FrequencyAt(plan, index).value_or(0) / 1000.0, 2, 7) +
-               (m.spacedFrequency ? ", " : ",") + Tenths(LimitFor(test.cable, plan, m.limit, index) + m.limitOffset);
+        return TenthsText(value) + "," + Fixed(FrequencyAt(plan, index).value_or(0) / 1000.0, 2, 7) +
+               (m.spacedFrequency ? ", " : ",") + TenthsText(LimitFor(test.cable, plan, m.limit, index) + m.limitOffset);
     }
     case Value::Single: break;
     }
@@ -346,18 +346,40 @@ bool DetectSplitPair(ImageTest& test, const FrequencyPlan& plan, int& first, int
     return false;
 }
 
-// The map is kept by label (the adaptor's pin at a position; 9 for the shield). A label, pin
-// or order index outside the adaptor's pins is no connection and leaves the defaults, so no
-// byte of the image reaches outside these arrays.
-void DecodeWiremap(ImageTest& test, const FrequencyPlan& plan, std::string& pins, std::string& faults, int& splitPair)
-{
-    const std::span<std::uint8_t> work(test.work.bytes);
-    const PinOrder order = AdaptorPinOrder(test.cable);
-    auto pin = [&](int x) { return x >= 0 && x < 8 ? static_cast<int>(order[static_cast<std::size_t>(x)]) : 0; };
-    auto label = [&](int p) { return p < 8 ? pin(p) : 9; };
-    auto valid = [](int x) { return x >= 1 && x <= 9; };
-    auto bit = [](int x) { return x >= 1 && x <= 8 ? 1u << (x - 1) : 0u; };  // masks of eight pins
+namespace {
 
+// The near-end adaptor's pins: the pin at position x (0 to 7; 0 for any other x), and the
+// label of position p (its pin; 9, the shield, past the eight).
+struct AdaptorPins {
+    PinOrder order;
+    int Pin(int x) const { return x >= 0 && x < 8 ? static_cast<int>(order[static_cast<std::size_t>(x)]) : 0; }
+    int Label(int p) const { return p < 8 ? Pin(p) : 9; }
+};
+
+bool IsPinLabel(int x)
+{
+    return x >= 1 && x <= 9;
+}
+
+// A pin's bit in the masks of the eight pins; none for the shield.
+unsigned PinBit(int x)
+{
+    return x >= 1 && x <= 8 ? 1u << (x - 1) : 0u;
+}
+
+// What the wiremap block says of each label (index label - 1): the far-end pin it reaches, the
+// pin it is split with (15: none), the label it is shorted to, and the pins seen open, split
+// and shorted; the position of a shield the block names.
+struct WiremapReading {
+    std::array<int, 9> map{};
+    std::array<int, 9> split;
+    std::array<int, 9> shortTo{};
+    unsigned open = 0, splitSeen = 0, shortSeen = 0;
+    int shieldAt = -1;
+};
+
+WiremapReading ReadWiremap(std::span<std::uint8_t> work, const AdaptorPins& adaptor)
+{
     std::array<int, 8> farPins{};  // N: the nibbles of the two wiremap words, lowest first
     for (std::size_t k = 0; k < 4; ++k) {
         farPins[k] = UWord(work, kTestWiremapA) >> (4 * k) & 0xF;
@@ -365,66 +387,80 @@ void DecodeWiremap(ImageTest& test, const FrequencyPlan& plan, std::string& pins
     }
     const bool noFarPins = UWord(work, kTestWiremapA) == 0 && UWord(work, kTestWiremapB) == 0;
 
-    std::array<int, 9> map{};
-    std::array<int, 9> split;
-    split.fill(15);
-    std::array<int, 9> shortTo{};
-    unsigned open = 0, splitSeen = 0, shortSeen = 0;
-    int shieldAt = -1;
-
+    WiremapReading r;
+    r.split.fill(15);
     for (int p = 0; p < 9; ++p) {
-        const int l = label(p);
-        if (!valid(l)) continue;
+        const int l = adaptor.Label(p);
+        if (!IsPinLabel(l)) continue;
         const std::size_t i = static_cast<std::size_t>(l - 1);
         const std::uint8_t code = work[kWirePins + static_cast<std::size_t>(p)];
-        const int pinOfCode = pin(code);
+        const int pinOfCode = adaptor.Pin(code);
         if (code & 0x80) {
-            const int v = pin(code & 0x7F);
-            if (!valid(v)) continue;
-            open |= bit(v) | (noFarPins ? bit(l) : 0u);
-            map[i] = v;
+            const int v = adaptor.Pin(code & 0x7F);
+            if (!IsPinLabel(v)) continue;
+            r.open |= PinBit(v) | (noFarPins ? PinBit(l) : 0u);
+            r.map[i] = v;
         } else if (code == 0x7F && noFarPins) {
-            map[i] = 0;
+            r.map[i] = 0;
             if (Word(work, kShieldCode) != 0 && Word(work, kShieldPosition) == p) {
-                shieldAt = p;
+                r.shieldAt = p;
                 work[kWirePins + static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(Word(work, kShieldCode) / 4);
-                const int v = pin(work[kWirePins + static_cast<std::size_t>(p)]);
-                if (valid(v)) map[i] = v;
+                const int v = adaptor.Pin(work[kWirePins + static_cast<std::size_t>(p)]);
+                if (IsPinLabel(v)) r.map[i] = v;
             }
         } else if (code == 0x7F) {
-            map[i] = 0;
-            const int s = p < 8 && farPins[static_cast<std::size_t>(p)] <= 8 ? pin(farPins[static_cast<std::size_t>(p)]) : 0;
-            if (valid(s)) {
-                split[i] = s;
-                splitSeen |= bit(s);
+            r.map[i] = 0;
+            const int s =
+                p < 8 && farPins[static_cast<std::size_t>(p)] <= 8 ? adaptor.Pin(farPins[static_cast<std::size_t>(p)]) : 0;
+            if (IsPinLabel(s)) {
+                r.split[i] = s;
+                r.splitSeen |= PinBit(s);
             }
         } else if (!noFarPins && p < 8 && farPins[static_cast<std::size_t>(p)] < 8) {
-            if (valid(pinOfCode)) map[i] = pinOfCode;
-            const int s = pin(farPins[static_cast<std::size_t>(p)]);
-            if (valid(s)) {
-                shortTo[static_cast<std::size_t>(s - 1)] = l;
-                shortSeen |= bit(l);
+            if (IsPinLabel(pinOfCode)) r.map[i] = pinOfCode;
+            const int s = adaptor.Pin(farPins[static_cast<std::size_t>(p)]);
+            if (IsPinLabel(s)) {
+                r.shortTo[static_cast<std::size_t>(s - 1)] = l;
+                r.shortSeen |= PinBit(l);
             }
         } else if (l == 9) {
-            map[i] = 0xFF;
-        } else if (valid(pinOfCode)) {
-            map[i] = pinOfCode;
+            r.map[i] = 0xFF;
+        } else if (IsPinLabel(pinOfCode)) {
+            r.map[i] = pinOfCode;
         }
     }
+    return r;
+}
 
+// The pins line ("a" for an open pin, "." for a split one) and the faults line (each label's
+// far-end pin, "a" for a split, "S" for the shield, and the shorts after the first nine).
+void WriteWiremapTexts(const WiremapReading& r, const AdaptorPins& adaptor, std::string& pins, std::string& faults)
+{
     pins = "12345678S";
     faults.assign(19, '.');
-    if (shortSeen == 0) faults.resize(9);
+    if (r.shortSeen == 0) faults.resize(9);
     for (std::size_t p = 0; p < 8; ++p) {
-        if (map[p] >= 1 && map[p] <= 8) faults[p] = static_cast<char>('0' + map[p]);
-        if (bit(map[p]) & open) pins[p] = 'a';
-        if (split[p] >= 1 && split[p] <= 8 && (bit(split[p]) & splitSeen)) {
+        if (r.map[p] >= 1 && r.map[p] <= 8) faults[p] = static_cast<char>('0' + r.map[p]);
+        if (PinBit(r.map[p]) & r.open) pins[p] = 'a';
+        if (r.split[p] >= 1 && r.split[p] <= 8 && (PinBit(r.split[p]) & r.splitSeen)) {
             faults[p] = 'a';
             pins[p] = '.';
         }
-        if (bit(shortTo[p]) & shortSeen) faults[9 + p] = static_cast<char>('A' + shortTo[p]);
+        if (PinBit(r.shortTo[p]) & r.shortSeen) faults[9 + p] = static_cast<char>('A' + r.shortTo[p]);
     }
-    if (shieldAt >= 0) faults[static_cast<std::size_t>(label(shieldAt) - 1)] = 'S';
+    if (r.shieldAt >= 0) faults[static_cast<std::size_t>(adaptor.Label(r.shieldAt) - 1)] = 'S';
+}
+
+}  // namespace
+
+// The map is kept by label (the adaptor's pin at a position; 9 for the shield). A label, pin
+// or order index outside the adaptor's pins is no connection and leaves the defaults, so no
+// byte of the image reaches outside these arrays.
+void DecodeWiremap(ImageTest& test, const FrequencyPlan& plan, std::string& pins, std::string& faults, int& splitPair)
+{
+    const AdaptorPins adaptor{AdaptorPinOrder(test.cable)};
+    const WiremapReading reading = ReadWiremap(std::span<std::uint8_t>(test.work.bytes), adaptor);
+    WriteWiremapTexts(reading, adaptor, pins, faults);
 
     splitPair = 0;
     int first = 0, second = 0;

@@ -9,6 +9,7 @@
 #include "database/CableTypeCatalog.h"
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
+#include "database/WiremapData.h"
 #include "platform/Numbers.h"
 
 namespace quorvex {
@@ -20,7 +21,7 @@ std::string Tenths(const std::string& field)
     return FormatFixed(ParseDoubleLoose(field) / 10.0, 1);
 }
 
-std::string ModelLetter(const std::string& field)
+std::string ModelLetterOfCode(const std::string& field)
 {
     if (field == "4") return "C";
     if (field == "5") return "B";
@@ -75,29 +76,11 @@ constexpr std::array<GroupedMeasurement, 14> kGrouped = {{
     {kPowerSumFext, 4, ids::kLabelPsFext, "PF"},
 }};
 
-std::string Hex3(unsigned value)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out(3, '0');
-    for (int i = 2; i >= 0; --i, value >>= 4) out[i] = kDigits[value & 0xF];
-    return out;
-}
-
 std::string Label(const ParseContext& ctx, StringId id)
 {
     if (!ctx.labels) return ctx.program->String(id);
     auto it = ctx.labels->find(id);
     return it == ctx.labels->end() ? std::string() : it->second;
-}
-
-// Lines of a reply, each with its line end, up to the last complete one.
-std::vector<std::string> ReplyLines(const std::string& reply, char lineEnd)
-{
-    std::vector<std::string> lines;
-    MemoryFile file{reply, 0};
-    std::string line;
-    while (file.pos < file.data.size() && ReadUntil(line, file, lineEnd) > 0) lines.push_back(line);
-    return lines;
 }
 
 // Reads lines 0 to 8 and the measurement lines; false at the first bad line.
@@ -128,6 +111,15 @@ int ParseGroupLine(const std::vector<std::string>& fields, int groupSize, const 
                    ParsedTest& out);
 
 }  // namespace
+
+std::vector<std::string> ReplyLines(const std::string& reply, char lineEnd)
+{
+    std::vector<std::string> lines;
+    MemoryFile file{reply, 0};
+    std::string line;
+    while (file.pos < file.data.size() && ReadUntil(line, file, lineEnd) > 0) lines.push_back(line);
+    return lines;
+}
 
 int CurvePointsOf(int model)
 {
@@ -184,98 +176,118 @@ void SetMeasurementMask(const std::string& text, ParseContext& ctx)
         if (mask & (1LL << bit)) ctx.measurementLines.push_back(static_cast<std::uint16_t>(1u << bit));
 }
 
+namespace {
+
+// The cable's pairs from line 5's pair codes, which carry the two pin numbers in their high and
+// low four bits: in the order present, or the coax pair; a fibre names none. An unknown class
+// is judged from the pairs in their places.
+void SetCablePairs(const std::vector<std::string>& f, const ParseContext& ctx, CCableRecord& c)
+{
+    std::vector<std::string> present, byPlace(4);
+    for (int i = 0; i < 4; ++i) {
+        const long long code = ParseIntLoose(f[3 + i]);
+        if (code < 1) continue;
+        std::string pair{static_cast<char>('0' + code / 16), ',', static_cast<char>('0' + code % 16)};
+        present.push_back(pair);
+        byPlace[i] = pair;
+    }
+    present.resize(4);
+    if (c[cable_el::kSubType] == "U")
+        c[cable_el::kSubType] = std::string(1, CInstrument::ClassifyCable(byPlace, *ctx.program));
+    if (c[cable_el::kSubType] == "F") return;
+    if (c[cable_el::kSubType] == "C") {
+        c[cable_el::kPairA] = ctx.program->String(ids::kCoaxPair);
+        c[cable_el::kPairB].clear();
+        c[cable_el::kPairC].clear();
+        c[cable_el::kPairD].clear();
+    } else {
+        for (int i = 0; i < 4; ++i) c[cable_el::kPairA + i] = present[i];
+    }
+}
+
+// Line 5: the cable type as the catalogue knows its number, its pairs, adaptors, the
+// measurement mask, the NVPs and the frequencies.
+int ParseCableTypeLine(const std::vector<std::string>& f, ParseContext& ctx, CCableRecord& c)
+{
+    if (f.size() != 22) return 1;
+    static const CCableTypeCatalog kNoCatalogue;
+    const CCableTypeCatalog& catalogue = ctx.catalogue ? *ctx.catalogue : kNoCatalogue;
+    CCableType entry;
+    const bool found = catalogue.LookupByNumber(static_cast<int>(ParseIntLoose(f[2])), entry,
+                                                static_cast<int>(ParseIntLoose(f[8])));
+    c[cable_el::kName] = found && !ctx.manufacturerCable ? entry.m_strText2 : f[0];
+    c[cable_el::kType] = entry.m_strName;
+    c[cable_el::kSubType] = std::string(1, entry.m_cClass);
+    c[cable_el::kStandard] = entry.m_strText3;
+    SetCablePairs(f, ctx, c);
+    c[cable_el::kPinout] = f[7];
+    c[cable_el::kNEAdaptor] = f[8];
+    c[cable_el::kFEAdaptor].clear();
+    c[cable_el::kInfo] = f[10];
+    c[cable_el::kAllowance] = f[11];
+    SetMeasurementMask(f[12], ctx);
+    const bool fibre = c[cable_el::kSubType] == "F";
+    for (int i = 0; i < 4; ++i) {
+        const std::string& nvp = f[13 + i];
+        c[cable_el::kNvp1 + i] = !nvp.empty() && !fibre ? FormatFixed(ParseDoubleLoose(nvp) / 100.0, 2)
+                                                         : ctx.program->String(ids::kNotAvailable);
+    }
+    c[cable_el::kBandWidth] = f[17];
+    c[cable_el::kScnStrtFrq] = f[18];
+    c[cable_el::kScnStpFrq] = f[19];
+    c[cable_el::kGrdStrtFrq] = f[20];
+    c[cable_el::kGrdStpFrq] = f[21];
+    return 0;
+}
+
+// Line 6: the module, the length, impedance, delay, skew, capacitance and resistance limits,
+// and the attenuation's limit and curve of `p` points.
+int ParseLimitsLine(const std::vector<std::string>& f, int p, CCableRecord& c)
+{
+    if (f.size() != static_cast<std::size_t>(13 + p)) return 1;
+    c[cable_el::kModuleCode] = f[0];
+    c[cable_el::kHiLngthLmt] = Tenths(f[2]);
+    c[cable_el::kLoLngthLmt] = Tenths(f[3]);
+    c[cable_el::kHiImpLmt] = Tenths(f[4]);
+    c[cable_el::kLoImpLmt] = Tenths(f[5]);
+    c[cable_el::kDlyLmt] = Tenths(f[6]);
+    c[cable_el::kSkewLimit] = Tenths(f[7]);
+    c[cable_el::kCapLmt] = Tenths(f[8]);
+    c[cable_el::kOhmsLmt] = Tenths(f[9]);
+    c[cable_el::kAttenLngth] = f[10];
+    c[cable_el::kAttenModel] = ModelLetterOfCode(f[11]);
+    c[cable_el::kAttenLmt] = Tenths(f[12]);
+    c[cable_el::kAttenList] = Curve(f, 13, p);
+    return 0;
+}
+
+// Line 7 (NEXT and ACR) or 8 (return loss and FEXT): each one's limit, model and curve.
+int ParseCurvesLine(const std::vector<std::string>& f, bool next, int p, CCableRecord& c)
+{
+    if (f.size() != static_cast<std::size_t>(4 + 2 * p)) return 1;
+    c[next ? cable_el::kNEXTLmt : cable_el::kRLLmt] = Tenths(f[0]);
+    c[next ? cable_el::kNEXTModel : cable_el::kRLModel] = ModelLetterOfCode(f[1]);
+    c[next ? cable_el::kNextList : cable_el::kRLList] = Curve(f, 2, p);
+    c[next ? cable_el::kACRLmt : cable_el::kFEXTLmt] = Tenths(f[2 + p]);
+    c[next ? cable_el::kACRModel : cable_el::kFEXTModel] = ModelLetterOfCode(f[3 + p]);
+    c[next ? cable_el::kAcrList : cable_el::kFextList] = Curve(f, 4 + p, p);
+    return 0;
+}
+
+}  // namespace
+
 int ParseCableFields(const std::vector<std::string>& f, int lineNumber, ParseContext& ctx, ParsedTest& out)
 {
-    const int p = ctx.curvePoints;
-    CCableRecord& c = out.cable;
     switch (lineNumber) {
     case 4:
         if (f.size() != 1) return 1;
         ctx.manufacturerCable = f[0] == "Manufacturer";
         return 0;
-    case 5: {
-        if (f.size() != 22) return 1;
-        static const CCableTypeCatalog kNoCatalogue;
-        const CCableTypeCatalog& catalogue = ctx.catalogue ? *ctx.catalogue : kNoCatalogue;
-        CCableType entry;
-        const bool found = catalogue.LookupByNumber(static_cast<int>(ParseIntLoose(f[2])), entry,
-                                                    static_cast<int>(ParseIntLoose(f[8])));
-        c[cable_el::kName] = found && !ctx.manufacturerCable ? entry.m_strText2 : f[0];
-        c[cable_el::kType] = entry.m_strName;
-        c[cable_el::kSubType] = std::string(1, entry.m_cClass);
-        c[cable_el::kStandard] = entry.m_strText3;
-
-        // Pair codes carry the two pin numbers in their high and low four bits.
-        std::vector<std::string> present, byPlace(4);
-        for (int i = 0; i < 4; ++i) {
-            const long long code = ParseIntLoose(f[3 + i]);
-            if (code < 1) continue;
-            std::string pair{static_cast<char>('0' + code / 16), ',', static_cast<char>('0' + code % 16)};
-            present.push_back(pair);
-            byPlace[i] = pair;
-        }
-        present.resize(4);
-        if (c[cable_el::kSubType] == "U")
-            c[cable_el::kSubType] = std::string(1, CInstrument::ClassifyCable(byPlace, *ctx.program));
-        if (c[cable_el::kSubType] != "F") {
-            if (c[cable_el::kSubType] == "C") {
-                c[cable_el::kPairA] = ctx.program->String(ids::kCoaxPair);
-                c[cable_el::kPairB].clear();
-                c[cable_el::kPairC].clear();
-                c[cable_el::kPairD].clear();
-            } else {
-                for (int i = 0; i < 4; ++i) c[cable_el::kPairA + i] = present[i];
-            }
-        }
-        c[cable_el::kPinout] = f[7];
-        c[cable_el::kNEAdaptor] = f[8];
-        c[cable_el::kFEAdaptor].clear();
-        c[cable_el::kInfo] = f[10];
-        c[cable_el::kAllowance] = f[11];
-        SetMeasurementMask(f[12], ctx);
-        const bool fibre = c[cable_el::kSubType] == "F";
-        for (int i = 0; i < 4; ++i) {
-            const std::string& nvp = f[13 + i];
-            c[cable_el::kNvp1 + i] = !nvp.empty() && !fibre ? FormatFixed(ParseDoubleLoose(nvp) / 100.0, 2)
-                                                             : ctx.program->String(ids::kNotAvailable);
-        }
-        c[cable_el::kBandWidth] = f[17];
-        c[cable_el::kScnStrtFrq] = f[18];
-        c[cable_el::kScnStpFrq] = f[19];
-        c[cable_el::kGrdStrtFrq] = f[20];
-        c[cable_el::kGrdStpFrq] = f[21];
-        return 0;
-    }
-    case 6:
-        if (f.size() != static_cast<std::size_t>(13 + p)) return 1;
-        c[cable_el::kModuleCode] = f[0];
-        c[cable_el::kHiLngthLmt] = Tenths(f[2]);
-        c[cable_el::kLoLngthLmt] = Tenths(f[3]);
-        c[cable_el::kHiImpLmt] = Tenths(f[4]);
-        c[cable_el::kLoImpLmt] = Tenths(f[5]);
-        c[cable_el::kDlyLmt] = Tenths(f[6]);
-        c[cable_el::kSkewLimit] = Tenths(f[7]);
-        c[cable_el::kCapLmt] = Tenths(f[8]);
-        c[cable_el::kOhmsLmt] = Tenths(f[9]);
-        c[cable_el::kAttenLngth] = f[10];
-        c[cable_el::kAttenModel] = ModelLetter(f[11]);
-        c[cable_el::kAttenLmt] = Tenths(f[12]);
-        c[cable_el::kAttenList] = Curve(f, 13, p);
-        return 0;
+    case 5: return ParseCableTypeLine(f, ctx, out.cable);
+    case 6: return ParseLimitsLine(f, ctx.curvePoints, out.cable);
     case 7:
-    case 8: {
-        if (f.size() != static_cast<std::size_t>(4 + 2 * p)) return 1;
-        const bool next = lineNumber == 7;
-        c[next ? cable_el::kNEXTLmt : cable_el::kRLLmt] = Tenths(f[0]);
-        c[next ? cable_el::kNEXTModel : cable_el::kRLModel] = ModelLetter(f[1]);
-        c[next ? cable_el::kNextList : cable_el::kRLList] = Curve(f, 2, p);
-        c[next ? cable_el::kACRLmt : cable_el::kFEXTLmt] = Tenths(f[2 + p]);
-        c[next ? cable_el::kACRModel : cable_el::kFEXTModel] = ModelLetter(f[3 + p]);
-        c[next ? cable_el::kAcrList : cable_el::kFextList] = Curve(f, 4 + p, p);
-        return 0;
-    }
-    default:
-        return 1;
+    case 8: return ParseCurvesLine(f, lineNumber == 7, ctx.curvePoints, out.cable);
+    default: return 1;
     }
 }
 
@@ -394,7 +406,7 @@ int ParseWiremapLine(const std::vector<std::string>& fields, ParsedTest& out)
         }
     }
     std::string data;
-    for (unsigned m : masks) data += Hex3(m);
+    for (unsigned m : masks) data += EncodeWiremapGroup(m);
     data += ":" + suffix;
 
     if (!shorts.empty()) {
@@ -408,7 +420,7 @@ int ParseWiremapLine(const std::vector<std::string>& fields, ParsedTest& out)
         }
         if (any) {
             data += ",";
-            for (unsigned m : shortMasks) data += Hex3(m);
+            for (unsigned m : shortMasks) data += EncodeWiremapGroup(m);
         }
     }
     out.wiremap[wiremap_el::kData] = data;

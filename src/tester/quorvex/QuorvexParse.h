@@ -29,6 +29,9 @@ int CurvePointsOf(int model);
 // A line of a reply that is the tester's refusal ("ERR = ", "Huh?", "Bad ").
 bool IsErrorReply(const std::string& line);
 
+// The lines of a reply, each with its line end, up to the last complete one.
+std::vector<std::string> ReplyLines(const std::string& reply, char lineEnd);
+
 // What the lines of one reply share.
 struct ParseContext {
     int curvePoints = 11;

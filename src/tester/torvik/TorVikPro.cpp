@@ -92,7 +92,7 @@ constexpr CatalogRule kCatalogRules[] = {
     {[](const CatalogFacts&) { return true; }, ids::kListedTest, false, false, true},
 };
 
-const CatalogRule& RuleFor(const CatalogFacts& facts)
+const CatalogRule& CatalogRuleFor(const CatalogFacts& facts)
 {
     return *std::find_if(std::begin(kCatalogRules), std::end(kCatalogRules),
                          [&](const CatalogRule& rule) { return rule.holds(facts); });
@@ -222,7 +222,7 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
                     return m_pDocument->CheckDuplicateTest(m_strTesterId, FromToKey(line.name, "", TesterCodePage()),
                                                            line.date, line.time) == 0;
                 }};
-            const CatalogRule& rule = RuleFor(facts);
+            const CatalogRule& rule = CatalogRuleFor(facts);
             if (rule.unknownType) m_bUnrecognisedType = true;
             if (rule.logsBadName) m_program.Errors().Add(ids::kBadTesterName, "%s %d", kTag, __LINE__);
             if (rule.listed) {

@@ -11,6 +11,7 @@
 #include "database/CablePairs.h"
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
+#include "database/WiremapData.h"
 #include "platform/Numbers.h"
 
 namespace torvik {
@@ -60,7 +61,7 @@ std::string LabelText(const ParseContext& ctx, StringId id)
     return it == ctx.labels->end() ? ctx.program->String(id) : it->second;
 }
 
-bool IsUntested(const Fields& f)
+bool IsUntestedLine(const Fields& f)
 {
     return f.size() == 1 && f[0] == "UNTESTED";
 }
@@ -84,7 +85,7 @@ int RecordValues(const Fields& f, std::initializer_list<std::size_t> order, cons
     return 0;
 }
 
-char ModelLetter(const std::string& text)
+char ModelLetterOfName(const std::string& text)
 {
     auto same = [&](std::string_view name) {
         return text.size() == name.size() &&
@@ -96,14 +97,6 @@ char ModelLetter(const std::string& text)
     if (same("Basic Link")) return 'B';
     if (same("Flat")) return 'F';
     return 'X';
-}
-
-std::string Hex3(unsigned value)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out(3, '0');
-    for (int i = 2; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-    return out;
 }
 
 bool IsPinDigit(char c)
@@ -194,14 +187,14 @@ int ParseLine(const std::string& line, int index, const ParseContext& ctx, Parse
 
 int ParsePairValueLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
-    if (IsUntested(f)) return 0;
+    if (IsUntestedLine(f)) return 0;
     if (f.size() != 7 || f[6].size() != 5) return 1;
     return RecordValues(f, {5, 3, 2, 1, 4}, f[6], line, ctx, out);
 }
 
 int ParseDelayLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
-    if (IsUntested(f)) return 0;
+    if (IsUntestedLine(f)) return 0;
     if (f.size() != 7 || f[6].size() != 5) return 1;
     // Fields 1 to 4 are the pair delays and field 5 the cable's skew. Each pair's row carries
     // its delay and, as the other road stores it, its skew: how far it lies above the shortest
@@ -230,21 +223,21 @@ int ParseDelayLine(const Fields& f, const LineSpec& line, const ParseContext& ct
 
 int ParseNextLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
-    if (IsUntested(f)) return 0;
+    if (IsUntestedLine(f)) return 0;
     if (f.size() != 14 || f[13].size() != 12) return 1;
     return RecordValues(f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, f[13], line, ctx, out);
 }
 
 int ParseAcrLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
-    if (IsUntested(f)) return 0;
+    if (IsUntestedLine(f)) return 0;
     if (f.size() != 6 || f[5].size() != 5) return 1;
     return RecordValues(f, {3, 2, 1, 4}, f[5], line, ctx, out);
 }
 
 int ParseNoiseLine(const Fields& f, const LineSpec& line, const ParseContext& ctx, ParsedTest& out)
 {
-    if (IsUntested(f)) return 0;
+    if (IsUntestedLine(f)) return 0;
     // The noise line has no flag field: each value carries the whole result field. A short
     // line gives the values it has.
     const std::string label = LabelText(ctx, line.label);
@@ -267,7 +260,7 @@ int ParseFiberLine(const Fields& f, const LineSpec& line, const ParseContext& ct
 
 int ParseWiremapLine(const Fields& f, const LineSpec& line, const ParseContext&, ParsedTest& out)
 {
-    if (IsUntested(f)) return 0;
+    if (IsUntestedLine(f)) return 0;
     if (f.size() != 3) return 1;
     const std::string& nearEnd = f[1];
     const std::string& farEnd = f[2];
@@ -293,7 +286,7 @@ int ParseWiremapLine(const Fields& f, const LineSpec& line, const ParseContext&,
         }
     }
     std::string data;
-    for (unsigned m : masks) data += Hex3(m);
+    for (unsigned m : masks) data += EncodeWiremapGroup(m);
     out.wiremap[wiremap_el::kData] = data;
     out.wiremap[wiremap_el::kResult] = f[0];
     out.test[test_el::kTests] += std::string(line.code) + ":";
@@ -332,8 +325,8 @@ int ParseCableLine(const Fields& f, const LineSpec&, const ParseContext& ctx, Pa
     for (const Limit& l : kLimits) c[l.element] = f[l.field];
     c[cable_el::kLoLngthLmt] = "0.0";
     c[cable_el::kCapLmt] = FormatFixed(ParseDoubleLoose(f[5]), 1);
-    c[cable_el::kNEXTModel] = std::string(1, ModelLetter(f[11]));
-    c[cable_el::kAttenModel] = std::string(1, ModelLetter(f[9]));
+    c[cable_el::kNEXTModel] = std::string(1, ModelLetterOfName(f[11]));
+    c[cable_el::kAttenModel] = std::string(1, ModelLetterOfName(f[9]));
     c[cable_el::kSkewLimit] = notAvailable;
 
     std::vector<std::string> labels;

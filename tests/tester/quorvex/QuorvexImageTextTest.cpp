@@ -13,8 +13,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // Limits at index 202 (31.25 MHz) are entry 7 of a table, at index 477 (100 MHz) entry 9.
 SimFields LimitCableFields(int code, int type = 1300)
 {
@@ -45,9 +43,9 @@ SimImageTest BaseTest(const std::string& from, int job = 1)
     return t;
 }
 
-Lines SplitLines(const std::string& text)
+Strings SplitLines(const std::string& text)
 {
-    Lines lines;
+    Strings lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(text.substr(start, end + 1 - start));
@@ -89,7 +87,7 @@ protected:
     // The lines from 9 on: the measurement lines.
     std::string MeasurementText()
     {
-        const Lines lines = SplitLines(TransferText());
+        const Strings lines = SplitLines(TransferText());
         std::string out;
         for (std::size_t n = 9; n < lines.size(); ++n) out += lines[n];
         return out;
@@ -160,7 +158,7 @@ TEST_F(ImageText, CatalogueListsActiveTestsNotLeftOut)
 
 struct GoldenCase {
     const char* model;
-    Lines cableLines;  // lines 6 to 8
+    Strings cableLines;  // lines 6 to 8
 };
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.model; }
 
@@ -170,7 +168,7 @@ TEST_P(ImageTextGolden, TransferLinesAreTheTestersByteForByte)
 {
     Load(GoldenImages(), GetParam().model);
     Fetch("A01");
-    Lines expected = {
+    Strings expected = {
         "A01, PANEL 7 PORT 1234, P\n",
         "ANN\n",
         "123456,    9.12,    8.87\n",
@@ -467,7 +465,7 @@ TEST_F(ImageText, FoundShieldAndAdaptorAliasChangeTheRecords)
     b.Job(1, "SITE").Test(t).Cable(LimitCableFields(400));
     Load(b);
     Fetch("T1");
-    const Lines lines = SplitLines(TransferText());
+    const Strings lines = SplitLines(TransferText());
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[5].substr(0, 59), "CAT 5E UTP 100 OHM PATCH CHANN,400,1300,18,54,69,120,3,9999") << "written before";
     EXPECT_EQ(qimage::UWord(written.cable, 4), 700);
@@ -737,7 +735,7 @@ TEST_F(ImageText, MarkedItemsWriteLowercaseLetters)
     b.Job(1, "SITE").Test(t).Cable(LimitCableFields(400).Set("allowance", 10));
     Load(b);
     Fetch("T1");
-    Lines lines = SplitLines(TransferText());
+    Strings lines = SplitLines(TransferText());
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], "T1, PANEL 7, f\n");
     EXPECT_EQ(lines[9], "12345678S,12345678.,0,F\n") << "the wiremap is never marked";
@@ -762,7 +760,7 @@ TEST_F(ImageText, TestWithoutCableRecordIsWrittenWithAZeroCableAndLogged)
     b.Job(1, "SITE").Test(t).Cable(LimitCableFields(400).Set("allowance", 10));
     Load(b);
     Fetch("T9");
-    const Lines lines = SplitLines(TransferText());
+    const Strings lines = SplitLines(TransferText());
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], "T9, PANEL 7, P\n");
     EXPECT_EQ(lines[4], "Manufacturer\n");

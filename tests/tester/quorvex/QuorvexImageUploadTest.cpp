@@ -22,7 +22,6 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 class UploadAnimation : public IBusyAnimation {

@@ -13,7 +13,6 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
 using namespace quorvex;
 
 // Runs `body` in the C locale and again under a decimal-comma locale.

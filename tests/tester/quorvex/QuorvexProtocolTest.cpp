@@ -13,8 +13,7 @@
 
 namespace {
 
-using Fault = FakeQuorvexTester::Fault;
-using Strings = std::vector<std::string>;
+using QuorvexFault = FakeQuorvexTester::Fault;
 
 FakeQuorvexTester::Test MakeTest(const std::string& name, const std::string& letter = "P",
                                  const std::string& state = "A")
@@ -193,12 +192,13 @@ INSTANTIATE_TEST_SUITE_P(Counts, QuorvexListing, testing::ValuesIn(kListings),
 TEST_F(QuorvexUpload, TransferThatCannotBeMendedEndsWithoutRetries)
 {
     struct Row {
-        Fault fault;
+        QuorvexFault fault;
         int result;
         Strings shown;
     };
-    const Row rows[] = {{Fault::Endless, -1, {"<503>\n\n<20717>"}}, {Fault::HangUp, -1, {"<503>\n\n<20716>"}},
-                        {Fault::Stopped, 1, {}}};
+    const Row rows[] = {{QuorvexFault::Endless, -1, {"<503>\n\n<20717>"}},
+                        {QuorvexFault::HangUp, -1, {"<503>\n\n<20716>"}},
+                        {QuorvexFault::Stopped, 1, {}}};
     int n = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.fault));
@@ -280,8 +280,8 @@ TEST_F(QuorvexUpload, PickedTestsOnly)
 TEST_F(QuorvexUpload, CutReplyIsRetriedAndStoredWhole)
 {
     // Halfway through a cable line, and after the wiremap line with the length line missing.
-    tester.AddFault("FTX, SITE A, A02", Fault::Cut);
-    tester.AddFault("FTX, SITE A, A02", Fault::DropLastLine);
+    tester.AddFault("FTX, SITE A, A02", QuorvexFault::Cut);
+    tester.AddFault("FTX, SITE A, A02", QuorvexFault::DropLastLine);
     EXPECT_EQ(Upload(), 6);
     EXPECT_EQ(CountSent("FTX, SITE A, A02"), 3);
     const CTestRecord& a02 = *doc.TestsOf(doc.FindChildJob(receiving.key, "SITE A"))[1];
@@ -291,14 +291,14 @@ TEST_F(QuorvexUpload, CutReplyIsRetriedAndStoredWhole)
 
 TEST_F(QuorvexUpload, SilenceIsResentTwiceBeforeTheAttemptFails)
 {
-    tester.AddFault("FTX, SITE A, A01", Fault::Silence, 3);
+    tester.AddFault("FTX, SITE A, A01", QuorvexFault::Silence, 3);
     EXPECT_EQ(Upload(), 6);
     EXPECT_EQ(CountSent("FTX, SITE A, A01"), 4);
 }
 
 TEST_F(QuorvexUpload, RetriesRunOutEndTheUploadAndStartAgainPerTest)
 {
-    tester.AddFault("FTX, SITE A, A02", Fault::ErrorReply, 5);
+    tester.AddFault("FTX, SITE A, A02", QuorvexFault::ErrorReply, 5);
     EXPECT_EQ(Upload(), -1);
     EXPECT_EQ(CountSent("FTX, SITE A, A02"), 5);
     EXPECT_EQ(CountSent("FTX, SITE A, A03"), 0);
@@ -310,7 +310,7 @@ TEST_F(QuorvexUpload, RetriesRunOutEndTheUploadAndStartAgainPerTest)
     // A later upload in the same session has its full attempts again.
     globals.ui.messages.clear();
     tester.sent.clear();
-    tester.AddFault("FTX, SITE A, A02", Fault::Cut, 4);
+    tester.AddFault("FTX, SITE A, A02", QuorvexFault::Cut, 4);
     EXPECT_EQ(Upload(), 5);
     EXPECT_EQ(CountSent("FTX, SITE A, A02"), 5);
     EXPECT_EQ(doc.tests.size(), 6u);
@@ -318,19 +318,19 @@ TEST_F(QuorvexUpload, RetriesRunOutEndTheUploadAndStartAgainPerTest)
 
 TEST_F(QuorvexUpload, TestListErrorIsResentOnce)
 {
-    tester.AddFault("JFL,SITE A", Fault::ErrorReply);
+    tester.AddFault("JFL,SITE A", QuorvexFault::ErrorReply);
     EXPECT_EQ(driver.ReadMemory(kUploadAll), 6);
     EXPECT_EQ(CountSent("JFL,SITE A"), 2);
     EXPECT_EQ(tester.pauses, std::vector<int>{750});
 
-    tester.AddFault("JFL,SITE B", Fault::Silence, 3);
+    tester.AddFault("JFL,SITE B", QuorvexFault::Silence, 3);
     EXPECT_EQ(driver.ReadMemory(kUploadAll), -1);
     EXPECT_EQ(CountSent("JFL,SITE B"), 4) << "the last resend's answer is never read";
 }
 
 TEST_F(QuorvexUpload, TestListSendFailureFailsTheListing)
 {
-    tester.AddFault("JFL,SITE A", Fault::SendFails, 5);
+    tester.AddFault("JFL,SITE A", QuorvexFault::SendFails, 5);
     EXPECT_LT(driver.ReadMemory(kUploadAll), 0);
     EXPECT_EQ(CountSent("JFL"), 5);
     EXPECT_FALSE(theGlobals.m_ErrorList.IsEmpty());
@@ -338,7 +338,7 @@ TEST_F(QuorvexUpload, TestListSendFailureFailsTheListing)
 
 TEST_F(QuorvexUpload, BrokenMemoryQueryIsAFailureNotAnEmptyTester)
 {
-    for (Fault fault : {Fault::SendFails, Fault::Silence}) {
+    for (QuorvexFault fault : {QuorvexFault::SendFails, QuorvexFault::Silence}) {
         theGlobals.m_ErrorList.DeleteAll();
         tester.sent.clear();
         tester.AddFault("MAV", fault);

@@ -3,7 +3,6 @@
 // the tester, and the tests land in a real database folder, read back by korvdb.
 #include <gtest/gtest.h>
 
-
 #include "core/SerialSettings.h"
 #include "database/ProgramGlobals.h"
 #include "sim/HeldSimLine.h"
@@ -11,6 +10,7 @@
 #include "sim/TorVikProSim.h"
 #include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
+#include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterFixture.h"
@@ -18,8 +18,6 @@
 #include "tester/quorvex/Quorvex.h"
 
 namespace {
-
-using Strings = std::vector<std::string>;
 
 class TorVikProEndToEnd : public testing::Test {
 protected:

@@ -11,8 +11,6 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
-
 struct ReplyLineCase {
     const char* name;
     int index;

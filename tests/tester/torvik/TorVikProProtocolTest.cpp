@@ -7,14 +7,14 @@
 
 #include "database/ProgramGlobals.h"
 #include "support/FakeMainFrame.h"
+#include "support/TestSupport.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
 #include "tester/torvik/TorVikPro.h"
 
 namespace {
 
-using Fault = FakeTorVikProTester::Fault;
-using Strings = std::vector<std::string>;
+using TorVikFault = FakeTorVikProTester::Fault;
 
 FakeTorVikProTester::Test Autotest(const std::string& name, const std::string& status = "P")
 {
@@ -223,7 +223,7 @@ TEST_F(TorVikProUpload, MemoryAnswerDecidesWhetherThereIsAListing)
         fresh.m_strTesterId = r.knownId;
         tester.sent.clear();
         tester.memoryAnswer = r.answer;
-        if (r.answer.empty()) tester.AddFault("MEMORY?", Fault::Silence);
+        if (r.answer.empty()) tester.AddFault("MEMORY?", TorVikFault::Silence);
         int count = fresh.ReadMemory(kUploadAll);
         if (count > 0) count = fresh.TransferAll(receiving, kUploadAll);
         fresh.EndSession();
@@ -254,7 +254,7 @@ TEST_F(TorVikProUpload, FailedExchangesEndTheUploadAsAFailure)
         theGlobals.m_ErrorList.DeleteAll();
         doc.tests.clear();
         tester.sent.clear();
-        tester.AddFault(r.command, Fault::SendFails);
+        tester.AddFault(r.command, TorVikFault::SendFails);
         EXPECT_LT(Upload(), 0);
         EXPECT_EQ(tester.sent, r.sent);
         EXPECT_EQ(Froms(receiving.key), r.stored) << "the tests stored before the failure stay";
@@ -267,10 +267,10 @@ TEST_F(TorVikProUpload, RefusedReplyIsFetchedAgainUpToFiveTimesPerTest)
     // A1: refused four times, then good. A2: refused three times, then silent once, then good:
     // a send without an answer is one of its five. A3: refused four times, then good.
     tester.tests[1] = Autotest("A2");
-    tester.AddFault(Transfer("A1"), Fault::LineThirteen, 4);
-    tester.AddFault(Transfer("A2"), Fault::LineThirteen, 3);
-    tester.AddFault(Transfer("A2"), Fault::Silence);
-    tester.AddFault(Transfer("A3"), Fault::LineThirteen, 4);
+    tester.AddFault(Transfer("A1"), TorVikFault::LineThirteen, 4);
+    tester.AddFault(Transfer("A2"), TorVikFault::LineThirteen, 3);
+    tester.AddFault(Transfer("A2"), TorVikFault::Silence);
+    tester.AddFault(Transfer("A3"), TorVikFault::LineThirteen, 4);
     EXPECT_EQ(Upload(), 3);
     EXPECT_EQ(tester.CountSent(Transfer("A1")), 5);
     EXPECT_EQ(tester.CountSent(Transfer("A2")), 5);
@@ -284,7 +284,7 @@ TEST_F(TorVikProUpload, RefusedFiveTimesEndsTheUploadKeepingTheTestsBefore)
 {
     globals.strings.texts[ids::kTestReplyUnreadableDetail] = "test %1, %2 sends";
     tester.tests.insert(tester.tests.begin() + 2, Autotest("A9"));
-    tester.AddFault(Transfer("A9"), Fault::LineThirteen, 5);
+    tester.AddFault(Transfer("A9"), TorVikFault::LineThirteen, 5);
     EXPECT_LT(Upload(), 0) << "the user is told the upload failed";
     EXPECT_EQ(tester.CountSent(Transfer("A9")), 5);
     EXPECT_EQ(tester.CountSent(Transfer("A3")), 0);
@@ -304,7 +304,7 @@ TEST_F(TorVikProUpload, RefusedFiveTimesEndsTheUploadKeepingTheTestsBefore)
 // leave unanswered ends the upload as a failure instead of a success without it.
 TEST_F(TorVikProUpload, EmptyReplyStoresNothingAndTheNextTestFollows)
 {
-    tester.AddFault(Transfer("A1"), Fault::EmptyReply);
+    tester.AddFault(Transfer("A1"), TorVikFault::EmptyReply);
     EXPECT_EQ(Upload(), 2);
     EXPECT_EQ(tester.CountSent(Transfer("A1")), 1);
     EXPECT_EQ(Froms(receiving.key), (Strings{"A2", "A3"}));
@@ -313,8 +313,8 @@ TEST_F(TorVikProUpload, EmptyReplyStoresNothingAndTheNextTestFollows)
 
 TEST_F(TorVikProUpload, UnansweredSendsAreSentAgainAndFiveEndTheUploadAsAFailure)
 {
-    tester.AddFault(Transfer("A1"), Fault::Silence);
-    tester.AddFault(Transfer("A3"), Fault::Silence, 5);
+    tester.AddFault(Transfer("A1"), TorVikFault::Silence);
+    tester.AddFault(Transfer("A3"), TorVikFault::Silence, 5);
     EXPECT_LT(Upload(), 0);
     EXPECT_EQ(tester.CountSent(Transfer("A1")), 2);
     EXPECT_EQ(tester.CountSent(Transfer("A3")), 5);

@@ -55,8 +55,6 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
-
 // Names as a tester sends them, 8-bit text in the database's code page (cp1252): accented
 // letters and a byte cp1252 leaves undefined (0x81), and what the program shows for them.
 struct TesterName {
