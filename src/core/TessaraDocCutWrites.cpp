@@ -66,15 +66,6 @@ bool CTessaraDoc::MendCutTable(CSchemaTable& table)
     return true;
 }
 
-CSchemaTable* CTessaraDoc::OwnerTable(const CSchemaTable& table)
-{
-    if (&table == &m_Tests) return &m_Master;
-    if (&table == &m_SubTests || &table == &m_Wiremap || &table == &m_Graph) return &m_Tests;
-    if (&table == &m_Results) return &m_SubTests;
-    if (&table == &m_CableLimit || &table == &m_CableGraph) return &m_Cable;
-    return nullptr;
-}
-
 bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
 {
     int files = 0;
@@ -93,7 +84,7 @@ bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
     // again; the user hears of the first, with its cause.
     const CSchemaTable* refused = nullptr;
     std::map<std::string, int> unfinishedJobs;  // kept unfinished tests by their job's key
-    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
     for (std::size_t i = 0; i < tables.size(); ++i) {
         CSchemaTable& table = *tables[i];
         if (!point.rows[i]) {
@@ -117,7 +108,8 @@ bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
             counts.torn += leftOut;
             counts.countCorrected = leftOut == 0;
         }
-        CSchemaTable* owner = OwnerTable(table);
+        const std::optional<TableId> ownerId = OwnerOf(table.Schema().id);
+        CSchemaTable* owner = ownerId ? &Table(*ownerId) : nullptr;
         const FieldHandle keyField = table.Schema().keyed ? table.Field("KeyNo") : -1;
         const FieldHandle parentField = owner ? table.Field("Parent") : -1;
         for (std::uint32_t recno = point.rows[i].value_or(0) + 1; recno <= data.RecCount(); ++recno) {
@@ -189,7 +181,7 @@ int CTessaraDoc::FindUnfinishedTests(std::map<std::string, int>& byJob)
 void CTessaraDoc::TellRowFindings()
 {
     std::string lines;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
+    for (CSchemaTable* table : Tables(TableOrder::Open)) {
         const auto [unwritten, keyHeldTwice] = table->Data()->TakeRowFindings();
         // Rows the repair took out, or told of as kept where the point proved nothing, are told once.
         const auto mended = m_cutRepairs.find(table);
@@ -210,7 +202,7 @@ void CTessaraDoc::TellRepairs(int files, const std::map<const CSchemaTable*, Cut
 {
     std::string lines, detail;
     std::uint64_t unfinished = 0;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
+    for (CSchemaTable* table : Tables(TableOrder::Open)) {
         auto it = mended.find(table);
         if (it == mended.end()) continue;
         const CutRepair& m = it->second;
@@ -247,7 +239,7 @@ bool CTessaraDoc::TellKept(const PointAtOpen& point, const std::map<const CSchem
     if (point.state == durability::PointState::Link)
         parts.push_back(FormatInserts(theGlobals.String(ids::kPointIsALink), {durability::kPointFileName}));
     std::string lines, detail;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
+    for (CSchemaTable* table : Tables(TableOrder::Open)) {
         const auto it = found.find(table);
         if (it == found.end() || it->second.torn + it->second.removed == 0) continue;
         const std::string file = std::string(table->Name()) + ".dbf";

@@ -33,7 +33,7 @@ std::optional<std::uint64_t> CTessaraDoc::RowIdentity(const CSchemaTable& table,
 Result<std::vector<durability::TablePoint>> CTessaraDoc::CurrentTablePoints()
 {
     std::vector<durability::TablePoint> points;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
+    for (CSchemaTable* table : Tables(TableOrder::Open)) {
         const xbase::CDataFile& data = *table->Data();
         const std::optional<std::uint64_t> identity = RowIdentity(*table, data.RecCount());
         if (!identity) return Status::Io(data.ErrorText()).WithSysError(data.ErrorSysError());
@@ -70,7 +70,7 @@ void CTessaraDoc::ArmDurablePoint()
 CTessaraDoc::PointAtOpen CTessaraDoc::ReadDurablePoint()
 {
     const durability::DurablePoint read = durability::ReadPoint(theGlobals.m_DatabaseFolder);
-    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
     PointAtOpen point{read.state, std::vector<std::optional<std::uint32_t>>(tables.size()), false};
     if (read.tables.empty()) return point;
     const bool old = read.state == durability::PointState::Old;
@@ -102,7 +102,7 @@ void CTessaraDoc::SettleAfterOpen(const PointAtOpen& point, bool kept)
     Result<std::vector<durability::TablePoint>> points = CurrentTablePoints();
     if (!points.ok()) return;
     Status synced;
-    for (CSchemaTable* table : TablesInOpenOrder())
+    for (CSchemaTable* table : Tables(TableOrder::Open))
         for (const std::string& path : {table->Data()->FilePath(), table->Data()->MemoPath()})
             if (Status st = path.empty() ? Status() : durability::SyncFile(path); synced.ok()) synced = st;
     m_strArmedFolder = theGlobals.m_DatabaseFolder;

@@ -5,6 +5,7 @@
 #include "database/ErrorCodes.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/TableSet.h"
 #include "database/TableWalk.h"
 #include "platform/Numbers.h"
 #include "platform/xbase/MemoFormat.h"
@@ -22,6 +23,8 @@ CSchemaTable::~CSchemaTable()
 {
     if (IsOpen()) (void)Close();
 }
+
+TagHandle CSchemaTable::WorkingTag() const { return Tag(WorkingIndex(m_schema.id)); }
 
 std::string CSchemaTable::theFolder()
 {
