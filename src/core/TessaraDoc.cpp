@@ -112,7 +112,7 @@ bool CTessaraDoc::TellOpenDamage(const std::vector<std::optional<std::uint32_t>>
     // Read in part below its durable point (or without one). A table cut short past the point
     // only is a write cut off, mended with the others.
     auto damagedBelowPoint = [&](std::size_t i) {
-        return !tables[i]->OpenDamage().empty() && !(durable[i] && tables[i]->Data()->RecCount() >= *durable[i]);
+        return !tables[i]->OpenDamage().empty() && !(durable[i] && tables[i]->RecordCount() >= *durable[i]);
     };
     for (std::size_t i = 0; i < tables.size(); ++i) {
         CSchemaTable* table = tables[i];
@@ -155,8 +155,7 @@ std::vector<UnreadableNote> CTessaraDoc::FindUnreadableNotesAtOpen()
     // their table is read whole at this open or their memo file shows damage by itself, so
     // that opening a sound archive of many tests stays a matter of headers.
     std::vector<UnreadableNote> notes = FindUnreadableNotes(m_Master);
-    const xbase::CDataFile* tests = m_Tests.Data();
-    if (tests && (m_Tests.IndexesNeedBuilding() || tests->MemoFileLooksDamaged()))
+    if (m_Tests.IsOpen() && (m_Tests.IndexesNeedBuilding() || m_Tests.MemoFileLooksDamaged()))
         for (UnreadableNote& note : FindUnreadableNotes(m_Tests)) notes.push_back(std::move(note));
     return notes;
 }

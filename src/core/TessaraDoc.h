@@ -383,8 +383,8 @@ private:
     Result<std::vector<durability::TablePoint>> CurrentTablePoints();
     // The checksum of what row `recno` keeps for life: its first field (KeyNo, or the Parent of
     // a table without keys) and its Created date where the table has one; of no bytes for row 0.
-    // None when the row cannot be read.
-    static std::optional<std::uint64_t> RowIdentity(const CSchemaTable& table, std::uint32_t recno);
+    // The failure when the row cannot be read.
+    static Result<std::uint64_t> RowIdentity(const CSchemaTable& table, std::uint32_t recno);
     // Makes the mark ready that the first change after this open writes: the tables as they
     // stand now lie under it (docs/durable-point.md).
     void ArmDurablePoint();
