@@ -7,6 +7,7 @@
 
 #include "DatabaseFixture.h"
 #include "database/TableSet.h"
+#include "platform/Durability.h"
 
 namespace {
 
@@ -39,6 +40,25 @@ TEST_F(TableSetTest, TheTablesUnderAJobOrATestAreTheirRowsTables)
     for (const Case& c : cases) {
         SCOPED_TRACE(SchemaOf(c.top).name);
         EXPECT_EQ(TablesUnder(c.top), c.under);
+    }
+}
+
+// A table object hands the set's order to the durability unit, which knows no table: a pass cut
+// anywhere has synced the rows before their owners, a memo file before its table, and an index
+// file with its table.
+TEST_F(TableSetTest, ASyncPassTakesTheFilesInTheSetsOrder)
+{
+    const char* inOrder[] = {"Results.dbf", "Wiremap.NTX", "Tests.dbt",  "Tests.dbf",
+                             "Custmer.NTX", "Master.dbt",  "Master.dbf"};
+    ASSERT_TRUE(durability::SyncListed().ok());
+    for (std::size_t failAt = 1; failAt <= std::size(inOrder); ++failAt) {
+        SCOPED_TRACE(failAt);
+        for (const char* name : inOrder) durability::NoteWritten(dir.Path() + name);
+        durability::InjectIoFailure(static_cast<int>(failAt));
+        const Status st = durability::SyncListed();
+        durability::InjectIoFailure(0);
+        EXPECT_NE(st.message().find(std::string("/") + inOrder[failAt - 1]), std::string::npos) << st.message();
+        (void)durability::SyncListed();  // the failed one is reported once more, and leaves
     }
 }
 
