@@ -16,6 +16,7 @@
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
 #include "database/TableFactory.h"
+#include "database/TableSet.h"
 #include "platform/CodePage.h"
 #include "platform/TextFormat.h"
 #include "platform/Durability.h"
@@ -50,11 +51,6 @@ bool IsFolder(const std::string& path)
 }
 
 bool MakeCurrent(const std::string& folder) { return ::chdir(WithoutTrailingSlash(folder).c_str()) == 0; }
-
-// The creation order of the ten tables.
-constexpr TableId kCreateOrder[] = {TableId::Master, TableId::Customer, TableId::Tests,    TableId::SubTests,
-                                    TableId::Wiremap, TableId::Results, TableId::Graph,   TableId::Cable,
-                                    TableId::CblLimit, TableId::CbleGrph};
 }  // namespace
 
 bool CTessaraApp::HasDatabase(const std::string& folder)
@@ -69,10 +65,11 @@ bool CTessaraApp::HasDatabase(const std::string& folder)
 std::vector<std::string> CTessaraApp::TableFilesIn(const std::string& folder)
 {
     std::vector<std::string> names;
-    for (const TableSchema& s : AllSchemas()) {
-        names.push_back(std::string(s.name) + ".dbf");
-        names.push_back(std::string(s.name) + ".dbt");
-        for (const IndexDef& index : s.indexes) names.push_back(index.file);
+    for (TableId id : TablesIn(TableOrder::Open)) {
+        TableFiles files = FilesOf(id);
+        names.push_back(files.table);
+        if (!files.memo.empty()) names.push_back(files.memo);
+        names.insert(names.end(), files.indexes.begin(), files.indexes.end());
     }
     std::vector<std::string> found;
     std::error_code ec;
@@ -93,10 +90,9 @@ bool CTessaraApp::HasAllTables(const std::string& folder)
         return std::any_of(found.begin(), found.end(),
                            [&](const std::string& f) { return strcasecmp(f.c_str(), name.c_str()) == 0; });
     };
-    for (const TableSchema& s : AllSchemas()) {
-        const bool memo = std::any_of(s.fields.begin(), s.fields.end(),
-                                      [](const FieldDef& f) { return f.type == xbase::FieldType::Memo; });
-        if (!has(std::string(s.name) + ".dbf") || (memo && !has(std::string(s.name) + ".dbt"))) return false;
+    for (TableId id : TablesIn(TableOrder::Open)) {
+        const TableFiles files = FilesOf(id);
+        if (!has(files.table) || (!files.memo.empty() && !has(files.memo))) return false;
     }
     return true;
 }
@@ -325,7 +321,7 @@ unsigned CTessaraApp::CreateDatabase()
     }
     theGlobals.m_DatabaseFolder = staging;
     std::vector<std::unique_ptr<CSchemaTable>> tables;
-    for (TableId id : kCreateOrder) tables.push_back(MakeTableObject(id));
+    for (TableId id : TablesIn(TableOrder::Create)) tables.push_back(MakeTableObject(id));
     // Japanese names and texts need cp932; every other language writes cp1252.
     const std::uint8_t driver = m_Language.LoadedLanguage() == CLanguageLibrary::kJapanese
                                     ? DriverFromCodePage(CodePage::Cp932)

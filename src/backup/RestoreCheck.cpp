@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "database/TableSchema.h"
+#include "database/TableSet.h"
 #include "platform/xbase/DbfFile.h"
 #include "platform/xbase/DbfFormat.h"
 #include "platform/xbase/File.h"
@@ -213,15 +213,12 @@ ZipStatus CheckIndex(const std::string& staged, const std::string& name, const s
 // database would make a mix of two. Indexes may be missing: the open builds them.
 ZipStatus CheckWhole(const std::vector<ZipEntry>& entries)
 {
-    if (!FindEntry(entries, std::string(SchemaOf(TableId::Master).name) + ".dbf"))
+    if (!FindEntry(entries, FilesOf(TableId::Master).table))
         return ZipStatus::Foreign("the archive holds no Master.dbf: it is not the backup of a database");
-    for (const TableSchema& schema : AllSchemas()) {
-        const bool memo = std::any_of(schema.fields.begin(), schema.fields.end(),
-                                      [](const FieldDef& f) { return f.type == FieldType::Memo; });
-        for (const char* extension : {".dbf", ".dbt"}) {
-            if (std::string(extension) == ".dbt" && !memo) continue;
-            const std::string name = std::string(schema.name) + extension;
-            if (!FindEntry(entries, name))
+    for (TableId id : TablesIn(TableOrder::Open)) {
+        const TableFiles files = FilesOf(id);
+        for (const std::string& name : {files.table, files.memo}) {
+            if (!name.empty() && !FindEntry(entries, name))
                 return ZipStatus::Refused("the archive holds no " + name + ": beside the folder's own it would mix two databases");
         }
     }

@@ -4,7 +4,6 @@
 #include "database/Master.h"
 #include "database/TableWalk.h"
 #include "database/Tests.h"
-#include "platform/xbase/DataFile.h"
 
 long CMasterJobRows::MasterRowCount() { return m_master.RecordCount(); }
 
@@ -48,10 +47,9 @@ std::vector<MasterRow> CMasterJobRows::ReadDeletedJobs()
     // Straight through the rows by number: the table's own walks pass over deleted rows.
     std::vector<MasterRow> rows;
     const CTable::Place place = m_master.SavePlace();
-    xbase::CDataFile& data = *m_master.Data();
-    for (std::uint32_t recno = 1; recno <= data.RecCount(); ++recno) {
-        if (data.Go(recno) != 0) break;
-        if (data.Deleted()) rows.push_back(ReadCurrent());
+    for (std::uint32_t recno = 1; recno <= m_master.RecordCount(); ++recno) {
+        if (!m_master.GoRow(recno)) break;
+        if (m_master.RowDeleted()) rows.push_back(ReadCurrent());
     }
     m_master.RestorePlace(place);
     return rows;

@@ -30,10 +30,28 @@ CTessaraDoc::~CTessaraDoc()
     if (m_bTablesOpen) CloseTables();
 }
 
-std::vector<CSchemaTable*> CTessaraDoc::TablesInOpenOrder()
+CSchemaTable& CTessaraDoc::Table(TableId id)
 {
-    return {&m_Master, &m_Tests, &m_SubTests, &m_Wiremap, &m_Results,
-            &m_Graph,  &m_Customer, &m_Cable, &m_CableLimit, &m_CableGraph};
+    switch (id) {
+    case TableId::Master: return m_Master;
+    case TableId::Tests: return m_Tests;
+    case TableId::SubTests: return m_SubTests;
+    case TableId::Wiremap: return m_Wiremap;
+    case TableId::Results: return m_Results;
+    case TableId::Graph: return m_Graph;
+    case TableId::Customer: return m_Customer;
+    case TableId::Cable: return m_Cable;
+    case TableId::CblLimit: return m_CableLimit;
+    case TableId::CbleGrph: return m_CableGraph;
+    }
+    return m_Master;
+}
+
+std::vector<CSchemaTable*> CTessaraDoc::Tables(TableOrder order)
+{
+    std::vector<CSchemaTable*> tables;
+    for (TableId id : TablesIn(order)) tables.push_back(&Table(id));
+    return tables;
 }
 
 bool CTessaraDoc::OpenTables()
@@ -41,7 +59,7 @@ bool CTessaraDoc::OpenTables()
     // What the open mends is on the disk before the folder is shown.
     CCommand command(*this);
     bool allOpen = true;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
+    for (CSchemaTable* table : Tables(TableOrder::Open)) {
         if (table->IsOpen()) continue;  // a failed earlier open may have left some open
         StringId rc = static_cast<StringId>(table->Open());
         if (rc != 0) {
@@ -68,16 +86,7 @@ bool CTessaraDoc::OpenTables()
     // A mark on the disk that proves korv's cut work stays until the next point covers it.
     if (!point.proves) SettleAfterOpen(point, !settled);
 
-    m_Master.SelectTag(m_Master.NameTag());
-    m_Tests.SelectTag(m_Tests.ParentTag());
-    m_SubTests.SelectTag(m_SubTests.ParentTag());
-    m_Wiremap.SelectTag(m_Wiremap.ParentTag());
-    m_Results.SelectTag(m_Results.ParentTag());
-    m_Graph.SelectTag(m_Graph.ParentTag());
-    m_CableLimit.SelectTag(m_CableLimit.ParentTag());
-    m_CableGraph.SelectTag(m_CableGraph.ParentTag());
-    m_Customer.SelectTag(m_Customer.KeyNoTag());
-    m_Cable.SelectTag(m_Cable.KeyNoTag());
+    for (CSchemaTable* table : Tables(TableOrder::Open)) table->SelectTag(table->WorkingTag());
 
     StringId first = m_Master.First();
     if (first == 0) {
@@ -93,17 +102,17 @@ bool CTessaraDoc::OpenTables()
 
 void CTessaraDoc::AbandonTables()
 {
-    for (CSchemaTable* table : TablesInOpenOrder()) table->Abandon();
+    for (CSchemaTable* table : Tables(TableOrder::Open)) table->Abandon();
 }
 
 bool CTessaraDoc::TellOpenDamage(const std::vector<std::optional<std::uint32_t>>& durable)
 {
     std::string damaged, rebuilt;
-    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
     // Read in part below its durable point (or without one). A table cut short past the point
     // only is a write cut off, mended with the others.
     auto damagedBelowPoint = [&](std::size_t i) {
-        return !tables[i]->OpenDamage().empty() && !(durable[i] && tables[i]->Data()->RecCount() >= *durable[i]);
+        return !tables[i]->OpenDamage().empty() && !(durable[i] && tables[i]->RecordCount() >= *durable[i]);
     };
     for (std::size_t i = 0; i < tables.size(); ++i) {
         CSchemaTable* table = tables[i];
@@ -146,8 +155,7 @@ std::vector<UnreadableNote> CTessaraDoc::FindUnreadableNotesAtOpen()
     // their table is read whole at this open or their memo file shows damage by itself, so
     // that opening a sound archive of many tests stays a matter of headers.
     std::vector<UnreadableNote> notes = FindUnreadableNotes(m_Master);
-    const xbase::CDataFile* tests = m_Tests.Data();
-    if (tests && (m_Tests.IndexesNeedBuilding() || tests->MemoFileLooksDamaged()))
+    if (m_Tests.IsOpen() && (m_Tests.IndexesNeedBuilding() || m_Tests.MemoFileLooksDamaged()))
         for (UnreadableNote& note : FindUnreadableNotes(m_Tests)) notes.push_back(std::move(note));
     return notes;
 }
@@ -155,7 +163,7 @@ std::vector<UnreadableNote> CTessaraDoc::FindUnreadableNotesAtOpen()
 bool CTessaraDoc::BuildStaleIndexes()
 {
     std::vector<CSchemaTable*> stale;
-    for (CSchemaTable* table : TablesInOpenOrder())
+    for (CSchemaTable* table : Tables(TableOrder::Open))
         if (table->IndexesNeedBuilding()) stale.push_back(table);
     if (stale.empty()) return true;
     std::unique_ptr<IProgress> progress = MakeProgress(ids::kRebuildingIndexes, kSource, __LINE__);
@@ -182,11 +190,7 @@ bool CTessaraDoc::FlushTables()
     // anywhere, the folder holds no row whose owner is missing. (Such a row would not stay
     // hidden: the owner's key is given again to the next new owner, who would take the row
     // for its own.)
-    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&m_Master), static_cast<CSchemaTable*>(&m_Customer),
-                                static_cast<CSchemaTable*>(&m_Cable), static_cast<CSchemaTable*>(&m_CableLimit),
-                                static_cast<CSchemaTable*>(&m_CableGraph), static_cast<CSchemaTable*>(&m_Tests),
-                                static_cast<CSchemaTable*>(&m_Wiremap), static_cast<CSchemaTable*>(&m_Graph),
-                                static_cast<CSchemaTable*>(&m_SubTests), static_cast<CSchemaTable*>(&m_Results)}) {
+    for (CSchemaTable* table : Tables(TableOrder::Flush)) {
         if (!table->IsOpen()) continue;
         if (StringId rc = table->Flush(); rc != 0) {
             theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
@@ -266,9 +270,7 @@ bool CTessaraDoc::CloseTables()
 {
     durability::DropHeld(this);  // they stay unfinished: their rows were never synced
     bool allClosed = true;
-    CSchemaTable* order[] = {&m_Tests, &m_SubTests, &m_Wiremap,   &m_Results,    &m_Graph,
-                             &m_Customer, &m_Cable, &m_CableLimit, &m_CableGraph, &m_Master};
-    for (CSchemaTable* table : order) {
+    for (CSchemaTable* table : Tables(TableOrder::Close)) {
         StringId rc = static_cast<StringId>(table->Close());
         if (rc != 0) {
             theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
@@ -420,16 +422,13 @@ bool CTessaraDoc::StampLastModified()
 
 void CTessaraDoc::ClearRecallLists()
 {
-    m_Master.ClearRecallList();
-    ClearTestRecallLists();
+    // The jobs' tables: Master and the tables its rows own.
+    for (TableId id : TablesUnder(TableId::Master)) Table(id).ClearRecallList();
 }
 
 void CTessaraDoc::ClearTestRecallLists()
 {
-    for (CTable* t : {static_cast<CTable*>(&m_Tests), static_cast<CTable*>(&m_SubTests),
-                      static_cast<CTable*>(&m_Wiremap), static_cast<CTable*>(&m_Results),
-                      static_cast<CTable*>(&m_Graph)})
-        t->ClearRecallList();
+    for (TableId id : TablesUnder(TableId::Tests)) Table(id).ClearRecallList();
 }
 
 bool CTessaraDoc::Unlock(CTable& table, int line)

@@ -26,6 +26,7 @@
 #include "database/Records.h"
 #include "database/Results.h"
 #include "database/SubTests.h"
+#include "database/TableSet.h"
 #include "database/Tests.h"
 #include "database/UnreadableNotes.h"
 #include "database/WholeTest.h"
@@ -173,8 +174,6 @@ public:
     // the durable point, rows a unique index leaves out for a key another row holds): they are
     // kept as they are, and korvdb check names them.
     void TellRowFindings();
-    // The table holding the rows that own `table`'s rows through its Parent field, or null.
-    CSchemaTable* OwnerTable(const CSchemaTable& table);
     // The Type letter of the job with that key; " " when it is blank or there is no such job.
     std::string GetJobType(const std::string& key);
 
@@ -329,8 +328,9 @@ public:
     int GetLastDeleteSource() const { return m_nLastDeleteSource; }
 
 private:
-    // The tables in the order they are opened; closed in the order of CloseTables.
-    std::vector<CSchemaTable*> TablesInOpenOrder();
+    // The ten tables in one of the set's orders (database/TableSet.h), and the one of an id.
+    std::vector<CSchemaTable*> Tables(TableOrder order);
+    CSchemaTable& Table(TableId id);
     // Releases the engine's hold on the current row (commits it); false after pushing.
     bool Unlock(CTable& table, int line);
     // True, after reporting the writer's failure, when a text of the record holds a character
@@ -383,8 +383,8 @@ private:
     Result<std::vector<durability::TablePoint>> CurrentTablePoints();
     // The checksum of what row `recno` keeps for life: its first field (KeyNo, or the Parent of
     // a table without keys) and its Created date where the table has one; of no bytes for row 0.
-    // None when the row cannot be read.
-    static std::optional<std::uint64_t> RowIdentity(const CSchemaTable& table, std::uint32_t recno);
+    // The failure when the row cannot be read.
+    static Result<std::uint64_t> RowIdentity(const CSchemaTable& table, std::uint32_t recno);
     // Makes the mark ready that the first change after this open writes: the tables as they
     // stand now lie under it (docs/durable-point.md).
     void ArmDurablePoint();

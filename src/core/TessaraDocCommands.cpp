@@ -2,7 +2,6 @@
 // print and export take from the grid, and the compression of the ten tables.
 #include "core/TessaraDoc.h"
 
-#include <array>
 #include <utility>
 
 #include "core/DocTags.h"
@@ -24,11 +23,6 @@ namespace {
 constexpr const char* kReindexFailed = "Database Reindexing failed.";
 constexpr const char* kCompressionFailed = "Database Compression failed.";
 constexpr const char* kWastebasketSource = "Wastebasket";
-
-// The tables' names as the progress window shows them, in the order of TablesInOpenOrder.
-constexpr std::array<const char*, 10> kTableNames = {"Master",   "Tests",    "SubTests", "Wiremap", "Results",
-                                                     "Graph",    "Customer", "Cable",    "CableLimit",
-                                                     "CableGraph"};
 
 // The host's wait cursor for a scope, ended early by End.
 class CWaitCursor {
@@ -104,14 +98,14 @@ bool CTessaraDoc::PackAndReindex()
     std::unique_ptr<IProgress> progress = MakeProgress(ids::kPackAndReindexCaption, kSource, __LINE__);
     CNoProgress none;
     IProgress& bar = progress ? *progress : none;
-    bar.SetRange(0, static_cast<long long>(kTableNames.size()));
+    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
+    bar.SetRange(0, static_cast<long long>(tables.size()));
     bar.SetStep(1);
     // Each table is packed and reindexed through new files renamed into place: one that fails
     // is left as it was, those before it stay done, and those after it are not touched.
-    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
     bool ok = MakeDurableBeforePack();
     for (std::size_t i = 0; ok && i < tables.size(); ++i) {
-        bar.SetMessage(kTableNames[i]);
+        bar.SetMessage(ShownName(tables[i]->Schema().id));
         ok = tables[i]->Pack();
         if (ok) {
             if (StringId rc = tables[i]->ReindexOpen(); rc != 0) {
@@ -153,17 +147,17 @@ bool CTessaraDoc::PackAll()
     std::unique_ptr<IProgress> progress = MakeProgress(ids::kPackAllCaption, kWastebasketSource, __LINE__);
     CNoProgress none;
     IProgress& bar = progress ? *progress : none;
-    bar.SetRange(0, static_cast<long long>(kTableNames.size()));
+    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
+    bar.SetRange(0, static_cast<long long>(tables.size()));
     bar.SetStep(1);
     if (!MakeDurableBeforePack()) {
         ShowFailure(kCompressionFailed);
         return false;
     }
-    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
-    for (std::size_t i = 0; i < tables.size(); ++i) {
+    for (CSchemaTable* table : tables) {
         bar.StepIt();
-        bar.SetMessage(kTableNames[i]);
-        if (!tables[i]->Pack()) {
+        bar.SetMessage(ShownName(table->Schema().id));
+        if (!table->Pack()) {
             ShowFailure(kCompressionFailed);
             return false;
         }

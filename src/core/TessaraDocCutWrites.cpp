@@ -5,7 +5,6 @@
 // proof every row is kept, and what a cut would have left is told.
 #include "core/TessaraDoc.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -26,9 +25,9 @@ namespace {
 
 // A row no writer of ours leaves: a deletion flag that is neither blank nor '*' (the end mark
 // or zeros of a row whose bytes never arrived), or a zero byte in its fields.
-bool IsTornRow(const xbase::CDataFile& data)
+bool IsTornRow(const CTable& table)
 {
-    const std::string_view row = data.Record();
+    const std::string_view row = table.RowBytes();
     return (row[0] != ' ' && row[0] != '*') || row.find('\0') != std::string_view::npos;
 }
 
@@ -36,23 +35,9 @@ bool IsTornRow(const xbase::CDataFile& data)
 // before its fields were written.
 bool IsBareRow(const CSchemaTable& table)
 {
-    const xbase::CDataFile& data = *table.Data();
-    for (int i = table.Schema().keyed ? 1 : 0; i < data.FieldCount(); ++i)
-        if (data.FieldBytes(i).find_first_not_of(' ') != std::string_view::npos) return false;
+    for (std::size_t i = table.Schema().keyed ? 1 : 0; i < table.Schema().fields.size(); ++i)
+        if (!table.StoredText(table.Field(i)).empty()) return false;
     return true;
-}
-
-// Whether any row of `owner`, deleted ones included, holds `key` in its first tag: a row the
-// disk kept owns its rows, whatever became of it since.
-bool AnyRowHolds(CSchemaTable& owner, const std::string& key)
-{
-    if (key.empty()) return false;
-    xbase::CDataFile& data = *owner.Data();
-    xbase::CTag* saved = data.SelectedTag();
-    data.SelectTag(owner.FirstTag());
-    const bool found = data.Seek(key) == 0 && Trim(data.KeyText()) == key;
-    data.SelectTag(saved);
-    return found;
 }
 
 }  // namespace
@@ -64,15 +49,6 @@ bool CTessaraDoc::MendCutTable(CSchemaTable& table)
         return false;
     }
     return true;
-}
-
-CSchemaTable* CTessaraDoc::OwnerTable(const CSchemaTable& table)
-{
-    if (&table == &m_Tests) return &m_Master;
-    if (&table == &m_SubTests || &table == &m_Wiremap || &table == &m_Graph) return &m_Tests;
-    if (&table == &m_Results) return &m_SubTests;
-    if (&table == &m_CableLimit || &table == &m_CableGraph) return &m_Cable;
-    return nullptr;
 }
 
 bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
@@ -93,7 +69,7 @@ bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
     // again; the user hears of the first, with its cause.
     const CSchemaTable* refused = nullptr;
     std::map<std::string, int> unfinishedJobs;  // kept unfinished tests by their job's key
-    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
     for (std::size_t i = 0; i < tables.size(); ++i) {
         CSchemaTable& table = *tables[i];
         if (!point.rows[i]) {
@@ -102,13 +78,12 @@ bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
             if (&table == &m_Tests && !point.proves) mended[&table].unfinished = FindUnfinishedTests(unfinishedJobs);
             continue;
         }
-        xbase::CDataFile& data = *table.Data();
         CutRepair& counts = mended[&table];
         if (point.proves && !table.OpenDamage().empty()) {
             // Read in part: past the point only, or the user was asked (TellOpenDamage).
-            if (data.RecCount() < *point.rows[i]) continue;
+            if (table.RecordCount() < *point.rows[i]) continue;
             // None left out: the header alone counted rows the file never received.
-            const std::uint32_t leftOut = data.RowsLeftOut();
+            const std::uint32_t leftOut = table.RowsLeftOut();
             counts.damage = table.OpenDamage();
             if (!MendCutTable(table)) {
                 refused = refused ? refused : &table;
@@ -117,24 +92,27 @@ bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
             counts.torn += leftOut;
             counts.countCorrected = leftOut == 0;
         }
-        CSchemaTable* owner = OwnerTable(table);
+        const std::optional<TableId> ownerId = OwnerOf(table.Schema().id);
+        CSchemaTable* owner = ownerId ? &Table(*ownerId) : nullptr;
         const FieldHandle keyField = table.Schema().keyed ? table.Field("KeyNo") : -1;
         const FieldHandle parentField = owner ? table.Field("Parent") : -1;
-        for (std::uint32_t recno = point.rows[i].value_or(0) + 1; recno <= data.RecCount(); ++recno) {
-            if (data.Go(recno) != 0) break;
-            if (data.Deleted()) continue;
+        for (std::uint32_t recno = point.rows[i].value_or(0) + 1; recno <= table.RecordCount(); ++recno) {
+            if (!table.GoRow(recno)) break;
+            if (table.RowDeleted()) continue;
             std::string key, parent, status;
             if (keyField >= 0) table.GetString(key, keyField);
             if (parentField >= 0) table.GetString(parent, parentField);
             if (&table == &m_Tests) table.GetString(status, table.Field("Status"));
             std::uint64_t* count = nullptr;
-            const bool unwritten = data.Record()[0] != ' ' && data.Record()[0] != '*';
-            if (IsTornRow(data)) {
+            const char flag = table.RowBytes()[0];
+            const bool unwritten = flag != ' ' && flag != '*';
+            if (IsTornRow(table)) {
                 count = &counts.torn;
                 counts.unwritten += unwritten ? 1 : 0;
             } else if (IsBareRow(table)) {
                 count = &counts.removed;
-            } else if (owner && (takenOut[owner].contains(Trim(parent)) || !AnyRowHolds(*owner, std::string(Trim(parent))))) {
+            } else if (owner && (takenOut[owner].contains(Trim(parent)) ||
+                                 !owner->AnyRowHasKey(owner->FirstTag(), Trim(parent)))) {
                 count = &counts.removed;
             } else if (&table == &m_Tests && Trim(status) == kUnfinishedTestStatus) {
                 count = &counts.unfinished;
@@ -167,30 +145,22 @@ bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
 int CTessaraDoc::FindUnfinishedTests(std::map<std::string, int>& byJob)
 {
     // Read in large pieces, not row by row: an archive of many tests is read at this open.
-    const xbase::CDataFile& data = *m_Tests.Data();
-    const int statusField = data.FieldIndex("Status"), parentField = data.FieldIndex("Parent");
-    const std::size_t length = data.RowLength();
-    const std::uint32_t perRead = static_cast<std::uint32_t>(std::max<std::size_t>(1, (std::size_t{1} << 20) / length));
+    const FieldHandle statusField = m_Tests.Field("Status"), parentField = m_Tests.Field("Parent");
     int found = 0;
-    std::string rows;
-    for (std::uint32_t first = 1; first <= data.RecCount(); first += perRead) {
-        const std::uint32_t n = std::min(perRead, data.RecCount() - first + 1);
-        if (data.ReadRows(first, n, rows) != 0) break;  // what was read is told; the walks meet the rest
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::string_view row(rows.data() + std::size_t{i} * length, length);
-            if (row[0] != ' ' || Trim(data.FieldBytesOf(row, statusField)) != kUnfinishedTestStatus) continue;
-            ++byJob[std::string(Trim(data.FieldBytesOf(row, parentField)))];
-            ++found;
-        }
-    }
+    // What was read is told; the walks meet the rest.
+    (void)m_Tests.ReadRows(1, static_cast<std::uint32_t>(m_Tests.RecordCount()), [&](std::string_view row) {
+        if (row[0] != ' ' || Trim(m_Tests.FieldBytesOf(row, statusField)) != kUnfinishedTestStatus) return;
+        ++byJob[std::string(Trim(m_Tests.FieldBytesOf(row, parentField)))];
+        ++found;
+    });
     return found;
 }
 
 void CTessaraDoc::TellRowFindings()
 {
     std::string lines;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
-        const auto [unwritten, keyHeldTwice] = table->Data()->TakeRowFindings();
+    for (CSchemaTable* table : Tables(TableOrder::Open)) {
+        const auto [unwritten, keyHeldTwice] = table->TakeRowFindings();
         // Rows the repair took out, or told of as kept where the point proved nothing, are told once.
         const auto mended = m_cutRepairs.find(table);
         const std::uint32_t told = mended == m_cutRepairs.end() ? 0 : static_cast<std::uint32_t>(mended->second.unwritten);
@@ -210,7 +180,7 @@ void CTessaraDoc::TellRepairs(int files, const std::map<const CSchemaTable*, Cut
 {
     std::string lines, detail;
     std::uint64_t unfinished = 0;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
+    for (CSchemaTable* table : Tables(TableOrder::Open)) {
         auto it = mended.find(table);
         if (it == mended.end()) continue;
         const CutRepair& m = it->second;
@@ -218,7 +188,7 @@ void CTessaraDoc::TellRepairs(int files, const std::map<const CSchemaTable*, Cut
         const std::string file = std::string(table->Name()) + ".dbf";
         if (m.countCorrected)
             lines += "\n" + FormatInserts(theGlobals.String(ids::kCutCountCorrected),
-                                          {file, std::to_string(table->Data()->RecCount())});
+                                          {file, std::to_string(table->RecordCount())});
         if (rows > 0) lines += "\n" + FormatInserts(theGlobals.String(ids::kCutRowsOfTable), {file, std::to_string(rows)});
         if (rows == 0 && !m.countCorrected) continue;
         detail += std::string(detail.empty() ? "" : ", ") + table->Name() + " " + std::to_string(m.torn) + " torn, " +
@@ -247,7 +217,7 @@ bool CTessaraDoc::TellKept(const PointAtOpen& point, const std::map<const CSchem
     if (point.state == durability::PointState::Link)
         parts.push_back(FormatInserts(theGlobals.String(ids::kPointIsALink), {durability::kPointFileName}));
     std::string lines, detail;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
+    for (CSchemaTable* table : Tables(TableOrder::Open)) {
         const auto it = found.find(table);
         if (it == found.end() || it->second.torn + it->second.removed == 0) continue;
         const std::string file = std::string(table->Name()) + ".dbf";

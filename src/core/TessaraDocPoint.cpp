@@ -19,25 +19,27 @@ std::vector<std::optional<std::uint32_t>> CTessaraDoc::PointAtOpen::Proved() con
     return proves ? rows : std::vector<std::optional<std::uint32_t>>(rows.size());
 }
 
-std::optional<std::uint64_t> CTessaraDoc::RowIdentity(const CSchemaTable& table, std::uint32_t recno)
+Result<std::uint64_t> CTessaraDoc::RowIdentity(const CSchemaTable& table, std::uint32_t recno)
 {
     if (recno == 0) return kFnv1aBasis;
-    const xbase::CDataFile& data = *table.Data();
-    std::string row;
-    if (data.ReadRows(recno, 1, row) != 0) return std::nullopt;
-    std::uint64_t sum = Fnv1a64(data.FieldBytesOf(row, 0));
-    if (const int created = data.FieldIndex("Created"); created >= 0) sum = Fnv1a64(data.FieldBytesOf(row, created), sum);
+    std::uint64_t sum = 0;
+    const Status read = table.ReadRows(recno, 1, [&](std::string_view row) {
+        sum = Fnv1a64(table.FieldBytesOf(row, 0));
+        if (const FieldHandle created = table.Field("Created"); created >= 0)
+            sum = Fnv1a64(table.FieldBytesOf(row, created), sum);
+    });
+    if (!read.ok()) return read;
     return sum;
 }
 
 Result<std::vector<durability::TablePoint>> CTessaraDoc::CurrentTablePoints()
 {
     std::vector<durability::TablePoint> points;
-    for (CSchemaTable* table : TablesInOpenOrder()) {
-        const xbase::CDataFile& data = *table->Data();
-        const std::optional<std::uint64_t> identity = RowIdentity(*table, data.RecCount());
-        if (!identity) return Status::Io(data.ErrorText()).WithSysError(data.ErrorSysError());
-        points.push_back({SplitPath(data.FilePath()).second, data.RecCount(), *identity});
+    for (CSchemaTable* table : Tables(TableOrder::Open)) {
+        const auto rows = static_cast<std::uint32_t>(table->RecordCount());
+        const Result<std::uint64_t> identity = RowIdentity(*table, rows);
+        if (!identity.ok()) return identity.status();
+        points.push_back({SplitPath(table->FilePath()).second, rows, *identity});
     }
     return points;
 }
@@ -70,7 +72,7 @@ void CTessaraDoc::ArmDurablePoint()
 CTessaraDoc::PointAtOpen CTessaraDoc::ReadDurablePoint()
 {
     const durability::DurablePoint read = durability::ReadPoint(theGlobals.m_DatabaseFolder);
-    const std::vector<CSchemaTable*> tables = TablesInOpenOrder();
+    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
     PointAtOpen point{read.state, std::vector<std::optional<std::uint32_t>>(tables.size()), false};
     if (read.tables.empty()) return point;
     const bool old = read.state == durability::PointState::Old;
@@ -85,8 +87,11 @@ CTessaraDoc::PointAtOpen CTessaraDoc::ReadDurablePoint()
         }
         const durability::TablePoint& at = it->second;
         // Fewer rows than the point, or another row at its number: the point is another state's.
-        if (table.Data()->RecCount() < at.rows) return point;
-        if (!old && RowIdentity(table, at.rows) != std::optional(at.lastRow)) return point;
+        if (table.RecordCount() < at.rows) return point;
+        if (!old) {
+            const Result<std::uint64_t> identity = RowIdentity(table, at.rows);
+            if (!identity.ok() || *identity != at.lastRow) return point;
+        }
         rows[i] = at.rows;
     }
     point.rows = std::move(rows);
@@ -102,8 +107,8 @@ void CTessaraDoc::SettleAfterOpen(const PointAtOpen& point, bool kept)
     Result<std::vector<durability::TablePoint>> points = CurrentTablePoints();
     if (!points.ok()) return;
     Status synced;
-    for (CSchemaTable* table : TablesInOpenOrder())
-        for (const std::string& path : {table->Data()->FilePath(), table->Data()->MemoPath()})
+    for (CSchemaTable* table : Tables(TableOrder::Open))
+        for (const std::string& path : {table->FilePath(), table->MemoPath()})
             if (Status st = path.empty() ? Status() : durability::SyncFile(path); synced.ok()) synced = st;
     m_strArmedFolder = theGlobals.m_DatabaseFolder;
     if (!synced.ok()) return durability::ArmMark(m_strArmedFolder, std::move(*points));

@@ -21,7 +21,7 @@ namespace {
 // The From/To tag's UPPER() as the engine applies it to stored bytes (accented letters too).
 std::string UpperAsStored(const CTable& table, const std::string& text)
 {
-    const CodePage cp = table.Data() ? table.Data()->CodePageOf() : CodePage::Cp1252;
+    const CodePage cp = table.GetCodePage();
     std::string stored = FromUtf8(text, cp);
     xbase::UpperStored(stored, cp);
     return ToUtf8(stored, cp);
@@ -90,7 +90,7 @@ bool CTessaraDoc::DiscardAppended(CSchemaTable& table)
         std::string key;
         table.GetString(key, table.Field(std::size_t{0}));
         // Rows a cut write left may hold no key yet: their record numbers tell them apart.
-        if (Trim(key).empty()) key = "#" + std::to_string(table.Data()->RecNo());
+        if (Trim(key).empty()) key = "#" + std::to_string(table.RowNumber());
         (void)table.SetString(table.Field("Name"), "#deleted " + key);
         (void)table.Unlock();
     }

@@ -5,7 +5,9 @@
 #include "database/ErrorCodes.h"
 #include "database/ProgramGlobals.h"
 #include "database/StringHelpers.h"
+#include "database/TableSet.h"
 #include "database/TableWalk.h"
+#include "platform/Durability.h"
 #include "platform/Numbers.h"
 #include "platform/xbase/MemoFormat.h"
 
@@ -16,12 +18,19 @@ const char* MemoRefusal(std::string_view text)
     return nullptr;
 }
 
-CSchemaTable::CSchemaTable(TableId id, std::uint16_t& aliasMask) : m_schema(SchemaOf(id)), m_aliasMask(aliasMask) {}
+CSchemaTable::CSchemaTable(TableId id, std::uint16_t& aliasMask) : m_schema(SchemaOf(id)), m_aliasMask(aliasMask)
+{
+    // The durability unit knows no table: it is handed the set's order before any table of the
+    // set can be written.
+    [[maybe_unused]] static const bool ordered = (durability::SetSyncOrder(FilesInSyncOrder()), true);
+}
 
 CSchemaTable::~CSchemaTable()
 {
     if (IsOpen()) (void)Close();
 }
+
+TagHandle CSchemaTable::WorkingTag() const { return Tag(WorkingIndex(m_schema.id)); }
 
 std::string CSchemaTable::theFolder()
 {

@@ -64,6 +64,8 @@ public:
     FieldHandle Field(std::size_t fieldNo) const { return fieldNo < m_fields.size() ? m_fields[fieldNo] : -1; }
     TagHandle Tag(std::size_t indexNo) const { return indexNo < m_tags.size() ? m_tags[indexNo] : nullptr; }
     TagHandle FirstTag() const { return Tag(0); }
+    // The tag the document selects once the table is open (TableSet.h).
+    TagHandle WorkingTag() const;
 
     // The row whose key in the first tag (KeyNo, or Parent) is exactly `key`: selects that tag,
     // seeks the whole key and selects the caller's tag again. True standing on the row; false

@@ -353,6 +353,72 @@ long CTable::RecordCount() const
     return m_pData ? static_cast<long>(m_pData->RecCount()) : 0;
 }
 
+// --- rows by number, deleted ones included ----------------------------------------------------
+
+bool CTable::GoRow(std::uint32_t recno) { return m_pData && m_pData->Go(recno) == 0; }
+
+std::uint32_t CTable::RowNumber() const { return m_pData ? m_pData->RecNo() : 0; }
+
+bool CTable::Eof() const { return !m_pData || m_pData->Eof(); }
+
+bool CTable::RowDeleted() const { return m_pData && m_pData->Deleted(); }
+
+std::string_view CTable::RowBytes() const { return m_pData ? m_pData->Record() : std::string_view(); }
+
+Status CTable::ReadRows(std::uint32_t first, std::uint32_t count,
+                        const std::function<void(std::string_view row)>& visit) const
+{
+    if (!m_pData) return Status::Io("no table is open");
+    const std::size_t length = m_pData->RowLength();
+    const std::uint32_t perRead = static_cast<std::uint32_t>(std::max<std::size_t>(1, (std::size_t{1} << 20) / length));
+    std::string rows;
+    for (std::uint32_t done = 0; done < count;) {
+        const std::uint32_t n = std::min(perRead, count - done);
+        if (m_pData->ReadRows(first + done, n, rows) != 0)
+            return Status::Io(m_pData->ErrorText()).WithSysError(m_pData->ErrorSysError());
+        for (std::uint32_t i = 0; i < n; ++i) visit(std::string_view(rows.data() + std::size_t{i} * length, length));
+        done += n;
+    }
+    return {};
+}
+
+std::string_view CTable::FieldBytesOf(std::string_view row, FieldHandle field) const
+{
+    return m_pData ? m_pData->FieldBytesOf(row, field) : std::string_view();
+}
+
+bool CTable::AnyRowHasKey(TagHandle tag, std::string_view key)
+{
+    if (!m_pData || !IsOpenTag(tag)) return false;
+    const std::string stored = StoredKey(key);
+    if (stored.empty()) return false;
+    xbase::CTag* saved = m_pData->SelectedTag();
+    m_pData->SelectTag(tag);
+    const bool found = m_pData->Seek(stored) == 0 && StoredKeyIs(stored);
+    m_pData->SelectTag(saved);
+    return found;
+}
+
+// --- what the open found ---------------------------------------------------------------------
+
+std::uint32_t CTable::RowsLeftOut() const { return m_pData ? m_pData->RowsLeftOut() : 0; }
+
+std::pair<std::uint32_t, std::uint32_t> CTable::TakeRowFindings()
+{
+    return m_pData ? m_pData->TakeRowFindings() : std::pair<std::uint32_t, std::uint32_t>();
+}
+
+bool CTable::MemoFileLooksDamaged() const { return m_pData && m_pData->MemoFileLooksDamaged(); }
+
+xbase::MemoDamage CTable::MemoDamageOf(FieldHandle field) const
+{
+    return m_pData ? m_pData->MemoDamageOf(field) : xbase::MemoDamage::None;
+}
+
+std::string CTable::FilePath() const { return m_pData ? m_pData->FilePath() : std::string(); }
+
+std::string CTable::MemoPath() const { return m_pData ? m_pData->MemoPath() : std::string(); }
+
 // --- rows ----------------------------------------------------------------------------------
 
 bool CTable::DeleteCurrent()

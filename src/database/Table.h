@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/TableSchema.h"
+#include "platform/Result.h"
 #include "platform/xbase/DataFile.h"
 #include "platform/xbase/Tag.h"
 #include "platform/xbase/Types.h"
@@ -118,6 +120,48 @@ public:
     void ClearRecallList() { m_recallList.clear(); }
     bool RecallListed();
 
+    // --- rows by number, deleted ones included ------------------------------------------------
+    // For the passes that must meet every row the file holds (the repair of a cut write, the
+    // deleted jobs, notes that cannot be read); navigation above passes over deleted rows and
+    // rows the filter rejects. A failure here is not pushed: such a pass stops there and tells
+    // what it found, and the reads after it meet the failure again.
+    // Stands on row `recno` (from 1) whatever it holds, in no tag's order. False past the last
+    // row, or when the row cannot be read.
+    bool GoRow(std::uint32_t recno);
+    std::uint32_t RowNumber() const;  // 0 before the first move
+    bool Eof() const;                 // standing after the last row (or closed)
+    bool RowDeleted() const;
+    // The current row as the file holds it, its deletion flag first.
+    std::string_view RowBytes() const;
+    // Calls `visit` with each of `count` rows from row `first` on, as the file holds them, read
+    // a megabyte of rows at a time: a pass over a whole table pays one read per megabyte, not one
+    // per row. The current row stays. The rows before a failure are visited; the failure names
+    // the file.
+    [[nodiscard]] Status ReadRows(std::uint32_t first, std::uint32_t count,
+                                  const std::function<void(std::string_view row)>& visit) const;
+    // The field's stored bytes, blanks included, in a row that ReadRows gave.
+    std::string_view FieldBytesOf(std::string_view row, FieldHandle field) const;
+    // Whether any row, deleted ones included, has the whole key `key` in `tag`: a row keeps its
+    // keys in the tags until the table is packed. The selected tag is kept; the table stands
+    // where the seek left it.
+    bool AnyRowHasKey(TagHandle tag, std::string_view key);
+
+    // --- what the open found -----------------------------------------------------------------
+    // In a table read in part: the rows past RecordCount() that the file holds bytes of (a row
+    // cut short, rows of zeros); 0 otherwise.
+    std::uint32_t RowsLeftOut() const;
+    // What the index builds found since the last call: rows neither live nor deleted (never
+    // written whole), and live rows a unique tag leaves out for a key another row holds.
+    std::pair<std::uint32_t, std::uint32_t> TakeRowFindings();
+    // Whether the memo file shows damage by itself; false for a table without one.
+    bool MemoFileLooksDamaged() const;
+    // Why the memo of the current row's memo field cannot be read; None when it can.
+    xbase::MemoDamage MemoDamageOf(FieldHandle field) const;
+    // The open table's files as the folder spells them ("" while closed; the memo's "" for a
+    // table without one).
+    std::string FilePath() const;
+    std::string MemoPath() const;
+
     // --- the whole place ------------------------------------------------------------------------
     // The selected tag, the filter and the current row (by record number), for a reader that
     // must leave the table as it found it. A row is put back even when the filter now in force
@@ -180,12 +224,6 @@ public:
     StringId RecreateTable(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
                            std::span<const FieldDef> fields, std::span<const IndexDef> indexes,
                            std::uint8_t driver = kDriverCp1252);
-    // Makes the table file afresh (removing its index files first) and stands on it; the slot is
-    // freed when that fails.
-    StringId MakeTableFile(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
-                           std::span<const FieldDef> fields, std::span<const IndexDef> indexes, std::uint8_t driver);
-    // Takes an open data file as this table's, in record order, on its first row.
-    void InstallData(std::unique_ptr<xbase::CDataFile> data, const char* tableName, int slot);
     // Rebuilds every index file. Afterwards the table is open without alias and without tag
     // handles; the only call that may follow is the class's Close.
     StringId ReindexTable(const std::string& folder, const char* tableName, std::span<const IndexDef> indexes);
@@ -207,10 +245,10 @@ public:
 
     static constexpr std::uint8_t kDriverCp1252 = 0x03;
 
-    // The engine table, for the table classes; null while closed.
-    xbase::CDataFile* Data() const { return m_pData.get(); }
-
 protected:
+    // The engine table, for the table classes; null while closed. Everyone else reads rows
+    // through the members above.
+    xbase::CDataFile* Data() const { return m_pData.get(); }
     // A valid row is live (not marked deleted) and accepted by the filter.
     bool IsValidRow() const;
     // The key of the top saved position; null when none is saved.
@@ -220,6 +258,13 @@ protected:
     void TellIndexRepairs() const;
 
 private:
+    // Makes the table file afresh (removing its index files first) and stands on it; the slot is
+    // freed when that fails.
+    StringId MakeTableFile(int& slot, std::uint16_t& mask, const std::string& folder, const char* tableName,
+                           std::span<const FieldDef> fields, std::span<const IndexDef> indexes, std::uint8_t driver);
+    // Takes an open data file as this table's, in record order, on its first row.
+    void InstallData(std::unique_ptr<xbase::CDataFile> data, const char* tableName, int slot);
+
     struct SavedPosition {
         bool atEof;
         std::string key;

@@ -1,5 +1,7 @@
 #include "database/TableFactory.h"
 
+#include "database/TableSet.h"
+
 #include "database/Cable.h"
 #include "database/CableGraph.h"
 #include "database/CableLimit.h"
@@ -34,8 +36,8 @@ StringId CreateEmptyTables(const std::string& folder, std::uint8_t driver)
     auto keep = [&first](StringId id) {
         if (first == 0) first = id;
     };
-    for (const TableSchema& s : AllSchemas()) {
-        auto table = MakeTableObject(s.id);
+    for (TableId id : TablesIn(TableOrder::Create)) {
+        auto table = MakeTableObject(id);
         keep(table->RecreateAt(folder, driver));
         keep(table->ReindexAt(folder));
         keep(static_cast<StringId>(table->Close()));

@@ -37,20 +37,19 @@ StringId LineFor(xbase::MemoDamage damage)
 std::vector<UnreadableNote> FindUnreadableNotes(CSchemaTable& table)
 {
     std::vector<UnreadableNote> found;
-    xbase::CDataFile* data = table.Data();
-    if (!data) return found;
-    std::vector<int> memos;
-    for (int i = 0; i < data->FieldCount(); ++i)
-        if (data->Field(i).type == xbase::FieldType::Memo) memos.push_back(i);
+    if (!table.IsOpen()) return found;
+    std::vector<FieldHandle> memos;
+    for (std::size_t i = 0; i < table.Schema().fields.size(); ++i)
+        if (table.Schema().fields[i].type == xbase::FieldType::Memo) memos.push_back(table.Field(i));
     if (memos.empty()) return found;
-    for (std::uint32_t recno = 1; recno <= data->RecCount(); ++recno) {
-        if (data->Go(recno) != 0) break;
-        if (data->Deleted()) continue;
-        for (int field : memos)
-            if (const xbase::MemoDamage damage = data->MemoDamageOf(field); damage != xbase::MemoDamage::None)
-                found.push_back({FileName(data->TablePath()), recno, RowName(table), FileName(data->MemoPath()), damage});
+    for (std::uint32_t recno = 1; recno <= table.RecordCount(); ++recno) {
+        if (!table.GoRow(recno)) break;
+        if (table.RowDeleted()) continue;
+        for (FieldHandle field : memos)
+            if (const xbase::MemoDamage damage = table.MemoDamageOf(field); damage != xbase::MemoDamage::None)
+                found.push_back({FileName(table.FilePath()), recno, RowName(table), FileName(table.MemoPath()), damage});
     }
-    (void)data->GoEof();
+    (void)table.GoEof();
     return found;
 }
 

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <tuple>
 #include <utility>
 
 #include <dirent.h>
@@ -21,22 +20,24 @@ namespace durability {
 
 namespace {
 
-// Rule 2's order of tables, by the start of a file's name in lower case: the rows a test owns,
-// then the tests and the cables, then the customers and jobs. Files of no table come first.
-constexpr std::string_view kTableOrder[] = {"results", "subtest", "wiremap", "graph", "cbllimit", "cblegrph",
-                                            "tests",   "cable",   "customer", "master"};
-
-int TableRank(const std::string& path)
+// Rule 2's order as SetSyncOrder was handed it: file names in lower case.
+std::vector<std::string>& SyncOrder()
 {
-    const std::string name = AsciiLower(SplitPath(path).second);
-    for (std::size_t i = 0; i < std::size(kTableOrder); ++i)
-        if (name.starts_with(kTableOrder[i])) return static_cast<int>(i) + 1;
-    return 0;
+    static std::vector<std::string> names;
+    return names;
 }
 
-bool IsMemo(const std::string& path)
+// A file's place in rule 2's order: 0 for a file the order does not name, which goes first;
+// a file written beside a named one under its name and a suffix (TempNameBeside) goes with it.
+std::size_t SyncRank(const std::string& path)
 {
-    return path.size() > 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".dbt") == 0;
+    const std::string name = AsciiLower(SplitPath(path).second);
+    const std::vector<std::string>& order = SyncOrder();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string& named = order[i];
+        if (name.starts_with(named) && (name.size() == named.size() || name[named.size()] == '.')) return i + 1;
+    }
+    return 0;
 }
 
 struct Listed {
@@ -149,16 +150,21 @@ void NoteSynced(const std::string& path)
     if (auto it = files.find(path); it != files.end() && !it->second.failed) files.erase(it);
 }
 
+void SetSyncOrder(const std::vector<std::string>& fileNames)
+{
+    std::vector<std::string>& order = SyncOrder();
+    order.clear();
+    for (const std::string& name : fileNames) order.push_back(AsciiLower(name));
+}
+
 Status SyncListed()
 {
     State& s = The();
-    std::vector<std::string> files;
-    for (const auto& [path, entry] : s.files) files.push_back(path);
-    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        return std::tuple(TableRank(a), !IsMemo(a), a) < std::tuple(TableRank(b), !IsMemo(b), b);
-    });
+    std::vector<std::pair<std::size_t, std::string>> files;
+    for (const auto& [path, entry] : s.files) files.emplace_back(SyncRank(path), path);
+    std::sort(files.begin(), files.end());
     Status first;
-    for (const std::string& path : files) SyncEntry(s.files, path, O_RDONLY, first);
+    for (const auto& [rank, path] : files) SyncEntry(s.files, path, O_RDONLY, first);
     std::vector<std::string> folders;
     for (const auto& [folder, entry] : s.folders) folders.push_back(folder);
     for (const std::string& folder : folders) SyncEntry(s.folders, folder, O_RDONLY | O_DIRECTORY, first);

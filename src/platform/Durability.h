@@ -17,11 +17,11 @@
 //     succeeded. An entry whose sync failed stays listed, and the next sync of the list fails
 //     for it too, even when the retry succeeds: after a failed sync the system may have dropped
 //     the pages it could not write, so what was written before it is not promised again.
-//  2. The order. One pass syncs the listed files in the order of tables (kTableOrder in the
-//     .cpp): a table's rows before the table whose rows own them (results and sub-tests before
-//     tests, tests before jobs), a memo file before its table, index files with their table,
-//     then the folders. A cut in the middle of a pass leaves rows whose owner the disk lost,
-//     never an owner whose rows it lost.
+//  2. The order. One pass syncs the listed files in the order the layer that knows the tables
+//     hands over (SetSyncOrder; docs/table-set.md): a table's rows before the table whose rows
+//     own them (results and sub-tests before tests, tests before jobs), a memo file before its
+//     table, index files with their table; then the folders. A cut in the middle of a pass
+//     leaves rows whose owner the disk lost, never an owner whose rows it lost.
 //  3. Held changes. A change that vouches for other writes (a stored test's own Status: until
 //     then it reads "E", unfinished) is held (Hold) and made only after a pass that synced
 //     everything listed; a pass of its own then syncs it (MakeDurable). Each held change is
@@ -66,6 +66,10 @@ void NoteWritten(const std::string& path);
 void NoteNamed(const std::string& folder);
 // The file at `path` was synced by its owner through its own descriptor.
 void NoteSynced(const std::string& path);
+// Rule 2's order: file names (no folder, letter case aside) in the order a pass syncs them.
+// A file not named goes before them, in the order of its path; a file written beside a named
+// one under its name and a suffix (TempNameBeside) goes with it.
+void SetSyncOrder(const std::vector<std::string>& fileNames);
 // Syncs everything listed, in the order of rule 2; every entry is tried. The first failure,
 // naming the file.
 [[nodiscard]] Status SyncListed();

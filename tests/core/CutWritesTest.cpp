@@ -145,9 +145,9 @@ TEST_F(CutWrites, ATornRowAndTheRowsOfAnOwnerTheDiskLostAreTakenOut)
 {
     const std::string lost = StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00"), 2, 3);
     ASSERT_FALSE(lost.empty());
-    const std::uint32_t lostRow = doc.GetTestsTable().Data()->RecCount();
-    const std::string dbf = doc.GetTestsTable().Data()->FilePath();
-    const std::uint16_t length = static_cast<std::uint16_t>(doc.GetTestsTable().Data()->Record().size());
+    const std::uint32_t lostRow = doc.GetTestsTable().RecordCount();
+    const std::string dbf = doc.GetTestsTable().FilePath();
+    const std::uint16_t length = static_cast<std::uint16_t>(doc.GetTestsTable().RowBytes().size());
     ASSERT_TRUE(doc.CloseTables());
     WriteRowBytes(dbf, lostRow, "\x1A" + std::string(length - 1, '\0'));
 
@@ -259,9 +259,9 @@ TEST_F(CutWrites, RowsBelowThePointWhoseOwnerIsGoneAreKeptAndNamedByTheCheck)
     const std::string other = StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00"), 2, 3);
     ASSERT_FALSE(other.empty());
     ASSERT_TRUE(doc.MakeDurable());
-    const std::uint32_t row = doc.GetTestsTable().Data()->RecCount();
-    const std::string dbf = doc.GetTestsTable().Data()->FilePath();
-    const std::string bytes(doc.GetTestsTable().Data()->Record().size(), '\xFF');
+    const std::uint32_t row = doc.GetTestsTable().RecordCount();
+    const std::string dbf = doc.GetTestsTable().FilePath();
+    const std::string bytes(doc.GetTestsTable().RowBytes().size(), '\xFF');
     ASSERT_TRUE(doc.CloseTables());
     WriteRowBytes(dbf, row, bytes);
 
@@ -273,6 +273,27 @@ TEST_F(CutWrites, RowsBelowThePointWhoseOwnerIsGoneAreKeptAndNamedByTheCheck)
     const std::string check = CheckFolder();
     EXPECT_NE(check.find("Tests.dbf: 1 rows neither live nor deleted"), std::string::npos) << check;
     EXPECT_NE(check.find("SubTests.dbf: 2 live rows whose Parent no live Tests row holds"), std::string::npos) << check;
+}
+
+// A row past the point whose owner the disk kept is no cut write's, even where that owner was
+// deleted since: the owner's key stays in its tags until the pack, and the row stays.
+TEST_F(CutWrites, RowsPastThePointWhoseOwnerWasDeletedAreKept)
+{
+    CWiremapRecord wire{};
+    wire[rec::WireParent] = kept;
+    wire[rec::WireData] = "12345678";
+    ASSERT_TRUE(doc.AddWiremap(wire));  // past the point, and the mark is on the disk
+    UTests& tests = doc.GetTestsTable();
+    ASSERT_TRUE(tests.FindByKey(kept));
+    ASSERT_TRUE(tests.DeleteCurrent());
+    ASSERT_TRUE(doc.FlushTables());
+    ASSERT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Writing);
+    const std::size_t wires = LiveRows("Wiremap").size();
+    ASSERT_TRUE(doc.CloseTables());
+
+    ASSERT_TRUE(doc.OpenTables());
+    EXPECT_TRUE(RepairTold(ui).empty()) << Joined(RepairTold(ui));
+    EXPECT_EQ(LiveRows("Wiremap").size(), wires);
 }
 
 // Without a durable point (a folder of another program, or one from before points were kept),
@@ -324,8 +345,8 @@ TEST_F(CutWrites, WithoutAPointNothingIsTakenOut)
 TEST_F(CutWrites, TheRowsToldTakenOutAreTheRowsTheFileHeld)
 {
     strings.texts[ids::kCutCountCorrected] = "%1: counts %2";
-    const std::string dbf = doc.GetTestsTable().Data()->FilePath();
-    const std::size_t length = doc.GetTestsTable().Data()->Record().size();
+    const std::string dbf = doc.GetTestsTable().FilePath();
+    const std::size_t length = doc.GetTestsTable().RowBytes().size();
     const struct {
         const char* name;
         std::string tail;
@@ -354,7 +375,7 @@ TEST_F(CutWrites, TheRowsToldTakenOutAreTheRowsTheFileHeld)
 // repaired, the open fails with the cause as the reason shown.
 TEST_F(CutWrites, ARepairTheDiskRefusesAtOpenSaysItsCause)
 {
-    const std::string dbf = doc.GetTestsTable().Data()->FilePath();
+    const std::string dbf = doc.GetTestsTable().FilePath();
     const std::string diskFull = "<" + std::to_string(ids::kCauseDiskFull) + ">";
     const struct {
         const char* name;
@@ -406,8 +427,8 @@ TEST_F(CutWrites, ARepairTheDiskRefusesAtOpenSaysItsCause)
 // out, nothing is left to tell of them as rows kept as they are, at this open or a later one.
 TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
 {
-    const std::string dbf = doc.GetCustomerTable().Data()->FilePath();
-    const std::size_t length = doc.GetCustomerTable().Data()->Record().size();
+    const std::string dbf = doc.GetCustomerTable().FilePath();
+    const std::size_t length = doc.GetCustomerTable().RowBytes().size();
     CloseWhileWriting();
     AppendToTable(dbf, std::string(2 * length, ' ') + "\x1A", 2);
     for (int open = 1; open <= 2; ++open) {
@@ -432,9 +453,9 @@ TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
 TEST_F(CutWrites, AnOpenRecordsItsPointOnlyOverAWholeRepair)
 {
     strings.texts[ids::kCutCountCorrected] = "%1: counts %2";
-    const std::string tests = doc.GetTestsTable().Data()->FilePath();
-    const std::string customers = doc.GetCustomerTable().Data()->FilePath();
-    const std::size_t length = doc.GetCustomerTable().Data()->Record().size();
+    const std::string tests = doc.GetTestsTable().FilePath();
+    const std::string customers = doc.GetCustomerTable().FilePath();
+    const std::size_t length = doc.GetCustomerTable().RowBytes().size();
     const struct {
         const char* name;
         bool testsRefused;

@@ -258,7 +258,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         tree.Rebuild();
         tests.SelectTag(nullptr);
         for (StringId r = tests.First(); r == 0; r = tests.Skip(1)) {
-            if (tests.Data()->Record()[0] != ' ') continue;  // never written whole: no job holds it
+            if (tests.RowBytes()[0] != ' ') continue;  // never written whole: no job holds it
             std::string parent;
             tests.GetString(parent, tests.Field("Parent"));
             if (!jobKeys.contains(parent)) continue;  // no row of this folder to show it under

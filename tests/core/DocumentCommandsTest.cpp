@@ -70,8 +70,7 @@ protected:
         void BuildStarted() override { ++count; }
     };
 
-    static inline const Strings kTables = {"Master", "Tests", "SubTests", "Wiremap", "Results",
-                                           "Graph",  "Customer", "Cable", "CblLimit", "CbleGrph"};
+    // What the progress window shows, table by table.
     static inline const Strings kNames = {"Master", "Tests",    "SubTests", "Wiremap", "Results",
                                           "Graph",  "Customer", "Cable",    "CableLimit", "CableGraph"};
 
@@ -112,8 +111,8 @@ protected:
     std::map<std::string, int> Count(bool deleted)
     {
         std::map<std::string, int> counts;
-        for (const std::string& table : kTables)
-            for (const DumpedRow& row : Dump(table)) counts[table] += row.deleted == deleted;
+        for (const TableSchema& table : AllSchemas())
+            for (const DumpedRow& row : Dump(table.name)) counts[table.name] += row.deleted == deleted;
         return counts;
     }
     // The tables left with deleted rows.

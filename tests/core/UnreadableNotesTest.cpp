@@ -70,7 +70,7 @@ protected:
     }
     static std::string Reference(CSchemaTable& table, const std::string& key)
     {
-        return table.FindByKey(key) ? std::string(table.Data()->FieldBytes(table.Field("Notes"))) : "";
+        return table.FindByKey(key) ? std::string(table.StoredText(table.Field("Notes"))) : "";
     }
     // Both notes made unreadable: the job's reference past the end of Master.dbt, the test's
     // memo without its end mark (the test's note is the only memo of Tests.dbt, at block 1).

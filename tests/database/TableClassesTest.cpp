@@ -73,7 +73,7 @@ TEST_F(TableClassesTest, RefusedAppendEndsAfterBoundedAttemptsWithoutWritingARow
     Commit(customers);
     EXPECT_EQ(customers.AppendRecord(), ids::IDS_R4UNIQUE);
     EXPECT_EQ(customers.RecordCount(), 1);
-    EXPECT_TRUE(customers.Data()->Eof());
+    EXPECT_TRUE(customers.Eof());
     EXPECT_EQ(customers.SetString(customers.Field(std::string_view("Name")), "lost"), ids::kFieldRefused);
     // The table is usable afterwards.
     ASSERT_EQ(customers.First(), 0u);
@@ -145,7 +145,7 @@ TEST_F(DeleteNodeTest, ProtectedJobsAndJobsWithChildrenAreRefused)
         EXPECT_EQ(message, row.message);
         EXPECT_EQ(Get(master, "KeyNo"), key) << "the table stays on the node";
         EXPECT_EQ(master.GetSelectedTag(), master.Tag(1)) << "and keeps the selected tag";
-        EXPECT_FALSE(master.Data()->Deleted());
+        EXPECT_FALSE(master.RowDeleted());
         EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
         // Rename it out of the way of the next row.
         Set(master, "Name", "done");
@@ -164,7 +164,7 @@ TEST_F(DeleteNodeTest, JobWhoseOnlyChildIsDeletedIsDeleted)
     std::string message = "stale";
     EXPECT_TRUE(master.DeleteNode(message));
     EXPECT_EQ(message, "");
-    EXPECT_TRUE(master.Data()->Deleted());
+    EXPECT_TRUE(master.RowDeleted());
     EXPECT_EQ(Get(master, "KeyNo"), job);
     EXPECT_EQ(master.GetSelectedTag(), master.Tag(2));
 }

@@ -56,7 +56,7 @@ TEST_F(TableTest, SeekOnParentPassesOverDeletedFirstRowOfThatParent)
 
     ASSERT_TRUE(tests.DeleteCurrent());
     EXPECT_FALSE(tests.Seek("0000001"));
-    EXPECT_TRUE(tests.Data()->Eof());
+    EXPECT_TRUE(tests.Eof());
 }
 
 TEST_F(TableTest, SeekMatchesTheTextAsAPrefixOfTheKey)
@@ -127,7 +127,7 @@ TEST_F(TableTest, FirstOnEmptyOrAllDeletedTableIsEndOfFile)
     EXPECT_EQ(tests.First(), ids::IDS_R4EOF);
     EXPECT_EQ(tests.Skip(-1), ids::IDS_R4BOF);
     EXPECT_EQ(tests.Skip(1), ids::IDS_R4EOF);
-    EXPECT_TRUE(tests.Data()->Eof());
+    EXPECT_TRUE(tests.Eof());
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }
 
@@ -245,7 +245,7 @@ TEST_F(TableTest, PopOfAPositionOnNoValidRowReturnsToEndOfFile)
         tests.ClearFilter();
         ASSERT_TRUE(tests.Seek("B"));
         EXPECT_EQ(tests.PopPosition(true), 0u);
-        EXPECT_TRUE(tests.Data()->Eof());
+        EXPECT_TRUE(tests.Eof());
         EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << ErrorIds().front();
         theGlobals.m_ErrorList.DeleteAll();
     }
@@ -283,7 +283,7 @@ TEST_F(TableTest, PlaceGuardPutsBackTagFilterAndTheVeryRow)
         ASSERT_EQ(tests.SetFilter("Parent", "0000002"), 0u);
         ASSERT_EQ(tests.First(), 0u);
     }
-    EXPECT_TRUE(tests.Data()->Eof());
+    EXPECT_TRUE(tests.Eof());
     EXPECT_FALSE(tests.HasFilter());
 }
 
@@ -299,7 +299,7 @@ TEST_F(TableTest, FieldsKeepTheirWidthsDatesAndCodePage)
     EXPECT_EQ(From(), "ABC");
     // Text is stored in the table's code page (cp1252) and read back as UTF-8.
     ASSERT_EQ(tests.SetString(from, "Müller"), 0u);
-    EXPECT_EQ(std::string(tests.Data()->FieldBytes(from)).substr(0, 6), "M\xFCller");
+    EXPECT_EQ(std::string(tests.StoredText(from)).substr(0, 6), "M\xFCller");
     EXPECT_EQ(From(), "Müller");
 
     std::string text;
@@ -351,7 +351,7 @@ TEST_F(TableTest, JapaneseTableNeverSplitsADoubleByteCharacterAtTheFieldsEnd)
     ASSERT_EQ(japanese.SetString(from, std::string(31, 'x') + "日"), 0u);
     EXPECT_EQ(Get(japanese, "From"), std::string(31, 'x'));
     ASSERT_EQ(japanese.SetString(from, "日本"), 0u);
-    EXPECT_EQ(std::string(japanese.Data()->FieldBytes(from)).substr(0, 4), "\x93\xFA\x96\x7B");
+    EXPECT_EQ(std::string(japanese.StoredText(from)).substr(0, 4), "\x93\xFA\x96\x7B");
     EXPECT_EQ(Get(japanese, "From"), "日本");
     EXPECT_EQ(japanese.Close(), 0);
 }
@@ -466,6 +466,61 @@ TEST_F(DatabaseTest, RefusedOpenNamesTheFileAndChangesNothing)
         EXPECT_EQ(FolderSnapshot(dir.Path()), damaged) << c.name;
         WriteFileText(dir.Path() + c.file, good.at(c.file));
     }
+}
+
+// A table of rows 15,000 bytes long: a megabyte holds some 70 of them, so a pass over 150 rows
+// takes three reads.
+class WideTable : public CTable {
+public:
+    int Open() override { return -1; }
+    int Create() override { return -1; }
+    int Close() override { return static_cast<int>(CloseTable(m_mask, m_slot)); }
+    int Reindex() override { return -1; }
+    StringId OpenIn(const std::string& folder) { return OpenTable(m_slot, m_mask, folder, "Wide", {}); }
+
+private:
+    std::uint16_t m_mask = 0;
+    int m_slot = 0;
+};
+
+TEST_F(TableTest, ReadRowsMeetsEveryRowOnceInOrderAcrossItsReads)
+{
+    constexpr std::uint32_t kRows = 150;
+    {
+        std::vector<xbase::FieldInfo> fields;
+        for (int i = 0; i < 60; ++i) fields.push_back({"F" + std::to_string(i), FieldType::Character, 250});
+        xbase::CDataFile made;
+        ASSERT_EQ(made.Create(dir.Path() + "Wide", fields), 0);
+        for (std::uint32_t n = 1; n <= kRows; ++n) {
+            ASSERT_EQ(made.AppendStart(), 0);
+            made.Blank();
+            ASSERT_EQ(made.AssignField(0, std::to_string(n)), 0);
+            ASSERT_EQ(made.Append(), 0) << made.ErrorText();
+        }
+        ASSERT_EQ(made.Close(), 0);
+    }
+    WideTable wide;
+    ASSERT_EQ(wide.OpenIn(dir.Path()), 0u);
+    ASSERT_TRUE(wide.GoRow(7));
+    std::vector<std::uint32_t> met;
+    auto meet = [&](std::string_view row) {
+        met.push_back(static_cast<std::uint32_t>(std::stoul(std::string(wide.FieldBytesOf(row, 0)))));
+    };
+    ASSERT_TRUE(wide.ReadRows(1, kRows, meet).ok());
+    std::vector<std::uint32_t> all(kRows);
+    for (std::uint32_t n = 0; n < kRows; ++n) all[n] = n + 1;
+    EXPECT_EQ(met, all);
+    EXPECT_EQ(wide.RowNumber(), 7u) << "the current row stays";
+
+    // One row more than the table holds: the reads before the one that fails are met, and the
+    // failure names the file.
+    met.clear();
+    const Status st = wide.ReadRows(1, kRows + 1, meet);
+    EXPECT_FALSE(st.ok());
+    EXPECT_NE(st.message().find("Wide"), std::string::npos) << st.message();
+    EXPECT_LT(met.size(), kRows);
+    EXPECT_TRUE(std::equal(met.begin(), met.end(), all.begin()));
+    EXPECT_EQ(wide.Close(), 0);
 }
 
 }  // namespace

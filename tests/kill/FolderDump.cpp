@@ -16,15 +16,18 @@ using Row = std::map<std::string, std::string>;
 std::vector<Row> LiveRows(CSchemaTable& table)
 {
     std::vector<Row> rows;
-    xbase::CDataFile& data = *table.Data();
     const auto fields = table.Schema().fields;
-    for (std::uint32_t recno = 1; recno <= data.RecCount(); ++recno) {
-        if (data.Go(recno) != 0 || data.Deleted()) continue;
+    for (std::uint32_t recno = 1; recno <= table.RecordCount(); ++recno) {
+        if (!table.GoRow(recno) || table.RowDeleted()) continue;
         Row row;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             std::string value;
-            if (fields[i].type == FieldType::Memo) (void)data.ReadMemo(static_cast<int>(i), value);
-            else value = std::string(data.FieldBytes(static_cast<int>(i)));
+            if (fields[i].type == FieldType::Memo) {
+                table.GetMemo(value, table.Field(i));
+                if (IsUnreadableMemo(value)) value.clear();
+            } else {
+                value = std::string(table.StoredText(table.Field(i)));
+            }
             value.erase(value.find_last_not_of(' ') + 1);
             row[fields[i].name] = value;
         }

@@ -27,21 +27,25 @@ protected:
         durability::InjectIoFailure(0);
         durability::InjectIoFailureFor("");
         durability::DropHeld(this);
+        durability::SetSyncOrder({});
         (void)durability::SyncListed();
     }
     TempFolder dir;
 };
 
-// A cut in the middle of a pass keeps what was synced before it: a table's rows before the table
-// that owns them, a memo file before its table. The n-th sync to fail names the n-th of them.
-TEST_F(Durability, APassSyncsTheRowsBeforeTheirOwnersAndNamesTheFileThatFailed)
+// A cut in the middle of a pass keeps what was synced before it, so a pass takes the files in
+// the order it was handed: here a table's rows before their owner, a memo file before its table.
+// A file the order does not name goes first; a replacement made beside a named file (its name
+// and a suffix) goes with it; letter case does not count. The n-th sync to fail names the n-th.
+TEST_F(Durability, APassSyncsInTheOrderItWasHandedAndNamesTheFileThatFailed)
 {
-    const char* inOrder[] = {"Results.dbf", "SubTests.dbf", "Tests.dbt", "Tests.dbf", "Tests1.NTX", "Master.dbf"};
-    for (int failAt = 1; failAt <= 6; ++failAt) {
+    durability::SetSyncOrder({"Results.dbf", "SubTests.dbf", "Tests.dbt", "Tests.dbf", "Tests1.NTX", "Master.dbf"});
+    const char* inOrder[] = {"notes.txt",   "Results.dbf", "SubTests.dbf", "Tests.dbt",
+                             "TESTS.DBF",   "Tests.dbf.tmp12-0", "Tests1.NTX", "Master.dbf"};
+    for (std::size_t failAt = 1; failAt <= std::size(inOrder); ++failAt) {
         SCOPED_TRACE(failAt);
-        for (const char* name : {"Master.dbf", "Tests1.NTX", "Tests.dbf", "Tests.dbt", "SubTests.dbf", "Results.dbf"})
-            Written(dir.Path(name));
-        durability::InjectIoFailure(failAt);
+        for (std::size_t i = std::size(inOrder); i-- > 0;) Written(dir.Path(inOrder[i]));
+        durability::InjectIoFailure(static_cast<int>(failAt));
         const Status st = durability::SyncListed();
         durability::InjectIoFailure(0);
         ASSERT_FALSE(st.ok());

@@ -162,7 +162,9 @@ void DocumentFolder::RenumberLastRow(CSchemaTable& table, const std::string& key
     };
     std::string old;
     table.SelectTag(table.FirstTag());
-    ASSERT_EQ(table.Data()->Bottom(), 0);
+    ASSERT_EQ(table.First(), 0u);
+    (void)table.Skip(table.RecordCount());  // past the end: on the last row by key
+    ASSERT_FALSE(table.Eof());
     table.GetString(old, table.Field(std::size_t{0}));
     rewrite(table, "KeyNo", key);
     std::vector<std::pair<CSchemaTable*, TagHandle>> below;

@@ -22,7 +22,7 @@
 #include "NtxWalk.h"
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
-#include "database/TableSchema.h"
+#include "database/TableSet.h"
 #include "database/WholeTest.h"
 #include "core/JobRowSource.h"
 #include "platform/CodePage.h"
@@ -260,19 +260,12 @@ std::string Trimmed(std::string_view bytes)
 // owns it. The open leaves such rows where it cannot prove a cut write left them.
 void CheckRows(const std::string& folder, const std::function<void(const std::string&)>& problem)
 {
-    struct Owning {
-        const char* table;
-        const char* owner;
-    };
-    constexpr Owning kOwners[] = {{"Tests", "Master"},   {"SubTests", "Tests"}, {"Wiremap", "Tests"},
-                                  {"Graph", "Tests"},    {"Results", "SubTests"}, {"CblLimit", "Cable"},
-                                  {"CbleGrph", "Cable"}};
     std::map<std::string, LiveKeys> keysOf;
     for (const TableSchema& s : AllSchemas()) {
         xbase::CDataFile data;
         if (data.Open(folder + s.name) != 0) continue;  // named by the index checks
-        const bool owns = std::any_of(std::begin(kOwners), std::end(kOwners),
-                                      [&](const Owning& o) { return strcasecmp(o.owner, s.name) == 0; });
+        const bool owns = std::any_of(AllSchemas().begin(), AllSchemas().end(),
+                                      [&](const TableSchema& t) { return OwnerOf(t.id) == s.id; });
         const int key = data.FieldIndex("KeyNo");
         LiveKeys& keys = keysOf[s.name];
         std::vector<std::uint32_t> torn;
@@ -292,24 +285,27 @@ void CheckRows(const std::string& folder, const std::function<void(const std::st
                     " rows neither live nor deleted (never written whole), the first row " + std::to_string(torn[0]));
         data.Abandon();
     }
-    for (const Owning& o : kOwners) {
+    for (const TableSchema& s : AllSchemas()) {
+        const std::optional<TableId> ownerId = OwnerOf(s.id);
+        if (!ownerId) continue;
+        const char* owner = SchemaOf(*ownerId).name;
         xbase::CDataFile data;
-        if (data.Open(folder + o.table) != 0) continue;
+        if (data.Open(folder + s.name) != 0) continue;
         const int parent = data.FieldIndex("Parent");
         std::uint32_t count = 0, first = 0;
         std::string firstParent;
         data.SelectTag(nullptr);
         for (int rc = data.Top(); parent >= 0 && rc == 0 && !data.Eof(); rc = data.Skip(1)) {
             if (data.Record()[0] != ' ') continue;
-            const std::string owner = Trimmed(data.FieldBytes(parent));
-            if (keysOf[o.owner].Holds(owner)) continue;
+            const std::string parentKey = Trimmed(data.FieldBytes(parent));
+            if (keysOf[owner].Holds(parentKey)) continue;
             if (count++ == 0) {
                 first = data.RecNo();
-                firstParent = owner;
+                firstParent = parentKey;
             }
         }
         if (count > 0)
-            problem(std::string(o.table) + ".dbf: " + std::to_string(count) + " live rows whose Parent no live " + o.owner +
+            problem(std::string(s.name) + ".dbf: " + std::to_string(count) + " live rows whose Parent no live " + owner +
                     " row holds, the first row " + std::to_string(first) + " (Parent \"" + firstParent + "\")");
         data.Abandon();
     }

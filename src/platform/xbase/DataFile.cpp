@@ -784,8 +784,6 @@ MemoDamage CDataFile::MemoDamageOf(int index) const
 
 bool CDataFile::MemoFileLooksDamaged() const { return m_table && m_table->Memo() && m_table->Memo()->LooksDamaged(); }
 
-std::string CDataFile::TablePath() const { return m_table ? m_table->DbfPath() : std::string(); }
-
 std::string CDataFile::MemoPath() const { return m_table && m_table->Memo() ? m_table->MemoPath() : std::string(); }
 
 int CDataFile::AssignMemo(int index, std::string_view value)

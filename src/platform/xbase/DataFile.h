@@ -187,8 +187,7 @@ public:
     // Whether the table's memo file shows damage by itself (CMemoFile::LooksDamaged); false for
     // a table without one.
     bool MemoFileLooksDamaged() const;
-    // The paths of the open table's files ("" while closed; the memo's also for a table without one).
-    std::string TablePath() const;
+    // The memo file's path ("" while closed, and for a table without one); the table's is FilePath().
     std::string MemoPath() const;
     // Sets the memo text; written to the memo file at the next commit (as a new memo).
     [[nodiscard]] int AssignMemo(int index, std::string_view value);
