@@ -77,7 +77,7 @@ TEST_F(Durability, AHeldChangeWaitsForAPassThatSucceeded)
 {
     Written(dir.Path("SubTests.dbf"));
     int made = 0;
-    durability::Hold(this, [&] {
+    durability::Hold(this, dir.Path("Tests.dbf"), [&] {
         ++made;
         Written(dir.Path("Tests.dbf"), "status");
         return true;
@@ -94,6 +94,31 @@ TEST_F(Durability, AHeldChangeWaitsForAPassThatSucceeded)
     EXPECT_FALSE(st.ok()) << "the held change's own write was not synced";
 }
 
+// The held change is made once the tables before the one it writes are synced (and that
+// table's memo file); its own table, with its index files, and the owners after it wait for the
+// pass after it, so that each is synced once. A failure injected from inside the change hits
+// only a file whose sync is still to come.
+TEST_F(Durability, AHeldChangeComesAfterTheRowsItVouchesForAndBeforeItsOwnTable)
+{
+    const struct {
+        const char* name;
+        bool syncedBefore;
+    } cases[] = {{"Results.dbf", true},  {"SubTests.dbf", true}, {"Tests.dbt", true},
+                 {"Tests.dbf", false},   {"Tests1.NTX", false},  {"Master.dbf", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& file : cases) Written(dir.Path(file.name));
+        durability::Hold(this, dir.Path("Tests.dbf"), [&c] {
+            durability::InjectIoFailureFor(std::string("/") + c.name);
+            return true;
+        });
+        EXPECT_EQ(durability::MakeDurable({}).ok(), c.syncedBefore);
+        durability::InjectIoFailureFor("");
+        (void)durability::SyncListed();  // a failed one is reported once more, and leaves
+        ASSERT_TRUE(durability::SyncListed().ok());
+    }
+}
+
 // One held change that fails (its write refused once) stays held, and the ones after it are
 // still made: the next MakeDurable makes it. Dropping it, or stopping at it, would leave its
 // test and every later one unfinished under a point that then covers them.
@@ -101,7 +126,7 @@ TEST_F(Durability, AHeldChangeThatFailsStaysHeldAndNeverStopsTheOthers)
 {
     const std::string first = dir.Path("first"), second = dir.Path("second");
     for (const std::string& path : {first, second})
-        durability::Hold(this, [path] { return durability::ReplaceFile(path, "made").ok(); });
+        durability::Hold(this, path, [path] { return durability::ReplaceFile(path, "made").ok(); });
     durability::InjectIoFailureFor("/first");
     EXPECT_FALSE(durability::MakeDurable({}).ok()) << "a held change that failed is told";
     EXPECT_FALSE(std::filesystem::exists(first));
