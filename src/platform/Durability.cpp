@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstring>
 #include <set>
@@ -43,9 +42,6 @@ bool IsMemo(const std::string& path)
 // A file's place in a pass: its table's rank, and a memo file before its table and the
 // table's index files. Files of one place have no order among themselves.
 std::pair<int, int> PlaceOf(const std::string& path) { return {TableRank(path), IsMemo(path) ? 0 : 1}; }
-
-// After every place: a pass that syncs everything listed.
-constexpr std::pair<int, int> kEverything{INT_MAX, 0};
 
 struct Listed {
     bool failed = false;  // its last sync failed (rule 1)
@@ -149,14 +145,14 @@ void SyncPlace(std::map<std::string, Listed>& list, const std::vector<std::strin
     }
 }
 
-// Syncs the listed files whose place comes before `below`, in the order of rule 2, then (all
-// files being synced) the folders. Every entry is tried.
-Status SyncListedBefore(std::pair<int, int> below)
+// Syncs the listed files in the order of rule 2, but those of the places `left`, then the
+// folders. Every entry is tried.
+Status SyncListedBut(const std::set<std::pair<int, int>>& left)
 {
     State& s = The();
     std::vector<std::pair<std::pair<int, int>, std::string>> files;
     for (const auto& [path, entry] : s.files)
-        if (PlaceOf(path) < below) files.emplace_back(PlaceOf(path), path);
+        if (!left.count(PlaceOf(path))) files.emplace_back(PlaceOf(path), path);
     std::sort(files.begin(), files.end());
     Status first;
     for (auto from = files.begin(); from != files.end();) {
@@ -166,7 +162,6 @@ Status SyncListedBefore(std::pair<int, int> below)
         SyncPlace(s.files, paths, first);
         from = to;
     }
-    if (below != kEverything) return first;
     std::vector<std::string> folders;
     for (const auto& [folder, entry] : s.folders) folders.push_back(folder);
     for (const std::string& folder : folders)
@@ -232,7 +227,7 @@ void NoteSynced(const std::string& path)
     The().clean.insert(path);
 }
 
-Status SyncListed() { return SyncListedBefore(kEverything); }
+Status SyncListed() { return SyncListedBut({}); }
 
 void Hold(const void* owner, const std::string& writes, std::function<bool()> change)
 {
@@ -246,25 +241,26 @@ void DropHeld(const void* owner)
 
 Status MakeDurable(const std::function<Status()>& flush)
 {
-    auto pass = [&flush](std::pair<int, int> below) -> Status {
+    auto pass = [&flush](const std::set<std::pair<int, int>>& left) -> Status {
         if (flush)
             if (Status st = flush(); !st.ok()) return st;
-        return SyncListedBefore(below);
+        return SyncListedBut(left);
     };
     State& s = The();
-    if (s.held.empty()) return pass(kEverything);
-    // What the held changes vouch for is what comes before the files they write; the rest
-    // (their own tables, and the owners after them) waits for the pass that syncs them too.
-    std::pair<int, int> vouched = kEverything;
-    for (const auto& h : s.held) vouched = std::min(vouched, h.place);
-    if (Status st = pass(vouched); !st.ok()) return st;
+    if (s.held.empty()) return pass({});
+    // Everything but the tables the held changes write is what they vouch for (a test's rows,
+    // and the cable it names); those tables wait for the pass that syncs them once, with the
+    // held changes in them.
+    std::set<std::pair<int, int>> theirs;
+    for (const auto& h : s.held) theirs.insert(h.place);
+    if (Status st = pass(theirs); !st.ok()) return st;
     // One that fails (it has told why) is kept for the next time, ahead of any held meanwhile.
     auto held = std::exchange(s.held, {});
     std::vector<State::HeldChange> failed;
     for (auto& entry : held)
         if (!entry.change()) failed.push_back(std::move(entry));
     s.held.insert(s.held.begin(), std::make_move_iterator(failed.begin()), std::make_move_iterator(failed.end()));
-    Status made = pass(kEverything);
+    Status made = pass({});
     if (!failed.empty())
         return Status::Io("a change held for the sync was not written; it stays held for the next");
     return made;

@@ -28,10 +28,13 @@
 //     time a cut took back has its index files built anew at the next open.
 //  3. Held changes. A change that vouches for other writes (a stored test's own Status: until
 //     then it reads "E", unfinished) is held (Hold) and made only after a pass that synced
-//     every listed file of the tables before the one it writes (and that table's memo file);
-//     a pass then syncs it with everything else listed, so that the file it writes, and the
-//     owners after it, are synced once (MakeDurable). Each held change is tried: one that
-//     fails stays held for the next MakeDurable, and never stops the others.
+//     every listed file but those of the table it writes (its memo file is synced): the rows
+//     the test owns, the cable it names, and in the order of rule 2 the owners after it. A
+//     pass then syncs that table and its index files once, with the held changes in them
+//     (MakeDurable). A cut between may leave a job without tests of the command that the
+//     disk lost: tests never told done, as when their rows were synced and their Status was
+//     not (the open takes out such a test, rule 6). Each held change is tried: one that fails
+//     stays held for the next MakeDurable, and never stops the others.
 //  4. Files replaced whole. A file that takes the place of another (pack, reindex, the memo file
 //     of a new table, the settings file, the backup archive) is written beside it, complete
 //     and synced once before it is renamed over the old one, and the folder is synced after
@@ -79,13 +82,13 @@ void NoteSynced(const std::string& path);
 
 // --- held changes (rule 3) --------------------------------------------------------------------
 // Held for `owner`: a change to the file at `writes`, to be made by the next MakeDurable once
-// every listed file of the tables before its own (and its table's memo file) is synced. The
-// change reports its own failure and answers whether it was made.
+// every listed file but those of its table is synced. The change reports its own failure and
+// answers whether it was made.
 void Hold(const void* owner, const std::string& writes, std::function<bool()> change);
 // The owner's held changes are dropped: they stay unmade (the tables they write were closed).
 void DropHeld(const void* owner);
-// `flush` (writing what memory holds) and a pass over the list: with changes held, a pass up
-// to the tables they write, then the held changes, `flush` and a pass over everything. The
+// `flush` (writing what memory holds) and a pass over the list: with changes held, a pass over
+// all but the tables they write, then the held changes, `flush` and a pass over the rest. The
 // held changes are made only after their pass succeeded; each is tried, and one that fails
 // stays held. The first failure.
 [[nodiscard]] Status MakeDurable(const std::function<Status()>& flush);

@@ -94,17 +94,17 @@ TEST_F(Durability, AHeldChangeWaitsForAPassThatSucceeded)
     EXPECT_FALSE(st.ok()) << "the held change's own write was not synced";
 }
 
-// The held change is made once the tables before the one it writes are synced (and that
-// table's memo file); its own table, with its index files, and the owners after it wait for the
-// pass after it, so that each is synced once. A failure injected from inside the change hits
-// only a file whose sync is still to come.
-TEST_F(Durability, AHeldChangeComesAfterTheRowsItVouchesForAndBeforeItsOwnTable)
+// The held change is made once everything but the table it writes is synced: the rows it
+// vouches for, the cable its test names, the memo file of its table; that table and its index
+// files wait for the pass after it, so that each is synced once. A failure injected from inside
+// the change hits only a file whose sync is still to come.
+TEST_F(Durability, AHeldChangeComesAfterEverythingButItsOwnTable)
 {
     const struct {
         const char* name;
         bool syncedBefore;
-    } cases[] = {{"Results.dbf", true},  {"SubTests.dbf", true}, {"Tests.dbt", true},
-                 {"Tests.dbf", false},   {"Tests1.NTX", false},  {"Master.dbf", false}};
+    } cases[] = {{"Results.dbf", true}, {"SubTests.dbf", true}, {"Tests.dbt", true}, {"Cable.dbf", true},
+                 {"Master.dbf", true},  {"Tests.dbf", false},   {"Tests1.NTX", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& file : cases) Written(dir.Path(file.name));
