@@ -1,11 +1,13 @@
 // What making an upload durable costs: uploads of `--tests` tests (1 and 100 by default), each
-// in a fresh process, timed from the open to the end of the close:
+// in a fresh process, timed from the open (which builds the job tree on both sides) to the end
+// of the close:
 //   ours durable  the upload as it ends before it tells the user: each test stored as the
 //                 tester's writer stores it (the keys it takes checked, stored unfinished with
 //                 its rows, a flush), then the document's MakeDurable (the sync of every file
 //                 written, the tests' own Status, and the sync of that), then the close
 //   ours unsynced the same writes with each test's Status written at once and no sync: what
-//                 the upload costs without the disk's promise, for scale
+//                 the upload costs without the disk's promise, for scale (what it left
+//                 unsynced is synced after the clock stops)
 //   sqlite full   the same rows in SQLite with synchronous=FULL, one transaction a test
 //   sqlite off    and with synchronous=OFF, for scale
 // Into an empty folder (a fresh copy each run, under --dir, a real disk: syncs cost nothing in
@@ -50,28 +52,38 @@ int Child(char** argv)
     const int count = std::atoi(argv[6]), first = std::atoi(argv[7]);
     const auto t0 = Clock::now();
     int stored = 0;
+    double seconds = 0;
     if (engine == "ours") {
         const bool durable = mode == "durable";
         CKorvStore store;
         if (!store.Open(where)) return 1;
+        Report("t_open", Seconds(t0));
         store.Receive(job);
         for (int n = first; n < first + count; ++n) {
             UploadTest u = MakeUpload(job, "SITE", n);
             stored += !store.StoreAsUpload(u, durable).empty();
         }
+        Report("t_store", Seconds(t0));
         if (durable && !store.MakeDurable()) return 1;
+        Report("t_durable", Seconds(t0));
         if (!store.Close()) return 1;
+        // Timed before the store goes: its end syncs what an unsynced run left, which the
+        // unsynced figure leaves out as SQLite OFF does.
+        seconds = Seconds(t0);
     } else {
         CSqliteStore store;
         if (!store.Open(where)) return 1;
         store.SetSynchronous(mode == "full" ? "FULL" : "OFF");
+        // Our open builds the job tree (every job, and whether it holds tests): so does this one.
+        if (store.ReadJobTree() < 0) return 1;
         for (int n = first; n < first + count; ++n) {
             UploadTest u = MakeUpload(job, "SITE", n);
             stored += !store.Store(u, false).empty();
         }
         store.Close();
+        seconds = Seconds(t0);
     }
-    Report("s", Seconds(t0));
+    Report("s", seconds);
     Report("stored", stored);
     return 0;
 }

@@ -202,7 +202,7 @@ bool CTessaraDoc::FlushTables()
 
 void CTessaraDoc::FinishTestWhenDurable(const CTestRecord& rec, const std::string& key)
 {
-    durability::Hold(this, [this, row = rec, key]() mutable {
+    durability::Hold(this, m_Tests.FilePath(), [this, row = rec, key]() mutable {
         // Rewriting a row by its key starts an operation of its own; this is still the one that
         // stored it, and whether its keys ran out stays known.
         const std::string keysUsedUp = m_strKeysUsedUp;

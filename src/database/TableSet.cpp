@@ -147,14 +147,14 @@ TableFiles FilesOf(TableId table)
     return files;
 }
 
-std::vector<std::string> FilesInSyncOrder()
+std::vector<std::vector<std::string>> FilesInSyncOrder()
 {
-    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> places;
     for (TableId id : kSyncOrder) {
         TableFiles files = FilesOf(id);
-        if (!files.memo.empty()) names.push_back(std::move(files.memo));
-        names.push_back(std::move(files.table));
-        for (std::string& index : files.indexes) names.push_back(std::move(index));
+        if (!files.memo.empty()) places.push_back({std::move(files.memo)});
+        std::vector<std::string>& place = places.emplace_back(std::move(files.indexes));
+        place.insert(place.begin(), std::move(files.table));
     }
-    return names;
+    return places;
 }

@@ -42,7 +42,7 @@ struct TableFiles {
     std::vector<std::string> indexes;  // in index-list order
 };
 TableFiles FilesOf(TableId table);
-// Every file of the set in the order a sync pass takes them: the tables in the sync order, and
-// of each its memo file first (the table's rows name their memos), then the table, then its
-// index files.
-std::vector<std::string> FilesInSyncOrder();
+// Every file of the set in the order a sync pass takes them, as places whose files have no
+// order among themselves: the tables in the sync order, and of each its memo file first (the
+// table's rows name their memos), then the table with its index files.
+std::vector<std::vector<std::string>> FilesInSyncOrder();

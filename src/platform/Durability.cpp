@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <set>
 #include <utility>
 
 #include <dirent.h>
@@ -20,23 +21,23 @@ namespace durability {
 
 namespace {
 
-// Rule 2's order as SetSyncOrder was handed it: file names in lower case.
-std::vector<std::string>& SyncOrder()
+// Rule 2's order as SetSyncOrder was handed it: places of file names in lower case.
+std::vector<std::vector<std::string>>& SyncOrder()
 {
-    static std::vector<std::string> names;
-    return names;
+    static std::vector<std::vector<std::string>> places;
+    return places;
 }
 
 // A file's place in rule 2's order: 0 for a file the order does not name, which goes first;
 // a file written beside a named one under its name and a suffix (TempNameBeside) goes with it.
-std::size_t SyncRank(const std::string& path)
+// Files of one place have no order among themselves.
+std::size_t PlaceOf(const std::string& path)
 {
     const std::string name = AsciiLower(SplitPath(path).second);
-    const std::vector<std::string>& order = SyncOrder();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::string& named = order[i];
-        if (name.starts_with(named) && (name.size() == named.size() || name[named.size()] == '.')) return i + 1;
-    }
+    const std::vector<std::vector<std::string>>& order = SyncOrder();
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (const std::string& named : order[i])
+            if (name.starts_with(named) && (name.size() == named.size() || name[named.size()] == '.')) return i + 1;
     return 0;
 }
 
@@ -48,7 +49,13 @@ struct Listed {
 struct State {
     std::map<std::string, Listed> files;
     std::map<std::string, Listed> folders;
-    std::vector<std::pair<const void*, std::function<bool()>>> held;
+    struct HeldChange {
+        const void* owner;
+        std::size_t place;  // of the file it writes
+        std::function<bool()> change;
+    };
+    std::vector<HeldChange> held;
+    std::set<std::string> clean;  // synced by their owner since their last write (NoteSynced)
     int failAt = 0;     // changes to go before the first that fails; 0: none fails
     int failCount = 0;  // failures left from there on; kEveryLater: no end
     int failErr = EIO;  // the system's error the counted failure gives
@@ -62,31 +69,51 @@ State& The()
     return state;
 }
 
-Status SyncDescriptorOf(const std::string& path, int flags, bool& gone)
+// A file or folder of the list opened for its sync. A name that is gone was renamed over
+// another after its own sync (rule 4), or deleted: nothing is left to sync.
+struct Opened {
+    std::string path;
+    int fd = -1;
+    Status status;
+};
+
+Opened OpenForSync(const std::string& path, int flags)
 {
-    gone = false;
-    if (FailsNow(path)) return IoError("sync " + path, errno);
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) {
-        gone = errno == ENOENT;
-        return gone ? Status() : IoError("sync " + path, errno);
+    Opened o{path, -1, {}};
+    if (FailsNow(path)) {
+        o.status = IoError("sync " + path, errno);
+        return o;
     }
-    const bool synced = ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    return synced ? Status() : IoError("sync " + path, err);
+    o.fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (o.fd < 0 && errno != ENOENT) o.status = IoError("sync " + path, errno);
+    return o;
 }
 
-// One entry of the list synced (rule 1): it leaves the list when the sync succeeded, unless an
-// earlier sync of it failed, which this pass reports once more before it lets it go.
-void SyncEntry(std::map<std::string, Listed>& list, const std::string& path, int flags, Status& first)
+// Syncs what was opened: a folder's names with fsync, a file's data with fdatasync (its size
+// with it; its times are not asked for: a time lost only has the index files built anew).
+void SyncOpened(Opened& o, bool folder)
 {
-    auto note = [&first](Status st) {
-        if (first.ok() && !st.ok()) first = std::move(st);
+    if (o.fd < 0) return;
+    const bool synced = (folder ? ::fsync(o.fd) : ::fdatasync(o.fd)) == 0;
+    if (!synced) o.status = IoError("sync " + o.path, errno);
+    ::close(o.fd);
+    o.fd = -1;
+}
+
+Status SyncDescriptorOf(const std::string& path, int flags)
+{
+    Opened o = OpenForSync(path, flags);
+    SyncOpened(o, (flags & O_DIRECTORY) != 0);
+    return o.status;
+}
+
+// The outcome of one entry's sync put in the list (rule 1): it leaves the list when the sync
+// succeeded, unless an earlier sync of it failed, which this pass reports once more.
+void Settle(std::map<std::string, Listed>& list, const std::string& path, Status st, Status& first)
+{
+    auto note = [&first](Status s) {
+        if (first.ok() && !s.ok()) first = std::move(s);
     };
-    bool gone = false;
-    // A file that is gone was renamed over another after its own sync (rule 4), or deleted.
-    Status st = SyncDescriptorOf(path, flags, gone);
     Listed& entry = list[path];
     if (!st.ok()) {
         entry.failed = true;
@@ -97,6 +124,47 @@ void SyncEntry(std::map<std::string, Listed>& list, const std::string& path, int
         note(Status::Io("an earlier sync of " + path +
                         " failed: what was written to it before may not be on the disk"));
     list.erase(path);
+}
+
+// Syncs the files of one place of the order, which have no order among themselves. The
+// writeback of all of them is started before the first is waited for: the disk writes them
+// together, and the system gives their new blocks at once.
+void SyncPlace(std::map<std::string, Listed>& list, const std::vector<std::string>& paths, Status& first)
+{
+    std::vector<Opened> place;
+    place.reserve(paths.size());
+    for (const std::string& path : paths) place.push_back(OpenForSync(path, O_RDONLY));
+    if (place.size() > 1)
+        for (const Opened& o : place)
+            if (o.fd >= 0) (void)::sync_file_range(o.fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // the sync tells any failure
+    for (Opened& o : place) {
+        SyncOpened(o, false);
+        Settle(list, o.path, std::move(o.status), first);
+    }
+}
+
+// Syncs the listed files in the order of rule 2, but those of the places `left`, then the
+// folders. Every entry is tried.
+Status SyncListedBut(const std::set<std::size_t>& left)
+{
+    State& s = The();
+    std::vector<std::pair<std::size_t, std::string>> files;
+    for (const auto& [path, entry] : s.files)
+        if (!left.count(PlaceOf(path))) files.emplace_back(PlaceOf(path), path);
+    std::sort(files.begin(), files.end());
+    Status first;
+    for (auto from = files.begin(); from != files.end();) {
+        auto to = std::find_if(from, files.end(), [&](const auto& f) { return f.first != from->first; });
+        std::vector<std::string> paths;
+        for (auto it = from; it != to; ++it) paths.push_back(it->second);
+        SyncPlace(s.files, paths, first);
+        from = to;
+    }
+    std::vector<std::string> folders;
+    for (const auto& [folder, entry] : s.folders) folders.push_back(folder);
+    for (const std::string& folder : folders)
+        Settle(s.folders, folder, SyncDescriptorOf(folder, O_RDONLY | O_DIRECTORY), first);
+    return first;
 }
 
 // The counting of changes for InjectIoFailure: the system's error the change about to be made
@@ -140,62 +208,67 @@ void InjectIoFailureFor(std::string pathPart, int err)
     The().failPathErr = err;
 }
 
-void NoteWritten(const std::string& path) { The().files.try_emplace(path); }
+void NoteWritten(const std::string& path)
+{
+    The().files.try_emplace(path);
+    The().clean.erase(path);
+}
 
 void NoteNamed(const std::string& folder) { The().folders.try_emplace(folder); }
 
 void NoteSynced(const std::string& path)
 {
     auto& files = The().files;
-    if (auto it = files.find(path); it != files.end() && !it->second.failed) files.erase(it);
+    const auto it = files.find(path);
+    if (it != files.end() && it->second.failed) return;
+    if (it != files.end()) files.erase(it);
+    The().clean.insert(path);
 }
 
-void SetSyncOrder(const std::vector<std::string>& fileNames)
+void SetSyncOrder(const std::vector<std::vector<std::string>>& places)
 {
-    std::vector<std::string>& order = SyncOrder();
+    std::vector<std::vector<std::string>>& order = SyncOrder();
     order.clear();
-    for (const std::string& name : fileNames) order.push_back(AsciiLower(name));
+    for (const std::vector<std::string>& place : places) {
+        std::vector<std::string>& names = order.emplace_back();
+        for (const std::string& name : place) names.push_back(AsciiLower(name));
+    }
 }
 
-Status SyncListed()
+Status SyncListed() { return SyncListedBut({}); }
+
+void Hold(const void* owner, const std::string& writes, std::function<bool()> change)
 {
-    State& s = The();
-    std::vector<std::pair<std::size_t, std::string>> files;
-    for (const auto& [path, entry] : s.files) files.emplace_back(SyncRank(path), path);
-    std::sort(files.begin(), files.end());
-    Status first;
-    for (const auto& [rank, path] : files) SyncEntry(s.files, path, O_RDONLY, first);
-    std::vector<std::string> folders;
-    for (const auto& [folder, entry] : s.folders) folders.push_back(folder);
-    for (const std::string& folder : folders) SyncEntry(s.folders, folder, O_RDONLY | O_DIRECTORY, first);
-    return first;
+    The().held.push_back({owner, PlaceOf(writes), std::move(change)});
 }
-
-void Hold(const void* owner, std::function<bool()> change) { The().held.emplace_back(owner, std::move(change)); }
 
 void DropHeld(const void* owner)
 {
-    std::erase_if(The().held, [owner](const auto& held) { return held.first == owner; });
+    std::erase_if(The().held, [owner](const auto& held) { return held.owner == owner; });
 }
 
 Status MakeDurable(const std::function<Status()>& flush)
 {
-    auto pass = [&flush]() -> Status {
+    auto pass = [&flush](const std::set<std::size_t>& left) -> Status {
         if (flush)
             if (Status st = flush(); !st.ok()) return st;
-        return SyncListed();
+        return SyncListedBut(left);
     };
-    if (Status st = pass(); !st.ok()) return st;
     State& s = The();
-    if (s.held.empty()) return {};
-    // What they vouch for is on the disk now: the held changes may follow it there. One that
-    // fails (it has told why) is kept for the next time, ahead of any held meanwhile.
+    if (s.held.empty()) return pass({});
+    // Everything but the tables the held changes write is what they vouch for (a test's rows,
+    // and the cable it names); those tables wait for the pass that syncs them once, with the
+    // held changes in them.
+    std::set<std::size_t> theirs;
+    for (const auto& h : s.held) theirs.insert(h.place);
+    if (Status st = pass(theirs); !st.ok()) return st;
+    // One that fails (it has told why) is kept for the next time, ahead of any held meanwhile.
     auto held = std::exchange(s.held, {});
-    std::vector<std::pair<const void*, std::function<bool()>>> failed;
+    std::vector<State::HeldChange> failed;
     for (auto& entry : held)
-        if (!entry.second()) failed.push_back(std::move(entry));
+        if (!entry.change()) failed.push_back(std::move(entry));
     s.held.insert(s.held.begin(), std::make_move_iterator(failed.begin()), std::make_move_iterator(failed.end()));
-    Status made = pass();
+    Status made = pass({});
     if (!failed.empty())
         return Status::Io("a change held for the sync was not written; it stays held for the next");
     return made;
@@ -215,16 +288,14 @@ std::string TempNameBeside(const std::string& path)
 
 Status SyncFile(const std::string& path)
 {
-    bool gone = false;
-    Status st = SyncDescriptorOf(path, O_RDONLY, gone);
+    Status st = SyncDescriptorOf(path, O_RDONLY);
     if (st.ok()) NoteSynced(path);
     return st;
 }
 
 Status SyncFolder(const std::string& folder)
 {
-    bool gone = false;
-    Status st = SyncDescriptorOf(folder, O_RDONLY | O_DIRECTORY, gone);
+    Status st = SyncDescriptorOf(folder, O_RDONLY | O_DIRECTORY);
     if (st.ok()) {
         auto& folders = The().folders;
         if (auto it = folders.find(folder); it != folders.end() && !it->second.failed) folders.erase(it);
@@ -234,7 +305,10 @@ Status SyncFolder(const std::string& folder)
 
 Status PutInPlace(const std::string& temp, const std::string& target, OtherSpellings others)
 {
-    Status synced = SyncFile(temp);
+    // A file its writer synced after its last write (a table rewritten, a settings file) is
+    // not synced again.
+    Status synced = The().clean.count(temp) ? Status() : SyncFile(temp);
+    The().clean.erase(temp);
     if (synced.ok() && (FailsNow(temp) || ::rename(temp.c_str(), target.c_str()) != 0))
         synced = IoError("rename " + temp + " to " + target, errno);
     if (!synced.ok()) {
@@ -269,12 +343,13 @@ Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode)
         }
         done += static_cast<std::size_t>(n);
     }
-    if (err == 0 && (FailsNow(temp) || ::fsync(fd) != 0)) err = errno;
+    if (err == 0 && (FailsNow(temp) || ::fdatasync(fd) != 0)) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {
         ::unlink(temp.c_str());
         return IoError("write " + temp, err);
     }
+    NoteSynced(temp);
     if (Status st = PutInPlace(temp, path); !st.ok()) {
         ::unlink(temp.c_str());
         return st;

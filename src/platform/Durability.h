@@ -20,17 +20,27 @@
 //  2. The order. One pass syncs the listed files in the order the layer that knows the tables
 //     hands over (SetSyncOrder; docs/table-set.md): a table's rows before the table whose rows
 //     own them (results and sub-tests before tests, tests before jobs), a memo file before its
-//     table, index files with their table; then the folders. A cut in the middle of a pass
-//     leaves rows whose owner the disk lost, never an owner whose rows it lost.
+//     table, index files with their table; then the folders. The files of one place (a table
+//     and its index files) have no order among themselves: their writeback is started
+//     together (sync_file_range) before each is synced, and a place is synced before the next
+//     one's writeback starts. A cut in the middle of a pass leaves rows whose owner the disk
+//     lost, never an owner whose rows it lost. A file's data is synced with its size
+//     (fdatasync), not its times: a table whose time a cut took back has its index files built
+//     anew at the next open.
 //  3. Held changes. A change that vouches for other writes (a stored test's own Status: until
 //     then it reads "E", unfinished) is held (Hold) and made only after a pass that synced
-//     everything listed; a pass of its own then syncs it (MakeDurable). Each held change is
-//     tried: one that fails stays held for the next MakeDurable, and never stops the others.
+//     every listed file but those of the table it writes (its memo file is synced): the rows
+//     the test owns, the cable it names, and in the order of rule 2 the owners after it. A
+//     pass then syncs that table and its index files once, with the held changes in them
+//     (MakeDurable). A cut between may leave a job without tests of the command that the
+//     disk lost: tests never told done, as when their rows were synced and their Status was
+//     not (the open takes out such a test, rule 6). Each held change is tried: one that fails
+//     stays held for the next MakeDurable, and never stops the others.
 //  4. Files replaced whole. A file that takes the place of another (pack, reindex, the memo file
-//     of a new table, the settings file, the backup archive, the durable point) is written
-//     beside it, complete and synced before it is renamed over the old one, and the folder is
-//     synced after the rename (PutInPlace, ReplaceFile). A new folder's parent is synced once
-//     the folder is made (MakeFolders: File New).
+//     of a new table, the settings file, the backup archive) is written beside it, complete
+//     and synced once before it is renamed over the old one, and the folder is synced after
+//     the rename (PutInPlace, ReplaceFile). A new folder's parent is synced once the folder is
+//     made (MakeFolders: File New).
 //  5. Renames that must land together (memo compress: the memo file and its table; restore:
 //     every file of the archive) follow a rename plan (RenamePlan.h, one format for both): the
 //     new files and the links that keep the old ones are on the disk before the plan, the plan
@@ -40,9 +50,10 @@
 //     open tells so.
 //  6. The durable point. After each MakeDurable of a database folder, the rows of each table as
 //     that pass synced them are recorded in the folder's point file, and before the first
-//     change after it a mark says that korv is writing past them (DurablePoint.h). The open
-//     removes rows past the point only where the mark and the rows under it prove that they
-//     are korv's own cut write (docs/durable-point.md). Whatever replaces tables wholesale (a
+//     change after it a mark says that korv is writing past them (DurablePoint.h): one sector
+//     rewritten in place and synced, each time with nothing but its data. The open removes
+//     rows past the point only where the mark and the rows under it prove that they are
+//     korv's own cut write (docs/durable-point.md). Whatever replaces tables wholesale (a
 //     restore, File New) forgets the point first (ForgetPoint).
 #pragma once
 #include <cerrno>
@@ -66,23 +77,26 @@ void NoteWritten(const std::string& path);
 void NoteNamed(const std::string& folder);
 // The file at `path` was synced by its owner through its own descriptor.
 void NoteSynced(const std::string& path);
-// Rule 2's order: file names (no folder, letter case aside) in the order a pass syncs them.
-// A file not named goes before them, in the order of its path; a file written beside a named
-// one under its name and a suffix (TempNameBeside) goes with it.
-void SetSyncOrder(const std::vector<std::string>& fileNames);
+// Rule 2's order: places of file names (no folder, letter case aside) in the order a pass syncs
+// them; the files of one place have no order among themselves. A file not named goes before
+// them, in the order of its path; a file written beside a named one under its name and a
+// suffix (TempNameBeside) goes with it.
+void SetSyncOrder(const std::vector<std::vector<std::string>>& places);
 // Syncs everything listed, in the order of rule 2; every entry is tried. The first failure,
 // naming the file.
 [[nodiscard]] Status SyncListed();
 
 // --- held changes (rule 3) --------------------------------------------------------------------
-// Held for `owner`, to be made by the next MakeDurable once what is listed now is synced. The
-// change reports its own failure and answers whether it was made.
-void Hold(const void* owner, std::function<bool()> change);
+// Held for `owner`: a change to the file at `writes`, to be made by the next MakeDurable once
+// every listed file but those of its table is synced. The change reports its own failure and
+// answers whether it was made.
+void Hold(const void* owner, const std::string& writes, std::function<bool()> change);
 // The owner's held changes are dropped: they stay unmade (the tables they write were closed).
 void DropHeld(const void* owner);
-// `flush` (writing what memory holds), a pass over the list, then the held changes, `flush`
-// and a pass again. The held changes are made only after a pass succeeded; each is tried, and
-// one that fails stays held. The first failure.
+// `flush` (writing what memory holds) and a pass over the list: with changes held, a pass over
+// all but the tables they write, then the held changes, `flush` and a pass over the rest. The
+// held changes are made only after their pass succeeded; each is tried, and one that fails
+// stays held. The first failure.
 [[nodiscard]] Status MakeDurable(const std::function<Status()>& flush);
 // Whether anything is listed or held: what MakeDurable would have to do.
 bool Pending();
@@ -91,9 +105,10 @@ bool Pending();
 // A fresh name beside `path` for a file that will be renamed over it: `path` + ".tmp" + the
 // process id + "-" + a counter.
 std::string TempNameBeside(const std::string& path);
-// Syncs the file at `temp`, renames it over `target`, removes other spellings of `target`'s name
-// (one remains) unless told to keep them, then syncs the folder. A failure before the rename
-// removes `temp`: the old file stays, and nothing is left beside it.
+// Syncs the file at `temp` (unless its writer synced it after its last write: NoteSynced),
+// renames it over `target`, removes other spellings of `target`'s name (one remains) unless
+// told to keep them, then syncs the folder. A failure before the rename removes `temp`: the
+// old file stays, and nothing is left beside it.
 enum class OtherSpellings { Remove, Keep };
 [[nodiscard]] Status PutInPlace(const std::string& temp, const std::string& target,
                                 OtherSpellings others = OtherSpellings::Remove);

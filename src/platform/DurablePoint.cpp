@@ -113,11 +113,15 @@ DurablePoint ParseText(std::string_view text)
 }
 
 // Rewrites the point file in place with `text`, synced; the folder too when the file is new.
-// The text of ten tables takes about 400 bytes, one sector: a power cut keeps the old text or
-// the new one, and a text cut all the same is not read (its end line). A link, folder or
-// device in its place is refused: korv writes through no link.
-Status WritePoint(const std::string& folder, const std::string& text)
+// The text of ten tables takes about 400 bytes, and is written as one sector of 512, its end
+// padded with newlines: a power cut keeps the old text or the new one, a text cut all the same
+// is not read (its end line), and a file whose size stays the same is synced without its
+// times, by a write of that sector alone. A link, folder or device in its place is refused:
+// korv writes through no link.
+Status WritePoint(const std::string& folder, std::string text)
 {
+    constexpr std::size_t kSector = 512;
+    if (text.size() < kSector) text.resize(kSector, '\n');
     const std::string path = folder + kPointFileName;
     if (FailsNow(path)) return IoError("write " + path, errno);
     bool made = false;
@@ -140,8 +144,9 @@ Status WritePoint(const std::string& folder, const std::string& text)
         if (n <= 0) err = n < 0 ? errno : EIO;
         else done += static_cast<std::size_t>(n);
     }
-    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) err = errno;
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err == 0 && st.st_size != static_cast<off_t>(text.size()) && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+        err = errno;
+    if (err == 0 && ::fdatasync(fd) != 0) err = errno;
     ::close(fd);
     if (err != 0) return IoError("write " + path, err);
     if (!made) return {};

@@ -515,7 +515,7 @@ TEST_F(DocumentTest, AHeldStatusThatFailsOnceIsMadeNextTimeAndTheOthersAreMadeAn
 {
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
-    durability::Hold(this, [] {
+    durability::Hold(this, dir.Path("Tests.dbf"), [] {
         durability::InjectIoFailureFor("/Tests.dbf");  // the write of the held change after it
         return true;
     });

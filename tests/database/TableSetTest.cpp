@@ -19,7 +19,8 @@ TEST_F(TableSetTest, NamesEveryFileOfANewFolderAsItIsSpelled)
 {
     std::vector<std::string> made;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) made.push_back(entry.path().filename());
-    std::vector<std::string> named = FilesInSyncOrder();
+    std::vector<std::string> named;
+    for (const auto& place : FilesInSyncOrder()) named.insert(named.end(), place.begin(), place.end());
     std::sort(made.begin(), made.end());
     std::sort(named.begin(), named.end());
     EXPECT_EQ(named, made);

@@ -18,7 +18,8 @@
  *   U path                          an unlink
  *   M path                          a folder made (mkdir)
  *   P length\n<bytes>               a report line
- * Paths are absolute. Calls that fail are not logged. */
+ * Paths are absolute. Calls that fail are not logged. sync_file_range is not logged: it starts
+ * the writeback of a file and promises nothing, so what was written stays unsynced. */
 #define _GNU_SOURCE
 /* Paths longer than PATH_MAX would be cut; the harness's are short. */
 #pragma GCC diagnostic ignored "-Wformat-truncation"

@@ -39,7 +39,7 @@ protected:
 // and a suffix) goes with it; letter case does not count. The n-th sync to fail names the n-th.
 TEST_F(Durability, APassSyncsInTheOrderItWasHandedAndNamesTheFileThatFailed)
 {
-    durability::SetSyncOrder({"Results.dbf", "SubTests.dbf", "Tests.dbt", "Tests.dbf", "Tests1.NTX", "Master.dbf"});
+    durability::SetSyncOrder({{"Results.dbf"}, {"SubTests.dbf"}, {"Tests.dbt"}, {"Tests.dbf"}, {"Tests1.NTX"}, {"Master.dbf"}});
     const char* inOrder[] = {"notes.txt",   "Results.dbf", "SubTests.dbf", "Tests.dbt",
                              "TESTS.DBF",   "Tests.dbf.tmp12-0", "Tests1.NTX", "Master.dbf"};
     for (std::size_t failAt = 1; failAt <= std::size(inOrder); ++failAt) {
@@ -79,9 +79,10 @@ TEST_F(Durability, AFileWrittenAndDeletedBeforeThePassIsNoFailure)
 // and what it writes is synced by a pass of its own.
 TEST_F(Durability, AHeldChangeWaitsForAPassThatSucceeded)
 {
+    durability::SetSyncOrder({{"SubTests.dbf"}, {"Tests.dbf"}});
     Written(dir.Path("SubTests.dbf"));
     int made = 0;
-    durability::Hold(this, [&] {
+    durability::Hold(this, dir.Path("Tests.dbf"), [&] {
         ++made;
         Written(dir.Path("Tests.dbf"), "status");
         return true;
@@ -98,6 +99,32 @@ TEST_F(Durability, AHeldChangeWaitsForAPassThatSucceeded)
     EXPECT_FALSE(st.ok()) << "the held change's own write was not synced";
 }
 
+// The held change is made once everything but the table it writes is synced: the rows it
+// vouches for, the cable its test names, the memo file of its table; that table and its index
+// files wait for the pass after it, so that each is synced once. A failure injected from inside
+// the change hits only a file whose sync is still to come.
+TEST_F(Durability, AHeldChangeComesAfterEverythingButItsOwnTable)
+{
+    const struct {
+        const char* name;
+        bool syncedBefore;
+    } cases[] = {{"Results.dbf", true}, {"SubTests.dbf", true}, {"Tests.dbt", true}, {"Cable.dbf", true},
+                 {"Master.dbf", true},  {"Tests.dbf", false},   {"Tests1.NTX", false}};
+    durability::SetSyncOrder({{"Results.dbf"}, {"SubTests.dbf"}, {"Tests.dbt"}, {"Tests.dbf", "Tests1.NTX"}, {"Cable.dbf"}, {"Master.dbf"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& file : cases) Written(dir.Path(file.name));
+        durability::Hold(this, dir.Path("Tests.dbf"), [&c] {
+            durability::InjectIoFailureFor(std::string("/") + c.name);
+            return true;
+        });
+        EXPECT_EQ(durability::MakeDurable({}).ok(), c.syncedBefore);
+        durability::InjectIoFailureFor("");
+        (void)durability::SyncListed();  // a failed one is reported once more, and leaves
+        ASSERT_TRUE(durability::SyncListed().ok());
+    }
+}
+
 // One held change that fails (its write refused once) stays held, and the ones after it are
 // still made: the next MakeDurable makes it. Dropping it, or stopping at it, would leave its
 // test and every later one unfinished under a point that then covers them.
@@ -105,7 +132,7 @@ TEST_F(Durability, AHeldChangeThatFailsStaysHeldAndNeverStopsTheOthers)
 {
     const std::string first = dir.Path("first"), second = dir.Path("second");
     for (const std::string& path : {first, second})
-        durability::Hold(this, [path] { return durability::ReplaceFile(path, "made").ok(); });
+        durability::Hold(this, path, [path] { return durability::ReplaceFile(path, "made").ok(); });
     durability::InjectIoFailureFor("/first");
     EXPECT_FALSE(durability::MakeDurable({}).ok()) << "a held change that failed is told";
     EXPECT_FALSE(std::filesystem::exists(first));

@@ -212,9 +212,6 @@ int CDataFile::OpenIndexAs(const std::string& path, const TagInfo& def, CTag** t
     if (found.empty()) {
         why = "no index " + name;
     } else {
-        CFile probe;
-        if (Status st = probe.Open(RealPathOf(found)); !st.ok()) return Fail(e4::kOpen, st);
-        probe.Close();
         m_errorText.clear();
         CTag* opened = nullptr;
         const int rc = OpenIndex(found, &opened);

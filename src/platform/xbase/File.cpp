@@ -142,7 +142,7 @@ Status CFile::Truncate(std::uint64_t size)
 
 Status CFile::Sync()
 {
-    if (durability::FailsNow(m_path) || ::fsync(m_fd) != 0) return IoError("sync " + m_path, errno);
+    if (durability::FailsNow(m_path) || ::fdatasync(m_fd) != 0) return IoError("sync " + m_path, errno);
     durability::NoteSynced(m_path);
     return {};
 }

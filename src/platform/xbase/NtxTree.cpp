@@ -691,6 +691,16 @@ Result<bool> CNtxTree::HoldsKeyForOther(std::string_view key, std::uint32_t recn
 Status CNtxTree::Flush(const NtxSyncMark* mark)
 {
     if (m_damaged) return Status::BadFormat(Path() + ": the tree is damaged");
+    if (m_markOnDisk && !m_headerChanged && mark) {
+        // The tree is as the file holds it (its first change would have wiped the mark): only
+        // the table state it is in step with moved on, and only the mark says so.
+        std::string page = m_headerPage;
+        PutNtxSyncMark(page, mark);
+        if (page == m_headerPage) return {};
+        if (Status st = m_file.WriteAt(kNtxSyncMark, std::string_view(page).substr(kNtxSyncMark)); !st.ok()) return st;
+        m_headerPage = std::move(page);
+        return {};
+    }
     if (Status st = CPageCache::Instance().Flush(m_fileId); !st.ok()) return st;
     std::string page = m_headerPage;
     PutU16(page.data() + kNtxVersion, static_cast<std::uint16_t>(GetU16(page.data() + kNtxVersion) + 1));

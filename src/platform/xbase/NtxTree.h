@@ -93,9 +93,11 @@ public:
     [[nodiscard]] Result<bool> HoldsKeyForOther(std::string_view key, std::uint32_t recno);
 
     // Writes the changed pages, then the header page (version counted up, root, free list and,
-    // given one, the sync mark).
+    // given one, the sync mark). A tree unchanged since the file was marked has its mark
+    // rewritten alone.
     [[nodiscard]] Status Flush(const NtxSyncMark* mark);
-    // Wipes the sync mark in the file, before the first change that the file does not yet hold.
+    // Wipes the sync mark in the file, before the first change to the tree that the file does
+    // not yet hold.
     [[nodiscard]] Status WipeSyncMark();
     bool HasSyncMark() const { return m_markOnDisk; }
     // Whether the file open here is still the one at its path (not deleted or replaced).

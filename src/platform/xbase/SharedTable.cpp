@@ -182,9 +182,6 @@ Status CSharedTable::BeforeChange()
     if (m_changed) return {};
     // The folder's record that korv is writing past its durable point is on the disk first.
     if (Status st = durability::MarkBeforeChange(m_dbfPath); !st.ok()) return st;
-    for (auto& t : m_tags)
-        if (CNtxTree* tree = t->Tree())
-            if (Status st = tree->WipeSyncMark(); !st.ok()) return st;
     m_changed = true;
     m_mark.reset();
     return {};

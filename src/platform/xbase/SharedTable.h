@@ -3,10 +3,13 @@
 // by the table file's real path, so a second open of the same table sees the first one's
 // changes.
 //
-// Sync marks: before the first change after a flush (or the open), BeforeChange() wipes the
-// mark of every tag file; Flush() writes the table's rows and header, then each tag's changed
-// pages and its header with a mark of the table state. A file whose mark is missing or does
-// not match its table when it is opened is not trusted but built anew from the table.
+// Sync marks: before the first change to a tag's tree after a flush (or the open), its file's
+// mark is wiped (ChangeTree); Flush() writes the table's rows and header, then each tag's
+// changed pages and its header with a mark of the table state, or the mark alone for a tag
+// whose keys did not change. A file whose mark is missing or does not match its table when
+// it is opened is not trusted but built anew from the table. The mark holds the table's
+// modification time, the only sign of a change in place by another program, so a flush that
+// changed the table rewrites every tag's mark, whether or not its keys changed.
 //
 // A tag file deleted or replaced under its open tree (a reindex by another program) is written
 // anew at its name by the next flush. Only a change of a name in the folder can do that, so a
@@ -82,6 +85,7 @@ public:
     [[nodiscard]] Status ChangeTree(CNtxTag& tag, Change&& change)
     {
         if (tag.NeedsBuild()) return BuildTags();
+        if (Status wiped = tag.Tree()->WipeSyncMark(); !wiped.ok()) return wiped;
         Status st = change(*tag.Tree());
         if (st.ok()) return st;
         NoteRebuilt(tag, st);
