@@ -15,7 +15,7 @@ CDocumentDialogs::CDocumentDialogs(IProgramServices& program, LanguageFileSource
 
 bool CDocumentDialogs::RunJobDialog(JobDialogData& data, CTessaraDoc& doc)
 {
-    CAddJobDialog dialog(m_program, data, [&doc](const std::string& key) { return doc.ChooseCustomer(key); }, m_texts(),
+    CAddJobDialog dialog(m_program, data, [&doc](const std::string& key) { return doc.Jobs().ChooseCustomer(key); }, m_texts(),
                          m_owner);
     if (dialog.exec() != QDialog::Accepted) return false;
     data = dialog.Data();
