@@ -9,7 +9,6 @@
 #include "core/StatusBarText.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
-#include "platform/Durability.h"
 #include "platform/TextFormat.h"
 #include "seams/IDocumentHost.h"
 #include "seams/ITestGridState.h"
