@@ -169,7 +169,8 @@ CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::str
     // Nothing of the test is written, its cable neither, unless every key it takes is there.
     const std::string cableKey = test.m_bHasCable ? StoredCableKey(doc, test.m_Cable) : "";
     const bool newCable = test.m_bHasCable && cableKey.empty();
-    if (!doc.RowWriter().KeysLeftFor({1, static_cast<int>(test.m_SubTests.size()), newCable ? 1 : 0})) return Pasted::Failed;
+    const KeysNeeded needed{1, static_cast<int>(test.m_SubTests.size()), newCable ? 1 : 0};
+    if (!doc.RowWriter().KeysLeftFor(needed)) return Pasted::Failed;
     // A test copied without a cable gets none, and no empty Cable row is made for it.
     if (test.m_bHasCable) {
         CCableRecord copy = test.m_Cable;
@@ -182,7 +183,9 @@ CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::str
     TestStoreWriters writers;
     writers.saveTest = [&doc](CTestRecord& r, const std::string& key) { return doc.Tests().SaveTest(r, key); };
     writers.flush = [&doc] { return doc.Durability().FlushTables(); };
-    writers.finish = [&doc](const CTestRecord& r, const std::string& key) { doc.Tests().FinishTestWhenDurable(r, key); };
+    writers.finish = [&doc](const CTestRecord& r, const std::string& key) {
+        doc.Tests().FinishTestWhenDurable(r, key);
+    };
     TestRowWriters rows;
     rows.addWiremap = [&doc](CWiremapRecord& r) { return doc.Tests().AddWiremap(r); };
     rows.saveSubTest = [&doc](CSubTestRecord& r) { return doc.Tests().SaveSubTest(r, ""); };

@@ -261,7 +261,8 @@ std::string CDocJobs::SaveJob(CMasterRecord& rec, const std::string& key)
 std::string CDocJobs::SaveCustomer(CCustomerRecord& rec, const std::string& key)
 {
     if (m_writer.RefuseUnstorable(m_Customer, rec, ids::kCustomerWriteFailed)) return {};
-    return m_writer.WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, CDocRowWriter::Stored::Alone, [&](bool isNew) {
+    using Stored = CDocRowWriter::Stored;
+    return m_writer.WriteKeyed(m_Customer, key, ids::kCustomerWriteFailed, Stored::Alone, [&](bool isNew) {
         const StringId refused = m_Customer.WriteElements(rec, UCustomer::WriterPlaces());
         if (refused == 0) CDocRowWriter::StampDates(m_Customer, isNew);
         return refused;

@@ -51,7 +51,8 @@ void CDocTests::EditCurrentTest()
     TakeNotes(dialog.notes, test[rec::TestNotes]);
     // The grid shows the new labels only once they are stored.
     if (SaveTest(test, test[rec::TestKeyNo]).empty()) return;
-    if (IDocumentViews* views = m_doc.Views().GetViews()) views->TestLabelsChanged(test[rec::TestFrom], test[rec::TestTo]);
+    if (IDocumentViews* views = m_doc.Views().GetViews())
+        views->TestLabelsChanged(test[rec::TestFrom], test[rec::TestTo]);
 }
 
 bool CDocTests::DeleteTest(const std::string& testKey)

@@ -93,7 +93,8 @@ bool CDocumentUploadTarget::JobExists(const std::string& key)
 std::string CDocumentUploadTarget::FindChildJob(const std::string& parentKey, const std::string& name)
 {
     std::string key;
-    return m_doc.Upload().GetUploadJobKey() == parentKey && m_doc.Upload().FindChildJob(name, key) ? key : std::string();
+    CDocUpload& upload = m_doc.Upload();
+    return upload.GetUploadJobKey() == parentKey && upload.FindChildJob(name, key) ? key : std::string();
 }
 
 void CDocumentUploadTarget::InsertJobNode(const std::string& parentKey, const std::string& name,
