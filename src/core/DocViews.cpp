@@ -1,5 +1,7 @@
 #include "core/DocViews.h"
 
+#include <optional>
+
 #include "database/ProgramGlobals.h"
 #include "seams/IDocumentViews.h"
 #include "seams/IJobTreeState.h"

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 
 class IDocumentViews;
 class IJobTreeState;
