@@ -17,7 +17,7 @@ std::string CKorvStore::CStrings::String(std::uint32_t id) const
 CKorvStore::CKorvStore()
 {
     theGlobals.m_pStrings = &m_strings;
-    m_doc.SetJobTree(&m_tree);
+    m_doc.Views().SetJobTree(&m_tree);
 }
 
 CKorvStore::~CKorvStore()
@@ -49,7 +49,7 @@ std::string CKorvStore::AddJob(const std::string& name, const std::string& paren
         job[rec::MasType] = "C";
     }
     job[rec::MasName] = name;
-    const std::string key = m_doc.SaveJob(job, "");
+    const std::string key = m_doc.Jobs().SaveJob(job, "");
     m_tree.InsertNode(key, name, 0, parentKey.empty() ? nullptr : m_tree.FindNodeByKey(parentKey));
     return key;
 }
@@ -57,12 +57,12 @@ std::string CKorvStore::AddJob(const std::string& name, const std::string& paren
 void CKorvStore::Receive(const std::string& jobKey)
 {
     m_tree.SetCurrentNode(m_tree.FindNodeByKey(jobKey));
-    m_doc.SetUploadJob(jobKey, "Job");
+    m_doc.Upload().SetUploadJob(jobKey, "Job");
 }
 
 std::string CKorvStore::FindCable(const CCableRecord& cable)
 {
-    UCable& t = m_doc.GetCableTable();
+    UCable& t = m_doc.Tables().GetCableTable();
     std::string key;
     for (CTableWalk row(t, t.NameTag(), cable[rec::CabName]); row.Valid(); row.Next()) {
         if (t.CompareRecord(cable)) {
@@ -76,15 +76,15 @@ std::string CKorvStore::FindCable(const CCableRecord& cable)
 std::string CKorvStore::CableKey(CCableRecord& cable)
 {
     const std::string key = FindCable(cable);
-    return key.empty() ? m_doc.SaveCable(cable, "") : key;
+    return key.empty() ? m_doc.Tests().SaveCable(cable, "") : key;
 }
 
 std::string CKorvStore::Store(UploadTest& u, bool flush)
 {
     u.test[rec::TestCableKey] = CableKey(u.cable);
-    const std::string key = m_doc.SaveTest(u.test, "");
+    const std::string key = m_doc.Tests().SaveTest(u.test, "");
     if (key.empty() || !WriteRows(u, key)) return {};
-    if (flush && !m_doc.FlushTables()) return {};
+    if (flush && !m_doc.Durability().FlushTables()) return {};
     return key;
 }
 
@@ -93,14 +93,14 @@ bool CKorvStore::WriteRows(UploadTest& u, const std::string& key)
     // Every row under a key of its own, or the test does not count as stored: a sub-test without
     // a key would leave its results with an empty Parent.
     u.wiremap[rec::WireParent] = key;
-    if (!m_doc.AddWiremap(u.wiremap)) return false;
+    if (!m_doc.Tests().AddWiremap(u.wiremap)) return false;
     for (std::size_t s = 0; s < u.subTests.size(); ++s) {
         u.subTests[s][rec::SubParent] = key;
-        const std::string subKey = m_doc.SaveSubTest(u.subTests[s], "");
+        const std::string subKey = m_doc.Tests().SaveSubTest(u.subTests[s], "");
         if (subKey.empty()) return false;
         for (CResultRecord& r : u.results[s]) {
             r[rec::ResParent] = subKey;
-            if (!m_doc.AddResults(r)) return false;
+            if (!m_doc.Tests().AddResults(r)) return false;
         }
     }
     return true;
@@ -110,22 +110,22 @@ std::string CKorvStore::StoreAsUpload(UploadTest& u, bool held)
 {
     std::string cableKey = FindCable(u.cable);
     const KeysNeeded needed{1, static_cast<int>(u.subTests.size()), cableKey.empty() ? 1 : 0};
-    if (!m_doc.KeysLeftFor(needed)) return {};
-    if (cableKey.empty()) cableKey = m_doc.SaveCable(u.cable, "");
+    if (!m_doc.RowWriter().KeysLeftFor(needed)) return {};
+    if (cableKey.empty()) cableKey = m_doc.Tests().SaveCable(u.cable, "");
     u.test[rec::TestCableKey] = cableKey;
     TestStoreWriters writers;
-    writers.saveTest = [this](CTestRecord& row, const std::string& key) { return m_doc.SaveTest(row, key); };
+    writers.saveTest = [this](CTestRecord& row, const std::string& key) { return m_doc.Tests().SaveTest(row, key); };
     writers.writeRows = [this, &u](const std::string& key) { return WriteRows(u, key); };
-    writers.flush = [this] { return m_doc.FlushTables(); };
+    writers.flush = [this] { return m_doc.Durability().FlushTables(); };
     if (held)
-        writers.finish = [this](const CTestRecord& row, const std::string& key) { m_doc.FinishTestWhenDurable(row, key); };
+        writers.finish = [this](const CTestRecord& row, const std::string& key) { m_doc.Tests().FinishTestWhenDurable(row, key); };
     std::string key;
     return StoreWholeTest(u.test, writers, key) == TestStore::Written ? key : std::string();
 }
 
 int CKorvStore::FinishedTests(const std::string& jobKey)
 {
-    UTests& tests = m_doc.GetTestsTable();
+    UTests& tests = m_doc.Tables().GetTestsTable();
     tests.ClearFilter();
     const FieldHandle status = tests.Field("Status");
     int finished = 0;
@@ -149,10 +149,10 @@ ListedJob CKorvStore::ListJob(const std::string& jobKey)
 int CKorvStore::ShowJob(const std::string& jobKey)
 {
     m_tree.SetCurrentNode(m_tree.FindNodeByKey(jobKey));
-    m_doc.SetTestGrid(&m_grid);
+    m_doc.Views().SetTestGrid(&m_grid);
     const int loaded =
         m_grid.Reload([&](CGridRowSet& rows) { return LoadGridRows(theGlobals, m_window, jobKey, 2, rows, nullptr); });
-    m_doc.SetTestCount(loaded);
+    m_doc.Views().SetTestCount(loaded);
     m_scope.SetWholeJob(true);
     return loaded;
 }

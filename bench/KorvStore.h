@@ -37,10 +37,10 @@ public:
     // once. The key, "" for a duplicate or a refusal.
     std::string StoreAsUpload(UploadTest& upload, bool held);
     // What ends an upload before the user is told: everything it wrote on the disk.
-    bool MakeDurable() { return m_doc.MakeDurable(); }
+    bool MakeDurable() { return m_doc.Durability().MakeDurable(); }
     // The job's tests that are finished (a Status other than unfinished).
     int FinishedTests(const std::string& jobKey);
-    bool Flush() { return m_doc.FlushTables(); }
+    bool Flush() { return m_doc.Durability().FlushTables(); }
     // The grid's load of the job, as the job window refreshes it: rows, lengths, cable names.
     ListedJob ListJob(const std::string& jobKey);
     // Makes the job current with its tests in the grid and every test in the report's scope,

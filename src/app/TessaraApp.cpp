@@ -167,7 +167,7 @@ void CTessaraApp::LoadLanguageLibrary(bool reload)
     // catalogue keeps the language it was loaded in.
     if (loaded && m_pDocument) {
         m_CableTypes.Load();
-        m_pDocument->OnLanguageChanged();
+        m_pDocument->Views().OnLanguageChanged();
     }
     // Also after a failed switch: the menus then come from the English fallback, or from the
     // file that stayed in use.

@@ -22,7 +22,7 @@ void CTessaraApp::SetUnits(int units)
     m_Settings.m_nUnits = units;
     if (!m_pDocument) return;
     m_Windows.DisplayOptionsChanged();
-    m_pDocument->RefreshGrid();
+    m_pDocument->Views().RefreshGrid();
 }
 
 void CTessaraApp::OnChooseFont()
@@ -35,7 +35,7 @@ void CTessaraApp::OnChooseFont()
     m_Settings.m_nFontSize = chosen->tenthsOfPoint / 10;
     if (!m_pDocument) return;
     m_Windows.DisplayOptionsChanged();
-    m_pDocument->OnFontChanged();
+    m_pDocument->Views().OnFontChanged();
 }
 
 std::unique_ptr<IProgress> CTessaraApp::MakeProgress(StringId captionId)

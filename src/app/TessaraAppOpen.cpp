@@ -258,8 +258,8 @@ void CTessaraApp::CreateAndOpen(const std::string& folder)
     }
     // The new database is done, its wastebasket too, once the command that made it ends.
     CTessaraDoc::CCommand command(*doc);
-    doc->AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
-    if (IJobTreeState* tree = doc->JobTree()) tree->SelectJob(kRootJobKey);
+    doc->Jobs().AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
+    if (IJobTreeState* tree = doc->Views().JobTree()) tree->SelectJob(kRootJobKey);
     // File Save: closing and reopening writes everything to disk.
     CStatusBarText status(0);
     status.SetText(FormatInserts(theGlobals.String(ids::kSavingDatabase), {theGlobals.m_DatabaseFolder}));

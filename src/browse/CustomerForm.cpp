@@ -16,7 +16,7 @@ std::vector<std::string> CCustomerForm::Open(const std::string& presetKey, int& 
 {
     presetIndex = -1;
     std::vector<std::string> names;
-    UCustomer& table = m_doc.GetCustomerTable();
+    UCustomer& table = m_doc.Tables().GetCustomerTable();
     const FieldHandle keyField = table.Field("KeyNo");
     const FieldHandle nameField = table.Field("Name");
     for (CTableWalk row(table, table.NameTag(), kEveryRow); row.Valid(); row.Next()) {
@@ -34,7 +34,7 @@ std::vector<std::string> CCustomerForm::Open(const std::string& presetKey, int& 
 
 bool CCustomerForm::SeekName(const std::string& name)
 {
-    UCustomer& table = m_doc.GetCustomerTable();
+    UCustomer& table = m_doc.Tables().GetCustomerTable();
     return CTableWalk(table, table.NameTag(), name).Valid();
 }
 
@@ -59,19 +59,19 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
     if (wanted.empty()) return {};
     const bool exists = SeekName(wanted);
     std::string key;
-    if (exists) m_doc.GetCustomerTable().GetString(key, m_doc.GetCustomerTable().Field("KeyNo"));
+    if (exists) m_doc.Tables().GetCustomerTable().GetString(key, m_doc.Tables().GetCustomerTable().Field("KeyNo"));
     if (!m_bChanged) return key;
 
     CCustomerRecord record{};
     record[rec::CusName] = wanted;
     for (std::size_t i = kShownFirst; i <= kShownLast; ++i) record[i] = shown[i];
-    return m_doc.SaveCustomer(record, key);
+    return m_doc.Jobs().SaveCustomer(record, key);
 }
 
 void CCustomerForm::ShowCustomer()
 {
     // The filled fields count as a change, as if typed.
-    UCustomer& table = m_doc.GetCustomerTable();
+    UCustomer& table = m_doc.Tables().GetCustomerTable();
     CCustomerRecord row{};
     table.ReadElements(row, UCustomer::WriterPlaces());
     m_fields = {};

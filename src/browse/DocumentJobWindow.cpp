@@ -15,15 +15,15 @@
 CDocumentJobWindow::CDocumentJobWindow(CTessaraDoc& doc, COperatorList* operators)
     : m_doc(doc),
       m_operators(operators),
-      m_jobRows(doc.GetMasterTable(), doc.GetTestsTable()),
-      m_testRows(doc.GetTestsTable(), doc.GetCableTable())
+      m_jobRows(doc.Tables().GetMasterTable(), doc.Tables().GetTestsTable()),
+      m_testRows(doc.Tables().GetTestsTable(), doc.Tables().GetCableTable())
 {
-    m_doc.SetViews(this);
+    m_doc.Views().SetViews(this);
 }
 
 CDocumentJobWindow::~CDocumentJobWindow()
 {
-    if (m_doc.GetViews() == this) m_doc.SetViews(nullptr);
+    if (m_doc.Views().GetViews() == this) m_doc.Views().SetViews(nullptr);
 }
 
 std::vector<MasterRow> CDocumentJobWindow::ReadChildJobs(const std::string& parentKey)
@@ -31,14 +31,14 @@ std::vector<MasterRow> CDocumentJobWindow::ReadChildJobs(const std::string& pare
     return m_jobRows.ReadChildJobs(parentKey);
 }
 
-bool CDocumentJobWindow::JobHasTests(const std::string& jobKey) { return m_doc.JobHasTests(jobKey); }
+bool CDocumentJobWindow::JobHasTests(const std::string& jobKey) { return m_doc.Jobs().JobHasTests(jobKey); }
 
 std::vector<TestRow> CDocumentJobWindow::ReadJobTests(const std::string& jobKey)
 {
     return m_testRows.ReadJobTests(jobKey);
 }
 
-double CDocumentJobWindow::GetTestLength(const std::string& testKey) { return m_doc.GetTestLength(testKey); }
+double CDocumentJobWindow::GetTestLength(const std::string& testKey) { return m_doc.Tests().GetTestLength(testKey); }
 
 bool CDocumentJobWindow::ReadCableName(const std::string& cableKey, std::string& name)
 {
@@ -47,7 +47,7 @@ bool CDocumentJobWindow::ReadCableName(const std::string& cableKey, std::string&
 
 CodePage CDocumentJobWindow::GetCodePage()
 {
-    return m_doc.GetTestsTable().GetCodePage();
+    return m_doc.Tables().GetTestsTable().GetCodePage();
 }
 
 std::string CDocumentJobWindow::GetTestTypeName(const std::string& code, const std::string& testKey)
@@ -55,8 +55,8 @@ std::string CDocumentJobWindow::GetTestTypeName(const std::string& code, const s
     // A code without a name of its own is named after the first sub-test of the test the
     // Tests table stands on, so stand on this one; a known code needs no seek.
     if (std::optional<std::string> known = KnownTestTypeName(code)) return *known;
-    (void)m_doc.GetTestsTable().FindByKey(testKey);
-    return m_doc.GetTestTypeName(code);
+    (void)m_doc.Tables().GetTestsTable().FindByKey(testKey);
+    return m_doc.Tests().GetTestTypeName(code);
 }
 
 void CDocumentJobWindow::AddOperator(const std::string& name)
@@ -68,17 +68,17 @@ void CDocumentJobWindow::SetTreePane(ITreePane* pane) { m_treePane = pane; }
 
 void CDocumentJobWindow::SetGridPane(IGridPane* pane) { m_gridPane = pane; }
 
-void CDocumentJobWindow::SetJobTree(IJobTreeState* tree) { m_doc.SetJobTree(tree); }
+void CDocumentJobWindow::SetJobTree(IJobTreeState* tree) { m_doc.Views().SetJobTree(tree); }
 
-void CDocumentJobWindow::SetTestGrid(ITestGridState* grid) { m_doc.SetTestGrid(grid); }
+void CDocumentJobWindow::SetTestGrid(ITestGridState* grid) { m_doc.Views().SetTestGrid(grid); }
 
-bool CDocumentJobWindow::GetCurrentJobKey(std::string& key) { return m_doc.GetCurrentJobKey(key); }
+bool CDocumentJobWindow::GetCurrentJobKey(std::string& key) { return m_doc.Views().GetCurrentJobKey(key); }
 
-std::string CDocumentJobWindow::GetJobType(const std::string& key) { return m_doc.GetJobType(key); }
+std::string CDocumentJobWindow::GetJobType(const std::string& key) { return m_doc.Jobs().GetJobType(key); }
 
 int CDocumentJobWindow::MoveJob(const std::string& key, const std::string& newParentKey)
 {
-    return m_doc.MoveJob(key, newParentKey);
+    return m_doc.Jobs().MoveJob(key, newParentKey);
 }
 
 void CDocumentJobWindow::SetTreeDrag(bool dragging) { m_dragMode = dragging ? DragMode::Jobs : DragMode::None; }
@@ -98,30 +98,30 @@ void CDocumentJobWindow::AsOneCommand(const std::function<void()>& work)
     work();
 }
 
-int CDocumentJobWindow::RefreshGrid() { return m_doc.RefreshGrid(); }
+int CDocumentJobWindow::RefreshGrid() { return m_doc.Views().RefreshGrid(); }
 
 void CDocumentJobWindow::UpdateTitle(bool sorted, const std::string& columnText)
 {
-    m_doc.UpdateTitle(sorted, columnText);
+    m_doc.Views().UpdateTitle(sorted, columnText);
 }
 
-void CDocumentJobWindow::SetTestCount(int count) { m_doc.SetTestCount(count); }
+void CDocumentJobWindow::SetTestCount(int count) { m_doc.Views().SetTestCount(count); }
 
-int CDocumentJobWindow::GetTestCount() const { return m_doc.GetTestCount(); }
+int CDocumentJobWindow::GetTestCount() const { return m_doc.Views().GetTestCount(); }
 
 bool CDocumentJobWindow::TablesOpen() const { return m_doc.TablesOpen(); }
 
-void CDocumentJobWindow::EditCurrentTest() { m_doc.EditCurrentTest(); }
+void CDocumentJobWindow::EditCurrentTest() { m_doc.Tests().EditCurrentTest(); }
 
-void CDocumentJobWindow::OnAddJob() { m_doc.OnAddJob(); }
+void CDocumentJobWindow::OnAddJob() { m_doc.Jobs().OnAddJob(); }
 
-void CDocumentJobWindow::OnEditJob() { m_doc.OnEditJob(); }
+void CDocumentJobWindow::OnEditJob() { m_doc.Jobs().OnEditJob(); }
 
-bool CDocumentJobWindow::DeleteJob(const std::string& key) { return m_doc.DeleteJob(key); }
+bool CDocumentJobWindow::DeleteJob(const std::string& key) { return m_doc.Jobs().DeleteJob(key); }
 
 void CDocumentJobWindow::AddJobUnderCurrent(const std::string& name, const std::string& type, int pictureFlags)
 {
-    m_doc.AddJobUnderCurrent(name, type, pictureFlags);
+    m_doc.Jobs().AddJobUnderCurrent(name, type, pictureFlags);
 }
 
 bool CDocumentJobWindow::MoveTest(const std::string& testKey, const std::string& jobKey)
@@ -129,14 +129,14 @@ bool CDocumentJobWindow::MoveTest(const std::string& testKey, const std::string&
     // The test is rewritten whole under its own KeyNo, which stamps its modification date;
     // a moved test does not stamp the database.
     CTestRecord test{};
-    if (testKey.empty() || !m_doc.GetTestsTable().ReadRecord(test, testKey)) return true;
+    if (testKey.empty() || !m_doc.Tables().GetTestsTable().ReadRecord(test, testKey)) return true;
     test[rec::TestParent] = jobKey;
-    return !m_doc.SaveTest(test, testKey).empty();
+    return !m_doc.Tests().SaveTest(test, testKey).empty();
 }
 
-void CDocumentJobWindow::UpdateCurrentNodePicture(bool hasTests) { m_doc.UpdateCurrentNodePicture(hasTests); }
+void CDocumentJobWindow::UpdateCurrentNodePicture(bool hasTests) { m_doc.Views().UpdateCurrentNodePicture(hasTests); }
 
-void CDocumentJobWindow::ClearRecallLists() { m_doc.ClearRecallLists(); }
+void CDocumentJobWindow::ClearRecallLists() { m_doc.Tables().ClearRecallLists(); }
 
 bool CDocumentJobWindow::PackAndReindex() { return m_doc.PackAndReindex(); }
 
@@ -148,35 +148,35 @@ std::string CDocumentJobWindow::WriteJob(const std::string& name, const std::str
     job[rec::MasParent] = parentKey;
     job[rec::MasName] = name;
     job[rec::MasType] = type;
-    return m_doc.SaveJob(job, "");
+    return m_doc.Jobs().SaveJob(job, "");
 }
 
-bool CDocumentJobWindow::DeleteTest(const std::string& testKey) { return m_doc.DeleteTest(testKey); }
+bool CDocumentJobWindow::DeleteTest(const std::string& testKey) { return m_doc.Tests().DeleteTest(testKey); }
 
-void CDocumentJobWindow::ClearTestRecallLists() { m_doc.ClearTestRecallLists(); }
+void CDocumentJobWindow::ClearTestRecallLists() { m_doc.Tables().ClearTestRecallLists(); }
 
-void CDocumentJobWindow::SetLastDeleteSource(int source) { m_doc.SetLastDeleteSource(source); }
+void CDocumentJobWindow::SetLastDeleteSource(int source) { m_doc.Views().SetLastDeleteSource(source); }
 
 std::string CDocumentJobWindow::ReadTestOperator(const std::string& testKey)
 {
     CTestRecord test{};
-    if (testKey.empty() || !m_doc.GetTestsTable().ReadRecord(test, testKey)) return {};
+    if (testKey.empty() || !m_doc.Tables().GetTestsTable().ReadRecord(test, testKey)) return {};
     return std::string(Trim(test[rec::TestOperator]));
 }
 
 bool CDocumentJobWindow::WriteTestOperator(const std::string& testKey, const std::string& name)
 {
     CTestRecord test{};
-    if (testKey.empty() || !m_doc.GetTestsTable().ReadRecord(test, testKey)) return true;
+    if (testKey.empty() || !m_doc.Tables().GetTestsTable().ReadRecord(test, testKey)) return true;
     test[rec::TestOperator] = name;
-    return !m_doc.SaveTest(test, testKey).empty();
+    return !m_doc.Tests().SaveTest(test, testKey).empty();
 }
 
 bool CDocumentJobWindow::RunOperatorDialog(OperatorDialogData& data)
 {
     IDocumentDialogs* dialogs = m_doc.GetDialogs();
     if (!dialogs) return false;
-    data.codePage = m_doc.GetTestsTable().GetCodePage();
+    data.codePage = m_doc.Tables().GetTestsTable().GetCodePage();
     return dialogs->RunOperatorDialog(data);
 }
 

@@ -75,7 +75,7 @@ bool Cancelled(IProgramServices& program, IProgress* progress, std::size_t i, st
 // The KeyNo of the stored cable of that name; "" when there is none.
 std::string StoredCableKey(CTessaraDoc& doc, const CCableRecord& cable)
 {
-    UCable& table = doc.GetCableTable();
+    UCable& table = doc.Tables().GetCableTable();
     CTableWalk row(table, table.NameTag(), Trim(cable[rec::CabName]));
     std::string key;
     if (row.Valid()) table.GetString(key, table.Field("KeyNo"));
@@ -87,7 +87,7 @@ TestRead CTestClipboard::Append(CTessaraDoc& doc, const std::string& key)
 {
     try {
         WholeTest test;
-        const TestRead read = ReadWholeTest(doc.WholeTestTables(), key, test);
+        const TestRead read = ReadWholeTest(doc.Tables().WholeTestTables(), key, test);
         if (read == TestRead::Done) m_tests.push_back(std::move(test));
         if (read != TestRead::Failed) return read;
         // A test copied in part must never be cut: nothing of this copy is kept.
@@ -106,7 +106,7 @@ bool CTestClipboard::Copy(CTessaraDoc& doc)
     WaitCursor wait(doc.GetHost());
     Clear();
     m_bHasContent = true;
-    const ITestGridState* grid = doc.TestGrid();
+    const ITestGridState* grid = doc.Views().TestGrid();
     const std::vector<int> rows = grid ? grid->GetMarkedRows() : std::vector<int>{};
     const std::size_t n = rows.size();
     LogMemoryStatus(m_program.Errors(), "Begin copy " + std::to_string(n) + " tests");
@@ -140,7 +140,7 @@ bool CTestClipboard::Copy(CTessaraDoc& doc)
 bool CTestClipboard::Cut(CTessaraDoc& doc, IGridPane* pane)
 {
     WaitCursor wait(doc.GetHost());
-    const ITestGridState* grid = doc.TestGrid();
+    const ITestGridState* grid = doc.Views().TestGrid();
     const bool selected = grid && !grid->GetMarkedRows().empty();
     // Without a selection, the current row alone.
     const std::vector<int> current = grid && !selected ? grid->GetSelectedRows() : std::vector<int>{};
@@ -169,28 +169,31 @@ CTestClipboard::Pasted CTestClipboard::PasteOne(CTessaraDoc& doc, const std::str
     // Nothing of the test is written, its cable neither, unless every key it takes is there.
     const std::string cableKey = test.m_bHasCable ? StoredCableKey(doc, test.m_Cable) : "";
     const bool newCable = test.m_bHasCable && cableKey.empty();
-    if (!doc.KeysLeftFor({1, static_cast<int>(test.m_SubTests.size()), newCable ? 1 : 0})) return Pasted::Failed;
+    const KeysNeeded needed{1, static_cast<int>(test.m_SubTests.size()), newCable ? 1 : 0};
+    if (!doc.RowWriter().KeysLeftFor(needed)) return Pasted::Failed;
     // A test copied without a cable gets none, and no empty Cable row is made for it.
     if (test.m_bHasCable) {
         CCableRecord copy = test.m_Cable;
         copy[rec::CabKeyNo].clear();
-        row[rec::TestCableKey] = newCable ? doc.SaveCable(copy, "") : cableKey;
+        row[rec::TestCableKey] = newCable ? doc.Tests().SaveCable(copy, "") : cableKey;
         if (row[rec::TestCableKey].empty()) return Pasted::Failed;
     }
     // Stored whole or left unfinished: a paste cut off by a kill or a failed row leaves no
     // test that looks complete without its rows, and the next paste overwrites it in place.
     TestStoreWriters writers;
-    writers.saveTest = [&doc](CTestRecord& r, const std::string& key) { return doc.SaveTest(r, key); };
-    writers.flush = [&doc] { return doc.FlushTables(); };
-    writers.finish = [&doc](const CTestRecord& r, const std::string& key) { doc.FinishTestWhenDurable(r, key); };
+    writers.saveTest = [&doc](CTestRecord& r, const std::string& key) { return doc.Tests().SaveTest(r, key); };
+    writers.flush = [&doc] { return doc.Durability().FlushTables(); };
+    writers.finish = [&doc](const CTestRecord& r, const std::string& key) {
+        doc.Tests().FinishTestWhenDurable(r, key);
+    };
     TestRowWriters rows;
-    rows.addWiremap = [&doc](CWiremapRecord& r) { return doc.AddWiremap(r); };
-    rows.saveSubTest = [&doc](CSubTestRecord& r) { return doc.SaveSubTest(r, ""); };
-    rows.addResults = [&doc](CResultRecord& r) { return doc.AddResults(r); };
+    rows.addWiremap = [&doc](CWiremapRecord& r) { return doc.Tests().AddWiremap(r); };
+    rows.saveSubTest = [&doc](CSubTestRecord& r) { return doc.Tests().SaveSubTest(r, ""); };
+    rows.addResults = [&doc](CResultRecord& r) { return doc.Tests().AddResults(r); };
     std::string testKey;
     switch (StoreWholeTest(batch, writers, rows, testKey)) {
     case TestStore::Written: return Pasted::Written;
-    case TestStore::NotWritten: return doc.LastTestWasDuplicate() ? Pasted::Duplicate : Pasted::Failed;
+    case TestStore::NotWritten: return doc.Tests().LastTestWasDuplicate() ? Pasted::Duplicate : Pasted::Failed;
     case TestStore::FlushFailed:
         m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kTestWriteFailed));
         break;
@@ -205,12 +208,12 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     std::string jobKey;
     CMasterRecord job{};
     // Without the job there is nowhere to write: everything stays held.
-    if (!doc.GetCurrentJobKey(jobKey) || !doc.GetMasterTable().ReadNode(job, jobKey)) return false;
+    if (!doc.Views().GetCurrentJobKey(jobKey) || !doc.Tables().GetMasterTable().ReadNode(job, jobKey)) return false;
     // The paste is one command: its tests reach the disk together, before they leave the clipboard.
     CTessaraDoc::CCommand paste(doc);
     // The duplicate check looks at this job.
-    doc.BeginStoring();
-    doc.SetUploadJob(jobKey, std::string(Trim(job[rec::MasName])));
+    doc.RowWriter().BeginStoring();
+    doc.Upload().SetUploadJob(jobKey, std::string(Trim(job[rec::MasName])));
 
     const std::size_t m = m_tests.size();
     std::unique_ptr<IProgress> progress = MakeProgress(m_program, doc, ids::kPasteTestsCaption, m, __LINE__);
@@ -239,7 +242,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
             break;
         }
         // A table without keys left ends the paste; the tests not written stay held.
-        if (doc.KeysUsedUp()) {
+        if (doc.RowWriter().KeysUsedUp()) {
             cancelled = true;
             ++i;
             break;
@@ -254,8 +257,8 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
         if (!durable || !stored[j]) kept.push_back(std::move(m_tests[j]));
     m_tests = std::move(kept);
 
-    doc.UpdateCurrentNodePicture(doc.JobHasTests(jobKey));
-    doc.RefreshGrid();
+    doc.Views().UpdateCurrentNodePicture(doc.Jobs().JobHasTests(jobKey));
+    doc.Views().RefreshGrid();
     if (duplicates > 0)
         if (IUserInterface* ui = m_program.UserInterface())
             ui->MessageBox(std::to_string(duplicates) + " duplicate test(s) were not copied!", "",

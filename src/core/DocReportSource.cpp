@@ -10,7 +10,7 @@
 
 bool CDocReportSource::JobKey(std::string& key) const
 {
-    return m_doc.GetCurrentJobKey(key);
+    return m_doc.Views().GetCurrentJobKey(key);
 }
 
 bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& job, std::string& customer) const
@@ -18,7 +18,7 @@ bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& jo
     job.clear();
     customer.clear();
     if (!m_doc.TablesOpen() || jobKey.empty()) return false;
-    UMaster& master = m_doc.GetMasterTable();
+    UMaster& master = m_doc.Tables().GetMasterTable();
     std::string customerKey;
     {
         CTablePlace keep(master);
@@ -28,7 +28,7 @@ bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& jo
         customerKey = row[rec::MasCustomer];
     }
     if (customerKey.empty()) return false;
-    UCustomer& customers = m_doc.GetCustomerTable();
+    UCustomer& customers = m_doc.Tables().GetCustomerTable();
     CTablePlace keep(customers);
     if (!customers.FindByKey(customerKey)) return false;
     customers.GetString(customer, customers.Field("Name"));
@@ -37,13 +37,13 @@ bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& jo
 
 int CDocReportSource::GridRowCount() const
 {
-    const ITestGridState* grid = m_doc.TestGrid();
+    const ITestGridState* grid = m_doc.Views().TestGrid();
     return grid ? grid->GetRowCount() : 0;
 }
 
 std::string CDocReportSource::GridKey(int row) const
 {
-    const ITestGridState* grid = m_doc.TestGrid();
+    const ITestGridState* grid = m_doc.Views().TestGrid();
     return grid ? grid->GetRowKey(row) : std::string();
 }
 
@@ -61,8 +61,8 @@ std::vector<std::string> CDocReportSource::JobTestKeys() const
 {
     std::vector<std::string> keys;
     std::string jobKey;
-    if (!m_doc.GetCurrentJobKey(jobKey)) return keys;
-    UTests& tests = m_doc.GetTestsTable();
+    if (!m_doc.Views().GetCurrentJobKey(jobKey)) return keys;
+    UTests& tests = m_doc.Tables().GetTestsTable();
     CTablePlace keep(tests);
     tests.ClearFilter();
     // The job's rows stand together in the Parent tag: a seek finds them in a folder of any
@@ -83,7 +83,7 @@ std::vector<std::string> CDocReportSource::JobTestKeys() const
 
 bool CDocReportSource::ReadTestRow(const std::string& key, CTestRecord& test) const
 {
-    UTests& tests = m_doc.GetTestsTable();
+    UTests& tests = m_doc.Tables().GetTestsTable();
     CTablePlace keep(tests);
     tests.ClearFilter();
     return tests.ReadRecord(test, key);
@@ -91,7 +91,7 @@ bool CDocReportSource::ReadTestRow(const std::string& key, CTestRecord& test) co
 
 TestRead CDocReportSource::ReadTest(const std::string& key, WholeTest& test) const
 {
-    const TestTables tables = m_doc.WholeTestTables();
+    const TestTables tables = m_doc.Tables().WholeTestTables();
     CTablePlace keepTests(tables.tests), keepCable(tables.cable), keepWiremap(tables.wiremap),
         keepSubTests(tables.subTests), keepResults(tables.results);
     tables.tests.ClearFilter();
@@ -100,13 +100,13 @@ TestRead CDocReportSource::ReadTest(const std::string& key, WholeTest& test) con
 
 bool CDocReportSource::ReadCable(const std::string& key, CCableRecord& cable) const
 {
-    UCable& cables = m_doc.GetCableTable();
+    UCable& cables = m_doc.Tables().GetCableTable();
     CTablePlace keep(cables);
     return cables.ReadRecord(cable, key);
 }
 
 double CDocReportSource::TestLength(const std::string& key) const
 {
-    CTablePlace keepSubTests(m_doc.GetSubTestsTable()), keepResults(m_doc.GetResultsTable());
-    return m_doc.GetTestLength(key);
+    CTablePlace keepSubTests(m_doc.Tables().GetSubTestsTable()), keepResults(m_doc.Tables().GetResultsTable());
+    return m_doc.Tests().GetTestLength(key);
 }

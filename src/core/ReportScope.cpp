@@ -6,7 +6,7 @@
 
 bool CReportScope::TakeGridSelection()
 {
-    const ITestGridState* grid = m_doc.TestGrid();
+    const ITestGridState* grid = m_doc.Views().TestGrid();
     m_rows = grid ? grid->GetMarkedRows() : std::vector<int>{};
     m_keys.clear();
     for (int row : m_rows) m_keys.insert(grid->GetRowKey(row));
@@ -16,7 +16,7 @@ bool CReportScope::TakeGridSelection()
 
 int CReportScope::TestCount() const
 {
-    return m_wholeJob ? m_doc.GetTestCount() : static_cast<int>(m_rows.size());
+    return m_wholeJob ? m_doc.Views().GetTestCount() : static_cast<int>(m_rows.size());
 }
 
 bool CReportScope::Contains(const std::string& testKey) const
@@ -27,11 +27,11 @@ bool CReportScope::Contains(const std::string& testKey) const
 bool CReportScope::HasExportableJob() const
 {
     std::string key;
-    const IJobTreeState* tree = m_doc.JobTree();
+    const IJobTreeState* tree = m_doc.Views().JobTree();
     return m_doc.TablesOpen() && tree && tree->GetCurrentJobKey(key) && !tree->IsCurrentInWastebasket();
 }
 
 CodePage CReportScope::TablesCodePage() const
 {
-    return m_doc.GetTestsTable().GetCodePage();
+    return m_doc.Tables().GetTestsTable().GetCodePage();
 }

@@ -4,11 +4,11 @@
 
 #include <utility>
 
+#include "core/DocMessages.h"
 #include "core/DocTags.h"
 #include "core/StatusBarText.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
-#include "platform/Durability.h"
 #include "platform/TextFormat.h"
 #include "seams/IDocumentHost.h"
 #include "seams/ITestGridState.h"
@@ -79,31 +79,19 @@ void CTessaraDoc::OnFileClose()
     m_pHost->CloseDocument();  // this document is gone now
 }
 
-std::unique_ptr<IProgress> CTessaraDoc::MakeProgress(StringId captionId, const char* source, int line)
-{
-    if (!m_pHost) return nullptr;
-    std::unique_ptr<IProgress> progress = m_pHost->MakeProgress(captionId);
-    if (!progress) {
-        // As the framework's memory report: told and listed; the work goes on without it.
-        theGlobals.m_ErrorList.Add(ids::kOutOfMemory, "%s %d", source, line);
-        theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kOutOfMemory));
-    }
-    return progress;
-}
-
 bool CTessaraDoc::PackAndReindex()
 {
     CCommand command(*this);
     CWaitCursor wait(m_pHost);
-    std::unique_ptr<IProgress> progress = MakeProgress(ids::kPackAndReindexCaption, kSource, __LINE__);
+    std::unique_ptr<IProgress> progress = MakeHostProgress(m_pHost, ids::kPackAndReindexCaption, kSource, __LINE__);
     CNoProgress none;
     IProgress& bar = progress ? *progress : none;
-    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
+    const std::vector<CSchemaTable*> tables = m_tables.InOrder(TableOrder::Open);
     bar.SetRange(0, static_cast<long long>(tables.size()));
     bar.SetStep(1);
     // Each table is packed and reindexed through new files renamed into place: one that fails
     // is left as it was, those before it stay done, and those after it are not touched.
-    bool ok = MakeDurableBeforePack();
+    bool ok = m_durability.MakeDurableBeforePack();
     for (std::size_t i = 0; ok && i < tables.size(); ++i) {
         bar.SetMessage(ShownName(tables[i]->Schema().id));
         ok = tables[i]->Pack();
@@ -122,16 +110,8 @@ bool CTessaraDoc::PackAndReindex()
     }
     progress.reset();
     wait.End();
-    RefreshViews();
+    m_views.RefreshViews();
     return true;
-}
-
-bool CTessaraDoc::MakeDurableBeforePack()
-{
-    // Each packed table reaches the disk whole as it is renamed into place: the deletions it
-    // leaves out, and those of the other tables' rows, must be there first, or a cut after a
-    // packed Tests table would keep the rows of tests it no longer holds.
-    return !durability::Pending() || MakeDurable();
 }
 
 void CTessaraDoc::OnPackAndReindex()
@@ -144,13 +124,13 @@ void CTessaraDoc::OnPackAndReindex()
 bool CTessaraDoc::PackAll()
 {
     CCommand command(*this);
-    std::unique_ptr<IProgress> progress = MakeProgress(ids::kPackAllCaption, kWastebasketSource, __LINE__);
+    std::unique_ptr<IProgress> progress = MakeHostProgress(m_pHost, ids::kPackAllCaption, kWastebasketSource, __LINE__);
     CNoProgress none;
     IProgress& bar = progress ? *progress : none;
-    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
+    const std::vector<CSchemaTable*> tables = m_tables.InOrder(TableOrder::Open);
     bar.SetRange(0, static_cast<long long>(tables.size()));
     bar.SetStep(1);
-    if (!MakeDurableBeforePack()) {
+    if (!m_durability.MakeDurableBeforePack()) {
         ShowFailure(kCompressionFailed);
         return false;
     }

@@ -1,11 +1,11 @@
-// The open document as the tester drivers' IUploadDocument: the row writers and the receiving
+// The open document as the tester drivers' IUploadDocument, and its IUploadJobs: the row writers and the receiving
 // job services pass straight through; the Cable rows are walked on the document's Cable table.
 #pragma once
 #include "tester/IUploadDocument.h"
 
 class CTessaraDoc;
 
-class CDocumentUploadTarget : public IUploadDocument {
+class CDocumentUploadTarget : public IUploadDocument, public IUploadJobs {
 public:
     explicit CDocumentUploadTarget(CTessaraDoc& doc) : m_doc(doc) {}
 
@@ -15,7 +15,6 @@ public:
     bool AddWiremap(CWiremapRecord& rec) override;
     bool AddResults(CResultRecord& rec) override;
     std::string SaveCable(CCableRecord& rec, const std::string& key) override;
-    std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
     bool FlushTables() override;
     void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key) override;
     bool KeysLeftFor(const KeysNeeded& needed) override;
@@ -25,6 +24,9 @@ public:
                            const std::string& testTime) override;
     void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
     std::string GetSubTestName(const std::string& code) override;
+    IUploadJobs& UploadJobs() override { return *this; }
+
+    std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
     void SetUploadJob(const std::string& key, const std::string& name) override;
     std::string GetUploadJobKey() override;
     bool JobExists(const std::string& key) override;

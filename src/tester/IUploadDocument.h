@@ -1,12 +1,12 @@
 // The open database as the tester drivers see it: the document's row writers and duplicate
-// check, the Cable rows by name, and the jobs that receive uploaded tests. Jobs are named by
-// their KeyNo here, never found again by a name prefix.
+// check, the Cable rows by name, and the jobs that receive uploaded tests (IUploadJobs).
 #pragma once
 #include <functional>
 #include <string>
 
 #include "database/WholeTest.h"
 #include "platform/CodePage.h"
+#include "tester/IUploadJobs.h"
 #include "tester/TesterRecords.h"
 
 class IUploadDocument {
@@ -23,7 +23,6 @@ public:
     virtual bool AddWiremap(CWiremapRecord& rec) = 0;
     virtual bool AddResults(CResultRecord& rec) = 0;
     virtual std::string SaveCable(CCableRecord& rec, const std::string& key) = 0;
-    virtual std::string SaveJob(CMasterRecord& rec, const std::string& key) = 0;
     // Writes the stored rows out to disk with the index files' sync marks; called once a test
     // is stored whole. False when the disk refused (the failure is on the error list).
     virtual bool FlushTables() = 0;
@@ -50,23 +49,6 @@ public:
     // The name of the sub-test a test-type code stands for ("AU", "W", ...).
     virtual std::string GetSubTestName(const std::string& code) = 0;
 
-    // The job that receives the tests (the duplicate check examines it).
-    virtual void SetUploadJob(const std::string& key, const std::string& name) = 0;
-    // KeyNo of the job the running upload stores into, as the upload command set it; "" before.
-    virtual std::string GetUploadJobKey() = 0;
-    virtual bool JobExists(const std::string& key) = 0;
-    // KeyNo of the job named exactly `name` directly under `parentKey`, or "".
-    virtual std::string FindChildJob(const std::string& parentKey, const std::string& name) = 0;
-    // Inserts the new job's node under its parent's node and makes it current.
-    virtual void InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key) = 0;
-    // Makes the job's node current (and remembers it as the upload node); refreshes the grid
-    // when asked.
-    virtual void SelectJobNode(const std::string& key, bool refresh) = 0;
-    // Makes current the node of the job named exactly `name` directly under the upload job,
-    // when there is one (cosmetic, while listing); the upload node stays as it was.
-    virtual void SelectJobNodeByName(const std::string& name) = 0;
-    // KeyNo of the tree's current job, "" when none.
-    virtual std::string GetCurrentJobKey() = 0;
-    // The upload node current again, with the has-tests picture.
-    virtual void MarkUploadNodeHasTests() = 0;
+    // The jobs that receive the tests.
+    virtual IUploadJobs& UploadJobs() = 0;
 };

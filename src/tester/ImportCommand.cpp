@@ -23,7 +23,7 @@ CImportCommand::CImportCommand(IProgramServices& program, CTessaraDoc& doc, IUpl
 void CImportCommand::OnImport()
 {
     // The menu is disabled there already; a shortcut must not get round it.
-    if (!CUploadCommand::OnUpdateJobCommand(m_doc.JobTree())) return;
+    if (!CUploadCommand::OnUpdateJobCommand(m_doc.Views().JobTree())) return;
     std::error_code ec;
     const std::filesystem::path current = std::filesystem::current_path(ec);
     const std::optional<ImportRequest> request = m_dialog.ShowImportDialog(ec ? std::string() : current.string());
@@ -39,8 +39,8 @@ void CImportCommand::OnImport()
     services.animation = m_pAnimation;
     services.refresh = [this, &import](const std::string& jobKey) {
         if (!import.Done()) m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kWriteFailed));
-        m_doc.RebuildTree();
-        m_doc.SelectJobNode(jobKey, true);
+        m_doc.Views().RebuildTree();
+        m_doc.Upload().SelectJobNode(jobKey, true);
         m_doc.ReopenTables();
     };
     CRecordFileImport files(services, request->folder, request->job);

@@ -10,12 +10,12 @@
 #include "seams/IPickers.h"
 
 class IProgramServices;
-class IUploadDocument;
+class IUploadJobs;
 
 class CReceivingJobs {
 public:
-    // `program` asks the user; it and the document outlive the object.
-    CReceivingJobs(IProgramServices& program, IUploadDocument& doc, JobChoice receiving);
+    // `program` asks the user; it and the document's jobs outlive the object.
+    CReceivingJobs(IProgramServices& program, IUploadJobs& jobs, JobChoice receiving);
 
     // Readies the job for the tests of the tester job `name`, which becomes the numbered name
     // when the user takes it. False when the upload must end: the user cancelled, or the new
@@ -32,7 +32,7 @@ private:
     std::string NextFreeName(const std::string& name);
 
     IProgramServices& m_program;
-    IUploadDocument& m_doc;
+    IUploadJobs& m_jobs;
     JobChoice m_receiving;
     std::string m_targetName;
 };

@@ -98,8 +98,8 @@ int CRecordFileImport::Run()
         IUploadDocument& doc = *m_services.document;
         // The writers take every test's Parent from the tree's current job, and the duplicate
         // check examines that job: both must be the chosen one, by its key.
-        doc.SetUploadJob(m_target.key, m_target.name);
-        doc.SelectJobNode(m_target.key, true);
+        doc.UploadJobs().SetUploadJob(m_target.key, m_target.name);
+        doc.UploadJobs().SelectJobNode(m_target.key, true);
         if (m_services.animation)
             m_services.animation->Start(kAnimation, m_services.program->String(ids::kImportCaption));
         CVKDADirWalk walk(*this);

@@ -41,9 +41,9 @@ bool CUploadCommand::OnUpdateJobCommand(const IJobTreeState* tree)
 void CUploadCommand::OnUpload()
 {
     // The menu is disabled there already; a shortcut must not get round it.
-    if (!OnUpdateJobCommand(m_doc.JobTree())) return;
+    if (!OnUpdateJobCommand(m_doc.Views().JobTree())) return;
     std::string currentKey;
-    if (m_doc.GetCurrentJobKey(currentKey) && m_doc.GetJobType(currentKey) == "T") return;
+    if (m_doc.Views().GetCurrentJobKey(currentKey) && m_doc.Jobs().GetJobType(currentKey) == "T") return;
 
     const std::optional<UploadRequest> request = m_dialogs.ShowUploadDialog(currentKey);
     // OK with no job chosen gives nowhere to store the tests: the same as Cancel.
@@ -53,8 +53,8 @@ void CUploadCommand::OnUpload()
     CTessaraDoc::CCommand upload(m_doc);
     const JobChoice& receiving = request->job;
     const UploadMode mode = static_cast<UploadMode>(request->mode);
-    m_doc.BeginStoring();
-    if (m_doc.GetJobType(receiving.key) != "T") {
+    m_doc.RowWriter().BeginStoring();
+    if (m_doc.Jobs().GetJobType(receiving.key) != "T") {
         TesterIdentity identity;
         identity.model = m_testers.IdentifyTester(identity);
         const std::unique_ptr<IUploadDriver> driver = m_testers.DriverFor(identity);
@@ -77,7 +77,7 @@ void CUploadCommand::OnUpload()
 int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode,
                                      CTessaraDoc::CCommand& upload)
 {
-    m_doc.SetUploadJob(receiving.key, receiving.name);
+    m_doc.Upload().SetUploadJob(receiving.key, receiving.name);
     m_testers.CreateProgressDialog(ids::kUploadProgressTitle);
     const UploadSession session = driver.Session();
     int count = 0;
@@ -101,7 +101,7 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& 
     });
     if (session.endsEverySession) Guarded(m_program.Errors(), end);
 
-    if (IJobTreeState* tree = m_doc.JobTree()) {
+    if (IJobTreeState* tree = m_doc.Views().JobTree()) {
         tree->SelectAll(false);
         tree->SelectUploadNode();
     }
@@ -125,9 +125,9 @@ void CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
     // The tests are on the disk before the user hears of them (and may erase the tester).
     const bool durable = upload.Done();
     std::string currentKey;
-    if (m_doc.GetCurrentJobKey(currentKey) && m_doc.JobHasTests(currentKey))
-        m_doc.UpdateCurrentNodePicture(true);
-    m_doc.RefreshGrid();
+    if (m_doc.Views().GetCurrentJobKey(currentKey) && m_doc.Jobs().JobHasTests(currentKey))
+        m_doc.Views().UpdateCurrentNodePicture(true);
+    m_doc.Views().RefreshGrid();
     m_doc.StampLastModified();
     // Qt keeps a wait cursor over message boxes too: take it off before telling the outcome.
     m_dialogs.SetWaitCursor(false);
@@ -144,7 +144,7 @@ void CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
 void CUploadCommand::ReportCount(int count)
 {
     // The table without keys left has had its one message.
-    if (m_doc.KeysUsedUp()) return;
+    if (m_doc.RowWriter().KeysUsedUp()) return;
     if (count == 0) return Inform(ids::kNothingUploaded);
     if (count > 0) return;
     // A failure says its cause: the error list holds it (a tester that hung up, fell silent or

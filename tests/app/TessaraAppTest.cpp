@@ -575,7 +575,7 @@ protected:
         root[rec::MasParent] = "0000000";
         root[rec::MasName] = name;
         root[rec::MasType] = "R";
-        ASSERT_EQ(app->GetDocument()->SaveJob(root, "0000001"), "0000001");
+        ASSERT_EQ(app->GetDocument()->Jobs().SaveJob(root, "0000001"), "0000001");
     }
     // The folder's "Last Backup" as Python's configparser reads it from the settings file.
     std::string LastBackup()

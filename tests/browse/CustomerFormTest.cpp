@@ -17,7 +17,7 @@ protected:
         c[rec::CusName] = name;
         c[rec::CusPhone] = phone;
         c[rec::CusAddress0] = "1 " + name + " Road";
-        return doc.SaveCustomer(c, "");
+        return doc.Jobs().SaveCustomer(c, "");
     }
     static CCustomerRecord Screen(const std::string& phone)
     {

@@ -31,7 +31,7 @@ public:
         for (const char* from : {"A1", "A2", "A3"}) testsA.push_back(StoreUpload(MakeTest(jobA, from, "T")));
         Receive(wasteKey);
         inBin = StoreUpload(MakeTest(wasteKey, "W", "T"));
-        ASSERT_TRUE(doc.MakeDurable());
+        ASSERT_TRUE(doc.Durability().MakeDurable());
         testCommand.reset();
         ASSERT_FALSE(durability::Pending());
     }
@@ -50,17 +50,17 @@ public:
     std::string FromOf(const std::string& key)
     {
         CTestRecord t{};
-        return doc.GetTestsTable().ReadRecord(t, key) ? t[rec::TestFrom] : "-";
+        return doc.Tables().GetTestsTable().ReadRecord(t, key) ? t[rec::TestFrom] : "-";
     }
     std::string ParentOf(const std::string& key)
     {
         CTestRecord t{};
-        return doc.GetTestsTable().ReadRecord(t, key) ? t[rec::TestParent] : "-";
+        return doc.Tables().GetTestsTable().ReadRecord(t, key) ? t[rec::TestParent] : "-";
     }
     std::string JobParentOf(const std::string& key)
     {
         CMasterRecord j{};
-        return doc.GetMasterTable().ReadNode(j, key) ? j[rec::MasParent] : "-";
+        return doc.Tables().GetMasterTable().ReadNode(j, key) ? j[rec::MasParent] : "-";
     }
     CWastebasketCommands Wastebasket(const std::string& targetKey)
     {
@@ -96,21 +96,21 @@ const Command kCommands[] = {
      [](DonePoints& f) {
          f.dialogs.onJob = [](JobDialogData& d, CTessaraDoc&) { return d.name = "C", true; };
          f.tree.SetCurrentNode(f.NodeOf(f.rootKey));
-         f.doc.OnAddJob();
+         f.doc.Jobs().OnAddJob();
      },
      [](DonePoints& f) { return !f.ChildJob(f.rootKey, "C").empty(); }},
     {"EditJobDialog",
      [](DonePoints& f) {
          f.dialogs.onJob = [](JobDialogData& d, CTessaraDoc&) { return d.name = "B2", true; };
          f.tree.SetCurrentNode(f.NodeOf(f.jobB));
-         f.doc.OnEditJob();
+         f.doc.Jobs().OnEditJob();
      },
      [](DonePoints& f) { return f.ChildJob(f.rootKey, "B2") == f.jobB; }},
     {"EditTestLabels",
      [](DonePoints& f) {
          f.dialogs.onTest = [](TestDialogData& d) { return d.from = "X1", true; };
          f.Show(f.jobA, {f.testsA[0]}, false);
-         f.doc.EditCurrentTest();
+         f.doc.Tests().EditCurrentTest();
      },
      [](DonePoints& f) { return f.FromOf(f.testsA[0]) == "X1"; }},
     {"ChangeOperator",
@@ -190,12 +190,12 @@ TEST_F(DonePoints, TheCustomerDialogIsDoneAsItClosesInsideTheJobDialog)
     };
     bool durableWhileOpen = false;
     dialogs.onJob = [&](JobDialogData&, CTessaraDoc& folder) {
-        durableWhileOpen = folder.ChooseCustomer("").has_value() && !durability::Pending();
+        durableWhileOpen = folder.Jobs().ChooseCustomer("").has_value() && !durability::Pending();
         return false;  // the job dialog cancelled
     };
-    doc.OnAddJob();
+    doc.Jobs().OnAddJob();
     EXPECT_TRUE(durableWhileOpen);
-    EXPECT_EQ(Keys(doc.GetCustomerTable()).size(), 1u);
+    EXPECT_EQ(Keys(doc.Tables().GetCustomerTable()).size(), 1u);
 }
 
 // A command whose writes cannot be put on the disk says so when it ends, with the file and the

@@ -44,7 +44,7 @@ public:
         cable[rec::CabName] = name;
         cable[rec::CabType] = "UTP";
         cable[rec::CabStandard] = "TIA";
-        return doc.SaveCable(cable, key);
+        return doc.Tests().SaveCable(cable, key);
     }
     // A test of job A on the CAT5 cable (or `cableKey`) with a wiremap and two sub-tests of
     // two results each.
@@ -205,7 +205,7 @@ TEST(TestClipboardCable, FoundByItsWholeNameOrWrittenAnew)
         CCableRecord cable{};
         const std::string cableKey = pasted[0][rec::TestCableKey];
         if (*c.pastedCable) {
-            ASSERT_TRUE(f.doc.GetCableTable().ReadRecord(cable, cableKey)) << cableKey;
+            ASSERT_TRUE(f.doc.Tables().GetCableTable().ReadRecord(cable, cableKey)) << cableKey;
             EXPECT_EQ(cable[rec::CabName], c.pastedCable);
         } else {
             EXPECT_EQ(cableKey, "");
@@ -263,7 +263,7 @@ TEST_F(TestClipboard, ACopyOfNothingEmptiesTheClipboardAndAGoneTestIsPassedOver)
     EXPECT_FALSE(clipboard.HasTests()) << "Paste stays disabled";
 
     // A row whose test left the database meanwhile holds nothing to copy.
-    ASSERT_TRUE(doc.DeleteTest(keys[0]));
+    ASSERT_TRUE(doc.Tests().DeleteTest(keys[0]));
     gridState.SelectRow(0, true);
     gridState.SelectRow(1, true);
     EXPECT_TRUE(clipboard.Copy(doc));
@@ -356,8 +356,8 @@ TEST(TestClipboardKeys, ATestThatWouldNeedAKeyPastTheLastIsRefusedBeforeAnything
         const std::vector<std::string> keys = {folder.Store("A"), folder.Store("B"), folder.Store("C")};
         folder.Show(folder.jobA, keys, {0, 1, 2});
         ASSERT_TRUE(folder.clipboard.Copy(folder.doc));
-        CSchemaTable& table = std::string(c.table) == "Tests" ? static_cast<CSchemaTable&>(folder.doc.GetTestsTable())
-                                                                : folder.doc.GetSubTestsTable();
+        CSchemaTable& table = std::string(c.table) == "Tests" ? static_cast<CSchemaTable&>(folder.doc.Tables().GetTestsTable())
+                                                                : folder.doc.Tables().GetSubTestsTable();
         folder.RenumberLastRow(table, c.lastKey);
         folder.tree.SetCurrentNode(folder.NodeOf(folder.jobB));
         const std::map<std::string, std::string> before = TableFilesSnapshot(folder.dir.Path());

@@ -61,7 +61,7 @@ protected:
         std::vector<std::string> out;
         for (const std::string& key : keys) {
             CTestRecord t{};
-            out.push_back(doc.GetTestsTable().ReadRecord(t, key) ? t[rec::TestParent] : "-");
+            out.push_back(doc.Tables().GetTestsTable().ReadRecord(t, key) ? t[rec::TestParent] : "-");
         }
         return out;
     }
@@ -92,7 +92,7 @@ TEST_F(GridDeletion, SelectedRowsGoToTheWastebasketLastFirstAfterTheQuestion)
     EXPECT_EQ(GridKeys(), (std::vector<std::string>{keys[0], keys[2], keys[3], keys[5], keys[7]}));
     EXPECT_EQ(KeysInGrid(CDocReportSource(doc)), GridKeys());
     EXPECT_EQ(NodeOf(wasteKey)->picture, JobPicture::WastebasketWithTests);
-    EXPECT_EQ(doc.GetLastDeleteSource(), 1);
+    EXPECT_EQ(doc.Views().GetLastDeleteSource(), 1);
 }
 
 TEST_F(GridDeletion, NoDeletesNothingAndTheQuestionComesOutsideWhateverTheConfirmFlag)
@@ -144,15 +144,15 @@ TEST_F(GridDeletion, TheLastTestOfAJobLeavesItThePictureWithoutTests)
     Deletion().DeleteSelectedTests(false);
     EXPECT_TRUE(GridKeys().empty());
     EXPECT_EQ(NodeOf(job)->picture, JobPicture::JobWithoutTests);
-    EXPECT_EQ(doc.GetTestCount(), 0);
+    EXPECT_EQ(doc.Views().GetTestCount(), 0);
 }
 
 TEST_F(GridDeletion, WithoutAWastebasketOneIsMadeBelowTheRootFirst)
 {
     // The folder without its wastebasket job, as an old database may be.
     std::string failure;
-    ASSERT_TRUE(doc.GetMasterTable().FindByKey(wasteKey));
-    ASSERT_TRUE(doc.GetMasterTable().DeleteRecord(failure)) << failure;
+    ASSERT_TRUE(doc.Tables().GetMasterTable().FindByKey(wasteKey));
+    ASSERT_TRUE(doc.Tables().GetMasterTable().DeleteRecord(failure)) << failure;
     tree.DeleteNode(NodeOf(wasteKey));
     ASSERT_EQ(tree.GetWastebasketNode(), nullptr);
     Select({0});
@@ -161,7 +161,7 @@ TEST_F(GridDeletion, WithoutAWastebasketOneIsMadeBelowTheRootFirst)
     ASSERT_NE(bin, nullptr);
     EXPECT_EQ(bin->parent, NodeOf(rootKey));
     EXPECT_EQ(bin->text, "Wastebasket");
-    EXPECT_EQ(doc.GetJobType(bin->key), "T");
+    EXPECT_EQ(doc.Jobs().GetJobType(bin->key), "T");
     EXPECT_EQ(Parents()[0], bin->key);
     EXPECT_EQ(tree.GetCurrentNode(), NodeOf(job)) << "the current job stays";
     for (const DumpedRow& row : LiveRows("Tests")) EXPECT_FALSE(row.fields.at("Parent").empty());
@@ -190,8 +190,8 @@ TEST_F(GridDeletion, DirectDeletionEndsPackedAndReindexed)
 TEST_F(GridDeletion, DirectDeletionWithoutAWastebasketMakesNoneAndLeavesNoDeletedRow)
 {
     std::string failure;
-    ASSERT_TRUE(doc.GetMasterTable().FindByKey(wasteKey));
-    ASSERT_TRUE(doc.GetMasterTable().DeleteRecord(failure)) << failure;
+    ASSERT_TRUE(doc.Tables().GetMasterTable().FindByKey(wasteKey));
+    ASSERT_TRUE(doc.Tables().GetMasterTable().DeleteRecord(failure)) << failure;
     tree.DeleteNode(NodeOf(wasteKey));
     window.Wastebasket().m_bDeleteDirectly = true;
     Select({2, 5, 7});
@@ -285,9 +285,9 @@ TEST_F(GridDeletion, ChangedOperatorAsAnotherReaderFindsTheTable)
 TEST_F(GridDeletion, ChangedOperatorRewritesTheSelectedTestsUnderTheirKeys)
 {
     CTestRecord before{};
-    ASSERT_TRUE(doc.GetTestsTable().ReadRecord(before, keys[4]));
+    ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(before, keys[4]));
     before[rec::TestOperator] = "Jo";
-    ASSERT_EQ(doc.SaveTest(before, keys[4]), keys[4]);
+    ASSERT_EQ(doc.Tests().SaveTest(before, keys[4]), keys[4]);
     Select({1, 4});
     dialogs.onOperator = [](OperatorDialogData& d) {
         d.name = "Mary";
@@ -299,7 +299,7 @@ TEST_F(GridDeletion, ChangedOperatorRewritesTheSelectedTestsUnderTheirKeys)
     EXPECT_TRUE(gridState.GetMarkedRows().empty());
     for (int i = 0; i < 8; ++i) {
         CTestRecord t{};
-        ASSERT_TRUE(doc.GetTestsTable().ReadRecord(t, keys[static_cast<std::size_t>(i)]));
+        ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(t, keys[static_cast<std::size_t>(i)]));
         EXPECT_EQ(t[rec::TestOperator] == "Mary", i == 1 || i == 4) << i;
     }
     // Removed from the list: no test changes.
@@ -311,7 +311,7 @@ TEST_F(GridDeletion, ChangedOperatorRewritesTheSelectedTestsUnderTheirKeys)
     gridState.SetCurrentRow(0);
     ChangeOperatorCommand(gridState, window);
     CTestRecord t{};
-    ASSERT_TRUE(doc.GetTestsTable().ReadRecord(t, keys[0]));
+    ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(t, keys[0]));
     EXPECT_NE(t[rec::TestOperator], "Zed");
 }
 

@@ -77,7 +77,7 @@ protected:
     std::string ParentOfTest(const std::string& key)
     {
         CTestRecord t{};
-        return doc.GetTestsTable().ReadRecord(t, key) ? t[rec::TestParent] : "-";
+        return doc.Tables().GetTestsTable().ReadRecord(t, key) ? t[rec::TestParent] : "-";
     }
     std::string ParentOfJob(const std::string& key)
     {
@@ -168,7 +168,7 @@ TEST_F(WastebasketTest, EmptyingAnEmptyWastebasketStillPacksEveryTable)
 {
     commands.Empty();
     // A test deleted for good elsewhere leaves its rows marked until the next pack.
-    ASSERT_TRUE(doc.DeleteTest(keptTest));
+    ASSERT_TRUE(doc.Tests().DeleteTest(keptTest));
     animation.shown.clear();
     host.progress.clear();
     commands.Empty();
@@ -183,7 +183,7 @@ TEST_F(WastebasketTest, APackFailureAtTestsStopsThePackThereIsToldOnceAndTheRein
     // The deletions first, while the tables can be written; the pack then fails at Tests.
     commands.DeleteJobTree(tree.GetWastebasketNode());
     ASSERT_TRUE(ui.messages.empty());
-    ASSERT_TRUE(doc.MakeDurable());  // the deletions on the disk: the failure below is the pack's
+    ASSERT_TRUE(doc.Durability().MakeDurable());  // the deletions on the disk: the failure below is the pack's
     durability::InjectIoFailureFor("/Tests.dbf");
     commands.Empty();
     durability::InjectIoFailureFor("");

@@ -93,7 +93,7 @@ protected:
         Receive(rootKey, "KORV");
         kept = StoreUpload(MakeTest(rootKey, "A01", "B01"));
         ASSERT_FALSE(kept.empty());
-        ASSERT_TRUE(doc.MakeDurable());  // the durable point covers the first test
+        ASSERT_TRUE(doc.Durability().MakeDurable());  // the durable point covers the first test
     }
     // Leaves the tables as a cut leaves them while korv is writing: a change made inside the
     // command the fixture holds open (the kept test rewritten in place, no row added) has put
@@ -106,7 +106,7 @@ protected:
             ASSERT_TRUE(doc.OpenTables());  // closed for korvdb's look
         }
         CTestRecord test = TestsOf(rootKey).at(0);
-        ASSERT_FALSE(doc.SaveTest(test, kept).empty());
+        ASSERT_FALSE(doc.Tests().SaveTest(test, kept).empty());
         ASSERT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Writing);
         ASSERT_TRUE(doc.CloseTables());
     }
@@ -118,8 +118,8 @@ protected:
 // stay writable (a blank customer name left live would refuse every new customer).
 TEST_F(CutWrites, BareRowsPastTheDurablePointAreTakenOutAndTold)
 {
-    CSchemaTable* cut[] = {&doc.GetTestsTable(), &doc.GetSubTestsTable(), &doc.GetResultsTable(),
-                           &doc.GetCustomerTable(), &doc.GetMasterTable()};
+    CSchemaTable* cut[] = {&doc.Tables().GetTestsTable(), &doc.Tables().GetSubTestsTable(), &doc.Tables().GetResultsTable(),
+                           &doc.Tables().GetCustomerTable(), &doc.Tables().GetMasterTable()};
     for (CSchemaTable* table : cut) ASSERT_EQ(table->AppendRecord(), 0u) << table->Name();
     ASSERT_TRUE(doc.ReopenTables());
     const std::set<std::string> told = RepairTold(ui);
@@ -133,7 +133,7 @@ TEST_F(CutWrites, BareRowsPastTheDurablePointAreTakenOutAndTold)
 
     CCustomerRecord acme{};
     acme[rec::CusName] = "Acme";
-    EXPECT_FALSE(doc.SaveCustomer(acme, "").empty());
+    EXPECT_FALSE(doc.Jobs().SaveCustomer(acme, "").empty());
     EXPECT_FALSE(MakeJob("Site", rootKey).empty());
     EXPECT_EQ(CheckFolder(), "");
 }
@@ -145,9 +145,9 @@ TEST_F(CutWrites, ATornRowAndTheRowsOfAnOwnerTheDiskLostAreTakenOut)
 {
     const std::string lost = StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00"), 2, 3);
     ASSERT_FALSE(lost.empty());
-    const std::uint32_t lostRow = doc.GetTestsTable().RecordCount();
-    const std::string dbf = doc.GetTestsTable().FilePath();
-    const std::uint16_t length = static_cast<std::uint16_t>(doc.GetTestsTable().RowBytes().size());
+    const std::uint32_t lostRow = doc.Tables().GetTestsTable().RecordCount();
+    const std::string dbf = doc.Tables().GetTestsTable().FilePath();
+    const std::uint16_t length = static_cast<std::uint16_t>(doc.Tables().GetTestsTable().RowBytes().size());
     ASSERT_TRUE(doc.CloseTables());
     WriteRowBytes(dbf, lostRow, "\x1A" + std::string(length - 1, '\0'));
 
@@ -166,10 +166,10 @@ TEST_F(CutWrites, ATornRowAndTheRowsOfAnOwnerTheDiskLostAreTakenOut)
 void StoreUnfinished(CTessaraDoc& doc, const std::string& jobKey, std::initializer_list<const char*> froms)
 {
     TestStoreWriters writers;
-    writers.saveTest = [&doc](CTestRecord& row, const std::string& key) { return doc.SaveTest(row, key); };
+    writers.saveTest = [&doc](CTestRecord& row, const std::string& key) { return doc.Tests().SaveTest(row, key); };
     writers.writeRows = [](const std::string&) { return true; };
-    writers.flush = [&doc] { return doc.FlushTables(); };
-    writers.finish = [&doc](const CTestRecord& row, const std::string& key) { doc.FinishTestWhenDurable(row, key); };
+    writers.flush = [&doc] { return doc.Durability().FlushTables(); };
+    writers.finish = [&doc](const CTestRecord& row, const std::string& key) { doc.Tests().FinishTestWhenDurable(row, key); };
     for (const char* from : froms) {
         CTestRecord test = DocumentTest::MakeTest(jobKey, from, "B02", "20240305", std::string("10:1") + from[2] + ":00");
         std::string key;
@@ -177,8 +177,8 @@ void StoreUnfinished(CTessaraDoc& doc, const std::string& jobKey, std::initializ
         CWiremapRecord wire{};
         wire[rec::WireParent] = key;
         wire[rec::WireData] = "12345678";
-        ASSERT_TRUE(doc.AddWiremap(wire));
-        ASSERT_TRUE(doc.FlushTables());
+        ASSERT_TRUE(doc.Tests().AddWiremap(wire));
+        ASSERT_TRUE(doc.Durability().FlushTables());
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(CutWrites, TestsStoredBeforeAFullDiskStoppedThePointAreKept)
 {
     StoreUnfinished(doc, rootKey, {"A02", "A03"});
     durability::InjectIoFailureFor(durability::kPointFileName, ENOSPC);
-    EXPECT_FALSE(doc.MakeDurable());
+    EXPECT_FALSE(doc.Durability().MakeDurable());
     durability::InjectIoFailureFor("");
     ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty());
     const std::string& failure = theGlobals.m_ErrorList.Entries().back().GetText();
@@ -239,7 +239,7 @@ TEST_F(CutWrites, AChangeWhoseMarkCannotBeWrittenIsRefusedWithTheCause)
     job[rec::MasName] = "Site";
     job[rec::MasType] = "C";
     durability::InjectIoFailureFor(durability::kPointFileName, ENOSPC);
-    EXPECT_EQ(doc.SaveJob(job, ""), "");
+    EXPECT_EQ(doc.Jobs().SaveJob(job, ""), "");
     durability::InjectIoFailureFor("");
     ASSERT_EQ(ui.lists.size(), 1u);
     const std::string& shown = ui.lists[0].second.at(0);
@@ -247,7 +247,7 @@ TEST_F(CutWrites, AChangeWhoseMarkCannotBeWrittenIsRefusedWithTheCause)
     EXPECT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Settled);
     EXPECT_EQ(LiveRows("Master").size(), 2u);
     ASSERT_TRUE(doc.OpenTables());
-    EXPECT_FALSE(doc.SaveJob(job, "").empty()) << "the next change writes the mark first";
+    EXPECT_FALSE(doc.Jobs().SaveJob(job, "").empty()) << "the next change writes the mark first";
     EXPECT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Writing);
 }
 
@@ -258,10 +258,10 @@ TEST_F(CutWrites, RowsBelowThePointWhoseOwnerIsGoneAreKeptAndNamedByTheCheck)
 {
     const std::string other = StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00"), 2, 3);
     ASSERT_FALSE(other.empty());
-    ASSERT_TRUE(doc.MakeDurable());
-    const std::uint32_t row = doc.GetTestsTable().RecordCount();
-    const std::string dbf = doc.GetTestsTable().FilePath();
-    const std::string bytes(doc.GetTestsTable().RowBytes().size(), '\xFF');
+    ASSERT_TRUE(doc.Durability().MakeDurable());
+    const std::uint32_t row = doc.Tables().GetTestsTable().RecordCount();
+    const std::string dbf = doc.Tables().GetTestsTable().FilePath();
+    const std::string bytes(doc.Tables().GetTestsTable().RowBytes().size(), '\xFF');
     ASSERT_TRUE(doc.CloseTables());
     WriteRowBytes(dbf, row, bytes);
 
@@ -282,11 +282,11 @@ TEST_F(CutWrites, RowsPastThePointWhoseOwnerWasDeletedAreKept)
     CWiremapRecord wire{};
     wire[rec::WireParent] = kept;
     wire[rec::WireData] = "12345678";
-    ASSERT_TRUE(doc.AddWiremap(wire));  // past the point, and the mark is on the disk
-    UTests& tests = doc.GetTestsTable();
+    ASSERT_TRUE(doc.Tests().AddWiremap(wire));  // past the point, and the mark is on the disk
+    UTests& tests = doc.Tables().GetTestsTable();
     ASSERT_TRUE(tests.FindByKey(kept));
     ASSERT_TRUE(tests.DeleteCurrent());
-    ASSERT_TRUE(doc.FlushTables());
+    ASSERT_TRUE(doc.Durability().FlushTables());
     ASSERT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Writing);
     const std::size_t wires = LiveRows("Wiremap").size();
     ASSERT_TRUE(doc.CloseTables());
@@ -312,7 +312,7 @@ TEST_F(CutWrites, WithoutAPointNothingIsTakenOut)
         durability::PointState after;
     };
     const Row rows[] = {
-        {"a row holding only its key", [this] { ASSERT_EQ(doc.GetTestsTable().AppendRecord(), 0u); }, 2, "",
+        {"a row holding only its key", [this] { ASSERT_EQ(doc.Tables().GetTestsTable().AppendRecord(), 0u); }, 2, "",
          durability::PointState::Settled},
         {"two unfinished tests", [this] { StoreUnfinished(doc, rootKey, {"A02", "A03"}); }, 4, "KORV: 2",
          durability::PointState::None},
@@ -345,8 +345,8 @@ TEST_F(CutWrites, WithoutAPointNothingIsTakenOut)
 TEST_F(CutWrites, TheRowsToldTakenOutAreTheRowsTheFileHeld)
 {
     strings.texts[ids::kCutCountCorrected] = "%1: counts %2";
-    const std::string dbf = doc.GetTestsTable().FilePath();
-    const std::size_t length = doc.GetTestsTable().RowBytes().size();
+    const std::string dbf = doc.Tables().GetTestsTable().FilePath();
+    const std::size_t length = doc.Tables().GetTestsTable().RowBytes().size();
     const struct {
         const char* name;
         std::string tail;
@@ -375,7 +375,7 @@ TEST_F(CutWrites, TheRowsToldTakenOutAreTheRowsTheFileHeld)
 // repaired, the open fails with the cause as the reason shown.
 TEST_F(CutWrites, ARepairTheDiskRefusesAtOpenSaysItsCause)
 {
-    const std::string dbf = doc.GetTestsTable().FilePath();
+    const std::string dbf = doc.Tables().GetTestsTable().FilePath();
     const std::string diskFull = "<" + std::to_string(ids::kCauseDiskFull) + ">";
     const struct {
         const char* name;
@@ -427,8 +427,8 @@ TEST_F(CutWrites, ARepairTheDiskRefusesAtOpenSaysItsCause)
 // out, nothing is left to tell of them as rows kept as they are, at this open or a later one.
 TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
 {
-    const std::string dbf = doc.GetCustomerTable().FilePath();
-    const std::size_t length = doc.GetCustomerTable().RowBytes().size();
+    const std::string dbf = doc.Tables().GetCustomerTable().FilePath();
+    const std::size_t length = doc.Tables().GetCustomerTable().RowBytes().size();
     CloseWhileWriting();
     AppendToTable(dbf, std::string(2 * length, ' ') + "\x1A", 2);
     for (int open = 1; open <= 2; ++open) {
@@ -453,9 +453,9 @@ TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
 TEST_F(CutWrites, AnOpenRecordsItsPointOnlyOverAWholeRepair)
 {
     strings.texts[ids::kCutCountCorrected] = "%1: counts %2";
-    const std::string tests = doc.GetTestsTable().FilePath();
-    const std::string customers = doc.GetCustomerTable().FilePath();
-    const std::size_t length = doc.GetCustomerTable().RowBytes().size();
+    const std::string tests = doc.Tables().GetTestsTable().FilePath();
+    const std::string customers = doc.Tables().GetCustomerTable().FilePath();
+    const std::size_t length = doc.Tables().GetCustomerTable().RowBytes().size();
     const struct {
         const char* name;
         bool testsRefused;

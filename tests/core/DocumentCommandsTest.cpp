@@ -19,7 +19,7 @@ namespace {
 TEST_F(DocumentTest, ReportScopeIsTheMarkedRowsOrEveryTestOfTheJob)
 {
     ShowInGrid({"0000004", "0000005", "0000007", "0000009"});
-    doc.SetTestCount(4);  // as the grid's refresh keeps it
+    doc.Views().SetTestCount(4);  // as the grid's refresh keeps it
     for (int row : {0, 2, 3}) gridState.SelectRow(row, true);
     CReportScope scope(doc);
     scope.TakeGridSelection();
@@ -80,18 +80,18 @@ protected:
         Receive(keep);
         ASSERT_FALSE(StoreUpload(MakeTest(keep, "A1", "B1")).empty());
         const std::string dropped = StoreUpload(MakeTest(keep, "A2", "B2"));
-        ASSERT_TRUE(doc.DeleteTest(dropped));
-        ASSERT_TRUE(doc.DeleteJob(gone));
+        ASSERT_TRUE(doc.Tests().DeleteTest(dropped));
+        ASSERT_TRUE(doc.Jobs().DeleteJob(gone));
         for (const char* name : {"Acme", "Bolt"}) {
             CCustomerRecord customer{};
             customer[rec::CusName] = name;
-            ASSERT_FALSE(doc.SaveCustomer(customer, "").empty());
+            ASSERT_FALSE(doc.Jobs().SaveCustomer(customer, "").empty());
             CCableRecord cable{};
             cable[rec::CabName] = std::string("Cat6 ") + name;
-            ASSERT_FALSE(doc.SaveCable(cable, "").empty());
+            ASSERT_FALSE(doc.Tests().SaveCable(cable, "").empty());
         }
-        for (CSchemaTable* table : {static_cast<CSchemaTable*>(&doc.GetCustomerTable()),
-                                    static_cast<CSchemaTable*>(&doc.GetCableTable())}) {
+        for (CSchemaTable* table : {static_cast<CSchemaTable*>(&doc.Tables().GetCustomerTable()),
+                                    static_cast<CSchemaTable*>(&doc.Tables().GetCableTable())}) {
             table->SelectTag(table->FirstTag());
             ASSERT_TRUE(table->Seek("0000002"));
             ASSERT_TRUE(table->DeleteCurrent());
@@ -100,7 +100,7 @@ protected:
         for (const char* name : {"Master", "Tests", "SubTests", "Wiremap", "Results", "Customer", "Cable"})
             ASSERT_GT(Count(true)[name], 0) << name;
         ASSERT_TRUE(doc.OpenTables());
-        ASSERT_TRUE(doc.MakeDurable());  // the deletions' commands have ended: a failure below is the pack's
+        ASSERT_TRUE(doc.Durability().MakeDurable());  // the deletions' commands have ended: a failure below is the pack's
         ASSERT_EQ(tree.Rebuild(), 0);
         refreshesBefore = grid.refreshCalls;
         tree.AddObserver(&builds);

@@ -36,7 +36,7 @@ TEST_F(DocumentTest, DeletingAJobRemovesNestedJobsAndTestsWithoutOrphans)
         StoreUpload(MakeTest(job, "A2", "B2"), 1, 1);
     }
     profile.writes = 0;
-    EXPECT_TRUE(doc.DeleteJob(site));
+    EXPECT_TRUE(doc.Jobs().DeleteJob(site));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ui.lists.empty());
     EXPECT_EQ(profile.writes, 3) << "stamped once per deleted job";
@@ -70,7 +70,7 @@ TEST_F(DocumentTest, DeletingAJobTheDatabaseKeepsIsRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         ui.messages.clear();
-        EXPECT_FALSE(doc.DeleteJob(c.key));
+        EXPECT_FALSE(doc.Jobs().DeleteJob(c.key));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, c.shown);
         EXPECT_EQ(ui.messages[0].flags, mb::kIconStop);
@@ -80,7 +80,7 @@ TEST_F(DocumentTest, DeletingAJobTheDatabaseKeepsIsRefused)
 
 TEST_F(DocumentTest, DeletingAJobThatIsNotThereAnswersTrueAndStamps)
 {
-    EXPECT_TRUE(doc.DeleteJob("0000099"));
+    EXPECT_TRUE(doc.Jobs().DeleteJob("0000099"));
     EXPECT_EQ(profile.writes, 1);
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -88,9 +88,9 @@ TEST_F(DocumentTest, DeletingAJobThatIsNotThereAnswersTrueAndStamps)
 TEST_F(DocumentTest, MovingAJobChangesItsParentAndStamps)
 {
     const std::string a = MakeJob("A", rootKey), b = MakeJob("B", rootKey);
-    EXPECT_EQ(doc.MoveJob(b, a), 0);
+    EXPECT_EQ(doc.Jobs().MoveJob(b, a), 0);
     EXPECT_EQ(profile.writes, 1);
-    EXPECT_EQ(doc.MoveJob("0000099", a), 1) << "a missing job";
+    EXPECT_EQ(doc.Jobs().MoveJob("0000099", a), 1) << "a missing job";
     EXPECT_EQ(profile.writes, 1);
     for (const DumpedRow& r : LiveRows("Master")) {
         if (r.fields.at("KeyNo") == b) {
@@ -104,7 +104,7 @@ TEST_F(DocumentTest, MovingAJobIntoItsOwnSubtreeIsRefused)
     const std::string a = MakeJob("A", rootKey), b = MakeJob("B", a), c = MakeJob("C", b);
     for (const std::string& target : {a, b, c}) {
         SCOPED_TRACE(target);
-        EXPECT_EQ(doc.MoveJob(a, target), 1);
+        EXPECT_EQ(doc.Jobs().MoveJob(a, target), 1);
     }
     EXPECT_EQ(profile.writes, 0);
     for (const DumpedRow& r : LiveRows("Master")) {
@@ -120,7 +120,7 @@ TEST_F(DocumentTest, AParentCycleInADamagedFolderIsHandledWithoutHanging)
     Receive(b);
     StoreUpload(MakeTest(b, "A1", "B1"));
     // Damage: A's parent becomes B, so A and B are each other's parent.
-    UMaster& master = doc.GetMasterTable();
+    UMaster& master = doc.Tables().GetMasterTable();
     master.SelectTag(master.Tag(0));
     ASSERT_TRUE(master.Seek(a));
     ASSERT_EQ(master.SetString(master.Field("Parent"), b), 0u);
@@ -134,8 +134,8 @@ TEST_F(DocumentTest, AParentCycleInADamagedFolderIsHandledWithoutHanging)
             std::_Exit(1);
         }
     });
-    const bool deleted = doc.DeleteJob(a);
-    const int moved = doc.MoveJob(loner, b);
+    const bool deleted = doc.Jobs().DeleteJob(a);
+    const int moved = doc.Jobs().MoveJob(loner, b);
     finished.set_value();
     watchdog.join();
     EXPECT_FALSE(deleted);
@@ -157,8 +157,8 @@ TEST_F(DocumentTest, DeletingATestRemovesItsContentsOnly)
     Receive(job);
     const std::string gone = StoreUpload(MakeTest(job, "A1", "B1"), 2, 2, "gone");
     const std::string kept = StoreUpload(MakeTest(job, "A2", "B2"), 2, 2, "kept");
-    EXPECT_TRUE(doc.DeleteTest(gone));
-    EXPECT_TRUE(doc.DeleteTest(gone)) << "a missing test is no failure";
+    EXPECT_TRUE(doc.Tests().DeleteTest(gone));
+    EXPECT_TRUE(doc.Tests().DeleteTest(gone)) << "a missing test is no failure";
     for (const char* table : {"Tests", "Wiremap", "SubTests", "Results"}) {
         SCOPED_TRACE(table);
         for (const DumpedRow& r : LiveRows(table))
@@ -178,7 +178,7 @@ TEST_F(DocumentTest, AddingAJobShowsItUnderTheCurrentJob)
         d.customerKey = "0000003";
         return true;
     };
-    doc.OnAddJob();
+    doc.Jobs().OnAddJob();
     ASSERT_EQ(dialogs.jobShown.size(), 1u);
     EXPECT_EQ(dialogs.jobShown[0].title, "<471>");
     EXPECT_EQ(DumpTreeState(tree),
@@ -198,7 +198,7 @@ TEST_F(DocumentTest, AddingAJobShowsItUnderTheCurrentJob)
 TEST_F(DocumentTest, AddingAJobWithoutACurrentJobIsReported)
 {
     tree.SetCurrentNode(nullptr);
-    doc.OnAddJob();
+    doc.Jobs().OnAddJob();
     EXPECT_EQ(Reports(), std::vector<std::string>{"<203> : <294>"});
     EXPECT_TRUE(dialogs.jobShown.empty());
 }
@@ -215,7 +215,7 @@ TEST_F(DocumentTest, EditingAJobRenamesItsNodeOnlyWhenTheNameChanged)
             d.name = name;
             return true;
         };
-        doc.OnEditJob();
+        doc.Jobs().OnEditJob();
         EXPECT_EQ(dialogs.jobShown.back().title, "<445>");
         const bool renamed = std::string(name) != "Site";
         EXPECT_EQ(NodeOf(job)->text, renamed ? "Campus" : "shown");
@@ -223,10 +223,10 @@ TEST_F(DocumentTest, EditingAJobRenamesItsNodeOnlyWhenTheNameChanged)
             EXPECT_EQ(treePane.expansions, (std::vector<std::pair<std::string, bool>>{{job, false}}))
                 << "the renamed job's branch is closed";
         }
-        EXPECT_EQ(doc.GetJobType(job), "C");
+        EXPECT_EQ(doc.Jobs().GetJobType(job), "C");
     }
     tree.SetCurrentNode(NodeOf(rootKey));
-    doc.OnEditJob();
+    doc.Jobs().OnEditJob();
     EXPECT_EQ(dialogs.jobShown.size(), 2u) << "the root is not edited";
 }
 
@@ -241,7 +241,7 @@ TEST_F(DocumentTest, EditingATestsLabelsKeepsItsCreatedDate)
         d.to = "B7";
         return true;
     };
-    doc.EditCurrentTest();
+    doc.Tests().EditCurrentTest();
     ASSERT_EQ(dialogs.testShown.size(), 1u);
     EXPECT_EQ(dialogs.testShown[0].from, "A1");
     EXPECT_EQ(grid.rowLabels, (std::vector<std::pair<std::string, std::string>>{{"A7", "B7"}}));
@@ -264,7 +264,7 @@ TEST_F(DocumentTest, AnEditThatCannotBeStoredLeavesTheTreeAndTheGridAsTheyWere)
         d.name = lodz;
         return true;
     };
-    doc.OnEditJob();
+    doc.Jobs().OnEditJob();
     EXPECT_EQ(NodeOf(job)->text, "Site");
     Receive(job);
     const std::string test = StoreUpload(MakeTest(job, "A1", "B1"));
@@ -273,7 +273,7 @@ TEST_F(DocumentTest, AnEditThatCannotBeStoredLeavesTheTreeAndTheGridAsTheyWere)
         d.from = lodz;
         return true;
     };
-    doc.EditCurrentTest();
+    doc.Tests().EditCurrentTest();
     EXPECT_TRUE(grid.rowLabels.empty());
     EXPECT_EQ(Reports(), (std::vector<std::string>{"<401> <203>", "<401> <201>"}));
     EXPECT_EQ(LiveRows("Tests")[0].fields["From"], "A1");
@@ -286,13 +286,13 @@ TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
     MakeJob("Floor 1", siteA);
     MakeJob("Floor 12", siteB);
     const std::string floorB = MakeJob("Floor 1", siteB);
-    doc.SetUploadJob(siteB, "Site");
+    doc.Upload().SetUploadJob(siteB, "Site");
     std::string key;
-    EXPECT_TRUE(doc.FindChildJob("Floor 1", key));
+    EXPECT_TRUE(doc.Upload().FindChildJob("Floor 1", key));
     EXPECT_EQ(key, floorB);
-    EXPECT_FALSE(doc.FindChildJob("Floor", key));
+    EXPECT_FALSE(doc.Upload().FindChildJob("Floor", key));
 
-    doc.SelectJobNode(floorB, true);
+    doc.Upload().SelectJobNode(floorB, true);
     EXPECT_EQ(tree.GetCurrentNode(), NodeOf(floorB));
     EXPECT_EQ(tree.UploadNode(), NodeOf(floorB));
     EXPECT_EQ(grid.refreshCalls, 1);
@@ -301,8 +301,8 @@ TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
     child[rec::MasParent] = siteA;
     child[rec::MasName] = "Floor 2";
     child[rec::MasType] = "C";
-    const std::string added = doc.SaveJob(child, "");
-    doc.InsertJobNode(siteA, "Floor 2", added);
+    const std::string added = doc.Jobs().SaveJob(child, "");
+    doc.Upload().InsertJobNode(siteA, "Floor 2", added);
     ASSERT_NE(tree.GetCurrentNode(), nullptr);
     EXPECT_EQ(tree.GetCurrentNode()->parent->text, "Site");
     EXPECT_EQ(tree.GetCurrentNode()->parent, NodeOf(siteA));
@@ -316,14 +316,14 @@ TEST_F(DocumentTest, AJobAddedUnderTheCurrentJobKeepsItsPictureFlags)
 {
     const std::string site = MakeJob("Site", rootKey);
     tree.SetCurrentNode(NodeOf(site));
-    doc.AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
+    doc.Jobs().AddJobUnderCurrent("Wastebasket", "T", node_flags::kWastebasket);
     JobNode* added = tree.GetCurrentNode();
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->parent, NodeOf(site));
     EXPECT_TRUE(tree.IsInWastebasket(added));
-    EXPECT_EQ(doc.GetJobType(added->key), "T");
+    EXPECT_EQ(doc.Jobs().GetJobType(added->key), "T");
 
     tree.SetCurrentNode(nullptr);
-    doc.AddJobUnderCurrent("Nowhere", "C", 0);
+    doc.Jobs().AddJobUnderCurrent("Nowhere", "C", 0);
     EXPECT_EQ(LiveRows("Master").size(), 4u) << "without a current job nothing is added";
 }

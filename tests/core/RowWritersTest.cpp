@@ -34,12 +34,12 @@ std::string StoreHeld(CTessaraDoc& doc, const std::string& job, const std::strin
     test[rec::TestStatus] = "C";
     test[rec::TestResult] = "P";
     TestStoreWriters writers;
-    writers.saveTest = [&](CTestRecord& row, const std::string& key) { return doc.SaveTest(row, key); };
-    writers.flush = [&] { return doc.FlushTables(); };
-    writers.finish = [&](const CTestRecord& row, const std::string& key) { doc.FinishTestWhenDurable(row, key); };
+    writers.saveTest = [&](CTestRecord& row, const std::string& key) { return doc.Tests().SaveTest(row, key); };
+    writers.flush = [&] { return doc.Durability().FlushTables(); };
+    writers.finish = [&](const CTestRecord& row, const std::string& key) { doc.Tests().FinishTestWhenDurable(row, key); };
     writers.writeRows = [&](const std::string& key) {
         CSubTestRecord sub{"", key, "Length", "K", "P"};
-        return !doc.SaveSubTest(sub, "").empty();
+        return !doc.Tests().SaveSubTest(sub, "").empty();
     };
     std::string key;
     EXPECT_EQ(StoreWholeTest(test, writers, key), TestStore::Written);
@@ -51,7 +51,7 @@ std::string StoreHeld(CTessaraDoc& doc, const std::string& job, const std::strin
 std::string StatusOf(CTessaraDoc& doc, const std::string& key)
 {
     CTestRecord row{};
-    if (!doc.GetTestsTable().ReadRecord(row, key)) return "none";
+    if (!doc.Tables().GetTestsTable().ReadRecord(row, key)) return "none";
     return std::string(Trim(row[rec::TestStatus])) + "/" + std::string(Trim(row[rec::TestResult]));
 }
 
@@ -63,27 +63,27 @@ TEST_F(DocumentTest, EachWriterStoresItsFields)
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
     CTestRecord test = MakeTest(job, "A1", "B1", "20050818");
-    const std::string testKey = doc.SaveTest(test, "");
+    const std::string testKey = doc.Tests().SaveTest(test, "");
     ASSERT_EQ(testKey, "0000001");
     EXPECT_EQ(test[rec::TestDateText], "18-Aug-2005") << "the text date follows the CCYYMMDD one";
 
     CSubTestRecord sub{"ignored", testKey, "Length", "K", "P"};
-    const std::string subKey = doc.SaveSubTest(sub, "");
+    const std::string subKey = doc.Tests().SaveSubTest(sub, "");
     CWiremapRecord wire{testKey, "12345678", "P"};
-    ASSERT_TRUE(doc.AddWiremap(wire));
+    ASSERT_TRUE(doc.Tests().AddWiremap(wire));
     CResultRecord res{};
     for (std::size_t i = 0; i < res.size(); ++i) res[i] = "e" + std::to_string(i);
     res[rec::ResParent] = subKey;
-    ASSERT_TRUE(doc.AddResults(res));
+    ASSERT_TRUE(doc.Tests().AddResults(res));
     CCableRecord cable{};
     cable[rec::CabName] = "Cat 6 Channel";
     cable[rec::CabNvpPair1] = "69.0";  // a working element: never stored
     cable[rec::CabOhmsLmt] = "25.0";
-    const std::string cableKey = doc.SaveCable(cable, "");
+    const std::string cableKey = doc.Tests().SaveCable(cable, "");
     CCustomerRecord customer{};
     customer[rec::CusName] = "Acme";
     customer[rec::CusEmail] = "a@acme.example";
-    const std::string customerKey = doc.SaveCustomer(customer, "");
+    const std::string customerKey = doc.Jobs().SaveCustomer(customer, "");
     today.End();
     EXPECT_TRUE(ui.lists.empty()) << ui.lists.front().second.front();
 
@@ -133,7 +133,7 @@ TEST_F(DocumentTest, RewritingAJobChangesOnlyDateMod)
 {
     TodaySpan today;
     const std::string job = MakeJob("Floor 1", rootKey);
-    UMaster& master = doc.GetMasterTable();
+    UMaster& master = doc.Tables().GetMasterTable();
     master.SelectTag(master.Tag(0));
     ASSERT_TRUE(master.Seek(job));
     ASSERT_EQ(master.SetDate(master.Field("Created"), "19991231"), 0u);
@@ -143,7 +143,7 @@ TEST_F(DocumentTest, RewritingAJobChangesOnlyDateMod)
     CMasterRecord rec{};
     ASSERT_TRUE(master.ReadNode(rec, job));
     rec[rec::MasNotes] = std::string(70000, 'n');  // a long memo is written whole
-    EXPECT_EQ(doc.SaveJob(rec, job), job);
+    EXPECT_EQ(doc.Jobs().SaveJob(rec, job), job);
     today.End();
     auto rows = LiveRows("Master");
     const DumpedRow* row = FindRow(rows, "KeyNo", job);
@@ -160,26 +160,26 @@ TEST_F(DocumentTest, AWriterThatCannotWriteReportsItsOwnMessage)
         std::function<std::string(CTessaraDoc&)> write;
         std::string shown;
     } cases[] = {
-        {"test", [](CTessaraDoc& d) { CTestRecord r{}; return d.SaveTest(r, "0000042"); }, "<401> <201>"},
-        {"sub-test", [](CTessaraDoc& d) { CSubTestRecord r{}; return d.SaveSubTest(r, "0000042"); }, "<401> <197>"},
-        {"cable", [](CTessaraDoc& d) { CCableRecord r{}; return d.SaveCable(r, "0000042"); }, "<401> <196>"},
-        {"customer", [](CTessaraDoc& d) { CCustomerRecord r{}; return d.SaveCustomer(r, "0000042"); }, "<401> <202>"},
-        {"job", [](CTessaraDoc& d) { CMasterRecord r{}; return d.SaveJob(r, "0000042"); }, "<401> <203>"},
+        {"test", [](CTessaraDoc& d) { CTestRecord r{}; return d.Tests().SaveTest(r, "0000042"); }, "<401> <201>"},
+        {"sub-test", [](CTessaraDoc& d) { CSubTestRecord r{}; return d.Tests().SaveSubTest(r, "0000042"); }, "<401> <197>"},
+        {"cable", [](CTessaraDoc& d) { CCableRecord r{}; return d.Tests().SaveCable(r, "0000042"); }, "<401> <196>"},
+        {"customer", [](CTessaraDoc& d) { CCustomerRecord r{}; return d.Jobs().SaveCustomer(r, "0000042"); }, "<401> <202>"},
+        {"job", [](CTessaraDoc& d) { CMasterRecord r{}; return d.Jobs().SaveJob(r, "0000042"); }, "<401> <203>"},
         // a part of a key would find another row by its prefix
-        {"part of a key", [](CTessaraDoc& d) { CMasterRecord r{}; return d.SaveJob(r, "00000"); }, "<401> <203>"},
+        {"part of a key", [](CTessaraDoc& d) { CMasterRecord r{}; return d.Jobs().SaveJob(r, "00000"); }, "<401> <203>"},
         // the append-only writers fail at the append when their table cannot take a row
         {"wiremap",
          [](CTessaraDoc& d) {
-             (void)d.GetWiremapTable().Close();
+             (void)d.Tables().GetWiremapTable().Close();
              CWiremapRecord r{"0000001", "12", "P"};
-             return d.AddWiremap(r) ? std::string("written") : std::string();
+             return d.Tests().AddWiremap(r) ? std::string("written") : std::string();
          },
          "<401> <405>"},
         {"results",
          [](CTessaraDoc& d) {
-             (void)d.GetResultsTable().Close();
+             (void)d.Tables().GetResultsTable().Close();
              CResultRecord r{};
-             return d.AddResults(r) ? std::string("written") : std::string();
+             return d.Tests().AddResults(r) ? std::string("written") : std::string();
          },
          "<401> <199>"},
     };
@@ -214,7 +214,7 @@ TEST_F(DocumentTest, AWriteTheSystemRefusesIsToldWithItsCauseAndTheFile)
         job[rec::MasName] = "Site";
         job[rec::MasType] = "C";
         durability::InjectIoFailureFor("/Master", c.err);  // its first change, before any row
-        EXPECT_EQ(doc.SaveJob(job, ""), "");
+        EXPECT_EQ(doc.Jobs().SaveJob(job, ""), "");
         durability::InjectIoFailureFor("");
         ASSERT_EQ(ui.lists.size(), 1u);
         const std::string& shown = ui.lists[0].second.at(0);
@@ -244,14 +244,14 @@ TEST_F(DocumentTest, AWriterRefusesTextTheCodePageCannotHoldAndWritesNothing)
         std::function<bool(CTessaraDoc&)> write;  // true when the writer answered success
         std::string shown;
     } cases[] = {
-        {"new job", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasParent] = job; r[rec::MasName] = lodz; return !d.SaveJob(r, "").empty(); }, "<401> <203>"},
-        {"job notes", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasName] = "Floor 1"; r[rec::MasNotes] = lodz; return !d.SaveJob(r, job).empty(); }, "<401> <203>"},
-        {"test", [&](CTessaraDoc& d) { CTestRecord r = MakeTestFrom(job, lodz); return !d.SaveTest(r, "").empty(); }, "<401> <201>"},
-        {"customer", [&](CTessaraDoc& d) { CCustomerRecord r{}; r[rec::CusName] = lodz; return !d.SaveCustomer(r, "").empty(); }, "<401> <202>"},
-        {"sub-test", [&](CTessaraDoc& d) { CSubTestRecord r{}; r[rec::SubParent] = stored; r[rec::SubName] = lodz; return !d.SaveSubTest(r, "").empty(); }, "<401> <197>"},
-        {"wiremap", [&](CTessaraDoc& d) { CWiremapRecord r{stored, lodz, "P"}; return d.AddWiremap(r); }, "<401> <405>"},
-        {"results", [&](CTessaraDoc& d) { CResultRecord r{}; r[rec::ResParent] = stored; r[rec::ResColName0] = lodz; return d.AddResults(r); }, "<401> <199>"},
-        {"cable", [&](CTessaraDoc& d) { CCableRecord r{}; r[rec::CabName] = lodz; return !d.SaveCable(r, "").empty(); }, "<401> <196>"},
+        {"new job", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasParent] = job; r[rec::MasName] = lodz; return !d.Jobs().SaveJob(r, "").empty(); }, "<401> <203>"},
+        {"job notes", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasName] = "Floor 1"; r[rec::MasNotes] = lodz; return !d.Jobs().SaveJob(r, job).empty(); }, "<401> <203>"},
+        {"test", [&](CTessaraDoc& d) { CTestRecord r = MakeTestFrom(job, lodz); return !d.Tests().SaveTest(r, "").empty(); }, "<401> <201>"},
+        {"customer", [&](CTessaraDoc& d) { CCustomerRecord r{}; r[rec::CusName] = lodz; return !d.Jobs().SaveCustomer(r, "").empty(); }, "<401> <202>"},
+        {"sub-test", [&](CTessaraDoc& d) { CSubTestRecord r{}; r[rec::SubParent] = stored; r[rec::SubName] = lodz; return !d.Tests().SaveSubTest(r, "").empty(); }, "<401> <197>"},
+        {"wiremap", [&](CTessaraDoc& d) { CWiremapRecord r{stored, lodz, "P"}; return d.Tests().AddWiremap(r); }, "<401> <405>"},
+        {"results", [&](CTessaraDoc& d) { CResultRecord r{}; r[rec::ResParent] = stored; r[rec::ResColName0] = lodz; return d.Tests().AddResults(r); }, "<401> <199>"},
+        {"cable", [&](CTessaraDoc& d) { CCableRecord r{}; r[rec::CabName] = lodz; return !d.Tests().SaveCable(r, "").empty(); }, "<401> <196>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,15 +275,15 @@ TEST_F(DocumentTest, AFieldTheTableRefusesFailsTheWholeRow)
     old[rec::MasParent] = rootKey;
     old[rec::MasName] = "Floor 1";
     old[rec::MasNotes] = "kept";
-    ASSERT_EQ(doc.SaveJob(old, job), job);
+    ASSERT_EQ(doc.Jobs().SaveJob(old, job), job);
     struct Case {
         const char* name;
         std::function<bool(CTessaraDoc&)> write;  // true when the writer answered success
         std::string shown, field;
     } cases[] = {
-        {"new job", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasParent] = job; r[rec::MasName] = "New"; r[rec::MasNotes] = note; return !d.SaveJob(r, "").empty(); }, "<401> <203>", "::Notes:"},
-        {"job rewritten", [&](CTessaraDoc& d) { CMasterRecord r = old; r[rec::MasNotes] = note; return !d.SaveJob(r, job).empty(); }, "<401> <203>", "::Notes:"},
-        {"new test", [&](CTessaraDoc& d) { CTestRecord r = MakeTestFrom(job, "A1"); r[rec::TestNotes] = note; return !d.SaveTest(r, "").empty(); }, "<401> <201>", "::Notes:"},
+        {"new job", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasParent] = job; r[rec::MasName] = "New"; r[rec::MasNotes] = note; return !d.Jobs().SaveJob(r, "").empty(); }, "<401> <203>", "::Notes:"},
+        {"job rewritten", [&](CTessaraDoc& d) { CMasterRecord r = old; r[rec::MasNotes] = note; return !d.Jobs().SaveJob(r, job).empty(); }, "<401> <203>", "::Notes:"},
+        {"new test", [&](CTessaraDoc& d) { CTestRecord r = MakeTestFrom(job, "A1"); r[rec::TestNotes] = note; return !d.Tests().SaveTest(r, "").empty(); }, "<401> <201>", "::Notes:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,13 +327,13 @@ TEST_F(DocumentTest, ARefusedCustomerLeavesNoBlankRowBehind)
 {
     CCustomerRecord acme{};
     acme[rec::CusName] = "Acme";
-    ASSERT_FALSE(doc.SaveCustomer(acme, "").empty());
+    ASSERT_FALSE(doc.Jobs().SaveCustomer(acme, "").empty());
     // The Name tag is unique: the append succeeds, the commit of the same name is refused.
-    EXPECT_EQ(doc.SaveCustomer(acme, ""), "");
+    EXPECT_EQ(doc.Jobs().SaveCustomer(acme, ""), "");
     EXPECT_EQ(Reports(), std::vector<std::string>{"<401> <202>"});
     CCustomerRecord other{};
     other[rec::CusName] = "Brown";
-    EXPECT_FALSE(doc.SaveCustomer(other, "").empty()) << "a blank row left behind refuses every new customer";
+    EXPECT_FALSE(doc.Jobs().SaveCustomer(other, "").empty()) << "a blank row left behind refuses every new customer";
     auto rows = LiveRows("Customer");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].fields["Name"], "Acme");
@@ -364,7 +364,7 @@ TEST_P(DuplicateCheck, StoresAppendsOrOverwrites)
     ASSERT_FALSE(first.empty());
     CTestRecord again = MakeTest(job, "A1", "B1");
     c.second(again);
-    const std::string second = doc.SaveTest(again, "");
+    const std::string second = doc.Tests().SaveTest(again, "");
     EXPECT_TRUE(ui.lists.empty()) << "a duplicate is no failure";
     EXPECT_EQ(!second.empty(), c.stored);
     EXPECT_EQ(second == first, c.sameKey);
@@ -404,9 +404,9 @@ TEST_F(DocumentTest, OtherJobsRowsOfTheSameCableRunAreNotExamined)
     Receive(finished);
     ASSERT_FALSE(StoreUpload(MakeTest(finished, "A1", "B1")).empty());
     Receive(job);
-    EXPECT_EQ(doc.CheckDuplicateTest("NE1234", "A1" + std::string(30, ' ') + "B1", "20240305", "10:15:00"), 1);
+    EXPECT_EQ(doc.Tests().CheckDuplicateTest("NE1234", "A1" + std::string(30, ' ') + "B1", "20240305", "10:15:00"), 1);
     ASSERT_FALSE(StoreUpload(MakeTest(job, "A1", "B1")).empty());
-    EXPECT_EQ(doc.CheckDuplicateTest("NE1234", "A1" + std::string(30, ' ') + "B1", "20240305", "10:15:00"), 0);
+    EXPECT_EQ(doc.Tests().CheckDuplicateTest("NE1234", "A1" + std::string(30, ' ') + "B1", "20240305", "10:15:00"), 0);
     EXPECT_EQ(TestsOf(unfinished).size(), 1u);
     EXPECT_EQ(TestsOf(unfinished)[0][rec::TestStatus], "E") << "another job's unfinished row is left alone";
     EXPECT_EQ(TestsOf(job).size(), 1u);
@@ -417,7 +417,7 @@ TEST_F(DocumentTest, OverwritingAnUnfinishedTestReplacesItsMeasurements)
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
     const std::string first = StoreUpload(MakeTest(job, "A1", "B1", "20240305", "10:15:00", "NE1", "E"), 3, 2, "old");
-    UTests& tests = doc.GetTestsTable();
+    UTests& tests = doc.Tables().GetTestsTable();
     tests.SelectTag(tests.Tag(0));
     ASSERT_TRUE(tests.Seek(first));
     ASSERT_EQ(tests.SetDateText(tests.Field("Created"), "01-Feb-2020"), 0u);
@@ -455,8 +455,8 @@ TEST_F(DocumentTest, AStoredCableIsFoundAgainForAnIdenticalCable)
     cable[rec::CabNEXTLmt] = "39.9";
     cable[rec::CabBandWidth] = "250";
     cable[rec::CabNextList] = "1,2,3";  // working elements take no part
-    const std::string key = doc.SaveCable(cable, "");
-    UCable& table = doc.GetCableTable();
+    const std::string key = doc.Tests().SaveCable(cable, "");
+    UCable& table = doc.Tables().GetCableTable();
     table.SelectTag(table.Tag(1));
     ASSERT_TRUE(table.Seek("Cat 6 Channel"));
     EXPECT_TRUE(table.CompareRecord(cable));
@@ -490,7 +490,7 @@ TEST_F(DocumentTest, AStoredTestGetsItsStatusAtTheSyncThatFollowsItsRows)
 
     const std::string first = store("A1");
     EXPECT_EQ(statusOf(first), "E/");
-    ASSERT_TRUE(doc.MakeDurable());
+    ASSERT_TRUE(doc.Durability().MakeDurable());
     EXPECT_EQ(statusOf(first), "C/P");
 
     // Closed without its sync (the operation cut off): past the durable point and unfinished,
@@ -502,7 +502,7 @@ TEST_F(DocumentTest, AStoredTestGetsItsStatusAtTheSyncThatFollowsItsRows)
     EXPECT_EQ(statusOf(second), "none");
     Receive(job);
     const std::string again = store("A2");
-    ASSERT_TRUE(doc.MakeDurable());
+    ASSERT_TRUE(doc.Durability().MakeDurable());
     EXPECT_EQ(statusOf(again), "C/P");
     EXPECT_EQ(LiveRows("Tests").size(), 2u);
     EXPECT_EQ(LiveRows("SubTests").size(), 2u) << "the rows of the test cut off are gone";
@@ -522,13 +522,13 @@ TEST_F(DocumentTest, AHeldStatusThatFailsOnceIsMadeNextTimeAndTheOthersAreMadeAn
     const std::string first = StoreHeld(doc, job, "A1"), second = StoreHeld(doc, job, "A2");
     const std::uint32_t pointBefore = durability::ReadPoint(dir.Path()).tables.at("tests.dbf").rows;
 
-    EXPECT_FALSE(doc.MakeDurable());
+    EXPECT_FALSE(doc.Durability().MakeDurable());
     EXPECT_EQ(StatusOf(doc, second), "C/P") << "a held change after the failed one was not made";
     EXPECT_EQ(Reports(), std::vector<std::string>{"<401> <201>"}) << "the refused write is told";
     EXPECT_TRUE(durability::Pending()) << "the failed change is held no more";
     EXPECT_EQ(durability::ReadPoint(dir.Path()).tables.at("tests.dbf").rows, pointBefore);
 
-    EXPECT_TRUE(doc.MakeDurable());
+    EXPECT_TRUE(doc.Durability().MakeDurable());
     EXPECT_EQ(StatusOf(doc, first), "C/P");
     EXPECT_FALSE(durability::Pending());
     EXPECT_EQ(durability::ReadPoint(dir.Path()).tables.at("tests.dbf").rows, pointBefore + 2);

@@ -36,8 +36,8 @@ TEST_F(DocumentTest, OpenOfAFolderMissingTablesTriesEveryTableAndLeavesNoneOpen)
     EXPECT_FALSE(second.TablesOpen());
     EXPECT_EQ(DocEntries(), 2);  // one entry of the document's own for each table
     // Those that opened are closed again without writing: a refused folder stays as it was.
-    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&second.GetMasterTable()),
-                                static_cast<CSchemaTable*>(&second.GetResultsTable())})
+    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&second.Tables().GetMasterTable()),
+                                static_cast<CSchemaTable*>(&second.Tables().GetResultsTable())})
         EXPECT_FALSE(table->IsOpen()) << table->Name();
 }
 
@@ -48,7 +48,7 @@ TEST_F(DocumentTest, OpenOfAnEmptyFolderSucceeds)
     ScopedGlobals emptyFolder({.databaseFolder = empty.Path()});
     CTessaraDoc other;
     EXPECT_TRUE(other.OnNewDocument());
-    EXPECT_EQ(other.GetTitle(), empty.Path());
+    EXPECT_EQ(other.Views().GetTitle(), empty.Path());
     EXPECT_FALSE(other.IsModified());
     EXPECT_TRUE(other.CloseTables());
 }
@@ -59,8 +59,8 @@ TEST_F(DocumentTest, ReopenKeepsEveryRowAndTheIndexesAgree)
     Receive(job);
     ASSERT_FALSE(StoreUpload(MakeTest(job, "A1", "B1")).empty());
     ASSERT_TRUE(doc.ReopenTables());
-    EXPECT_EQ(doc.GetJobType(job), "C");
-    EXPECT_EQ(doc.CountJobTests(job), 1);
+    EXPECT_EQ(doc.Jobs().GetJobType(job), "C");
+    EXPECT_EQ(doc.Jobs().CountJobTests(job), 1);
     EXPECT_EQ(CheckFolder(), "");
 }
 
@@ -82,7 +82,7 @@ TEST_F(DocumentTest, IndexFilesNotInStepAreRebuiltAtOpenUnderAProgressWindow)
     EXPECT_EQ(host.progress[0].caption, ids::kRebuildingIndexes);
     EXPECT_EQ(host.progress[0].messages, std::vector<std::string>{"Tests"});
     EXPECT_FALSE(host.progress[0].alive);
-    EXPECT_EQ(doc.CountJobTests(job), 3);
+    EXPECT_EQ(doc.Jobs().CountJobTests(job), 3);
     ASSERT_TRUE(doc.ReopenTables());
     EXPECT_EQ(host.progress.size(), 1u) << "rebuilt once, trusted from then on";
     EXPECT_EQ(CheckFolder(), "");
@@ -105,7 +105,7 @@ TEST(FlushCutShort, NoRowIsLeftWithoutItsOwner)
         if (child == 0) {
             const bool stored = !f.StoreUpload(DocumentFolder::MakeTest(job, "A2", "B2"), 3, 2, "new", false).empty();
             durability::InjectIoFailure(cut);
-            ::_exit(stored && f.doc.FlushTables() ? 0 : 9);
+            ::_exit(stored && f.doc.Durability().FlushTables() ? 0 : 9);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -137,34 +137,34 @@ TEST_F(DocumentTest, AFailedSyncOfAClosedFileFailsTheNextMakeDurableToo)
     ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A01", "B01")).empty());
     ASSERT_TRUE(doc.CloseTables());
     durability::InjectIoFailureFor("/Results.dbf");
-    EXPECT_FALSE(doc.MakeDurable());
+    EXPECT_FALSE(doc.Durability().MakeDurable());
     durability::InjectIoFailureFor("");
     ASSERT_TRUE(doc.OpenTables());
     Receive(rootKey, "KORV");
     ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00")).empty());
-    EXPECT_FALSE(doc.MakeDurable()) << "success reported for rows whose sync failed";
-    EXPECT_TRUE(doc.MakeDurable());
+    EXPECT_FALSE(doc.Durability().MakeDurable()) << "success reported for rows whose sync failed";
+    EXPECT_TRUE(doc.Durability().MakeDurable());
 }
 
 TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)
 {
-    EXPECT_EQ(doc.GetJobType(rootKey), "R");
-    EXPECT_EQ(doc.GetJobType(wasteKey), "T");
-    EXPECT_EQ(doc.GetJobType("0000099"), " ");
-    EXPECT_EQ(doc.GetJobType(""), " ");
+    EXPECT_EQ(doc.Jobs().GetJobType(rootKey), "R");
+    EXPECT_EQ(doc.Jobs().GetJobType(wasteKey), "T");
+    EXPECT_EQ(doc.Jobs().GetJobType("0000099"), " ");
+    EXPECT_EQ(doc.Jobs().GetJobType(""), " ");
 }
 
 TEST_F(DocumentTest, ForwardersWithoutPanesAnswerOne)
 {
     CTessaraDoc bare;
-    bare.SetTestCount(7);
-    EXPECT_EQ(bare.RefreshGrid(), 1);
-    EXPECT_EQ(bare.GetTestCount(), 7);
-    EXPECT_EQ(bare.RebuildTree(), 1);
+    bare.Views().SetTestCount(7);
+    EXPECT_EQ(bare.Views().RefreshGrid(), 1);
+    EXPECT_EQ(bare.Views().GetTestCount(), 7);
+    EXPECT_EQ(bare.Views().RebuildTree(), 1);
     std::string key = "x";
-    EXPECT_FALSE(bare.GetCurrentJobKey(key));
+    EXPECT_FALSE(bare.Views().GetCurrentJobKey(key));
     EXPECT_EQ(key, "");
-    EXPECT_FALSE(bare.GetCurrentTestKey(key));
+    EXPECT_FALSE(bare.Views().GetCurrentTestKey(key));
 }
 
 // A job written behind the tree's back is shown after a rebuild; the current job stays.
@@ -174,10 +174,10 @@ TEST_F(DocumentTest, RebuildTreeShowsJobsWrittenSinceAndKeepsTheCurrentJob)
     later[rec::MasParent] = rootKey;
     later[rec::MasName] = "Later";
     later[rec::MasType] = "C";
-    const std::string laterKey = doc.SaveJob(later, "");
+    const std::string laterKey = doc.Jobs().SaveJob(later, "");
     tree.SetCurrentNode(NodeOf(wasteKey));
     ASSERT_EQ(NodeOf(laterKey), nullptr);
-    EXPECT_EQ(doc.RebuildTree(), 0);
+    EXPECT_EQ(doc.Views().RebuildTree(), 0);
     EXPECT_NE(NodeOf(laterKey), nullptr);
     EXPECT_EQ(tree.GetCurrentNode(), NodeOf(wasteKey));
 }
@@ -195,8 +195,8 @@ TEST_F(DocumentTest, TitleWhileSorted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        doc.UpdateTitle(c.sorted, c.header);
-        EXPECT_EQ(doc.GetTitle(), c.title);
+        doc.Views().UpdateTitle(c.sorted, c.header);
+        EXPECT_EQ(doc.Views().GetTitle(), c.title);
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(DocumentTest, ReportScopeIsTheSelectedRowsOrAll)
     EXPECT_FALSE(scope.Contains("0000007"));
     EXPECT_EQ(scope.TestCount(), 2);
     scope.SetWholeJob(true);
-    doc.SetTestCount(3);
+    doc.Views().SetTestCount(3);
     EXPECT_TRUE(scope.Contains("0000007"));
     EXPECT_EQ(scope.TestCount(), 3);
     gridState.ClearSelection();
@@ -259,8 +259,8 @@ TEST_F(DocumentTest, TypeAndSubTestNamesOfCodes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(doc.GetTestTypeName(c.code), c.type);
-        EXPECT_EQ(doc.GetSubTestName(c.code), c.sub);
+        EXPECT_EQ(doc.Tests().GetTestTypeName(c.code), c.type);
+        EXPECT_EQ(doc.Tests().GetSubTestName(c.code), c.sub);
     }
 }
 
@@ -270,8 +270,8 @@ TEST_F(DocumentTest, TypeNameOfAnUnknownCodeIsTheFirstSubTestOfTheCurrentTest)
     Receive(job);
     const std::string test = StoreUpload(MakeTest(job, "A1", "B1"), 2, 0);
     CTestRecord current{};
-    ASSERT_TRUE(doc.GetTestsTable().ReadRecord(current, test));  // the Tests table stands on it
-    EXPECT_EQ(doc.GetTestTypeName("ZZ"), "Sub0-new");
+    ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(current, test));  // the Tests table stands on it
+    EXPECT_EQ(doc.Tests().GetTestTypeName("ZZ"), "Sub0-new");
 }
 
 TEST_F(DocumentTest, TestLengthIsTheSmallestLengthValue)
@@ -279,21 +279,21 @@ TEST_F(DocumentTest, TestLengthIsTheSmallestLengthValue)
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
     const std::string noLength = StoreUpload(MakeTest(job, "A1", "B1"));
-    EXPECT_EQ(doc.GetTestLength(noLength), -1.0);
+    EXPECT_EQ(doc.Tests().GetTestLength(noLength), -1.0);
 
     const std::string test = StoreUpload(MakeTest(job, "A2", "B2"), 0, 0);
     CSubTestRecord sub{};
     sub[rec::SubParent] = test;
     sub[rec::SubName] = "Length";
-    const std::string subKey = doc.SaveSubTest(sub, "");
+    const std::string subKey = doc.Tests().SaveSubTest(sub, "");
     for (const char* value : {"12.5", "9.75"}) {
         CResultRecord row{};
         row[rec::ResParent] = subKey;
         row[rec::ResColData1] = value;
-        ASSERT_TRUE(doc.AddResults(row));
+        ASSERT_TRUE(doc.Tests().AddResults(row));
     }
     ScopedLocale comma(kCommaLocale);  // a German desktop still reads "9.75"
-    EXPECT_EQ(doc.GetTestLength(test), 9.75);
+    EXPECT_EQ(doc.Tests().GetTestLength(test), 9.75);
 }
 
 TEST_F(DocumentTest, CountAndPresenceOfAJobsTests)
@@ -303,11 +303,11 @@ TEST_F(DocumentTest, CountAndPresenceOfAJobsTests)
     for (const char* from : {"A1", "A2", "A3"}) StoreUpload(MakeTest(job, from, "B"));
     Receive(other);
     StoreUpload(MakeTest(other, "A9", "B"));
-    EXPECT_EQ(doc.CountJobTests(job), 3);
-    EXPECT_EQ(doc.CountJobTests(other), 1);
-    EXPECT_EQ(doc.CountJobTests(rootKey), 0);
-    EXPECT_TRUE(doc.JobHasTests(job));
-    EXPECT_FALSE(doc.JobHasTests(rootKey));
+    EXPECT_EQ(doc.Jobs().CountJobTests(job), 3);
+    EXPECT_EQ(doc.Jobs().CountJobTests(other), 1);
+    EXPECT_EQ(doc.Jobs().CountJobTests(rootKey), 0);
+    EXPECT_TRUE(doc.Jobs().JobHasTests(job));
+    EXPECT_FALSE(doc.Jobs().JobHasTests(rootKey));
 }
 
 // The grid reads a cable's name once a listing: renamed between two listings, the second shows
@@ -316,13 +316,13 @@ TEST_F(DocumentTest, AListingShowsACablesNameAsItIsThen)
 {
     CCableRecord cable{};
     cable[rec::CabName] = "Cat 6 Channel";
-    const std::string key = doc.SaveCable(cable, "");
+    const std::string key = doc.Tests().SaveCable(cable, "");
     ASSERT_FALSE(key.empty());
     std::string name;
     for (const char* now : {"Cat 6 Channel", "Cat 6A Channel"}) {
         SCOPED_TRACE(now);
         cable[rec::CabName] = now;
-        ASSERT_FALSE(doc.SaveCable(cable, key).empty());
+        ASSERT_FALSE(doc.Tests().SaveCable(cable, key).empty());
         (void)window.ReadJobTests(rootKey);
         for (int asked = 0; asked < 2; ++asked) {
             EXPECT_TRUE(window.ReadCableName(key, name));
@@ -340,11 +340,11 @@ TEST_F(DocumentTest, LookupsLeaveTheTablesSelectedTagsAsTheyFoundThem)
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
     const std::string test = StoreUpload(MakeTest(job, "A1", "B1"));
-    UMaster& master = doc.GetMasterTable();
-    UTests& tests = doc.GetTestsTable();
-    USubTests& subTests = doc.GetSubTestsTable();
-    UResults& results = doc.GetResultsTable();
-    UCable& cable = doc.GetCableTable();
+    UMaster& master = doc.Tables().GetMasterTable();
+    UTests& tests = doc.Tables().GetTestsTable();
+    USubTests& subTests = doc.Tables().GetSubTestsTable();
+    UResults& results = doc.Tables().GetResultsTable();
+    UCable& cable = doc.Tables().GetCableTable();
     master.SelectTag(master.KeyNoTag());
     tests.SelectTag(tests.FromToTag());
     subTests.SelectTag(subTests.KeyNoTag());
@@ -356,15 +356,15 @@ TEST_F(DocumentTest, LookupsLeaveTheTablesSelectedTagsAsTheyFoundThem)
         const char* name;
         std::function<void()> run;
     } lookups[] = {
-        {"CountJobTests", [&] { EXPECT_EQ(doc.CountJobTests(job), 1); }},
-        {"JobHasTests", [&] { EXPECT_TRUE(doc.JobHasTests(job)); }},
-        {"GetTestLength", [&] { doc.GetTestLength(test); }},
+        {"CountJobTests", [&] { EXPECT_EQ(doc.Jobs().CountJobTests(job), 1); }},
+        {"JobHasTests", [&] { EXPECT_TRUE(doc.Jobs().JobHasTests(job)); }},
+        {"GetTestLength", [&] { doc.Tests().GetTestLength(test); }},
         {"GridRows", [&] { EXPECT_EQ(window.ReadJobTests(job).size(), 1u); }},
         {"CableName", [&] { std::string name; window.ReadCableName("0000001", name); }},
         {"TestTypeName", [&] { window.GetTestTypeName("ZZ", test); }},
         {"ChildJobs", [&] { EXPECT_EQ(window.ReadChildJobs(rootKey).size(), 2u); }},
-        {"FindChildJob", [&] { std::string key; doc.FindChildJob("Floor 1", key); }},
-        {"DeleteTest", [&] { EXPECT_TRUE(doc.DeleteTest(test)); }},
+        {"FindChildJob", [&] { std::string key; doc.Upload().FindChildJob("Floor 1", key); }},
+        {"DeleteTest", [&] { EXPECT_TRUE(doc.Tests().DeleteTest(test)); }},
     };
     for (const Lookup& lookup : lookups) {
         SCOPED_TRACE(lookup.name);

@@ -51,14 +51,14 @@ protected:
             d.notes = "job note";
             return true;
         };
-        doc.OnEditJob();
+        doc.Jobs().OnEditJob();
         dialogs.onTest = [](TestDialogData& d) {
             d.notes = "test note";
             return true;
         };
-        doc.EditCurrentTest();
-        ASSERT_EQ(Notes(doc.GetMasterTable(), job), "job note");
-        ASSERT_EQ(Notes(doc.GetTestsTable(), test), "test note");
+        doc.Tests().EditCurrentTest();
+        ASSERT_EQ(Notes(doc.Tables().GetMasterTable(), job), "job note");
+        ASSERT_EQ(Notes(doc.Tables().GetTestsTable(), test), "test note");
         ASSERT_TRUE(doc.CloseTables());
     }
     // The note as the record readers give it, and the reference the row stores.
@@ -97,8 +97,8 @@ TEST_F(UnreadableNotesTest, TheOpenTellsEachNoteOnceByTableRowAndName)
     // File Save reopens the tables: told once.
     ASSERT_TRUE(doc.ReopenTables());
     EXPECT_EQ(ui.lists.size(), 1u);
-    EXPECT_EQ(Notes(doc.GetMasterTable(), job), std::string(kUnreadableMemo));
-    EXPECT_EQ(Notes(doc.GetTestsTable(), test), std::string(kUnreadableMemo));
+    EXPECT_EQ(Notes(doc.Tables().GetMasterTable(), job), std::string(kUnreadableMemo));
+    EXPECT_EQ(Notes(doc.Tables().GetTestsTable(), test), std::string(kUnreadableMemo));
 }
 
 // A sound folder of many tests opens without reading its tests: the tests' notes are read only
@@ -115,7 +115,7 @@ TEST_F(UnreadableNotesTest, ATestsReferenceDamagedInPlaceIsFoundWhereItsNoteIsRe
     ASSERT_TRUE(doc.OpenTables());
     EXPECT_TRUE(ui.lists.empty());
     dialogs.onTest = [](TestDialogData&) { return false; };
-    doc.EditCurrentTest();
+    doc.Tests().EditCurrentTest();
     ASSERT_EQ(dialogs.testShown.size(), 2u);
     EXPECT_EQ(dialogs.testShown.back().notes, "");
     EXPECT_EQ(dialogs.testShown.back().unreadableNotes, "<" + std::to_string(ids::kNoteUnreadable) + ">");
@@ -126,8 +126,8 @@ TEST_F(UnreadableNotesTest, SavingKeepsTheStoredReferenceUntilANewNoteIsTyped)
     DamageBothNotes();
     ASSERT_TRUE(doc.OpenTables());
     const std::size_t toldAtOpen = ui.lists.size();
-    const std::string jobReference = Reference(doc.GetMasterTable(), job);
-    const std::string testReference = Reference(doc.GetTestsTable(), test);
+    const std::string jobReference = Reference(doc.Tables().GetMasterTable(), job);
+    const std::string testReference = Reference(doc.Tables().GetTestsTable(), test);
     const std::string shownUnreadable = "<" + std::to_string(ids::kNoteUnreadable) + ">";
 
     // Renamed and relabelled, nothing typed in the notes: the references stay.
@@ -135,36 +135,36 @@ TEST_F(UnreadableNotesTest, SavingKeepsTheStoredReferenceUntilANewNoteIsTyped)
         d.name = "Campus";
         return true;
     };
-    doc.OnEditJob();
+    doc.Jobs().OnEditJob();
     EXPECT_EQ(dialogs.jobShown.back().notes, "");
     EXPECT_EQ(dialogs.jobShown.back().unreadableNotes, shownUnreadable);
     dialogs.onTest = [](TestDialogData& d) {
         d.from = "A7";
         return true;
     };
-    doc.EditCurrentTest();
+    doc.Tests().EditCurrentTest();
     EXPECT_EQ(dialogs.testShown.back().unreadableNotes, shownUnreadable);
-    EXPECT_EQ(Reference(doc.GetMasterTable(), job), jobReference);
-    EXPECT_EQ(Reference(doc.GetTestsTable(), test), testReference);
+    EXPECT_EQ(Reference(doc.Tables().GetMasterTable(), job), jobReference);
+    EXPECT_EQ(Reference(doc.Tables().GetTestsTable(), test), testReference);
     CMasterRecord renamed{};
-    ASSERT_TRUE(doc.GetMasterTable().ReadNode(renamed, job));
+    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(renamed, job));
     EXPECT_EQ(renamed[rec::MasName], "Campus");
     EXPECT_EQ(ui.lists.size(), toldAtOpen) << "no write failed";
 
     // Moved to another job, the test is written whole again: its reference stays too.
     CTestRecord moved{};
-    ASSERT_TRUE(doc.GetTestsTable().ReadRecord(moved, test));
+    ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(moved, test));
     moved[rec::TestParent] = rootKey;
-    ASSERT_EQ(doc.SaveTest(moved, test), test);
-    EXPECT_EQ(Reference(doc.GetTestsTable(), test), testReference);
+    ASSERT_EQ(doc.Tests().SaveTest(moved, test), test);
+    EXPECT_EQ(Reference(doc.Tables().GetTestsTable(), test), testReference);
 
     // A note typed in its place replaces it.
     dialogs.onJob = [](JobDialogData& d, CTessaraDoc&) {
         d.notes = "typed anew";
         return true;
     };
-    doc.OnEditJob();
-    EXPECT_EQ(Notes(doc.GetMasterTable(), job), "typed anew");
+    doc.Jobs().OnEditJob();
+    EXPECT_EQ(Notes(doc.Tables().GetMasterTable(), job), "typed anew");
     EXPECT_EQ(dialogs.jobShown.size(), 3u);
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 

@@ -47,12 +47,12 @@ int Create(const std::string& folder, const std::string& routineName)
     const std::string root = session.AddJob("0000000", "KORV", "R");
     const bool made = !root.empty() && !session.AddJob(root, "Wastebasket", "T").empty();
     // A folder at rest: everything on the disk, its durable point recorded.
-    if (!made || !session.doc.MakeDurable() || !session.doc.CloseTables()) return 1;
+    if (!made || !session.doc.Durability().MakeDurable() || !session.doc.CloseTables()) return 1;
     if (routine && routine->prepare) {
         CKillSession prepared(folder);
         if (!prepared.Open()) return 1;
         routine->prepare(prepared);
-        if (!prepared.doc.MakeDurable() || !prepared.doc.CloseTables() || !prepared.Quiet()) return 1;
+        if (!prepared.doc.Durability().MakeDurable() || !prepared.doc.CloseTables() || !prepared.Quiet()) return 1;
     }
     return session.Quiet() ? 0 : 1;
 }

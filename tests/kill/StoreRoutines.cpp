@@ -47,7 +47,7 @@ public:
     std::string SaveTest(CTestRecord& rec, const std::string& key) override
     {
         const std::string written = CDocumentUploadTarget::SaveTest(rec, key);
-        if (key.empty() && m_session.doc.LastTestWasDuplicate()) m_report(Name(rec));
+        if (key.empty() && m_session.doc.Tests().LastTestWasDuplicate()) m_report(Name(rec));
         return written;
     }
     void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key) override
@@ -109,8 +109,8 @@ void TextUpload(CKillSession& s, int jobs, int testsEach, const ReportStore& rep
     CQuorvex driver(theGlobals, &target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
     driver.m_strTesterId = "QX-0042";
     driver.m_strModelName = "QX2479";
-    s.doc.SetUploadJob(s.rootKey, "KORV");
-    s.doc.SelectJobNode(s.rootKey, false);
+    s.doc.Upload().SetUploadJob(s.rootKey, "KORV");
+    s.doc.Upload().SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
     target.Synced(upload);
 }
@@ -137,8 +137,8 @@ void ImageUpload(CKillSession& s, const ReportStore& report)
     std::filesystem::create_directories(cache, ec);
     quorvex.m_imagePlaces.cacheFolder = [cache] { return std::optional(cache); };
     quorvex.m_imagePlaces.freeBytes = [](const std::string&) { return std::optional<std::uint64_t>(1ull << 30); };
-    s.doc.SetUploadJob(s.rootKey, "KORV");
-    s.doc.SelectJobNode(s.rootKey, false);
+    s.doc.Upload().SetUploadJob(s.rootKey, "KORV");
+    s.doc.Upload().SelectJobNode(s.rootKey, false);
     std::string testerId;
     quorvex.UploadImage({s.rootKey, "KORV"}, testerId, kUploadAll);
     sim.Stop();
@@ -163,8 +163,8 @@ void TorVikUpload(CKillSession& s, const ReportStore& report)
     CReportingTarget target(s, report);
     CNoProgress progress;
     CTorVikPro driver(theGlobals, &target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
-    s.doc.SetUploadJob(s.rootKey, "KORV");
-    s.doc.SelectJobNode(s.rootKey, false);
+    s.doc.Upload().SetUploadJob(s.rootKey, "KORV");
+    s.doc.Upload().SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
     driver.EndSession();
     target.Synced(upload);
@@ -182,8 +182,8 @@ void Import(CKillSession& s, const ReportStore& report)
     services.document = &target;
     services.quorvex = &quorvex;
     services.makeTorVikPro = [&] { return std::make_unique<CTorVikPro>(theGlobals, &target, nullptr, &settings); };
-    s.doc.SetUploadJob(s.rootKey, "KORV");
-    s.doc.SelectJobNode(s.rootKey, false);
+    s.doc.Upload().SetUploadJob(s.rootKey, "KORV");
+    s.doc.Upload().SelectJobNode(s.rootKey, false);
     CRecordFileImport import(services, kFixtures + "/records", {s.rootKey, "KORV"});
     import.Run();
     target.Synced(upload);
@@ -206,9 +206,9 @@ void JobOperations(CKillSession& s, const ReportStore& report)
     const std::string added = s.AddJob(s.rootKey, "NEW", "C", "A job added while the upload's jobs change");
     if (added.empty()) return;
     Done(report, {"job KORV/NEW"});
-    if (s.doc.MoveJob(s.JobKey("KORV/SITE A"), added) != 0) return;
+    if (s.doc.Jobs().MoveJob(s.JobKey("KORV/SITE A"), added) != 0) return;
     Done(report, {"job KORV/NEW/SITE A"});
-    if (!s.doc.DeleteJob(s.JobKey("KORV/SITE B"))) return;
+    if (!s.doc.Jobs().DeleteJob(s.JobKey("KORV/SITE B"))) return;
     Done(report, {"gone KORV/SITE B"});
 }
 
@@ -216,7 +216,7 @@ void JobOperations(CKillSession& s, const ReportStore& report)
 void TestOperations(CKillSession& s, const ReportStore& report)
 {
     const std::string siteA = s.JobKey("KORV/SITE A"), siteB = s.JobKey("KORV/SITE B");
-    if (!s.doc.DeleteTest(s.TestKey(siteA, "A01"))) return;
+    if (!s.doc.Tests().DeleteTest(s.TestKey(siteA, "A01"))) return;
     Done(report, {"gone KORV/SITE A/A01"});
     if (!s.window.MoveTest(s.TestKey(siteA, "A02"), siteB)) return;
     Done(report, {"test KORV/SITE B/A02"});
@@ -255,7 +255,7 @@ void Dialogs(CKillSession& s, const ReportStore& report)
             data.name = "SITE D";
             return true;
         }
-        const std::optional<std::string> customer = doc.ChooseCustomer("");
+        const std::optional<std::string> customer = doc.Jobs().ChooseCustomer("");
         if (!customer) return false;
         data.customerKey = *customer;
         data.name = "NEW";
@@ -271,16 +271,16 @@ void Dialogs(CKillSession& s, const ReportStore& report)
     };
 
     s.Show(s.rootKey, false);
-    s.doc.OnAddJob();
+    s.doc.Jobs().OnAddJob();
     if (s.JobKey("KORV/NEW").empty()) return;
     Done(report, {"job KORV/NEW"});
     s.Show(s.JobKey("KORV/SITE C"), false);
-    s.doc.OnEditJob();
+    s.doc.Jobs().OnEditJob();
     if (s.JobKey("KORV/SITE D").empty()) return;
     Done(report, {"job KORV/SITE D"});
     const std::string siteA = s.JobKey("KORV/SITE A");
     s.ShowTest(siteA, "A01");
-    s.doc.EditCurrentTest();
+    s.doc.Tests().EditCurrentTest();
     if (s.TestKey(siteA, "A01X").empty()) return;
     Done(report, {"test KORV/SITE A/A01X"});
     s.Show(s.JobKey("KORV/SITE B"), true);
@@ -317,7 +317,7 @@ void FilledWastebasket(CKillSession& s)
 {
     TextUpload(s, 4, 2, NoReport);
     const std::string bin = s.JobKey("KORV/Wastebasket"), siteA = s.JobKey("KORV/SITE A");
-    for (const char* job : {"KORV/SITE C", "KORV/SITE D"}) (void)s.doc.MoveJob(s.JobKey(job), bin);
+    for (const char* job : {"KORV/SITE C", "KORV/SITE D"}) (void)s.doc.Jobs().MoveJob(s.JobKey(job), bin);
     for (const char* test : {"A01", "A02"}) (void)s.window.MoveTest(s.TestKey(siteA, test), bin);
 }
 
@@ -351,9 +351,9 @@ void DeletedRows(CKillSession& s)
     TwoJobs(s);
     for (int i = 0; i < 6; ++i) {
         const std::string key = s.AddJob(s.rootKey, "OLD " + std::to_string(i), "C", std::string(300, 'n'));
-        if (i % 2 == 0) s.doc.DeleteJob(key);
+        if (i % 2 == 0) s.doc.Jobs().DeleteJob(key);
     }
-    s.doc.DeleteTest(s.TestKey(s.JobKey("KORV/SITE A"), "A01"));
+    s.doc.Tests().DeleteTest(s.TestKey(s.JobKey("KORV/SITE A"), "A01"));
 }
 
 void Pack(CKillSession& s, const ReportStore& report)
@@ -363,12 +363,12 @@ void Pack(CKillSession& s, const ReportStore& report)
 
 void Reindex(CKillSession& s, const ReportStore& report)
 {
-    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&s.doc.GetMasterTable()),
-                                static_cast<CSchemaTable*>(&s.doc.GetTestsTable()),
-                                static_cast<CSchemaTable*>(&s.doc.GetSubTestsTable()),
-                                static_cast<CSchemaTable*>(&s.doc.GetResultsTable()),
-                                static_cast<CSchemaTable*>(&s.doc.GetWiremapTable()),
-                                static_cast<CSchemaTable*>(&s.doc.GetCableTable())})
+    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&s.doc.Tables().GetMasterTable()),
+                                static_cast<CSchemaTable*>(&s.doc.Tables().GetTestsTable()),
+                                static_cast<CSchemaTable*>(&s.doc.Tables().GetSubTestsTable()),
+                                static_cast<CSchemaTable*>(&s.doc.Tables().GetResultsTable()),
+                                static_cast<CSchemaTable*>(&s.doc.Tables().GetWiremapTable()),
+                                static_cast<CSchemaTable*>(&s.doc.Tables().GetCableTable())})
         if (table->ReindexOpen() != 0) return;
     report("reindexed");
 }

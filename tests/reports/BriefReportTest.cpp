@@ -32,7 +32,7 @@ protected:
     void Grid(const std::vector<std::string>& keys)
     {
         ShowInGrid(keys);
-        doc.SetTestCount(static_cast<int>(keys.size()));
+        doc.Views().SetTestCount(static_cast<int>(keys.size()));
         scope.TakeGridSelection();
     }
 
@@ -150,7 +150,7 @@ TEST_F(BriefReportTest, APageHoldsTheBlocksThatFitAndADrawnAgainPageStartsAtItsF
     // A preview painting page 2 again.
     info.m_bContinuePrinting = true;
     EXPECT_EQ(DrawPage(*report, 2, height), (std::vector<std::string>{"A08"}));
-    EXPECT_FALSE(doc.GetTestsTable().HasFilter());
+    EXPECT_FALSE(doc.Tables().GetTestsTable().HasFilter());
 }
 
 TEST_F(BriefReportTest, ABlockTallerThanAnEmptyPageGetsAPageOfItsOwnAndThePrintEnds)
@@ -290,7 +290,7 @@ TEST_F(BriefReportTest, TheCopperTableHasOneRowPerMeasurementInItsOrder)
     for (const auto& row : rows) names.push_back(row[0].text);
     std::vector<std::string> expected;
     for (const char* code : {"W", "T", "L", "N", "R", "IM", "D", "D", "C", "V", "RL", "AC", "FE", "H", "PA", "PF", "PN"})
-        expected.push_back(doc.GetTestTypeName(code));
+        expected.push_back(doc.Tests().GetTestTypeName(code));
     expected[6] = S(ids::kReportDelay);  // the delay row, then its skew row
     EXPECT_EQ(names, expected);
     ASSERT_EQ(rows.size(), expected.size());

@@ -24,9 +24,9 @@ protected:
         // A four-pair cable as the tester stores one: pairs by their pins, a skew limit.
         tCable = AddCable("CAT6 LINK", "TIA CAT6 CH UTP", "T", {"1,2", "3,6", "5,4", "7,8"}, "10", "2500");
         CCableRecord cable{};
-        EXPECT_TRUE(doc.GetCableTable().ReadRecord(cable, tCable));
+        EXPECT_TRUE(doc.Tables().GetCableTable().ReadRecord(cable, tCable));
         cable[rec::CabSkewLimit] = "45";
-        EXPECT_EQ(doc.SaveCable(cable, tCable), tCable);
+        EXPECT_EQ(doc.Tests().SaveCable(cable, tCable), tCable);
     }
 
     // Exports the current job's scope to `file` in the folder and answers its bytes.
@@ -76,7 +76,7 @@ protected:
 TEST_F(CsvExportTest, WritesTheJobsTestsInKeyOrderUnderTheHeader)
 {
     ScopeAll();
-    doc.SetTestCount(8);
+    doc.Views().SetTestCount(8);
     const std::string text = Export();
     ASSERT_TRUE(ran);
     const std::vector<std::string> lines = Lines(text);
@@ -129,7 +129,7 @@ TEST_F(CsvExportTest, TheJobMatchesTheFileWrittenByHand)
                ResultsRow("P", {"1,2", "FE", "9.9", "100000", "20.0"})}}});
     MakeCurrent(jobKey);
     ScopeAll();
-    doc.SetTestCount(9);
+    doc.Views().SetTestCount(9);
     // The file is all ASCII: byte for byte the same in either code page, with no byte-order mark.
     for (const CodePage cp : {CodePage::Cp1252, CodePage::Cp932})
         for (const char* locale : {"C", kCommaLocale}) {
@@ -232,7 +232,7 @@ TEST_F(CsvExportTest, SelectedTestsKeepKeyOrderAndCancelKeepsTheRowsWritten)
     EXPECT_LT(text.find("\"A02\""), text.find("\"A06\""));
 
     ScopeAll();
-    doc.SetTestCount(8);
+    doc.Views().SetTestCount(8);
     windows.cancelAfterChecks = 2;
     const std::vector<std::string> lines = Lines(Export());
     ASSERT_EQ(lines.size(), 3u);  // the header and two rows
@@ -257,7 +257,7 @@ TEST_F(CsvExportTest, AFileThatCannotBeWrittenIsReportedNotCompleted)
     };
     const Case cases[] = {{"missing folder", dir.Path("none/out.csv")}, {"full disk", "/dev/full"}};
     ScopeAll();
-    doc.SetTestCount(8);
+    doc.Views().SetTestCount(8);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.messages.clear();
@@ -280,7 +280,7 @@ TEST_F(CsvExportTest, NamesFromTheTesterAreWrittenAsItSentThem)
     ASSERT_FALSE(site.empty());
     MakeCurrent(site);
     ScopeAll();
-    doc.SetTestCount(3);
+    doc.Views().SetTestCount(3);
     const std::string text = Export();
     for (const char* from : {"B\xFCro 5", "Ni\xF1o \x81", "Stra\xDF" "e"})
         EXPECT_NE(text.find(std::string(",\"") + from + "\","), std::string::npos) << from << "\n" << text;
@@ -357,7 +357,7 @@ TEST_F(CsvExportTest, IdentityCellsAsStoredAndQuotedSafely)
         ASSERT_GE(lines.size(), 2u);
         const std::string row = lines[1] + "\r\n";
         EXPECT_EQ(row.substr(0, c.expected.size()), c.expected);
-        doc.DeleteTest(key);
+        doc.Tests().DeleteTest(key);
     }
 }
 
@@ -452,9 +452,9 @@ TEST_F(CsvExportTest, FeetAndACommaLocaleChangeOnlyTheUnitsShown)
 TEST_F(CsvExportTest, TheSkewFailsWithoutALimitAndAWiremapAloneIsExported)
 {
     CCableRecord cable{};
-    ASSERT_TRUE(doc.GetCableTable().ReadRecord(cable, tCable));
+    ASSERT_TRUE(doc.Tables().GetCableTable().ReadRecord(cable, tCable));
     cable[rec::CabSkewLimit] = "";
-    ASSERT_EQ(doc.SaveCable(cable, tCable), tCable);
+    ASSERT_EQ(doc.Tests().SaveCable(cable, tCable), tCable);
     const std::string delay = AddTest(TTest("D1", "D:"), "", "",
                                       {{ids::kSubTestDelay, "P",
                                         {ResultsRow("P", {"7,8", "510", "555"}), ResultsRow("P", {"3,6", "510", "555"})}}});
@@ -476,9 +476,9 @@ TEST_F(CsvExportTest, TheSkewFailsWithoutALimitAndAWiremapAloneIsExported)
 TEST_F(CsvExportTest, TheSkewPassesUnderANotAvailableLimitAndAResultWordIsExportedAsItsLetter)
 {
     CCableRecord cable{};
-    ASSERT_TRUE(doc.GetCableTable().ReadRecord(cable, tCable));
+    ASSERT_TRUE(doc.Tables().GetCableTable().ReadRecord(cable, tCable));
     cable[rec::CabSkewLimit] = theGlobals.String(ids::kNotAvailable);
-    ASSERT_EQ(doc.SaveCable(cable, tCable), tCable);
+    ASSERT_EQ(doc.Tests().SaveCable(cable, tCable), tCable);
     CTestRecord test = TTest("D2", "D:");
     test[rec::TestResult] = "PASS";
     const std::string delay = AddTest(test, "", "",

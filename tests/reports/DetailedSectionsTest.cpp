@@ -86,7 +86,7 @@ protected:
         for (std::size_t i = 0; i < pairs.size(); ++i) cable[rec::CabPairA + i] = pairs[i];
         cable[rec::CabDlyLmt] = delayLimit;
         cable[rec::CabSkewLimit] = skewLimit;
-        return doc.SaveCable(cable, "");
+        return doc.Tests().SaveCable(cable, "");
     }
 
     std::string PairTest(const std::string& cable, const std::string& codes, const std::vector<SubTestRows>& subTests)

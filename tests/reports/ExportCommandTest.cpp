@@ -59,7 +59,7 @@ protected:
         strings.texts[ids::kExtensionText] = "TXT";
         strings.texts[ids::kExtensionCsv] = "CSV";
         ShowInGrid({autotest, crossed});
-        doc.SetTestCount(2);
+        doc.Views().SetTestCount(2);
     }
     CExportCommand command{theGlobals, scope, windows, [this] { return Context(); }, [] { return 0; }};
     FakeReportWindows windows;
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ExportCommandTest, AnEmptyJobIsToldAndNoDialogShown)
 {
-    doc.SetTestCount(0);
+    doc.Views().SetTestCount(0);
     command.OnExport();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "<459>");

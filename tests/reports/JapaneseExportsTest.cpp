@@ -29,7 +29,7 @@ protected:
             if (id < ids::kCableTypeFirst || id > ids::kCableTypeLast) strings.texts[id] = text;
         MakeCurrent(jobKey);
         ScopeAll();
-        doc.SetTestCount(8);
+        doc.Views().SetTestCount(8);
     }
     std::string Run(const std::string& command)
     {

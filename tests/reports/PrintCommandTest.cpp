@@ -22,7 +22,7 @@ protected:
         Receive(job);
         for (const char* from : {"A01", "A02", "A03", "A04"}) keys.push_back(StoreUpload(MakeTest(job, from, "B")));
         ShowInGrid(keys);
-        doc.SetTestCount(static_cast<int>(keys.size()));
+        doc.Views().SetTestCount(static_cast<int>(keys.size()));
     }
     void Select(std::initializer_list<int> rows)
     {

@@ -26,7 +26,7 @@ TEST_P(PrintProgressTest, TheBarFollowsTheTestsPageByPage)
 {
     const std::vector<std::string> rows = {autotest, crossed, coax, fibreB, fibreFI, unknownType};
     ShowInGrid(rows);
-    doc.SetTestCount(static_cast<int>(rows.size()));
+    doc.Views().SetTestCount(static_cast<int>(rows.size()));
     ScopeAll();
     PrintSettings settings;
     settings.Margins = {1, 1, 1, 1};

@@ -27,7 +27,7 @@ protected:
         // test is gone: both are passed over.
         grid = {noCable, fibreFI, autotest, otherTests[0], crossed, "ZZZZZZZ", coax, fibreB, unknownType, unfinished};
         ShowInGrid(grid);
-        doc.SetTestCount(static_cast<int>(grid.size()));
+        doc.Views().SetTestCount(static_cast<int>(grid.size()));
         ScopeAll();
         Snapshot();
     }
@@ -101,8 +101,8 @@ TEST_F(ReportSourceTest, TheJobsTestsComeInKeyNoOrderWhateverOrderTheRowsWereWri
 {
     const std::string late = AddTest(TestRow(jobKey, "A99", "L", "L:", "P", copperCable), "", "", {});
     ASSERT_FALSE(late.empty());
-    RenumberLastRow(doc.GetTestsTable(), "0000000");
-    UTests& tests = doc.GetTestsTable();
+    RenumberLastRow(doc.Tables().GetTestsTable(), "0000000");
+    UTests& tests = doc.Tables().GetTestsTable();
     ASSERT_EQ(tests.SetFilter("Type", "L"), 0u);
     const std::vector<std::string> keys = CDocReportSource(doc).JobTestKeys();
     EXPECT_EQ(keys, (std::vector<std::string>{"0000000", autotest, crossed, coax, fibreB, fibreFI, unknownType,
@@ -204,10 +204,10 @@ TEST_F(ReportSourceTest, EveryReportReadsEachRowAFewTimesWhateverTheJobsLength)
 // grid's filter, tag and row on the Tests table, and the rows of the others.
 TEST_F(ReportSourceTest, APrintLeavesTheDocumentsTablesWhereTheyStood)
 {
-    UTests& tests = doc.GetTestsTable();
-    USubTests& subTests = doc.GetSubTestsTable();
-    UResults& results = doc.GetResultsTable();
-    UCable& cables = doc.GetCableTable();
+    UTests& tests = doc.Tables().GetTestsTable();
+    USubTests& subTests = doc.Tables().GetSubTestsTable();
+    UResults& results = doc.Tables().GetResultsTable();
+    UCable& cables = doc.Tables().GetCableTable();
     ASSERT_EQ(tests.SetFilter("Parent", otherJobKey), 0u);
     tests.SelectTag(tests.FromToTag());
     ASSERT_TRUE(tests.Seek("B02"));

@@ -276,11 +276,11 @@ TEST_P(ReportSummaryTest, JobSummaryDrawsFiveColumnsWithLengthsUnderThreeAndTheN
 // The summaries read the tables and put every one back: tag, filter and row.
 TEST_P(ReportSummaryTest, SummariesLeaveTheTablesAsFound)
 {
-    UTests& tests = doc.GetTestsTable();
-    USubTests& subTests = doc.GetSubTestsTable();
-    UResults& results = doc.GetResultsTable();
-    UWiremap& wiremaps = doc.GetWiremapTable();
-    UCable& cables = doc.GetCableTable();
+    UTests& tests = doc.Tables().GetTestsTable();
+    USubTests& subTests = doc.Tables().GetSubTestsTable();
+    UResults& results = doc.Tables().GetResultsTable();
+    UWiremap& wiremaps = doc.Tables().GetWiremapTable();
+    UCable& cables = doc.Tables().GetCableTable();
     CProbeReport report(Context());
     StandOn(autotest);
     report.LoadTest(CurrentTest());

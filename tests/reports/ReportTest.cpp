@@ -303,7 +303,7 @@ TEST_F(ReportTest, ResultLineShowsTheSubTestFoundAndHasSubTestLeavesTheTableAsFo
 {
     auto report = Printed(UNITS_FEET);
     Load(*report, crossed);
-    USubTests& subTests = doc.GetSubTestsTable();
+    USubTests& subTests = doc.Tables().GetSubTestsTable();
     subTests.SelectTag(subTests.KeyNoTag());
     ASSERT_EQ(subTests.First(), 0u);
     const CTable::Place before = subTests.SavePlace();
@@ -344,7 +344,7 @@ TEST_F(ReportTest, PercentInLabelsAndStoredTextsPrintsAsItStands)
     job[rec::MasParent] = rootKey;
     job[rec::MasName] = "100% fibre %d";
     job[rec::MasType] = "C";
-    const std::string key = doc.SaveJob(job, "");
+    const std::string key = doc.Jobs().SaveJob(job, "");
     tree.InsertNode(key, job[rec::MasName], 0, NodeOf(rootKey));
     MakeCurrent(key);
     auto report = Printed(UNITS_FEET);

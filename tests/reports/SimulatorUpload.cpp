@@ -43,11 +43,11 @@ std::string UploadSimulatorJob(ReportFolder& folder, const std::map<std::string,
                          InstrumentContext{&progress, nullptr, &folder.catalog, nullptr});
         std::string name, id, serial, version;
         EXPECT_EQ(quorvex.IdentifyWithSettings(name, id, serial, version), model::kQX2426);
-        folder.doc.SetUploadJob(building, "Building");
-        folder.doc.SelectJobNode(building, false);
+        folder.doc.Upload().SetUploadJob(building, "Building");
+        folder.doc.Upload().SelectJobNode(building, false);
         EXPECT_EQ(quorvex.ReadMemory(kUploadAll), 3);
         EXPECT_EQ(quorvex.TransferAll({building, "Building"}, kUploadAll), 3);
-        EXPECT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the tests get their Status
+        EXPECT_TRUE(folder.doc.Durability().MakeDurable());  // as the upload ends: the tests get their Status
     }
     sim.Stop();
     return folder.ChildJob(building, Renamed("SITE", renames));

@@ -98,7 +98,7 @@ TEST_F(SheetPagesFolderTest, CodeTheTestDoesNotListNeverPasses)
 
 TEST_F(SheetPagesFolderTest, ReadingLeavesTheTablesWhereTheGridLeftThem)
 {
-    UTests& tests = doc.GetTestsTable();
+    UTests& tests = doc.Tables().GetTestsTable();
     tests.SelectTag(tests.ParentTag());
     ASSERT_TRUE(tests.SeekExact(jobKey));
     std::string before, after;

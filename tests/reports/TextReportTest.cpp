@@ -24,7 +24,7 @@ TEST_F(TextExportTest, TheFixtureJobMatchesTheFilesWrittenByHand)
 {
     ScopedLocale locale("C");
     ScopeAll();
-    doc.SetTestCount(8);
+    doc.Views().SetTestCount(8);
     struct Case {
         bool summary;
         const char* file;
@@ -51,7 +51,7 @@ TEST_F(TextExportTest, TheFixtureJobMatchesTheFilesWrittenByHand)
 TEST_F(TextExportTest, TheSingleLineKindWritesTheSingleLineReport)
 {
     ScopeAll();
-    doc.SetTestCount(8);
+    doc.Views().SetTestCount(8);
     const std::vector<std::string> lines = Lines(Export(ReportKind::SingleLine));
     ASSERT_GT(lines.size(), 5u);
     EXPECT_NE(lines[1].find("<178>"), std::string::npos);
@@ -212,7 +212,7 @@ TEST_F(TextExportTest, AFormFeedAloneFollowsTheRowThatFillsFiftyCountedLines)
         SCOPED_TRACE(c.name);
         if (c.all) {
             ScopeAll();
-            doc.SetTestCount(61);
+            doc.Views().SetTestCount(61);
         } else {
             ScopeTests(withLength);
         }
@@ -234,7 +234,7 @@ TEST_F(TextExportTest, TheWalkShowsItsProgressAndCancelKeepsTheBlocksTheHeadings
 {
     strings.texts[ids::kExportProgress] = "%1: %2";
     ScopeAll();
-    doc.SetTestCount(8);
+    doc.Views().SetTestCount(8);
     windows.cancelAfterChecks = 1;
     const std::vector<std::string> lines = Lines(Export(ReportKind::SingleLine, true));
     // Title 3, header 2, summary 10 (with its note), the headings and one row.
@@ -267,7 +267,7 @@ TEST_F(TextExportTest, AFileThatCannotBeWrittenIsReportedNotCompleted)
     };
     const Case cases[] = {{"missing folder", dir.Path("none/out.txt")}, {"full disk", "/dev/full"}};
     ScopeAll();
-    doc.SetTestCount(8);
+    doc.Views().SetTestCount(8);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.messages.clear();
@@ -298,7 +298,7 @@ TEST_F(TextExportTest, AnUploadedJobExportsInEveryTypeWithTheLanguagesTexts)
     }
     MakeCurrent(site);
     ScopeAll();
-    doc.SetTestCount(3);
+    doc.Views().SetTestCount(3);
     struct Case {
         ReportKind kind;
         std::vector<std::string> shown;

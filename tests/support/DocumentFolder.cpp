@@ -21,8 +21,8 @@ void DocumentFolder::Make(CodePage cp)
     ASSERT_EQ(CreateEmptyTables(dir.Path(), DriverFromCodePage(cp)), 0u);
     window.SetTreePane(&treePane);
     window.SetGridPane(&grid);
-    doc.SetJobTree(&tree);
-    doc.SetTestGrid(&gridState);
+    doc.Views().SetJobTree(&tree);
+    doc.Views().SetTestGrid(&gridState);
     doc.SetDialogs(&dialogs);
     doc.SetHost(&host);
     doc.SetProfileWriter(&profile);
@@ -32,20 +32,20 @@ void DocumentFolder::Make(CodePage cp)
     root[rec::MasParent] = "0000000";
     root[rec::MasName] = "KORV";
     root[rec::MasType] = "R";
-    rootKey = doc.SaveJob(root, "");
+    rootKey = doc.Jobs().SaveJob(root, "");
     ASSERT_EQ(rootKey, "0000001");
     CMasterRecord waste = root;
     waste[rec::MasParent] = rootKey;
     waste[rec::MasName] = "Wastebasket";
     waste[rec::MasType] = "T";
-    wasteKey = doc.SaveJob(waste, "");
+    wasteKey = doc.Jobs().SaveJob(waste, "");
     ASSERT_EQ(wasteKey, "0000002");
     // The tree as a job window opening the folder builds it: the root current.
     ASSERT_EQ(tree.Rebuild(), 0);
     ASSERT_EQ(tree.GetCurrentNode(), tree.GetRootNode());
     ASSERT_TRUE(ui.lists.empty());
     // File New ends with everything on the disk and the folder's durable point recorded.
-    ASSERT_TRUE(doc.MakeDurable());
+    ASSERT_TRUE(doc.Durability().MakeDurable());
     testCommand.emplace(doc);
 }
 
@@ -55,7 +55,7 @@ std::string DocumentFolder::MakeJob(const std::string& name, const std::string& 
     job[rec::MasParent] = parentKey;
     job[rec::MasName] = name;
     job[rec::MasType] = type;
-    const std::string key = doc.SaveJob(job, "");
+    const std::string key = doc.Jobs().SaveJob(job, "");
     EXPECT_FALSE(key.empty()) << name;
     const int flags = type == "T" ? node_flags::kWastebasket : 0;
     EXPECT_NE(tree.InsertNode(key, name, flags, NodeOf(parentKey)), nullptr) << name;
@@ -101,31 +101,31 @@ CTestRecord DocumentFolder::MakeTest(const std::string& jobKey, const std::strin
 std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resultsEach, const std::string& tag,
                                         bool flush)
 {
-    const std::string key = doc.SaveTest(test, "");
+    const std::string key = doc.Tests().SaveTest(test, "");
     if (key.empty()) return key;
     CWiremapRecord wire{};
     wire[rec::WireParent] = key;
     wire[rec::WireData] = "12345678-" + tag;
     wire[rec::WireResult] = "P";
-    EXPECT_TRUE(doc.AddWiremap(wire));
+    EXPECT_TRUE(doc.Tests().AddWiremap(wire));
     for (int s = 0; s < subTests; ++s) {
         CSubTestRecord sub{};
         sub[rec::SubParent] = key;
         sub[rec::SubName] = "Sub" + std::to_string(s) + "-" + tag;
         sub[rec::SubType] = "K";
         sub[rec::SubResult] = "P";
-        const std::string subKey = doc.SaveSubTest(sub, "");
+        const std::string subKey = doc.Tests().SaveSubTest(sub, "");
         EXPECT_FALSE(subKey.empty());
         for (int r = 0; r < resultsEach; ++r) {
             CResultRecord res{};
             res[rec::ResParent] = subKey;
             res[rec::ResName] = "Res" + std::to_string(r) + "-" + tag;
             res[rec::ResNoColumns] = "3";
-            EXPECT_TRUE(doc.AddResults(res));
+            EXPECT_TRUE(doc.Tests().AddResults(res));
         }
     }
     if (flush) {
-        EXPECT_TRUE(doc.FlushTables());
+        EXPECT_TRUE(doc.Durability().FlushTables());
     }
     return key;
 }
@@ -133,14 +133,14 @@ std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resu
 void DocumentFolder::Receive(const std::string& jobKey, const std::string& name)
 {
     tree.SetCurrentNode(NodeOf(jobKey));
-    doc.SetUploadJob(jobKey, name);
+    doc.Upload().SetUploadJob(jobKey, name);
 }
 
 std::string DocumentFolder::ChildJob(const std::string& parentKey, const std::string& name)
 {
-    for (const std::string& key : Keys(doc.GetMasterTable())) {
+    for (const std::string& key : Keys(doc.Tables().GetMasterTable())) {
         CMasterRecord job{};
-        doc.GetMasterTable().ReadNode(job, key);
+        doc.Tables().GetMasterTable().ReadNode(job, key);
         if (job[rec::MasParent] == parentKey && job[rec::MasName] == name) return key;
     }
     return {};
@@ -149,7 +149,7 @@ std::string DocumentFolder::ChildJob(const std::string& parentKey, const std::st
 std::vector<CTestRecord> DocumentFolder::TestsOf(const std::string& jobKey)
 {
     std::vector<CTestRecord> out;
-    for (const CTestRecord& t : Rows<UTests, CTestRecord>(doc.GetTestsTable()))
+    for (const CTestRecord& t : Rows<UTests, CTestRecord>(doc.Tables().GetTestsTable()))
         if (t[rec::TestParent] == jobKey) out.push_back(t);
     return out;
 }
@@ -168,12 +168,12 @@ void DocumentFolder::RenumberLastRow(CSchemaTable& table, const std::string& key
     table.GetString(old, table.Field(std::size_t{0}));
     rewrite(table, "KeyNo", key);
     std::vector<std::pair<CSchemaTable*, TagHandle>> below;
-    if (&table == &doc.GetTestsTable()) {
-        below = {{&doc.GetSubTestsTable(), doc.GetSubTestsTable().ParentTag()},
-                 {&doc.GetWiremapTable(), doc.GetWiremapTable().ParentTag()}};
+    if (&table == &doc.Tables().GetTestsTable()) {
+        below = {{&doc.Tables().GetSubTestsTable(), doc.Tables().GetSubTestsTable().ParentTag()},
+                 {&doc.Tables().GetWiremapTable(), doc.Tables().GetWiremapTable().ParentTag()}};
     } else {
-        ASSERT_EQ(&table, &doc.GetSubTestsTable());
-        below = {{&doc.GetResultsTable(), doc.GetResultsTable().ParentTag()}};
+        ASSERT_EQ(&table, &doc.Tables().GetSubTestsTable());
+        below = {{&doc.Tables().GetResultsTable(), doc.Tables().GetResultsTable().ParentTag()}};
     }
     for (auto [child, tag] : below) {
         for (;;) {
@@ -182,7 +182,7 @@ void DocumentFolder::RenumberLastRow(CSchemaTable& table, const std::string& key
             rewrite(*child, "Parent", key);
         }
     }
-    ASSERT_TRUE(doc.FlushTables());
+    ASSERT_TRUE(doc.Durability().FlushTables());
 }
 
 void DocumentFolder::CloseForPeer()

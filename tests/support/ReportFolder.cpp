@@ -44,13 +44,13 @@ ReportFolder::ReportFolder()
 
     CCustomerRecord customer{};
     customer[rec::CusName] = "Acme Cabling Ltd";
-    customerKey = doc.SaveCustomer(customer, "");
+    customerKey = doc.Jobs().SaveCustomer(customer, "");
     CMasterRecord job{};
     job[rec::MasParent] = rootKey;
     job[rec::MasCustomer] = customerKey;
     job[rec::MasName] = "Riverside";
     job[rec::MasType] = "C";
-    jobKey = doc.SaveJob(job, "");
+    jobKey = doc.Jobs().SaveJob(job, "");
     tree.InsertNode(jobKey, "Riverside", 0, NodeOf(rootKey));
     otherJobKey = MakeJob("Annex", rootKey);
 
@@ -179,7 +179,7 @@ std::string ReportFolder::AddCable(const std::string& name, const std::string& t
     cable[rec::CabScnStpFrq] = scanStop;
     cable[rec::CabDlyLmt] = "555";
     cable[rec::CabSkewLimit] = "50";
-    const std::string key = doc.SaveCable(cable, "");
+    const std::string key = doc.Tests().SaveCable(cable, "");
     EXPECT_FALSE(key.empty()) << name;
     return key;
 }
@@ -188,14 +188,14 @@ std::string ReportFolder::AddTest(CTestRecord test, const std::string& wiremap, 
                                   const std::vector<SubTestRows>& subTests)
 {
     Receive(test[rec::TestParent]);
-    const std::string key = doc.SaveTest(test, "");
+    const std::string key = doc.Tests().SaveTest(test, "");
     EXPECT_FALSE(key.empty()) << test[rec::TestFrom];
     if (!wiremap.empty()) {
         CWiremapRecord wire{};
         wire[rec::WireParent] = key;
         wire[rec::WireData] = wiremap;
         wire[rec::WireResult] = wiremapResult;
-        EXPECT_TRUE(doc.AddWiremap(wire));
+        EXPECT_TRUE(doc.Tests().AddWiremap(wire));
     }
     for (const SubTestRows& sub : subTests) {
         CSubTestRecord row{};
@@ -203,12 +203,12 @@ std::string ReportFolder::AddTest(CTestRecord test, const std::string& wiremap, 
         row[rec::SubName] = S(sub.name);
         row[rec::SubType] = "K";
         row[rec::SubResult] = sub.result;
-        const std::string subKey = doc.SaveSubTest(row, "");
+        const std::string subKey = doc.Tests().SaveSubTest(row, "");
         EXPECT_FALSE(subKey.empty());
         for (CResultRecord results : sub.rows) {
             results[rec::ResParent] = subKey;
             results[rec::ResName] = row[rec::SubName];
-            EXPECT_TRUE(doc.AddResults(results));
+            EXPECT_TRUE(doc.Tests().AddResults(results));
         }
     }
     return key;
@@ -263,12 +263,12 @@ void ReportFolder::MakeCurrent(const std::string& key)
 
 void ReportFolder::StandOn(const std::string& testKey)
 {
-    ASSERT_TRUE(doc.GetTestsTable().FindByKey(testKey)) << testKey;
+    ASSERT_TRUE(doc.Tables().GetTestsTable().FindByKey(testKey)) << testKey;
 }
 
 CTestRecord ReportFolder::CurrentTest()
 {
     CTestRecord test{};
-    doc.GetTestsTable().GetRecord(test);
+    doc.Tables().GetTestsTable().GetRecord(test);
     return test;
 }

@@ -14,8 +14,8 @@ TEST_F(DocumentTest, ListingShowsOnlyTheReceivingJobsChildOfThatName)
     const std::string building = MakeJob("Building", rootKey);
     MakeJob("SITE A", wasteKey);
     MakeJob("SITE A1", building);
-    doc.SetUploadJob(building, "Building");
-    doc.SelectJobNode(building, false);
+    doc.Upload().SetUploadJob(building, "Building");
+    doc.Upload().SelectJobNode(building, false);
 
     for (const char* name : {"SITE A", "site a", "SITE"}) {
         SCOPED_TRACE(name);
@@ -24,7 +24,7 @@ TEST_F(DocumentTest, ListingShowsOnlyTheReceivingJobsChildOfThatName)
     }
 
     const std::string site = MakeJob("SITE A", building);
-    doc.SelectJobNode(building, false);
+    doc.Upload().SelectJobNode(building, false);
     target.SelectJobNodeByName("SITE A");
     EXPECT_EQ(tree.GetCurrentNode(), NodeOf(site));
     EXPECT_EQ(tree.UploadNode(), NodeOf(building)) << "the receiving job stays the upload node";

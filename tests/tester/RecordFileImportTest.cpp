@@ -93,7 +93,7 @@ protected:
     int Import(const fs::path& from)
     {
         ui.messages.clear();
-        folder.doc.SelectJobNode(other, false);  // whatever was current before
+        folder.doc.Upload().SelectJobNode(other, false);  // whatever was current before
         RecordFileImportServices services;
         services.program = &theGlobals;
         services.document = &target;
@@ -103,7 +103,7 @@ protected:
         };
         // As the command's: what was stored is synced (and given its Status) first.
         services.refresh = [this](const std::string& key) {
-            EXPECT_TRUE(folder.doc.MakeDurable());
+            EXPECT_TRUE(folder.doc.Durability().MakeDurable());
             refreshed.push_back(key);
         };
         CRecordFileImport import(services, "  " + from.string() + " ", {building, "Building"});
@@ -300,7 +300,7 @@ TEST_F(RecordFileImport, ATestThatWouldNeedASubTestKeyPastTheLastStopsTheImportW
     // twice more writes nothing either.
     strings.texts[ids::kKeysUsedUp] = "no keys left in %1";
     ASSERT_FALSE(folder.StoreUpload(folder.MakeTest(other, "X1", "Y1"), 1, 1).empty());
-    folder.RenumberLastRow(folder.doc.GetSubTestsTable(), "9999999");
+    folder.RenumberLastRow(folder.doc.Tables().GetSubTestsTable(), "9999999");
     Write(fs::path(files.Path()) / "a.KV", kTorVikPro);
     Write(fs::path(files.Path()) / "b.KV", Qx2731());
     const auto before = TableFilesSnapshot(folder.dir.Path());

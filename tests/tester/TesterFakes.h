@@ -16,7 +16,7 @@
 #include "tester/ITesterWindows.h"
 #include "tester/IUploadPicker.h"
 
-class FakeUploadDocument : public IUploadDocument {
+class FakeUploadDocument : public IUploadDocument, public IUploadJobs {
 public:
     struct Job {
         std::string key, parent, name, type;
@@ -31,7 +31,6 @@ public:
     bool AddWiremap(CWiremapRecord& rec) override;
     bool AddResults(CResultRecord& rec) override;
     std::string SaveCable(CCableRecord& rec, const std::string& key) override;
-    std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
     bool FlushTables() override
     {
         writes.push_back("flush");
@@ -52,6 +51,8 @@ public:
     void WalkCablesNamed(const std::string& name, const std::function<bool(const CCableRecord&)>& visit) override;
     // "<code>": the name of a test type, as a fake string table spells it.
     std::string GetSubTestName(const std::string& code) override { return "<" + code + ">"; }
+    IUploadJobs& UploadJobs() override { return *this; }
+    std::string SaveJob(CMasterRecord& rec, const std::string& key) override;
     void SetUploadJob(const std::string& key, const std::string& name) override;
     std::string GetUploadJobKey() override { return uploadKey; }
     bool JobExists(const std::string& key) override;

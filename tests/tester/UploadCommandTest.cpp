@@ -269,7 +269,7 @@ TEST_F(UploadCommandTest, TextRoadRunsTheDriverAndTellsTheOutcome)
         for (const auto& m : ui.messages) EXPECT_EQ(m.flags, mb::kOk | mb::kIconInformation);
         EXPECT_EQ(ui.underWaitCursor, 0) << "the outcome is told with the ordinary cursor";
         EXPECT_TRUE(Stamped()) << "stamped also when nothing was stored";
-        EXPECT_EQ(doc.GetUploadJobKey(), siteKey);
+        EXPECT_EQ(doc.Upload().GetUploadJobKey(), siteKey);
         EXPECT_TRUE(doc.TablesOpen());
         EXPECT_FALSE(dialogs.waitCursor);
     }
@@ -369,7 +369,7 @@ TEST_F(UploadCommandTest, ARefusalAtTheKeyLimitIsTheUploadsOnlyMessage)
 {
     strings.texts[ids::kKeysUsedUp] = "no keys left in %1";
     ASSERT_FALSE(StoreUpload(MakeTest(siteKey, "A01", "B01"), 1, 1).empty());
-    RenumberLastRow(doc.GetTestsTable(), "9999999");
+    RenumberLastRow(doc.Tables().GetTestsTable(), "9999999");
     CDocumentUploadTarget target(doc);
     int floor = 0;
     // As a driver stores: into a job of the tester's under the receiving one, one test.

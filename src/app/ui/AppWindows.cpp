@@ -112,7 +112,7 @@ public:
     ~CJobWindowHost() override
     {
         delete m_pFrame;
-        m_doc.SetTitleListener(nullptr);
+        m_doc.Views().SetTitleListener(nullptr);
         const JobChoice last = m_document.GetLastJob();
         m_settings.m_strLastJobKey = last.key;
         m_settings.m_strLastJob = last.name;
@@ -251,7 +251,7 @@ void CAppWindows::ConnectFrame()
     m_pIdleTimer = new QTimer(frame);
     connect(m_pIdleTimer, &QTimer::timeout, this, [this] {
         CTessaraDoc* doc = m_pApp ? m_pApp->GetDocument() : nullptr;
-        m_pFrame->UpdateTestCount(doc ? std::optional<long>(doc->GetTestCount()) : std::nullopt);
+        m_pFrame->UpdateTestCount(doc ? std::optional<long>(doc->Views().GetTestCount()) : std::nullopt);
     });
     m_pIdleTimer->start(kIdleUpdateMs);
 }
@@ -366,7 +366,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
     m_pExport->AddCommands(m_Commands);
     m_pTestInfo = std::make_unique<CTestInfoRunner>(
         TestInfoServices{reportContext, LanguageSource(), m_pHelp.get(),
-                         [&doc](std::string& key) { return doc.GetCurrentTestKey(key); }},
+                         [&doc](std::string& key) { return doc.Views().GetCurrentTestKey(key); }},
         m_pFrame.get());
     m_pTestInfo->AddCommands(m_Commands);
     if (m_pSplash) m_pSplash->raise();  // the newer child would otherwise cover it
@@ -376,8 +376,8 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
             m_pFrame->setWindowTitle(
                 QStringLiteral("%1 - %2").arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(title)));
     };
-    doc.SetTitleListener(showTitle);
-    showTitle(doc.GetTitle());
+    doc.Views().SetTitleListener(showTitle);
+    showTitle(doc.Views().GetTitle());
     ResetMenus();
     return true;
 }

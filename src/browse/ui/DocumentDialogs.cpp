@@ -15,8 +15,8 @@ CDocumentDialogs::CDocumentDialogs(IProgramServices& program, LanguageFileSource
 
 bool CDocumentDialogs::RunJobDialog(JobDialogData& data, CTessaraDoc& doc)
 {
-    CAddJobDialog dialog(m_program, data, [&doc](const std::string& key) { return doc.ChooseCustomer(key); }, m_texts(),
-                         m_owner);
+    auto chooseCustomer = [&doc](const std::string& key) { return doc.Jobs().ChooseCustomer(key); };
+    CAddJobDialog dialog(m_program, data, chooseCustomer, m_texts(), m_owner);
     if (dialog.exec() != QDialog::Accepted) return false;
     data = dialog.Data();
     return true;

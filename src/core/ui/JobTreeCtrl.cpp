@@ -56,7 +56,9 @@ int CJobTreeCtrl::Fill(CTessaraDoc& doc, const std::string& preselectName, const
     m_plain = PictureIcon(res::kBitmapJobPlain, res::kBitmapJobPlainOpen);
     m_tests = PictureIcon(res::kBitmapJobTests, res::kBitmapJobTestsOpen);
     clear();
-    JobPickerTree tree = BuildJobPickerTree(doc.GetMasterTable(), doc.GetTestsTable(), preselectName, preselectKey);
+    CDocTables& tables = doc.Tables();
+    JobPickerTree tree =
+        BuildJobPickerTree(tables.GetMasterTable(), tables.GetTestsTable(), preselectName, preselectKey);
     QTreeWidgetItem* preselect = nullptr;
     for (const JobPickerNode& root : tree.roots) AddItem(nullptr, root, true, tree.preselectKey, preselect);
     expandAll();

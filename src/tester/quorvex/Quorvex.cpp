@@ -262,7 +262,7 @@ int CQuorvex::ReadCatalog(UploadMode mode)
 
     for (std::size_t j = 0; j < m_JobNames.size(); ++j) {
         const std::string& job = m_JobNames[j];
-        m_pDocument->SelectJobNodeByName(job);
+        m_pDocument->UploadJobs().SelectJobNodeByName(job);
         const std::string command = "JFL," + job + ",ALL";
         int attempts = 0;
         bool whole = false;
@@ -387,7 +387,7 @@ int CQuorvex::StoreListed(const JobChoice& receiving, const std::function<int(co
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
     m_nStored = m_nJobIndex = m_nTestCursor = 0;
-    CReceivingJobs jobs(m_program, *m_pDocument, receiving);
+    CReceivingJobs jobs(m_program, m_pDocument->UploadJobs(), receiving);
 
     bool cancelled = false;
     for (std::size_t i = 0; i < m_JobNames.size() && i < m_JobCounts.size() && !progress.CheckCancel(); ++i) {
@@ -427,7 +427,7 @@ int CQuorvex::StoreListed(const JobChoice& receiving, const std::function<int(co
                 ++m_nTestCursor;
                 progress.StepIt();
             }
-            if (stored > 0) m_pDocument->MarkUploadNodeHasTests();
+            if (stored > 0) m_pDocument->UploadJobs().MarkUploadNodeHasTests();
         }
         ++m_nJobIndex;
         if (cancelled) break;
@@ -519,7 +519,7 @@ void CQuorvex::CompleteTest(bool fromListing)
     m_Test[test_el::kModelNum] =
         qx != std::string::npos ? model.substr(qx, 4) : m_program.String(ids::kNotAvailable).substr(0, 4);
     for (int i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
-    m_Test[test_el::kParent] = m_pDocument->GetCurrentJobKey();
+    m_Test[test_el::kParent] = m_pDocument->UploadJobs().GetCurrentJobKey();
 }
 
 bool CQuorvex::MemoryCommand(bool erase)

@@ -202,8 +202,8 @@ int CTorVikPro::ReadCatalog(UploadMode mode)
     if (result == 0) return 0;
 
     // The stored-test check examines the job tree's current job: the receiving job must be it.
-    const std::string receivingKey = m_pDocument->GetUploadJobKey();
-    if (!receivingKey.empty()) m_pDocument->SelectJobNode(receivingKey, false);
+    const std::string receivingKey = m_pDocument->UploadJobs().GetUploadJobKey();
+    if (!receivingKey.empty()) m_pDocument->UploadJobs().SelectJobNode(receivingKey, false);
 
     bool failed = false;
     bool cancelled = false;
@@ -298,12 +298,12 @@ int CTorVikPro::TransferAll(const JobChoice& receiving, UploadMode)
     m_nTransferred = 0;
     // The tests are stored under the receiving job's key; without that job there is nowhere
     // to put them.
-    if (m_strJobKey.empty() || !m_pDocument->JobExists(m_strJobKey)) {
+    if (m_strJobKey.empty() || !m_pDocument->UploadJobs().JobExists(m_strJobKey)) {
         m_program.Errors().Add(ids::kNoReceivingJob, "%s %d", kTag, __LINE__);
         return kDriverFailure;
     }
-    m_pDocument->SetUploadJob(m_strJobKey, m_strJobName);
-    m_pDocument->SelectJobNode(m_strJobKey, true);
+    m_pDocument->UploadJobs().SetUploadJob(m_strJobKey, m_strJobName);
+    m_pDocument->UploadJobs().SelectJobNode(m_strJobKey, true);
 
     for (std::size_t i = 0; i < m_arrCatalogNames.size(); ++i) {
         if (progress.CheckCancel()) {

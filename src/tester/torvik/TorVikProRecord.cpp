@@ -86,7 +86,7 @@ int CTorVikPro::SaveRecord()
     m_Test[test_el::kModelNum] = m_program.String(ids::kNotAvailable).substr(0, 4);
     m_Test[test_el::kModel] = m_strModelName;
     for (std::size_t i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
-    m_Test[test_el::kParent] = m_pDocument->GetCurrentJobKey();
+    m_Test[test_el::kParent] = m_pDocument->UploadJobs().GetCurrentJobKey();
 
     const std::string key = FromToKey(m_Test[test_el::kFrom], m_Test[test_el::kTo], TesterCodePage());
     if (m_pDocument->CheckDuplicateTest(m_Test[test_el::kNESerialNo], key, m_Test[test_el::kTestDate],

@@ -67,7 +67,7 @@ CUploadRunner::~CUploadRunner()
 
 bool CUploadRunner::IsEnabled() const
 {
-    return CUploadCommand::OnUpdateJobCommand(m_doc.JobTree());
+    return CUploadCommand::OnUpdateJobCommand(m_doc.Views().JobTree());
 }
 
 void CUploadRunner::OnUpload()

@@ -103,17 +103,17 @@ protected:
         test[rec::TestFrom] = "A1";
         test[rec::TestTo] = "P1";
         test[rec::TestResult] = "P";
-        const std::string key = doc.SaveTest(test, "");
+        const std::string key = doc.Tests().SaveTest(test, "");
         ASSERT_FALSE(key.empty());
         CSubTestRecord length{};
         length[rec::SubParent] = key;
         length[rec::SubName] = theGlobals.String(ids::kLengthSubTest);
-        const std::string sub = doc.SaveSubTest(length, "");
+        const std::string sub = doc.Tests().SaveSubTest(length, "");
         CResultRecord value{};
         value[rec::ResParent] = sub;
         value[rec::ResColData1] = "30.48";
-        ASSERT_TRUE(doc.AddResults(value));
-        doc.RefreshGrid();
+        ASSERT_TRUE(doc.Tests().AddResults(value));
+        doc.Views().RefreshGrid();
     }
 };
 
@@ -267,8 +267,8 @@ TEST_F(AppCommandsTest, PackAndReindexFromTheMenu)
     CTestRecord gone{};
     gone[rec::TestParent] = "0000001";
     gone[rec::TestFrom] = "A2";
-    const std::string key = doc.SaveTest(gone, "");
-    ASSERT_TRUE(doc.DeleteTest(key));
+    const std::string key = doc.Tests().SaveTest(gone, "");
+    ASSERT_TRUE(doc.Tests().DeleteTest(key));
     QStringList captions;
     struct Filter : QObject {
         QStringList* seen;

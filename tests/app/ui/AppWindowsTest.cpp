@@ -319,7 +319,7 @@ TEST_F(AppWindowsTest, JobPickerPreselectsByKeyAndHandsBackTheKey)
         job[rec::MasName] = "Site";
         job[rec::MasType] = "C";
         job[rec::MasParent] = parent;
-        keys.push_back(doc.SaveJob(job, ""));
+        keys.push_back(doc.Jobs().SaveJob(job, ""));
         ASSERT_FALSE(keys.back().empty());
     }
 

@@ -26,7 +26,7 @@ protected:
     std::string RootName()
     {
         CMasterRecord root{};
-        EXPECT_TRUE(m_app->GetDocument()->GetMasterTable().ReadNode(root, "0000001"));
+        EXPECT_TRUE(m_app->GetDocument()->Tables().GetMasterTable().ReadNode(root, "0000001"));
         std::string name = root[rec::MasName];
         while (!name.empty() && name.back() == ' ') name.pop_back();
         return name;
@@ -37,7 +37,7 @@ protected:
         root[rec::MasParent] = "0000000";
         root[rec::MasName] = name;
         root[rec::MasType] = "R";
-        ASSERT_EQ(m_app->GetDocument()->SaveJob(root, "0000001"), "0000001");
+        ASSERT_EQ(m_app->GetDocument()->Jobs().SaveJob(root, "0000001"), "0000001");
     }
     bool StatusIs(const char* text) { return m_windows.Frame()->GetStatusText() == text; }
 };

@@ -31,7 +31,7 @@ protected:
         job[rec::MasParent] = "0000001";
         job[rec::MasName] = name;
         job[rec::MasType] = "C";
-        const std::string key = doc.SaveJob(job, "");
+        const std::string key = doc.Jobs().SaveJob(job, "");
         EXPECT_FALSE(key.empty());
         return key;
     }
@@ -47,9 +47,9 @@ protected:
         t[rec::TestDate] = "20240305";
         t[rec::TestTime] = "10:15:00";
         t[rec::TestNESerialNo] = "NE1";
-        const std::string key = doc.SaveTest(t, "");
+        const std::string key = doc.Tests().SaveTest(t, "");
         EXPECT_FALSE(key.empty());
-        EXPECT_TRUE(doc.FlushTables());
+        EXPECT_TRUE(doc.Durability().FlushTables());
         return key;
     }
     QTreeView* Tree() { return JobTreeView(m_windows.Frame()); }
@@ -112,7 +112,7 @@ TEST_F(ClipboardMenuTest, CutAndPasteByTheirKeysMoveTheTestsAndACopyReachesAnoth
     const std::string jobA = AddJob(doc, "Job A");
     const std::string jobB = AddJob(doc, "Job B");
     for (const char* from : {"A1", "A2", "A3"}) AddTest(doc, jobA, from);
-    doc.RebuildTree();
+    doc.Views().RebuildTree();
     m_windows.Frame()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame(), kWindowWaitMs));
     Tree()->expandAll();
@@ -143,7 +143,7 @@ TEST_F(ClipboardMenuTest, CutAndPasteByTheirKeysMoveTheTestsAndACopyReachesAnoth
     ASSERT_NE(app.OpenDocumentFile(second), nullptr);
     CTessaraDoc& other = *app.GetDocument();
     const std::string jobC = AddJob(other, "Job C");
-    other.RebuildTree();
+    other.Views().RebuildTree();
     m_windows.Frame()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame(), kWindowWaitMs));
     Tree()->expandAll();

@@ -38,9 +38,9 @@ protected:
             test[rec::TestParent] = "0000001";
             test[rec::TestFrom] = from;
             test[rec::TestResult] = "P";
-            EXPECT_FALSE(doc->SaveTest(test, "").empty());
+            EXPECT_FALSE(doc->Tests().SaveTest(test, "").empty());
         }
-        doc->RefreshGrid();
+        doc->Views().RefreshGrid();
         return *doc;
     }
 

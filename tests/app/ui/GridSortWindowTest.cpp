@@ -34,9 +34,9 @@ protected:
             test[rec::TestFrom] = from;
             test[rec::TestTo] = to;
             test[rec::TestResult] = "P";
-            EXPECT_FALSE(doc.SaveTest(test, "").empty());
+            EXPECT_FALSE(doc.Tests().SaveTest(test, "").empty());
         }
-        doc.RefreshGrid();
+        doc.Views().RefreshGrid();
         return doc;
     }
     CGridPane& Grid() { return *m_windows.Frame()->findChild<CGridPane*>(); }
@@ -59,7 +59,7 @@ protected:
 TEST_F(GridSortWindow, ThreeClicksOnToSortUpDownThenFromAndTheWindowTitleFollows)
 {
     CTessaraDoc& doc = WithTests();
-    const std::string folder = "KORV - " + doc.GetTitle();
+    const std::string folder = "KORV - " + doc.Views().GetTitle();
     ASSERT_EQ(Title(), folder);
     ASSERT_EQ(Froms(), "A10 B C");
     const std::string sortedByTo = folder + theGlobals.String(ids::kSortedTitle) + " : To";
@@ -94,8 +94,8 @@ TEST_F(GridSortWindow, SortCommandRunsTheProgramsDialog)
     sort->trigger();
     EXPECT_EQ(caption, "Sort Tests");
     EXPECT_EQ(Froms(), "B A10 C");
-    EXPECT_EQ(Title(), "KORV - " + doc.GetTitle());
-    EXPECT_NE(doc.GetTitle().find(theGlobals.String(ids::kSortedTitle)), std::string::npos);
+    EXPECT_EQ(Title(), "KORV - " + doc.Views().GetTitle());
+    EXPECT_NE(doc.Views().GetTitle().find(theGlobals.String(ids::kSortedTitle)), std::string::npos);
 }
 
 }  // namespace

@@ -200,11 +200,11 @@ TEST_F(JobCommandsTest, TheLastJobReopensByItsKeyBesideANamesakeInTheWastebasket
     job[rec::MasName] = "Site";
     job[rec::MasType] = "C";
     job[rec::MasParent] = "0000002";  // the wastebasket
-    ASSERT_FALSE(doc.SaveJob(job, "").empty());
+    ASSERT_FALSE(doc.Jobs().SaveJob(job, "").empty());
     job[rec::MasParent] = "0000001";
-    const std::string kept = doc.SaveJob(job, "");
+    const std::string kept = doc.Jobs().SaveJob(job, "");
     ASSERT_FALSE(kept.empty());
-    doc.RebuildTree();
+    doc.Views().RebuildTree();
     ASSERT_TRUE(Tree().SelectJob(kept));
     m_windows.Frame()->close();
     m_app.reset();
@@ -359,8 +359,8 @@ TEST_F(JobCommandsTest, EditTestLabelsThroughTheProgramsDialog)
     test[rec::TestFrom] = "A1";
     test[rec::TestTo] = "P1";
     test[rec::TestResult] = "P";
-    ASSERT_FALSE(doc.SaveTest(test, "").empty());
-    doc.RefreshGrid();
+    ASSERT_FALSE(doc.Tests().SaveTest(test, "").empty());
+    doc.Views().RefreshGrid();
 
     OnNextDialog<CAddTestsDialog>([](CAddTestsDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle().toStdString(), theGlobals.String(ids::kEditTestTitle));
@@ -370,7 +370,7 @@ TEST_F(JobCommandsTest, EditTestLabelsThroughTheProgramsDialog)
         QTest::keyClicks(from, " B7 ");
         ClickOk(dialog);
     });
-    doc.EditCurrentTest();
+    doc.Tests().EditCurrentTest();
     CGridPane& grid = *m_windows.Frame()->findChild<CGridPane*>();
     EXPECT_EQ(grid.model()->index(0, grid_col::kFrom).data().toString(), "B7");
     std::string tests;
@@ -387,13 +387,13 @@ TEST_F(JobCommandsTest, GridRefreshShowsItsProgressWindow)
     test[rec::TestFrom] = "A1";
     test[rec::TestTo] = "P1";
     test[rec::TestResult] = "P";
-    ASSERT_FALSE(doc.SaveTest(test, "").empty());
+    ASSERT_FALSE(doc.Tests().SaveTest(test, "").empty());
 
     // Shown at once here; a real load shows it only when it takes long enough to be seen.
     m_windows.Frame()->findChild<CGridPane*>()->SetLoadPacing({.showAfter = std::chrono::milliseconds(0)});
     WindowWatcher watcher;
-    doc.RefreshGrid();
-    EXPECT_EQ(doc.GetTestCount(), 1);
+    doc.Views().RefreshGrid();
+    EXPECT_EQ(doc.Views().GetTestCount(), 1);
     const std::string expected = "CProgressDialog: " + theGlobals.String(ids::kGridRefreshCaption);
     EXPECT_EQ(watcher.shown, QStringList{QString::fromStdString(expected)});
 }

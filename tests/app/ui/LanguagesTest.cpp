@@ -198,9 +198,9 @@ TEST_F(Languages, TheProgressWindowsOfPrintExportAndDeletionSpeakTheLanguageInUs
         test[rec::TestParent] = "0000001";
         test[rec::TestFrom] = from;
         test[rec::TestResult] = "P";
-        ASSERT_FALSE(doc->SaveTest(test, "").empty());
+        ASSERT_FALSE(doc->Tests().SaveTest(test, "").empty());
     }
-    doc->RefreshGrid();
+    doc->Views().RefreshGrid();
     Result<CLanguageFile> german = CLanguageFile::Read(BinaryDir() + "/share/korv/drvndeu.lng");
     ASSERT_TRUE(german.ok());
     const std::string cancel = DialogText(&german.value(), CProgressDialog::kTemplate, 2, "-").toStdString();

@@ -37,12 +37,12 @@ protected:
         job[rec::MasParent] = "0000001";
         job[rec::MasName] = "Site";
         job[rec::MasType] = "C";
-        m_job = doc.SaveJob(job, "");
+        m_job = doc.Jobs().SaveJob(job, "");
         ASSERT_FALSE(m_job.empty());
         AddTest(doc, "A1", "AC:");
         AddTest(doc, "A2", "AU:");
-        ASSERT_TRUE(doc.FlushTables());
-        doc.RebuildTree();
+        ASSERT_TRUE(doc.Durability().FlushTables());
+        doc.Views().RebuildTree();
         m_windows.Frame()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_windows.Frame(), kWindowWaitMs));
         JobTreeView(m_windows.Frame())->expandAll();
@@ -59,13 +59,13 @@ protected:
         t[rec::TestStatus] = "P";
         t[rec::TestResult] = "P";
         t[rec::TestDate] = "20240305";
-        const std::string key = doc.SaveTest(t, "");
+        const std::string key = doc.Tests().SaveTest(t, "");
         ASSERT_FALSE(key.empty());
         CSubTestRecord sub{};
         sub[rec::SubParent] = key;
-        sub[rec::SubName] = doc.GetSubTestName("AC");
+        sub[rec::SubName] = doc.Tests().GetSubTestName("AC");
         sub[rec::SubResult] = "P";
-        ASSERT_FALSE(doc.SaveSubTest(sub, "").empty());
+        ASSERT_FALSE(doc.Tests().SaveSubTest(sub, "").empty());
     }
     CGridPane* Grid() { return m_windows.Frame()->findChild<CGridPane*>(); }
     QPoint RowCentre(int row) { return Grid()->visualRect(Grid()->model()->index(row, grid_col::kFrom)).center(); }

@@ -66,7 +66,7 @@ TEST_F(UploadMenuTest, MenuShortcutAndToolbarOpenTheUploadDialog)
     }
 
     // With the wastebasket current there is nothing to upload into.
-    IJobTreeState* tree = app.GetDocument()->JobTree();
+    IJobTreeState* tree = app.GetDocument()->Views().JobTree();
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(tree->SelectJob("0000002"));
     m_windows.Frame()->UpdateCommandStates();

@@ -41,9 +41,9 @@ protected:
         test[rec::TestParent] = jobB;
         test[rec::TestFrom] = "A1";
         test[rec::TestTo] = "P1";
-        testKey = doc->SaveTest(test, "");
+        testKey = doc->Tests().SaveTest(test, "");
         ASSERT_FALSE(testKey.empty());
-        doc->RefreshViews();
+        doc->Views().RefreshViews();
     }
     std::string Job(const std::string& name)
     {
@@ -51,7 +51,7 @@ protected:
         job[rec::MasParent] = "0000001";
         job[rec::MasName] = name;
         job[rec::MasType] = "C";
-        const std::string key = doc->SaveJob(job, "");
+        const std::string key = doc->Jobs().SaveJob(job, "");
         EXPECT_FALSE(key.empty()) << name;
         return key;
     }

@@ -289,7 +289,7 @@ protected:
             c[rec::CusName] = name;
             c[rec::CusPhone] = std::string(name) + " phone";
             c[rec::CusEmail] = "<b>" + std::string(name) + "</b>";
-            doc.SaveCustomer(c, "");
+            doc.Jobs().SaveCustomer(c, "");
         }
     }
     std::vector<std::string> Phones()

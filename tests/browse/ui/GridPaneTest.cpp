@@ -99,19 +99,19 @@ TEST_F(GridOnFolder, DelDeletesTheGridsTestWhenTheGridIsActiveAndTheJobWhenTheTr
     std::vector<std::string> parents;
     for (const std::string& key : keys) {
         CTestRecord t{};
-        ASSERT_TRUE(doc.GetTestsTable().ReadRecord(t, key));
+        ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(t, key));
         parents.push_back(t[rec::TestParent]);
     }
     EXPECT_EQ(parents, (std::vector<std::string>{job, wasteKey, job, job}));
     CMasterRecord row{};
-    ASSERT_TRUE(doc.GetMasterTable().ReadNode(row, job));
+    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(row, job));
     EXPECT_EQ(row[rec::MasParent], rootKey) << "the job stays";
     EXPECT_EQ(Grid().model()->rowCount(), 3);
 
     frame->SetActivePane(CMasterFrame::Pane::Tree);
     ui.answers = {mb::kIdYes};
     EXPECT_TRUE(commands.Run(cmd::kDelete));
-    ASSERT_TRUE(doc.GetMasterTable().ReadNode(row, job));
+    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(row, job));
     EXPECT_EQ(row[rec::MasParent], wasteKey) << "now the job goes";
 }
 
@@ -211,7 +211,7 @@ TEST_F(GridOnFolder, EachLanguagesTypeNamesAndHeadersShowWhole)
         Result<CLanguageFile> file = CLanguageFile::Read(BinaryDir() + "/share/korv/" + name + ".lng");
         ASSERT_TRUE(file.ok()) << file.status().message();
         for (const auto& [id, text] : file.value().Strings()) strings.texts[id] = text;
-        doc.OnLanguageChanged();
+        doc.Views().OnLanguageChanged();
 
         const QFontMetrics metrics = Grid().fontMetrics();
         const int room = Grid().columnWidth(grid_col::kType) - margins;

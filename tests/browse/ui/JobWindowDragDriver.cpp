@@ -41,7 +41,7 @@ std::string AddJob(CTessaraDoc& doc, const std::string& name, const std::string&
     job[rec::MasParent] = parent;
     job[rec::MasName] = name;
     job[rec::MasType] = type;
-    return doc.SaveJob(job, "");
+    return doc.Jobs().SaveJob(job, "");
 }
 
 // Counts the drag moves the widgets are sent and keeps the last one's screen point: a test
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
         t[rec::TestStatus] = "P";
         t[rec::TestResult] = "P";
         t[rec::TestDate] = "20240611";
-        if (doc.SaveTest(t, "").empty()) return 1;
+        if (doc.Tests().SaveTest(t, "").empty()) return 1;
     }
 
     CDocumentJobWindow window(doc, nullptr);
@@ -128,12 +128,12 @@ int main(int argc, char** argv)
             for (int r = 0; r < grid.model()->rowCount(); ++r)
                 PrintCentre("row", std::to_string(r), grid.viewport(), grid.visualRect(grid.model()->index(r, 1)));
         } else if (command == "rebuild") {
-            doc.RebuildTree();
+            doc.Views().RebuildTree();
             CJobTreeState& state = frame->TreeState();
             for (const JobNode* n = state.GetRootNode(); n; n = CJobTree::NextInOrder(n)) {
                 if (!n->parent) continue;
                 CMasterRecord row{};
-                doc.GetMasterTable().ReadNode(row, n->key);
+                doc.Tables().GetMasterTable().ReadNode(row, n->key);
                 std::printf("parent %s %s %s\n", n->key.c_str(), n->parent->key.c_str(), row[rec::MasParent].c_str());
             }
         } else if (command == "drag") {

@@ -194,7 +194,7 @@ TEST_F(JobWindowDrag, TheCurrentJobStaysCurrentWhereItWentAndTheRebuiltTreeAgree
     EXPECT_EQ(State().GetCurrentNode()->key, floor1);
     EXPECT_EQ(GridKeys().size(), 3u);
     const std::string shown = DumpJobTree(State().Nodes());
-    EXPECT_EQ(doc.RebuildTree(), 0);
+    EXPECT_EQ(doc.Views().RebuildTree(), 0);
     EXPECT_EQ(DumpJobTree(State().Nodes()), shown);
 }
 
@@ -236,7 +236,7 @@ TEST_F(JobWindowDrag, TestsDroppedOnAJobMoveThereAndNeverIntoTheWastebasket)
 
     DragTestsOnto(siteB);
     EXPECT_EQ(GridKeys(), std::vector<std::string>{tests[1]});
-    EXPECT_EQ(doc.GetTestCount(), 1);
+    EXPECT_EQ(doc.Views().GetTestCount(), 1);
     EXPECT_EQ(Node(siteB)->picture, JobPicture::JobWithTests);
     EXPECT_EQ(Node(floor1)->picture, JobPicture::JobWithTests);
     EXPECT_EQ(State().GetSelectedCount(), 0);

@@ -108,7 +108,7 @@ TEST_F(JobWindowFind, TheJobFoundShowsItsTestsInTheGrid)
     State().SetCurrentNode(Node(zed));
     frame->TreePane().FindNext("job 1", false, false);
     EXPECT_EQ(frame->GridState().GetRowCount(), 4);
-    EXPECT_EQ(doc.GetTestCount(), 4);
+    EXPECT_EQ(doc.Views().GetTestCount(), 4);
 }
 
 struct GridFindCase {

@@ -33,7 +33,7 @@ protected:
         floor2 = MakeJob("Floor 2", site);
         CCableRecord cable{};
         cable[rec::CabName] = "CAT 6";
-        cableKey = doc.SaveCable(cable, "");
+        cableKey = doc.Tests().SaveCable(cable, "");
         ASSERT_FALSE(cableKey.empty());
         // Stored out of order and in mixed case: the grid lists them by From, then To.
         Test(jobB, "b2", "P1", "10.04");
@@ -49,7 +49,7 @@ protected:
     {
         CTestRecord t = MakeTest(job, from, to);
         t[rec::TestCableKey] = cableKey;
-        const std::string key = doc.SaveTest(t, "");
+        const std::string key = doc.Tests().SaveTest(t, "");
         EXPECT_FALSE(key.empty()) << from;
         if (!metres.empty()) {
             CSubTestRecord sub{};
@@ -57,10 +57,10 @@ protected:
             sub[rec::SubName] = "Length";
             sub[rec::SubResult] = "P";
             CResultRecord res{};
-            res[rec::ResParent] = doc.SaveSubTest(sub, "");
+            res[rec::ResParent] = doc.Tests().SaveSubTest(sub, "");
             res[rec::ResName] = "Length";
             res[rec::ResColData1] = metres;
-            EXPECT_TRUE(doc.AddResults(res));
+            EXPECT_TRUE(doc.Tests().AddResults(res));
         }
         return key;
     }
@@ -111,8 +111,8 @@ TEST_F(JobWindowOnFolder, TreeFromMasterAndTestsOfTheChosenJobInFromToOrder)
               "  Site A [0000003] job +kids\n"
               "    Job B [0000004] job+tests\n"
               "    Floor 2 [0000005] job\n");
-    EXPECT_EQ(doc.JobTree(), &State());
-    EXPECT_EQ(doc.TestGrid(), &frame->GridState());
+    EXPECT_EQ(doc.Views().JobTree(), &State());
+    EXPECT_EQ(doc.Views().TestGrid(), &frame->GridState());
 
     Click(jobB);
     EXPECT_EQ(Column(grid_col::kFrom), (std::vector<std::string>{"A1", "B1", "b2"}));
@@ -120,16 +120,16 @@ TEST_F(JobWindowOnFolder, TreeFromMasterAndTestsOfTheChosenJobInFromToOrder)
     EXPECT_EQ(Column(grid_col::kCable), (std::vector<std::string>(3, "CAT 6")));
     EXPECT_EQ(Column(grid_col::kType), (std::vector<std::string>(3, "Autotest")));
     EXPECT_EQ(KeysInGrid(CDocReportSource(doc)), GridKeys());
-    EXPECT_EQ(doc.GetTestCount(), 3);
+    EXPECT_EQ(doc.Views().GetTestCount(), 3);
 
     window.SetOptions({UNITS_FEET, "Arial", 8, 400});
-    EXPECT_EQ(doc.RefreshGrid(), 3);
+    EXPECT_EQ(doc.Views().RefreshGrid(), 3);
     EXPECT_EQ(Column(grid_col::kLength), (std::vector<std::string>{"180.45 ft", "N/A ft", "32.81 ft"}));
 
     Click(floor2);
     EXPECT_TRUE(GridKeys().empty());
     EXPECT_EQ(CDocReportSource(doc).GridRowCount(), 0);
-    EXPECT_EQ(doc.GetTestCount(), 0);
+    EXPECT_EQ(doc.Views().GetTestCount(), 0);
 }
 
 TEST_F(JobWindowOnFolder, RebuildKeepsTheCurrentJobAndShowsNewJobs)
@@ -137,12 +137,12 @@ TEST_F(JobWindowOnFolder, RebuildKeepsTheCurrentJobAndShowsNewJobs)
     Open();
     Click(jobB);
     const std::string added = MakeJob("Floor 3", site);
-    EXPECT_EQ(doc.RebuildTree(), 0);
+    EXPECT_EQ(doc.Views().RebuildTree(), 0);
     std::string key;
-    ASSERT_TRUE(doc.GetCurrentJobKey(key));
+    ASSERT_TRUE(doc.Views().GetCurrentJobKey(key));
     EXPECT_EQ(key, jobB);
     EXPECT_NE(Node(added), nullptr);
-    EXPECT_EQ(doc.RefreshGrid(), 3);
+    EXPECT_EQ(doc.Views().RefreshGrid(), 3);
 }
 
 TEST_F(JobWindowOnFolder, ParentLinksThatLoopBackToTheRootEndWithThePlacedJobs)
@@ -151,7 +151,7 @@ TEST_F(JobWindowOnFolder, ParentLinksThatLoopBackToTheRootEndWithThePlacedJobs)
     rootRow[rec::MasParent] = jobB;  // the root now hangs below its own grandchild
     rootRow[rec::MasName] = "KORV";
     rootRow[rec::MasType] = "R";
-    ASSERT_EQ(doc.SaveJob(rootRow, rootKey), rootKey);
+    ASSERT_EQ(doc.Jobs().SaveJob(rootRow, rootKey), rootKey);
     Open();
     EXPECT_EQ(DumpJobTree(State().Nodes()),
               "KORV [0000001] job +kids\n"
@@ -160,7 +160,7 @@ TEST_F(JobWindowOnFolder, ParentLinksThatLoopBackToTheRootEndWithThePlacedJobs)
               "    Job B [0000004] job+tests\n"
               "    Floor 2 [0000005] job\n");
     Click(jobB);
-    EXPECT_EQ(doc.GetTestCount(), 3);
+    EXPECT_EQ(doc.Views().GetTestCount(), 3);
 }
 
 TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
@@ -177,9 +177,9 @@ TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
     ui.answers = {mb::kIdYes};
     frame->TreePane().OnCommand(cmd::kDelete);
     CMasterRecord row{};
-    ASSERT_TRUE(doc.GetMasterTable().ReadNode(row, site));
+    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(row, site));
     EXPECT_EQ(row[rec::MasParent], wasteKey);
-    ASSERT_TRUE(doc.GetMasterTable().ReadNode(row, jobB));
+    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(row, jobB));
     EXPECT_EQ(row[rec::MasParent], site);
     EXPECT_TRUE(State().IsInWastebasket(Node(jobB)));
 
@@ -192,9 +192,9 @@ TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
     ui.messages.clear();
     frame->TreePane().OnCommand(cmd::kDelete);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_FALSE(doc.GetMasterTable().ReadNode(row, jobB));
+    EXPECT_FALSE(doc.Tables().GetMasterTable().ReadNode(row, jobB));
     CTestRecord gone{};
-    EXPECT_FALSE(doc.GetTestsTable().ReadRecord(gone, test));
+    EXPECT_FALSE(doc.Tables().GetTestsTable().ReadRecord(gone, test));
     EXPECT_EQ(Node(site)->children.size(), 1u);  // Floor 2 stays
 }
 
@@ -219,7 +219,7 @@ TEST_F(JobWindowOnFolder, MovedTestsTakeTheNewParentAndLeaveTheGrid)
     EXPECT_TRUE(GridKeys().empty());
     for (const std::string& key : keys) {
         CTestRecord t{};
-        ASSERT_TRUE(doc.GetTestsTable().ReadRecord(t, key));
+        ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(t, key));
         EXPECT_EQ(t[rec::TestParent], floor2);
     }
     EXPECT_EQ(Node(jobB)->picture, JobPicture::JobWithoutTests);

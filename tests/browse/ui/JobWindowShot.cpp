@@ -39,7 +39,7 @@ std::string AddJob(CTessaraDoc& doc, const std::string& name, const std::string&
     job[rec::MasParent] = parent;
     job[rec::MasName] = name;
     job[rec::MasType] = type;
-    return doc.SaveJob(job, "");
+    return doc.Jobs().SaveJob(job, "");
 }
 }  // namespace
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     AddJob(doc, "Warehouse", root, "C");
     CCableRecord cable{};
     cable[rec::CabName] = "CAT 6 Channel";
-    const std::string cableKey = doc.SaveCable(cable, "");
+    const std::string cableKey = doc.Tests().SaveCable(cable, "");
 
     const ShotTest tests[] = {
         {"1", "1A-03", "PP1-03", "41.32", "P", "P", "09:12:40"}, {"1", "1A-01", "PP1-01", "38.71", "P", "P", "09:05:12"},
@@ -90,17 +90,17 @@ int main(int argc, char** argv)
         rec[rec::TestTime] = t.time;
         rec[rec::TestOperator] = "Ann";
         rec[rec::TestCableKey] = cableKey;
-        const std::string key = doc.SaveTest(rec, "");
+        const std::string key = doc.Tests().SaveTest(rec, "");
         if (key.empty() || !*t.metres) continue;
         CSubTestRecord sub{};
         sub[rec::SubParent] = key;
         sub[rec::SubName] = "Length";
         sub[rec::SubResult] = "P";
         CResultRecord res{};
-        res[rec::ResParent] = doc.SaveSubTest(sub, "");
+        res[rec::ResParent] = doc.Tests().SaveSubTest(sub, "");
         res[rec::ResName] = "Length";
         res[rec::ResColData1] = t.metres;
-        doc.AddResults(res);
+        doc.Tests().AddResults(res);
     }
 
     CDocumentJobWindow window(doc, nullptr);
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     auto* frame = new CMasterFrame(theGlobals, window, nullptr);
     main.setCentralWidget(frame);
     main.statusBar()->showMessage("Ready");
-    main.statusBar()->addPermanentWidget(new QLabel(QString::number(doc.GetTestCount()) + " tests"));
+    main.statusBar()->addPermanentWidget(new QLabel(QString::number(doc.Views().GetTestCount()) + " tests"));
     main.resize(1000, 420);
     main.move(0, 0);
     main.show();

@@ -28,7 +28,7 @@ protected:
         ASSERT_FALSE(accented.empty());
         MakeCurrent(jobKey);
         ShowInGrid({accented});
-        doc.SetTestCount(1);
+        doc.Views().SetTestCount(1);
         ScopeAll();
     }
     std::string accented;

@@ -44,7 +44,7 @@ protected:
         MakeCurrent(jobKey);
         const std::vector<std::string> tests = {autotest, crossed, fibreB, fibreFI};
         ShowInGrid(tests);
-        doc.SetTestCount(static_cast<int>(tests.size()));
+        doc.Views().SetTestCount(static_cast<int>(tests.size()));
         for (int row = 0; row < static_cast<int>(tests.size()); ++row) gridState.SelectRow(row, true);
         scope.TakeGridSelection();
         Print();

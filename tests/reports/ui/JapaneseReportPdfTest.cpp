@@ -32,7 +32,7 @@ protected:
                 strings.texts[id] = text;
         MakeCurrent(jobKey);
         ShowInGrid({autotest, crossed, coax});
-        doc.SetTestCount(3);
+        doc.Views().SetTestCount(3);
         ScopeAll();
     }
     std::string Run(const std::string& command)

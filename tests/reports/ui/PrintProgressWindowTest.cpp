@@ -76,7 +76,7 @@ TEST_F(PrintProgressWindowTest, HalfWayThroughALongDetailedPrintTheBarStandsPart
     }
     MakeCurrent(jobKey);
     ShowInGrid(rows);
-    doc.SetTestCount(static_cast<int>(rows.size()));
+    doc.Views().SetTestCount(static_cast<int>(rows.size()));
     ScopeAll();
 
     CAppPrinter appPrinter;

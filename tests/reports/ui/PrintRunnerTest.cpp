@@ -145,7 +145,7 @@ protected:
     void Grid(const std::vector<std::string>& keys, const std::vector<int>& selected = {})
     {
         ShowInGrid(keys);
-        doc.SetTestCount(static_cast<int>(keys.size()));
+        doc.Views().SetTestCount(static_cast<int>(keys.size()));
         for (int row : selected) gridState.SelectRow(row, true);
     }
 
@@ -271,7 +271,7 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsABriefReport)
     at += headings.position(0);
     std::vector<std::string> names;
     for (const char* code : {"W", "T", "L", "N", "R", "IM", "D", "D", "C", "V", "RL", "AC", "FE", "H", "PA", "PF", "PN"})
-        names.push_back(doc.GetTestTypeName(code));
+        names.push_back(doc.Tests().GetTestTypeName(code));
     names[6] = "Delay";
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -287,7 +287,7 @@ TEST_F(PrintRunnerTest, TheJobPrintsToPdfAsABriefReport)
         if (pages[p].find("End 1: A02") != std::string::npos) page = static_cast<int>(p) + 1;
     ASSERT_GT(page, 0);
     const std::vector<WordBox> words = ReadPdfPageWords(pdf, page);
-    const std::string next = doc.GetTestTypeName("N");
+    const std::string next = doc.Tests().GetTestTypeName("N");
     std::optional<WordBox> name;
     bool afterA02 = false;
     for (const WordBox& w : words) {

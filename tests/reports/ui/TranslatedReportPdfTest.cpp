@@ -85,7 +85,7 @@ protected:
                               {ids::kSubTestLength, "P", {ResultsRow("P", {"12", "88.5", "90"})}}});
         MakeCurrent(jobKey);
         ShowInGrid({autotest, crossed, coax, fibreB, fibreFI, unknownType, longLabels});
-        doc.SetTestCount(7);
+        doc.Views().SetTestCount(7);
         ScopeAll();
     }
 

@@ -50,11 +50,11 @@ protected:
         }
         std::string name, id, serial, version;
         EXPECT_EQ(quorvex->IdentifyWithSettings(name, id, serial, version), model::kQX2479);
-        folder.doc.SetUploadJob(building, "Building");
-        folder.doc.SelectJobNode(building, false);
+        folder.doc.Upload().SetUploadJob(building, "Building");
+        folder.doc.Upload().SelectJobNode(building, false);
         const int listed = quorvex->ReadMemory(kUploadAll);
         const int stored = listed > 0 ? quorvex->TransferAll({building, "Building"}, kUploadAll) : listed;
-        EXPECT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the tests get their Status
+        EXPECT_TRUE(folder.doc.Durability().MakeDurable());  // as the upload ends: the tests get their Status
         return stored;
     }
     std::vector<std::string> FromsIn(const std::string& jobName)
@@ -108,7 +108,7 @@ TEST_F(QuorvexEndToEnd, CutReplyIsFetchedAgainAndStoredWhole)
     const std::vector<CTestRecord> a = folder.TestsOf(folder.ChildJob(building, "SITE A"));
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[1][rec::TestTests], "W:L:");
-    EXPECT_EQ(folder.Keys(folder.doc.GetResultsTable()).size(), 6u * 4u);
+    EXPECT_EQ(folder.Keys(folder.doc.Tables().GetResultsTable()).size(), 6u * 4u);
 }
 
 TEST_F(QuorvexEndToEnd, RetriesRunOutEndTheUploadWithItsMessage)
@@ -156,7 +156,7 @@ TEST_F(QuorvexEndToEnd, LineThatKeepsSendingIsGivenUpWithinItsDeadline)
         EXPECT_EQ(a[0][rec::TestFrom], "A01");
         EXPECT_EQ(a[0][rec::TestStatus], "C");
     }
-    EXPECT_EQ(folder.Keys(folder.doc.GetResultsTable()).size(), 2u * 4u) << "the rows of A01, once per upload";
+    EXPECT_EQ(folder.Keys(folder.doc.Tables().GetResultsTable()).size(), 2u * 4u) << "the rows of A01, once per upload";
 }
 
 TEST_F(QuorvexEndToEnd, ListLongerThanAnnouncedIsTakenAndShorterStopsTheUpload)

@@ -218,8 +218,8 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     folder.strings.texts.clear();  // every id answers "<id>", as the expected rows spell them
     CDocumentUploadTarget target{folder.doc};
     const std::string job = folder.MakeJob("SITE", folder.rootKey);
-    folder.doc.SetUploadJob(job, "SITE");
-    folder.doc.SelectJobNode(job, false);
+    folder.doc.Upload().SetUploadJob(job, "SITE");
+    folder.doc.Upload().SelectJobNode(job, false);
     FakeQuorvexTester tester;
     tester.jobs = {{"SITE", {{"A01", "CAT5E", "03/05/2024", "14:22:05", "P", "A", kReply}}}};
     CCableTypeCatalog types;
@@ -229,11 +229,11 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     driver.m_strModelName = "QX2479";
     driver.m_ListedTests = {{"SITE", "A01", "CAT5E", "20240305", "14:22:05"}};
     ASSERT_EQ(driver.TransferTest(CQuorvex::kTransferFormat, "SITE", "A01"), 0);
-    ASSERT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the test gets its Status
+    ASSERT_TRUE(folder.doc.Durability().MakeDurable());  // as the upload ends: the test gets its Status
     today.End();
     ASSERT_TRUE(folder.doc.ReopenTables());
 
-    const auto cables = folder.Rows<UCable, CCableRecord>(folder.doc.GetCableTable());
+    const auto cables = folder.Rows<UCable, CCableRecord>(folder.doc.Tables().GetCableTable());
     ASSERT_EQ(cables.size(), 1u);
     CCableRecord expectedCable = ExpectedCable();
     // The writers stamp today's date: checked here, then taken as they are.
@@ -247,7 +247,7 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     for (std::size_t i = 0; i < std::tuple_size_v<CCableRecord>; ++i)
         EXPECT_EQ(cables[0][i], expectedCable[i]) << "cable element " << i;
 
-    const auto tests = folder.Rows<UTests, CTestRecord>(folder.doc.GetTestsTable());
+    const auto tests = folder.Rows<UTests, CTestRecord>(folder.doc.Tables().GetTestsTable());
     ASSERT_EQ(tests.size(), 1u);
     CTestRecord expectedTest = ExpectedTest(job);
     for (std::size_t i : {rec::TestCreated, rec::TestDateMod}) {
@@ -258,15 +258,15 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
         EXPECT_EQ(tests[0][i], expectedTest[i]) << "test element " << i;
 
     CWiremapRecord wiremap{};
-    ASSERT_TRUE(folder.doc.GetWiremapTable().ReadRecord(wiremap, "0000001"));
+    ASSERT_TRUE(folder.doc.Tables().GetWiremapTable().ReadRecord(wiremap, "0000001"));
     EXPECT_EQ(wiremap[rec::WireData], "002001004008010020040080100:0");
     EXPECT_EQ(wiremap[rec::WireResult], "P");
 
-    const auto subTests = folder.Rows<USubTests, CSubTestRecord>(folder.doc.GetSubTestsTable());
+    const auto subTests = folder.Rows<USubTests, CSubTestRecord>(folder.doc.Tables().GetSubTestsTable());
     EXPECT_EQ(subTests, ExpectedSubTests());
 
     // Results rows have no key: in the Parent tag's order, equal parents in the order written.
-    const auto results = folder.Rows<UResults, CResultRecord>(folder.doc.GetResultsTable());
+    const auto results = folder.Rows<UResults, CResultRecord>(folder.doc.Tables().GetResultsTable());
     const std::vector<CResultRecord> expectedResults = ExpectedResults();
     ASSERT_EQ(results.size(), expectedResults.size());
     for (std::size_t r = 0; r < expectedResults.size(); ++r)

@@ -73,11 +73,11 @@ protected:
             quorvex->m_imagePlaces.freeBytes = [this](const std::string&) { return freeBytes; };
         }
         const std::string key = receiving.empty() ? building : receiving;
-        folder.doc.SetUploadJob(key, "Building");
-        folder.doc.SelectJobNode(key, false);
+        folder.doc.Upload().SetUploadJob(key, "Building");
+        folder.doc.Upload().SelectJobNode(key, false);
         std::string testerId;
         const int stored = quorvex->UploadImage({key, "Building"}, testerId, mode);
-        EXPECT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the tests get their Status
+        EXPECT_TRUE(folder.doc.Durability().MakeDurable());  // as the upload ends: the tests get their Status
         return stored;
     }
     int Sent(const std::string& key) const
@@ -102,10 +102,10 @@ protected:
     Strings ResultData(const std::string& testKey)
     {
         std::set<std::string> subTests;
-        for (const CSubTestRecord& sub : folder.Rows<USubTests, CSubTestRecord>(folder.doc.GetSubTestsTable()))
+        for (const CSubTestRecord& sub : folder.Rows<USubTests, CSubTestRecord>(folder.doc.Tables().GetSubTestsTable()))
             if (sub[rec::SubParent] == testKey) subTests.insert(sub[rec::SubKeyNo]);
         Strings out;
-        for (const CResultRecord& row : folder.Rows<UResults, CResultRecord>(folder.doc.GetResultsTable()))
+        for (const CResultRecord& row : folder.Rows<UResults, CResultRecord>(folder.doc.Tables().GetResultsTable()))
             if (subTests.count(row[rec::ResParent]))
                 out.push_back(row[rec::ResColData0] + " " + row[rec::ResColData1] + " " + row[rec::ResColData2] + " " +
                               row[rec::ResResult]);

@@ -58,12 +58,12 @@ protected:
         if (!driver) return 0;
         const std::size_t identified = sim.Transcript().size();
 
-        folder.doc.SetUploadJob(building, "Building");
+        folder.doc.Upload().SetUploadJob(building, "Building");
         driver->BeginSession();
         int count = driver->ReadMemory(kUploadAll);
         if (count > 0) count = driver->TransferAll({building, "Building"}, kUploadAll);
         driver->EndSession();
-        EXPECT_TRUE(folder.doc.MakeDurable());  // as the upload ends: the tests get their Status
+        EXPECT_TRUE(folder.doc.Durability().MakeDurable());  // as the upload ends: the tests get their Status
         unrecognised = driver->UnrecognisedType();
         // "LOCAL" has no answer, so the simulator may still be taking it in when the session
         // ends (a missing LOCAL fails the transcript checks).

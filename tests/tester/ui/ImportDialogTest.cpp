@@ -125,7 +125,7 @@ TEST_F(ImportDialog, CommandImportsTheChosenFolderIntoTheChosenJob)
     const std::vector<CTestRecord> tests = TestsOf(building);
     ASSERT_EQ(tests.size(), 1u);
     EXPECT_EQ(tests[0][rec::TestFrom], "A1");
-    EXPECT_EQ(doc.GetUploadJobKey(), building);
+    EXPECT_EQ(doc.Upload().GetUploadJobKey(), building);
 }
 
 }  // namespace

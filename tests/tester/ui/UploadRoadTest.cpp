@@ -194,11 +194,11 @@ protected:
     Strings GridFroms(const std::string& jobKey)
     {
         MakeCurrent(jobKey);
-        doc.RefreshGrid();
+        doc.Views().RefreshGrid();
         Strings out;
         for (int r = 0; r < frame->GridState().GetRowCount(); ++r) {
             CTestRecord t{};
-            doc.GetTestsTable().ReadRecord(t, frame->GridState().GetRowKey(r));
+            doc.Tables().GetTestsTable().ReadRecord(t, frame->GridState().GetRowKey(r));
             out.push_back(t[rec::TestFrom]);
         }
         return out;
@@ -207,7 +207,7 @@ protected:
     Strings GridShownFroms(const std::string& jobKey)
     {
         MakeCurrent(jobKey);
-        doc.RefreshGrid();
+        doc.Views().RefreshGrid();
         Strings out;
         const CGridRowSet& rows = frame->GridState().Rows();
         for (std::size_t r = 0; r < rows.Size(); ++r) out.push_back(rows.At(r).from);

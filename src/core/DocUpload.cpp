@@ -1,14 +1,16 @@
 // The document's services for storing tests into a job: the job that receives them, its child
 // jobs, and the tree nodes that show them. The receiving job is always named by its key.
-#include "core/TessaraDoc.h"
+#include "core/DocUpload.h"
 
 #include "core/DocTags.h"
+#include "core/TessaraDoc.h"
 #include "database/TableWalk.h"
 #include "seams/IDocumentViews.h"
+#include "seams/IJobTreeState.h"
 
 using namespace doc_tags;
 
-bool CTessaraDoc::FindChildJob(const std::string& name, std::string& key)
+bool CDocUpload::FindChildJob(const std::string& name, std::string& key)
 {
     key.clear();
     const FieldHandle fName = m_Master.Field("Name"), fKey = m_Master.Field("KeyNo");
@@ -25,18 +27,28 @@ bool CTessaraDoc::FindChildJob(const std::string& name, std::string& key)
     return !key.empty();
 }
 
-void CTessaraDoc::InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key)
+void CDocUpload::InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key)
 {
     // The parent takes the has-children mark with its new last child.
-    if (!m_pJobTree || !m_pJobTree->InsertJob(parentKey, key, name, 0)) return;
-    m_pJobTree->SetUploadJob(key);
-    if (m_pViews) m_pViews->JobAddedUnder(parentKey);
-    RefreshGrid();
+    CDocViews& views = m_doc.Views();
+    IJobTreeState* tree = views.JobTree();
+    if (!tree || !tree->InsertJob(parentKey, key, name, 0)) return;
+    tree->SetUploadJob(key);
+    if (IDocumentViews* shown = views.GetViews()) shown->JobAddedUnder(parentKey);
+    views.RefreshGrid();
 }
 
-void CTessaraDoc::SelectJobNode(const std::string& key, bool refresh)
+void CDocUpload::SelectJobNode(const std::string& key, bool refresh)
 {
-    if (!m_pJobTree || !m_pJobTree->SelectJob(key)) return;
-    m_pJobTree->SetUploadJob(key);
-    if (refresh) RefreshGrid();
+    CDocViews& views = m_doc.Views();
+    IJobTreeState* tree = views.JobTree();
+    if (!tree || !tree->SelectJob(key)) return;
+    tree->SetUploadJob(key);
+    if (refresh) views.RefreshGrid();
+}
+
+void CDocUpload::SetUploadJob(const std::string& key, const std::string& name)
+{
+    m_strUploadJobKey = key;
+    m_strUploadJob = name;
 }

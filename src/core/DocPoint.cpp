@@ -1,11 +1,13 @@
 // The folder's durable point as the document keeps it (docs/durable-point.md): each table's
 // rows and the identity of its last row, recorded after each sync, made ready as the mark the
 // first change writes, and read back at the open and checked against the tables.
-#include "core/TessaraDoc.h"
+#include "core/DocDurability.h"
 
 #include <algorithm>
 
+#include "core/DocTables.h"
 #include "core/DocTags.h"
+#include "core/TessaraDoc.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "platform/Durability.h"
@@ -14,12 +16,12 @@
 
 using doc_tags::kSource;
 
-std::vector<std::optional<std::uint32_t>> CTessaraDoc::PointAtOpen::Proved() const
+std::vector<std::optional<std::uint32_t>> PointAtOpen::Proved() const
 {
     return proves ? rows : std::vector<std::optional<std::uint32_t>>(rows.size());
 }
 
-Result<std::uint64_t> CTessaraDoc::RowIdentity(const CSchemaTable& table, std::uint32_t recno)
+Result<std::uint64_t> CDocDurability::RowIdentity(const CSchemaTable& table, std::uint32_t recno)
 {
     if (recno == 0) return kFnv1aBasis;
     std::uint64_t sum = 0;
@@ -32,10 +34,10 @@ Result<std::uint64_t> CTessaraDoc::RowIdentity(const CSchemaTable& table, std::u
     return sum;
 }
 
-Result<std::vector<durability::TablePoint>> CTessaraDoc::CurrentTablePoints()
+Result<std::vector<durability::TablePoint>> CDocDurability::CurrentTablePoints()
 {
     std::vector<durability::TablePoint> points;
-    for (CSchemaTable* table : Tables(TableOrder::Open)) {
+    for (CSchemaTable* table : m_tables.InOrder(TableOrder::Open)) {
         const auto rows = static_cast<std::uint32_t>(table->RecordCount());
         const Result<std::uint64_t> identity = RowIdentity(*table, rows);
         if (!identity.ok()) return identity.status();
@@ -44,9 +46,9 @@ Result<std::vector<durability::TablePoint>> CTessaraDoc::CurrentTablePoints()
     return points;
 }
 
-bool CTessaraDoc::RecordDurablePoint()
+bool CDocDurability::RecordDurablePoint()
 {
-    if (!m_bTablesOpen) return true;
+    if (!m_doc.TablesOpen()) return true;
     Result<std::vector<durability::TablePoint>> points = CurrentTablePoints();
     Status st = points.ok() ? Status() : points.status();
     if (points.ok()) {
@@ -59,7 +61,7 @@ bool CTessaraDoc::RecordDurablePoint()
     return false;
 }
 
-void CTessaraDoc::ArmDurablePoint()
+void CDocDurability::ArmDurablePoint()
 {
     // A last row that cannot be read makes no mark ready: the rows a change then leaves are
     // kept by the next open, as nothing proves them.
@@ -69,10 +71,10 @@ void CTessaraDoc::ArmDurablePoint()
     durability::ArmMark(m_strArmedFolder, std::move(*points));
 }
 
-CTessaraDoc::PointAtOpen CTessaraDoc::ReadDurablePoint()
+PointAtOpen CDocDurability::ReadDurablePoint()
 {
     const durability::DurablePoint read = durability::ReadPoint(theGlobals.m_DatabaseFolder);
-    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
+    const std::vector<CSchemaTable*> tables = m_tables.InOrder(TableOrder::Open);
     PointAtOpen point{read.state, std::vector<std::optional<std::uint32_t>>(tables.size()), false};
     if (read.tables.empty()) return point;
     const bool old = read.state == durability::PointState::Old;
@@ -99,7 +101,7 @@ CTessaraDoc::PointAtOpen CTessaraDoc::ReadDurablePoint()
     return point;
 }
 
-void CTessaraDoc::SettleAfterOpen(const PointAtOpen& point, bool kept)
+void CDocDurability::SettleAfterOpen(const PointAtOpen& point, bool kept)
 {
     const bool placedNone = std::none_of(point.rows.begin(), point.rows.end(), [](const auto& rows) { return rows.has_value(); });
     // A link stays where it is: it is told (kept), and refuses the point as it refuses the mark.
@@ -107,7 +109,7 @@ void CTessaraDoc::SettleAfterOpen(const PointAtOpen& point, bool kept)
     Result<std::vector<durability::TablePoint>> points = CurrentTablePoints();
     if (!points.ok()) return;
     Status synced;
-    for (CSchemaTable* table : Tables(TableOrder::Open))
+    for (CSchemaTable* table : m_tables.InOrder(TableOrder::Open))
         for (const std::string& path : {table->FilePath(), table->MemoPath()})
             if (Status st = path.empty() ? Status() : durability::SyncFile(path); synced.ok()) synced = st;
     m_strArmedFolder = theGlobals.m_DatabaseFolder;

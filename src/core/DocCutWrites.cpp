@@ -3,14 +3,16 @@
 // rows past the folder's durable point, which no completed operation has called done, where
 // the point's mark shows that korv was writing them (docs/durable-point.md). Without that
 // proof every row is kept, and what a cut would have left is told.
-#include "core/TessaraDoc.h"
+#include "core/DocOpener.h"
 
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "core/DocTables.h"
 #include "core/DocTags.h"
+#include "core/TessaraDoc.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "platform/Durability.h"
@@ -42,7 +44,7 @@ bool IsBareRow(const CSchemaTable& table)
 
 }  // namespace
 
-bool CTessaraDoc::MendCutTable(CSchemaTable& table)
+bool CDocOpener::MendCutTable(CSchemaTable& table)
 {
     if (StringId rc = table.CutToRowsRead(); rc != 0) {
         theGlobals.m_ErrorList.Add(rc, "%s %d", kSource, __LINE__);
@@ -51,98 +53,119 @@ bool CTessaraDoc::MendCutTable(CSchemaTable& table)
     return true;
 }
 
-bool CTessaraDoc::RepairCutWrites(const PointAtOpen& point)
+bool CDocOpener::RepairCutWrites(const PointAtOpen& point)
 {
-    int files = 0;
-    if (Result<int> removed = durability::RemoveLeftoverTemps(theGlobals.m_DatabaseFolder); removed.ok())
-        files = *removed;
-    else
-        theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%s (%s %d)", FailureText(theGlobals, removed.status()).c_str(),
-                                   kSource, __LINE__);
-
+    const int files = RemoveLeftoverTemps();
     // Owners come before their rows in the open order, so that the rows of an owner taken out
-    // here follow it. A key taken out stays in its table's tags (deleted rows keep theirs).
-    std::map<const CSchemaTable*, std::set<std::string, std::less<>>> takenOut;
-    std::map<const CSchemaTable*, CutRepair>& mended = m_cutRepairs;
-    mended.clear();
-    // A repair the disk refuses leaves that table as it was read, for the next open to try
-    // again; the user hears of the first, with its cause.
-    const CSchemaTable* refused = nullptr;
-    std::map<std::string, int> unfinishedJobs;  // kept unfinished tests by their job's key
-    const std::vector<CSchemaTable*> tables = Tables(TableOrder::Open);
+    // here follow it. A repair the disk refuses leaves that table as it was read, for the next
+    // open to try again; the user hears of the first, with its cause.
+    CutRun run;
+    m_cutRepairs.clear();
+    const std::vector<CSchemaTable*> tables = m_tables.InOrder(TableOrder::Open);
     for (std::size_t i = 0; i < tables.size(); ++i) {
         CSchemaTable& table = *tables[i];
         if (!point.rows[i]) {
             // Unfinished tests show with a "?" wherever they are: without a point that places
             // the Tests table, the whole table is searched for them, and for nothing else.
-            if (&table == &m_Tests && !point.proves) mended[&table].unfinished = FindUnfinishedTests(unfinishedJobs);
+            if (&table == &m_Tests && !point.proves)
+                m_cutRepairs[&table].unfinished = FindUnfinishedTests(run.unfinishedJobs);
             continue;
         }
-        CutRepair& counts = mended[&table];
+        CutRepair& counts = m_cutRepairs[&table];
         if (point.proves && !table.OpenDamage().empty()) {
             // Read in part: past the point only, or the user was asked (TellOpenDamage).
             if (table.RecordCount() < *point.rows[i]) continue;
-            // None left out: the header alone counted rows the file never received.
-            const std::uint32_t leftOut = table.RowsLeftOut();
-            counts.damage = table.OpenDamage();
-            if (!MendCutTable(table)) {
-                refused = refused ? refused : &table;
+            if (!CutToRowsRead(table, counts)) {
+                run.Refuse(table);
                 continue;
             }
-            counts.torn += leftOut;
-            counts.countCorrected = leftOut == 0;
         }
-        const std::optional<TableId> ownerId = OwnerOf(table.Schema().id);
-        CSchemaTable* owner = ownerId ? &Table(*ownerId) : nullptr;
-        const FieldHandle keyField = table.Schema().keyed ? table.Field("KeyNo") : -1;
-        const FieldHandle parentField = owner ? table.Field("Parent") : -1;
-        for (std::uint32_t recno = point.rows[i].value_or(0) + 1; recno <= table.RecordCount(); ++recno) {
-            if (!table.GoRow(recno)) break;
-            if (table.RowDeleted()) continue;
-            std::string key, parent, status;
-            if (keyField >= 0) table.GetString(key, keyField);
-            if (parentField >= 0) table.GetString(parent, parentField);
-            if (&table == &m_Tests) table.GetString(status, table.Field("Status"));
-            std::uint64_t* count = nullptr;
-            const char flag = table.RowBytes()[0];
-            const bool unwritten = flag != ' ' && flag != '*';
-            if (IsTornRow(table)) {
-                count = &counts.torn;
-                counts.unwritten += unwritten ? 1 : 0;
-            } else if (IsBareRow(table)) {
-                count = &counts.removed;
-            } else if (owner && (takenOut[owner].contains(Trim(parent)) ||
-                                 !owner->AnyRowHasKey(owner->FirstTag(), Trim(parent)))) {
-                count = &counts.removed;
-            } else if (&table == &m_Tests && Trim(status) == kUnfinishedTestStatus) {
-                count = &counts.unfinished;
-            }
-            if (!count) continue;
-            if (point.proves && !DiscardAppended(table)) {
-                refused = refused ? refused : &table;
-                break;
-            }
-            ++*count;
-            if (!point.proves && count == &counts.unfinished) ++unfinishedJobs[std::string(Trim(parent))];
-            // A kept unfinished test keeps its rows: they are not a cut write's of their own.
-            if (!key.empty() && (point.proves || count != &counts.unfinished))
-                takenOut[&table].insert(std::string(Trim(key)));
-        }
+        RepairRowsPast(table, *point.rows[i], point.proves, counts, run);
     }
     bool kept = false;
     if (point.proves) {
-        TellRepairs(files, mended);
+        TellRepairs(files, m_cutRepairs);
     } else {
         TellRepairs(files, {});
-        kept = TellKept(point, mended, unfinishedJobs);
+        kept = TellKept(point, m_cutRepairs, run.unfinishedJobs);
     }
-    if (refused)
+    if (run.refused)
         theGlobals.m_ErrorList.Report(mb::kIconExclamation, FormatInserts(theGlobals.String(ids::kCutRepairRefused),
-                                                                          {std::string(refused->Name()) + ".dbf"}));
-    return !refused && !kept;
+                                                                          {std::string(run.refused->Name()) + ".dbf"}));
+    return !run.refused && !kept;
 }
 
-int CTessaraDoc::FindUnfinishedTests(std::map<std::string, int>& byJob)
+int CDocOpener::RemoveLeftoverTemps()
+{
+    Result<int> removed = durability::RemoveLeftoverTemps(theGlobals.m_DatabaseFolder);
+    if (removed.ok()) return *removed;
+    theGlobals.m_ErrorList.Add(ids::kCutWritesCleaned, "%s (%s %d)", FailureText(theGlobals, removed.status()).c_str(),
+                               kSource, __LINE__);
+    return 0;
+}
+
+bool CDocOpener::CutToRowsRead(CSchemaTable& table, CutRepair& counts)
+{
+    // None left out: the header alone counted rows the file never received.
+    const std::uint32_t leftOut = table.RowsLeftOut();
+    counts.damage = table.OpenDamage();
+    if (!MendCutTable(table)) return false;
+    counts.torn += leftOut;
+    counts.countCorrected = leftOut == 0;
+    return true;
+}
+
+void CDocOpener::RepairRowsPast(CSchemaTable& table, std::uint32_t pointRows, bool proves, CutRepair& counts,
+                                CutRun& run)
+{
+    const std::optional<TableId> ownerId = OwnerOf(table.Schema().id);
+    CSchemaTable* owner = ownerId ? &m_tables.Table(*ownerId) : nullptr;
+    const FieldHandle keyField = table.Schema().keyed ? table.Field("KeyNo") : -1;
+    const FieldHandle parentField = owner ? table.Field("Parent") : -1;
+    for (std::uint32_t recno = pointRows + 1; recno <= table.RecordCount(); ++recno) {
+        if (!table.GoRow(recno)) break;
+        if (table.RowDeleted()) continue;
+        std::string key, parent;
+        if (keyField >= 0) table.GetString(key, keyField);
+        if (parentField >= 0) table.GetString(parent, parentField);
+        std::uint64_t* count = CutKindOf(table, owner, parent, counts, run);
+        if (!count) continue;
+        if (proves && !m_doc.RowWriter().DiscardAppended(table)) {
+            run.Refuse(table);
+            break;
+        }
+        ++*count;
+        if (!proves && count == &counts.unfinished) ++run.unfinishedJobs[std::string(Trim(parent))];
+        // A kept unfinished test keeps its rows: they are not a cut write's of their own.
+        if (!key.empty() && (proves || count != &counts.unfinished))
+            run.takenOut[&table].insert(std::string(Trim(key)));
+    }
+}
+
+std::uint64_t* CDocOpener::CutKindOf(CSchemaTable& table, CSchemaTable* owner, std::string_view parent,
+                                     CutRepair& counts, const CutRun& run)
+{
+    if (IsTornRow(table)) {
+        const char flag = table.RowBytes()[0];
+        counts.unwritten += flag != ' ' && flag != '*' ? 1 : 0;
+        return &counts.torn;
+    }
+    if (IsBareRow(table)) return &counts.removed;
+    if (owner) {
+        const auto taken = run.takenOut.find(owner);
+        if ((taken != run.takenOut.end() && taken->second.contains(Trim(parent))) ||
+            !owner->AnyRowHasKey(owner->FirstTag(), Trim(parent)))
+            return &counts.removed;
+    }
+    if (&table == &m_Tests) {
+        std::string status;
+        table.GetString(status, table.Field("Status"));
+        if (Trim(status) == kUnfinishedTestStatus) return &counts.unfinished;
+    }
+    return nullptr;
+}
+
+int CDocOpener::FindUnfinishedTests(std::map<std::string, int>& byJob)
 {
     // Read in large pieces, not row by row: an archive of many tests is read at this open.
     const FieldHandle statusField = m_Tests.Field("Status"), parentField = m_Tests.Field("Parent");
@@ -156,10 +179,10 @@ int CTessaraDoc::FindUnfinishedTests(std::map<std::string, int>& byJob)
     return found;
 }
 
-void CTessaraDoc::TellRowFindings()
+void CDocOpener::TellRowFindings()
 {
     std::string lines;
-    for (CSchemaTable* table : Tables(TableOrder::Open)) {
+    for (CSchemaTable* table : m_tables.InOrder(TableOrder::Open)) {
         const auto [unwritten, keyHeldTwice] = table->TakeRowFindings();
         // Rows the repair took out, or told of as kept where the point proved nothing, are told once.
         const auto mended = m_cutRepairs.find(table);
@@ -176,11 +199,11 @@ void CTessaraDoc::TellRowFindings()
     if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
 }
 
-void CTessaraDoc::TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended)
+void CDocOpener::TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended)
 {
     std::string lines, detail;
     std::uint64_t unfinished = 0;
-    for (CSchemaTable* table : Tables(TableOrder::Open)) {
+    for (CSchemaTable* table : m_tables.InOrder(TableOrder::Open)) {
         auto it = mended.find(table);
         if (it == mended.end()) continue;
         const CutRepair& m = it->second;
@@ -210,14 +233,14 @@ void CTessaraDoc::TellRepairs(int files, const std::map<const CSchemaTable*, Cut
     if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconInformation);
 }
 
-bool CTessaraDoc::TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,
+bool CDocOpener::TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,
                            const std::map<std::string, int>& unfinishedJobs)
 {
     std::vector<std::string> parts;
     if (point.state == durability::PointState::Link)
         parts.push_back(FormatInserts(theGlobals.String(ids::kPointIsALink), {durability::kPointFileName}));
     std::string lines, detail;
-    for (CSchemaTable* table : Tables(TableOrder::Open)) {
+    for (CSchemaTable* table : m_tables.InOrder(TableOrder::Open)) {
         const auto it = found.find(table);
         if (it == found.end() || it->second.torn + it->second.removed == 0) continue;
         const std::string file = std::string(table->Name()) + ".dbf";
