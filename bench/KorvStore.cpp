@@ -62,7 +62,7 @@ void CKorvStore::Receive(const std::string& jobKey)
 
 std::string CKorvStore::FindCable(const CCableRecord& cable)
 {
-    UCable& t = m_doc.Tables().GetCableTable();
+    UCable& t = m_doc.Tables().Get<UCable>();
     std::string key;
     for (CTableWalk row(t, t.NameTag(), cable[rec::CabName]); row.Valid(); row.Next()) {
         if (t.CompareRecord(cable)) {
@@ -125,7 +125,7 @@ std::string CKorvStore::StoreAsUpload(UploadTest& u, bool held)
 
 int CKorvStore::FinishedTests(const std::string& jobKey)
 {
-    UTests& tests = m_doc.Tables().GetTestsTable();
+    UTests& tests = m_doc.Tables().Get<UTests>();
     tests.ClearFilter();
     const FieldHandle status = tests.Field("Status");
     int finished = 0;

@@ -16,7 +16,7 @@ std::vector<std::string> CCustomerForm::Open(const std::string& presetKey, int& 
 {
     presetIndex = -1;
     std::vector<std::string> names;
-    UCustomer& table = m_doc.Tables().GetCustomerTable();
+    UCustomer& table = m_doc.Tables().Get<UCustomer>();
     const FieldHandle keyField = table.Field("KeyNo");
     const FieldHandle nameField = table.Field("Name");
     for (CTableWalk row(table, table.NameTag(), kEveryRow); row.Valid(); row.Next()) {
@@ -34,7 +34,7 @@ std::vector<std::string> CCustomerForm::Open(const std::string& presetKey, int& 
 
 bool CCustomerForm::SeekName(const std::string& name)
 {
-    UCustomer& table = m_doc.Tables().GetCustomerTable();
+    UCustomer& table = m_doc.Tables().Get<UCustomer>();
     return CTableWalk(table, table.NameTag(), name).Valid();
 }
 
@@ -59,7 +59,7 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
     if (wanted.empty()) return {};
     const bool exists = SeekName(wanted);
     std::string key;
-    if (exists) m_doc.Tables().GetCustomerTable().GetString(key, m_doc.Tables().GetCustomerTable().Field("KeyNo"));
+    if (exists) m_doc.Tables().Get<UCustomer>().GetString(key, m_doc.Tables().Get<UCustomer>().Field("KeyNo"));
     if (!m_bChanged) return key;
 
     CCustomerRecord record{};
@@ -71,7 +71,7 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
 void CCustomerForm::ShowCustomer()
 {
     // The filled fields count as a change, as if typed.
-    UCustomer& table = m_doc.Tables().GetCustomerTable();
+    UCustomer& table = m_doc.Tables().Get<UCustomer>();
     CCustomerRecord row{};
     table.ReadElements(row, UCustomer::WriterPlaces());
     m_fields = {};

@@ -15,8 +15,8 @@
 CDocumentJobWindow::CDocumentJobWindow(CTessaraDoc& doc, COperatorList* operators)
     : m_doc(doc),
       m_operators(operators),
-      m_jobRows(doc.Tables().GetMasterTable(), doc.Tables().GetTestsTable()),
-      m_testRows(doc.Tables().GetTestsTable(), doc.Tables().GetCableTable())
+      m_jobRows(doc.Tables().Get<UMaster>(), doc.Tables().Get<UTests>()),
+      m_testRows(doc.Tables().Get<UTests>(), doc.Tables().Get<UCable>())
 {
     m_doc.Views().SetViews(this);
 }
@@ -47,7 +47,7 @@ bool CDocumentJobWindow::ReadCableName(const std::string& cableKey, std::string&
 
 CodePage CDocumentJobWindow::GetCodePage()
 {
-    return m_doc.Tables().GetTestsTable().GetCodePage();
+    return m_doc.Tables().Get<UTests>().GetCodePage();
 }
 
 std::string CDocumentJobWindow::GetTestTypeName(const std::string& code, const std::string& testKey)
@@ -55,7 +55,7 @@ std::string CDocumentJobWindow::GetTestTypeName(const std::string& code, const s
     // A code without a name of its own is named after the first sub-test of the test the
     // Tests table stands on, so stand on this one; a known code needs no seek.
     if (std::optional<std::string> known = KnownTestTypeName(code)) return *known;
-    (void)m_doc.Tables().GetTestsTable().FindByKey(testKey);
+    (void)m_doc.Tables().Get<UTests>().FindByKey(testKey);
     return m_doc.Tests().GetTestTypeName(code);
 }
 
@@ -129,7 +129,7 @@ bool CDocumentJobWindow::MoveTest(const std::string& testKey, const std::string&
     // The test is rewritten whole under its own KeyNo, which stamps its modification date;
     // a moved test does not stamp the database.
     CTestRecord test{};
-    if (testKey.empty() || !m_doc.Tables().GetTestsTable().ReadRecord(test, testKey)) return true;
+    if (testKey.empty() || !m_doc.Tables().Get<UTests>().ReadRecord(test, testKey)) return true;
     test[rec::TestParent] = jobKey;
     return !m_doc.Tests().SaveTest(test, testKey).empty();
 }
@@ -160,14 +160,14 @@ void CDocumentJobWindow::SetLastDeleteSource(int source) { m_doc.Views().SetLast
 std::string CDocumentJobWindow::ReadTestOperator(const std::string& testKey)
 {
     CTestRecord test{};
-    if (testKey.empty() || !m_doc.Tables().GetTestsTable().ReadRecord(test, testKey)) return {};
+    if (testKey.empty() || !m_doc.Tables().Get<UTests>().ReadRecord(test, testKey)) return {};
     return std::string(Trim(test[rec::TestOperator]));
 }
 
 bool CDocumentJobWindow::WriteTestOperator(const std::string& testKey, const std::string& name)
 {
     CTestRecord test{};
-    if (testKey.empty() || !m_doc.Tables().GetTestsTable().ReadRecord(test, testKey)) return true;
+    if (testKey.empty() || !m_doc.Tables().Get<UTests>().ReadRecord(test, testKey)) return true;
     test[rec::TestOperator] = name;
     return !m_doc.Tests().SaveTest(test, testKey).empty();
 }
@@ -176,7 +176,7 @@ bool CDocumentJobWindow::RunOperatorDialog(OperatorDialogData& data)
 {
     IDocumentDialogs* dialogs = m_doc.GetDialogs();
     if (!dialogs) return false;
-    data.codePage = m_doc.Tables().GetTestsTable().GetCodePage();
+    data.codePage = m_doc.Tables().Get<UTests>().GetCodePage();
     return dialogs->RunOperatorDialog(data);
 }
 

@@ -75,7 +75,7 @@ bool Cancelled(IProgramServices& program, IProgress* progress, std::size_t i, st
 // The KeyNo of the stored cable of that name; "" when there is none.
 std::string StoredCableKey(CTessaraDoc& doc, const CCableRecord& cable)
 {
-    UCable& table = doc.Tables().GetCableTable();
+    UCable& table = doc.Tables().Get<UCable>();
     CTableWalk row(table, table.NameTag(), Trim(cable[rec::CabName]));
     std::string key;
     if (row.Valid()) table.GetString(key, table.Field("KeyNo"));
@@ -208,7 +208,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     std::string jobKey;
     CMasterRecord job{};
     // Without the job there is nowhere to write: everything stays held.
-    if (!doc.Views().GetCurrentJobKey(jobKey) || !doc.Tables().GetMasterTable().ReadNode(job, jobKey)) return false;
+    if (!doc.Views().GetCurrentJobKey(jobKey) || !doc.Tables().Get<UMaster>().ReadNode(job, jobKey)) return false;
     // The paste is one command: its tests reach the disk together, before they leave the clipboard.
     CTessaraDoc::CCommand paste(doc);
     // The duplicate check looks at this job.

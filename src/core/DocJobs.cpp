@@ -38,8 +38,8 @@ std::vector<std::string> CollectByKey(CSchemaTable& table, TagHandle tag, const 
 }  // namespace
 
 CDocJobs::CDocJobs(CTessaraDoc& doc, CDocTables& tables, CDocRowWriter& writer)
-    : m_doc(doc), m_writer(writer), m_Master(tables.GetMasterTable()), m_Tests(tables.GetTestsTable()),
-      m_Customer(tables.GetCustomerTable())
+    : m_doc(doc), m_writer(writer), m_Master(tables.Get<UMaster>()), m_Tests(tables.Get<UTests>()),
+      m_Customer(tables.Get<UCustomer>())
 {
 }
 

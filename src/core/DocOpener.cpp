@@ -13,7 +13,7 @@
 using doc_tags::kSource;
 
 CDocOpener::CDocOpener(CTessaraDoc& doc, CDocTables& tables)
-    : m_doc(doc), m_tables(tables), m_Master(tables.GetMasterTable()), m_Tests(tables.GetTestsTable())
+    : m_doc(doc), m_tables(tables), m_Master(tables.Get<UMaster>()), m_Tests(tables.Get<UTests>())
 {
 }
 

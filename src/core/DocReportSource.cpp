@@ -18,7 +18,7 @@ bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& jo
     job.clear();
     customer.clear();
     if (!m_doc.TablesOpen() || jobKey.empty()) return false;
-    UMaster& master = m_doc.Tables().GetMasterTable();
+    UMaster& master = m_doc.Tables().Get<UMaster>();
     std::string customerKey;
     {
         CTablePlace keep(master);
@@ -28,7 +28,7 @@ bool CDocReportSource::JobAndCustomer(const std::string& jobKey, std::string& jo
         customerKey = row[rec::MasCustomer];
     }
     if (customerKey.empty()) return false;
-    UCustomer& customers = m_doc.Tables().GetCustomerTable();
+    UCustomer& customers = m_doc.Tables().Get<UCustomer>();
     CTablePlace keep(customers);
     if (!customers.FindByKey(customerKey)) return false;
     customers.GetString(customer, customers.Field("Name"));
@@ -62,7 +62,7 @@ std::vector<std::string> CDocReportSource::JobTestKeys() const
     std::vector<std::string> keys;
     std::string jobKey;
     if (!m_doc.Views().GetCurrentJobKey(jobKey)) return keys;
-    UTests& tests = m_doc.Tables().GetTestsTable();
+    UTests& tests = m_doc.Tables().Get<UTests>();
     CTablePlace keep(tests);
     tests.ClearFilter();
     // The job's rows stand together in the Parent tag: a seek finds them in a folder of any
@@ -83,7 +83,7 @@ std::vector<std::string> CDocReportSource::JobTestKeys() const
 
 bool CDocReportSource::ReadTestRow(const std::string& key, CTestRecord& test) const
 {
-    UTests& tests = m_doc.Tables().GetTestsTable();
+    UTests& tests = m_doc.Tables().Get<UTests>();
     CTablePlace keep(tests);
     tests.ClearFilter();
     return tests.ReadRecord(test, key);
@@ -100,13 +100,13 @@ TestRead CDocReportSource::ReadTest(const std::string& key, WholeTest& test) con
 
 bool CDocReportSource::ReadCable(const std::string& key, CCableRecord& cable) const
 {
-    UCable& cables = m_doc.Tables().GetCableTable();
+    UCable& cables = m_doc.Tables().Get<UCable>();
     CTablePlace keep(cables);
     return cables.ReadRecord(cable, key);
 }
 
 double CDocReportSource::TestLength(const std::string& key) const
 {
-    CTablePlace keepSubTests(m_doc.Tables().GetSubTestsTable()), keepResults(m_doc.Tables().GetResultsTable());
+    CTablePlace keepSubTests(m_doc.Tables().Get<USubTests>()), keepResults(m_doc.Tables().Get<UResults>());
     return m_doc.Tests().GetTestLength(key);
 }

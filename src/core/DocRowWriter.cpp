@@ -31,7 +31,7 @@ bool CDocRowWriter::DiscardAppended(CSchemaTable& table)
     // keeps its keys in the index tags until the table is packed, so a blank Customer name
     // would still refuse every later customer (each append starts blank): the row is given a
     // name of its own first.
-    if (&table == &m_tables.GetCustomerTable()) {
+    if (&table == &m_tables.Get<UCustomer>()) {
         std::string key;
         table.GetString(key, table.Field(std::size_t{0}));
         // Rows a cut write left may hold no key yet: their record numbers tell them apart.
@@ -54,9 +54,9 @@ void CDocRowWriter::StampDates(CSchemaTable& table, bool isNew)
 bool CDocRowWriter::KeysLeftFor(const KeysNeeded& needed)
 {
     if (KeysUsedUp()) return false;
-    const std::pair<CSchemaTable*, int> wanted[] = {{&m_tables.GetTestsTable(), needed.tests},
-                                                    {&m_tables.GetSubTestsTable(), needed.subTests},
-                                                    {&m_tables.GetCableTable(), needed.cables}};
+    const std::pair<CSchemaTable*, int> wanted[] = {{&m_tables.Get<UTests>(), needed.tests},
+                                                    {&m_tables.Get<USubTests>(), needed.subTests},
+                                                    {&m_tables.Get<UCable>(), needed.cables}};
     for (const auto& [table, count] : wanted) {
         if (count <= 0 || table->KeysLeft() >= count) continue;
         TellKeysUsedUp(*table);

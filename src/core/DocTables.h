@@ -1,6 +1,8 @@
 // The ten tables of the open folder, owned together: each by its class, by its id, and in any
 // of the set's orders (database/TableSet.h). Every part of the document works on these.
 #pragma once
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "database/Cable.h"
@@ -18,23 +20,19 @@
 
 class CDocTables {
 public:
-    CDocTables() = default;
     CDocTables(const CDocTables&) = delete;
     CDocTables& operator=(const CDocTables&) = delete;
 
-    // Usable while the document has its tables open.
-    UMaster& GetMasterTable() { return m_Master; }
-    UTests& GetTestsTable() { return m_Tests; }
-    USubTests& GetSubTestsTable() { return m_SubTests; }
-    UWiremap& GetWiremapTable() { return m_Wiremap; }
-    UResults& GetResultsTable() { return m_Results; }
-    UGraph& GetGraphTable() { return m_Graph; }
-    UCustomer& GetCustomerTable() { return m_Customer; }
-    UCable& GetCableTable() { return m_Cable; }
-    UCableLimit& GetCableLimitTable() { return m_CableLimit; }
-    UCableGraph& GetCableGraphTable() { return m_CableGraph; }
+    CDocTables();
+
+    // Usable while the document has its tables open: Get<UTests>().
+    template <class T>
+    T& Get()
+    {
+        return static_cast<T&>(Table(T::kId));
+    }
     // The tables a whole test is read from.
-    TestTables WholeTestTables() { return {m_Tests, m_Cable, m_Wiremap, m_SubTests, m_Results}; }
+    TestTables WholeTestTables() { return {Get<UTests>(), Get<UCable>(), Get<UWiremap>(), Get<USubTests>(), Get<UResults>()}; }
 
     CSchemaTable& Table(TableId id);
     // The ten in one of the set's orders.
@@ -48,14 +46,6 @@ public:
     void ClearTestRecallLists();
 
 private:
-    UMaster m_Master;
-    UTests m_Tests;
-    USubTests m_SubTests;
-    UWiremap m_Wiremap;
-    UResults m_Results;
-    UGraph m_Graph;
-    UCustomer m_Customer;
-    UCable m_Cable;
-    UCableLimit m_CableLimit;
-    UCableGraph m_CableGraph;
+    // In TableId order, each made by the table set's factory.
+    std::array<std::unique_ptr<CSchemaTable>, kTableCount> m_tables;
 };

@@ -41,7 +41,7 @@ std::string CDocTests::SaveSubTest(CSubTestRecord& rec, const std::string& key)
 
 std::string CDocTests::SaveCable(CCableRecord& rec, const std::string& key)
 {
-    UCable& cables = m_tables.GetCableTable();
+    UCable& cables = m_tables.Get<UCable>();
     if (m_writer.RefuseUnstorable(cables, rec, ids::kCableWriteFailed)) return {};
     return m_writer.WriteKeyed(cables, key, ids::kCableWriteFailed, CDocRowWriter::Stored::WithOthers, [&](bool isNew) {
         std::string today;
@@ -119,7 +119,7 @@ int CDocTests::CheckDuplicateTest(const std::string& neSerial, const std::string
 {
     // The receiving job must exist, found by its key: a name prefix could name another job.
     CMasterRecord unusedJob;
-    UMaster& jobs = m_tables.GetMasterTable();
+    UMaster& jobs = m_tables.Get<UMaster>();
     const bool jobExists = jobs.ReadNode(unusedJob, m_doc.Upload().GetUploadJobKey());
     jobs.SelectTag(jobs.NameTag());
     if (!jobExists) return 1;

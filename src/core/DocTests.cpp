@@ -23,8 +23,8 @@
 using namespace doc_tags;
 
 CDocTests::CDocTests(CTessaraDoc& doc, CDocTables& tables, CDocRowWriter& writer)
-    : m_doc(doc), m_tables(tables), m_writer(writer), m_Tests(tables.GetTestsTable()),
-      m_SubTests(tables.GetSubTestsTable()), m_Wiremap(tables.GetWiremapTable()), m_Results(tables.GetResultsTable())
+    : m_doc(doc), m_tables(tables), m_writer(writer), m_Tests(tables.Get<UTests>()),
+      m_SubTests(tables.Get<USubTests>()), m_Wiremap(tables.Get<UWiremap>()), m_Results(tables.Get<UResults>())
 {
 }
 

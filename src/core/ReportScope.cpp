@@ -33,5 +33,5 @@ bool CReportScope::HasExportableJob() const
 
 CodePage CReportScope::TablesCodePage() const
 {
-    return m_doc.Tables().GetTestsTable().GetCodePage();
+    return m_doc.Tables().Get<UTests>().GetCodePage();
 }

@@ -113,6 +113,6 @@ private:
     CDocOpener m_opener{*this, m_tables};
     CDocJobs m_jobs{*this, m_tables, m_writer};
     CDocTests m_tests{*this, m_tables, m_writer};
-    CDocUpload m_upload{*this, m_tables.GetMasterTable()};
+    CDocUpload m_upload{*this, m_tables.Get<UMaster>()};
     CDocViews m_views;
 };

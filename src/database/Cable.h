@@ -16,7 +16,8 @@ bool SameCableType(const CCableRecord& a, const CCableRecord& b);
 
 class UCable : public CSchemaTable {
 public:
-    UCable() : CSchemaTable(TableId::Cable, s_aliasMask) {}
+    static constexpr TableId kId = TableId::Cable;
+    UCable() : CSchemaTable(kId, s_aliasMask) {}
 
     TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
     TagHandle NameTag() const { return TagOf("NAME"); }

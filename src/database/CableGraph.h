@@ -6,7 +6,8 @@
 
 class UCableGraph : public CSchemaTable {
 public:
-    UCableGraph() : CSchemaTable(TableId::CbleGrph, s_aliasMask) {}
+    static constexpr TableId kId = TableId::CbleGrph;
+    UCableGraph() : CSchemaTable(kId, s_aliasMask) {}
 
     TagHandle ParentTag() const { return TagOf("PARENT"); }
 

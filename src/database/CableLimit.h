@@ -6,7 +6,8 @@
 
 class UCableLimit : public CSchemaTable {
 public:
-    UCableLimit() : CSchemaTable(TableId::CblLimit, s_aliasMask) {}
+    static constexpr TableId kId = TableId::CblLimit;
+    UCableLimit() : CSchemaTable(kId, s_aliasMask) {}
 
     TagHandle ParentTag() const { return TagOf("PARENT"); }
 

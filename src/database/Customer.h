@@ -7,7 +7,8 @@
 
 class UCustomer : public CSchemaTable {
 public:
-    UCustomer() : CSchemaTable(TableId::Customer, s_aliasMask) {}
+    static constexpr TableId kId = TableId::Customer;
+    UCustomer() : CSchemaTable(kId, s_aliasMask) {}
 
     TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
     TagHandle NameTag() const { return TagOf("NAME"); }

@@ -6,7 +6,8 @@
 
 class UGraph : public CSchemaTable {
 public:
-    UGraph() : CSchemaTable(TableId::Graph, s_aliasMask) {}
+    static constexpr TableId kId = TableId::Graph;
+    UGraph() : CSchemaTable(kId, s_aliasMask) {}
 
     TagHandle ParentTag() const { return TagOf("PARENT"); }
 

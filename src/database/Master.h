@@ -11,7 +11,8 @@
 
 class UMaster : public CSchemaTable {
 public:
-    UMaster() : CSchemaTable(TableId::Master, s_aliasMask) {}
+    static constexpr TableId kId = TableId::Master;
+    UMaster() : CSchemaTable(kId, s_aliasMask) {}
 
     TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
     TagHandle NameTag() const { return TagOf("NAME"); }

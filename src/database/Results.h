@@ -7,7 +7,8 @@
 
 class UResults : public CSchemaTable {
 public:
-    UResults() : CSchemaTable(TableId::Results, s_aliasMask) {}
+    static constexpr TableId kId = TableId::Results;
+    UResults() : CSchemaTable(kId, s_aliasMask) {}
 
     TagHandle ParentTag() const { return TagOf("PARENT"); }
 

@@ -7,7 +7,8 @@
 
 class USubTests : public CSchemaTable {
 public:
-    USubTests() : CSchemaTable(TableId::SubTests, s_aliasMask) {}
+    static constexpr TableId kId = TableId::SubTests;
+    USubTests() : CSchemaTable(kId, s_aliasMask) {}
 
     TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
     TagHandle ParentTag() const { return TagOf("PARENT"); }

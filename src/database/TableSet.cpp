@@ -12,22 +12,23 @@ struct Member {
     const char* shownName;
     std::optional<TableId> owner;  // by the rows' Parent field
     const char* workingKey;        // the key expression of the working tag
+    std::optional<KeySource> rowsOf;
 };
 
 // In TableId order.
 constexpr auto kMembers = [] {
     using enum TableId;
     return std::array<Member, kTableCount>{{
-        {Master, "Master", std::nullopt, "NAME"},  // the job tree lists jobs by name
-        {Tests, "Tests", Master, "PARENT"},
-        {SubTests, "SubTests", Tests, "PARENT"},
-        {Wiremap, "Wiremap", Tests, "PARENT"},
-        {Results, "Results", SubTests, "PARENT"},
-        {Graph, "Graph", Tests, "PARENT"},
-        {Customer, "Customer", std::nullopt, "KEYNO"},
-        {Cable, "Cable", std::nullopt, "KEYNO"},
-        {CblLimit, "CableLimit", Cable, "PARENT"},
-        {CbleGrph, "CableGraph", Cable, "PARENT"},
+        {Master, "Master", std::nullopt, "NAME", std::nullopt},  // the job tree lists jobs by name
+        {Tests, "Tests", Master, "PARENT", KeySource{Master, "KeyNo"}},
+        {SubTests, "SubTests", Tests, "PARENT", KeySource{Tests, "KeyNo"}},
+        {Wiremap, "Wiremap", Tests, "PARENT", KeySource{Tests, "KeyNo"}},
+        {Results, "Results", SubTests, "PARENT", KeySource{SubTests, "KeyNo"}},
+        {Graph, "Graph", Tests, "PARENT", KeySource{Tests, "KeyNo"}},
+        {Customer, "Customer", std::nullopt, "KEYNO", KeySource{Master, "Customer"}},
+        {Cable, "Cable", std::nullopt, "KEYNO", KeySource{Tests, "CableKey"}},
+        {CblLimit, "CableLimit", Cable, "PARENT", KeySource{Tests, "CableKey"}},
+        {CbleGrph, "CableGraph", Cable, "PARENT", KeySource{Tests, "CableKey"}},
     }};
 }();
 
@@ -98,6 +99,15 @@ static_assert(OwnersFirst(kOpenOrder, true));
 static_assert(OwnersFirst(kFlushOrder, true));
 static_assert(OwnersFirst(kSyncOrder, false));
 
+constexpr bool SourcesFirst(std::span<const TableId> order)
+{
+    for (const Member& m : kMembers)
+        if (m.rowsOf && PlaceIn(order, m.rowsOf->table) > PlaceIn(order, m.id)) return false;
+    return true;
+}
+// The open positions each table on the rows of its source's current row, walking this order.
+static_assert(SourcesFirst(kOpenOrder));
+
 }  // namespace
 
 std::span<const TableId> TablesIn(TableOrder order)
@@ -113,6 +123,8 @@ std::span<const TableId> TablesIn(TableOrder order)
 }
 
 std::optional<TableId> OwnerOf(TableId table) { return MemberOf(table).owner; }
+
+std::optional<KeySource> RowsOf(TableId table) { return MemberOf(table).rowsOf; }
 
 std::vector<TableId> TablesUnder(TableId top)
 {

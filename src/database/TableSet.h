@@ -25,6 +25,14 @@ std::span<const TableId> TablesIn(TableOrder order);
 // The table whose rows own `table`'s rows through its Parent field; none for a table whose
 // rows stand alone (jobs, customers, cables).
 std::optional<TableId> OwnerOf(TableId table);
+// Where the rows of `table` that go with the current row of another table are found: that
+// table, and its field that holds their key (the owner's KeyNo, the customer a job names, the
+// cable a test names). None for the jobs. Each source comes before its table in the open order.
+struct KeySource {
+    TableId table;
+    const char* field;
+};
+std::optional<KeySource> RowsOf(TableId table);
 // `top` and every table whose rows its rows own, directly or through others, in the open order.
 std::vector<TableId> TablesUnder(TableId top);
 

@@ -8,7 +8,8 @@
 
 class UTests : public CSchemaTable {
 public:
-    UTests() : CSchemaTable(TableId::Tests, s_aliasMask) {}
+    static constexpr TableId kId = TableId::Tests;
+    UTests() : CSchemaTable(kId, s_aliasMask) {}
 
     TagHandle KeyNoTag() const { return TagOf("KEYNO"); }
     TagHandle ParentTag() const { return TagOf("PARENT"); }

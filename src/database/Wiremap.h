@@ -8,7 +8,8 @@
 
 class UWiremap : public CSchemaTable {
 public:
-    UWiremap() : CSchemaTable(TableId::Wiremap, s_aliasMask) {}
+    static constexpr TableId kId = TableId::Wiremap;
+    UWiremap() : CSchemaTable(kId, s_aliasMask) {}
 
     TagHandle ParentTag() const { return TagOf("PARENT"); }
 

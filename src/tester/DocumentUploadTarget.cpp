@@ -55,7 +55,7 @@ int CDocumentUploadTarget::CheckDuplicateTest(const std::string& neSerial, const
 void CDocumentUploadTarget::WalkCablesNamed(const std::string& name,
                                             const std::function<bool(const CCableRecord&)>& visit)
 {
-    UCable& cable = m_doc.Tables().GetCableTable();
+    UCable& cable = m_doc.Tables().Get<UCable>();
     for (CTableWalk row(cable, cable.NameTag(), name); row.Valid(); row.Next()) {
         CCableRecord record{};
         cable.GetRecord(record);
@@ -66,7 +66,7 @@ void CDocumentUploadTarget::WalkCablesNamed(const std::string& name,
 
 CodePage CDocumentUploadTarget::GetCodePage()
 {
-    return m_doc.Tables().GetTestsTable().GetCodePage();
+    return m_doc.Tables().Get<UTests>().GetCodePage();
 }
 
 std::string CDocumentUploadTarget::GetSubTestName(const std::string& code)
@@ -87,7 +87,7 @@ std::string CDocumentUploadTarget::GetUploadJobKey()
 bool CDocumentUploadTarget::JobExists(const std::string& key)
 {
     CMasterRecord job{};
-    return m_doc.Tables().GetMasterTable().ReadNode(job, key);
+    return m_doc.Tables().Get<UMaster>().ReadNode(job, key);
 }
 
 std::string CDocumentUploadTarget::FindChildJob(const std::string& parentKey, const std::string& name)

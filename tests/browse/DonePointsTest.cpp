@@ -50,17 +50,17 @@ public:
     std::string FromOf(const std::string& key)
     {
         CTestRecord t{};
-        return doc.Tables().GetTestsTable().ReadRecord(t, key) ? t[rec::TestFrom] : "-";
+        return doc.Tables().Get<UTests>().ReadRecord(t, key) ? t[rec::TestFrom] : "-";
     }
     std::string ParentOf(const std::string& key)
     {
         CTestRecord t{};
-        return doc.Tables().GetTestsTable().ReadRecord(t, key) ? t[rec::TestParent] : "-";
+        return doc.Tables().Get<UTests>().ReadRecord(t, key) ? t[rec::TestParent] : "-";
     }
     std::string JobParentOf(const std::string& key)
     {
         CMasterRecord j{};
-        return doc.Tables().GetMasterTable().ReadNode(j, key) ? j[rec::MasParent] : "-";
+        return doc.Tables().Get<UMaster>().ReadNode(j, key) ? j[rec::MasParent] : "-";
     }
     CWastebasketCommands Wastebasket(const std::string& targetKey)
     {
@@ -195,7 +195,7 @@ TEST_F(DonePoints, TheCustomerDialogIsDoneAsItClosesInsideTheJobDialog)
     };
     doc.Jobs().OnAddJob();
     EXPECT_TRUE(durableWhileOpen);
-    EXPECT_EQ(Keys(doc.Tables().GetCustomerTable()).size(), 1u);
+    EXPECT_EQ(Keys(doc.Tables().Get<UCustomer>()).size(), 1u);
 }
 
 // A command whose writes cannot be put on the disk says so when it ends, with the file and the

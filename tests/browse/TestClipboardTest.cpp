@@ -205,7 +205,7 @@ TEST(TestClipboardCable, FoundByItsWholeNameOrWrittenAnew)
         CCableRecord cable{};
         const std::string cableKey = pasted[0][rec::TestCableKey];
         if (*c.pastedCable) {
-            ASSERT_TRUE(f.doc.Tables().GetCableTable().ReadRecord(cable, cableKey)) << cableKey;
+            ASSERT_TRUE(f.doc.Tables().Get<UCable>().ReadRecord(cable, cableKey)) << cableKey;
             EXPECT_EQ(cable[rec::CabName], c.pastedCable);
         } else {
             EXPECT_EQ(cableKey, "");
@@ -356,8 +356,8 @@ TEST(TestClipboardKeys, ATestThatWouldNeedAKeyPastTheLastIsRefusedBeforeAnything
         const std::vector<std::string> keys = {folder.Store("A"), folder.Store("B"), folder.Store("C")};
         folder.Show(folder.jobA, keys, {0, 1, 2});
         ASSERT_TRUE(folder.clipboard.Copy(folder.doc));
-        CSchemaTable& table = std::string(c.table) == "Tests" ? static_cast<CSchemaTable&>(folder.doc.Tables().GetTestsTable())
-                                                                : folder.doc.Tables().GetSubTestsTable();
+        CSchemaTable& table = std::string(c.table) == "Tests" ? static_cast<CSchemaTable&>(folder.doc.Tables().Get<UTests>())
+                                                                : folder.doc.Tables().Get<USubTests>();
         folder.RenumberLastRow(table, c.lastKey);
         folder.tree.SetCurrentNode(folder.NodeOf(folder.jobB));
         const std::map<std::string, std::string> before = TableFilesSnapshot(folder.dir.Path());

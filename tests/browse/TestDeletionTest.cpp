@@ -61,7 +61,7 @@ protected:
         std::vector<std::string> out;
         for (const std::string& key : keys) {
             CTestRecord t{};
-            out.push_back(doc.Tables().GetTestsTable().ReadRecord(t, key) ? t[rec::TestParent] : "-");
+            out.push_back(doc.Tables().Get<UTests>().ReadRecord(t, key) ? t[rec::TestParent] : "-");
         }
         return out;
     }
@@ -151,8 +151,8 @@ TEST_F(GridDeletion, WithoutAWastebasketOneIsMadeBelowTheRootFirst)
 {
     // The folder without its wastebasket job, as an old database may be.
     std::string failure;
-    ASSERT_TRUE(doc.Tables().GetMasterTable().FindByKey(wasteKey));
-    ASSERT_TRUE(doc.Tables().GetMasterTable().DeleteRecord(failure)) << failure;
+    ASSERT_TRUE(doc.Tables().Get<UMaster>().FindByKey(wasteKey));
+    ASSERT_TRUE(doc.Tables().Get<UMaster>().DeleteRecord(failure)) << failure;
     tree.DeleteNode(NodeOf(wasteKey));
     ASSERT_EQ(tree.GetWastebasketNode(), nullptr);
     Select({0});
@@ -190,8 +190,8 @@ TEST_F(GridDeletion, DirectDeletionEndsPackedAndReindexed)
 TEST_F(GridDeletion, DirectDeletionWithoutAWastebasketMakesNoneAndLeavesNoDeletedRow)
 {
     std::string failure;
-    ASSERT_TRUE(doc.Tables().GetMasterTable().FindByKey(wasteKey));
-    ASSERT_TRUE(doc.Tables().GetMasterTable().DeleteRecord(failure)) << failure;
+    ASSERT_TRUE(doc.Tables().Get<UMaster>().FindByKey(wasteKey));
+    ASSERT_TRUE(doc.Tables().Get<UMaster>().DeleteRecord(failure)) << failure;
     tree.DeleteNode(NodeOf(wasteKey));
     window.Wastebasket().m_bDeleteDirectly = true;
     Select({2, 5, 7});
@@ -285,7 +285,7 @@ TEST_F(GridDeletion, ChangedOperatorAsAnotherReaderFindsTheTable)
 TEST_F(GridDeletion, ChangedOperatorRewritesTheSelectedTestsUnderTheirKeys)
 {
     CTestRecord before{};
-    ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(before, keys[4]));
+    ASSERT_TRUE(doc.Tables().Get<UTests>().ReadRecord(before, keys[4]));
     before[rec::TestOperator] = "Jo";
     ASSERT_EQ(doc.Tests().SaveTest(before, keys[4]), keys[4]);
     Select({1, 4});
@@ -299,7 +299,7 @@ TEST_F(GridDeletion, ChangedOperatorRewritesTheSelectedTestsUnderTheirKeys)
     EXPECT_TRUE(gridState.GetMarkedRows().empty());
     for (int i = 0; i < 8; ++i) {
         CTestRecord t{};
-        ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(t, keys[static_cast<std::size_t>(i)]));
+        ASSERT_TRUE(doc.Tables().Get<UTests>().ReadRecord(t, keys[static_cast<std::size_t>(i)]));
         EXPECT_EQ(t[rec::TestOperator] == "Mary", i == 1 || i == 4) << i;
     }
     // Removed from the list: no test changes.
@@ -311,7 +311,7 @@ TEST_F(GridDeletion, ChangedOperatorRewritesTheSelectedTestsUnderTheirKeys)
     gridState.SetCurrentRow(0);
     ChangeOperatorCommand(gridState, window);
     CTestRecord t{};
-    ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(t, keys[0]));
+    ASSERT_TRUE(doc.Tables().Get<UTests>().ReadRecord(t, keys[0]));
     EXPECT_NE(t[rec::TestOperator], "Zed");
 }
 

@@ -77,7 +77,7 @@ protected:
     std::string ParentOfTest(const std::string& key)
     {
         CTestRecord t{};
-        return doc.Tables().GetTestsTable().ReadRecord(t, key) ? t[rec::TestParent] : "-";
+        return doc.Tables().Get<UTests>().ReadRecord(t, key) ? t[rec::TestParent] : "-";
     }
     std::string ParentOfJob(const std::string& key)
     {

@@ -118,8 +118,8 @@ protected:
 // stay writable (a blank customer name left live would refuse every new customer).
 TEST_F(CutWrites, BareRowsPastTheDurablePointAreTakenOutAndTold)
 {
-    CSchemaTable* cut[] = {&doc.Tables().GetTestsTable(), &doc.Tables().GetSubTestsTable(), &doc.Tables().GetResultsTable(),
-                           &doc.Tables().GetCustomerTable(), &doc.Tables().GetMasterTable()};
+    CSchemaTable* cut[] = {&doc.Tables().Get<UTests>(), &doc.Tables().Get<USubTests>(), &doc.Tables().Get<UResults>(),
+                           &doc.Tables().Get<UCustomer>(), &doc.Tables().Get<UMaster>()};
     for (CSchemaTable* table : cut) ASSERT_EQ(table->AppendRecord(), 0u) << table->Name();
     ASSERT_TRUE(doc.ReopenTables());
     const std::set<std::string> told = RepairTold(ui);
@@ -145,9 +145,9 @@ TEST_F(CutWrites, ATornRowAndTheRowsOfAnOwnerTheDiskLostAreTakenOut)
 {
     const std::string lost = StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00"), 2, 3);
     ASSERT_FALSE(lost.empty());
-    const std::uint32_t lostRow = doc.Tables().GetTestsTable().RecordCount();
-    const std::string dbf = doc.Tables().GetTestsTable().FilePath();
-    const std::uint16_t length = static_cast<std::uint16_t>(doc.Tables().GetTestsTable().RowBytes().size());
+    const std::uint32_t lostRow = doc.Tables().Get<UTests>().RecordCount();
+    const std::string dbf = doc.Tables().Get<UTests>().FilePath();
+    const std::uint16_t length = static_cast<std::uint16_t>(doc.Tables().Get<UTests>().RowBytes().size());
     ASSERT_TRUE(doc.CloseTables());
     WriteRowBytes(dbf, lostRow, "\x1A" + std::string(length - 1, '\0'));
 
@@ -259,9 +259,9 @@ TEST_F(CutWrites, RowsBelowThePointWhoseOwnerIsGoneAreKeptAndNamedByTheCheck)
     const std::string other = StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00"), 2, 3);
     ASSERT_FALSE(other.empty());
     ASSERT_TRUE(doc.Durability().MakeDurable());
-    const std::uint32_t row = doc.Tables().GetTestsTable().RecordCount();
-    const std::string dbf = doc.Tables().GetTestsTable().FilePath();
-    const std::string bytes(doc.Tables().GetTestsTable().RowBytes().size(), '\xFF');
+    const std::uint32_t row = doc.Tables().Get<UTests>().RecordCount();
+    const std::string dbf = doc.Tables().Get<UTests>().FilePath();
+    const std::string bytes(doc.Tables().Get<UTests>().RowBytes().size(), '\xFF');
     ASSERT_TRUE(doc.CloseTables());
     WriteRowBytes(dbf, row, bytes);
 
@@ -283,7 +283,7 @@ TEST_F(CutWrites, RowsPastThePointWhoseOwnerWasDeletedAreKept)
     wire[rec::WireParent] = kept;
     wire[rec::WireData] = "12345678";
     ASSERT_TRUE(doc.Tests().AddWiremap(wire));  // past the point, and the mark is on the disk
-    UTests& tests = doc.Tables().GetTestsTable();
+    UTests& tests = doc.Tables().Get<UTests>();
     ASSERT_TRUE(tests.FindByKey(kept));
     ASSERT_TRUE(tests.DeleteCurrent());
     ASSERT_TRUE(doc.Durability().FlushTables());
@@ -312,7 +312,7 @@ TEST_F(CutWrites, WithoutAPointNothingIsTakenOut)
         durability::PointState after;
     };
     const Row rows[] = {
-        {"a row holding only its key", [this] { ASSERT_EQ(doc.Tables().GetTestsTable().AppendRecord(), 0u); }, 2, "",
+        {"a row holding only its key", [this] { ASSERT_EQ(doc.Tables().Get<UTests>().AppendRecord(), 0u); }, 2, "",
          durability::PointState::Settled},
         {"two unfinished tests", [this] { StoreUnfinished(doc, rootKey, {"A02", "A03"}); }, 4, "KORV: 2",
          durability::PointState::None},
@@ -345,8 +345,8 @@ TEST_F(CutWrites, WithoutAPointNothingIsTakenOut)
 TEST_F(CutWrites, TheRowsToldTakenOutAreTheRowsTheFileHeld)
 {
     strings.texts[ids::kCutCountCorrected] = "%1: counts %2";
-    const std::string dbf = doc.Tables().GetTestsTable().FilePath();
-    const std::size_t length = doc.Tables().GetTestsTable().RowBytes().size();
+    const std::string dbf = doc.Tables().Get<UTests>().FilePath();
+    const std::size_t length = doc.Tables().Get<UTests>().RowBytes().size();
     const struct {
         const char* name;
         std::string tail;
@@ -375,7 +375,7 @@ TEST_F(CutWrites, TheRowsToldTakenOutAreTheRowsTheFileHeld)
 // repaired, the open fails with the cause as the reason shown.
 TEST_F(CutWrites, ARepairTheDiskRefusesAtOpenSaysItsCause)
 {
-    const std::string dbf = doc.Tables().GetTestsTable().FilePath();
+    const std::string dbf = doc.Tables().Get<UTests>().FilePath();
     const std::string diskFull = "<" + std::to_string(ids::kCauseDiskFull) + ">";
     const struct {
         const char* name;
@@ -427,8 +427,8 @@ TEST_F(CutWrites, ARepairTheDiskRefusesAtOpenSaysItsCause)
 // out, nothing is left to tell of them as rows kept as they are, at this open or a later one.
 TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
 {
-    const std::string dbf = doc.Tables().GetCustomerTable().FilePath();
-    const std::size_t length = doc.Tables().GetCustomerTable().RowBytes().size();
+    const std::string dbf = doc.Tables().Get<UCustomer>().FilePath();
+    const std::size_t length = doc.Tables().Get<UCustomer>().RowBytes().size();
     CloseWhileWriting();
     AppendToTable(dbf, std::string(2 * length, ' ') + "\x1A", 2);
     for (int open = 1; open <= 2; ++open) {
@@ -453,9 +453,9 @@ TEST_F(CutWrites, BlankRowsTakenOutAreNotToldAsKept)
 TEST_F(CutWrites, AnOpenRecordsItsPointOnlyOverAWholeRepair)
 {
     strings.texts[ids::kCutCountCorrected] = "%1: counts %2";
-    const std::string tests = doc.Tables().GetTestsTable().FilePath();
-    const std::string customers = doc.Tables().GetCustomerTable().FilePath();
-    const std::size_t length = doc.Tables().GetCustomerTable().RowBytes().size();
+    const std::string tests = doc.Tables().Get<UTests>().FilePath();
+    const std::string customers = doc.Tables().Get<UCustomer>().FilePath();
+    const std::size_t length = doc.Tables().Get<UCustomer>().RowBytes().size();
     const struct {
         const char* name;
         bool testsRefused;

@@ -75,9 +75,9 @@ protected:
         std::vector<std::string> testKeys;
         for (const char* from : {"A01", "A02", "A03"}) testKeys.push_back(StoreUpload(MakeTest(job, from, "B01")));
         ASSERT_FALSE(testKeys.back().empty());
-        for (auto [table, key, notes] : {std::tuple<CSchemaTable*, std::string, const char*>{&doc.Tables().GetMasterTable(), rootKey,
+        for (auto [table, key, notes] : {std::tuple<CSchemaTable*, std::string, const char*>{&doc.Tables().Get<UMaster>(), rootKey,
                                                                                             "the root job's notes"},
-                                         {&doc.Tables().GetTestsTable(), testKeys[1], "the second test's notes"}}) {
+                                         {&doc.Tables().Get<UTests>(), testKeys[1], "the second test's notes"}}) {
             ASSERT_TRUE(table->FindByKey(key));
             ASSERT_EQ(table->SetMemo(table->Field("Notes"), notes), 0u);
             ASSERT_EQ(table->Unlock(), 0u);
@@ -230,7 +230,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         // No row of a test's measurements went, whatever the damage.
         EXPECT_EQ(LiveMeasurementRows(folder), measured);
         // The rows it could read are there, as many in the order of an index as in the table's.
-        UTests& tests = opened.Tables().GetTestsTable();
+        UTests& tests = opened.Tables().Get<UTests>();
         long inRecordOrder = 0, inParentOrder = 0;
         tests.SelectTag(nullptr);
         for (StringId r = tests.First(); r == 0; r = tests.Skip(1)) ++inRecordOrder;

@@ -90,8 +90,8 @@ protected:
             cable[rec::CabName] = std::string("Cat6 ") + name;
             ASSERT_FALSE(doc.Tests().SaveCable(cable, "").empty());
         }
-        for (CSchemaTable* table : {static_cast<CSchemaTable*>(&doc.Tables().GetCustomerTable()),
-                                    static_cast<CSchemaTable*>(&doc.Tables().GetCableTable())}) {
+        for (CSchemaTable* table : {static_cast<CSchemaTable*>(&doc.Tables().Get<UCustomer>()),
+                                    static_cast<CSchemaTable*>(&doc.Tables().Get<UCable>())}) {
             table->SelectTag(table->FirstTag());
             ASSERT_TRUE(table->Seek("0000002"));
             ASSERT_TRUE(table->DeleteCurrent());

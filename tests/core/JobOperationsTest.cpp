@@ -120,7 +120,7 @@ TEST_F(DocumentTest, AParentCycleInADamagedFolderIsHandledWithoutHanging)
     Receive(b);
     StoreUpload(MakeTest(b, "A1", "B1"));
     // Damage: A's parent becomes B, so A and B are each other's parent.
-    UMaster& master = doc.Tables().GetMasterTable();
+    UMaster& master = doc.Tables().Get<UMaster>();
     master.SelectTag(master.Tag(0));
     ASSERT_TRUE(master.Seek(a));
     ASSERT_EQ(master.SetString(master.Field("Parent"), b), 0u);

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(JobPickerTest, ShowsJobsWithTheirTestsAndLeavesTheWastebasketOut)
 {
-    JobPickerTree tree = BuildJobPickerTree(doc.Tables().GetMasterTable(), doc.Tables().GetTestsTable(), "");
+    JobPickerTree tree = BuildJobPickerTree(doc.Tables().Get<UMaster>(), doc.Tables().Get<UTests>(), "");
     EXPECT_EQ(tree.result, 0);
     ASSERT_EQ(tree.roots.size(), 1u);
     EXPECT_EQ(Show(tree.roots[0]), "KORV\n  Alpha (tests)\n    Same\n  Beta\n    Same\n");
@@ -71,7 +71,7 @@ TEST_P(JobPickerPreselect, PreselectsTheRightJob)
 {
     const PreselectCase& c = GetParam();
     JobPickerTree tree =
-        BuildJobPickerTree(doc.Tables().GetMasterTable(), doc.Tables().GetTestsTable(), c.byName, c.byKeyOfFirstSame ? sameA : "");
+        BuildJobPickerTree(doc.Tables().Get<UMaster>(), doc.Tables().Get<UTests>(), c.byName, c.byKeyOfFirstSame ? sameA : "");
     EXPECT_EQ(tree.preselectKey, c.expected ? this->*c.expected : "");
 }
 
@@ -83,11 +83,11 @@ TEST_F(JobPickerTest, ParentLinkLoopIsNotWalkedTwice)
     // Alpha made its own child's child: Same (under Alpha) becomes Alpha's parent.
     ASSERT_EQ(doc.Jobs().MoveJob(alpha, sameA), 1);  // the document refuses the loop itself
     CMasterRecord job{};
-    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(job, sameA));
+    ASSERT_TRUE(doc.Tables().Get<UMaster>().ReadNode(job, sameA));
     job[rec::MasParent] = sameA;  // a damaged row: its own parent
     job[rec::MasKeyNo] = sameA;
     ASSERT_EQ(doc.Jobs().SaveJob(job, sameA), sameA);
-    JobPickerTree tree = BuildJobPickerTree(doc.Tables().GetMasterTable(), doc.Tables().GetTestsTable(), "");
+    JobPickerTree tree = BuildJobPickerTree(doc.Tables().Get<UMaster>(), doc.Tables().Get<UTests>(), "");
     EXPECT_EQ(Show(tree.roots[0]), "KORV\n  Alpha (tests)\n  Beta\n    Same\n");
 }
 

@@ -51,7 +51,7 @@ std::string StoreHeld(CTessaraDoc& doc, const std::string& job, const std::strin
 std::string StatusOf(CTessaraDoc& doc, const std::string& key)
 {
     CTestRecord row{};
-    if (!doc.Tables().GetTestsTable().ReadRecord(row, key)) return "none";
+    if (!doc.Tables().Get<UTests>().ReadRecord(row, key)) return "none";
     return std::string(Trim(row[rec::TestStatus])) + "/" + std::string(Trim(row[rec::TestResult]));
 }
 
@@ -133,7 +133,7 @@ TEST_F(DocumentTest, RewritingAJobChangesOnlyDateMod)
 {
     TodaySpan today;
     const std::string job = MakeJob("Floor 1", rootKey);
-    UMaster& master = doc.Tables().GetMasterTable();
+    UMaster& master = doc.Tables().Get<UMaster>();
     master.SelectTag(master.Tag(0));
     ASSERT_TRUE(master.Seek(job));
     ASSERT_EQ(master.SetDate(master.Field("Created"), "19991231"), 0u);
@@ -170,14 +170,14 @@ TEST_F(DocumentTest, AWriterThatCannotWriteReportsItsOwnMessage)
         // the append-only writers fail at the append when their table cannot take a row
         {"wiremap",
          [](CTessaraDoc& d) {
-             (void)d.Tables().GetWiremapTable().Close();
+             (void)d.Tables().Get<UWiremap>().Close();
              CWiremapRecord r{"0000001", "12", "P"};
              return d.Tests().AddWiremap(r) ? std::string("written") : std::string();
          },
          "<401> <405>"},
         {"results",
          [](CTessaraDoc& d) {
-             (void)d.Tables().GetResultsTable().Close();
+             (void)d.Tables().Get<UResults>().Close();
              CResultRecord r{};
              return d.Tests().AddResults(r) ? std::string("written") : std::string();
          },
@@ -417,7 +417,7 @@ TEST_F(DocumentTest, OverwritingAnUnfinishedTestReplacesItsMeasurements)
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
     const std::string first = StoreUpload(MakeTest(job, "A1", "B1", "20240305", "10:15:00", "NE1", "E"), 3, 2, "old");
-    UTests& tests = doc.Tables().GetTestsTable();
+    UTests& tests = doc.Tables().Get<UTests>();
     tests.SelectTag(tests.Tag(0));
     ASSERT_TRUE(tests.Seek(first));
     ASSERT_EQ(tests.SetDateText(tests.Field("Created"), "01-Feb-2020"), 0u);
@@ -456,7 +456,7 @@ TEST_F(DocumentTest, AStoredCableIsFoundAgainForAnIdenticalCable)
     cable[rec::CabBandWidth] = "250";
     cable[rec::CabNextList] = "1,2,3";  // working elements take no part
     const std::string key = doc.Tests().SaveCable(cable, "");
-    UCable& table = doc.Tables().GetCableTable();
+    UCable& table = doc.Tables().Get<UCable>();
     table.SelectTag(table.Tag(1));
     ASSERT_TRUE(table.Seek("Cat 6 Channel"));
     EXPECT_TRUE(table.CompareRecord(cable));

@@ -36,8 +36,8 @@ TEST_F(DocumentTest, OpenOfAFolderMissingTablesTriesEveryTableAndLeavesNoneOpen)
     EXPECT_FALSE(second.TablesOpen());
     EXPECT_EQ(DocEntries(), 2);  // one entry of the document's own for each table
     // Those that opened are closed again without writing: a refused folder stays as it was.
-    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&second.Tables().GetMasterTable()),
-                                static_cast<CSchemaTable*>(&second.Tables().GetResultsTable())})
+    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&second.Tables().Get<UMaster>()),
+                                static_cast<CSchemaTable*>(&second.Tables().Get<UResults>())})
         EXPECT_FALSE(table->IsOpen()) << table->Name();
 }
 
@@ -270,7 +270,7 @@ TEST_F(DocumentTest, TypeNameOfAnUnknownCodeIsTheFirstSubTestOfTheCurrentTest)
     Receive(job);
     const std::string test = StoreUpload(MakeTest(job, "A1", "B1"), 2, 0);
     CTestRecord current{};
-    ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(current, test));  // the Tests table stands on it
+    ASSERT_TRUE(doc.Tables().Get<UTests>().ReadRecord(current, test));  // the Tests table stands on it
     EXPECT_EQ(doc.Tests().GetTestTypeName("ZZ"), "Sub0-new");
 }
 
@@ -340,11 +340,11 @@ TEST_F(DocumentTest, LookupsLeaveTheTablesSelectedTagsAsTheyFoundThem)
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
     const std::string test = StoreUpload(MakeTest(job, "A1", "B1"));
-    UMaster& master = doc.Tables().GetMasterTable();
-    UTests& tests = doc.Tables().GetTestsTable();
-    USubTests& subTests = doc.Tables().GetSubTestsTable();
-    UResults& results = doc.Tables().GetResultsTable();
-    UCable& cable = doc.Tables().GetCableTable();
+    UMaster& master = doc.Tables().Get<UMaster>();
+    UTests& tests = doc.Tables().Get<UTests>();
+    USubTests& subTests = doc.Tables().Get<USubTests>();
+    UResults& results = doc.Tables().Get<UResults>();
+    UCable& cable = doc.Tables().Get<UCable>();
     master.SelectTag(master.KeyNoTag());
     tests.SelectTag(tests.FromToTag());
     subTests.SelectTag(subTests.KeyNoTag());

@@ -57,8 +57,8 @@ protected:
             return true;
         };
         doc.Tests().EditCurrentTest();
-        ASSERT_EQ(Notes(doc.Tables().GetMasterTable(), job), "job note");
-        ASSERT_EQ(Notes(doc.Tables().GetTestsTable(), test), "test note");
+        ASSERT_EQ(Notes(doc.Tables().Get<UMaster>(), job), "job note");
+        ASSERT_EQ(Notes(doc.Tables().Get<UTests>(), test), "test note");
         ASSERT_TRUE(doc.CloseTables());
     }
     // The note as the record readers give it, and the reference the row stores.
@@ -97,8 +97,8 @@ TEST_F(UnreadableNotesTest, TheOpenTellsEachNoteOnceByTableRowAndName)
     // File Save reopens the tables: told once.
     ASSERT_TRUE(doc.ReopenTables());
     EXPECT_EQ(ui.lists.size(), 1u);
-    EXPECT_EQ(Notes(doc.Tables().GetMasterTable(), job), std::string(kUnreadableMemo));
-    EXPECT_EQ(Notes(doc.Tables().GetTestsTable(), test), std::string(kUnreadableMemo));
+    EXPECT_EQ(Notes(doc.Tables().Get<UMaster>(), job), std::string(kUnreadableMemo));
+    EXPECT_EQ(Notes(doc.Tables().Get<UTests>(), test), std::string(kUnreadableMemo));
 }
 
 // A sound folder of many tests opens without reading its tests: the tests' notes are read only
@@ -126,8 +126,8 @@ TEST_F(UnreadableNotesTest, SavingKeepsTheStoredReferenceUntilANewNoteIsTyped)
     DamageBothNotes();
     ASSERT_TRUE(doc.OpenTables());
     const std::size_t toldAtOpen = ui.lists.size();
-    const std::string jobReference = Reference(doc.Tables().GetMasterTable(), job);
-    const std::string testReference = Reference(doc.Tables().GetTestsTable(), test);
+    const std::string jobReference = Reference(doc.Tables().Get<UMaster>(), job);
+    const std::string testReference = Reference(doc.Tables().Get<UTests>(), test);
     const std::string shownUnreadable = "<" + std::to_string(ids::kNoteUnreadable) + ">";
 
     // Renamed and relabelled, nothing typed in the notes: the references stay.
@@ -144,19 +144,19 @@ TEST_F(UnreadableNotesTest, SavingKeepsTheStoredReferenceUntilANewNoteIsTyped)
     };
     doc.Tests().EditCurrentTest();
     EXPECT_EQ(dialogs.testShown.back().unreadableNotes, shownUnreadable);
-    EXPECT_EQ(Reference(doc.Tables().GetMasterTable(), job), jobReference);
-    EXPECT_EQ(Reference(doc.Tables().GetTestsTable(), test), testReference);
+    EXPECT_EQ(Reference(doc.Tables().Get<UMaster>(), job), jobReference);
+    EXPECT_EQ(Reference(doc.Tables().Get<UTests>(), test), testReference);
     CMasterRecord renamed{};
-    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(renamed, job));
+    ASSERT_TRUE(doc.Tables().Get<UMaster>().ReadNode(renamed, job));
     EXPECT_EQ(renamed[rec::MasName], "Campus");
     EXPECT_EQ(ui.lists.size(), toldAtOpen) << "no write failed";
 
     // Moved to another job, the test is written whole again: its reference stays too.
     CTestRecord moved{};
-    ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(moved, test));
+    ASSERT_TRUE(doc.Tables().Get<UTests>().ReadRecord(moved, test));
     moved[rec::TestParent] = rootKey;
     ASSERT_EQ(doc.Tests().SaveTest(moved, test), test);
-    EXPECT_EQ(Reference(doc.Tables().GetTestsTable(), test), testReference);
+    EXPECT_EQ(Reference(doc.Tables().Get<UTests>(), test), testReference);
 
     // A note typed in its place replaces it.
     dialogs.onJob = [](JobDialogData& d, CTessaraDoc&) {
@@ -164,7 +164,7 @@ TEST_F(UnreadableNotesTest, SavingKeepsTheStoredReferenceUntilANewNoteIsTyped)
         return true;
     };
     doc.Jobs().OnEditJob();
-    EXPECT_EQ(Notes(doc.Tables().GetMasterTable(), job), "typed anew");
+    EXPECT_EQ(Notes(doc.Tables().Get<UMaster>(), job), "typed anew");
     EXPECT_EQ(dialogs.jobShown.size(), 3u);
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 

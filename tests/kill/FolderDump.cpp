@@ -57,12 +57,12 @@ const std::string& Field(const Row& row, const char* name)
 
 std::string DumpFolder(CTessaraDoc& doc)
 {
-    const std::vector<Row> jobs = LiveRows(doc.Tables().GetMasterTable());
-    const std::vector<Row> tests = LiveRows(doc.Tables().GetTestsTable());
-    const std::vector<Row> subTests = LiveRows(doc.Tables().GetSubTestsTable());
-    const std::vector<Row> wiremaps = LiveRows(doc.Tables().GetWiremapTable());
-    const std::vector<Row> results = LiveRows(doc.Tables().GetResultsTable());
-    const std::vector<Row> cables = LiveRows(doc.Tables().GetCableTable());
+    const std::vector<Row> jobs = LiveRows(doc.Tables().Get<UMaster>());
+    const std::vector<Row> tests = LiveRows(doc.Tables().Get<UTests>());
+    const std::vector<Row> subTests = LiveRows(doc.Tables().Get<USubTests>());
+    const std::vector<Row> wiremaps = LiveRows(doc.Tables().Get<UWiremap>());
+    const std::vector<Row> results = LiveRows(doc.Tables().Get<UResults>());
+    const std::vector<Row> cables = LiveRows(doc.Tables().Get<UCable>());
 
     std::map<std::string, const Row*> jobByKey, cableByKey;
     for (const Row& j : jobs) jobByKey[Field(j, "KeyNo")] = &j;
@@ -106,7 +106,7 @@ std::string DumpFolder(CTessaraDoc& doc)
         lines.push_back(block);
     }
     for (const Row& c : cables) lines.push_back("cable" + Fields(c));
-    for (const Row& c : LiveRows(doc.Tables().GetCustomerTable())) lines.push_back("customer\t" + Field(c, "Name"));
+    for (const Row& c : LiveRows(doc.Tables().Get<UCustomer>())) lines.push_back("customer\t" + Field(c, "Name"));
 
     auto orphans = [](const std::vector<Row>& rows, const std::set<std::string>& parents) {
         return std::count_if(rows.begin(), rows.end(), [&](const Row& r) { return !parents.count(Field(r, "Parent")); });

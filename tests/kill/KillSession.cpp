@@ -58,7 +58,7 @@ std::string CKillSession::JobKey(const std::string& path)
         const std::size_t slash = path.find('/', start);
         const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         std::string found;
-        UMaster& master = doc.Tables().GetMasterTable();
+        UMaster& master = doc.Tables().Get<UMaster>();
         for (CTableWalk job(master, master.ParentTag(), key); job.Valid(); job.Next()) {
             std::string text;
             master.GetString(text, master.Field("Name"));
@@ -78,7 +78,7 @@ std::string CKillSession::JobPath(const std::string& key)
 {
     std::string path;
     CMasterRecord job{};
-    for (std::string k = key; !k.empty() && k != "0000000" && doc.Tables().GetMasterTable().ReadNode(job, k);
+    for (std::string k = key; !k.empty() && k != "0000000" && doc.Tables().Get<UMaster>().ReadNode(job, k);
          k = job[rec::MasParent])
         path = std::string(Trim(job[rec::MasName])) + (path.empty() ? "" : "/" + path);
     return path;
@@ -86,7 +86,7 @@ std::string CKillSession::JobPath(const std::string& key)
 
 std::string CKillSession::TestKey(const std::string& jobKey, const std::string& from)
 {
-    UTests& tests = doc.Tables().GetTestsTable();
+    UTests& tests = doc.Tables().Get<UTests>();
     for (CTableWalk test(tests, tests.ParentTag(), jobKey); test.Valid(); test.Next()) {
         std::string text, key;
         tests.GetString(text, tests.Field("From"));
@@ -101,7 +101,7 @@ void CKillSession::Show(const std::string& jobKey, bool select)
 {
     tree.SetCurrentNode(tree.FindNodeByKey(jobKey));
     std::vector<std::string> keys;
-    UTests& tests = doc.Tables().GetTestsTable();
+    UTests& tests = doc.Tables().Get<UTests>();
     for (CTableWalk test(tests, tests.ParentTag(), jobKey); test.Valid(); test.Next()) {
         keys.emplace_back();
         tests.GetString(keys.back(), tests.Field("KeyNo"));

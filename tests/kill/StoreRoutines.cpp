@@ -363,12 +363,12 @@ void Pack(CKillSession& s, const ReportStore& report)
 
 void Reindex(CKillSession& s, const ReportStore& report)
 {
-    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&s.doc.Tables().GetMasterTable()),
-                                static_cast<CSchemaTable*>(&s.doc.Tables().GetTestsTable()),
-                                static_cast<CSchemaTable*>(&s.doc.Tables().GetSubTestsTable()),
-                                static_cast<CSchemaTable*>(&s.doc.Tables().GetResultsTable()),
-                                static_cast<CSchemaTable*>(&s.doc.Tables().GetWiremapTable()),
-                                static_cast<CSchemaTable*>(&s.doc.Tables().GetCableTable())})
+    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&s.doc.Tables().Get<UMaster>()),
+                                static_cast<CSchemaTable*>(&s.doc.Tables().Get<UTests>()),
+                                static_cast<CSchemaTable*>(&s.doc.Tables().Get<USubTests>()),
+                                static_cast<CSchemaTable*>(&s.doc.Tables().Get<UResults>()),
+                                static_cast<CSchemaTable*>(&s.doc.Tables().Get<UWiremap>()),
+                                static_cast<CSchemaTable*>(&s.doc.Tables().Get<UCable>())})
         if (table->ReindexOpen() != 0) return;
     report("reindexed");
 }

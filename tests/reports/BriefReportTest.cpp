@@ -150,7 +150,7 @@ TEST_F(BriefReportTest, APageHoldsTheBlocksThatFitAndADrawnAgainPageStartsAtItsF
     // A preview painting page 2 again.
     info.m_bContinuePrinting = true;
     EXPECT_EQ(DrawPage(*report, 2, height), (std::vector<std::string>{"A08"}));
-    EXPECT_FALSE(doc.Tables().GetTestsTable().HasFilter());
+    EXPECT_FALSE(doc.Tables().Get<UTests>().HasFilter());
 }
 
 TEST_F(BriefReportTest, ABlockTallerThanAnEmptyPageGetsAPageOfItsOwnAndThePrintEnds)

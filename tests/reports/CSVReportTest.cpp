@@ -24,7 +24,7 @@ protected:
         // A four-pair cable as the tester stores one: pairs by their pins, a skew limit.
         tCable = AddCable("CAT6 LINK", "TIA CAT6 CH UTP", "T", {"1,2", "3,6", "5,4", "7,8"}, "10", "2500");
         CCableRecord cable{};
-        EXPECT_TRUE(doc.Tables().GetCableTable().ReadRecord(cable, tCable));
+        EXPECT_TRUE(doc.Tables().Get<UCable>().ReadRecord(cable, tCable));
         cable[rec::CabSkewLimit] = "45";
         EXPECT_EQ(doc.Tests().SaveCable(cable, tCable), tCable);
     }
@@ -452,7 +452,7 @@ TEST_F(CsvExportTest, FeetAndACommaLocaleChangeOnlyTheUnitsShown)
 TEST_F(CsvExportTest, TheSkewFailsWithoutALimitAndAWiremapAloneIsExported)
 {
     CCableRecord cable{};
-    ASSERT_TRUE(doc.Tables().GetCableTable().ReadRecord(cable, tCable));
+    ASSERT_TRUE(doc.Tables().Get<UCable>().ReadRecord(cable, tCable));
     cable[rec::CabSkewLimit] = "";
     ASSERT_EQ(doc.Tests().SaveCable(cable, tCable), tCable);
     const std::string delay = AddTest(TTest("D1", "D:"), "", "",
@@ -476,7 +476,7 @@ TEST_F(CsvExportTest, TheSkewFailsWithoutALimitAndAWiremapAloneIsExported)
 TEST_F(CsvExportTest, TheSkewPassesUnderANotAvailableLimitAndAResultWordIsExportedAsItsLetter)
 {
     CCableRecord cable{};
-    ASSERT_TRUE(doc.Tables().GetCableTable().ReadRecord(cable, tCable));
+    ASSERT_TRUE(doc.Tables().Get<UCable>().ReadRecord(cable, tCable));
     cable[rec::CabSkewLimit] = theGlobals.String(ids::kNotAvailable);
     ASSERT_EQ(doc.Tests().SaveCable(cable, tCable), tCable);
     CTestRecord test = TTest("D2", "D:");

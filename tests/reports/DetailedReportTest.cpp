@@ -127,7 +127,7 @@ TEST_F(DetailedReportTest, EachTestStartsANewPageAndThePrintEndsAfterTheLastOneT
         EXPECT_EQ(Run(*report, 100000), r.pages);
         EXPECT_FALSE(info.m_bContinuePrinting);
         EXPECT_EQ(info.GetMaxPage(), r.pages.size());
-        EXPECT_FALSE(doc.Tables().GetTestsTable().HasFilter());
+        EXPECT_FALSE(doc.Tables().Get<UTests>().HasFilter());
     }
 }
 
@@ -243,7 +243,7 @@ TEST_F(DetailedReportTest, AMeasurementPageDrawsItsSectionOfItsTestInPlace)
         EXPECT_EQ(text.rfind(S(ids::kTitleNext) + ": ", 0), std::string::npos) << text;
     }
     std::string standing;
-    doc.Tables().GetTestsTable().GetString(standing, doc.Tables().GetTestsTable().Field("KeyNo"));
+    doc.Tables().Get<UTests>().GetString(standing, doc.Tables().Get<UTests>().Field("KeyNo"));
     EXPECT_EQ(standing, noCable);
 }
 

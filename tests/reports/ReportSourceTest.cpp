@@ -101,8 +101,8 @@ TEST_F(ReportSourceTest, TheJobsTestsComeInKeyNoOrderWhateverOrderTheRowsWereWri
 {
     const std::string late = AddTest(TestRow(jobKey, "A99", "L", "L:", "P", copperCable), "", "", {});
     ASSERT_FALSE(late.empty());
-    RenumberLastRow(doc.Tables().GetTestsTable(), "0000000");
-    UTests& tests = doc.Tables().GetTestsTable();
+    RenumberLastRow(doc.Tables().Get<UTests>(), "0000000");
+    UTests& tests = doc.Tables().Get<UTests>();
     ASSERT_EQ(tests.SetFilter("Type", "L"), 0u);
     const std::vector<std::string> keys = CDocReportSource(doc).JobTestKeys();
     EXPECT_EQ(keys, (std::vector<std::string>{"0000000", autotest, crossed, coax, fibreB, fibreFI, unknownType,
@@ -204,10 +204,10 @@ TEST_F(ReportSourceTest, EveryReportReadsEachRowAFewTimesWhateverTheJobsLength)
 // grid's filter, tag and row on the Tests table, and the rows of the others.
 TEST_F(ReportSourceTest, APrintLeavesTheDocumentsTablesWhereTheyStood)
 {
-    UTests& tests = doc.Tables().GetTestsTable();
-    USubTests& subTests = doc.Tables().GetSubTestsTable();
-    UResults& results = doc.Tables().GetResultsTable();
-    UCable& cables = doc.Tables().GetCableTable();
+    UTests& tests = doc.Tables().Get<UTests>();
+    USubTests& subTests = doc.Tables().Get<USubTests>();
+    UResults& results = doc.Tables().Get<UResults>();
+    UCable& cables = doc.Tables().Get<UCable>();
     ASSERT_EQ(tests.SetFilter("Parent", otherJobKey), 0u);
     tests.SelectTag(tests.FromToTag());
     ASSERT_TRUE(tests.Seek("B02"));

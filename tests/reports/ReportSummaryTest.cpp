@@ -276,11 +276,11 @@ TEST_P(ReportSummaryTest, JobSummaryDrawsFiveColumnsWithLengthsUnderThreeAndTheN
 // The summaries read the tables and put every one back: tag, filter and row.
 TEST_P(ReportSummaryTest, SummariesLeaveTheTablesAsFound)
 {
-    UTests& tests = doc.Tables().GetTestsTable();
-    USubTests& subTests = doc.Tables().GetSubTestsTable();
-    UResults& results = doc.Tables().GetResultsTable();
-    UWiremap& wiremaps = doc.Tables().GetWiremapTable();
-    UCable& cables = doc.Tables().GetCableTable();
+    UTests& tests = doc.Tables().Get<UTests>();
+    USubTests& subTests = doc.Tables().Get<USubTests>();
+    UResults& results = doc.Tables().Get<UResults>();
+    UWiremap& wiremaps = doc.Tables().Get<UWiremap>();
+    UCable& cables = doc.Tables().Get<UCable>();
     CProbeReport report(Context());
     StandOn(autotest);
     report.LoadTest(CurrentTest());

@@ -303,7 +303,7 @@ TEST_F(ReportTest, ResultLineShowsTheSubTestFoundAndHasSubTestLeavesTheTableAsFo
 {
     auto report = Printed(UNITS_FEET);
     Load(*report, crossed);
-    USubTests& subTests = doc.Tables().GetSubTestsTable();
+    USubTests& subTests = doc.Tables().Get<USubTests>();
     subTests.SelectTag(subTests.KeyNoTag());
     ASSERT_EQ(subTests.First(), 0u);
     const CTable::Place before = subTests.SavePlace();

@@ -155,14 +155,14 @@ TEST_F(SingleLineReportTest, EveryPageStartsWithTheHeadingAndTheLinesFollowTheGr
     std::vector<std::string> expected;
     for (const std::string& key : order) {
         CTestRecord test{};
-        ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(test, key));
+        ASSERT_TRUE(doc.Tables().Get<UTests>().ReadRecord(test, key));
         expected.push_back(test[rec::TestFrom]);
     }
     EXPECT_EQ(Froms(), expected);  // none lost at a page's end, none printed twice
     EXPECT_EQ(lines.back().page, static_cast<int>(pages));
     EXPECT_EQ(info.GetMaxPage(), pages);
     // The grid and the tree find the Tests table as they left it.
-    EXPECT_FALSE(doc.Tables().GetTestsTable().HasFilter());
+    EXPECT_FALSE(doc.Tables().Get<UTests>().HasFilter());
 }
 
 TEST_F(SingleLineReportTest, ColumnsTakeTheirSharesOfTheBodyWidth)

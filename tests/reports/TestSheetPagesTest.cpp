@@ -98,7 +98,7 @@ TEST_F(SheetPagesFolderTest, CodeTheTestDoesNotListNeverPasses)
 
 TEST_F(SheetPagesFolderTest, ReadingLeavesTheTablesWhereTheGridLeftThem)
 {
-    UTests& tests = doc.Tables().GetTestsTable();
+    UTests& tests = doc.Tables().Get<UTests>();
     tests.SelectTag(tests.ParentTag());
     ASSERT_TRUE(tests.SeekExact(jobKey));
     std::string before, after;

@@ -138,9 +138,9 @@ void DocumentFolder::Receive(const std::string& jobKey, const std::string& name)
 
 std::string DocumentFolder::ChildJob(const std::string& parentKey, const std::string& name)
 {
-    for (const std::string& key : Keys(doc.Tables().GetMasterTable())) {
+    for (const std::string& key : Keys(doc.Tables().Get<UMaster>())) {
         CMasterRecord job{};
-        doc.Tables().GetMasterTable().ReadNode(job, key);
+        doc.Tables().Get<UMaster>().ReadNode(job, key);
         if (job[rec::MasParent] == parentKey && job[rec::MasName] == name) return key;
     }
     return {};
@@ -149,7 +149,7 @@ std::string DocumentFolder::ChildJob(const std::string& parentKey, const std::st
 std::vector<CTestRecord> DocumentFolder::TestsOf(const std::string& jobKey)
 {
     std::vector<CTestRecord> out;
-    for (const CTestRecord& t : Rows<UTests, CTestRecord>(doc.Tables().GetTestsTable()))
+    for (const CTestRecord& t : Rows<UTests, CTestRecord>(doc.Tables().Get<UTests>()))
         if (t[rec::TestParent] == jobKey) out.push_back(t);
     return out;
 }
@@ -168,12 +168,12 @@ void DocumentFolder::RenumberLastRow(CSchemaTable& table, const std::string& key
     table.GetString(old, table.Field(std::size_t{0}));
     rewrite(table, "KeyNo", key);
     std::vector<std::pair<CSchemaTable*, TagHandle>> below;
-    if (&table == &doc.Tables().GetTestsTable()) {
-        below = {{&doc.Tables().GetSubTestsTable(), doc.Tables().GetSubTestsTable().ParentTag()},
-                 {&doc.Tables().GetWiremapTable(), doc.Tables().GetWiremapTable().ParentTag()}};
+    if (&table == &doc.Tables().Get<UTests>()) {
+        below = {{&doc.Tables().Get<USubTests>(), doc.Tables().Get<USubTests>().ParentTag()},
+                 {&doc.Tables().Get<UWiremap>(), doc.Tables().Get<UWiremap>().ParentTag()}};
     } else {
-        ASSERT_EQ(&table, &doc.Tables().GetSubTestsTable());
-        below = {{&doc.Tables().GetResultsTable(), doc.Tables().GetResultsTable().ParentTag()}};
+        ASSERT_EQ(&table, &doc.Tables().Get<USubTests>());
+        below = {{&doc.Tables().Get<UResults>(), doc.Tables().Get<UResults>().ParentTag()}};
     }
     for (auto [child, tag] : below) {
         for (;;) {

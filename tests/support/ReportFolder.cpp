@@ -263,12 +263,12 @@ void ReportFolder::MakeCurrent(const std::string& key)
 
 void ReportFolder::StandOn(const std::string& testKey)
 {
-    ASSERT_TRUE(doc.Tables().GetTestsTable().FindByKey(testKey)) << testKey;
+    ASSERT_TRUE(doc.Tables().Get<UTests>().FindByKey(testKey)) << testKey;
 }
 
 CTestRecord ReportFolder::CurrentTest()
 {
     CTestRecord test{};
-    doc.Tables().GetTestsTable().GetRecord(test);
+    doc.Tables().Get<UTests>().GetRecord(test);
     return test;
 }

@@ -300,7 +300,7 @@ TEST_F(RecordFileImport, ATestThatWouldNeedASubTestKeyPastTheLastStopsTheImportW
     // twice more writes nothing either.
     strings.texts[ids::kKeysUsedUp] = "no keys left in %1";
     ASSERT_FALSE(folder.StoreUpload(folder.MakeTest(other, "X1", "Y1"), 1, 1).empty());
-    folder.RenumberLastRow(folder.doc.Tables().GetSubTestsTable(), "9999999");
+    folder.RenumberLastRow(folder.doc.Tables().Get<USubTests>(), "9999999");
     Write(fs::path(files.Path()) / "a.KV", kTorVikPro);
     Write(fs::path(files.Path()) / "b.KV", Qx2731());
     const auto before = TableFilesSnapshot(folder.dir.Path());

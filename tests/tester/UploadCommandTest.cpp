@@ -369,7 +369,7 @@ TEST_F(UploadCommandTest, ARefusalAtTheKeyLimitIsTheUploadsOnlyMessage)
 {
     strings.texts[ids::kKeysUsedUp] = "no keys left in %1";
     ASSERT_FALSE(StoreUpload(MakeTest(siteKey, "A01", "B01"), 1, 1).empty());
-    RenumberLastRow(doc.Tables().GetTestsTable(), "9999999");
+    RenumberLastRow(doc.Tables().Get<UTests>(), "9999999");
     CDocumentUploadTarget target(doc);
     int floor = 0;
     // As a driver stores: into a job of the tester's under the receiving one, one test.

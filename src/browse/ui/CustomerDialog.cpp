@@ -54,7 +54,7 @@ CCustomerDialog::CCustomerDialog(const CustomerDialogData& data, CTessaraDoc& do
     m_name->setInsertPolicy(QComboBox::NoInsert);
     // Names match whole: a typed beginning must not turn into a stored name.
     m_name->setCompleter(nullptr);
-    const CodePage cp = doc.Tables().GetCustomerTable().GetCodePage();
+    const CodePage cp = doc.Tables().Get<UCustomer>().GetCodePage();
     m_codePage = cp;
     CStoredLengthValidator::Limit(m_name->lineEdit(), kNameLimit, cp);
     auto* nameLabel = new QLabel(DialogText(texts, kTemplate, kNameLabel, "&Name:"), this);

@@ -58,7 +58,7 @@ int CJobTreeCtrl::Fill(CTessaraDoc& doc, const std::string& preselectName, const
     clear();
     CDocTables& tables = doc.Tables();
     JobPickerTree tree =
-        BuildJobPickerTree(tables.GetMasterTable(), tables.GetTestsTable(), preselectName, preselectKey);
+        BuildJobPickerTree(tables.Get<UMaster>(), tables.Get<UTests>(), preselectName, preselectKey);
     QTreeWidgetItem* preselect = nullptr;
     for (const JobPickerNode& root : tree.roots) AddItem(nullptr, root, true, tree.preselectKey, preselect);
     expandAll();

@@ -26,7 +26,7 @@ protected:
     std::string RootName()
     {
         CMasterRecord root{};
-        EXPECT_TRUE(m_app->GetDocument()->Tables().GetMasterTable().ReadNode(root, "0000001"));
+        EXPECT_TRUE(m_app->GetDocument()->Tables().Get<UMaster>().ReadNode(root, "0000001"));
         std::string name = root[rec::MasName];
         while (!name.empty() && name.back() == ' ') name.pop_back();
         return name;

@@ -99,19 +99,19 @@ TEST_F(GridOnFolder, DelDeletesTheGridsTestWhenTheGridIsActiveAndTheJobWhenTheTr
     std::vector<std::string> parents;
     for (const std::string& key : keys) {
         CTestRecord t{};
-        ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(t, key));
+        ASSERT_TRUE(doc.Tables().Get<UTests>().ReadRecord(t, key));
         parents.push_back(t[rec::TestParent]);
     }
     EXPECT_EQ(parents, (std::vector<std::string>{job, wasteKey, job, job}));
     CMasterRecord row{};
-    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(row, job));
+    ASSERT_TRUE(doc.Tables().Get<UMaster>().ReadNode(row, job));
     EXPECT_EQ(row[rec::MasParent], rootKey) << "the job stays";
     EXPECT_EQ(Grid().model()->rowCount(), 3);
 
     frame->SetActivePane(CMasterFrame::Pane::Tree);
     ui.answers = {mb::kIdYes};
     EXPECT_TRUE(commands.Run(cmd::kDelete));
-    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(row, job));
+    ASSERT_TRUE(doc.Tables().Get<UMaster>().ReadNode(row, job));
     EXPECT_EQ(row[rec::MasParent], wasteKey) << "now the job goes";
 }
 

@@ -133,7 +133,7 @@ int main(int argc, char** argv)
             for (const JobNode* n = state.GetRootNode(); n; n = CJobTree::NextInOrder(n)) {
                 if (!n->parent) continue;
                 CMasterRecord row{};
-                doc.Tables().GetMasterTable().ReadNode(row, n->key);
+                doc.Tables().Get<UMaster>().ReadNode(row, n->key);
                 std::printf("parent %s %s %s\n", n->key.c_str(), n->parent->key.c_str(), row[rec::MasParent].c_str());
             }
         } else if (command == "drag") {

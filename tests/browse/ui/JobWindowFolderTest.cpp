@@ -177,9 +177,9 @@ TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
     ui.answers = {mb::kIdYes};
     frame->TreePane().OnCommand(cmd::kDelete);
     CMasterRecord row{};
-    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(row, site));
+    ASSERT_TRUE(doc.Tables().Get<UMaster>().ReadNode(row, site));
     EXPECT_EQ(row[rec::MasParent], wasteKey);
-    ASSERT_TRUE(doc.Tables().GetMasterTable().ReadNode(row, jobB));
+    ASSERT_TRUE(doc.Tables().Get<UMaster>().ReadNode(row, jobB));
     EXPECT_EQ(row[rec::MasParent], site);
     EXPECT_TRUE(State().IsInWastebasket(Node(jobB)));
 
@@ -192,9 +192,9 @@ TEST_F(JobWindowOnFolder, DeletedJobGoesToTheWastebasketThenForGoodWithItsTests)
     ui.messages.clear();
     frame->TreePane().OnCommand(cmd::kDelete);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_FALSE(doc.Tables().GetMasterTable().ReadNode(row, jobB));
+    EXPECT_FALSE(doc.Tables().Get<UMaster>().ReadNode(row, jobB));
     CTestRecord gone{};
-    EXPECT_FALSE(doc.Tables().GetTestsTable().ReadRecord(gone, test));
+    EXPECT_FALSE(doc.Tables().Get<UTests>().ReadRecord(gone, test));
     EXPECT_EQ(Node(site)->children.size(), 1u);  // Floor 2 stays
 }
 
@@ -219,7 +219,7 @@ TEST_F(JobWindowOnFolder, MovedTestsTakeTheNewParentAndLeaveTheGrid)
     EXPECT_TRUE(GridKeys().empty());
     for (const std::string& key : keys) {
         CTestRecord t{};
-        ASSERT_TRUE(doc.Tables().GetTestsTable().ReadRecord(t, key));
+        ASSERT_TRUE(doc.Tables().Get<UTests>().ReadRecord(t, key));
         EXPECT_EQ(t[rec::TestParent], floor2);
     }
     EXPECT_EQ(Node(jobB)->picture, JobPicture::JobWithoutTests);

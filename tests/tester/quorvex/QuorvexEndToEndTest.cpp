@@ -108,7 +108,7 @@ TEST_F(QuorvexEndToEnd, CutReplyIsFetchedAgainAndStoredWhole)
     const std::vector<CTestRecord> a = folder.TestsOf(folder.ChildJob(building, "SITE A"));
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[1][rec::TestTests], "W:L:");
-    EXPECT_EQ(folder.Keys(folder.doc.Tables().GetResultsTable()).size(), 6u * 4u);
+    EXPECT_EQ(folder.Keys(folder.doc.Tables().Get<UResults>()).size(), 6u * 4u);
 }
 
 TEST_F(QuorvexEndToEnd, RetriesRunOutEndTheUploadWithItsMessage)
@@ -156,7 +156,7 @@ TEST_F(QuorvexEndToEnd, LineThatKeepsSendingIsGivenUpWithinItsDeadline)
         EXPECT_EQ(a[0][rec::TestFrom], "A01");
         EXPECT_EQ(a[0][rec::TestStatus], "C");
     }
-    EXPECT_EQ(folder.Keys(folder.doc.Tables().GetResultsTable()).size(), 2u * 4u) << "the rows of A01, once per upload";
+    EXPECT_EQ(folder.Keys(folder.doc.Tables().Get<UResults>()).size(), 2u * 4u) << "the rows of A01, once per upload";
 }
 
 TEST_F(QuorvexEndToEnd, ListLongerThanAnnouncedIsTakenAndShorterStopsTheUpload)

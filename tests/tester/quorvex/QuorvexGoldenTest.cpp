@@ -233,7 +233,7 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     today.End();
     ASSERT_TRUE(folder.doc.ReopenTables());
 
-    const auto cables = folder.Rows<UCable, CCableRecord>(folder.doc.Tables().GetCableTable());
+    const auto cables = folder.Rows<UCable, CCableRecord>(folder.doc.Tables().Get<UCable>());
     ASSERT_EQ(cables.size(), 1u);
     CCableRecord expectedCable = ExpectedCable();
     // The writers stamp today's date: checked here, then taken as they are.
@@ -247,7 +247,7 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     for (std::size_t i = 0; i < std::tuple_size_v<CCableRecord>; ++i)
         EXPECT_EQ(cables[0][i], expectedCable[i]) << "cable element " << i;
 
-    const auto tests = folder.Rows<UTests, CTestRecord>(folder.doc.Tables().GetTestsTable());
+    const auto tests = folder.Rows<UTests, CTestRecord>(folder.doc.Tables().Get<UTests>());
     ASSERT_EQ(tests.size(), 1u);
     CTestRecord expectedTest = ExpectedTest(job);
     for (std::size_t i : {rec::TestCreated, rec::TestDateMod}) {
@@ -258,15 +258,15 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
         EXPECT_EQ(tests[0][i], expectedTest[i]) << "test element " << i;
 
     CWiremapRecord wiremap{};
-    ASSERT_TRUE(folder.doc.Tables().GetWiremapTable().ReadRecord(wiremap, "0000001"));
+    ASSERT_TRUE(folder.doc.Tables().Get<UWiremap>().ReadRecord(wiremap, "0000001"));
     EXPECT_EQ(wiremap[rec::WireData], "002001004008010020040080100:0");
     EXPECT_EQ(wiremap[rec::WireResult], "P");
 
-    const auto subTests = folder.Rows<USubTests, CSubTestRecord>(folder.doc.Tables().GetSubTestsTable());
+    const auto subTests = folder.Rows<USubTests, CSubTestRecord>(folder.doc.Tables().Get<USubTests>());
     EXPECT_EQ(subTests, ExpectedSubTests());
 
     // Results rows have no key: in the Parent tag's order, equal parents in the order written.
-    const auto results = folder.Rows<UResults, CResultRecord>(folder.doc.Tables().GetResultsTable());
+    const auto results = folder.Rows<UResults, CResultRecord>(folder.doc.Tables().Get<UResults>());
     const std::vector<CResultRecord> expectedResults = ExpectedResults();
     ASSERT_EQ(results.size(), expectedResults.size());
     for (std::size_t r = 0; r < expectedResults.size(); ++r)

@@ -102,10 +102,10 @@ protected:
     Strings ResultData(const std::string& testKey)
     {
         std::set<std::string> subTests;
-        for (const CSubTestRecord& sub : folder.Rows<USubTests, CSubTestRecord>(folder.doc.Tables().GetSubTestsTable()))
+        for (const CSubTestRecord& sub : folder.Rows<USubTests, CSubTestRecord>(folder.doc.Tables().Get<USubTests>()))
             if (sub[rec::SubParent] == testKey) subTests.insert(sub[rec::SubKeyNo]);
         Strings out;
-        for (const CResultRecord& row : folder.Rows<UResults, CResultRecord>(folder.doc.Tables().GetResultsTable()))
+        for (const CResultRecord& row : folder.Rows<UResults, CResultRecord>(folder.doc.Tables().Get<UResults>()))
             if (subTests.count(row[rec::ResParent]))
                 out.push_back(row[rec::ResColData0] + " " + row[rec::ResColData1] + " " + row[rec::ResColData2] + " " +
                               row[rec::ResResult]);

@@ -198,7 +198,7 @@ protected:
         Strings out;
         for (int r = 0; r < frame->GridState().GetRowCount(); ++r) {
             CTestRecord t{};
-            doc.Tables().GetTestsTable().ReadRecord(t, frame->GridState().GetRowKey(r));
+            doc.Tables().Get<UTests>().ReadRecord(t, frame->GridState().GetRowKey(r));
             out.push_back(t[rec::TestFrom]);
         }
         return out;
