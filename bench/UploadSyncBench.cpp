@@ -182,6 +182,9 @@ int main(int argc, char** argv)
             ::sync();  // what was written before is not the run's
         };
         const std::vector<SideRuns> runs = RunRounds(repeat, children, fresh);
+        // The last unsynced run left rows past the kept archive's durable point: left so, every
+        // later open of it (the other benches') would look them over, which no user's open does.
+        if (!archive.empty()) fresh(0);
         std::printf("upload of %d test(s) into %s, median of %d fresh processes, the sides in turn:\n", count,
                     archive.empty() ? "an empty folder" : archive.c_str(), repeat);
         for (std::size_t i = 0; i < std::size(sides); ++i) {
