@@ -55,7 +55,6 @@ struct State {
         std::function<bool()> change;
     };
     std::vector<HeldChange> held;
-    std::set<std::string> clean;  // synced by their owner since their last write (NoteSynced)
     int failAt = 0;     // changes to go before the first that fails; 0: none fails
     int failCount = 0;  // failures left from there on; kEveryLater: no end
     int failErr = EIO;  // the system's error the counted failure gives
@@ -148,18 +147,12 @@ void SyncPlace(std::map<std::string, Listed>& list, const std::vector<std::strin
 Status SyncListedBut(const std::set<std::size_t>& left)
 {
     State& s = The();
-    std::vector<std::pair<std::size_t, std::string>> files;
+    // Within a place, in the order of their paths (the list's own order).
+    std::map<std::size_t, std::vector<std::string>> places;
     for (const auto& [path, entry] : s.files)
-        if (!left.count(PlaceOf(path))) files.emplace_back(PlaceOf(path), path);
-    std::sort(files.begin(), files.end());
+        if (const std::size_t place = PlaceOf(path); !left.count(place)) places[place].push_back(path);
     Status first;
-    for (auto from = files.begin(); from != files.end();) {
-        auto to = std::find_if(from, files.end(), [&](const auto& f) { return f.first != from->first; });
-        std::vector<std::string> paths;
-        for (auto it = from; it != to; ++it) paths.push_back(it->second);
-        SyncPlace(s.files, paths, first);
-        from = to;
-    }
+    for (const auto& [place, paths] : places) SyncPlace(s.files, paths, first);
     std::vector<std::string> folders;
     for (const auto& [folder, entry] : s.folders) folders.push_back(folder);
     for (const std::string& folder : folders)
@@ -211,7 +204,6 @@ void InjectIoFailureFor(std::string pathPart, int err)
 void NoteWritten(const std::string& path)
 {
     The().files.try_emplace(path);
-    The().clean.erase(path);
 }
 
 void NoteNamed(const std::string& folder) { The().folders.try_emplace(folder); }
@@ -222,7 +214,6 @@ void NoteSynced(const std::string& path)
     const auto it = files.find(path);
     if (it != files.end() && it->second.failed) return;
     if (it != files.end()) files.erase(it);
-    The().clean.insert(path);
 }
 
 void SetSyncOrder(const std::vector<std::vector<std::string>>& places)
@@ -303,12 +294,9 @@ Status SyncFolder(const std::string& folder)
     return st;
 }
 
-Status PutInPlace(const std::string& temp, const std::string& target, OtherSpellings others)
+Status PutInPlace(const std::string& temp, const std::string& target, OtherSpellings others, TempSynced written)
 {
-    // A file its writer synced after its last write (a table rewritten, a settings file) is
-    // not synced again.
-    Status synced = The().clean.count(temp) ? Status() : SyncFile(temp);
-    The().clean.erase(temp);
+    Status synced = written == TempSynced::Yes ? Status() : SyncFile(temp);
     if (synced.ok() && (FailsNow(temp) || ::rename(temp.c_str(), target.c_str()) != 0))
         synced = IoError("rename " + temp + " to " + target, errno);
     if (!synced.ok()) {
@@ -349,8 +337,7 @@ Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode)
         ::unlink(temp.c_str());
         return IoError("write " + temp, err);
     }
-    NoteSynced(temp);
-    if (Status st = PutInPlace(temp, path); !st.ok()) {
+    if (Status st = PutInPlace(temp, path, OtherSpellings::Remove, TempSynced::Yes); !st.ok()) {
         ::unlink(temp.c_str());
         return st;
     }

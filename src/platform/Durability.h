@@ -105,13 +105,14 @@ bool Pending();
 // A fresh name beside `path` for a file that will be renamed over it: `path` + ".tmp" + the
 // process id + "-" + a counter.
 std::string TempNameBeside(const std::string& path);
-// Syncs the file at `temp` (unless its writer synced it after its last write: NoteSynced),
-// renames it over `target`, removes other spellings of `target`'s name (one remains) unless
-// told to keep them, then syncs the folder. A failure before the rename removes `temp`: the
-// old file stays, and nothing is left beside it.
+// Syncs the file at `temp` (unless its writer has synced it after its last write), renames it
+// over `target`, removes other spellings of `target`'s name (one remains) unless told to keep
+// them, then syncs the folder. A failure before the rename removes `temp`: the old file
+// stays, and nothing is left beside it.
 enum class OtherSpellings { Remove, Keep };
+enum class TempSynced { No, Yes };
 [[nodiscard]] Status PutInPlace(const std::string& temp, const std::string& target,
-                                OtherSpellings others = OtherSpellings::Remove);
+                                OtherSpellings others = OtherSpellings::Remove, TempSynced written = TempSynced::No);
 // Writes `bytes` to a new file beside `path` and puts it in place: the old file stays whole
 // until the new one is complete and synced.
 [[nodiscard]] Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode = 0666);

@@ -196,7 +196,10 @@ Status PackTable(CSharedTable& table)
     if (st.ok()) st = table.BeforeChange();
     if (!st.ok()) return st;
     out.Keep();
-    if (Status renamed = durability::PutInPlace(out.Path(), table.DbfPath()); !renamed.ok()) return renamed;
+    if (Status renamed = durability::PutInPlace(out.Path(), table.DbfPath(), durability::OtherSpellings::Remove,
+                                                durability::TempSynced::Yes);
+        !renamed.ok())
+        return renamed;
     if (Status reopened = table.Reopen(); !reopened.ok()) return reopened;
     // The new table is complete on disk: the tags are built in step with it, marks and all.
     table.ForgetChanges();
