@@ -316,7 +316,7 @@ void CheckRows(const std::string& folder, const std::function<void(const std::st
 void CheckUnfinishedTests(const std::string& folder, const std::function<void(const std::string&)>& problem)
 {
     xbase::CDataFile tests;
-    if (tests.Open(folder + "Tests") != 0) return;  // named by the index checks
+    if (tests.Open(folder + SchemaOf(TableId::Tests).name) != 0) return;  // named by the index checks
     const int status = tests.FieldIndex("Status"), parent = tests.FieldIndex("Parent");
     std::uint32_t count = 0, first = 0;
     std::string job;
@@ -331,7 +331,7 @@ void CheckUnfinishedTests(const std::string& folder, const std::function<void(co
     if (count == 0) return;
     std::string name;
     xbase::CDataFile master;
-    if (master.Open(folder + "Master") == 0) {
+    if (master.Open(folder + SchemaOf(TableId::Master).name) == 0) {
         const int keyNo = master.FieldIndex("KeyNo"), nameField = master.FieldIndex("Name");
         master.SelectTag(nullptr);
         for (int rc = master.Top(); keyNo >= 0 && nameField >= 0 && rc == 0 && !master.Eof(); rc = master.Skip(1))

@@ -703,12 +703,7 @@ int CDataFile::FieldIndex(std::string_view name) const
     return -1;
 }
 
-std::string_view CDataFile::FieldBytes(int index) const
-{
-    if (index < 0 || index >= FieldCount()) return {};
-    const DbfField& f = m_table->Dbf().Fields()[index];
-    return std::string_view(m_buffer).substr(f.offset, f.info.width);
-}
+std::string_view CDataFile::FieldBytes(int index) const { return FieldBytesOf(m_buffer, index); }
 
 int CDataFile::ReadRows(std::uint32_t first, std::uint32_t count, std::string& rows) const
 {
