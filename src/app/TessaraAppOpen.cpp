@@ -65,12 +65,7 @@ bool CTessaraApp::HasDatabase(const std::string& folder)
 std::vector<std::string> CTessaraApp::TableFilesIn(const std::string& folder)
 {
     std::vector<std::string> names;
-    for (TableId id : TablesIn(TableOrder::Open)) {
-        TableFiles files = FilesOf(id);
-        names.push_back(files.table);
-        if (!files.memo.empty()) names.push_back(files.memo);
-        names.insert(names.end(), files.indexes.begin(), files.indexes.end());
-    }
+    for (const std::vector<std::string>& place : FilesInSyncOrder()) names.insert(names.end(), place.begin(), place.end());
     std::vector<std::string> found;
     std::error_code ec;
     for (fs::directory_iterator it(FolderPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
@@ -90,10 +85,8 @@ bool CTessaraApp::HasAllTables(const std::string& folder)
         return std::any_of(found.begin(), found.end(),
                            [&](const std::string& f) { return strcasecmp(f.c_str(), name.c_str()) == 0; });
     };
-    for (TableId id : TablesIn(TableOrder::Open)) {
-        const TableFiles files = FilesOf(id);
-        if (!has(files.table) || (!files.memo.empty() && !has(files.memo))) return false;
-    }
+    for (TableId id : TablesIn(TableOrder::Open))
+        if (!std::ranges::all_of(FilesOf(id).Required(), has)) return false;
     return true;
 }
 

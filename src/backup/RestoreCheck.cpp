@@ -215,13 +215,10 @@ ZipStatus CheckWhole(const std::vector<ZipEntry>& entries)
 {
     if (!FindEntry(entries, FilesOf(TableId::Master).table))
         return ZipStatus::Foreign("the archive holds no Master.dbf: it is not the backup of a database");
-    for (TableId id : TablesIn(TableOrder::Open)) {
-        const TableFiles files = FilesOf(id);
-        for (const std::string& name : {files.table, files.memo}) {
-            if (!name.empty() && !FindEntry(entries, name))
+    for (TableId id : TablesIn(TableOrder::Open))
+        for (const std::string& name : FilesOf(id).Required())
+            if (!FindEntry(entries, name))
                 return ZipStatus::Refused("the archive holds no " + name + ": beside the folder's own it would mix two databases");
-        }
-    }
     return ZipStatus::Ok();
 }
 

@@ -48,6 +48,14 @@ struct TableFiles {
     std::string table;                 // "Tests.dbf"
     std::string memo;                  // "Tests.dbt"; "" for a table without a memo field
     std::vector<std::string> indexes;  // in index-list order
+
+    // The files a folder or an archive must hold: the table and its memo file. Indexes may be
+    // missing: the open builds them.
+    std::vector<std::string> Required() const
+    {
+        if (memo.empty()) return {table};
+        return {table, memo};
+    }
 };
 TableFiles FilesOf(TableId table);
 // Every file of the set in the order a sync pass takes them, as places whose files have no
