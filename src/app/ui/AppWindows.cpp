@@ -71,14 +71,12 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         // The grid's load shows its progress over the main window.
         QPointer<QWidget> owner(parent);
-        ProgressFactory makeProgress = [owner, &app]() -> std::unique_ptr<IProgress> {
-            return std::make_unique<CProgressDialog>(owner.data(), ids::kGridRefreshCaption, app.Language().File());
-        };
-        m_pFrame = new CMasterFrame(theGlobals, m_document, std::move(makeProgress), this);
-        m_pFrame->SetBusyAnimation(&m_animation);
-        m_pFrame->SetDeletionProgress([owner, &app](StringId caption) -> std::unique_ptr<IProgress> {
+        auto progressOver = [owner, &app](StringId caption) -> std::unique_ptr<IProgress> {
             return std::make_unique<CProgressDialog>(owner.data(), caption, app.Language().File());
-        });
+        };
+        m_pFrame = new CMasterFrame(theGlobals, m_document, [progressOver] { return progressOver(ids::kGridRefreshCaption); }, this);
+        m_pFrame->SetBusyAnimation(&m_animation);
+        m_pFrame->SetDeletionProgress(progressOver);
         m_pFrame->SetWastebasketDialogs({
             [&doc, &app, owner]() -> std::optional<JobChoice> {
                 CRestoreTrashDialog dialog(doc, app.Language().File(), owner.data());
@@ -90,9 +88,7 @@ public:
                 if (dialog.exec() != QDialog::Accepted) return std::nullopt;
                 return WastebasketFlags{dialog.m_bDeleteDirectly, dialog.m_bConfirm};
             }});
-        m_pFrame->SetFindProgress([owner, &app]() -> std::unique_ptr<IProgress> {
-            return std::make_unique<CProgressDialog>(owner.data(), ids::kFindProgressCaption, app.Language().File());
-        });
+        m_pFrame->SetFindProgress([progressOver] { return progressOver(ids::kFindProgressCaption); });
         m_pFrame->SetLanguageSource([&app] { return app.Language().File(); });
         m_pFrame->GridPane().SetSortDialog([owner, &app](const SortChoice& preset) {
             return RunSortTestsDialog(theGlobals, preset, app.Language().File(), owner.data());
