@@ -59,7 +59,10 @@ std::string CCustomerForm::OnOK(const std::string& name, const CCustomerRecord& 
     if (wanted.empty()) return {};
     const bool exists = SeekName(wanted);
     std::string key;
-    if (exists) m_doc.Tables().Get<UCustomer>().GetString(key, m_doc.Tables().Get<UCustomer>().Field("KeyNo"));
+    if (exists) {
+        UCustomer& table = m_doc.Tables().Get<UCustomer>();
+        table.GetString(key, table.Field("KeyNo"));
+    }
     if (!m_bChanged) return key;
 
     CCustomerRecord record{};
