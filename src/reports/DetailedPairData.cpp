@@ -125,11 +125,6 @@ int DrawPairHeadings(IReportCanvas& dc, CDetailedReport& report, PairColumns& co
 
 }  // namespace
 
-std::string CDetailedReport::GetPairName(int k) const
-{
-    return CablePairName(m_Cable, k);
-}
-
 int CDetailedReport::DrawPairData(IReportCanvas& dc, CDetailedReport& report)
 {
     const std::string& codes = report.m_Test[rec::TestTests];

@@ -115,8 +115,6 @@ public:
     // The line at the columns' tops, failed cells marked, wrapped where they must; the lines
     // its tallest cell took.
     int DrawPairLine(IReportCanvas& dc, const PairTableLine& line, const PairColumns& columns);
-    // The name of the cable's pair k (0 to 3); empty otherwise.
-    std::string GetPairName(int k) const;
 
     std::uint32_t m_nSectionMask = SECTIONS_PRINT;
     int m_nTestsLeft = 0;

@@ -5,6 +5,7 @@
 
 #include "core/DocReportSource.h"
 #include "core/TestCodeNames.h"
+#include "database/CablePairs.h"
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "database/Verdict.h"
@@ -460,3 +461,5 @@ std::string CReport::LoadNumberedString(const std::string& text) const
     if (id < 1 || id > 0xFFFFFFFFLL) return {};
     return m_context.program.String(static_cast<StringId>(id));
 }
+
+std::string CReport::GetPairName(int k) const { return CablePairName(m_Cable, k); }

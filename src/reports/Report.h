@@ -235,6 +235,8 @@ public:
     // of how many rows.
     int RowsPassed() const { return m_page.stop; }
     int RowCount() const;
+    // The name of the cable's pair k (0 to 3); empty otherwise.
+    std::string GetPairName(int k) const;
 
 protected:
     // Whether LoadTest reads the test whole; a report of the Tests rows alone needs no more.

@@ -102,8 +102,6 @@ public:
     // One pair-data line in `row` (label, pairs A to D, limit, verdict) and the spread of its
     // pair values; false when the test has no such sub-test with Results rows.
     bool AddPairDataRow(const PairDataRowSpec& spec, std::string& spread, std::vector<std::string>& row);
-    // The cable's name of pair 0 to 3; empty for any other.
-    std::string GetPairName(int i) const;
 
     int m_nLines = 0;
     std::string m_strSeparator = "    ";

@@ -97,11 +97,6 @@ void CTextReport::WriteWiremapSection()
     WriteText(m_strLineBreak);  // not counted
 }
 
-std::string CTextReport::GetPairName(int i) const
-{
-    return CablePairName(m_Cable, i);
-}
-
 // --- the pair data -------------------------------------------------------------------------------
 
 void CTextReport::WritePairDataSection()
