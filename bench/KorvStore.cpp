@@ -57,7 +57,7 @@ std::string CKorvStore::AddJob(const std::string& name, const std::string& paren
 void CKorvStore::Receive(const std::string& jobKey)
 {
     m_tree.SetCurrentNode(m_tree.FindNodeByKey(jobKey));
-    m_doc.Upload().SetUploadJob(jobKey, "Job");
+    m_doc.Upload().SetUploadJob(jobKey);
 }
 
 std::string CKorvStore::FindCable(const CCableRecord& cable)

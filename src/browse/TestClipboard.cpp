@@ -213,7 +213,7 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     CTessaraDoc::CCommand paste(doc);
     // The duplicate check looks at this job.
     doc.RowWriter().BeginStoring();
-    doc.Upload().SetUploadJob(jobKey, std::string(Trim(job[rec::MasName])));
+    doc.Upload().SetUploadJob(jobKey);
 
     const std::size_t m = m_tests.size();
     std::unique_ptr<IProgress> progress = MakeProgress(m_program, doc, ids::kPasteTestsCaption, m, __LINE__);

@@ -47,8 +47,4 @@ void CDocUpload::SelectJobNode(const std::string& key, bool refresh)
     if (refresh) views.RefreshGrid();
 }
 
-void CDocUpload::SetUploadJob(const std::string& key, const std::string& name)
-{
-    m_strUploadJobKey = key;
-    m_strUploadJob = name;
-}
+void CDocUpload::SetUploadJob(const std::string& key) { m_strUploadJobKey = key; }

@@ -13,7 +13,7 @@ public:
     CDocUpload& operator=(const CDocUpload&) = delete;
 
     // The receiving job is carried by its key; the name is kept for messages only.
-    void SetUploadJob(const std::string& key, const std::string& name);
+    void SetUploadJob(const std::string& key);
     const std::string& GetUploadJobKey() const { return m_strUploadJobKey; }
     // The KeyNo of the job named exactly `name` directly under the upload job.
     bool FindChildJob(const std::string& name, std::string& key);
@@ -27,6 +27,5 @@ public:
 private:
     CTessaraDoc& m_doc;
     UMaster& m_Master;
-    std::string m_strUploadJob;  // name of the receiving job, for messages
     std::string m_strUploadJobKey;
 };

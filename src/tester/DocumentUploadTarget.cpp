@@ -74,9 +74,10 @@ std::string CDocumentUploadTarget::GetSubTestName(const std::string& code)
     return m_doc.Tests().GetSubTestName(code);
 }
 
-void CDocumentUploadTarget::SetUploadJob(const std::string& key, const std::string& name)
+// The document keeps the key alone; the name is for targets that tell it.
+void CDocumentUploadTarget::SetUploadJob(const std::string& key, const std::string& /*name*/)
 {
-    m_doc.Upload().SetUploadJob(key, name);
+    m_doc.Upload().SetUploadJob(key);
 }
 
 std::string CDocumentUploadTarget::GetUploadJobKey()

@@ -77,7 +77,7 @@ void CUploadCommand::OnUpload()
 int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode,
                                      CTessaraDoc::CCommand& upload)
 {
-    m_doc.Upload().SetUploadJob(receiving.key, receiving.name);
+    m_doc.Upload().SetUploadJob(receiving.key);
     m_testers.CreateProgressDialog(ids::kUploadProgressTitle);
     const UploadSession session = driver.Session();
     int count = 0;

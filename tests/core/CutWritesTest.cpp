@@ -90,7 +90,7 @@ protected:
     {
         strings.texts[ids::kCutRowsOfTable] = "%1: %2";
         strings.texts[ids::kUnfinishedTestsRemoved] = "%1 unfinished";
-        Receive(rootKey, "KORV");
+        Receive(rootKey);
         kept = StoreUpload(MakeTest(rootKey, "A01", "B01"));
         ASSERT_FALSE(kept.empty());
         ASSERT_TRUE(doc.Durability().MakeDurable());  // the durable point covers the first test

@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         const std::string job = MakeJob("SITE", rootKey);
-        Receive(job, "SITE");
+        Receive(job);
         std::vector<std::string> testKeys;
         for (const char* from : {"A01", "A02", "A03"}) testKeys.push_back(StoreUpload(MakeTest(job, from, "B01")));
         ASSERT_FALSE(testKeys.back().empty());

@@ -286,7 +286,7 @@ TEST_F(DocumentTest, ChildJobsAndNodesOfTheReceivingJobAreFoundByKey)
     MakeJob("Floor 1", siteA);
     MakeJob("Floor 12", siteB);
     const std::string floorB = MakeJob("Floor 1", siteB);
-    doc.Upload().SetUploadJob(siteB, "Site");
+    doc.Upload().SetUploadJob(siteB);
     std::string key;
     EXPECT_TRUE(doc.Upload().FindChildJob("Floor 1", key));
     EXPECT_EQ(key, floorB);

@@ -133,14 +133,14 @@ TEST(FlushCutShort, NoRowIsLeftWithoutItsOwner)
 // it may again.
 TEST_F(DocumentTest, AFailedSyncOfAClosedFileFailsTheNextMakeDurableToo)
 {
-    Receive(rootKey, "KORV");
+    Receive(rootKey);
     ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A01", "B01")).empty());
     ASSERT_TRUE(doc.CloseTables());
     durability::InjectIoFailureFor("/Results.dbf");
     EXPECT_FALSE(doc.Durability().MakeDurable());
     durability::InjectIoFailureFor("");
     ASSERT_TRUE(doc.OpenTables());
-    Receive(rootKey, "KORV");
+    Receive(rootKey);
     ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00")).empty());
     EXPECT_FALSE(doc.Durability().MakeDurable()) << "success reported for rows whose sync failed";
     EXPECT_TRUE(doc.Durability().MakeDurable());

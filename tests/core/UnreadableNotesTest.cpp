@@ -42,7 +42,7 @@ protected:
         strings.texts[ids::kNoteNotANumber] = "%1 row %2 (%3) no number";
         strings.texts[ids::kNotesMore] = "and %1 more";
         job = MakeJob("Site", rootKey);
-        Receive(job, "Site");
+        Receive(job);
         test = StoreUpload(MakeTest(job, "A1", "B1"));
         ShowInGrid({test});
         tree.SetCurrentNode(NodeOf(job));

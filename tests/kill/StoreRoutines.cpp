@@ -109,7 +109,7 @@ void TextUpload(CKillSession& s, int jobs, int testsEach, const ReportStore& rep
     CQuorvex driver(theGlobals, &target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
     driver.m_strTesterId = "QX-0042";
     driver.m_strModelName = "QX2479";
-    s.doc.Upload().SetUploadJob(s.rootKey, "KORV");
+    s.doc.Upload().SetUploadJob(s.rootKey);
     s.doc.Upload().SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
     target.Synced(upload);
@@ -137,7 +137,7 @@ void ImageUpload(CKillSession& s, const ReportStore& report)
     std::filesystem::create_directories(cache, ec);
     quorvex.m_imagePlaces.cacheFolder = [cache] { return std::optional(cache); };
     quorvex.m_imagePlaces.freeBytes = [](const std::string&) { return std::optional<std::uint64_t>(1ull << 30); };
-    s.doc.Upload().SetUploadJob(s.rootKey, "KORV");
+    s.doc.Upload().SetUploadJob(s.rootKey);
     s.doc.Upload().SelectJobNode(s.rootKey, false);
     std::string testerId;
     quorvex.UploadImage({s.rootKey, "KORV"}, testerId, kUploadAll);
@@ -163,7 +163,7 @@ void TorVikUpload(CKillSession& s, const ReportStore& report)
     CReportingTarget target(s, report);
     CNoProgress progress;
     CTorVikPro driver(theGlobals, &target, nullptr, nullptr, InstrumentContext{&progress, nullptr, nullptr, &tester});
-    s.doc.Upload().SetUploadJob(s.rootKey, "KORV");
+    s.doc.Upload().SetUploadJob(s.rootKey);
     s.doc.Upload().SelectJobNode(s.rootKey, false);
     if (driver.ReadMemory(kUploadAll) > 0) driver.TransferAll({s.rootKey, "KORV"}, kUploadAll);
     driver.EndSession();
@@ -182,7 +182,7 @@ void Import(CKillSession& s, const ReportStore& report)
     services.document = &target;
     services.quorvex = &quorvex;
     services.makeTorVikPro = [&] { return std::make_unique<CTorVikPro>(theGlobals, &target, nullptr, &settings); };
-    s.doc.Upload().SetUploadJob(s.rootKey, "KORV");
+    s.doc.Upload().SetUploadJob(s.rootKey);
     s.doc.Upload().SelectJobNode(s.rootKey, false);
     CRecordFileImport import(services, kFixtures + "/records", {s.rootKey, "KORV"});
     import.Run();
@@ -297,7 +297,7 @@ void Moves(CKillSession& s, const ReportStore& report)
     s.ShowTest(siteA, "A02");
     if (!DropTestsOn(s.tree, s.treePane, s.window, s.tree.FindNodeByKey(siteC))) return;
     Done(report, {"test KORV/SITE C/A02"});
-    s.SelectJob(siteB);
+    if (!s.tree.SelectJob(siteB)) return;
     if (!DropJobsOn(s.tree, s.window, s.tree.FindNodeByKey(siteC))) return;
     Done(report, {"job KORV/SITE C/SITE B"});
     s.ShowTest(siteA, "A01");
@@ -363,13 +363,9 @@ void Pack(CKillSession& s, const ReportStore& report)
 
 void Reindex(CKillSession& s, const ReportStore& report)
 {
-    for (CSchemaTable* table : {static_cast<CSchemaTable*>(&s.doc.Tables().Get<UMaster>()),
-                                static_cast<CSchemaTable*>(&s.doc.Tables().Get<UTests>()),
-                                static_cast<CSchemaTable*>(&s.doc.Tables().Get<USubTests>()),
-                                static_cast<CSchemaTable*>(&s.doc.Tables().Get<UResults>()),
-                                static_cast<CSchemaTable*>(&s.doc.Tables().Get<UWiremap>()),
-                                static_cast<CSchemaTable*>(&s.doc.Tables().Get<UCable>())})
-        if (table->ReindexOpen() != 0) return;
+    using enum TableId;
+    for (TableId id : {Master, Tests, SubTests, Results, Wiremap, Cable})
+        if (s.doc.Tables().Table(id).ReindexOpen() != 0) return;
     report("reindexed");
 }
 

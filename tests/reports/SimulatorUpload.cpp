@@ -43,7 +43,7 @@ std::string UploadSimulatorJob(ReportFolder& folder, const std::map<std::string,
                          InstrumentContext{&progress, nullptr, &folder.catalog, nullptr});
         std::string name, id, serial, version;
         EXPECT_EQ(quorvex.IdentifyWithSettings(name, id, serial, version), model::kQX2426);
-        folder.doc.Upload().SetUploadJob(building, "Building");
+        folder.doc.Upload().SetUploadJob(building);
         folder.doc.Upload().SelectJobNode(building, false);
         EXPECT_EQ(quorvex.ReadMemory(kUploadAll), 3);
         EXPECT_EQ(quorvex.TransferAll({building, "Building"}, kUploadAll), 3);

@@ -130,10 +130,10 @@ std::string DocumentFolder::StoreUpload(CTestRecord test, int subTests, int resu
     return key;
 }
 
-void DocumentFolder::Receive(const std::string& jobKey, const std::string& name)
+void DocumentFolder::Receive(const std::string& jobKey)
 {
     tree.SetCurrentNode(NodeOf(jobKey));
-    doc.Upload().SetUploadJob(jobKey, name);
+    doc.Upload().SetUploadJob(jobKey);
 }
 
 std::string DocumentFolder::ChildJob(const std::string& parentKey, const std::string& name)

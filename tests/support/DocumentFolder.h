@@ -56,7 +56,7 @@ public:
     std::string StoreUpload(CTestRecord test, int subTests = 2, int resultsEach = 2, const std::string& tag = "new",
                             bool flush = true);
     // Makes `jobKey` the tree's current job and the job receiving stored tests.
-    void Receive(const std::string& jobKey, const std::string& name = "Job");
+    void Receive(const std::string& jobKey);
 
     // The tables as the document reads them back, in the first tag's order, live rows only.
     // Each row's key field is in element 0.
@@ -101,7 +101,7 @@ public:
     std::string wasteKey;
     // The test runs inside one command that has not ended, as an upload's rows are stored
     // before its end: what it writes through the document reaches the disk when it makes it
-    // durable (doc.MakeDurable), and lies past the durable point until then. A test of the
+    // durable (doc.Durability().MakeDurable), and lies past the durable point until then. A test of the
     // commands' own done points ends it first (testCommand.reset()).
     std::optional<CTessaraDoc::CCommand> testCommand;
 

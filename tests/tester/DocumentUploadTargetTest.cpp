@@ -14,7 +14,7 @@ TEST_F(DocumentTest, ListingShowsOnlyTheReceivingJobsChildOfThatName)
     const std::string building = MakeJob("Building", rootKey);
     MakeJob("SITE A", wasteKey);
     MakeJob("SITE A1", building);
-    doc.Upload().SetUploadJob(building, "Building");
+    doc.Upload().SetUploadJob(building);
     doc.Upload().SelectJobNode(building, false);
 
     for (const char* name : {"SITE A", "site a", "SITE"}) {

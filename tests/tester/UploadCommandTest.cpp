@@ -296,7 +296,7 @@ TEST_F(UploadCommandTest, TailShowsTheUploadNodeWithItsTests)
     tree.SetCurrentNode(NodeOf(rootKey));
     dialogs.answer = UploadRequest{{siteKey, "Site"}, kUploadAll};
     tree.SetUploadNode(NodeOf(siteKey));
-    Receive(siteKey, "Site");
+    Receive(siteKey);
     ASSERT_FALSE(StoreUpload(MakeTest(siteKey, "A01", "B01")).empty());
     tree.SetCurrentNode(NodeOf(rootKey));
     const int refreshes = grid.refreshCalls;

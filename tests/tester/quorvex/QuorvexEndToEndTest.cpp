@@ -50,7 +50,7 @@ protected:
         }
         std::string name, id, serial, version;
         EXPECT_EQ(quorvex->IdentifyWithSettings(name, id, serial, version), model::kQX2479);
-        folder.doc.Upload().SetUploadJob(building, "Building");
+        folder.doc.Upload().SetUploadJob(building);
         folder.doc.Upload().SelectJobNode(building, false);
         const int listed = quorvex->ReadMemory(kUploadAll);
         const int stored = listed > 0 ? quorvex->TransferAll({building, "Building"}, kUploadAll) : listed;

@@ -218,7 +218,7 @@ TEST(QuorvexGoldenStored, TablesHoldEveryRowOfACompleteReply)
     folder.strings.texts.clear();  // every id answers "<id>", as the expected rows spell them
     CDocumentUploadTarget target{folder.doc};
     const std::string job = folder.MakeJob("SITE", folder.rootKey);
-    folder.doc.Upload().SetUploadJob(job, "SITE");
+    folder.doc.Upload().SetUploadJob(job);
     folder.doc.Upload().SelectJobNode(job, false);
     FakeQuorvexTester tester;
     tester.jobs = {{"SITE", {{"A01", "CAT5E", "03/05/2024", "14:22:05", "P", "A", kReply}}}};

@@ -73,7 +73,7 @@ protected:
             quorvex->m_imagePlaces.freeBytes = [this](const std::string&) { return freeBytes; };
         }
         const std::string key = receiving.empty() ? building : receiving;
-        folder.doc.Upload().SetUploadJob(key, "Building");
+        folder.doc.Upload().SetUploadJob(key);
         folder.doc.Upload().SelectJobNode(key, false);
         std::string testerId;
         const int stored = quorvex->UploadImage({key, "Building"}, testerId, mode);

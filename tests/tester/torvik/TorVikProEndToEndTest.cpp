@@ -58,7 +58,7 @@ protected:
         if (!driver) return 0;
         const std::size_t identified = sim.Transcript().size();
 
-        folder.doc.Upload().SetUploadJob(building, "Building");
+        folder.doc.Upload().SetUploadJob(building);
         driver->BeginSession();
         int count = driver->ReadMemory(kUploadAll);
         if (count > 0) count = driver->TransferAll({building, "Building"}, kUploadAll);
