@@ -323,7 +323,7 @@ Seeded Seed(const std::string& folder, const std::string& sqlitePath, int seedJo
     lite.Commit();
     lite.Close();
     // At rest, as the uploads that made it leave a folder: its durable point covers every row.
-    if (!ours.Doc().Durability().MakeDurable()) std::exit(1);
+    if (!ours.MakeDurable()) std::exit(1);
     ours.Close();
     return s;
 }

@@ -65,7 +65,7 @@ private:
     CStrings m_strings;
     CTessaraDoc m_doc;
     // The stores run as an upload's do, inside one command not yet ended: they reach the disk
-    // only where the benchmark makes them durable (Doc().MakeDurable()), or at the end of this
+    // only where the benchmark makes them durable (MakeDurable()), or at the end of this
     // object, after everything timed.
     std::optional<CTessaraDoc::CCommand> m_command;
     CDocumentJobWindow m_window{m_doc, nullptr};

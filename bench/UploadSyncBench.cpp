@@ -131,7 +131,7 @@ int main(int argc, char** argv)
         lite.AddJob("Root", "0000000");
         job = ours.AddJob("Uploads", root);
         if (lite.AddJob("Uploads", root) != job) return 1;
-        if (!ours.Doc().Durability().MakeDurable()) return 1;  // at rest, as File New leaves a folder
+        if (!ours.MakeDurable()) return 1;  // at rest, as File New leaves a folder
         ours.Close();
         lite.Close();
     } else {

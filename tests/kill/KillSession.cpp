@@ -119,14 +119,6 @@ void CKillSession::ShowTest(const std::string& jobKey, const std::string& from)
     gridState.SelectRow(row, true);
 }
 
-void CKillSession::SelectJob(const std::string& jobKey)
-{
-    JobNode* node = tree.FindNodeByKey(jobKey);
-    tree.SelectAll(false);
-    tree.SetCurrentNode(node);
-    tree.SelectNode(node, true);
-}
-
 int CMovingGridPane::MoveSelectedTestsToJob(const std::string& jobKey)
 {
     const std::vector<int> rows = m_grid.GetSelectedRows();

@@ -54,8 +54,6 @@ public:
     void Show(const std::string& jobKey, bool select);
     // The job shown, the row of its test of that From current and the only one selected.
     void ShowTest(const std::string& jobKey, const std::string& from);
-    // The job current in the tree and its node the only one selected.
-    void SelectJob(const std::string& jobKey);
     // True when no write failed in a way the user was told of.
     bool Quiet() const { return m_ui.lists.empty(); }
     // The messages and lists shown so far.
