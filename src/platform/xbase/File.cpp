@@ -19,12 +19,6 @@ namespace {
 
 std::uint64_t g_bytesWritten = 0;  // the engine runs on one thread (see DataFile.h)
 
-}  // namespace
-
-std::uint64_t BytesWritten() { return g_bytesWritten; }
-
-namespace {
-
 // How many names in `folder` the file `file` has. A second name in the folder itself (the name
 // a memo compress keeps the old file under for its undo) touches no other folder; one anywhere
 // else would share every write made in place.
@@ -44,6 +38,8 @@ nlink_t NamesInFolder(const std::string& folder, const struct stat& file)
 }
 
 }  // namespace
+
+std::uint64_t BytesWritten() { return g_bytesWritten; }
 
 CFile::~CFile() { Close(); }
 
@@ -86,7 +82,8 @@ Status CFile::Open(const std::string& path)
         ::close(fd);
         return Status::BadFormat(path + " is not a regular file");
     }
-    if (st.st_nlink > 1 && NamesInFolder(SplitPath(path).first, st) < st.st_nlink) {
+    // A file korv may only read shares no write, whatever names it has.
+    if (refusedWrite == 0 && st.st_nlink > 1 && NamesInFolder(SplitPath(path).first, st) < st.st_nlink) {
         ::close(fd);
         return Status::Io(path + " has another name outside its folder (a hard link): a write to it would change " +
                           "that file too")

@@ -25,8 +25,8 @@ public:
 
     // Opens an existing file for reading and writing (read-only when writing is refused). Nothing
     // is ever written through a name that another file's writes share: a symbolic link in the
-    // file's place is refused (sysError ELOOP), and so is a file with a second name outside its
-    // folder, a hard link (sysError EMLINK).
+    // file's place is refused (sysError ELOOP), and so is a file opened for writing with a
+    // second name outside its folder, a hard link (sysError EMLINK).
     [[nodiscard]] Status Open(const std::string& path);
     // Creates the file empty at a fresh name (durability::TempNameBeside): a file, or a link
     // another user placed there, is never written through but refused.
