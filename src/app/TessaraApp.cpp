@@ -8,6 +8,7 @@
 #include "core/AppFolders.h"
 #include "database/ProgramGlobals.h"
 #include "platform/FileNames.h"
+#include "platform/TextFormat.h"
 #include "seams/IAppPrinter.h"
 #include "seams/IMainFrame.h"
 #include "seams/IUserInterface.h"
@@ -149,7 +150,17 @@ void CTessaraApp::SaveSettings()
 bool CTessaraApp::WriteProfileFile()
 {
     if (m_Places.settingsFile.empty()) return false;
-    return m_Profile.WriteFile(m_Places.settingsFile).ok();
+    const Status written = m_Profile.WriteFile(m_Places.settingsFile);
+    if (written.ok() || m_bSettingsFailureTold) {
+        m_bSettingsFailureTold = !written.ok();
+        return written.ok();
+    }
+    m_bSettingsFailureTold = true;
+    if (IUserInterface* ui = theGlobals.m_pUserInterface)
+        ui->MessageBox(FormatInserts(theGlobals.String(ids::kSettingsNotSaved), {m_Places.settingsFile}) + "\n\n" +
+                           FailureText(theGlobals, written),
+                       "", mb::kOk | mb::kIconExclamation);
+    return false;
 }
 
 bool CTessaraApp::WriteProfileString(const std::string& section, const std::string& entry, const std::string& value)

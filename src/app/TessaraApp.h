@@ -187,6 +187,8 @@ private:
     void SetUnits(int units);
     void AddRecentFile(const std::string& folderWithoutSlash);
     void RemoveRecentFile(const std::string& folderWithoutSlash);
+    // Writes the settings file. A file that cannot be written is told once, with its cause: each
+    // later change tries again in silence, until a write succeeds.
     bool WriteProfileFile();
 
     IAppWindows& m_Windows;
@@ -209,4 +211,5 @@ private:
     std::unique_ptr<CTessaraDoc> m_pDocument;
     std::unique_ptr<IProgress> m_pProgressDlg;
     bool m_bExited = false;
+    bool m_bSettingsFailureTold = false;  // the settings file could not be written, and the user knows
 };

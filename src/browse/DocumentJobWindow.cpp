@@ -172,12 +172,12 @@ bool CDocumentJobWindow::WriteTestOperator(const std::string& testKey, const std
     return !m_doc.Tests().SaveTest(test, testKey).empty();
 }
 
-bool CDocumentJobWindow::RunOperatorDialog(OperatorDialogData& data)
+bool CDocumentJobWindow::RunOperatorDialog(OperatorDialogData& data, const CommitOnOk<OperatorDialogData>& commit)
 {
     IDocumentDialogs* dialogs = m_doc.GetDialogs();
     if (!dialogs) return false;
     data.codePage = m_doc.Tables().Get<UTests>().GetCodePage();
-    return dialogs->RunOperatorDialog(data);
+    return dialogs->RunOperatorDialog(data, commit);
 }
 
 GridDisplay CDocumentJobWindow::DefaultGridDisplay() const

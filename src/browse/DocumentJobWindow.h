@@ -99,7 +99,7 @@ public:
     void SetLastDeleteSource(int source) override;
     std::string ReadTestOperator(const std::string& testKey) override;
     bool WriteTestOperator(const std::string& testKey, const std::string& name) override;
-    bool RunOperatorDialog(OperatorDialogData& data) override;
+    bool RunOperatorDialog(OperatorDialogData& data, const CommitOnOk<OperatorDialogData>& commit) override;
     GridDisplay DefaultGridDisplay() const override;
     void SaveDefaultGridDisplay(const GridDisplay& display) override;
     bool CopyTests() override;

@@ -10,11 +10,11 @@
 #include "browse/TestRowSource.h"
 #include "core/JobRowSource.h"
 #include "seams/CommandIds.h"
+#include "seams/IDocumentDialogs.h"
 #include "seams/IPickers.h"
 
 class CWastebasket;
 struct GridDisplay;
-struct OperatorDialogData;
 struct Menu;
 class IGridPane;
 class IJobTreeState;
@@ -127,8 +127,9 @@ public:
     // Rewrites the test whole under its KeyNo with that Operator (which stamps its DateMod);
     // a test that is not there is not written. False only when the write failed (shown).
     virtual bool WriteTestOperator(const std::string& testKey, const std::string& name) = 0;
-    // The operator dialog; true for OK. It keeps the operators list itself.
-    virtual bool RunOperatorDialog(OperatorDialogData& data) = 0;
+    // The operator dialog; true for OK. It keeps the operators list itself, and runs `commit`
+    // before it closes.
+    virtual bool RunOperatorDialog(OperatorDialogData& data, const CommitOnOk<OperatorDialogData>& commit) = 0;
     // The grid's display properties saved as the default, and saving them so.
     virtual GridDisplay DefaultGridDisplay() const = 0;
     virtual void SaveDefaultGridDisplay(const GridDisplay& display) = 0;

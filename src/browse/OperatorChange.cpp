@@ -29,10 +29,13 @@ void ChangeOperatorCommand(CTestGridState& grid, IJobWindowDocument& doc)
     grid.ClearSelection();
     OperatorDialogData dialog;
     dialog.name = doc.ReadTestOperator(grid.GetRowKey(rows.back()));
-    if (!doc.RunOperatorDialog(dialog) || dialog.removed) return;
-    doc.AsOneCommand([&] {
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-            doc.WriteTestOperator(grid.GetRowKey(*row), dialog.name);
+    // The dialog stays until every selected test is rewritten and on the disk.
+    (void)doc.RunOperatorDialog(dialog, [&](const OperatorDialogData& chosen) {
+        if (chosen.removed) return;
+        doc.AsOneCommand([&] {
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+                doc.WriteTestOperator(grid.GetRowKey(*row), chosen.name);
+        });
     });
 }
 

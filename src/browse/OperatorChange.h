@@ -11,7 +11,7 @@ class IJobWindowDocument;
 
 // The change-operator command: the selection is cleared, the dialog opens with the Operator
 // of the last of the rows; on OK each test is rewritten with the chosen name, all in one
-// command, unless the dialog removed it from the list.
+// command and before the dialog closes, unless the dialog removed it from the list.
 void ChangeOperatorCommand(CTestGridState& grid, IJobWindowDocument& doc);
 
 // The known names in list order, trailing blanks removed.

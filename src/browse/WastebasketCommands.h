@@ -28,9 +28,10 @@ struct WastebasketFlags {
 };
 
 struct WastebasketDialogs {
-    // The restore dialog: the job to restore into, nothing preselected; nullopt for anything
-    // but OK. Null: no restore happens.
-    std::function<std::optional<JobChoice>()> pickTarget;
+    // The restore dialog, nothing preselected: OK hands the job picked to `restore` and closes
+    // once it returns, so that the dialog stays until the restore is on the disk; anything but
+    // OK restores nothing. Null: no restore happens.
+    std::function<void(const std::function<void(const JobChoice&)>& restore)> pickTarget;
     // The options dialog over the current flags; nullopt for anything but OK.
     std::function<std::optional<WastebasketFlags>(const WastebasketFlags&)> editOptions;
 };
@@ -71,9 +72,9 @@ public:
     bool RestoreJob(JobNode* node, JobNode* target);
 
 private:
-    // The node of the job picked in the restore dialog, found by its key; null when the dialog
-    // was cancelled or no node has that key.
-    JobNode* FindTarget();
+    // Runs `restore` on the node of the job picked in the restore dialog, found by its key,
+    // while the dialog stays open; nothing when the dialog was cancelled or no node has that key.
+    void WithPickedTarget(const std::function<void(JobNode* target)>& restore);
     // Restore's moves, each counted on `bar`.
     void RestoreEach(bool fromGrid, JobNode* target, IProgress& bar);
     // The selected jobs that a move into `target` takes, in tree order: not the wastebasket,

@@ -27,12 +27,13 @@ void CWastebasketCommands::RestoreSelected(bool fromGrid)
     else RestoreSingle(fromGrid);
 }
 
-JobNode* CWastebasketCommands::FindTarget()
+void CWastebasketCommands::WithPickedTarget(const std::function<void(JobNode* target)>& restore)
 {
-    if (!m_dialogs.pickTarget) return nullptr;
-    const std::optional<JobChoice> picked = m_dialogs.pickTarget();
-    // By its key: by name, "Job1" would also find a "Job10" that comes first.
-    return picked ? m_tree.FindNodeByKey(picked->key) : nullptr;
+    if (!m_dialogs.pickTarget) return;
+    m_dialogs.pickTarget([&](const JobChoice& picked) {
+        // By its key: by name, "Job1" would also find a "Job10" that comes first.
+        if (JobNode* target = m_tree.FindNodeByKey(picked.key)) restore(target);
+    });
 }
 
 void CWastebasketCommands::RestoreSingle(bool fromGrid)
@@ -41,14 +42,14 @@ void CWastebasketCommands::RestoreSingle(bool fromGrid)
     if (fromGrid ? m_grid.CurrentRow() < 0
                  : !m_tree.GetCurrentNode() || m_tree.GetCurrentNode() == m_tree.GetWastebasketNode())
         return;
-    JobNode* target = FindTarget();
-    if (!target) return;
-    if (fromGrid) {
-        RestoreTest(m_grid.CurrentRow(), target->key);
-        return;
-    }
-    // The current job has gone from its place: the menu and the grid follow the new one.
-    if (RestoreJob(m_tree.GetCurrentNode(), target)) m_pane.OnCurrentNodeChanged();
+    WithPickedTarget([&](JobNode* target) {
+        if (fromGrid) {
+            RestoreTest(m_grid.CurrentRow(), target->key);
+            return;
+        }
+        // The current job has gone from its place: the menu and the grid follow the new one.
+        if (RestoreJob(m_tree.GetCurrentNode(), target)) m_pane.OnCurrentNodeChanged();
+    });
 }
 
 void CWastebasketCommands::Restore(bool fromGrid)
@@ -63,13 +64,13 @@ void CWastebasketCommands::Restore(bool fromGrid)
             m_program.Errors().Add(ids::kOutOfMemory, "%s %d", kWastebasketSource, __LINE__);
         }
     }
-    JobNode* target = FindTarget();
-    if (!target) return;
     CNoProgress none;
     IProgress& bar = progress ? *progress : none;
-    // One command, whatever the number of rows or jobs: on the disk together, synced once.
-    m_doc.AsOneCommand([&] { RestoreEach(fromGrid, target, bar); });
-    m_doc.RefreshGrid();
+    WithPickedTarget([&](JobNode* target) {
+        // One command, whatever the number of rows or jobs: on the disk together, synced once.
+        m_doc.AsOneCommand([&] { RestoreEach(fromGrid, target, bar); });
+        m_doc.RefreshGrid();
+    });
 }
 
 void CWastebasketCommands::RestoreEach(bool fromGrid, JobNode* target, IProgress& bar)

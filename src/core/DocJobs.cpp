@@ -55,9 +55,11 @@ void CDocJobs::OnAddJob()
     JobDialogData dialog;
     dialog.title = theGlobals.String(ids::kAddJobTitle);
     dialog.codePage = m_Master.GetCodePage();
-    if (!m_doc.GetDialogs()->RunJobDialog(dialog, m_doc)) return;
-    const std::string customer = dialog.hideCustomer ? std::string() : dialog.customerKey;
-    AddJob(std::string(Trim(dialog.name)), std::string(Trim(dialog.notes)), "C", parentKey, customer, 0);
+    // The dialog stays until the job is on the disk and in the tree.
+    (void)m_doc.GetDialogs()->RunJobDialog(dialog, m_doc, [&](const JobDialogData& edited) {
+        const std::string customer = edited.hideCustomer ? std::string() : edited.customerKey;
+        AddJob(std::string(Trim(edited.name)), std::string(Trim(edited.notes)), "C", parentKey, customer, 0);
+    });
 }
 
 std::string CDocJobs::AddJob(const std::string& name, const std::string& notes, const std::string& type,
@@ -116,18 +118,19 @@ void CDocJobs::OnEditJob()
     dialog.name = Trim(job[rec::MasName]);
     ShowNotes(job[rec::MasNotes], dialog.notes, dialog.unreadableNotes);
     if (parentExists) dialog.customerKey = job[rec::MasCustomer];
-    if (!m_doc.GetDialogs()->RunJobDialog(dialog, m_doc)) return;
-
-    const std::string oldName(Trim(job[rec::MasName]));
-    if (!dialog.hideCustomer) job[rec::MasCustomer] = dialog.customerKey;
-    job[rec::MasName] = Trim(dialog.name);
-    TakeNotes(dialog.notes, job[rec::MasNotes]);
-    // A job that was not written keeps its old name in the tree too.
-    if (SaveJob(job, key).empty()) return;
-    if (IJobTreeState* tree = m_doc.Views().JobTree(); job[rec::MasName] != oldName && tree) {
-        tree->RenameCurrentJob(job[rec::MasName]);
-        if (IDocumentViews* views = m_doc.Views().GetViews()) views->JobRenamed(key);
-    }
+    // The dialog stays until the job is on the disk and the tree shows its name.
+    (void)m_doc.GetDialogs()->RunJobDialog(dialog, m_doc, [&](const JobDialogData& edited) {
+        const std::string oldName(Trim(job[rec::MasName]));
+        if (!edited.hideCustomer) job[rec::MasCustomer] = edited.customerKey;
+        job[rec::MasName] = Trim(edited.name);
+        TakeNotes(edited.notes, job[rec::MasNotes]);
+        // A job that was not written keeps its old name in the tree too.
+        if (SaveJob(job, key).empty()) return;
+        if (IJobTreeState* tree = m_doc.Views().JobTree(); job[rec::MasName] != oldName && tree) {
+            tree->RenameCurrentJob(job[rec::MasName]);
+            if (IDocumentViews* views = m_doc.Views().GetViews()) views->JobRenamed(key);
+        }
+    });
 }
 
 std::optional<std::string> CDocJobs::ChooseCustomer(const std::string& customerKey)

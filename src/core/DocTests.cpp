@@ -45,14 +45,16 @@ void CDocTests::EditCurrentTest()
     dialog.from = Trim(test[rec::TestFrom]);
     dialog.to = Trim(test[rec::TestTo]);
     ShowNotes(test[rec::TestNotes], dialog.notes, dialog.unreadableNotes);
-    if (!m_doc.GetDialogs()->RunTestDialog(dialog)) return;
-    test[rec::TestFrom] = Trim(dialog.from);
-    test[rec::TestTo] = Trim(dialog.to);
-    TakeNotes(dialog.notes, test[rec::TestNotes]);
-    // The grid shows the new labels only once they are stored.
-    if (SaveTest(test, test[rec::TestKeyNo]).empty()) return;
-    if (IDocumentViews* views = m_doc.Views().GetViews())
-        views->TestLabelsChanged(test[rec::TestFrom], test[rec::TestTo]);
+    // The dialog stays until the labels are on the disk and in the grid.
+    (void)m_doc.GetDialogs()->RunTestDialog(dialog, [&](const TestDialogData& edited) {
+        test[rec::TestFrom] = Trim(edited.from);
+        test[rec::TestTo] = Trim(edited.to);
+        TakeNotes(edited.notes, test[rec::TestNotes]);
+        // The grid shows the new labels only once they are stored.
+        if (SaveTest(test, test[rec::TestKeyNo]).empty()) return;
+        if (IDocumentViews* views = m_doc.Views().GetViews())
+            views->TestLabelsChanged(test[rec::TestFrom], test[rec::TestTo]);
+    });
 }
 
 bool CDocTests::DeleteTest(const std::string& testKey)

@@ -88,7 +88,7 @@ StringId SystemErrorId(int err)
         {ENOSPC, ids::kCauseDiskFull},     {EDQUOT, ids::kCauseQuota},      {EROFS, ids::kCauseReadOnlyDisk},
         {EACCES, ids::kCauseNotAllowed},   {EPERM, ids::kCauseNotAllowed},  {EIO, ids::kCauseDiskError},
         {EMFILE, ids::kCauseTooManyFiles}, {ENFILE, ids::kCauseTooManyFiles}, {ENOENT, ids::kCauseMissing},
-        {ELOOP, ids::kCauseLinkInPlace},
+        {ELOOP, ids::kCauseLinkInPlace},   {EMLINK, ids::kCauseNameSharedOutside},
     };
     if (err == 0) return 0;
     for (const auto& cause : kCauses)

@@ -18,7 +18,8 @@ StringId CommErrorId(int code);
 StringId LineStatusErrorId(int lineStatus);
 // The cause in the user's words of a file operation the system refused with `err` (an errno
 // value): a full disk, a read-only disk or file, an I/O error, ...; ids::kCauseRefused for any
-// other (the system's own words then go with it). 0 for 0.
+// other (the system's own words then go with it). 0 for 0. The engine gives EMLINK for a file
+// it refuses because a name outside its folder shares it (a hard link).
 StringId SystemErrorId(int err);
 
 // The system sound (an mb icon value, 0 the default) for message-box icon flags.

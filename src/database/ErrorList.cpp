@@ -185,7 +185,12 @@ void CErrorList::WriteLog(std::string_view message)
         if (!ok) err = errno;
         ::close(fd);
     }
-    if (ok) return;
+    // Told once while the log stays unwritable (a link in its place stays until the user moves
+    // it): each later block is tried again in silence, and a block written lets the next
+    // failure be told.
+    const bool told = m_bLogFailureTold;
+    m_bLogFailureTold = !ok;
+    if (ok || told) return;
 
     IUserInterface* ui = m_host.UserInterface();
     if (!ui) return;

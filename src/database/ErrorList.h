@@ -80,7 +80,10 @@ public:
     // Logs a finding that the caller shows in a message of its own, with the finding as its
     // only entry; the stack is left as it was.
     void LogFinding(std::string_view message, StringId id, std::string detail);
-    // Appends the message and every entry (newest first) to the log; the list is unchanged.
+    // Appends the message and every entry (newest first) to the log; the list is unchanged. A
+    // log that cannot be written (a link in its place is never written through) is told once,
+    // asking whether to stop logging; while it stays unwritable, later blocks are tried again
+    // without a word.
     void WriteLog(std::string_view message);
     void ShowErrorDialog(std::string_view message);
 
@@ -104,5 +107,6 @@ private:
     const IErrorListHost& m_host;
     std::deque<CError> m_entries;
     bool m_bLogging = true;
+    bool m_bLogFailureTold = false;  // the log could not be written, and the user was told so
     Clock m_clock;
 };

@@ -315,7 +315,13 @@ Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode)
     const std::string temp = TempNameBeside(path);
     if (FailsNow(temp)) return IoError("create " + temp, errno);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return IoError("create " + temp, errno);
+    if (fd < 0) {
+        // A symbolic link planted at the fresh name is told as the link it is, not as a file.
+        const int err = errno;
+        struct stat st {};
+        const bool link = err == EEXIST && ::lstat(temp.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        return IoError("create " + temp, link ? ELOOP : err);
+    }
     std::size_t done = 0;
     int err = 0;
     while (done < bytes.size()) {

@@ -1,6 +1,7 @@
 // The modal dialogs through which the document edits a job, a test's labels and a customer.
 // Each takes the texts to show and, after OK, holds the user's edited texts.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -43,13 +44,20 @@ struct OperatorDialogData {
     CodePage codePage = CodePage::Cp1252;
 };
 
+// What OK writes, handed the data as edited: a dialog that writes runs it while it is still on
+// the screen, and closes once it returns, so that it never closes before its change is on the
+// disk (docs/done-points.md). A failure has been told by then.
+template <typename Data>
+using CommitOnOk = std::function<void(const Data&)>;
+
 class IDocumentDialogs {
 public:
     virtual ~IDocumentDialogs() = default;
-    // Each returns true for OK. The job and customer dialogs reach the document for the
-    // customer button and for writing a customer.
-    virtual bool RunJobDialog(JobDialogData& data, CTessaraDoc& doc) = 0;
-    virtual bool RunTestDialog(TestDialogData& data) = 0;
+    // Each returns true for OK, after `commit` has run. The job and customer dialogs reach the
+    // document for the customer button, and the customer dialog writes its customer itself.
+    virtual bool RunJobDialog(JobDialogData& data, CTessaraDoc& doc, const CommitOnOk<JobDialogData>& commit) = 0;
+    virtual bool RunTestDialog(TestDialogData& data, const CommitOnOk<TestDialogData>& commit) = 0;
     virtual bool RunCustomerDialog(CustomerDialogData& data, CTessaraDoc& doc) = 0;
-    virtual bool RunOperatorDialog(OperatorDialogData& data) = 0;
+    // `commit` runs after the operators list took the choice, also when the name was removed.
+    virtual bool RunOperatorDialog(OperatorDialogData& data, const CommitOnOk<OperatorDialogData>& commit) = 0;
 };

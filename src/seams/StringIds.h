@@ -8,6 +8,7 @@ using StringId = std::uint32_t;
 namespace ids {
 // Error list and log.
 inline constexpr StringId kLogCannotOpen = 146;     // inserts: %1 system error, %2 log path
+inline constexpr StringId kSettingsNotSaved = 31771;  // %1 the settings file; the cause follows
 inline constexpr StringId kCommUnknown = 192;       // unknown serial-port or line-status code
 inline constexpr StringId kEngineUnknown = 193;     // unknown engine code
 inline constexpr StringId kErrorDialogCaption = 518;
@@ -536,4 +537,5 @@ inline constexpr StringId kCauseTooManyFiles = 31615;
 inline constexpr StringId kCauseRefused = 31616;     // any other refusal; the system's words follow
 inline constexpr StringId kCauseMissing = 31617;
 inline constexpr StringId kCauseLinkInPlace = 31735;
+inline constexpr StringId kCauseNameSharedOutside = 31770;  // a hard link from outside the folder
 }  // namespace ids

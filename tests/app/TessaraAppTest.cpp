@@ -541,6 +541,48 @@ TEST_F(TessaraAppTest, SaveSettingsToggleWritesAtOnceAndOpeningSetsTheMark)
     EXPECT_EQ(CIniProfile::ReadFile(m_tmp.Path("config/korv.ini")).value().GetString("Settings", "Save", ""), "Off");
 }
 
+// A link planted at the fresh names the settings file is written through: nothing goes through
+// it, and the user is told once that the settings are not saved, with the cause, however many
+// changes try again. A write that succeeds again lets a later failure be told.
+TEST_F(TessaraAppTest, SettingsThatCannotBeWrittenBecauseOfALinkAreToldOnce)
+{
+    FakeAppWindows windows;
+    CTessaraApp app(windows, Places());
+    ASSERT_EQ(app.InitInstance({}), CTessaraApp::StartResult::Run);
+    const std::string settings = m_tmp.Path("config/korv.ini");
+    fs::create_directories(m_tmp.Path("config"));
+    TempFolder elsewhere;
+    const std::string target = elsewhere.Path("theirs");
+    WriteFileText(target, "theirs");
+    // The names the next writes take: the same stem, the counter going on from this one.
+    const std::string probe = durability::TempNameBeside(settings);
+    const std::string stem = probe.substr(0, probe.rfind('-') + 1);
+    const long next = std::stol(probe.substr(stem.size())) + 1;
+    std::vector<std::string> planted;
+    for (long n = next; n < next + 6; ++n) {
+        planted.push_back(stem + std::to_string(n));
+        ASSERT_EQ(::symlink(target.c_str(), planted.back().c_str()), 0);
+    }
+    m_ui.messages.clear();
+    app.OnSaveSettings(false);
+    app.OnSaveSettings(true);
+    app.OnSaveSettings(false);
+    ASSERT_EQ(m_ui.messages.size(), 1u) << "told once, not once a write";
+    const std::string& told = m_ui.messages[0].text;
+    EXPECT_NE(told.find(settings), std::string::npos) << told;
+    EXPECT_NE(told.find(m_english.String(ids::kCauseLinkInPlace)), std::string::npos) << told;
+    EXPECT_EQ(ReadFileText(target), "theirs");
+
+    for (const std::string& link : planted) ::unlink(link.c_str());
+    app.OnSaveSettings(true);
+    EXPECT_EQ(CIniProfile::ReadFile(settings).value().GetString("Settings", "Save", ""), "Off");
+    EXPECT_EQ(m_ui.messages.size(), 1u);
+    const std::string again = durability::TempNameBeside(settings);
+    ASSERT_EQ(::symlink(target.c_str(), (stem + std::to_string(std::stol(again.substr(stem.size())) + 1)).c_str()), 0);
+    app.OnSaveSettings(false);
+    EXPECT_EQ(m_ui.messages.size(), 2u);
+}
+
 // The backup and restore roads as their commands run them, with the main frame's notices
 // delivered as the event loop would deliver them.
 class BackupRoadTest : public TessaraAppTest {

@@ -65,18 +65,33 @@ public:
     CWastebasketCommands Wastebasket(const std::string& targetKey)
     {
         CWastebasketCommands commands(theGlobals, tree, gridState, treePane, window);
-        commands.SetDialogs({[targetKey] { return std::optional(JobChoice{targetKey, "target"}); }, {}});
+        commands.SetDialogs({[this, targetKey](const std::function<void(const JobChoice&)>& restore) {
+                                 restore(JobChoice{targetKey, "target"});
+                                 RecordClosing();
+                             },
+                             {}});
         return commands;
     }
 
+    // What a dialog that closes after OK leaves: whether its change was in the tables, and
+    // whether anything written was still off the disk.
+    struct Closing {
+        bool changed = false;
+        bool pending = true;
+    };
+    void RecordClosing() { closings.push_back({changedNow && changedNow(), durability::Pending()}); }
+
     std::string jobA, jobB, inBin;
     std::vector<std::string> testsA;
+    std::function<bool()> changedNow;
+    std::vector<Closing> closings;
 };
 
 struct Command {
     const char* name;
     std::function<void(DonePoints&)> run;
     std::function<bool(DonePoints&)> changed;  // the command's change is in the tables
+    bool dialog = false;                       // a dialog's OK runs it
 };
 
 void PrintTo(const Command& command, std::ostream* out) { *out << command.name; }
@@ -85,10 +100,18 @@ class EachCommand : public DonePoints, public testing::WithParamInterface<Comman
 
 TEST_P(EachCommand, LeavesNothingItWroteOffTheDiskWhenItReturns)
 {
+    changedNow = [this] { return GetParam().changed(*this); };
+    dialogs.onClosing = [this] { RecordClosing(); };
     GetParam().run(*this);
     ASSERT_TRUE(GetParam().changed(*this)) << "the command did not run";
     EXPECT_FALSE(durability::Pending()) << "written but not on the disk when it returned";
     EXPECT_TRUE(ui.lists.empty()) << Reports().front();
+    // A dialog that writes closes only once its change is on the disk.
+    EXPECT_EQ(closings.size(), GetParam().dialog ? 1u : 0u);
+    for (const Closing& closing : closings) {
+        EXPECT_TRUE(closing.changed) << "the dialog closed before its change was made";
+        EXPECT_FALSE(closing.pending) << "the dialog closed before its change was on the disk";
+    }
 }
 
 const Command kCommands[] = {
@@ -98,28 +121,32 @@ const Command kCommands[] = {
          f.tree.SetCurrentNode(f.NodeOf(f.rootKey));
          f.doc.Jobs().OnAddJob();
      },
-     [](DonePoints& f) { return !f.ChildJob(f.rootKey, "C").empty(); }},
+     [](DonePoints& f) { return !f.ChildJob(f.rootKey, "C").empty(); },
+     true},
     {"EditJobDialog",
      [](DonePoints& f) {
          f.dialogs.onJob = [](JobDialogData& d, CTessaraDoc&) { return d.name = "B2", true; };
          f.tree.SetCurrentNode(f.NodeOf(f.jobB));
          f.doc.Jobs().OnEditJob();
      },
-     [](DonePoints& f) { return f.ChildJob(f.rootKey, "B2") == f.jobB; }},
+     [](DonePoints& f) { return f.ChildJob(f.rootKey, "B2") == f.jobB; },
+     true},
     {"EditTestLabels",
      [](DonePoints& f) {
          f.dialogs.onTest = [](TestDialogData& d) { return d.from = "X1", true; };
          f.Show(f.jobA, {f.testsA[0]}, false);
          f.doc.Tests().EditCurrentTest();
      },
-     [](DonePoints& f) { return f.FromOf(f.testsA[0]) == "X1"; }},
+     [](DonePoints& f) { return f.FromOf(f.testsA[0]) == "X1"; },
+     true},
     {"ChangeOperator",
      [](DonePoints& f) {
          f.dialogs.onOperator = [](OperatorDialogData& d) { return d.name = "Bea", true; };
          f.Show(f.jobA, f.testsA, true);
          ChangeOperatorCommand(f.gridState, f.window);
      },
-     [](DonePoints& f) { return f.TestsOf(f.jobA).back()[rec::TestOperator] == "Bea"; }},
+     [](DonePoints& f) { return f.TestsOf(f.jobA).back()[rec::TestOperator] == "Bea"; },
+     true},
     {"DragJob",
      [](DonePoints& f) {
          f.tree.SelectNode(f.NodeOf(f.jobB), true);
@@ -147,7 +174,8 @@ const Command kCommands[] = {
          f.Show(f.wasteKey, {f.inBin}, false);
          f.Wastebasket(f.jobB).RestoreSelected(true);
      },
-     [](DonePoints& f) { return f.ParentOf(f.inBin) == f.jobB; }},
+     [](DonePoints& f) { return f.ParentOf(f.inBin) == f.jobB; },
+     true},
     {"EmptyTheWastebasket", [](DonePoints& f) { f.Wastebasket(f.jobB).Empty(); },
      [](DonePoints& f) { return f.ParentOf(f.inBin) == "-"; }},
     {"CopyAndPaste",

@@ -59,9 +59,9 @@ protected:
         tree.UpdateNodePicture(NodeOf(wasteKey), 1);
         commands.SetAnimation(&animation);
         commands.SetProgress([this](StringId caption) { return host.MakeProgress(caption); });
-        commands.SetDialogs({[this] {
+        commands.SetDialogs({[this](const std::function<void(const JobChoice&)>& restore) {
                                  ++picks;
-                                 return pick;
+                                 if (pick) restore(*pick);
                              },
                              [this](const WastebasketFlags& shown) {
                                  optionsShown = shown;

@@ -129,6 +129,7 @@ TEST_F(ErrorListTest, LogThatIsALinkOrFolderIsRefusedWithMessage146)
     strings.texts[146] = "Cannot open %2 (error %1)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        CErrorList list{theGlobals};  // a fresh session: an earlier case's failure was told already
         std::filesystem::remove(LogPath());
         c.make();
         ui.messages.clear();
@@ -142,6 +143,31 @@ TEST_F(ErrorListTest, LogThatIsALinkOrFolderIsRefusedWithMessage146)
         EXPECT_EQ(ReadFileText(target), "");  // nothing went through the link
     }
     EXPECT_TRUE(list.IsLogging());
+}
+
+// A link in the log's place stays until the user moves it: the reports after the first are
+// logged without asking again, and none goes through the link. Once the log is written again, a
+// new failure is told again.
+TEST_F(ErrorListTest, ALogThatStaysUnwritableIsToldOnceUntilItIsWrittenAgain)
+{
+    TempFolder elsewhere;
+    const std::string target = elsewhere.Path("target");
+    WriteFileText(target, "theirs");
+    ASSERT_EQ(::symlink(target.c_str(), LogPath().c_str()), 0);
+    ui.answers = {mb::kIdNo, mb::kIdNo};
+    for (const char* message : {"first", "second", "third"}) list.Report(16, message);
+    list.WriteLog("at exit");
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(list.IsLogging());
+    EXPECT_EQ(ReadFileText(target), "theirs");
+
+    std::filesystem::remove(LogPath());
+    list.Report(16, "written");
+    EXPECT_NE(ReadFileText(LogPath()).find("written"), std::string::npos);
+    std::filesystem::remove(LogPath());
+    ASSERT_EQ(::mkdir(LogPath().c_str(), 0700), 0);
+    list.Report(16, "refused again");
+    EXPECT_EQ(ui.messages.size(), 2u);
 }
 
 TEST_F(ErrorListTest, AnsweringYesStopsFurtherLogAttempts)

@@ -328,7 +328,7 @@ void WastebasketCommands(CKillSession& s, const ReportStore& report)
     const std::string bin = s.JobKey("KORV/Wastebasket");
     JobChoice target{s.JobKey("KORV/SITE B"), "SITE B"};
     CWastebasketCommands commands(theGlobals, s.tree, s.gridState, s.treePane, s.window);
-    commands.SetDialogs({[&target] { return std::optional(target); }, {}});
+    commands.SetDialogs({[&target](const std::function<void(const JobChoice&)>& restore) { restore(target); }, {}});
     s.ShowTest(bin, "A01");
     s.gridState.ClearSelection();  // the current row alone
     commands.RestoreSelected(true);

@@ -24,26 +24,39 @@ public:
     std::function<bool(CustomerDialogData&, CTessaraDoc&)> onCustomer = [](CustomerDialogData&, CTessaraDoc&) {
         return false;
     };
+    // Called as a dialog closes after OK, once OK's write has run.
+    std::function<void()> onClosing = [] {};
 
-    bool RunJobDialog(JobDialogData& data, CTessaraDoc& doc) override
+    bool RunJobDialog(JobDialogData& data, CTessaraDoc& doc, const CommitOnOk<JobDialogData>& commit) override
     {
         jobShown.push_back(data);
-        return onJob(data, doc);
+        return Ok(onJob(data, doc), data, commit);
     }
-    bool RunTestDialog(TestDialogData& data) override
+    bool RunTestDialog(TestDialogData& data, const CommitOnOk<TestDialogData>& commit) override
     {
         testShown.push_back(data);
-        return onTest(data);
+        return Ok(onTest(data), data, commit);
     }
     bool RunCustomerDialog(CustomerDialogData& data, CTessaraDoc& doc) override
     {
         customerShown.push_back(data);
         return onCustomer(data, doc);
     }
-    bool RunOperatorDialog(OperatorDialogData& data) override
+    bool RunOperatorDialog(OperatorDialogData& data, const CommitOnOk<OperatorDialogData>& commit) override
     {
         operatorShown.push_back(data);
-        return onOperator(data);
+        return Ok(onOperator(data), data, commit);
+    }
+
+private:
+    // As the dialogs do: OK's write runs before the dialog closes.
+    template <typename Data>
+    bool Ok(bool ok, const Data& data, const CommitOnOk<Data>& commit)
+    {
+        if (!ok) return false;
+        if (commit) commit(data);
+        onClosing();
+        return true;
     }
 };
 

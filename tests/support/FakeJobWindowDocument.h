@@ -131,10 +131,12 @@ public:
     void SetLastDeleteSource(int source) override { lastDeleteSource = source; }
     std::string ReadTestOperator(const std::string& testKey) override { return testOperators[testKey]; }
     bool WriteTestOperator(const std::string& testKey, const std::string& name) override;
-    bool RunOperatorDialog(OperatorDialogData& data) override
+    bool RunOperatorDialog(OperatorDialogData& data, const CommitOnOk<OperatorDialogData>& commit) override
     {
         operatorPresets.push_back(data.name);
-        return onOperator(data);
+        if (!onOperator(data)) return false;
+        if (commit) commit(data);
+        return true;
     }
     GridDisplay DefaultGridDisplay() const override { return gridDefault; }
     void SaveDefaultGridDisplay(const GridDisplay& display) override

@@ -78,10 +78,10 @@ public:
         m_pFrame->SetBusyAnimation(&m_animation);
         m_pFrame->SetDeletionProgress(progressOver);
         m_pFrame->SetWastebasketDialogs({
-            [&doc, &app, owner]() -> std::optional<JobChoice> {
+            [&doc, &app, owner](const std::function<void(const JobChoice&)>& restore) {
                 CRestoreTrashDialog dialog(doc, app.Language().File(), owner.data());
+                dialog.SetCommit(restore);
                 dialog.exec();
-                return dialog.Chosen();
             },
             [&app, owner](const WastebasketFlags& flags) -> std::optional<WastebasketFlags> {
                 CWasteDialog dialog(flags.deleteDirectly, flags.confirm, app.Language().File(), owner.data());

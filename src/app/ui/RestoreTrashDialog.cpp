@@ -3,7 +3,9 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include "core/ui/DialogCommit.h"
 #include "core/ui/DialogTexts.h"
+#include "core/ui/JobTreeCtrl.h"
 
 CRestoreTrashDialog::CRestoreTrashDialog(CTessaraDoc& doc, const CLanguageFile* texts, QWidget* parent)
     : CJobPickerDialog(doc, DialogText(texts, kTemplate, 0, "Restore Into Job").toStdString(), "", parent)
@@ -19,4 +21,11 @@ std::string CRestoreTrashDialog::GetJobName() const
 {
     const std::optional<JobChoice> chosen = Chosen();
     return chosen ? chosen->name : std::string();
+}
+
+void CRestoreTrashDialog::accept()
+{
+    if (const std::optional<JobChoice> picked = Tree()->SelectedJob(); picked && m_commit)
+        CommitBeforeClosing(*this, [&] { m_commit(*picked); });
+    QDialog::accept();
 }

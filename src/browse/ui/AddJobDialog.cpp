@@ -10,6 +10,7 @@
 
 #include "browse/NoteLines.h"
 #include "browse/ui/EndMarkEdits.h"
+#include "core/ui/DialogCommit.h"
 #include "core/ui/DialogTexts.h"
 #include "core/ui/StoredLengthValidator.h"
 #include "database/StorableText.h"
@@ -66,5 +67,6 @@ void CAddJobDialog::accept()
     if (RefuseUnstorableFields(fields, m_data.codePage)) return;
     m_data.name = name;
     m_data.notes = notes;
+    if (m_commit) CommitBeforeClosing(*this, [this] { m_commit(m_data); });
     QDialog::accept();
 }

@@ -1,5 +1,5 @@
 // The job dialog: a job's name, its notes and, through the customer button, its customer.
-// It only collects the texts; the document writes them.
+// It collects the texts; the document writes them on OK, before the dialog closes.
 #pragma once
 #include <QDialog>
 #include <functional>
@@ -36,6 +36,8 @@ public:
 
     // The edited texts; after OK, what the user confirmed.
     const JobDialogData& Data() const { return m_data; }
+    // What OK writes, run with the confirmed texts before the dialog closes.
+    void SetCommit(CommitOnOk<JobDialogData> commit) { m_commit = std::move(commit); }
 
     // Refuses, with a message naming them and their field, characters the database cannot
     // store.
@@ -46,6 +48,7 @@ private:
     IProgramServices& m_program;
     JobDialogData m_data;
     ChooseCustomerFn m_chooseCustomer;
+    CommitOnOk<JobDialogData> m_commit;
     QLineEdit* m_name;
     QPlainTextEdit* m_notes;
     QPushButton* m_customer;

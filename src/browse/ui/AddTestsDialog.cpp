@@ -10,6 +10,7 @@
 
 #include "browse/NoteLines.h"
 #include "browse/ui/EndMarkEdits.h"
+#include "core/ui/DialogCommit.h"
 #include "core/ui/DialogTexts.h"
 #include "core/ui/StoredLengthValidator.h"
 #include "database/StorableText.h"
@@ -75,5 +76,6 @@ void CAddTestsDialog::accept()
     m_data.from = fields[0].text;
     m_data.to = fields[1].text;
     m_data.notes = fields[2].text;
+    if (m_commit) CommitBeforeClosing(*this, [this] { m_commit(m_data); });
     QDialog::accept();
 }

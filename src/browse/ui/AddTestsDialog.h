@@ -33,6 +33,8 @@ public:
                     QWidget* parent = nullptr);
 
     const TestDialogData& Data() const { return m_data; }
+    // What OK writes, run with the confirmed texts before the dialog closes.
+    void SetCommit(CommitOnOk<TestDialogData> commit) { m_commit = std::move(commit); }
     QPushButton* OkButton() const { return m_ok; }
 
     // Refuses, with a message naming them and their field, characters the database cannot
@@ -44,6 +46,7 @@ public:
 
 private:
     TestDialogData m_data;
+    CommitOnOk<TestDialogData> m_commit;
     QLineEdit* m_from;
     QLineEdit* m_to;
     QPlainTextEdit* m_notes;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/DialogCommit.h"
 #include "core/ui/DialogTexts.h"
 #include "core/ui/StoredLengthValidator.h"
 #include "core/TessaraDoc.h"
@@ -126,6 +127,6 @@ void CCustomerDialog::accept()
         fields.push_back({m_fieldNames[i], shown[kFields[i].element]});
     }
     if (RefuseUnstorableFields(fields, m_codePage)) return;
-    m_strKey = m_form.OnOK(name, shown);
+    CommitBeforeClosing(*this, [&] { m_strKey = m_form.OnOK(name, shown); });
     QDialog::accept();
 }

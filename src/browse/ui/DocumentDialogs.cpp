@@ -13,18 +13,20 @@ CDocumentDialogs::CDocumentDialogs(IProgramServices& program, LanguageFileSource
 {
 }
 
-bool CDocumentDialogs::RunJobDialog(JobDialogData& data, CTessaraDoc& doc)
+bool CDocumentDialogs::RunJobDialog(JobDialogData& data, CTessaraDoc& doc, const CommitOnOk<JobDialogData>& commit)
 {
     auto chooseCustomer = [&doc](const std::string& key) { return doc.Jobs().ChooseCustomer(key); };
     CAddJobDialog dialog(m_program, data, chooseCustomer, m_texts(), m_owner);
+    dialog.SetCommit(commit);
     if (dialog.exec() != QDialog::Accepted) return false;
     data = dialog.Data();
     return true;
 }
 
-bool CDocumentDialogs::RunTestDialog(TestDialogData& data)
+bool CDocumentDialogs::RunTestDialog(TestDialogData& data, const CommitOnOk<TestDialogData>& commit)
 {
     CAddTestsDialog dialog(m_program, data, m_texts(), m_owner);
+    dialog.SetCommit(commit);
     if (dialog.exec() != QDialog::Accepted) return false;
     data = dialog.Data();
     return true;
@@ -40,10 +42,11 @@ bool CDocumentDialogs::RunCustomerDialog(CustomerDialogData& data, CTessaraDoc& 
     return true;
 }
 
-bool CDocumentDialogs::RunOperatorDialog(OperatorDialogData& data)
+bool CDocumentDialogs::RunOperatorDialog(OperatorDialogData& data, const CommitOnOk<OperatorDialogData>& commit)
 {
     if (!m_operators) return false;
     COperatorDialog dialog(*m_operators, data.name, data.codePage, m_texts(), m_owner);
+    dialog.SetCommit(commit);
     if (dialog.exec() != QDialog::Accepted) return false;
     data.name = dialog.m_strOperator;
     data.removed = dialog.m_bRemoved;

@@ -14,11 +14,11 @@ public:
     // outlives the dialogs.
     CDocumentDialogs(IProgramServices& program, LanguageFileSource texts, QWidget* owner);
 
-    bool RunJobDialog(JobDialogData& data, CTessaraDoc& doc) override;
-    bool RunTestDialog(TestDialogData& data) override;
+    bool RunJobDialog(JobDialogData& data, CTessaraDoc& doc, const CommitOnOk<JobDialogData>& commit) override;
+    bool RunTestDialog(TestDialogData& data, const CommitOnOk<TestDialogData>& commit) override;
     bool RunCustomerDialog(CustomerDialogData& data, CTessaraDoc& doc) override;
     // Without an operators list it shows nothing and answers Cancel.
-    bool RunOperatorDialog(OperatorDialogData& data) override;
+    bool RunOperatorDialog(OperatorDialogData& data, const CommitOnOk<OperatorDialogData>& commit) override;
     // The application's operators list, which the operator dialog keeps (not owned).
     void SetOperators(COperatorList* operators) { m_operators = operators; }
 

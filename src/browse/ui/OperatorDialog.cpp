@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "browse/OperatorChange.h"
+#include "core/ui/DialogCommit.h"
 #include "core/ui/DialogTexts.h"
 #include "core/ui/StoredLengthValidator.h"
 #include "database/StorableText.h"
@@ -47,5 +48,6 @@ void COperatorDialog::accept()
     if (RefuseUnstorableFields(fields, m_codePage)) return;
     m_strOperator = name;
     m_bRemoved = ApplyOperatorChoice(m_operators, name, m_remove->isChecked());
+    if (m_commit) CommitBeforeClosing(*this, [this] { m_commit({m_strOperator, m_bRemoved, m_codePage}); });
     QDialog::accept();
 }

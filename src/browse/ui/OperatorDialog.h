@@ -1,10 +1,11 @@
 // The operator dialog: pick a known operator or type a name. OK adds the name to the list of
-// known operators, or removes it when the box is ticked; Cancel changes nothing.
+// known operators, or removes it when the box is ticked, then runs what the caller writes
+// before it closes; Cancel changes nothing.
 #pragma once
 #include <QDialog>
 #include <string>
 
-#include "platform/CodePage.h"
+#include "seams/IDocumentDialogs.h"
 
 class CLanguageFile;
 class COperatorList;
@@ -23,6 +24,8 @@ public:
     COperatorDialog(COperatorList& operators, const std::string& name, CodePage cp, const CLanguageFile* texts,
                     QWidget* parent = nullptr);
 
+    // What OK writes, run with the choice before the dialog closes.
+    void SetCommit(CommitOnOk<OperatorDialogData> commit) { m_commit = std::move(commit); }
     // Refuses, with a message naming the field and them, characters the database cannot store.
     void accept() override;
 
@@ -35,6 +38,7 @@ public:
 private:
     COperatorList& m_operators;
     CodePage m_codePage;
+    CommitOnOk<OperatorDialogData> m_commit;
     std::string m_nameField;  // as the label shows it, for a refusal
     QComboBox* m_name;
     QCheckBox* m_remove;

@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,24 @@ namespace xbase {
 namespace {
 
 std::uint64_t g_bytesWritten = 0;  // the engine runs on one thread (see DataFile.h)
+
+// How many names in `folder` the file `file` has. A second name in the folder itself (the name
+// a memo compress keeps the old file under for its undo) touches no other folder; one anywhere
+// else would share every write made in place.
+nlink_t NamesInFolder(const std::string& folder, const struct stat& file)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    nlink_t names = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == file.st_dev &&
+            st.st_ino == file.st_ino)
+            ++names;
+    }
+    ::closedir(dir);
+    return names;
+}
 
 }  // namespace
 
@@ -43,12 +62,15 @@ CFile& CFile::operator=(CFile&& other) noexcept
 Status CFile::Open(const std::string& path)
 {
     Close();
-    // O_NONBLOCK so that a FIFO in a file's place cannot hang the open; cleared below.
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    // O_NOFOLLOW: a symbolic link in a file's place would have every write land in whatever it
+    // names, another folder's table or any file of the user's (ELOOP). O_NONBLOCK so that a FIFO
+    // in a file's place cannot hang the open; cleared below.
+    constexpr int kFlags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+    int fd = ::open(path.c_str(), O_RDWR | kFlags);
     int refusedWrite = 0;
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) {
         refusedWrite = errno;
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = ::open(path.c_str(), O_RDONLY | kFlags);
     }
     if (fd < 0) {
         int err = errno;
@@ -59,6 +81,13 @@ Status CFile::Open(const std::string& path)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return Status::BadFormat(path + " is not a regular file");
+    }
+    // A file korv may only read shares no write, whatever names it has.
+    if (refusedWrite == 0 && st.st_nlink > 1 && NamesInFolder(SplitPath(path).first, st) < st.st_nlink) {
+        ::close(fd);
+        return Status::Io(path + " has another name outside its folder (a hard link): a write to it would change " +
+                          "that file too")
+            .WithSysError(EMLINK);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;

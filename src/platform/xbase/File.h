@@ -23,7 +23,10 @@ public:
     CFile(const CFile&) = delete;  // owns a descriptor; a copy would close it twice
     CFile& operator=(const CFile&) = delete;
 
-    // Opens an existing file for reading and writing (read-only when writing is refused).
+    // Opens an existing file for reading and writing (read-only when writing is refused). Nothing
+    // is ever written through a name that another file's writes share: a symbolic link in the
+    // file's place is refused (sysError ELOOP), and so is a file opened for writing with a
+    // second name outside its folder, a hard link (sysError EMLINK).
     [[nodiscard]] Status Open(const std::string& path);
     // Creates the file empty at a fresh name (durability::TempNameBeside): a file, or a link
     // another user placed there, is never written through but refused.
