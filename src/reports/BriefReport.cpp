@@ -84,7 +84,7 @@ void CBriefReport::DrawBody(IReportCanvas& dc)
         DrawTestSummary(held);
         const IntRect below = std::exchange(m_rcBody, body);
         if (!emptyPage && held.Lowest() && !FitsOnPage(body.top - *held.Lowest())) return false;
-        held.Draw();
+        held.Draw(body.bottom);
         m_rcBody = below;
         return true;
     });
@@ -112,18 +112,26 @@ void CBriefReport::DrawCopperTable(IReportCanvas& dc)
             rows.push_back(std::move(*row));
         }
     }
-    Columns columns = BodyColumns(kCopperPercents);
-    FitColumns(dc, columns, texts);
+    // A body too narrow for the six columns gets them in bands, each opened by the names.
+    const std::vector<TableBand> bands = BandColumns(dc, BodyColumns(kCopperPercents), texts, 1);
 
     SelectBoldUnderlineFont(dc);
     const int h = dc.LineHeight();
-    int headingLines = 1;
-    for (std::size_t c = 1; c < columns.size(); ++c)
-        headingLines = std::max(headingLines, DrawCell(dc, columns[c], Label(kCopperHeadings[c]), TextAlign::Left));
-    for (IntRect& column : columns) column.top -= headingLines * h;
-    ShrinkRect(0, (headingLines - 1) * h, 0, 0);
-
-    for (const CopperRow& row : rows) DrawCopperRow(dc, row, columns);
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        SelectBoldUnderlineFont(dc);
+        // The body stands a line above the band before's last row: a blank line between.
+        if (b > 0) ShrinkRect(0, 2 * h, 0, 0);
+        TableBand band = bands[b];
+        for (IntRect& rect : band.rects) rect.top = m_rcBody.top;
+        int headingLines = 1;
+        for (std::size_t k = 0; k < band.columns.size(); ++k)
+            if (band.columns[k] != 0)
+                headingLines = std::max(headingLines, DrawCell(dc, band.rects[k], Label(kCopperHeadings[band.columns[k]]),
+                                                               TextAlign::Left));
+        for (IntRect& rect : band.rects) rect.top -= headingLines * h;
+        ShrinkRect(0, (headingLines - 1) * h, 0, 0);
+        for (const CopperRow& row : rows) DrawCopperRow(dc, row, band);
+    }
 
     ShrinkRect(0, 2 * h, 0, 0);
     SelectBlackPen(dc);
@@ -170,17 +178,23 @@ std::optional<CBriefReport::CopperRow> CBriefReport::BuildCopperRow(const std::s
     return row;
 }
 
-void CBriefReport::DrawCopperRow(IReportCanvas& dc, const CopperRow& row, Columns& columns)
+void CBriefReport::DrawCopperRow(IReportCanvas& dc, const CopperRow& row, TableBand& band)
 {
     SelectNormalFont(dc);
     SetBlackText(dc);
-    int lines = DrawCell(dc, columns[0], row.cells[0], TextAlign::Left);
-    // The name stays black; the rest of a failed row is marked.
-    SelectVerdictLook(dc, row.failed);
+    int lines = 1;
+    bool marked = false;
+    for (std::size_t k = 0; k < band.columns.size(); ++k) {
+        const std::size_t c = band.columns[k];
+        // The name stays black; the rest of a failed row is marked.
+        if (c != 0 && !marked) {
+            SelectVerdictLook(dc, row.failed);
+            marked = true;
+        }
+        lines = std::max(lines, DrawCell(dc, band.rects[k], row.cells[c], TextAlign::Left));
+    }
     const int h = dc.LineHeight();
-    for (std::size_t c = 1; c < columns.size(); ++c)
-        lines = std::max(lines, DrawCell(dc, columns[c], row.cells[c], TextAlign::Left));
-    for (IntRect& column : columns) column.top -= lines * h;
+    for (IntRect& rect : band.rects) rect.top -= lines * h;
     ShrinkRect(0, lines * h, 0, 0);
 }
 

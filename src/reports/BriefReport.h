@@ -13,8 +13,6 @@
 
 class CBriefReport : public CReport {
 public:
-    using Columns = std::array<IntRect, 6>;
-
     explicit CBriefReport(const ReportContext& context);
 
     bool BeginPrinting(IReportCanvas& dc, PrintInfo* info) override;
@@ -26,7 +24,8 @@ public:
     // The current test's block: the test block, then the first of the event, loss and copper
     // tables that has something to show.
     void DrawTestSummary(IReportCanvas& dc);
-    // The headings and a row for each measurement the test has, in columns fitted to them.
+    // The headings and a row for each measurement the test has, in columns fitted to them; in
+    // bands, each opened by the measurements' names, where the body is too narrow for all six.
     void DrawCopperTable(IReportCanvas& dc);
     // One row of the copper table: the measurement's name, then its verdict, worst value,
     // pair, limit and margin; `failed` marks all but the name.
@@ -37,9 +36,9 @@ public:
     // The row for `code` (`variant` 1: the delay's skew row), in `unit`; none when the test has
     // no summary of it.
     std::optional<CopperRow> BuildCopperRow(const std::string& code, const std::string& unit, int variant);
-    // The row drawn at the columns' tops, its cells wrapped where they must; the columns and the
-    // body move down by its lines.
-    void DrawCopperRow(IReportCanvas& dc, const CopperRow& row, Columns& columns);
+    // The row's cells of one band drawn at its columns' tops, wrapped where they must; the
+    // columns and the body move down by its lines.
+    void DrawCopperRow(IReportCanvas& dc, const CopperRow& row, TableBand& band);
     // Each answers the height it claimed, 0 when the test has nothing for it.
     int DrawFiberLossTable(IReportCanvas& dc);
     int DrawFiberEventTable(IReportCanvas& dc);

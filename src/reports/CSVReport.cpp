@@ -123,8 +123,10 @@ int CCSVReport::WriteRows(IProgress& progress, int most)
 
 void CCSVReport::WriteTitle(const std::string& title)
 {
+    // The commas stand between the titles, so the header has as many cells as a full row.
+    if (m_bTitleWritten) m_file.Write(",");
+    m_bTitleWritten = true;
     m_file.Write(NeedsQuotes(title) ? Quoted(title) : title);
-    m_file.Write(",");
 }
 
 void CCSVReport::WriteQuotedCell(const std::string& text)
@@ -154,11 +156,15 @@ void CCSVReport::WriteMissing(int cells)
 
 void CCSVReport::WriteHeader()
 {
+    m_bTitleWritten = false;
     const std::string result = " " + S(ids::kColFiberResult);
     const std::string nearEnd = S(ids::kNearEnd), farEnd = S(ids::kFarEnd);
-    for (StringId id : {ids::kColFiberResult, ids::kCsvFrom, ids::kGridHeaderTo, ids::kGridHeaderDate,
-                        ids::kGridHeaderTime, ids::kReportOperator})
+    for (StringId id : {ids::kColFiberResult, ids::kCsvFrom, ids::kGridHeaderTo, ids::kGridHeaderDate, ids::kGridHeaderTime})
         WriteTitle(S(id));
+    // The printed label stands before the operator's name ("Operator: "); a title has no colon.
+    std::string operatorTitle = S(ids::kReportOperator);
+    while (!operatorTitle.empty() && (operatorTitle.back() == ' ' || operatorTitle.back() == ':')) operatorTitle.pop_back();
+    WriteTitle(operatorTitle);
     WriteTitle(S(ids::kCsvCompany));
     for (StringId id : {ids::kReportContractor, ids::kReportCable, ids::kReportStandard, ids::kCsvFrequencyRange})
         WriteTitle(S(id));

@@ -104,6 +104,7 @@ private:
 
     CExportFile m_file;
     bool m_bCancelled = false;  // the last WriteRows stopped at a cancel
+    bool m_bTitleWritten = false;  // the header's next title follows one
     IReportWindows* m_pWindows;
     std::array<bool, 4> m_bPairPresent{};
 };

@@ -1,6 +1,7 @@
 #include "reports/ExportDlg.h"
 
 #include "database/ProgramServices.h"
+#include "reports/FileDialogFilter.h"
 
 namespace {
 
@@ -41,9 +42,11 @@ int CExportDlg::GetExportType(std::string& path) const
         if (extension == csv) return kExportCsv;
         return kExportUnknown;
     }
-    switch (m_choice.filterIndex) {
-    case 0: path += "." + csv; return kExportCsv;
-    case 1: path += "." + text; return kExportText;
-    default: return kExportUnknown;
-    }
+    const int type = m_choice.filterIndex == 0 ? kExportCsv : m_choice.filterIndex == 1 ? kExportText : kExportUnknown;
+    if (type == kExportUnknown) return type;
+    // The extension as the chosen filter shows it ("*.csv"), else as the language file names it.
+    std::string extension = FilterExtension(m_request.filter, m_choice.filterIndex);
+    if (extension.empty()) extension = type == kExportCsv ? csv : text;
+    path += "." + extension;
+    return type;
 }

@@ -21,8 +21,9 @@ public:
     bool DoModal(IReportWindows& windows);
     const std::string& GetPathName() const { return m_choice.path; }
     // The export type of the file name (not of its folders): its extension, upper-cased,
-    // against strings 467 (text) and 468 (CSV); a name without one takes the chosen filter's,
-    // appended to `path`. 1 text, 2 CSV, 3 neither.
+    // against strings 467 (text) and 468 (CSV); a name without one takes the chosen filter's
+    // type, and its extension as the filter shows it ("csv"), appended to `path`. 1 text, 2 CSV,
+    // 3 neither.
     int GetExportType(std::string& path) const;
     void SetFilterIndex(int index) { m_choice.filterIndex = index; }
 

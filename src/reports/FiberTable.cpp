@@ -91,7 +91,8 @@ std::vector<FiberRow> ReadSubTestRows(const CReport& report, std::size_t most)
 // The headings of the first row, then one line of cells a row, each centred in columns fitted
 // to them, the verdict by its result (a failed one red bold italic); black and the normal font
 // afterwards. Each row adds a line to the table, and a row or the headings wrapped onto more
-// lines add those too.
+// lines add those too. A body too narrow for the six columns gets them in bands, one below the
+// other after a blank line, each opened by the first column; each band adds its lines.
 void DrawFiberRows(CReport& report, IReportCanvas& dc, FiberTable& table, const FiberRow& first,
                    const std::vector<std::pair<FiberCells, std::string>>& rows)
 {
@@ -103,31 +104,49 @@ void DrawFiberRows(CReport& report, IReportCanvas& dc, FiberTable& table, const 
         for (std::size_t c = 0; c < kFiberColumns; ++c)
             texts[c].push_back(c == kFiberVerdictColumn ? FiberVerdict(report, result, failed) : cells[c]);
     }
-    report.FitColumns(dc, table.columns, texts);
+    const std::vector<CReport::TableBand> bands = report.BandColumns(dc, table.columns, texts, 1);
 
-    int headingLines = 1;
-    for (std::size_t c = 0; c < kFiberColumns; ++c)
-        headingLines = std::max(headingLines, report.DrawCell(dc, table.columns[c], texts[c][0], TextAlign::Center));
-    for (IntRect& column : table.columns) column.top -= headingLines * table.h + kHeadingGap;
-    table.lines += headingLines - 1;
-    report.SelectNormalFont(dc);
-    table.h = dc.LineHeight();
-
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        int lines = 1;
-        for (std::size_t c = 0; c < kFiberColumns; ++c)
-            if (c != kFiberVerdictColumn)
-                lines = std::max(lines, report.DrawCell(dc, table.columns[c], texts[c][r + 1], TextAlign::Center));
-        int failed = 0;
-        FiberVerdict(report, rows[r].second, failed);
-        report.SelectVerdictLook(dc, failed != 0);
-        const std::size_t v = kFiberVerdictColumn;
-        lines = std::max(lines, report.DrawCell(dc, table.columns[v], texts[v][r + 1], TextAlign::Center));
+    int top = table.columns.front().top;
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        CReport::TableBand band = bands[b];
+        report.SelectBoldUnderlineFont(dc);
+        if (b > 0) {
+            top -= table.h;
+            table.lines += 2;
+        }
+        const int h = dc.LineHeight();
+        for (IntRect& rect : band.rects) rect.top = top;
+        int headingLines = 1;
+        for (std::size_t k = 0; k < band.columns.size(); ++k)
+            headingLines = std::max(headingLines, report.DrawCell(dc, band.rects[k], texts[band.columns[k]][0], TextAlign::Center));
+        top -= headingLines * h + kHeadingGap;
+        table.lines += headingLines - 1;
         report.SelectNormalFont(dc);
-        report.SetBlackText(dc);
-        for (IntRect& column : table.columns) column.top -= lines * table.h;
-        table.lines += lines;
+        table.h = dc.LineHeight();
+
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (IntRect& rect : band.rects) rect.top = top;
+            int lines = 1;
+            for (std::size_t k = 0; k < band.columns.size(); ++k) {
+                const std::size_t c = band.columns[k];
+                if (c == kFiberVerdictColumn) continue;
+                lines = std::max(lines, report.DrawCell(dc, band.rects[k], texts[c][r + 1], TextAlign::Center));
+            }
+            const auto verdict = std::find(band.columns.begin(), band.columns.end(), kFiberVerdictColumn);
+            if (verdict != band.columns.end()) {
+                int failed = 0;
+                FiberVerdict(report, rows[r].second, failed);
+                report.SelectVerdictLook(dc, failed != 0);
+                const std::size_t k = static_cast<std::size_t>(verdict - band.columns.begin());
+                lines = std::max(lines, report.DrawCell(dc, band.rects[k], texts[kFiberVerdictColumn][r + 1], TextAlign::Center));
+                report.SelectNormalFont(dc);
+                report.SetBlackText(dc);
+            }
+            top -= lines * table.h;
+            table.lines += lines;
+        }
     }
+    for (IntRect& column : table.columns) column.top = top;
 }
 
 }  // namespace

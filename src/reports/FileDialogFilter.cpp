@@ -52,3 +52,14 @@ std::vector<std::string> FileDialogFilters(const std::string& designed)
     }
     return filters;
 }
+
+std::string FilterExtension(const std::string& designed, int index)
+{
+    const std::vector<std::string> filters = FileDialogFilters(designed);
+    if (index < 0 || static_cast<std::size_t>(index) >= filters.size()) return {};
+    const std::string& filter = filters[static_cast<std::size_t>(index)];
+    const auto open = filter.rfind('(');
+    const std::string first = filter.substr(open + 1, filter.find_first_of(" )", open + 1) - open - 1);
+    if (first.rfind("*.", 0) != 0 || first.find_first_of("*?[", 2) != std::string::npos || first.size() == 2) return {};
+    return first.substr(2);
+}

@@ -19,70 +19,71 @@ CHeldCanvas::~CHeldCanvas()
     if (!m_drawn) m_real.SelectFont(m_fontBefore);
 }
 
-void CHeldCanvas::Draw()
+void CHeldCanvas::Draw(int floor)
 {
     m_real.SelectFont(m_fontBefore);
-    for (const auto& step : m_steps) step(m_real);
+    for (const Step& step : m_steps)
+        if (!step.reach || *step.reach >= floor) step.call(m_real);
     m_steps.clear();
     m_drawn = true;
 }
 
 FontRole CHeldCanvas::SelectFont(FontRole role)
 {
-    m_steps.push_back([role](IReportCanvas& dc) { dc.SelectFont(role); });
+    Hold([role](IReportCanvas& dc) { dc.SelectFont(role); }, std::nullopt);
     return m_real.SelectFont(role);
 }
 
 Rgb CHeldCanvas::SetTextColor(Rgb color)
 {
-    m_steps.push_back([color](IReportCanvas& dc) { dc.SetTextColor(color); });
+    Hold([color](IReportCanvas& dc) { dc.SetTextColor(color); }, std::nullopt);
     return std::exchange(m_textColor, color);
 }
 
 PenSpec CHeldCanvas::SelectPen(const PenSpec& pen)
 {
-    m_steps.push_back([pen](IReportCanvas& dc) { dc.SelectPen(pen); });
+    Hold([pen](IReportCanvas& dc) { dc.SelectPen(pen); }, std::nullopt);
     return std::exchange(m_pen, pen);
 }
 
 void CHeldCanvas::DrawText(const IntRect& rect, std::string_view text, TextAlign align)
 {
-    m_steps.push_back([rect, text = std::string(text), align](IReportCanvas& dc) { dc.DrawText(rect, text, align); });
     // Each line break starts a line one line height lower; the last line's foot is the reach.
     const auto breaks = std::count(text.begin(), text.end(), '\n');
-    Reach(rect.top - static_cast<int>(breaks + 1) * m_real.LineHeight());
+    Hold([rect, text = std::string(text), align](IReportCanvas& dc) { dc.DrawText(rect, text, align); },
+         rect.top - static_cast<int>(breaks + 1) * m_real.LineHeight());
 }
 
 void CHeldCanvas::DrawLine(int x1, int y1, int x2, int y2)
 {
-    m_steps.push_back([=](IReportCanvas& dc) { dc.DrawLine(x1, y1, x2, y2); });
-    Reach(std::min(y1, y2));
+    Hold([=](IReportCanvas& dc) { dc.DrawLine(x1, y1, x2, y2); }, std::min(y1, y2));
 }
 
 void CHeldCanvas::FillRect(const IntRect& rect, Rgb color)
 {
-    m_steps.push_back([rect, color](IReportCanvas& dc) { dc.FillRect(rect, color); });
-    Reach(std::min(rect.top, rect.bottom));
+    Hold([rect, color](IReportCanvas& dc) { dc.FillRect(rect, color); }, std::min(rect.top, rect.bottom));
 }
 
 void CHeldCanvas::Ellipse(const IntRect& rect)
 {
-    m_steps.push_back([rect](IReportCanvas& dc) { dc.Ellipse(rect); });
-    Reach(std::min(rect.top, rect.bottom));
+    Hold([rect](IReportCanvas& dc) { dc.Ellipse(rect); }, std::min(rect.top, rect.bottom));
 }
 
 void CHeldCanvas::DrawImage(const CanvasImage& image, const IntRect& rect)
 {
-    m_steps.push_back([image, rect](IReportCanvas& dc) { dc.DrawImage(image, rect); });
-    Reach(std::min(rect.top, rect.bottom));
+    Hold([image, rect](IReportCanvas& dc) { dc.DrawImage(image, rect); }, std::min(rect.top, rect.bottom));
 }
 
 void CHeldCanvas::ResetState()
 {
-    m_steps.push_back([](IReportCanvas& dc) { dc.ResetState(); });
+    Hold([](IReportCanvas& dc) { dc.ResetState(); }, std::nullopt);
     m_real.SelectFont(FontRole::Normal);
     m_textColor = kBlack;
     m_pen = PenSpec{};
 }
 
-void CHeldCanvas::Reach(int y) { m_lowest = m_lowest ? std::min(*m_lowest, y) : y; }
+void CHeldCanvas::Hold(std::function<void(IReportCanvas&)> step, std::optional<int> y)
+{
+    m_steps.push_back({std::move(step), y});
+    if (y) m_lowest = m_lowest ? std::min(*m_lowest, *y) : *y;
+}

@@ -4,6 +4,7 @@
 // drops it, without laying it out twice.
 #pragma once
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,9 @@ public:
     // The lowest y anything held would be drawn at; none while nothing is held.
     std::optional<int> Lowest() const { return m_lowest; }
     // Draws what is held on the real canvas, in order, from the state it had when this canvas
-    // was made; the real canvas is then as the block left it.
-    void Draw();
+    // was made; the real canvas is then as the block left it. A block cut at `floor` leaves out
+    // each drawing that would reach below it (a line of text, a rule), and keeps the rest.
+    void Draw(int floor = std::numeric_limits<int>::min());
 
     int LogPixelsY() const override { return m_real.LogPixelsY(); }
     void CreateFont(FontRole role, const FontSpec& spec) override { m_real.CreateFont(role, spec); }
@@ -43,13 +45,18 @@ public:
     void ResetState() override;
 
 private:
-    void Reach(int y);
+    // Holds a drawing that reaches down to `y`; a change of state reaches nowhere.
+    void Hold(std::function<void(IReportCanvas&)> step, std::optional<int> y);
 
     IReportCanvas& m_real;
     FontRole m_fontBefore;
     Rgb m_textColor;
     PenSpec m_pen;
-    std::vector<std::function<void(IReportCanvas&)>> m_steps;  // each call, to be made on the real one
+    struct Step {
+        std::function<void(IReportCanvas&)> call;  // to be made on the real canvas
+        std::optional<int> reach;                  // the lowest y a drawing reaches
+    };
+    std::vector<Step> m_steps;
     std::optional<int> m_lowest;
     bool m_drawn = false;
 };

@@ -172,27 +172,80 @@ int CReport::CellGap(const IReportCanvas& dc) const
     return dc.AverageCharWidth();
 }
 
+namespace {
+
+// What the columns' texts need, in the bold font, the widest a table draws in: the widest text,
+// the widest word of all texts and of the texts that must not break (each column's first text,
+// its heading, and every text of the first `repeated` columns, the rows' names; or every text
+// when `everyText`), each with the gap kept after a cell; 0 for a column without text.
+struct ColumnNeeds {
+    std::vector<int> needed, least, firm;
+};
+ColumnNeeds MeasureColumns(IReportCanvas& dc, int gap, std::size_t count, std::span<const std::vector<std::string>> texts,
+                           std::size_t repeated, bool everyText)
+{
+    const TextMeasure measure = [&dc](std::string_view text) { return dc.TextWidth(text); };
+    auto withGap = [gap](int width) { return width > 0 ? width + gap : 0; };
+    ColumnNeeds needs;
+    for (std::size_t c = 0; c < count; ++c) {
+        int widest = 0, word = 0, firmWord = 0;
+        for (std::size_t t = 0; c < texts.size() && t < texts[c].size(); ++t) {
+            const std::string& text = texts[c][t];
+            const int least = LeastWidth(text, measure);
+            widest = std::max(widest, dc.TextWidth(text));
+            word = std::max(word, least);
+            if (everyText || t == 0 || c < repeated) firmWord = std::max(firmWord, least);
+        }
+        needs.needed.push_back(withGap(widest));
+        needs.least.push_back(withGap(word));
+        needs.firm.push_back(withGap(firmWord));
+    }
+    return needs;
+}
+
+}  // namespace
+
 void CReport::FitColumns(IReportCanvas& dc, std::span<IntRect> columns, std::span<const std::vector<std::string>> texts)
 {
     if (columns.empty()) return;
     const FontRole before = SelectBoldFont(dc);
-    const int gap = CellGap(dc);
-    std::vector<int> widths, needed;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        widths.push_back(columns[c].right - columns[c].left);
-        int widest = 0;
-        if (c < texts.size())
-            for (const std::string& text : texts[c]) widest = std::max(widest, dc.TextWidth(text));
-        needed.push_back(widest > 0 ? widest + gap : 0);
-    }
+    const ColumnNeeds needs = MeasureColumns(dc, CellGap(dc), columns.size(), texts, 0, false);
     dc.SelectFont(before);
-    const std::vector<int> fitted = FitColumnWidths(widths, needed);
+    std::vector<int> widths;
+    for (const IntRect& column : columns) widths.push_back(column.right - column.left);
+    const std::vector<int> fitted = FitColumnWidths(widths, needs.needed, needs.least);
     int left = columns.front().left;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         columns[c].left = left;
         columns[c].right = left + fitted[c];
         left = columns[c].right;
     }
+}
+
+std::vector<CReport::TableBand> CReport::BandColumns(IReportCanvas& dc, std::span<const IntRect> columns,
+                                                     std::span<const std::vector<std::string>> texts,
+                                                     std::size_t repeated, Whole whole)
+{
+    if (columns.empty()) return {};
+    const FontRole before = SelectBoldFont(dc);
+    const ColumnNeeds needs = MeasureColumns(dc, CellGap(dc), columns.size(), texts, repeated, whole == Whole::EveryText);
+    dc.SelectFont(before);
+    std::vector<int> widths;
+    for (const IntRect& column : columns) widths.push_back(column.right - column.left);
+    std::vector<TableBand> out;
+    for (const ColumnBand& band : ColumnBands(widths, needs.needed, needs.least, needs.firm, repeated)) {
+        TableBand placed{band.columns, {}};
+        int left = columns.front().left;
+        for (std::size_t k = 0; k < band.columns.size(); ++k) {
+            IntRect rect = columns[band.columns[k]];
+            rect.left = left;
+            rect.right = left + band.widths[k];
+            left = rect.right;
+            placed.rects.push_back(rect);
+        }
+        out.push_back(std::move(placed));
+    }
+    return out;
 }
 
 int CReport::DrawCell(IReportCanvas& dc, const IntRect& rect, std::string_view text, TextAlign align) const
@@ -214,8 +267,9 @@ void CReport::DrawPageTop(IReportCanvas& dc)
 {
     SelectTitleFont(dc);
     const int title = dc.LineHeight();
-    dc.DrawText(m_rcBody, kCertification + m_context.program.String(GetTitleId()), TextAlign::Center);
-    ShrinkRect(0, 2 * title, 0, 0);
+    // A title wider than the body wraps between its words, never past the margins.
+    const int lines = DrawCell(dc, m_rcBody, kCertification + m_context.program.String(GetTitleId()), TextAlign::Center);
+    ShrinkRect(0, (lines + 1) * title, 0, 0);
     DrawJobBlock(dc);
 }
 
@@ -224,16 +278,29 @@ void CReport::DrawJobBlock(IReportCanvas& dc)
     std::string job, company;
     LoadCompanyName(job, company);
     SelectBoldFont(dc);
-    const int block = 5 * dc.LineHeight();
+    const int line = dc.LineHeight();
+    int block = 5 * line;
     m_nJobIndent = (m_rcBody.right - m_rcBody.left) / 20;
     IntRect text = m_rcBody;
     text.right -= m_nJobIndent;
     text.bottom = text.top - block;
-    dc.DrawText(text,
-                Label(ids::kReportJob) + " " + job + kLineBreak + Label(ids::kReportCompany) + " " + company +
-                    kLineBreak,
-                TextAlign::Left);
-    dc.DrawText(text, Label(ids::kReportPrinted) + " " + GetDateText(), TextAlign::Right);
+    const std::string jobLine = Label(ids::kReportJob) + " " + job;
+    const std::string companyLine = Label(ids::kReportCompany) + " " + company;
+    const std::string printed = Label(ids::kReportPrinted) + " " + GetDateText();
+    const int beside = std::max(dc.TextWidth(jobLine), dc.TextWidth(companyLine)) + CellGap(dc) + dc.TextWidth(printed);
+    if (beside <= text.right - text.left) {
+        dc.DrawText(text, jobLine + kLineBreak + companyLine + kLineBreak, TextAlign::Left);
+        dc.DrawText(text, printed, TextAlign::Right);
+    } else {
+        // Too narrow for the date beside the job: each wraps between its words, the date below.
+        int lines = 0;
+        for (const std::string* part : {&jobLine, &companyLine, &printed}) {
+            IntRect at = text;
+            at.top -= lines * line;
+            lines += DrawCell(dc, at, *part, part == &printed ? TextAlign::Right : TextAlign::Left);
+        }
+        block = std::max(block, (lines + 2) * line);
+    }
     ShrinkRect(m_nJobIndent, block, m_nJobIndent, 0);
 }
 
@@ -286,8 +353,8 @@ void CReport::DrawTestBlock(IReportCanvas& dc)
 {
     SelectTitleFont(dc);
     const int title = dc.LineHeight();
-    dc.DrawText(m_rcBody, UpperText(ResultText(m_Test[rec::TestResult])), TextAlign::Center);
-    ShrinkRect(0, title * 3 / 2, 0, 0);
+    const int verdictLines = DrawCell(dc, m_rcBody, UpperText(ResultText(m_Test[rec::TestResult])), TextAlign::Center);
+    ShrinkRect(0, (verdictLines - 1) * title + title * 3 / 2, 0, 0);
 
     const int width = m_rcBody.right - m_rcBody.left;
     IntRect columns[3] = {m_rcBody, m_rcBody, m_rcBody};
@@ -336,8 +403,8 @@ void CReport::DrawResultLine(IReportCanvas& dc, const std::string& label)
     SelectBoldFont(dc);
     const int line = dc.LineHeight();
     const std::string result = m_pSubTest ? m_pSubTest->m_SubTest[rec::SubResult] : std::string();
-    dc.DrawText(m_rcBody, label + ": " + UpperText(ResultText(result)), TextAlign::Left);
-    ShrinkRect(0, 2 * line, 0, 0);
+    const int lines = DrawCell(dc, m_rcBody, label + ": " + UpperText(ResultText(result)), TextAlign::Left);
+    ShrinkRect(0, (lines + 1) * line, 0, 0);
 }
 
 bool CReport::HasSubTest(const std::string& name)

@@ -182,6 +182,21 @@ public:
     // (FitColumnWidths); `texts` holds each column's texts, measured in the bold font, the
     // widest a table draws in. What still does not fit wraps in DrawCell.
     void FitColumns(IReportCanvas& dc, std::span<IntRect> columns, std::span<const std::vector<std::string>> texts);
+    // A table's columns in bands one below the other (ColumnBands) where they cannot all stand
+    // side by side without breaking a word of the texts that must stay whole: a heading (each
+    // column's first text) and a row's name (any text of the first `repeated` columns, which
+    // open every band), or every text; measured as FitColumns measures them. One band where they
+    // can, fitted as FitColumns fits it, keeping those words whole where others must break.
+    // Each band: the indices of its columns and their rectangles, whose tops are those of
+    // `columns`.
+    enum class Whole { HeadingsAndNames, EveryText };
+    struct TableBand {
+        std::vector<std::size_t> columns;
+        std::vector<IntRect> rects;
+    };
+    std::vector<TableBand> BandColumns(IReportCanvas& dc, std::span<const IntRect> columns,
+                                       std::span<const std::vector<std::string>> texts, std::size_t repeated,
+                                       Whole whole = Whole::HeadingsAndNames);
     // The text in the selected font from the rectangle's top, wrapped onto as many lines (a
     // line height apart) as its width less the gap needs; the lines drawn.
     int DrawCell(IReportCanvas& dc, const IntRect& rect, std::string_view text, TextAlign align) const;

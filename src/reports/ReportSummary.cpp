@@ -333,8 +333,8 @@ void CReport::DrawJobSummary(IReportCanvas& dc)
 {
     SelectBoldFont(dc);
     const int bold = dc.LineHeight();
-    dc.DrawText(m_rcBody, Label(ids::kSummaryTitle) + ":", TextAlign::Left);
-    ShrinkRect(0, 2 * bold, 0, 0);
+    const int titleLines = DrawCell(dc, m_rcBody, Label(ids::kSummaryTitle) + ":", TextAlign::Left);
+    ShrinkRect(0, (titleLines + 1) * bold, 0, 0);
 
     const int width = (m_rcBody.right - m_rcBody.left) / kGroupCount;
     std::array<IntRect, kGroupCount> columns;
@@ -362,37 +362,50 @@ void CReport::DrawJobSummary(IReportCanvas& dc)
             texts[i].push_back(Label(ids::kSummaryLength) + ": " + shown + unit);
         }
     }
-    FitColumns(dc, columns, texts);
-
-    SelectUnderlineFont(dc);
-    // A face whose underline lies below its descent (the Japanese ones) would strike the
-    // first count line: the headings keep a little room under them.
-    const int underline = dc.LineHeight() / 5;
-    int headingLines = 1;
-    for (int i = 0; i < kGroupCount; ++i) headingLines = std::max(headingLines, DrawCell(dc, columns[i], texts[i][0], TextAlign::Left));
-    const int headingHeight = headingLines * dc.LineHeight() + underline;
-    for (IntRect& column : columns) column.top -= headingHeight;
-    ShrinkRect(0, headingHeight, 0, 0);
+    // A body too narrow for the five groups side by side gets them in bands; a count's label
+    // never breaks inside its word.
+    const std::vector<TableBand> bands = BandColumns(dc, columns, texts, 0, Whole::EveryText);
 
     SelectNormalFont(dc);
     const int line = dc.LineHeight();
-    int tallest = 0;
-    for (std::size_t i = 0; i < kGroupCount; ++i) {
-        int drawn = 0;
-        for (std::size_t k = 1; k < texts[i].size(); ++k) {
-            const int n = DrawCell(dc, columns[i], texts[i][k], TextAlign::Left);
-            columns[i].top -= n * line;
-            drawn += n;
+    // The note stands under the twisted pairs' and coax's counts, whose lengths it explains.
+    IntRect note = m_rcBody;
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        if (b > 0) ShrinkRect(0, line, 0, 0);
+        TableBand band = bands[b];
+        for (IntRect& rect : band.rects) rect.top = m_rcBody.top;
+        SelectUnderlineFont(dc);
+        // A face whose underline lies below its descent (the Japanese ones) would strike the
+        // first count line: the headings keep a little room under them.
+        const int underline = dc.LineHeight() / 5;
+        int headingLines = 1;
+        for (std::size_t k = 0; k < band.columns.size(); ++k)
+            headingLines = std::max(headingLines, DrawCell(dc, band.rects[k], texts[band.columns[k]][0], TextAlign::Left));
+        const int headingHeight = headingLines * dc.LineHeight() + underline;
+        for (IntRect& rect : band.rects) rect.top -= headingHeight;
+        ShrinkRect(0, headingHeight, 0, 0);
+
+        SelectNormalFont(dc);
+        int tallest = 0;
+        for (std::size_t k = 0; k < band.columns.size(); ++k) {
+            const std::size_t i = band.columns[k];
+            if (i == kGroupTwistedPair) note.left = band.rects[k].left;
+            // Coax beside the twisted pairs closes the note's span; in a band of its own it does not.
+            if (i == kGroupCoax) note.right = k > 0 && band.columns[k - 1] == kGroupTwistedPair ? band.rects[k].right : m_rcBody.right;
+            int drawn = 0;
+            for (std::size_t t = 1; t < texts[i].size(); ++t) {
+                const int n = DrawCell(dc, band.rects[k], texts[i][t], TextAlign::Left);
+                band.rects[k].top -= n * line;
+                drawn += n;
+            }
+            tallest = std::max(tallest, drawn);
         }
-        tallest = std::max(tallest, drawn);
+        ShrinkRect(0, tallest * line, 0, 0);
     }
-    ShrinkRect(0, tallest * line, 0, 0);
 
     if (counts.negativeLength) {
-        IntRect note = columns[kGroupTwistedPair];
-        note.right = columns[kGroupCoax].right;
-        dc.DrawText(note, Label(ids::kSummaryNoLength), TextAlign::Left);
-        ShrinkRect(0, line, 0, 0);
+        note.top = m_rcBody.top;
+        ShrinkRect(0, DrawCell(dc, note, Label(ids::kSummaryNoLength), TextAlign::Left) * line, 0, 0);
     }
     ShrinkRect(0, line, 0, 0);
 }

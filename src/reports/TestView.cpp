@@ -8,6 +8,7 @@
 #include "platform/TextFormat.h"
 #include "reports/BriefReport.h"
 #include "reports/DetailedReport.h"
+#include "reports/HeldCanvas.h"
 #include "reports/SingleLineReport.h"
 #include "seams/IProgress.h"
 
@@ -72,8 +73,15 @@ void CTestView::OnPrint(IReportCanvas& dc, PrintInfo& info)
     report.ShrinkRect(m.left / 10, m.top / 10, m.right / 10, m.bottom / 10);
     report.PrepareHeaderFooter(dc);
     report.DrawHeader(dc, &info);
-    report.DrawPageTop(dc);
-    if (info.m_nCurPage == 1) report.DrawFirstPage(dc);
+    {
+        // A body too short for the page's top, and page 1's block, cuts them at its bottom:
+        // nothing is drawn past the margins.
+        const int bottom = report.m_rcBody.bottom;
+        CHeldCanvas held(dc);
+        report.DrawPageTop(held);
+        if (info.m_nCurPage == 1) report.DrawFirstPage(held);
+        held.Draw(bottom);
+    }
     // The footer takes its height off the body before the body fills what is left.
     report.DrawFooter(dc, &info);
     report.DrawBody(dc);

@@ -19,6 +19,11 @@ struct PrintSettings;
 inline constexpr int kDefaultMarginThousandthsInch = 394;
 inline constexpr int kDefaultMarginHundredthsMm = 1000;
 IntRect PageMargins(const PrintSettings* settings, int units);
+// The least room a page keeps inside its margins, in inches: across, a title's word and a
+// table's names beside one other column; down, the page's top and rows below it. Page Setup
+// takes no margins that leave less.
+inline constexpr double kLeastBodyWidthInches = 2.0;
+inline constexpr double kLeastBodyHeightInches = 3.0;
 
 // The report of a kind; `screenPage` makes a detailed report the one page of a window.
 std::unique_ptr<CReport> MakeReport(ReportKind kind, const ReportContext& context, bool screenPage);

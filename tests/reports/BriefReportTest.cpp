@@ -153,7 +153,7 @@ TEST_F(BriefReportTest, APageHoldsTheBlocksThatFitAndADrawnAgainPageStartsAtItsF
     EXPECT_FALSE(doc.Tables().Get<UTests>().HasFilter());
 }
 
-TEST_F(BriefReportTest, ABlockTallerThanAnEmptyPageGetsAPageOfItsOwnAndThePrintEnds)
+TEST_F(BriefReportTest, ABlockTallerThanAnEmptyPageGetsAPageOfItsOwnCutAtItsEnd)
 {
     struct Row {
         bool summary;
@@ -167,9 +167,17 @@ TEST_F(BriefReportTest, ABlockTallerThanAnEmptyPageGetsAPageOfItsOwnAndThePrintE
         summary = r.summary;
         Grid({unknownType, noCable});
         auto report = Begin();
-        EXPECT_EQ(Run(*report, 3 * Line()), r.pages);
+        // Room for the verdict and the first lines of the test block, not for its table.
+        const int height = 5 * Line();
+        EXPECT_EQ(Run(*report, height), r.pages);
         EXPECT_FALSE(info.m_bContinuePrinting);
         EXPECT_EQ(info.GetMaxPage(), r.pages.size());
+        // Cut at the page's end: nothing reaches below the body's bottom.
+        for (const DrawCall& call : canvas.calls) {
+            const int lowest = call.kind == DrawKind::Text ? call.rect.top - canvas.Spec(call.font).height
+                                                           : std::min(call.rect.top, call.rect.bottom);
+            EXPECT_GE(lowest, -height) << call.text;
+        }
     }
 }
 

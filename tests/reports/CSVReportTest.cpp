@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/LanguageFile.h"
 #include "database/ProgramGlobals.h"
 #include "support/FakeReportWindows.h"
 #include "support/ReportFolder.h"
@@ -94,9 +95,9 @@ TEST_F(CsvExportTest, WritesTheJobsTestsInKeyOrderUnderTheHeader)
     EXPECT_EQ(ui.messages[0].text, "<458>");
     EXPECT_EQ(ui.messages[0].flags & mb::kIconMask, mb::kIconInformation);
 
-    // The header: 255 titles, each followed by a comma, first and last as designed.
+    // The header: 255 titles, as many as a full row has cells, first and last as designed.
     const std::vector<std::string> header = CsvCells(lines[0]);
-    ASSERT_EQ(header.size(), 256u);
+    ASSERT_EQ(header.size(), 255u);
     EXPECT_EQ(header[0], "<416>");
     EXPECT_EQ(header[6], "<169>");
     EXPECT_EQ(header[32], "<31941>");  // the skew's pairs of the longest and the shortest delay
@@ -106,7 +107,6 @@ TEST_F(CsvExportTest, WritesTheJobsTestsInKeyOrderUnderTheHeader)
     EXPECT_EQ(header[56], "Pr 78/Pr Cx NE <417>");
     EXPECT_EQ(header[68], "Pr 78/Pr Cx FE <417>");
     EXPECT_EQ(header[254], "Pr 12 <419>");
-    EXPECT_EQ(header[255], "");
 }
 
 TEST_F(CsvExportTest, TheJobMatchesTheFileWrittenByHand)
@@ -169,7 +169,7 @@ print(rows[-1][93] + '|' + rows[-1][94])
     ASSERT_EQ(RunCommand("python3 " + dir.Path("count.py") + " " + path, &out), 0) << out;
     // Header; A01 T; A03 C; A04 F without FI; A08 no cable; F1 one usable row; F2 two; NOT,
     // whose ACR still starts in its own column.
-    EXPECT_EQ(out, "256 255 93 18 11 18 24 255\nP|16.1<481> <450> 100.00 <422>\n");
+    EXPECT_EQ(out, "255 255 93 18 11 18 24 255\nP|16.1<481> <450> 100.00 <422>\n");
 
     std::string info;
     ASSERT_EQ(RunCommand("dos2unix --info=dumb " + path, &info), 0);
@@ -178,6 +178,53 @@ print(rows[-1][93] + '|' + rows[-1][94])
     std::string dos, unix, mac, bom;
     fields >> dos >> unix >> mac >> bom;
     EXPECT_EQ(dos + " " + unix + " " + mac + " " + bom, "8 0 0 no_bom") << info;
+}
+
+// The header in each language as Python's csv module reads it: one title for each cell of a
+// full row, the identity's titles as the labels give them, the operator's without the colon
+// and blank that its printed label carries before the name.
+TEST_F(CsvExportTest, TheHeaderHasATitleForEachCellOfAFullRowInEveryLanguage)
+{
+    const struct {
+        const char* file;
+        CodePage cp;
+        const char* encoding;
+        const char* operatorTitle;  // written from the language files' label 182 by hand
+    } languages[] = {
+        {"drvnenu", CodePage::Cp1252, "cp1252", "Operator"},
+        {"drvnfra", CodePage::Cp1252, "cp1252", "Op\xC3\xA9rateur"},
+        {"drvndeu", CodePage::Cp1252, "cp1252", "Pr\xC3\xBC" "fer"},
+        {"drvnjap", CodePage::Cp932, "cp932", "\xE3\x82\xAA\xE3\x83\x9A\xE3\x83\xAC\xE3\x83\xBC\xE3\x82\xBF"},
+    };
+    const std::string script = R"PY(
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline='', encoding=sys.argv[2]), strict=True))
+print(' '.join(str(len(r)) for r in rows))
+print('|'.join(rows[0][:11]))
+)PY";
+    WriteFileText(dir.Path("titles.py"), script);
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.file);
+        Result<CLanguageFile> file = CLanguageFile::Read(BinaryDir() + "/share/korv/" + language.file + ".lng");
+        ASSERT_TRUE(file.ok()) << file.status().message();
+        // The fixture keeps its own sub-test names and catalogue.
+        for (const auto& [id, text] : file.value().Strings())
+            if (id > ids::kSubTestNameLast && (id < ids::kCableTypeFirst || id > ids::kCableTypeLast)) strings.texts[id] = text;
+        MakeCurrent(jobKey);
+        ScopeTests({autotest, crossed});
+        Export(UNITS_METERS, "titles.csv", language.cp);
+        std::string out;
+        ASSERT_EQ(RunCommand("python3 " + dir.Path("titles.py") + " " + path + " " + language.encoding, &out), 0) << out;
+        std::string titles;
+        for (StringId id : {ids::kColFiberResult, ids::kCsvFrom, ids::kGridHeaderTo, ids::kGridHeaderDate,
+                            ids::kGridHeaderTime})
+            titles += strings.texts[id] + "|";
+        titles += std::string(language.operatorTitle) + "|";
+        for (StringId id : {ids::kCsvCompany, ids::kReportContractor, ids::kReportCable, ids::kReportStandard})
+            titles += strings.texts[id] + "|";
+        titles += strings.texts[ids::kCsvFrequencyRange];
+        EXPECT_EQ(out, "255 255 255\n" + titles + "\n");
+    }
 }
 
 TEST_F(CsvExportTest, LibreOfficeReadsTheColumnsAndTheTextsInTheCodePage)
@@ -215,7 +262,7 @@ TEST_F(CsvExportTest, LibreOfficeReadsTheColumnsAndTheTextsInTheCodePage)
         while (n > 0 && row[n - 1].empty()) --n;
         return n;
     };
-    EXPECT_EQ(width(rows[0]), 255u);  // the header's trailing empty field is dropped
+    EXPECT_EQ(rows[0].size(), 255u);  // the header: no empty field after its last title
     EXPECT_EQ(width(rows[1]), 255u);  // the autotest
     EXPECT_EQ(width(rows[2]), 93u);   // coax
     EXPECT_EQ(width(rows[3]), 255u);

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The English filter, as the language file designs it.
+constexpr const char* kFilter = "CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt||";
+
 TEST(ExportTypeTest, TheFileNameOrElseTheChosenFilterPicksTheExport)
 {
     FakeStringSource strings;
@@ -30,14 +33,15 @@ TEST(ExportTypeTest, TheFileNameOrElseTheChosenFilterPicksTheExport)
         {"/t/a.csv", 1, kExportCsv, "/t/a.csv"},   {"/t/a.CSV", 0, kExportCsv, "/t/a.CSV"},
         {"/t/a.Csv", 0, kExportCsv, "/t/a.Csv"},   {"/t/a.txt", 0, kExportText, "/t/a.txt"},
         {"/t/a.doc", 0, kExportUnknown, "/t/a.doc"}, {"/t/a.", 0, kExportUnknown, "/t/a."},
-        {"/t/a", 0, kExportCsv, "/t/a.CSV"},       {"/t/a", 1, kExportText, "/t/a.TXT"},
+        // No extension typed: the chosen filter's, as the filter shows it.
+        {"/t/a", 0, kExportCsv, "/t/a.csv"},       {"/t/a", 1, kExportText, "/t/a.txt"},
         {"/t/a", 2, kExportUnknown, "/t/a"},
         // A point in a folder's name is not the file's extension.
-        {"/jobs.2024/report", 0, kExportCsv, "/jobs.2024/report.CSV"},
+        {"/jobs.2024/report", 0, kExportCsv, "/jobs.2024/report.csv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " filter " + std::to_string(c.filter));
-        CExportDlg dialog(theGlobals, "", "", "", 1);
+        CExportDlg dialog(theGlobals, kFilter, "", "", 1);
         dialog.SetFilterIndex(c.filter);
         std::string path = c.path;
         EXPECT_EQ(dialog.GetExportType(path), c.type);
@@ -58,6 +62,7 @@ protected:
     {
         strings.texts[ids::kExtensionText] = "TXT";
         strings.texts[ids::kExtensionCsv] = "CSV";
+        strings.texts[ids::kExportFilter] = kFilter;
         ShowInGrid({autotest, crossed});
         doc.Views().SetTestCount(2);
     }
@@ -80,7 +85,7 @@ TEST_F(ExportCommandTest, TheDialogShowsTheScopeAndACsvNameIsExported)
     windows.answer = ExportDialogChoice{dir.Path("tests.csv"), 0};
     command.OnExport();
     ASSERT_EQ(windows.dialogs.size(), 1u);
-    EXPECT_EQ(windows.dialogs[0].filter, "<454>");
+    EXPECT_EQ(windows.dialogs[0].filter, kFilter);
     EXPECT_EQ(windows.dialogs[0].fileName, "<466>");
     EXPECT_EQ(windows.dialogs[0].scope, 1);
     EXPECT_TRUE(scope.WholeJob());
@@ -123,18 +128,18 @@ TEST_F(ExportCommandTest, ATextNameAsksForTheReportAndCancelThereLeavesNoFile)
 
 TEST_F(ExportCommandTest, ACompletedNameThatExistsIsAskedAbout)
 {
-    WriteFileText(dir.Path("tests.CSV"), "keep");
+    WriteFileText(dir.Path("tests.csv"), "keep");
     windows.answer = ExportDialogChoice{dir.Path("tests"), 0};
     ui.answers = {mb::kIdNo};
     command.OnExport();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "<742>");
-    EXPECT_EQ(ReadFileText(dir.Path("tests.CSV")), "keep");
+    EXPECT_EQ(ReadFileText(dir.Path("tests.csv")), "keep");
 
     ui.answers = {mb::kIdYes};
     command.OnExport();
     EXPECT_EQ(ui.messages.back().text, "<458>");
-    EXPECT_NE(ReadFileText(dir.Path("tests.CSV")), "keep");
+    EXPECT_NE(ReadFileText(dir.Path("tests.csv")), "keep");
 }
 
 TEST_F(ExportCommandTest, ACommandOutsideAJobDoesNothing)

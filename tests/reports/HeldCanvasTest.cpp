@@ -1,6 +1,7 @@
 // The canvas a report lays a block out on before it knows whether the block fits: nothing
 // reaches the real canvas until the block is drawn, which then gets the same calls in the same
-// state as a block drawn on it directly; a block dropped leaves the real canvas's font as it was.
+// state as a block drawn on it directly; a block dropped leaves the real canvas's font as it was;
+// a block cut at a floor leaves out what reaches below it.
 #include "reports/HeldCanvas.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,25 @@ TEST(HeldCanvas, ADroppedBlockDrawsNothingAndLeavesTheFontAsItWas)
     }
     EXPECT_TRUE(real.calls.empty());
     EXPECT_EQ(real.SelectFont(FontRole::Normal), FontRole::Title);
+}
+
+// A block cut at a page's end keeps what stands above it, in the state it was drawn in, and
+// leaves out each drawing that would reach below: the title (down to 920) and the rule stay,
+// the two-line cell (down to 700) goes.
+TEST(HeldCanvas, ABlockCutAtAFloorLeavesOutWhatReachesBelowIt)
+{
+    for (int floor : {850, 701}) {
+        SCOPED_TRACE(floor);
+        CRecordingCanvas real = Recorder();
+        CHeldCanvas held(real);
+        DrawBlock(held);
+        held.Draw(floor);
+        ASSERT_EQ(real.calls.size(), 2u);
+        EXPECT_EQ(real.calls[0].text, "PASS");
+        EXPECT_EQ(real.calls[1].kind, CRecordingCanvas::Kind::Line);
+        EXPECT_EQ(real.calls[1].pen, (PenSpec{{128, 128, 128}, 1}));
+        EXPECT_EQ(real.SelectFont(FontRole::Normal), FontRole::BoldItalic) << "the state the block left";
+    }
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <set>
 
 #include "core/ui/DialogTexts.h"
@@ -38,6 +41,7 @@ constexpr int kLandscapeCode = 2;
 constexpr double kThousandthsPerInch = 1000.0;
 constexpr double kHundredthsPerMillimetre = 100.0;
 constexpr double kMaxMarginInches = 99.0;
+constexpr double kMillimetresPerInch = 25.4;
 
 QString PageSetupControlName(std::uint32_t id) { return QStringLiteral("control%1").arg(id); }
 
@@ -96,6 +100,10 @@ CPageSetupDialogWT::CPageSetupDialogWT(const CLanguageFile* texts, QWidget* pare
     layout->addWidget(MakeOkCancel(this, texts, kTemplate));
 
     connect(m_printers, &QComboBox::currentIndexChanged, this, [this] { FillPapers(m_papers->currentData().toInt()); });
+    connect(m_papers, &QComboBox::currentIndexChanged, this, &CPageSetupDialogWT::MeasureRoom);
+    connect(m_landscape, &QRadioButton::toggled, this, &CPageSetupDialogWT::MeasureRoom);
+    for (QDoubleSpinBox* margin : m_margins)
+        connect(margin, &QDoubleSpinBox::valueChanged, this, &CPageSetupDialogWT::LimitMargins);
 }
 
 double CPageSetupDialogWT::Scale() const
@@ -117,7 +125,7 @@ bool CPageSetupDialogWT::LoadSettings(const PrintSettings& settings, int units)
     for (std::size_t i = 0; i < m_margins.size(); ++i) {
         m_margins[i]->setDecimals(decimals);
         m_margins[i]->setSingleStep(metres ? 1.0 : 0.1);
-        m_margins[i]->setRange(0.0, metres ? kMaxMarginInches * 25.4 : kMaxMarginInches);
+        m_margins[i]->setRange(0.0, metres ? kMaxMarginInches * kMillimetresPerInch : kMaxMarginInches);
         m_margins[i]->setValue(stored[i] / scale);
     }
 
@@ -165,15 +173,50 @@ void CPageSetupDialogWT::ReadBack(PrintSettings& settings) const
                         Stored(m_margins[2]->value(), scale), Stored(m_margins[3]->value(), scale)};
 
     // The least margins the printer can print within, for the chosen paper and orientation.
+    const QMarginsF least = PrinterLayout(settings.PaperSize).minimumMargins();
+    settings.MinMargins = {Stored(least.left(), scale), Stored(least.top(), scale), Stored(least.right(), scale),
+                           Stored(least.bottom(), scale)};
+}
+
+QPageLayout CPageSetupDialogWT::PrinterLayout(int paperCode) const
+{
     QPrinter printer(QPrinterInfo::printerInfo(m_printers->currentText()), QPrinter::HighResolution);
-    const QPageSize::PageSizeId paper = QPageSize::id(settings.PaperSize);
+    const QPageSize::PageSizeId paper = QPageSize::id(paperCode);
     if (paper != QPageSize::Custom) printer.setPageSize(QPageSize(paper));
     printer.setPageOrientation(m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPageLayout layout = printer.pageLayout();
     layout.setUnits(m_units == UNITS_METERS ? QPageLayout::Millimeter : QPageLayout::Inch);
-    const QMarginsF least = layout.minimumMargins();
-    settings.MinMargins = {Stored(least.left(), scale), Stored(least.top(), scale), Stored(least.right(), scale),
-                           Stored(least.bottom(), scale)};
+    return layout;
+}
+
+void CPageSetupDialogWT::MeasureRoom()
+{
+    const int code = m_papers->currentIndex() >= 0 ? m_papers->currentData().toInt() : 0;
+    m_room.reset();
+    if (QPageSize::id(code) != QPageSize::Custom) {
+        const QPageLayout layout = PrinterLayout(code);
+        const QRectF paper = layout.fullRect();
+        const QMarginsF least = layout.minimumMargins();
+        const double perInch = m_units == UNITS_METERS ? kMillimetresPerInch : 1.0;
+        m_room = QSizeF(paper.width() - least.left() - least.right() - kLeastBodyWidthInches * perInch,
+                        paper.height() - least.top() - least.bottom() - kLeastBodyHeightInches * perInch);
+    }
+    LimitMargins();
+}
+
+void CPageSetupDialogWT::LimitMargins()
+{
+    const double most = m_units == UNITS_METERS ? kMaxMarginInches * kMillimetresPerInch : kMaxMarginInches;
+    // Left and right share the width, top and bottom the height.
+    const std::pair<std::size_t, std::size_t> opposites[] = {{0, 2}, {1, 3}};
+    for (const auto& [a, b] : opposites) {
+        const double room = !m_room ? most : a == 0 ? m_room->width() : m_room->height();
+        QDoubleSpinBox* first = m_margins[a];
+        QDoubleSpinBox* second = m_margins[b];
+        const QSignalBlocker quietFirst(first), quietSecond(second);
+        first->setMaximum(std::clamp(room - second->value(), 0.0, most));
+        second->setMaximum(std::clamp(room - first->value(), 0.0, most));
+    }
 }
 
 QWidget* CPageSetupDialogWT::Control(std::uint32_t id) const { return findChild<QWidget*>(PageSetupControlName(id)); }

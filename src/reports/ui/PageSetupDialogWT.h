@@ -4,8 +4,11 @@
 // millimetre, and the paper as its printer code.
 #pragma once
 #include <QDialog>
+#include <QPageLayout>
+#include <QSizeF>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/PrintSettings.h"
 
@@ -46,6 +49,16 @@ private:
     void FillPapers(int code);
     // Stored units per inch or per millimetre shown.
     double Scale() const;
+    // The chosen printer's page of the paper of `paperCode` (its own page when Qt does not know
+    // that paper), turned as chosen, in the unit shown.
+    QPageLayout PrinterLayout(int paperCode) const;
+    // The room the margins may take across and down: the chosen paper less the printer's least
+    // margins and the body's least room (kLeastBodyWidthInches); unlimited for a paper of
+    // unknown size.
+    void MeasureRoom();
+    // Each margin at most the room less the opposite one, so that no margins leave the body
+    // less than its least room.
+    void LimitMargins();
 
     int m_units = 0;
     QComboBox* m_printers;
@@ -55,4 +68,5 @@ private:
     QLabel* m_inches;
     QLabel* m_millimetres;
     std::array<QDoubleSpinBox*, 4> m_margins{};
+    std::optional<QSizeF> m_room;  // none: a paper of unknown size, the margins unlimited
 };

@@ -85,8 +85,9 @@ TEST_F(ExportMenuTest, EitherActivePaneExportsTheJobsTests)
         SCOPED_TRACE(c.file);
         jobWindow->SetActivePane(c.pane);
         EXPECT_EQ(Export(c.file), done);
-        // No extension typed: the CSV filter, chosen first, adds its own.
-        const std::string text = ReadFileText(m_tmp.Path(std::string(c.file) + ".CSV"));
+        // No extension typed: the CSV filter, chosen first, adds its own as it shows it.
+        EXPECT_FALSE(std::filesystem::exists(m_tmp.Path(std::string(c.file) + ".CSV")));
+        const std::string text = ReadFileText(m_tmp.Path(std::string(c.file) + ".csv"));
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
         EXPECT_NE(text.find("\"A1\""), std::string::npos);
         EXPECT_NE(text.find("\"A2\""), std::string::npos);

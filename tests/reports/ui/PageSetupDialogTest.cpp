@@ -80,4 +80,50 @@ TEST(PageSetupDialogTest, ThePrinterListHoldsThePdfPrinterAtLeastAndKeepsTheStor
     }
 }
 
+// Margins that would leave the body less than its least room are refused: a margin typed past
+// the room the opposite one leaves stops there, across and down, and a stored one too wide for
+// the paper shows cut back to it.
+TEST(PageSetupDialogTest, NoMarginsLeaveTheBodyLessThanItsLeastRoom)
+{
+    EnsureQtApp();
+    struct Row {
+        const char* name;
+        int units;
+        int paper, orientation;
+        double paperWidth, paperHeight;  // in the unit shown, turned as chosen
+        IntRect stored;
+        std::size_t typed;  // the margin typed, and its opposite: left and right, or top and bottom
+        double value;
+    };
+    const Row rows[] = {
+        {"Letter portrait, inches: right past the left's room", UNITS_FEET, 1, 1, 8.5, 11.0, {3200, 500, 500, 500}, 2, 9.0},
+        {"A4 landscape, mm: bottom past the top's room", UNITS_METERS, 9, 2, 297.0, 210.0, {1000, 6000, 1000, 1000}, 3, 500.0},
+        {"stored wider than the paper", UNITS_FEET, 1, 1, 8.5, 11.0, {5000, 5000, 5000, 5000}, 0, 5.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        PrintSettings settings;
+        settings.Margins = r.stored;
+        settings.PaperSize = r.paper;
+        settings.Orientation = r.orientation;
+        CPageSetupDialogWT dialog(nullptr);
+        ASSERT_TRUE(dialog.LoadSettings(settings, r.units));
+        static_cast<QDoubleSpinBox*>(dialog.Control(CPageSetupDialogWT::kMarginEdits[r.typed]))->setValue(r.value);
+        PrintSettings back = settings;
+        dialog.ReadBack(back);
+
+        const double scale = r.units == UNITS_FEET ? 1000.0 : 100.0;
+        const double perInch = r.units == UNITS_FEET ? 1.0 : 25.4;
+        const IntRect& m = back.Margins;
+        const IntRect& least = back.MinMargins;
+        const double across = r.paperWidth * scale - least.left - least.right - m.left - m.right;
+        const double down = r.paperHeight * scale - least.top - least.bottom - m.top - m.bottom;
+        EXPECT_NEAR(across, std::max(kLeastBodyWidthInches * perInch * scale, across), 1.0);
+        EXPECT_NEAR(down, std::max(kLeastBodyHeightInches * perInch * scale, down), 1.0);
+        // The margin typed took all the room it could.
+        const bool sideways = r.typed % 2 == 0;
+        EXPECT_NEAR(sideways ? across : down, (sideways ? kLeastBodyWidthInches : kLeastBodyHeightInches) * perInch * scale, 1.0);
+    }
+}
+
 }  // namespace

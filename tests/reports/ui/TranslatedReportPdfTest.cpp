@@ -99,19 +99,24 @@ protected:
                 strings.texts[id] = text;
     }
 
-    std::string Print(ReportKind kind, const std::string& name)
+    // `marginInches` 0: margins never set, lengths in metres; otherwise that margin on each
+    // side, lengths in feet.
+    std::string Print(ReportKind kind, const std::string& name, double marginInches = 0)
     {
         QPrinter& printer = appPrinter.Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         appPrinter.SetPaperAndOrientation(1, 1);  // Letter, portrait
         const std::string pdf = dir.Path(name);
         printer.setOutputFileName(QString::fromStdString(pdf));
-        PrintSettings settings;  // margins never set
+        PrintSettings settings;
+        const int margin = static_cast<int>(marginInches * 1000 + 0.5);
+        settings.Margins = {margin, margin, margin, margin};
+        const int units = marginInches > 0 ? UNITS_FEET : UNITS_METERS;
         int previewPages = 0;
         PrintServices services;
         services.printer = &printer;
         services.context = [&] {
-            ReportContext context = Context(UNITS_METERS);
+            ReportContext context = Context(units);
             context.printSettings = &settings;
             return context;
         };
@@ -235,6 +240,66 @@ TEST_F(TitleColourPdfTest, TitlesStayBlackAfterADetailedReportsRulesAndALanguage
         EXPECT_LT(darkest, 80);
     }
 }
+
+// The brief report on Letter paper at narrow and wide margins, the header and footer unused:
+// every word lies inside the margins, and the copper table's headings each stand whole in the
+// table of each of the five copper tests, never broken into a piece and the rest below it.
+struct BriefMargins {
+    const char* language;
+    double inches;
+};
+
+class BriefReportMarginsPdfTest : public testing::TestWithParam<BriefMargins>, public PrintedReports {
+protected:
+    void SetUp() override { Start(GetParam().language); }
+};
+
+TEST_P(BriefReportMarginsPdfTest, EveryWordStaysInsideTheMarginsAndNoHeadingIsBroken)
+{
+    const BriefMargins margins = GetParam();
+    const std::string name = std::string("brief-") + margins.language + "-" + std::to_string(int(margins.inches * 100)) + ".pdf";
+    const std::string pdf = Print(ReportKind::Brief, name, margins.inches);
+    KeepForLooking(pdf, name);
+    const PdfPages words = ReadPdfPages(pdf);
+    ASSERT_FALSE(words.pages.empty());
+    constexpr double kPageHeight = 11 * 72.0;  // points
+    const double margin = margins.inches * 72;
+    std::vector<std::string> headings;
+    for (StringId id : {ids::kBriefHeadingResult, ids::kBriefHeadingValue, ids::kBriefHeadingPair,
+                        ids::kBriefHeadingLimit, ids::kReportHeadingMargin})
+        headings.push_back(language->String(id));
+    std::vector<std::string> faults;
+    std::map<std::string, int> whole;
+    for (std::size_t p = 0; p < words.pages.size(); ++p) {
+        const std::string where = "page " + std::to_string(p + 1) + ": ";
+        const std::vector<WordBox>& page = words.pages[p];
+        for (const WordBox& w : page) {
+            if (w.xMin < margin - kTouch || w.xMax > words.widths[p] - margin + kTouch || w.yMin < margin - kTouch ||
+                w.yMax > kPageHeight - margin + kTouch)
+                faults.push_back(where + "'" + w.text + "' outside the margins");
+            for (const std::string& heading : headings) {
+                whole[heading] += w.text == heading;
+                if (w.text.size() >= heading.size() || !heading.starts_with(w.text)) continue;
+                // The rest of a heading wrapped inside the word starts the next line of its cell.
+                const std::string rest = heading.substr(w.text.size());
+                for (const WordBox& below : page)
+                    if (rest.starts_with(below.text) && std::abs(below.xMin - w.xMin) < 1 && below.yMin > w.yMin &&
+                        below.yMin < w.yMax + (w.yMax - w.yMin))
+                        faults.push_back(where + "'" + heading + "' broken into '" + w.text + "' and '" + below.text + "'");
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Shown(faults);
+    // Each of the five copper tests' tables opens with the first band's headings.
+    EXPECT_EQ(whole[headings.front()], 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, BriefReportMarginsPdfTest,
+                         testing::Values(BriefMargins{"drvnenu", 0.4}, BriefMargins{"drvnenu", 2.4},
+                                         BriefMargins{"drvnenu", 3.2}, BriefMargins{"drvndeu", 3.2}),
+                         [](const auto& row) {
+                             return std::string(row.param.language) + "_" + std::to_string(int(row.param.inches * 100));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedReportPdfTest,
                          testing::Values("drvnenu", "drvnfra", "drvndeu", "drvnita", "drvnesp", "drvnjap"));
