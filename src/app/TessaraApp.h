@@ -95,6 +95,9 @@ public:
     void DeleteDatabaseFiles();
     // Closes the open document and its job window, if any.
     void CloseAllDocuments();
+    // Called once each command has returned: a document whose tables a command could not open
+    // again, and the user gave up on, is closed, so that no job window stays over closed tables.
+    void CloseDocumentGivenUp();
 
     // True when the folder (empty: the current database folder) holds "Master.dbf", in any
     // letter case.

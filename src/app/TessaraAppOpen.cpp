@@ -198,6 +198,11 @@ void CTessaraApp::CloseAllDocuments()
     m_pDocument.reset();
 }
 
+void CTessaraApp::CloseDocumentGivenUp()
+{
+    if (m_pDocument && m_pDocument->GivenUp()) CloseAllDocuments();
+}
+
 void CTessaraApp::OnFileOpen()
 {
     if (std::optional<std::string> folder = m_Windows.PickFolder()) OpenDatabaseFolder(*folder);

@@ -230,6 +230,8 @@ void CDocOpener::TellRepairs(int files, const std::map<const CSchemaTable*, CutR
         text += "\n\n" + FormatInserts(theGlobals.String(ids::kUnfinishedTestsRemoved), {std::to_string(unfinished)});
     // Told once: the next open finds nothing past the point it has not already seen mended.
     theGlobals.m_ErrorList.LogFinding(text, ids::kCutWritesCleaned, log);
+    // The command has told why its write was left unfinished: no power failure to tell of.
+    if (m_bFailureTold) return;
     if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconInformation);
 }
 

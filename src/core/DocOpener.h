@@ -33,6 +33,9 @@ public:
     // and told (RepairCutWrites). `command` is the open's own: where rows are left past the
     // point for the next open to see again, its end records no new point.
     bool Open(CDocCommand& command);
+    // The opens from now on follow a failure the command has told (a write the disk refused):
+    // what they take out past the durable point is its remains, and goes to the log only.
+    void SetFailureTold(bool told) { m_bFailureTold = told; }
 
 private:
     // What RepairCutWrites took out of one table.
@@ -101,7 +104,8 @@ private:
     // The live tests whose Status is still unfinished, searched for in the whole Tests table,
     // counted by their job's key; how many.
     int FindUnfinishedTests(std::map<std::string, int>& byJob);
-    // Tells the user what RepairCutWrites took out (and the log, with the temporary files).
+    // Tells the user what RepairCutWrites took out (and the log, with the temporary files); after
+    // a failure told, the log alone.
     void TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended);
     // Tells the user what RepairCutWrites found and kept, the point proving nothing: the rows
     // of each table, the unfinished tests by job (their keys), and a link in the point's place.
@@ -119,6 +123,7 @@ private:
     UMaster& m_Master;
     UTests& m_Tests;
     bool m_bDamageTold = false;  // the user has seen the damage: the document's reopens keep quiet
+    bool m_bFailureTold = false;  // the repairs are the remains of a failure told: logged only
     // What the last open took out, or found and kept where the point proved nothing.
     std::map<const CSchemaTable*, CutRepair> m_cutRepairs;
     std::string m_strKeptTold;  // what TellKept last showed

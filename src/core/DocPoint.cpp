@@ -38,6 +38,8 @@ Result<std::vector<durability::TablePoint>> CDocDurability::CurrentTablePoints()
 {
     std::vector<durability::TablePoint> points;
     for (CSchemaTable* table : m_tables.InOrder(TableOrder::Open)) {
+        // A closed table has no rows to vouch for: a point naming none would place nothing.
+        if (!table->IsOpen()) return Status::Io(std::string(table->Name()) + ".dbf is closed");
         const auto rows = static_cast<std::uint32_t>(table->RecordCount());
         const Result<std::uint64_t> identity = RowIdentity(*table, rows);
         if (!identity.ok()) return identity.status();

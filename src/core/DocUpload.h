@@ -23,9 +23,15 @@ public:
     void InsertJobNode(const std::string& parentKey, const std::string& name, const std::string& key);
     // Makes the node of the job current and the upload node; with `refresh`, refreshes the grid.
     void SelectJobNode(const std::string& key, bool refresh);
+    // The job that received the last test stored since ForgetStoredInto: where an upload shows
+    // what arrived. "" when none was stored.
+    void NoteStoredInto(const std::string& jobKey) { m_strStoredIntoKey = jobKey; }
+    void ForgetStoredInto() { m_strStoredIntoKey.clear(); }
+    const std::string& LastStoredInto() const { return m_strStoredIntoKey; }
 
 private:
     CTessaraDoc& m_doc;
     UMaster& m_Master;
     std::string m_strUploadJobKey;
+    std::string m_strStoredIntoKey;
 };

@@ -45,7 +45,9 @@ bool CTessaraDoc::CloseTables()
     }
     m_durability.Disarm();
     std::this_thread::yield();
-    if (allClosed) m_bTablesOpen = false;
+    // The engine lets go of a table whatever its close answered: none is open now, and nothing
+    // may read or record a point over them until they are opened again.
+    m_bTablesOpen = false;
     return allClosed;
 }
 
@@ -53,6 +55,40 @@ bool CTessaraDoc::ReopenTables()
 {
     CloseTables();
     return OpenTables();
+}
+
+bool CTessaraDoc::ReopenTablesUntilOpen(bool causeTold)
+{
+    CErrorList& errors = theGlobals.m_ErrorList;
+    // What the open takes out of a write the disk refused, the command has told already.
+    m_opener.SetFailureTold(causeTold);
+    struct Told {
+        CDocOpener& opener;
+        ~Told() { opener.SetFailureTold(false); }
+    } told{m_opener};
+    for (;;) {
+        const bool closed = CloseTables();
+        if (OpenTables()) {
+            // What the close could not write, the open has built again from the rows: the log
+            // keeps the close's failure, the user needs no word of it.
+            if (!closed) {
+                errors.WriteLog(theGlobals.String(ids::kCloseFailed));
+                errors.DeleteAll();
+            }
+            return true;
+        }
+        std::string text = theGlobals.String(ids::kReopenFailed);
+        // The entry nearest the disk names the cause.
+        if (!causeTold && !errors.IsEmpty()) text += "\n\n" + errors.Entries().back().GetText();
+        causeTold = false;
+        errors.WriteLog(text);
+        errors.DeleteAll();
+        IUserInterface* ui = theGlobals.m_pUserInterface;
+        if (!ui || ui->MessageBox(text, "", mb::kRetryCancel | mb::kIconStop) != mb::kIdRetry) {
+            m_bGivenUp = true;
+            return false;
+        }
+    }
 }
 
 bool CTessaraDoc::OnNewDocument()

@@ -69,6 +69,13 @@ public:
     bool TablesOpen() const { return m_bTablesOpen; }
     // Close, then open: closing writes everything to disk.
     bool ReopenTables();
+    // ReopenTables for the end of a command; while the open fails, the user is asked to mend
+    // the cause (a full disk, say) and try again. `causeTold`: the command has just told the
+    // cause, and the first question does not repeat it. False when the user gave up: the tables
+    // stay closed, and the application closes the folder once the command has returned
+    // (GivenUp).
+    bool ReopenTablesUntilOpen(bool causeTold);
+    bool GivenUp() const { return m_bGivenUp; }
     // Opens the tables; on success the title becomes the folder path. The modified flag is
     // cleared either way; the caller shows a failure.
     bool OnNewDocument();
@@ -105,6 +112,7 @@ private:
     IDocumentHost* m_pHost = nullptr;
     bool m_bTablesOpen = false;
     bool m_bModified = false;
+    bool m_bGivenUp = false;  // the tables did not open again, and the user chose to close the folder
 
     // In the order they are made: each part is handed the ones before it.
     CDocTables m_tables;

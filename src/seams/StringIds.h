@@ -207,6 +207,7 @@ inline constexpr StringId kFindProgressCaption = 1540;  // progress window of a 
 namespace ids {
 inline constexpr StringId kLengthSubTest = 4;        // the length sub-test's name
 inline constexpr StringId kCloseFailed = 149;        // the tables could not all be closed
+inline constexpr StringId kReopenFailed = 31761;     // the tables did not open again: Retry or Cancel (closes)
 inline constexpr StringId kNewCustomerTitle = 156;
 inline constexpr StringId kEditCustomerTitle = 157;
 inline constexpr StringId kCableWriteFailed = 196;   // the writers' own messages follow 401
@@ -251,6 +252,7 @@ inline constexpr StringId kNothingUploaded = 241;
 inline constexpr StringId kUploadDriverException = 407;   // logged only
 inline constexpr StringId kUploadFailed = 513;
 inline constexpr StringId kUploadStoredNotDurable = 31736;  // %1 the tests stored; the cause follows
+inline constexpr StringId kUploadNoneWhole = 31760;  // the disk took none of the tests whole; the cause follows
 inline constexpr StringId kUnknownTestTypesListed = 520;
 }  // namespace ids
 

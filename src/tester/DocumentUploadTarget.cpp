@@ -5,7 +5,9 @@
 
 std::string CDocumentUploadTarget::SaveTest(CTestRecord& rec, const std::string& key)
 {
-    return m_doc.Tests().SaveTest(rec, key);
+    std::string stored = m_doc.Tests().SaveTest(rec, key);
+    if (!stored.empty()) m_doc.Upload().NoteStoredInto(rec[rec::TestParent]);
+    return stored;
 }
 
 std::string CDocumentUploadTarget::SaveSubTest(CSubTestRecord& rec, const std::string& key)

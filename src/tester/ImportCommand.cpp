@@ -38,10 +38,12 @@ void CImportCommand::OnImport()
     services.makeTorVikPro = m_makeTorVikPro;
     services.animation = m_pAnimation;
     services.refresh = [this, &import](const std::string& jobKey) {
-        if (!import.Done()) m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kWriteFailed));
+        const bool written = import.Done();
+        if (!written) m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kWriteFailed));
+        // Closing and opening writes everything to disk, and takes out what the disk refused.
+        if (!m_doc.ReopenTablesUntilOpen(!written)) return;
         m_doc.Views().RebuildTree();
         m_doc.Upload().SelectJobNode(jobKey, true);
-        m_doc.ReopenTables();
     };
     CRecordFileImport files(services, request->folder, request->job);
     files.Run();

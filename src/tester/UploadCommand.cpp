@@ -4,6 +4,7 @@
 
 #include "core/TessaraDoc.h"
 #include "database/ProgramServices.h"
+#include "platform/Durability.h"
 #include "platform/TextFormat.h"
 #include "seams/IUploadDialogs.h"
 #include "seams/IUserInterface.h"
@@ -54,6 +55,8 @@ void CUploadCommand::OnUpload()
     const JobChoice& receiving = request->job;
     const UploadMode mode = static_cast<UploadMode>(request->mode);
     m_doc.RowWriter().BeginStoring();
+    m_doc.Upload().ForgetStoredInto();
+    bool written = true;
     if (m_doc.Jobs().GetJobType(receiving.key) != "T") {
         TesterIdentity identity;
         identity.model = m_testers.IdentifyTester(identity);
@@ -64,18 +67,23 @@ void CUploadCommand::OnUpload()
                 identity.failure.empty() ? m_program.String(ids::kNoUploadableTester) : identity.failure;
             ShowMessage(m_program.UserInterface(), why, mb::kOk, m_program.String(ids::kNoUploadableTesterTitle));
         } else if (driver->Session().byImage) {
-            UploadByImage(receiving, *driver, mode, upload);
+            written = UploadByImage(receiving, *driver, mode, upload);
         } else {
-            UploadByCommands(receiving, *driver, mode, upload);
+            written = UploadByCommands(receiving, *driver, mode, upload);
         }
     }
 
-    m_doc.ReopenTables();
+    // Closing and opening writes everything to disk. Where the upload's end could not put it
+    // there, the open takes out what the disk did not take whole; the views then show what stands.
+    if (m_doc.ReopenTablesUntilOpen(!written) && !written) {
+        m_doc.Views().RebuildTree();
+        ShowWhatArrived();
+    }
     m_dialogs.SetWaitCursor(false);
 }
 
-int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode,
-                                     CTessaraDoc::CCommand& upload)
+bool CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode,
+                                      CTessaraDoc::CCommand& upload)
 {
     m_doc.Upload().SetUploadJob(receiving.key);
     m_testers.CreateProgressDialog(ids::kUploadProgressTitle);
@@ -101,44 +109,57 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& 
     });
     if (session.endsEverySession) Guarded(m_program.Errors(), end);
 
-    if (IJobTreeState* tree = m_doc.Views().JobTree()) {
-        tree->SelectAll(false);
-        tree->SelectUploadNode();
-    }
-    ShowOutcome(count, upload);
+    const bool written = ShowOutcome(count, upload);
     m_testers.DestroyProgressDialog();
     if (count > 0 && unrecognised) Inform(ids::kUnknownTestTypesListed);
-    return count;
+    return written;
 }
 
-int CUploadCommand::UploadByImage(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode,
-                                  CTessaraDoc::CCommand& upload)
+bool CUploadCommand::UploadByImage(const JobChoice& receiving, IUploadDriver& driver, UploadMode mode,
+                                   CTessaraDoc::CCommand& upload)
 {
     int count = 0;
     Guarded(m_program.Errors(), [&] { count = driver.TransferAll(receiving, mode); });
-    ShowOutcome(count, upload);
-    return count;
+    return ShowOutcome(count, upload);
 }
 
-void CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
+bool CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
 {
     // The tests are on the disk before the user hears of them (and may erase the tester).
     const bool durable = upload.Done();
-    std::string currentKey;
-    if (m_doc.Views().GetCurrentJobKey(currentKey) && m_doc.Jobs().JobHasTests(currentKey))
-        m_doc.Views().UpdateCurrentNodePicture(true);
-    m_doc.Views().RefreshGrid();
+    // Until the tables have been opened again, what the disk refused may still show.
+    if (durable) ShowWhatArrived();
     m_doc.StampLastModified();
     // Qt keeps a wait cursor over message boxes too: take it off before telling the outcome.
     m_dialogs.SetWaitCursor(false);
     if (durable)
         ReportCount(count);
+    else if (durability::Pending())
+        // Some of what the tests were written into is not on the disk: none is whole there.
+        m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kUploadNoneWhole));
     else if (count > 0)
         // Stored, and not yet safe: the tester is to keep them until the cause shown is mended.
         m_program.Errors().Report(mb::kIconStop,
                                   FormatInserts(m_program.String(ids::kUploadStoredNotDurable), {std::to_string(count)}));
     else
         m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kUploadFailed));
+    return durable;
+}
+
+void CUploadCommand::ShowWhatArrived()
+{
+    // The job the last test went to, selected and shown with its tests in the grid; without
+    // one (nothing stored, or its job gone with the tests the disk refused), the receiving job.
+    CDocUpload& upload = m_doc.Upload();
+    if (IJobTreeState* tree = m_doc.Views().JobTree()) {
+        auto select = [tree](const std::string& key) { return !key.empty() && tree->SelectJob(key); };
+        tree->SelectAll(false);
+        if (!select(upload.LastStoredInto()) && !select(upload.GetUploadJobKey())) tree->SelectUploadNode();
+    }
+    std::string currentKey;
+    if (m_doc.Views().GetCurrentJobKey(currentKey) && m_doc.Jobs().JobHasTests(currentKey))
+        m_doc.Views().UpdateCurrentNodePicture(true);
+    m_doc.Views().RefreshGrid();
 }
 
 void CUploadCommand::ReportCount(int count)

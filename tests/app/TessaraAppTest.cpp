@@ -378,6 +378,28 @@ TEST_F(TessaraAppTest, OpeningWithOrWithoutTrailingSlashGivesTheSameFolder)
     }
 }
 
+// Tables that did not open again after a command stay behind no job window once the user has
+// given them up; tables closed for a while (a backup's) leave the document open.
+TEST_F(TessaraAppTest, ADocumentWhoseTablesTheUserGaveUpIsClosedAfterTheCommand)
+{
+    const std::string db = MakeDatabase("given-up");
+    FakeAppWindows windows;
+    CTessaraApp::Places places = Places();
+    places.lockFolder.clear();
+    CTessaraApp app(windows, places);
+    CTessaraDoc* doc = app.OpenDocumentFile(db);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->CloseTables());
+    app.CloseDocumentGivenUp();
+    EXPECT_EQ(app.GetDocument(), doc);
+
+    fs::remove(db + "Wiremap.dbf");
+    m_ui.answers = {mb::kIdCancel};
+    EXPECT_FALSE(doc->ReopenTablesUntilOpen(false));
+    app.CloseDocumentGivenUp();
+    EXPECT_EQ(app.GetDocument(), nullptr);
+}
+
 // Opening a folder whose index file another program wrote (no sync mark of ours) rebuilds it
 // under the application's progress window; a folder this program closed opens without one.
 TEST_F(TessaraAppTest, IndexFilesNotInStepAreRebuiltUnderAProgressWindow)

@@ -1,6 +1,7 @@
 // The document itself: its tables opened and closed together, the pane forwarders, the title,
 // the print scope, the stamp, and the lookups the grid and the reports share.
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sys/wait.h>
@@ -10,7 +11,10 @@
 #include "database/ProgramGlobals.h"
 #include "database/TableFactory.h"
 #include "platform/Durability.h"
+#include "platform/DurablePoint.h"
 #include "platform/xbase/File.h"
+#include "seams/IUserInterface.h"
+#include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 #include "support/ScopedGlobals.h"
 
@@ -144,6 +148,72 @@ TEST_F(DocumentTest, AFailedSyncOfAClosedFileFailsTheNextMakeDurableToo)
     ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00")).empty());
     EXPECT_FALSE(doc.Durability().MakeDurable()) << "success reported for rows whose sync failed";
     EXPECT_TRUE(doc.Durability().MakeDurable());
+}
+
+// A close that fails lets go of the tables all the same: they count as closed, and the point
+// recorded when the command ends is never one over closed tables (naming no file, no row).
+TEST_F(DocumentTest, AFailedCloseLeavesTheTablesClosedAndNoPointOverThem)
+{
+    Receive(rootKey);
+    ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A01", "B01"), 2, 2, "new", false).empty());
+    durability::InjectIoFailure(1, durability::kEveryLater, ENOSPC);
+    EXPECT_FALSE(doc.CloseTables());
+    durability::InjectIoFailure(0);
+    EXPECT_FALSE(doc.TablesOpen());
+    testCommand.reset();
+    const std::string point = ReadFileText(dir.Path(durability::kPointFileName));
+    EXPECT_NE(point.find("\nMaster.dbf\t"), std::string::npos) << point;
+    EXPECT_EQ(point.find("\n\t"), std::string::npos) << "a line naming no table\n" << point;
+    theGlobals.m_ErrorList.DeleteAll();
+}
+
+namespace {
+
+// A user who, asked to retry, mends the cause first (when told how).
+class MendingUi : public FakeUserInterface {
+public:
+    std::function<void()> mend;
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        if ((flags & mb::kButtonMask) == mb::kRetryCancel && mend) mend();
+        return FakeUserInterface::MessageBox(text, caption, flags);
+    }
+};
+
+}  // namespace
+
+// Tables that do not open again are never taken for open: the user is asked to mend the cause
+// and retry, or to give up (the application then closes the folder). The question names the
+// cause unless the command told it just before.
+TEST_F(DocumentTest, AReopenThatFailsAsksToRetryUntilTheTablesOpenOrTheUserGivesUp)
+{
+    struct Row {
+        const char* what;
+        bool causeTold;
+        int answer;
+        bool opened;
+    };
+    const Row rows[] = {{"mended, retried", false, mb::kIdRetry, true},
+                        {"cause told before, mended, retried", true, mb::kIdRetry, true},
+                        {"given up", false, mb::kIdCancel, false}};
+    const std::string wiremap = dir.Path("Wiremap.dbf");
+    const std::string kept = ReadFileText(wiremap);
+    testCommand.reset();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        MendingUi user;
+        ScopedGlobals asking({.userInterface = &user});
+        user.answers = {r.answer};
+        user.mend = [&] { WriteFileText(wiremap, kept); };
+        std::filesystem::remove(wiremap);
+        EXPECT_EQ(doc.ReopenTablesUntilOpen(r.causeTold), r.opened);
+        EXPECT_EQ(doc.TablesOpen(), r.opened);
+        EXPECT_EQ(doc.GivenUp(), !r.opened);
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_TRUE(user.messages[0].text.starts_with("<" + std::to_string(ids::kReopenFailed) + ">"));
+        EXPECT_EQ(user.messages[0].text.find("Wiremap.dbf") != std::string::npos, !r.causeTold) << user.messages[0].text;
+        EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "left to be shown with the next failure";
+    }
 }
 
 TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)

@@ -291,6 +291,37 @@ TEST_F(UploadCommandTest, StoredTestsThatCouldNotBeMadeSafeAreToldSoWithTheCause
     EXPECT_NE(shown.find(durability::kPointFileName), std::string::npos) << shown;
 }
 
+// The disk refuses a table's write at the upload's end (a full disk; room is made at once
+// after): none of the tests is whole on the disk, and the user is told so once, with the cause.
+// The reopen then takes out the test the disk did not take whole, without another word, and
+// the folder goes on with a point naming every table.
+TEST_F(UploadCommandTest, ATableTheDiskRefusedAtTheEndIsToldOnceAndItsTestTakenOut)
+{
+    testCommand.reset();  // as in the program, no command runs around the upload
+    testers.transfer = [this](const JobChoice&) {
+        Receive(siteKey);
+        // As the tester's writer stores a test: unfinished, its own Status held for the sync.
+        CTestRecord test = MakeTest(siteKey, "A01", "B01", "20240305", "10:15:00", "NE1234", "E");
+        const std::string key = StoreUpload(test, 2, 2, "new", false);
+        test[rec::TestStatus] = "P";
+        doc.Tests().FinishTestWhenDurable(test, key);
+        return key.empty() ? -1 : 1;
+    };
+    durability::InjectIoFailureFor("/Results.dbf", ENOSPC);
+    command.OnUpload();
+    durability::InjectIoFailureFor("");
+    ASSERT_EQ(ui.told.size(), 1u) << ui.told.back();
+    EXPECT_TRUE(ui.told[0].starts_with("<" + std::to_string(ids::kUploadNoneWhole) + ">")) << ui.told[0];
+    EXPECT_NE(ui.told[0].find("<" + std::to_string(ids::kCauseDiskFull) + ">"), std::string::npos) << ui.told[0];
+    EXPECT_TRUE(doc.TablesOpen());
+    EXPECT_TRUE(TestsOf(siteKey).empty()) << "a test the disk did not take whole is left";
+    const std::string point = ReadFileText(dir.Path(durability::kPointFileName));
+    EXPECT_EQ(point.find("\n\t"), std::string::npos) << point;
+    EXPECT_FALSE(MakeJob("After", siteKey).empty());
+    EXPECT_EQ(ui.told.size(), 1u) << ui.told.back();
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
 TEST_F(UploadCommandTest, TailShowsTheUploadNodeWithItsTests)
 {
     tree.SetCurrentNode(NodeOf(rootKey));

@@ -436,7 +436,10 @@ CommandState CAppWindows::StateOf(CommandId command) const
 void CAppWindows::OnCommand(CommandId command)
 {
     if (!m_pApp) return;
-    if (m_Commands.Run(command) && m_pFrame) m_pFrame->UpdateCommandStates();
+    const bool ran = m_Commands.Run(command);
+    // Only now that the command has returned may its document go.
+    if (ran) m_pApp->CloseDocumentGivenUp();
+    if (ran && m_pFrame) m_pFrame->UpdateCommandStates();
 }
 
 void CAppWindows::AddShellCommands()

@@ -16,18 +16,23 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <span>
 
 #include "browse/DocumentJobWindow.h"
 #include "browse/GridRowSet.h"
 #include "browse/ui/GridPane.h"
 #include "browse/ui/MasterFrame.h"
+#include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
 #include "core/SerialSettings.h"
 #include "core/ui/ProgressDialog.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
+#include "database/WholeTest.h"
+#include "platform/DurablePoint.h"
 #include "platform/SerialLine.h"
 #include "platform/SerialPort.h"
 #include "seams/IUserInterface.h"
@@ -39,6 +44,8 @@
 #include "sim/TesterSim.h"
 #include "sim/TorVikProSim.h"
 #include "support/DocumentFolder.h"
+#include "support/ScopedGlobals.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
 #include "tester/SerialDriver.h"
@@ -171,6 +178,7 @@ protected:
         ASSERT_NE(node, nullptr) << key;
         frame->TreeState().SetCurrentNode(node);
     }
+    const JobNode* NodeOfKey(const std::string& key) { return frame->TreeState().FindNodeByKey(key); }
     // The names of the jobs directly under `parent` in the tree, and the key of one.
     Strings TreeChildren(const std::string& parent)
     {
@@ -202,6 +210,23 @@ protected:
             out.push_back(t[rec::TestFrom]);
         }
         return out;
+    }
+    // What the job window shows as it stands, without a click: the current job, whether it is
+    // the one node selected, in sight (its branch open) and with the has-tests picture, the
+    // From labels of the grid's rows and the test count.
+    std::string ShownAfterUpload()
+    {
+        CJobTreeState& state = frame->TreeState();
+        const JobNode* current = state.GetCurrentNode();
+        if (!current) return "no current job";
+        std::string shown = current->text;
+        shown += state.GetSelectedCount() == 1 && state.IsSelected(current) ? " selected" : " not selected alone";
+        shown += frame->TreePane().Tree().IsNodeHidden(current) ? ", hidden" : ", shown";
+        shown += current->picture == JobPicture::JobWithTests ? ", with tests;" : ", without tests;";
+        shown += " grid";
+        const CGridRowSet& rows = frame->GridState().Rows();
+        for (std::size_t r = 0; r < rows.Size(); ++r) shown += " " + rows.At(r).from;
+        return shown + "; " + std::to_string(doc.Views().GetTestCount()) + " tests";
     }
     // The From labels as the grid's rows show them.
     Strings GridShownFroms(const std::string& jobKey)
@@ -274,6 +299,9 @@ TEST_F(UploadRoad, AllTestsLandInAChildJobShownInTreeAndGrid)
     EXPECT_EQ(TreeChildren(building), Strings{"SITE"});
     const std::string site = ChildKey(building, "SITE");
     ASSERT_FALSE(site.empty());
+    // What arrived shows as the upload ends: the job that received the tests current, selected
+    // alone and in sight, with the has-tests picture, and its tests in the grid.
+    EXPECT_EQ(ShownAfterUpload(), "SITE selected, shown, with tests; grid T1 T2 T3; 3 tests");
     EXPECT_EQ(GridFroms(site), (Strings{"T1", "T2", "T3"}));
     EXPECT_FALSE(profile.values[dir.Path()]["Last Modified"].empty());
     EXPECT_TRUE(doc.TablesOpen()) << "the tables are open again after the upload";
@@ -494,6 +522,164 @@ TEST_F(UploadRoad, WastebasketIsRefused)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A user who, asked whether to retry, makes room on the disk first.
+class RoomMakingUi : public FakeUserInterface {
+public:
+    std::function<void()> makeRoom;
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        if ((flags & mb::kButtonMask) == mb::kRetryCancel && makeRoom) makeRoom();
+        return FakeUserInterface::MessageBox(text, caption, flags);
+    }
+};
+
+// The disk fills up in the middle of an upload: the folder on a small filesystem of its own
+// (the error log kept elsewhere, as the program keeps it), a few pages left when the upload
+// starts. Where the page left runs out differs with the tests the folder holds already.
+struct FullDiskCase {
+    const char* name;
+    int testsBefore;         // tests stored in the receiving job before the upload
+    std::size_t freeBytes;   // room left as the upload starts
+    bool fits;               // the upload fits in it
+};
+void PrintTo(const FullDiskCase& row, std::ostream* os) { *os << row.name; }
+
+class FullDiskUpload : public UploadRoad, public testing::WithParamInterface<FullDiskCase> {
+protected:
+    void SetUp() override
+    {
+        UploadRoad::SetUp();
+        theGlobals.m_LogFolder = logs.Path();
+        Receive(building);
+        for (int i = 0; i < GetParam().testsBefore; ++i)
+            ASSERT_FALSE(StoreUpload(MakeTest(building, "P" + std::to_string(i), "Q")).empty());
+        testCommand.reset();  // as in the program, no command runs around the upload
+        ASSERT_TRUE(doc.CloseTables());
+        disk.emplace(dir.Path(), std::size_t{4} << 20);
+        if (!disk->Made()) GTEST_SKIP() << disk->Why() << "; UploadCommand's tests inject the full disk instead";
+        ASSERT_TRUE(doc.OpenTables());
+        ui.makeRoom = [this] { disk->FreeAll(); };
+    }
+    void UploadUnder(const std::string& key)
+    {
+        MakeCurrent(key);
+        ModalScript script;
+        script.jobKey = key;
+        Upload(script);
+    }
+    // The From labels of the live tests of a job that are whole (not left unfinished), as the
+    // tables hold them, and of every live test that is not.
+    Strings WholeTestsOf(const std::string& jobKey)
+    {
+        Strings out;
+        for (const CTestRecord& t : TestsOf(jobKey))
+            if (t[rec::TestStatus] != kUnfinishedTestStatus) out.push_back(t[rec::TestFrom]);
+        return Sorted(out);
+    }
+    Strings UnfinishedTests()
+    {
+        Strings out;
+        for (const CTestRecord& t : Rows<UTests, CTestRecord>(doc.Tables().Get<UTests>()))
+            if (t[rec::TestStatus] == kUnfinishedTestStatus) out.push_back(t[rec::TestFrom]);
+        return out;
+    }
+    // The table files the folder's durable point names, one per line of it.
+    Strings PointNames() const
+    {
+        std::istringstream text(ReadFileText(dir.Path(durability::kPointFileName)));
+        Strings names;
+        std::string line;
+        std::getline(text, line);  // its format line
+        std::getline(text, line);  // its state
+        while (std::getline(text, line) && !line.starts_with("end ")) names.push_back(line.substr(0, line.find('\t')));
+        return names;
+    }
+    int ToldCause() const
+    {
+        const std::string cause = "<" + std::to_string(ids::kCauseDiskFull) + ">";
+        return static_cast<int>(std::count_if(ui.told.begin(), ui.told.end(),
+                                              [&](const std::string& t) { return t.find(cause) != std::string::npos; }));
+    }
+    Strings FirstLinesTold() const
+    {
+        Strings out;
+        for (const std::string& text : ui.told) out.push_back(text.substr(0, text.find('\n')));
+        return out;
+    }
+
+    const Strings kTableFiles = {"Master.dbf", "Tests.dbf",    "SubTests.dbf", "Wiremap.dbf",  "Results.dbf",
+                                 "Graph.dbf",  "Customer.dbf", "Cable.dbf",    "CblLimit.dbf", "CbleGrph.dbf"};
+
+    TempFolder logs;
+    std::optional<SmallDisk> disk;
+    RoomMakingUi ui;  // hides the fixture's own
+    ScopedGlobals roomMakingUi{{.userInterface = &ui}};
+};
+
+TEST_P(FullDiskUpload, TestsAreToldAsTheyStandAndTheSessionGoesOnOnceThereIsRoom)
+{
+    const FullDiskCase& row = GetParam();
+    Open();
+    ASSERT_TRUE(disk->LeaveFree(row.freeBytes)) << disk->FreeBytes();
+    UploadUnder(building);
+
+    const Strings all = {"T1", "T2", "T3"};
+    EXPECT_TRUE(doc.TablesOpen()) << "asked to retry, the user made room";
+    EXPECT_EQ(PointNames(), kTableFiles) << "a point names every table";
+    EXPECT_TRUE(UnfinishedTests().empty()) << "a test the disk did not take whole is left showing";
+    const std::string site = ChildKey(building, "SITE");
+    const Strings stored = site.empty() ? Strings{} : WholeTestsOf(site);
+    if (row.fits) {
+        EXPECT_TRUE(ui.told.empty()) << ui.told.front();
+        EXPECT_EQ(stored, all);
+    } else {
+        // One message tells the tests (none is whole) and names the cause; the question to retry
+        // after it does not name it again, and the reopen takes out what the disk refused
+        // without another word.
+        EXPECT_EQ(FirstLinesTold(), (Strings{"<" + std::to_string(ids::kUploadNoneWhole) + ">",
+                                             "<" + std::to_string(ids::kReopenFailed) + ">"}));
+        EXPECT_EQ(ToldCause(), 1);
+        EXPECT_TRUE(stored.empty());
+    }
+    // The window shows a job, selected, and the grid its tests as they stand.
+    const JobNode* current = frame->TreeState().GetCurrentNode();
+    ASSERT_NE(current, nullptr);
+    EXPECT_NE(ShownAfterUpload().find(current->text + " selected, shown"), std::string::npos) << ShownAfterUpload();
+    Strings shown;
+    const CGridRowSet& rows = frame->GridState().Rows();
+    for (std::size_t r = 0; r < rows.Size(); ++r) shown.push_back(rows.At(r).from);
+    EXPECT_EQ(Sorted(shown), WholeTestsOf(current->key));
+
+    // With room made, the same upload stores the tests, and a job is edited as ever.
+    disk->FreeAll();
+    ui.told.clear();
+    ui.answers = {mb::kIdYes};  // add to SITE where it was made
+    UploadUnder(building);
+    const std::string siteNow = ChildKey(building, "SITE");
+    ASSERT_FALSE(siteNow.empty());
+    EXPECT_EQ(WholeTestsOf(siteNow), all);
+    if (!row.fits) {
+        EXPECT_EQ(ShownAfterUpload(), "SITE selected, shown, with tests; grid T1 T2 T3; 3 tests");
+    }
+    MakeCurrent(siteNow);
+    DocumentFolder::dialogs.onJob = [](JobDialogData& d, CTessaraDoc&) { return d.name = "SITE 2", true; };
+    doc.Jobs().OnEditJob();
+    EXPECT_EQ(ChildJob(building, "SITE 2"), siteNow);
+    // Only the question of the job there, and where all were stored, that nothing was uploaded.
+    const std::set<std::string> questions = {"<" + std::to_string(ids::kJobExistsQuestion) + ">",
+                                             "<" + std::to_string(ids::kNothingUploaded) + ">"};
+    for (const std::string& told : ui.told) EXPECT_TRUE(questions.contains(told)) << told;
+    EXPECT_EQ(CheckFolder(), "");
+    EXPECT_EQ(PointNames(), kTableFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallDisk, FullDiskUpload,
+    testing::Values(FullDiskCase{"NoRoomLeft", 0, 0, false}, FullDiskCase{"OnePageLeft", 0, 4096, false},
+                    FullDiskCase{"OnePageLeftAfterTwentyTests", 20, 4096, false},
+                    FullDiskCase{"RoomForAll", 0, 64 << 10, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // A TORVIK PRO keeps no jobs of its own: its tests land directly in the chosen job, also when
 // another job has its name, and a listed type the program does not know is told afterwards.
 class TorVikProUploadRoad : public UploadRoad {
@@ -522,6 +708,7 @@ TEST_F(TorVikProUploadRoad, TestsLandInTheChosenJobAndAnUnknownTypeIsTold)
     EXPECT_EQ(script.uploadDialogs, 1);
     EXPECT_EQ(Shown(), Strings{"<520>"});
     EXPECT_TRUE(TreeChildren(building).empty()) << "no job per tester job";
+    EXPECT_EQ(ShownAfterUpload(), "Building A selected, shown, with tests; grid A1 A2 A3; 3 tests");
     EXPECT_EQ(GridFroms(building), (Strings{"A1", "A2", "A3"}));
     EXPECT_TRUE(GridFroms(namesake).empty());
     // "LOCAL" has no answer: the simulator may still be taking it in.
@@ -621,6 +808,9 @@ TEST_F(ImageUploadRoad, TheImagesTestsLandInChildJobsWhileTheAnimationPlays)
     EXPECT_EQ(animationCaptions, std::set<std::string>{"Receiving"});
     EXPECT_EQ(hooks->Animation().Window(), nullptr) << "the animation ends with the receive";
     EXPECT_EQ(TreeChildren(building), (Strings{"SITE A", "SITE B"}));
+    // The job of the last test received is shown; the other's picture says it has tests.
+    EXPECT_EQ(ShownAfterUpload(), "SITE B selected, shown, with tests; grid B01; 1 tests");
+    EXPECT_EQ(NodeOfKey(ChildKey(building, "SITE A"))->picture, JobPicture::JobWithTests);
     EXPECT_EQ(GridFroms(ChildKey(building, "SITE A")), (Strings{"A01", "A02"}));
     EXPECT_EQ(GridFroms(ChildKey(building, "SITE B")), Strings{"B01"});
     std::error_code ec;
