@@ -94,6 +94,7 @@ std::string CDocTests::SaveTest(CTestRecord& rec, const std::string& key)
                 return {};
             }
             overwrite = true;
+            m_held.erase(rowKey);  // what was held for the row it held before
             break;
         }
         default:
