@@ -61,6 +61,7 @@ bool CDocTests::DeleteTest(const std::string& testKey)
     // A Status still held for it is let go: it must land neither on the test a failed deletion
     // leaves unfinished, nor on a later test given its key after a pack.
     m_held.erase(testKey);
+    m_storedByCommand.erase(testKey);
     CDocCommand command(m_doc);
     std::string failure;
     // The row says unfinished before its rows go: a deletion cut off in between leaves a test
@@ -218,4 +219,5 @@ void CDocTests::LetGoHeld()
 {
     durability::DropHeld(&m_doc);
     m_held.clear();
+    m_storedByCommand.clear();
 }

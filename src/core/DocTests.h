@@ -4,6 +4,7 @@
 // the disk when it returns; inside a larger command, at that command's end.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 
 #include "database/Records.h"
@@ -41,7 +42,9 @@ public:
     // 1 the test is new, 0 already stored, -1 an unfinished row of the same cable run (Status
     // empty or "E") stands current in the Tests table, to be overwritten. `fromTo` is From
     // padded to 32 followed by To, trimmed; `testDate` CCYYMMDD. The rows examined are those
-    // of the tree's current job, and only while the upload job (by key) exists.
+    // of the tree's current job, and only while the upload job (by key) exists. A test the
+    // running command stored is unfinished only until its done point: it counts as finished
+    // (a retest of its cable run is a further row), never as a cut write's leftover.
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime);
     // Gives a test stored unfinished the Status and Result of `rec` at the next MakeDurable,
@@ -51,6 +54,9 @@ public:
     // anew since is let go. Tests still held when the tables close stay unfinished, and the
     // next open takes them out with their rows (they lie past the durable point).
     void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key);
+    // The running command has reached its done point (or the tables close): the tests it stored
+    // are no longer its own.
+    void CommandEnded() { m_storedByCommand.clear(); }
     // The tables close: the tests held for their Status stay unfinished.
     void LetGoHeld();
 
@@ -85,6 +91,8 @@ private:
     UWiremap& m_Wiremap;
     UResults& m_Results;
     bool m_bLastTestDuplicate = false;
+    // Tests rows the running command wrote with their Status unfinished, by key.
+    std::set<std::string> m_storedByCommand;
     // The Status and Result each held test is to get, by key.
     struct Verdict {
         std::string status, result;

@@ -341,7 +341,9 @@ TEST_F(DocumentTest, ARefusedCustomerLeavesNoBlankRowBehind)
     EXPECT_EQ(CheckFolder(), "");
 }
 
-// Each case stores a first test, then a second one of the same job; `second` changes it.
+// Each case stores a first test, then a second one of the same job; `second` changes it. The
+// first is stored by an earlier command, unless `sameCommand`: a test the running command
+// stored is unfinished only until its end, and is never taken for a cut write's leftover.
 struct DuplicateCase {
     const char* name;
     std::string firstStatus;
@@ -350,6 +352,7 @@ struct DuplicateCase {
     int rows;         // live test rows afterwards
     bool sameKey;     // the second save answered the first row's key
     bool stored;      // the second save wrote something
+    bool sameCommand = false;
 };
 
 class DuplicateCheck : public DocumentTest, public testing::WithParamInterface<DuplicateCase> {};
@@ -362,6 +365,9 @@ TEST_P(DuplicateCheck, StoresAppendsOrOverwrites)
     tree.SetCurrentNode(NodeOf(job));
     const std::string first = StoreUpload(MakeTest(job, "A1", "B1", "20240305", "10:15:00", "NE1234", c.firstStatus));
     ASSERT_FALSE(first.empty());
+    if (!c.sameCommand) {
+        ASSERT_TRUE(doc.Durability().MakeDurable());
+    }
     CTestRecord again = MakeTest(job, "A1", "B1");
     c.second(again);
     const std::string second = doc.Tests().SaveTest(again, "");
@@ -390,7 +396,12 @@ INSTANTIATE_TEST_SUITE_P(
         // the stored To "B1" begins with the new To "B": the seek finds it, the check must not
         DuplicateCase{"StoredToLongerIsAnotherCableRun", "E", [](CTestRecord& t) { t[rec::TestTo] = "B"; }, true, 2,
                       false, true},
-        DuplicateCase{"UnknownReceivingJobAppendsEvenACopy", "P", [](CTestRecord&) {}, false, 2, false, true}),
+        DuplicateCase{"UnknownReceivingJobAppendsEvenACopy", "P", [](CTestRecord&) {}, false, 2, false, true},
+        // a retest stored by the same upload as the test it follows
+        DuplicateCase{"RetestOfThisCommandsUnfinishedTestIsAFurtherRow", "E",
+                      [](CTestRecord& t) { t[rec::TestTime] = "11:00:00"; }, true, 2, false, true, true},
+        DuplicateCase{"ThisCommandsUnfinishedTestStoredAgainIsADuplicate", "E", [](CTestRecord&) {}, true, 1, false,
+                      false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Rows of the same cable run in other jobs stand among the receiving job's rows in the From/To
@@ -422,6 +433,7 @@ TEST_F(DocumentTest, OverwritingAnUnfinishedTestReplacesItsMeasurements)
     ASSERT_TRUE(tests.Seek(first));
     ASSERT_EQ(tests.SetDateText(tests.Field("Created"), "01-Feb-2020"), 0u);
     ASSERT_EQ(tests.Unlock(), 0u);
+    ASSERT_TRUE(doc.Durability().MakeDurable());  // left unfinished by an earlier command
 
     CTestRecord fresh = MakeTest(job, "A1", "B1", "20240306", "08:00:00", "NE2", "P");
     EXPECT_EQ(StoreUpload(fresh, 1, 1, "new"), first);
