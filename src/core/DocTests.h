@@ -51,11 +51,11 @@ public:
     // once its rows are on the disk: a disk that keeps writes out of order may hold the Status
     // of a test without its rows, which would then count as stored and never be stored again.
     // Only those two fields are set, on the row as it stands then; a test deleted or stored
-    // anew since is let go. Tests still held when the tables close stay unfinished, and the
-    // next open takes them out with their rows (they lie past the durable point).
+    // anew since is let go. Tests still held when the tables close stay unfinished: the next
+    // open takes those past the durable point out with their rows, and the next upload of the
+    // same test overwrites one it keeps.
     void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key);
-    // The running command has reached its done point (or the tables close): the tests it stored
-    // are no longer its own.
+    // The running command has reached its done point: the tests it stored are no longer its own.
     void CommandEnded() { m_storedByCommand.clear(); }
     // The tables close: the tests held for their Status stay unfinished.
     void LetGoHeld();
