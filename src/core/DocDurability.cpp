@@ -61,6 +61,7 @@ bool CDocDurability::PutOnDisk()
         flushFailed = true;
         return Status::Io("the tables could not be written");
     });
+    m_doc.Tests().CommandEnded();
     if (!st.ok()) {
         if (!flushFailed)
             theGlobals.m_ErrorList.AddCodeBaseError(xbase::e4::kWrite, "%s", FailureText(theGlobals, st).c_str());

@@ -94,6 +94,7 @@ std::string CDocTests::SaveTest(CTestRecord& rec, const std::string& key)
                 return {};
             }
             overwrite = true;
+            m_held.erase(rowKey);  // what was held for the row it held before
             break;
         }
         default:
@@ -103,7 +104,7 @@ std::string CDocTests::SaveTest(CTestRecord& rec, const std::string& key)
     // A test rewritten by its key is a whole change of its own (an edit, a move); a new one is
     // stored with its rows.
     const CDocRowWriter::Stored stored = key.empty() ? CDocRowWriter::Stored::WithOthers : CDocRowWriter::Stored::Alone;
-    return m_writer.WriteKeyed(m_Tests, rowKey, ids::kTestWriteFailed, stored, [&](bool isNew) {
+    std::string written = m_writer.WriteKeyed(m_Tests, rowKey, ids::kTestWriteFailed, stored, [&](bool isNew) {
         rec[rec::TestDateText] = DateToText(rec[rec::TestDate]);
         std::string today;
         TodayText(today);
@@ -112,6 +113,8 @@ std::string CDocTests::SaveTest(CTestRecord& rec, const std::string& key)
         if (overwrite) rec[rec::TestCreated] = keepCreated;
         return m_Tests.PutRecord(rec);
     });
+    if (key.empty() && !written.empty()) m_storedByCommand.insert(written);
+    return written;
 }
 
 int CDocTests::CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
@@ -135,17 +138,22 @@ int CDocTests::CheckDuplicateTest(const std::string& neSerial, const std::string
     int answer = 1;
     const FieldHandle fParent = m_Tests.Field("Parent"), fStatus = m_Tests.Field("Status"),
                       fTime = m_Tests.Field("TestTime"), fDate = m_Tests.Field("TestDate"),
-                      fSerial = m_Tests.Field("NESerialNo");
+                      fSerial = m_Tests.Field("NESerialNo"), fKey = m_Tests.Field("KeyNo");
     std::string parent;
     for (CTableWalk row(m_Tests, m_Tests.FromToTag(), UpperAsStored(m_Tests, fromTo)); row.Valid(); row.Next()) {
         m_Tests.GetString(parent, fParent);
         if (parent != jobKey) continue;
-        std::string status, time, date, serial;
+        std::string status, time, date, serial, key;
         m_Tests.GetString(status, fStatus);
         std::erase(status, ' ');
         if (status.empty() || status == kUnfinishedTestStatus) {
-            answer = -1;  // the table stays on this row for the writer
-            break;
+            m_Tests.GetString(key, fKey);
+            // A test this command stored is unfinished only until the command's end: a retest
+            // of its cable run is a further test, not the rest of a cut write.
+            if (!m_storedByCommand.contains(key)) {
+                answer = -1;  // the table stays on this row for the writer
+                break;
+            }
         }
         m_Tests.GetString(time, fTime);
         m_Tests.GetDate(date, fDate);

@@ -60,6 +60,10 @@ void CDocTests::EditCurrentTest()
 bool CDocTests::DeleteTest(const std::string& testKey)
 {
     if (!m_Tests.FindByKey(testKey)) return true;  // a missing test is no failure
+    // A Status still held for it is let go: it must land neither on the test a failed deletion
+    // leaves unfinished, nor on a later test given its key after a pack.
+    m_held.erase(testKey);
+    m_storedByCommand.erase(testKey);
     CDocCommand command(m_doc);
     std::string failure;
     // The row says unfinished before its rows go: a deletion cut off in between leaves a test
@@ -184,12 +188,38 @@ double CDocTests::GetTestLength(const std::string& testKey)
 
 void CDocTests::FinishTestWhenDurable(const CTestRecord& rec, const std::string& key)
 {
-    durability::Hold(&m_doc, m_Tests.FilePath(), [this, row = rec, key]() mutable {
-        // Rewriting a row by its key starts an operation of its own; this is still the one that
-        // stored it, and whether its keys ran out stays known.
-        const std::string keysUsedUp = m_writer.UsedUpTable();
-        const bool written = !SaveTest(row, key).empty();  // the writer has reported a failure
-        m_writer.SetUsedUpTable(keysUsedUp);
-        return written;
-    });
+    m_held[key] = {rec[rec::TestStatus], rec[rec::TestResult]};
+    durability::Hold(&m_doc, m_Tests.FilePath(), [this, key] { return FinishTest(key); });
+}
+
+Status CDocTests::FinishTest(const std::string& key)
+{
+    const auto held = m_held.find(key);
+    if (held == m_held.end()) return {};  // deleted, or stored anew, since
+    // The table layer pushes what it meets; a failure is told by the done point, once.
+    const std::string what = "the Status of test " + key + " was not written";
+    std::string cause;
+    const bool done = theGlobals.m_ErrorList.Aside(
+        what,
+        [&] {
+            CTableWalk row(m_Tests, m_Tests.KeyNoTag(), key);
+            if (!row.Valid()) return row.status() == 0;  // gone since: nothing to finish
+            // The row as it stands now: a move, a label edit made since stay.
+            return m_Tests.SetString(m_Tests.Field("Status"), held->second.status) == 0 &&
+                   m_Tests.SetString(m_Tests.Field("Result"), held->second.result) == 0 &&
+                   m_Tests.Unlock() == 0;
+        },
+        cause);
+    if (done) {
+        m_held.erase(held);
+        return {};
+    }
+    return Status::Io(cause.empty() ? what : what + ": " + cause);
+}
+
+void CDocTests::LetGoHeld()
+{
+    durability::DropHeld(&m_doc);
+    m_held.clear();
+    m_storedByCommand.clear();
 }

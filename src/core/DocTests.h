@@ -3,9 +3,12 @@
 // deleted with the rows it owns. Every writer is a command (CDocCommand): alone, its row is on
 // the disk when it returns; inside a larger command, at that command's end.
 #pragma once
+#include <map>
+#include <set>
 #include <string>
 
 #include "database/Records.h"
+#include "platform/Result.h"
 
 class CDocRowWriter;
 class CDocTables;
@@ -39,15 +42,23 @@ public:
     // 1 the test is new, 0 already stored, -1 an unfinished row of the same cable run (Status
     // empty or "E") stands current in the Tests table, to be overwritten. `fromTo` is From
     // padded to 32 followed by To, trimmed; `testDate` CCYYMMDD. The rows examined are those
-    // of the tree's current job, and only while the upload job (by key) exists.
+    // of the tree's current job, and only while the upload job (by key) exists. A test the
+    // running command stored is unfinished only until its done point: it counts as finished
+    // (a retest of its cable run is a further row), never as a cut write's leftover.
     int CheckDuplicateTest(const std::string& neSerial, const std::string& fromTo, const std::string& testDate,
                            const std::string& testTime);
-    // Gives a test stored unfinished its own Status and Result, `rec` as its row is to be, at
-    // the next MakeDurable, once its rows are on the disk: a disk that keeps writes out of
-    // order may hold the Status of a test without its rows, which would then count as stored
-    // and never be stored again. Tests still held when the tables close stay unfinished, and
-    // the next open takes them out with their rows (they lie past the durable point).
+    // Gives a test stored unfinished the Status and Result of `rec` at the next MakeDurable,
+    // once its rows are on the disk: a disk that keeps writes out of order may hold the Status
+    // of a test without its rows, which would then count as stored and never be stored again.
+    // Only those two fields are set, on the row as it stands then; a test deleted or stored
+    // anew since is let go. Tests still held when the tables close stay unfinished: the next
+    // open takes those past the durable point out with their rows, and the next upload of the
+    // same test overwrites one it keeps.
     void FinishTestWhenDurable(const CTestRecord& rec, const std::string& key);
+    // The running command has reached its done point: the tests it stored are no longer its own.
+    void CommandEnded() { m_storedByCommand.clear(); }
+    // The tables close: the tests held for their Status stay unfinished.
+    void LetGoHeld();
 
     // The From and To labels and the notes of the grid's current test, in the test dialog.
     void EditCurrentTest();
@@ -67,6 +78,9 @@ private:
     bool MarkTestUnfinished(const std::string& testKey);
     // Deletes the results of the sub-test the SubTests table stands on, then that row.
     bool DeleteSubTestRow(const std::string& subTestKey, std::string& failure);
+    // Sets the Status and Result held for the test of `key` on its row; success when the test
+    // is gone or no longer held. A failure leaves nothing on the error list: the caller tells it.
+    Status FinishTest(const std::string& key);
 
     CTessaraDoc& m_doc;
     CDocTables& m_tables;
@@ -77,4 +91,11 @@ private:
     UWiremap& m_Wiremap;
     UResults& m_Results;
     bool m_bLastTestDuplicate = false;
+    // Tests rows the running command wrote with their Status unfinished, by key.
+    std::set<std::string> m_storedByCommand;
+    // The Status and Result each held test is to get, by key.
+    struct Verdict {
+        std::string status, result;
+    };
+    std::map<std::string, Verdict> m_held;
 };

@@ -24,6 +24,8 @@ CTessaraDoc::~CTessaraDoc()
 
 bool CTessaraDoc::OpenTables()
 {
+    // Another folder's failed syncs are no failure of this one's commands.
+    durability::LetGoOutside(theGlobals.m_DatabaseFolder);
     // What the open mends is on the disk before the folder is shown, and the point it records
     // covers the tables open.
     CCommand command(*this);
@@ -34,7 +36,7 @@ bool CTessaraDoc::OpenTables()
 
 bool CTessaraDoc::CloseTables()
 {
-    durability::DropHeld(this);  // they stay unfinished: their rows were never synced
+    m_tests.LetGoHeld();  // the tests still held stay unfinished
     bool allClosed = true;
     for (CSchemaTable* table : m_tables.InOrder(TableOrder::Close)) {
         StringId rc = static_cast<StringId>(table->Close());

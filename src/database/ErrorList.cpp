@@ -150,6 +150,18 @@ void CErrorList::LogFinding(std::string_view message, StringId id, std::string d
     m_entries = std::move(kept);
 }
 
+bool CErrorList::Aside(std::string_view message, const std::function<bool()>& work, std::string& cause)
+{
+    std::deque<CError> kept = std::exchange(m_entries, {});
+    const bool done = work();
+    if (!done) {
+        cause = m_entries.empty() ? std::string() : m_entries.back().GetText();
+        WriteLog(message);
+    }
+    m_entries = std::move(kept);
+    return done;
+}
+
 void CErrorList::ShowErrorDialog(std::string_view message)
 {
     std::string line(message);

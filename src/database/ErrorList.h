@@ -80,6 +80,10 @@ public:
     // Logs a finding that the caller shows in a message of its own, with the finding as its
     // only entry; the stack is left as it was.
     void LogFinding(std::string_view message, StringId id, std::string detail);
+    // Runs `work` on a stack of its own, for a failure the caller words and tells itself: when
+    // `work` answers false, what it pushed is logged under `message` and `cause` is the text
+    // of the entry nearest the failure. The stack is then as it was before. `work`'s answer.
+    bool Aside(std::string_view message, const std::function<bool()>& work, std::string& cause);
     // Appends the message and every entry (newest first) to the log; the list is unchanged. A
     // log that cannot be written (a link in its place is never written through) is told once,
     // asking whether to stop logging; while it stays unwritable, later blocks are tried again

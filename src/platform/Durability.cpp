@@ -52,7 +52,8 @@ struct State {
     struct HeldChange {
         const void* owner;
         std::size_t place;  // of the file it writes
-        std::function<bool()> change;
+        std::function<Status()> change;
+        bool told = false;  // it failed before, and that was told
     };
     std::vector<HeldChange> held;
     int failAt = 0;     // changes to go before the first that fails; 0: none fails
@@ -228,7 +229,14 @@ void SetSyncOrder(const std::vector<std::vector<std::string>>& places)
 
 Status SyncListed() { return SyncListedBut({}); }
 
-void Hold(const void* owner, const std::string& writes, std::function<bool()> change)
+void LetGoOutside(const std::string& folder)
+{
+    auto outside = [&folder](const auto& entry) { return !entry.first.starts_with(folder); };
+    std::erase_if(The().files, outside);
+    std::erase_if(The().folders, outside);
+}
+
+void Hold(const void* owner, const std::string& writes, std::function<Status()> change)
 {
     The().held.push_back({owner, PlaceOf(writes), std::move(change)});
 }
@@ -252,17 +260,26 @@ Status MakeDurable(const std::function<Status()>& flush)
     // held changes in them.
     std::set<std::size_t> theirs;
     for (const auto& h : s.held) theirs.insert(h.place);
-    if (Status st = pass(theirs); !st.ok()) return st;
-    // One that fails (it has told why) is kept for the next time, ahead of any held meanwhile.
+    if (Status st = pass(theirs); !st.ok()) {
+        // What they vouch for may not be on the disk, and a later sync would not prove it.
+        s.held.clear();
+        return st;
+    }
+    // One that fails is kept for the next time, ahead of any held meanwhile; its failure is
+    // told once.
     auto held = std::exchange(s.held, {});
     std::vector<State::HeldChange> failed;
-    for (auto& entry : held)
-        if (!entry.change()) failed.push_back(std::move(entry));
+    Status firstTold;
+    for (auto& entry : held) {
+        Status st = entry.change();
+        if (st.ok()) continue;
+        if (!entry.told && firstTold.ok()) firstTold = std::move(st);
+        entry.told = true;
+        failed.push_back(std::move(entry));
+    }
     s.held.insert(s.held.begin(), std::make_move_iterator(failed.begin()), std::make_move_iterator(failed.end()));
     Status made = pass({});
-    if (!failed.empty())
-        return Status::Io("a change held for the sync was not written; it stays held for the next");
-    return made;
+    return firstTold.ok() ? made : firstTold;
 }
 
 bool Pending()

@@ -16,7 +16,10 @@
 //     (NoteNamed) since its last sync is listed. An entry leaves the list only when its sync
 //     succeeded. An entry whose sync failed stays listed, and the next sync of the list fails
 //     for it too, even when the retry succeeds: after a failed sync the system may have dropped
-//     the pages it could not write, so what was written before it is not promised again.
+//     the pages it could not write, so what was written before it is not promised again. The
+//     list belongs to the database folder open: a folder opened lets go of what is listed
+//     outside it (LetGoOutside), so that no command of one folder syncs, or fails for, the
+//     files of another (a drive pulled out).
 //  2. The order. One pass syncs the listed files in the order the layer that knows the tables
 //     hands over (SetSyncOrder; docs/table-set.md): a table's rows before the table whose rows
 //     own them (results and sub-tests before tests, tests before jobs), a memo file before its
@@ -34,8 +37,11 @@
 //     pass then syncs that table and its index files once, with the held changes in them
 //     (MakeDurable). A cut between may leave a job without tests of the command that the
 //     disk lost: tests never told done, as when their rows were synced and their Status was
-//     not (the open takes out such a test, rule 6). Each held change is tried: one that fails
-//     stays held for the next MakeDurable, and never stops the others.
+//     not (the open takes out such a test, rule 6). A pass that fails before them lets every
+//     held change go unmade: after a failed sync what they vouch for is never promised again
+//     (rule 1). Each held change is tried: one that fails stays held and is tried again at
+//     each later MakeDurable, never stops the others, and is told once: a later MakeDurable
+//     does not fail for it.
 //  4. Files replaced whole. A file that takes the place of another (pack, reindex, the memo file
 //     of a new table, the settings file, the backup archive) is written beside it, complete
 //     and synced once before it is renamed over the old one, and the folder is synced after
@@ -85,18 +91,22 @@ void SetSyncOrder(const std::vector<std::vector<std::string>>& places);
 // Syncs everything listed, in the order of rule 2; every entry is tried. The first failure,
 // naming the file.
 [[nodiscard]] Status SyncListed();
+// The folder (ending in "/") is opened: every file and folder listed outside it leaves the
+// list, synced or not, and its failed syncs are not told again.
+void LetGoOutside(const std::string& folder);
 
 // --- held changes (rule 3) --------------------------------------------------------------------
 // Held for `owner`: a change to the file at `writes`, to be made by the next MakeDurable once
-// every listed file but those of its table is synced. The change reports its own failure and
-// answers whether it was made.
-void Hold(const void* owner, const std::string& writes, std::function<bool()> change);
+// every listed file but those of its table is synced. The change answers its failure, which
+// MakeDurable tells the first time only; a change with nothing left to make answers success.
+void Hold(const void* owner, const std::string& writes, std::function<Status()> change);
 // The owner's held changes are dropped: they stay unmade (the tables they write were closed).
 void DropHeld(const void* owner);
 // `flush` (writing what memory holds) and a pass over the list: with changes held, a pass over
 // all but the tables they write, then the held changes, `flush` and a pass over the rest. The
-// held changes are made only after their pass succeeded; each is tried, and one that fails
-// stays held. The first failure.
+// held changes are made only after their pass succeeded, and are let go unmade when it failed;
+// each is tried, and one that fails stays held. The first failure, but that of a held change
+// told before.
 [[nodiscard]] Status MakeDurable(const std::function<Status()>& flush);
 // Whether anything is listed or held: what MakeDurable would have to do.
 bool Pending();

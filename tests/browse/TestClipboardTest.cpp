@@ -4,26 +4,43 @@
 // another folder, and the memory records a copy logs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
 
+#include "browse/JobDrop.h"
 #include "browse/TestClipboard.h"
 #include "browse/TestDeletion.h"
 #include "support/DocumentFolder.h"
 
 namespace {
 
-// The grid pane's deletion, run for real on the folder's grid and tree states.
+// The grid pane's deletion and its move of the selected rows to a job (a drop), run for real
+// on the folder's grid and tree states.
 class DeletingGridPane : public FakeGridPane {
 public:
-    explicit DeletingGridPane(CTestDeletion& deletion) : m_deletion(deletion) {}
+    DeletingGridPane(CTestDeletion& deletion, CTestGridState& grid, CDocumentJobWindow& window)
+        : m_deletion(deletion), m_grid(grid), m_window(window)
+    {
+    }
     void DeleteSelectedTests(bool permanent) override { m_deletion.DeleteSelectedTests(permanent); }
     void DeleteTestRow(int row, bool permanent) override { m_deletion.DeleteTestRow(row, permanent); }
+    int MoveSelectedTestsToJob(const std::string& jobKey) override
+    {
+        const std::vector<int> rows = m_grid.GetSelectedRows();
+        m_grid.ClearSelection();
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            if (m_window.MoveTest(m_grid.GetRowKey(*row), jobKey)) m_grid.RemoveRow(*row);
+        return static_cast<int>(rows.size());
+    }
 
 private:
     CTestDeletion& m_deletion;
+    CTestGridState& m_grid;
+    CDocumentJobWindow& m_window;
 };
 
 // A folder with two jobs and a stored cable type "CAT5".
@@ -79,7 +96,7 @@ public:
 
     std::string jobA, jobB, cat5;
     CTestDeletion deletion{theGlobals, gridState, tree, window};
-    DeletingGridPane pane{deletion};
+    DeletingGridPane pane{deletion, gridState, window};
     CTestClipboard clipboard{theGlobals};
 };
 
@@ -158,6 +175,7 @@ TEST_F(TestClipboard, PastingIntoTheSameJobCountsDuplicatesAndRewritesAnUnfinish
 {
     const std::string finished = Store("A");
     const std::string unfinished = Store("B", "E");
+    ASSERT_TRUE(doc.Durability().MakeDurable());  // left unfinished by an earlier command
     Show(jobA, {finished, unfinished}, {0, 1});
     ASSERT_TRUE(clipboard.Copy(doc));
     EXPECT_TRUE(clipboard.Paste(doc));
@@ -173,6 +191,68 @@ TEST_F(TestClipboard, PastingIntoTheSameJobCountsDuplicatesAndRewritesAnUnfinish
     EXPECT_EQ(subTests, 2);
     EXPECT_EQ(LiveRows("Results").size(), 8u);
     EXPECT_EQ(LiveRows("Wiremap").size(), 2u);
+}
+
+// A retest (the same cable run tested again: a failure, then a pass) goes with the test it
+// follows on each road of the grid: both arrive in the other job with all their rows, as
+// python3-dbf reads them back, and pasting them there again stores nothing.
+TEST(TestClipboardRetest, BothTestsOfACableRunArriveWholeOnEachRoadOfTheGrid)
+{
+    struct Road {
+        const char* name;
+        std::function<void(ClipboardFolder&)> carry;  // job A's tests, selected, into job B
+        std::size_t leftInA;
+    };
+    const Road roads[] = {
+        {"CopyPaste",
+         [](ClipboardFolder& f) {
+             ASSERT_TRUE(f.clipboard.Copy(f.doc));
+             f.Show(f.jobB, {});
+             ASSERT_TRUE(f.clipboard.Paste(f.doc));
+         },
+         2},
+        {"CutPaste",
+         [](ClipboardFolder& f) {
+             ASSERT_TRUE(f.clipboard.Cut(f.doc, &f.pane));
+             f.Show(f.jobB, {});
+             ASSERT_TRUE(f.clipboard.Paste(f.doc));
+         },
+         0},
+        {"Drop", [](ClipboardFolder& f) { ASSERT_TRUE(DropTestsOn(f.tree, f.treePane, f.window, f.NodeOf(f.jobB))); },
+         0},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ClipboardFolder f;
+        auto store = [&f](const char* time, const char* result) {
+            CTestRecord test = f.MakeTest(f.jobA, "A", "T", "20240305", time, "NE1", "C");
+            test[rec::TestResult] = result;
+            test[rec::TestCableKey] = f.cat5;
+            return f.StoreUpload(test, 2, 2, time);
+        };
+        const std::vector<std::string> keys{store("10:15:00", "F"), store("11:40:00", "P")};
+        f.testCommand.reset();  // the commands end as the user's do
+        f.Show(f.jobA, keys, {0, 1});
+        road.carry(f);
+        if (testing::Test::HasFatalFailure()) return;
+        ASSERT_EQ(f.TestsOf(f.jobB).size(), 2u) << "the retest took the failed test's place";
+        EXPECT_EQ(f.TestsOf(f.jobA).size(), road.leftInA);
+
+        f.ui.messages.clear();
+        f.Show(f.jobB, f.KeysOf(f.jobB), {0, 1});
+        ASSERT_TRUE(f.clipboard.Copy(f.doc));
+        EXPECT_FALSE(f.clipboard.Paste(f.doc));
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_EQ(f.ui.messages[0].text, "2 duplicate test(s) were not copied!");
+
+        f.CloseForPeer();
+        Strings inB;
+        for (const std::string& test : StoredWholeTests(f.dir.Path()))
+            if (test.find("|" + f.jobB + " ") != std::string::npos) inB.push_back(test);
+        std::sort(inB.begin(), inB.end());
+        EXPECT_EQ(inB, (Strings{"A|T|20240305|10:15:00|C|F|" + f.jobB + " 1/2/4",
+                                "A|T|20240305|11:40:00|C|P|" + f.jobB + " 1/2/4"}));
+    }
 }
 
 TEST(TestClipboardCable, FoundByItsWholeNameOrWrittenAnew)

@@ -341,7 +341,9 @@ TEST_F(DocumentTest, ARefusedCustomerLeavesNoBlankRowBehind)
     EXPECT_EQ(CheckFolder(), "");
 }
 
-// Each case stores a first test, then a second one of the same job; `second` changes it.
+// Each case stores a first test, then a second one of the same job; `second` changes it. The
+// first is stored by an earlier command, unless `sameCommand`: a test the running command
+// stored is unfinished only until its end, and is never taken for a cut write's leftover.
 struct DuplicateCase {
     const char* name;
     std::string firstStatus;
@@ -350,6 +352,7 @@ struct DuplicateCase {
     int rows;         // live test rows afterwards
     bool sameKey;     // the second save answered the first row's key
     bool stored;      // the second save wrote something
+    bool sameCommand = false;
 };
 
 class DuplicateCheck : public DocumentTest, public testing::WithParamInterface<DuplicateCase> {};
@@ -362,6 +365,9 @@ TEST_P(DuplicateCheck, StoresAppendsOrOverwrites)
     tree.SetCurrentNode(NodeOf(job));
     const std::string first = StoreUpload(MakeTest(job, "A1", "B1", "20240305", "10:15:00", "NE1234", c.firstStatus));
     ASSERT_FALSE(first.empty());
+    if (!c.sameCommand) {
+        ASSERT_TRUE(doc.Durability().MakeDurable());
+    }
     CTestRecord again = MakeTest(job, "A1", "B1");
     c.second(again);
     const std::string second = doc.Tests().SaveTest(again, "");
@@ -390,7 +396,12 @@ INSTANTIATE_TEST_SUITE_P(
         // the stored To "B1" begins with the new To "B": the seek finds it, the check must not
         DuplicateCase{"StoredToLongerIsAnotherCableRun", "E", [](CTestRecord& t) { t[rec::TestTo] = "B"; }, true, 2,
                       false, true},
-        DuplicateCase{"UnknownReceivingJobAppendsEvenACopy", "P", [](CTestRecord&) {}, false, 2, false, true}),
+        DuplicateCase{"UnknownReceivingJobAppendsEvenACopy", "P", [](CTestRecord&) {}, false, 2, false, true},
+        // a retest stored by the same upload as the test it follows
+        DuplicateCase{"RetestOfThisCommandsUnfinishedTestIsAFurtherRow", "E",
+                      [](CTestRecord& t) { t[rec::TestTime] = "11:00:00"; }, true, 2, false, true, true},
+        DuplicateCase{"ThisCommandsUnfinishedTestStoredAgainIsADuplicate", "E", [](CTestRecord&) {}, true, 1, false,
+                      false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Rows of the same cable run in other jobs stand among the receiving job's rows in the From/To
@@ -422,6 +433,7 @@ TEST_F(DocumentTest, OverwritingAnUnfinishedTestReplacesItsMeasurements)
     ASSERT_TRUE(tests.Seek(first));
     ASSERT_EQ(tests.SetDateText(tests.Field("Created"), "01-Feb-2020"), 0u);
     ASSERT_EQ(tests.Unlock(), 0u);
+    ASSERT_TRUE(doc.Durability().MakeDurable());  // left unfinished by an earlier command
 
     CTestRecord fresh = MakeTest(job, "A1", "B1", "20240306", "08:00:00", "NE2", "P");
     EXPECT_EQ(StoreUpload(fresh, 1, 1, "new"), first);
@@ -509,22 +521,28 @@ TEST_F(DocumentTest, AStoredTestGetsItsStatusAtTheSyncThatFollowsItsRows)
 }
 
 // Two tests stored, the first one's Status refused once (an I/O error): the second still gets
-// its own, the first stays held and gets it at the next MakeDurable. No durable point covers a
-// test still held, so that a cut in between leaves it past the point, to be told and mended.
-TEST_F(DocumentTest, AHeldStatusThatFailsOnceIsMadeNextTimeAndTheOthersAreMadeAnyway)
+// its own, and the first stays held for a later MakeDurable. The failure is told once, naming
+// the test, and leaves nothing else on the error list for a later report to show. No durable
+// point covers a test still held at a failed MakeDurable, so that a cut in between leaves it
+// past the point.
+TEST_F(DocumentTest, AHeldStatusThatFailsIsToldOnceMadeLaterAndTheOthersAreMadeAnyway)
 {
     const std::string job = MakeJob("Floor 1", rootKey);
     Receive(job);
     durability::Hold(this, dir.Path("Tests.dbf"), [] {
         durability::InjectIoFailureFor("/Tests.dbf");  // the write of the held change after it
-        return true;
+        return Status();
     });
     const std::string first = StoreHeld(doc, job, "A1"), second = StoreHeld(doc, job, "A2");
     const std::uint32_t pointBefore = durability::ReadPoint(dir.Path()).tables.at("tests.dbf").rows;
 
     EXPECT_FALSE(doc.Durability().MakeDurable());
     EXPECT_EQ(StatusOf(doc, second), "C/P") << "a held change after the failed one was not made";
-    EXPECT_EQ(Reports(), std::vector<std::string>{"<401> <201>"}) << "the refused write is told";
+    ASSERT_EQ(theGlobals.m_ErrorList.GetCount(), 1u) << "the refused write left entries of its own behind";
+    const std::string told = theGlobals.m_ErrorList.Entries().front().GetText();
+    EXPECT_NE(told.find("test " + first), std::string::npos) << told;
+    EXPECT_NE(told.find("Tests.dbf"), std::string::npos) << told;
+    theGlobals.m_ErrorList.DeleteAll();
     EXPECT_TRUE(durability::Pending()) << "the failed change is held no more";
     EXPECT_EQ(durability::ReadPoint(dir.Path()).tables.at("tests.dbf").rows, pointBefore);
 
@@ -533,3 +551,92 @@ TEST_F(DocumentTest, AHeldStatusThatFailsOnceIsMadeNextTimeAndTheOthersAreMadeAn
     EXPECT_FALSE(durability::Pending());
     EXPECT_EQ(durability::ReadPoint(dir.Path()).tables.at("tests.dbf").rows, pointBefore + 2);
 }
+
+// A stored test whose upload failed at its done point, then a change of the user's to that test,
+// each a command of its own. The held Status is set on the row as it stands when it is made at a
+// later done point, never a copy of the row as it was stored, so the user's change stays; a test
+// deleted since is let go, and only the first done point fails. After its rows' sync failed, the
+// held Status is never made: the test stays unfinished rather than claim rows the disk may have
+// lost (that failed sync is told once more by the next pass, as any failed sync is).
+struct HeldFailureCase {
+    const char* name;
+    bool rowsSyncFails;  // else the held Status's own write is refused once
+    std::function<void(DocumentFolder&, const std::string& test, const std::string& otherJob)> change;
+    const char* left;    // the test's job and labels afterwards; "none" when it is gone
+    const char* status;  // its "Status/Result" afterwards
+};
+
+class HeldStatusAfterAFailedDonePoint : public DocumentTest, public testing::WithParamInterface<HeldFailureCase> {
+protected:
+    std::string JobAndLabels(const std::string& key)
+    {
+        CTestRecord row{};
+        CMasterRecord job{};
+        if (!doc.Tables().Get<UTests>().ReadRecord(row, key)) return "none";
+        if (!doc.Tables().Get<UMaster>().ReadNode(job, row[rec::TestParent])) return "no job";
+        return std::string(Trim(job[rec::MasName])) + " " + std::string(Trim(row[rec::TestFrom])) + "-" +
+               std::string(Trim(row[rec::TestTo]));
+    }
+};
+
+TEST_P(HeldStatusAfterAFailedDonePoint, KeepsTheUsersLaterChangeAndFailsNothingTwice)
+{
+    const HeldFailureCase& c = GetParam();
+    const std::string job = MakeJob("Floor 1", rootKey), other = MakeJob("Floor 2", rootKey);
+    Receive(job);
+    testCommand.reset();
+    std::string test;
+    {
+        CTessaraDoc::CCommand upload(doc);
+        if (!c.rowsSyncFails)
+            durability::Hold(this, dir.Path("Tests.dbf"), [] {
+                durability::InjectIoFailureFor("/Tests.dbf");  // the write of the held Status after it
+                return Status();
+            });
+        test = StoreHeld(doc, job, "A1");
+        if (c.rowsSyncFails) durability::InjectIoFailureFor("/SubTests.dbf");
+        EXPECT_FALSE(upload.Done()) << "the failure was not told";
+    }
+    theGlobals.m_ErrorList.DeleteAll();  // the upload tells it its own way
+
+    c.change(*this, test, other);
+    if (c.rowsSyncFails) {
+        ASSERT_EQ(ui.lists.size(), 1u) << "the failed sync of the rows was not told again";
+        EXPECT_NE(ui.lists[0].second.at(0).find("SubTests.dbf"), std::string::npos) << ui.lists[0].second.at(0);
+        ui.lists.clear();
+    }
+    EXPECT_TRUE(doc.Durability().MakeDurable());
+    EXPECT_TRUE(doc.Durability().MakeDurable());
+    EXPECT_EQ(Reports(), std::vector<std::string>{}) << "a later command failed";
+    EXPECT_FALSE(durability::Pending()) << "still held";
+    EXPECT_EQ(JobAndLabels(test), c.left) << "the held Status undid the user's change";
+    EXPECT_EQ(StatusOf(doc, test), c.status);
+}
+
+void MoveTo(DocumentFolder& f, const std::string& test, const std::string& job)
+{
+    EXPECT_TRUE(f.window.MoveTest(test, job));
+}
+
+void EditLabels(DocumentFolder& f, const std::string& test, const std::string&)
+{
+    f.ShowInGrid({test});
+    f.dialogs.onTest = [](TestDialogData& data) {
+        data.from = "A1 new";
+        return true;
+    };
+    f.doc.Tests().EditCurrentTest();
+}
+
+void Delete(DocumentFolder& f, const std::string& test, const std::string&)
+{
+    EXPECT_TRUE(f.doc.Tests().DeleteTest(test));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, HeldStatusAfterAFailedDonePoint,
+    testing::Values(HeldFailureCase{"MovedToAnotherJob", false, MoveTo, "Floor 2 A1-B9", "C/P"},
+                    HeldFailureCase{"LabelsEdited", false, EditLabels, "Floor 1 A1 new-B9", "C/P"},
+                    HeldFailureCase{"Deleted", false, Delete, "none", "none"},
+                    HeldFailureCase{"RowsSyncFailedThenMoved", true, MoveTo, "Floor 2 A1-B9", "E/"}),
+    [](const auto& info) { return std::string(info.param.name); });

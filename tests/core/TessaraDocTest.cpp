@@ -216,6 +216,30 @@ TEST_F(DocumentTest, AReopenThatFailsAsksToRetryUntilTheTablesOpenOrTheUserGives
     }
 }
 
+// A sync that failed in one folder (a stick pulled out) belongs to it: the next folder opened
+// fails no command for it, and names none of the first folder's files.
+TEST(DocumentFolders, AFailedSyncInOneFolderFailsNoCommandOfTheNextOneOpened)
+{
+    std::string firstFolder;
+    {
+        DocumentFolder first;
+        firstFolder = first.dir.Path();
+        first.testCommand.reset();
+        first.Receive(first.rootKey);
+        CTessaraDoc::CCommand upload(first.doc);
+        ASSERT_FALSE(first.StoreUpload(DocumentFolder::MakeTest(first.rootKey, "A01", "B01")).empty());
+        durability::InjectIoFailureFor("/Results.dbf");
+        EXPECT_FALSE(upload.Done());
+    }
+    DocumentFolder next;
+    next.testCommand.reset();
+    next.MakeJob("Floor 1", next.rootKey);
+    EXPECT_EQ(next.Reports(), std::vector<std::string>{});
+    for (const CError& e : theGlobals.m_ErrorList.Entries())
+        EXPECT_EQ(e.GetText().find(firstFolder), std::string::npos) << e.GetText();
+    EXPECT_FALSE(durability::Pending());
+}
+
 TEST_F(DocumentTest, JobTypeOfRootWastebasketAndMissingKey)
 {
     EXPECT_EQ(doc.Jobs().GetJobType(rootKey), "R");

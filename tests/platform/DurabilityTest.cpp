@@ -76,23 +76,31 @@ TEST_F(Durability, AFileWrittenAndDeletedBeforeThePassIsNoFailure)
 }
 
 // A held change (a test's own Status) is made only once a pass has synced what it vouches for,
-// and what it writes is synced by a pass of its own.
-TEST_F(Durability, AHeldChangeWaitsForAPassThatSucceeded)
+// and what it writes is synced by a pass of its own. After a failed sync of its rows it is never
+// made: a later sync that succeeds proves nothing of them.
+TEST_F(Durability, AHeldChangeIsMadeAfterAPassThatSucceededAndNeverAfterOneThatFailed)
 {
     durability::SetSyncOrder({{"SubTests.dbf"}, {"Tests.dbf"}});
-    Written(dir.Path("SubTests.dbf"));
     int made = 0;
-    durability::Hold(this, dir.Path("Tests.dbf"), [&] {
-        ++made;
-        Written(dir.Path("Tests.dbf"), "status");
-        return true;
-    });
+    auto hold = [&] {
+        Written(dir.Path("SubTests.dbf"));
+        durability::Hold(this, dir.Path("Tests.dbf"), [&] {
+            ++made;
+            Written(dir.Path("Tests.dbf"), "status");
+            return Status();
+        });
+    };
+    hold();
     durability::InjectIoFailureFor("/SubTests.dbf");
     EXPECT_FALSE(durability::MakeDurable({}).ok());
     EXPECT_EQ(made, 0) << "made before its rows were on the disk";
     EXPECT_FALSE(durability::MakeDurable({}).ok()) << "the failed sync is told again";
-    EXPECT_EQ(made, 0);
-    // The next pass succeeds: the change is made, and its own write synced before the end.
+    EXPECT_TRUE(durability::MakeDurable({}).ok());
+    EXPECT_EQ(made, 0) << "made over rows whose sync failed";
+    EXPECT_FALSE(durability::Pending());
+
+    // Its rows synced, it is made, and its own write synced before the end.
+    hold();
     durability::InjectIoFailureFor("/Tests.dbf");
     const Status st = durability::MakeDurable({});
     EXPECT_EQ(made, 1);
@@ -116,7 +124,7 @@ TEST_F(Durability, AHeldChangeComesAfterEverythingButItsOwnTable)
         for (const auto& file : cases) Written(dir.Path(file.name));
         durability::Hold(this, dir.Path("Tests.dbf"), [&c] {
             durability::InjectIoFailureFor(std::string("/") + c.name);
-            return true;
+            return Status();
         });
         EXPECT_EQ(durability::MakeDurable({}).ok(), c.syncedBefore);
         durability::InjectIoFailureFor("");
@@ -125,23 +133,54 @@ TEST_F(Durability, AHeldChangeComesAfterEverythingButItsOwnTable)
     }
 }
 
-// One held change that fails (its write refused once) stays held, and the ones after it are
-// still made: the next MakeDurable makes it. Dropping it, or stopping at it, would leave its
-// test and every later one unfinished under a point that then covers them.
-TEST_F(Durability, AHeldChangeThatFailsStaysHeldAndNeverStopsTheOthers)
+// One held change that fails (its write refused) stays held, and the ones after it are still
+// made. Its failure is told once: tried again at each later MakeDurable, it fails none of them,
+// and is made once its write goes through. Dropping it, or stopping at it, would leave its test
+// and every later one unfinished; failing every later MakeDurable for it would refuse every
+// later command.
+TEST_F(Durability, AHeldChangeThatFailsStaysHeldIsToldOnceAndNeverStopsTheOthers)
 {
     const std::string first = dir.Path("first"), second = dir.Path("second");
     for (const std::string& path : {first, second})
-        durability::Hold(this, path, [path] { return durability::ReplaceFile(path, "made").ok(); });
+        durability::Hold(this, path, [path] { return durability::ReplaceFile(path, "made"); });
     durability::InjectIoFailureFor("/first");
-    EXPECT_FALSE(durability::MakeDurable({}).ok()) << "a held change that failed is told";
+    const Status told = durability::MakeDurable({});
+    EXPECT_FALSE(told.ok()) << "a held change that failed is told";
+    EXPECT_NE(told.message().find("/first"), std::string::npos) << told.message();
     EXPECT_FALSE(std::filesystem::exists(first));
     EXPECT_EQ(ReadFileText(second), "made") << "the change after the failed one was not made";
     EXPECT_TRUE(durability::Pending()) << "the failed change is no longer held";
 
+    durability::InjectIoFailureFor("/first");
+    EXPECT_TRUE(durability::MakeDurable({}).ok()) << "the same failure told again";
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_TRUE(durability::Pending());
+
     EXPECT_TRUE(durability::MakeDurable({}).ok());
     EXPECT_EQ(ReadFileText(first), "made");
     EXPECT_FALSE(durability::Pending());
+}
+
+// A folder opened lets go of what another left listed: a sync that failed there (a drive
+// pulled out) fails no command of the new folder, while its own failures still count.
+TEST_F(Durability, WhatAnotherFolderLeftListedIsLetGoWhenAFolderOpens)
+{
+    TempFolder other;
+    Written(dir.Path("Tests.dbf"));
+    durability::InjectIoFailureFor("/Tests.dbf");
+    EXPECT_FALSE(durability::SyncListed().ok());
+    Written(dir.Path("Master.dbf"));  // listed, never synced
+
+    durability::LetGoOutside(other.Path());
+    Written(other.Path("Master.dbf"));
+    EXPECT_TRUE(durability::SyncListed().ok()) << "another folder's failed sync was told in this one";
+    EXPECT_FALSE(durability::Pending());
+
+    Written(other.Path("Tests.dbf"));
+    durability::InjectIoFailureFor(other.Path("Tests.dbf"));
+    EXPECT_FALSE(durability::SyncListed().ok());
+    durability::LetGoOutside(other.Path());
+    EXPECT_FALSE(durability::SyncListed().ok()) << "the open folder's own failed sync is told again";
 }
 
 }  // namespace

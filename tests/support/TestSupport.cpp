@@ -190,6 +190,18 @@ PdfPagePixels RenderPdfPage(const std::string& pdf, int page, int dpi, const std
     return pixels;
 }
 
+std::vector<std::string> StoredWholeTests(const std::string& folder)
+{
+    std::string out;
+    const int status =
+        RunCommand("/usr/bin/python3 " + SourceDir() + "/tests/support/dbf_whole_tests.py '" + folder + "' 2>&1", &out);
+    EXPECT_EQ(status, 0) << out;
+    std::vector<std::string> tests;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) tests.push_back(line);
+    return tests;
+}
+
 std::vector<std::string> StoredFieldBytes(const std::string& dbfPath, const std::string& field)
 {
     std::string out;

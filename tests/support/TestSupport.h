@@ -53,6 +53,10 @@ int RunCommand(const std::string& command, std::string* out = nullptr);
 // The stored bytes of one field of each live row of a table (trailing blanks removed), as
 // python3-dbf reads them; a failed read fails the current test and gives none.
 std::vector<std::string> StoredFieldBytes(const std::string& dbfPath, const std::string& field);
+// Each live test of a database folder with the rows that hang from it, as python3-dbf reads
+// them: "From|To|TestDate|TestTime|Status|Result|Parent wiremaps/sub-tests/results", in file
+// order (tests/support/dbf_whole_tests.py). A failed read fails the current test.
+std::vector<std::string> StoredWholeTests(const std::string& folder);
 // One page of a PDF file turned into pixels by pdftoppm at `dpi` (written to `stem`.ppm): the
 // bytes are RGB, row by row from the top; empty when pdftoppm failed.
 struct PdfPagePixels {
