@@ -108,7 +108,7 @@ Status SyncDescriptorOf(const std::string& path, int flags)
 }
 
 // The outcome of one entry's sync put in the list (rule 1): it leaves the list when the sync
-// succeeded, unless an earlier sync of it failed, which this pass reports once more.
+// succeeded. An earlier failure was told by its own pass and is not told again.
 void Settle(std::map<std::string, Listed>& list, const std::string& path, Status st, Status& first)
 {
     auto note = [&first](Status s) {
@@ -120,9 +120,6 @@ void Settle(std::map<std::string, Listed>& list, const std::string& path, Status
         note(std::move(st));
         return;
     }
-    if (entry.failed)
-        note(Status::Io("an earlier sync of " + path +
-                        " failed: what was written to it before may not be on the disk"));
     list.erase(path);
 }
 

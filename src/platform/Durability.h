@@ -14,9 +14,11 @@
 //
 //  1. The list. Every file written (NoteWritten) and every folder whose names changed
 //     (NoteNamed) since its last sync is listed. An entry leaves the list only when its sync
-//     succeeded. An entry whose sync failed stays listed, and the next sync of the list fails
-//     for it too, even when the retry succeeds: after a failed sync the system may have dropped
-//     the pages it could not write, so what was written before it is not promised again. The
+//     succeeded. An entry whose sync failed is told by the pass that failed, and stays listed
+//     for the next pass to sync again, which then lets it go without a word: after a failed
+//     sync the system may have dropped the pages it could not write, so what was written
+//     before it is not promised (the held changes that vouched for it are never made, rule 3),
+//     but a later command's own writes are, once that pass has synced them. The
 //     list belongs to the database folder open: a folder opened lets go of what is listed
 //     outside it (LetGoOutside), so that no command of one folder syncs, or fails for, the
 //     files of another (a drive pulled out).

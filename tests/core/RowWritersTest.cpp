@@ -557,7 +557,7 @@ TEST_F(DocumentTest, AHeldStatusThatFailsIsToldOnceMadeLaterAndTheOthersAreMadeA
 // later done point, never a copy of the row as it was stored, so the user's change stays; a test
 // deleted since is let go, and only the first done point fails. After its rows' sync failed, the
 // held Status is never made: the test stays unfinished rather than claim rows the disk may have
-// lost (that failed sync is told once more by the next pass, as any failed sync is).
+// lost, and the user's later change is done without a word of the failure already told.
 struct HeldFailureCase {
     const char* name;
     bool rowsSyncFails;  // else the held Status's own write is refused once
@@ -600,11 +600,7 @@ TEST_P(HeldStatusAfterAFailedDonePoint, KeepsTheUsersLaterChangeAndFailsNothingT
     theGlobals.m_ErrorList.DeleteAll();  // the upload tells it its own way
 
     c.change(*this, test, other);
-    if (c.rowsSyncFails) {
-        ASSERT_EQ(ui.lists.size(), 1u) << "the failed sync of the rows was not told again";
-        EXPECT_NE(ui.lists[0].second.at(0).find("SubTests.dbf"), std::string::npos) << ui.lists[0].second.at(0);
-        ui.lists.clear();
-    }
+    EXPECT_TRUE(ui.lists.empty()) << "the user's later change failed for a failure already told";
     EXPECT_TRUE(doc.Durability().MakeDurable());
     EXPECT_TRUE(doc.Durability().MakeDurable());
     EXPECT_EQ(Reports(), std::vector<std::string>{}) << "a later command failed";

@@ -132,10 +132,9 @@ TEST(FlushCutShort, NoRowIsLeftWithoutItsOwner)
     EXPECT_TRUE(completed) << "the flush never completed";
 }
 
-// A file whose sync failed, closed before it: the next MakeDurable, an operation later, must not
-// call its rows safe (after a failed sync the system may have dropped them), then the one after
-// it may again.
-TEST_F(DocumentTest, AFailedSyncOfAClosedFileFailsTheNextMakeDurableToo)
+// A file whose sync failed, closed before it: the failure is told by its own done point, and the
+// next operation's done point syncs the file again and calls its own work done.
+TEST_F(DocumentTest, AFailedSyncOfAClosedFileIsToldOnceAndSyncedAgainByTheNextOperation)
 {
     Receive(rootKey);
     ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A01", "B01")).empty());
@@ -146,8 +145,8 @@ TEST_F(DocumentTest, AFailedSyncOfAClosedFileFailsTheNextMakeDurableToo)
     ASSERT_TRUE(doc.OpenTables());
     Receive(rootKey);
     ASSERT_FALSE(StoreUpload(MakeTest(rootKey, "A02", "B02", "20240305", "10:16:00")).empty());
-    EXPECT_FALSE(doc.Durability().MakeDurable()) << "success reported for rows whose sync failed";
-    EXPECT_TRUE(doc.Durability().MakeDurable());
+    EXPECT_TRUE(doc.Durability().MakeDurable()) << "the next operation failed for a failure already told";
+    EXPECT_FALSE(durability::Pending());
 }
 
 // A close that fails lets go of the tables all the same: they count as closed, and the point

@@ -59,7 +59,7 @@ TEST_F(TableSetTest, ASyncPassTakesTheFilesInTheSetsOrder)
         const Status st = durability::SyncListed();
         durability::InjectIoFailure(0);
         EXPECT_NE(st.message().find(std::string("/") + inOrder[failAt - 1]), std::string::npos) << st.message();
-        (void)durability::SyncListed();  // the failed one is reported once more, and leaves
+        EXPECT_TRUE(durability::SyncListed().ok());  // the failed one is synced again, and leaves
     }
 }
 

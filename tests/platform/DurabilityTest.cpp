@@ -50,22 +50,25 @@ TEST_F(Durability, APassSyncsInTheOrderItWasHandedAndNamesTheFileThatFailed)
         durability::InjectIoFailure(0);
         ASSERT_FALSE(st.ok());
         EXPECT_NE(st.message().find(std::string("/") + inOrder[failAt - 1]), std::string::npos) << st.message();
-        (void)durability::SyncListed();  // the failed one is reported once more, and leaves
-        EXPECT_TRUE(durability::SyncListed().ok());
+        EXPECT_TRUE(durability::SyncListed().ok());  // the failed one is synced again, and leaves
+        EXPECT_FALSE(durability::Pending());
     }
 }
 
-// After a failed sync the system may have dropped the pages it could not write, so a retry that
-// succeeds proves nothing of them: the next pass fails for that file too, then lets it go.
-TEST_F(Durability, AFailedSyncStaysListedAndFailsTheNextPassToo)
+// A failed sync is told by its own pass; the file stays listed, even when its owner syncs it
+// itself, and the next pass syncs it again without failing for the failure already told.
+TEST_F(Durability, AFailedSyncIsToldOnceAndTheFileSyncedAgainByTheNextPass)
 {
     Written(dir.Path("Tests.dbf"));
     durability::InjectIoFailureFor("/Tests.dbf");
-    EXPECT_FALSE(durability::SyncListed().ok());
-    const Status next = durability::SyncListed();
-    ASSERT_FALSE(next.ok()) << "the next pass reports success for a file whose sync failed";
-    EXPECT_NE(next.message().find("Tests.dbf"), std::string::npos) << next.message();
-    EXPECT_TRUE(durability::SyncListed().ok());
+    const Status failed = durability::SyncListed();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.message().find("Tests.dbf"), std::string::npos) << failed.message();
+    durability::InjectIoFailureFor("");
+    durability::NoteSynced(dir.Path("Tests.dbf"));
+    EXPECT_TRUE(durability::Pending()) << "a file whose sync failed left the list unsynced by a pass";
+    EXPECT_TRUE(durability::SyncListed().ok()) << "the next pass failed again for a failure already told";
+    EXPECT_FALSE(durability::Pending());
 }
 
 TEST_F(Durability, AFileWrittenAndDeletedBeforeThePassIsNoFailure)
@@ -94,8 +97,7 @@ TEST_F(Durability, AHeldChangeIsMadeAfterAPassThatSucceededAndNeverAfterOneThatF
     durability::InjectIoFailureFor("/SubTests.dbf");
     EXPECT_FALSE(durability::MakeDurable({}).ok());
     EXPECT_EQ(made, 0) << "made before its rows were on the disk";
-    EXPECT_FALSE(durability::MakeDurable({}).ok()) << "the failed sync is told again";
-    EXPECT_TRUE(durability::MakeDurable({}).ok());
+    EXPECT_TRUE(durability::MakeDurable({}).ok()) << "the failed sync was told again";
     EXPECT_EQ(made, 0) << "made over rows whose sync failed";
     EXPECT_FALSE(durability::Pending());
 
@@ -128,8 +130,7 @@ TEST_F(Durability, AHeldChangeComesAfterEverythingButItsOwnTable)
         });
         EXPECT_EQ(durability::MakeDurable({}).ok(), c.syncedBefore);
         durability::InjectIoFailureFor("");
-        (void)durability::SyncListed();  // a failed one is reported once more, and leaves
-        ASSERT_TRUE(durability::SyncListed().ok());
+        ASSERT_TRUE(durability::SyncListed().ok());  // a failed one is synced again, and leaves
     }
 }
 
@@ -162,7 +163,7 @@ TEST_F(Durability, AHeldChangeThatFailsStaysHeldIsToldOnceAndNeverStopsTheOthers
 }
 
 // A folder opened lets go of what another left listed: a sync that failed there (a drive
-// pulled out) fails no command of the new folder, while its own failures still count.
+// pulled out) fails no command of the new folder, while its own failed files are synced again.
 TEST_F(Durability, WhatAnotherFolderLeftListedIsLetGoWhenAFolderOpens)
 {
     TempFolder other;
@@ -180,7 +181,8 @@ TEST_F(Durability, WhatAnotherFolderLeftListedIsLetGoWhenAFolderOpens)
     durability::InjectIoFailureFor(other.Path("Tests.dbf"));
     EXPECT_FALSE(durability::SyncListed().ok());
     durability::LetGoOutside(other.Path());
-    EXPECT_FALSE(durability::SyncListed().ok()) << "the open folder's own failed sync is told again";
+    EXPECT_TRUE(durability::Pending()) << "the open folder's own failed file was let go unsynced";
+    EXPECT_TRUE(durability::SyncListed().ok());
 }
 
 }  // namespace
