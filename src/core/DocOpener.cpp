@@ -44,9 +44,9 @@ bool CDocOpener::Open(CDocCommand& command)
     // cover them; a command of the user's may.
     const bool settled = RepairCutWrites(point);
     if (!settled) command.KeepThePoint();
-    TellRowFindings();
-    // A mark on the disk that proves korv's cut work stays until the next point covers it.
-    if (!point.proves) durable.SettleAfterOpen(point, !settled);
+    TellRowFindings(point);
+    PassOverKeysOfLostOwners();
+    durable.SettleAfterOpen(point, settled);
 
     for (CSchemaTable* table : m_tables.InOrder(TableOrder::Open)) table->SelectTag(table->WorkingTag());
 

@@ -88,7 +88,8 @@ StringId SystemErrorId(int err)
         {ENOSPC, ids::kCauseDiskFull},     {EDQUOT, ids::kCauseQuota},      {EROFS, ids::kCauseReadOnlyDisk},
         {EACCES, ids::kCauseNotAllowed},   {EPERM, ids::kCauseNotAllowed},  {EIO, ids::kCauseDiskError},
         {EMFILE, ids::kCauseTooManyFiles}, {ENFILE, ids::kCauseTooManyFiles}, {ENOENT, ids::kCauseMissing},
-        {ELOOP, ids::kCauseLinkInPlace},
+        {ELOOP, ids::kCauseLinkInPlace},   {EISDIR, ids::kCauseNotAFile},   {ESPIPE, ids::kCauseNotAFile},
+        {ENODEV, ids::kCauseNotAFile},
     };
     if (err == 0) return 0;
     for (const auto& cause : kCauses)
