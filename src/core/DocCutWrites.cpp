@@ -195,7 +195,9 @@ void CDocOpener::TellRowFindings(const PointAtOpen& point)
             lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsNeverWritten), {file, std::to_string(unwritten - told)});
         if (keyHeldTwice > 0)
             lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsKeyHeldTwice), {file, std::to_string(keyHeldTwice)});
-        if (table != &m_Tests) continue;
+        // A job another program removed leaves the jobs' table unlike the point: where the point
+        // stands, the tests are as korv last saw them.
+        if (table != &m_Tests || point.Stands()) continue;
         std::uint32_t ofNoJob = 0;
         for (const auto& [job, count] : TestsOfNoJob(point.rows[i].value_or(std::numeric_limits<std::uint32_t>::max()))) {
             ofNoJob += count;

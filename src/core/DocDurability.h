@@ -52,11 +52,16 @@ struct PointAtOpen {
     // Each table's rows at the point, in open order; none where the point places no row of it
     // (none at all when any table does not match the point).
     std::vector<std::optional<std::uint32_t>> rows;
-    // The mark is on the disk and every table matches: the rows past the point are a write
-    // korv was making when it was cut.
+    // The mark is on the disk, written in this folder, and every table matches: the rows past
+    // the point are a write korv was making when it was cut.
     bool proves = false;
     // The rows a repair may rely on: the point's where it proves, else none.
     std::vector<std::optional<std::uint32_t>> Proved() const;
+    // Whether the point places any table's rows.
+    bool PlacesRows() const;
+    // Korv recorded the point in this folder, and every table still holds the rows under it:
+    // no row below it was removed since, a job no more than another.
+    bool Stands() const;
 };
 
 class CDocDurability {

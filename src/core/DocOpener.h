@@ -113,8 +113,9 @@ private:
     // Tells the user, once to this document, of the rows that cannot be placed and that the
     // repair above did not take out: rows the index builds of the open found neither live nor
     // deleted below the durable point, or left out of a unique index for a key another row
-    // holds, and tests whose job is no row of the folder (up to the rows the point places: the
-    // repair tells of those past it). They are kept as they are, and korvdb check names them.
+    // holds, and tests whose job is no row of the folder, where the point does not stand (up to
+    // the rows it places: the repair tells of those past it). They are kept as they are, and
+    // korvdb check names them.
     void TellRowFindings(const PointAtOpen& point);
     // The live tests whose Parent names no row of the jobs' table, deleted or not, up to row
     // `upTo`, counted by that Parent.

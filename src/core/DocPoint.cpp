@@ -21,6 +21,16 @@ std::vector<std::optional<std::uint32_t>> PointAtOpen::Proved() const
     return proves ? rows : std::vector<std::optional<std::uint32_t>>(rows.size());
 }
 
+bool PointAtOpen::PlacesRows() const
+{
+    return std::any_of(rows.begin(), rows.end(), [](const auto& placed) { return placed.has_value(); });
+}
+
+bool PointAtOpen::Stands() const
+{
+    return (state == durability::PointState::Settled || state == durability::PointState::Writing) && PlacesRows();
+}
+
 Result<std::uint64_t> CDocDurability::RowIdentity(const CSchemaTable& table, std::uint32_t recno)
 {
     if (recno == 0) return kFnv1aBasis;
@@ -108,8 +118,7 @@ void CDocDurability::SettleAfterOpen(const PointAtOpen& point, bool settled)
         return;
     }
     // A settled point that places rows stands as it is.
-    const bool placedNone = std::none_of(point.rows.begin(), point.rows.end(), [](const auto& rows) { return rows.has_value(); });
-    if (!point.proves && !placedNone) return ArmDurablePoint();
+    if (!point.proves && point.PlacesRows()) return ArmDurablePoint();
     // Nothing past the point is korv's unfinished work any more: a settled point is recorded over
     // the tables as they stand, so that no mark outlives the session that was cut and no open
     // has to search every test again. The cut session's writes were listed by no pass of this
