@@ -180,7 +180,7 @@ int CDocOpener::FindUnfinishedTests(std::map<std::string, int>& byJob)
     return found;
 }
 
-void CDocOpener::TellRowFindings(const PointAtOpen& point)
+bool CDocOpener::TellRowFindings(const PointAtOpen& point)
 {
     std::string lines, ofNoJobLines, detail;
     const std::vector<CSchemaTable*> tables = m_tables.InOrder(TableOrder::Open);
@@ -208,12 +208,14 @@ void CDocOpener::TellRowFindings(const PointAtOpen& point)
     }
     // The index builds find their rows once. The tests of no job are found at each open, and
     // told once to this document: its reopens (File Save) find the same.
+    const bool ofNoJob = !ofNoJobLines.empty();
     if (ofNoJobLines != std::exchange(m_strOfNoJobTold, ofNoJobLines)) lines += ofNoJobLines;
-    if (lines.empty()) return;
+    if (lines.empty()) return ofNoJob;
     const std::string text = theGlobals.String(ids::kRowsFoundUnplaced) + "\n" + lines;
     theGlobals.m_ErrorList.LogFinding(text, ids::kRowsFoundUnplaced,
                                       "rows kept as they are" + (detail.empty() ? "" : ", of no job:" + detail));
     if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
+    return ofNoJob;
 }
 
 void CDocOpener::TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended)

@@ -42,9 +42,9 @@ bool CDocOpener::Open(CDocCommand& command)
     }
     // Rows left for the next open to take out or to tell again: no point of this open's may
     // cover them; a command of the user's may.
-    const bool settled = RepairCutWrites(point);
+    const bool repaired = RepairCutWrites(point);
+    const bool settled = !TellRowFindings(point) && repaired;
     if (!settled) command.KeepThePoint();
-    TellRowFindings(point);
     PassOverKeysOfLostOwners();
     durable.SettleAfterOpen(point, settled);
 

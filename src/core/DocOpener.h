@@ -115,8 +115,9 @@ private:
     // deleted below the durable point, or left out of a unique index for a key another row
     // holds, and tests whose job is no row of the folder, where the point does not stand (up to
     // the rows it places: the repair tells of those past it). They are kept as they are, and
-    // korvdb check names them.
-    void TellRowFindings(const PointAtOpen& point);
+    // korvdb check names them. True where there are tests of no job: as rows kept, they are
+    // told again at each open until a command of the user's records a point over them.
+    bool TellRowFindings(const PointAtOpen& point);
     // The live tests whose Parent names no row of the jobs' table, deleted or not, up to row
     // `upTo`, counted by that Parent.
     std::map<std::string, std::uint32_t> TestsOfNoJob(std::uint32_t upTo);

@@ -1,5 +1,6 @@
 // Job and test operations: adding, editing, moving and deleting with their contents, on real
 // folders checked by korvdb.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "database/ProgramGlobals.h"
+#include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 #include "support/TreeStateDump.h"
 
@@ -331,7 +333,8 @@ TEST_F(DocumentTest, AJobAddedUnderTheCurrentJobKeepsItsPictureFlags)
 
 // Another program (python3-dbf) removes the last job, or the last test, and packs its table: the
 // rows it owned stay, naming its key. The open passes over that key, so that a new job or test
-// never takes them for its own.
+// never takes them for its own. Tests of no job are told at each open, until a command records a
+// point over them.
 TEST_F(DocumentTest, ANewOwnerNeverTakesTheKeyOfOneAnotherProgramRemoved)
 {
     const std::string site = MakeJob("SITE", rootKey);
@@ -358,15 +361,29 @@ TEST_F(DocumentTest, ANewOwnerNeverTakesTheKeyOfOneAnotherProgramRemoved)
                              &out),
                   0)
             << out;
+        const auto toldAtAnOpen = [&] {
+            ui.messages.clear();
+            CTessaraDoc fresh;
+            EXPECT_TRUE(fresh.OpenTables());
+            EXPECT_TRUE(fresh.CloseTables());
+            const std::string heading = "<" + std::to_string(ids::kRowsOfNoJob) + ">";
+            return std::any_of(ui.messages.begin(), ui.messages.end(),
+                               [&](const auto& m) { return m.text.find(heading) != std::string::npos; });
+        };
+        const bool ofNoJob = std::string(c.rows) == "Tests";
+        EXPECT_EQ(toldAtAnOpen(), ofNoJob);
+        EXPECT_EQ(toldAtAnOpen(), ofNoJob) << "told again";
         ASSERT_TRUE(doc.OpenTables());
         const std::string added = c.add();
         ASSERT_FALSE(added.empty());
+        ASSERT_TRUE(doc.Durability().MakeDurable());  // the command's end
         std::size_t owned = 0, all = 0;
         for (const DumpedRow& row : LiveRows(c.rows)) {
             ++all;
             owned += row.fields.at("Parent") == added;
         }
         EXPECT_EQ(all - owned, rowsBefore) << "the rows the removed owner held stay";
-        EXPECT_EQ(owned, std::string(c.rows) == "Tests" ? 0u : 1u) << c.rows << " of " << added;
+        EXPECT_EQ(owned, ofNoJob ? 0u : 1u) << c.rows << " of " << added;
+        EXPECT_FALSE(toldAtAnOpen()) << "the point the command recorded stands over them";
     }
 }
