@@ -5,6 +5,7 @@
 // proof every row is kept, and what a cut would have left is told.
 #include "core/DocOpener.h"
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -179,10 +180,12 @@ int CDocOpener::FindUnfinishedTests(std::map<std::string, int>& byJob)
     return found;
 }
 
-void CDocOpener::TellRowFindings()
+bool CDocOpener::TellRowFindings(const PointAtOpen& point)
 {
-    std::string lines;
-    for (CSchemaTable* table : m_tables.InOrder(TableOrder::Open)) {
+    std::string lines, ofNoJobLines, detail;
+    const std::vector<CSchemaTable*> tables = m_tables.InOrder(TableOrder::Open);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        CSchemaTable* table = tables[i];
         const auto [unwritten, keyHeldTwice] = table->TakeRowFindings();
         // Rows the repair took out, or told of as kept where the point proved nothing, are told once.
         const auto mended = m_cutRepairs.find(table);
@@ -192,11 +195,27 @@ void CDocOpener::TellRowFindings()
             lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsNeverWritten), {file, std::to_string(unwritten - told)});
         if (keyHeldTwice > 0)
             lines += "\n" + FormatInserts(theGlobals.String(ids::kRowsKeyHeldTwice), {file, std::to_string(keyHeldTwice)});
+        // A job another program removed leaves the jobs' table unlike the point: where the point
+        // stands, the tests are as korv last saw them.
+        if (table != &m_Tests || point.Stands()) continue;
+        std::uint32_t ofNoJob = 0;
+        for (const auto& [job, count] : TestsOfNoJob(point.rows[i].value_or(std::numeric_limits<std::uint32_t>::max()))) {
+            ofNoJob += count;
+            detail += " job " + job + " " + std::to_string(count) + " tests;";
+        }
+        if (ofNoJob > 0)
+            ofNoJobLines += "\n" + FormatInserts(theGlobals.String(ids::kRowsOfNoJob), {file, std::to_string(ofNoJob)});
     }
-    if (lines.empty()) return;
+    // The index builds find their rows once. The tests of no job are found at each open, and
+    // told once to this document: its reopens (File Save) find the same.
+    const bool ofNoJob = !ofNoJobLines.empty();
+    if (ofNoJobLines != std::exchange(m_strOfNoJobTold, ofNoJobLines)) lines += ofNoJobLines;
+    if (lines.empty()) return ofNoJob;
     const std::string text = theGlobals.String(ids::kRowsFoundUnplaced) + "\n" + lines;
-    theGlobals.m_ErrorList.LogFinding(text, ids::kRowsFoundUnplaced, "rows kept as they are");
+    theGlobals.m_ErrorList.LogFinding(text, ids::kRowsFoundUnplaced,
+                                      "rows kept as they are" + (detail.empty() ? "" : ", of no job:" + detail));
     if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
+    return ofNoJob;
 }
 
 void CDocOpener::TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended)
@@ -238,9 +257,15 @@ void CDocOpener::TellRepairs(int files, const std::map<const CSchemaTable*, CutR
 bool CDocOpener::TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,
                            const std::map<std::string, int>& unfinishedJobs)
 {
+    // Whatever holds the point's name but a file of its own refuses every change until it is gone.
+    static constexpr std::pair<durability::PointState, StringId> kNotOurs[] = {
+        {durability::PointState::Link, ids::kPointIsALink},
+        {durability::PointState::OtherName, ids::kPointHasOtherName},
+        {durability::PointState::NotAFile, ids::kPointIsNotAFile},
+    };
     std::vector<std::string> parts;
-    if (point.state == durability::PointState::Link)
-        parts.push_back(FormatInserts(theGlobals.String(ids::kPointIsALink), {durability::kPointFileName}));
+    for (const auto& [state, id] : kNotOurs)
+        if (point.state == state) parts.push_back(FormatInserts(theGlobals.String(id), {durability::kPointFileName}));
     std::string lines, detail;
     for (CSchemaTable* table : m_tables.InOrder(TableOrder::Open)) {
         const auto it = found.find(table);
@@ -267,9 +292,8 @@ bool CDocOpener::TellKept(const PointAtOpen& point, const std::map<const CSchema
     // its reopens (File Save) find the same.
     if (text.empty()) return false;
     if (text == std::exchange(m_strKeptTold, text)) return true;
-    static constexpr const char* kStates[] = {"none", "unreadable", "a link", "of the first format", "settled", "writing"};
     theGlobals.m_ErrorList.LogFinding(text, ids::kRowsKeptUnproved,
-                                      std::string("rows kept, the durable point (") + kStates[static_cast<int>(point.state)] +
+                                      std::string("rows kept, the durable point (") + durability::StateName(point.state) +
                                           ") proving nothing:" + detail);
     if (IUserInterface* ui = theGlobals.m_pUserInterface) ui->MessageBox(text, "", mb::kOk | mb::kIconExclamation);
     return true;

@@ -52,11 +52,16 @@ struct PointAtOpen {
     // Each table's rows at the point, in open order; none where the point places no row of it
     // (none at all when any table does not match the point).
     std::vector<std::optional<std::uint32_t>> rows;
-    // The mark is on the disk and every table matches: the rows past the point are a write
-    // korv was making when it was cut.
+    // The mark is on the disk, written in this folder, and every table matches: the rows past
+    // the point are a write korv was making when it was cut.
     bool proves = false;
     // The rows a repair may rely on: the point's where it proves, else none.
     std::vector<std::optional<std::uint32_t>> Proved() const;
+    // Whether the point places any table's rows.
+    bool PlacesRows() const;
+    // Korv recorded the point in this folder, and every table still holds the rows under it:
+    // no row below it was removed since, a job no more than another.
+    bool Stands() const;
 };
 
 class CDocDurability {
@@ -81,11 +86,14 @@ public:
 
     // The folder's durable point, checked against the tables as they opened.
     PointAtOpen ReadDurablePoint();
-    // After an open whose point proves nothing: where no point placed any row and nothing was
-    // found to tell (`kept` false), the tables are synced and a settled point recorded at once,
-    // so that the next open need not search the whole Tests table again; otherwise the mark is
-    // made ready.
-    void SettleAfterOpen(const PointAtOpen& point, bool kept);
+    // After the open's repair (`settled`: nothing left past the point that the next open must
+    // see again). Where the point proved korv's cut work and the repair was whole, or no point
+    // placed any row, the tables are synced and a settled point recorded (over what the repair
+    // took out, by the open's done point), so that no mark outlives the session that was cut and
+    // the next open need not search the whole Tests table again. A settled point that places
+    // rows stands; where rows were kept and told, the mark is made ready; a repair the disk
+    // refused leaves the mark on the disk.
+    void SettleAfterOpen(const PointAtOpen& point, bool settled);
     // The tables are closing: the mark this document made ready is put away.
     void Disarm();
 
@@ -101,9 +109,8 @@ private:
     void ArmDurablePoint();
     // Each table's rows and the identity of its last row, as the tables stand.
     Result<std::vector<durability::TablePoint>> CurrentTablePoints();
-    // The checksum of what row `recno` keeps for life: its first field (KeyNo, or the Parent of
-    // a table without keys) and its Created date where the table has one; of no bytes for row 0.
-    // The failure when the row cannot be read.
+    // The checksum of row `recno` as the file holds it, every byte but its deletion flag; of no
+    // bytes for row 0. The failure when the row cannot be read.
     static Result<std::uint64_t> RowIdentity(const CSchemaTable& table, std::uint32_t recno);
 
     CTessaraDoc& m_doc;

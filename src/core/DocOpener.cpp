@@ -42,11 +42,11 @@ bool CDocOpener::Open(CDocCommand& command)
     }
     // Rows left for the next open to take out or to tell again: no point of this open's may
     // cover them; a command of the user's may.
-    const bool settled = RepairCutWrites(point);
+    const bool repaired = RepairCutWrites(point);
+    const bool settled = !TellRowFindings(point) && repaired;
     if (!settled) command.KeepThePoint();
-    TellRowFindings();
-    // A mark on the disk that proves korv's cut work stays until the next point covers it.
-    if (!point.proves) durable.SettleAfterOpen(point, !settled);
+    PassOverKeysOfLostOwners();
+    durable.SettleAfterOpen(point, settled);
 
     for (CSchemaTable* table : m_tables.InOrder(TableOrder::Open)) table->SelectTag(table->WorkingTag());
 

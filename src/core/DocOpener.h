@@ -87,7 +87,8 @@ private:
     // Tests table that no such point places, with their jobs.
     // True where it leaves nothing past the point that the next open must see again: false
     // where a repair the disk refused leaves the cut's rows for the next open to take out, or
-    // where rows the point does not prove a cut's were kept and told (or a link in its place).
+    // where rows the point does not prove a cut's were kept and told (or what holds the point's
+    // name is no file of its own).
     bool RepairCutWrites(const PointAtOpen& point);
     // The engine's temporary files a process that is gone left in the folder, taken out; how many.
     int RemoveLeftoverTemps();
@@ -108,15 +109,26 @@ private:
     // a failure told, the log alone.
     void TellRepairs(int files, const std::map<const CSchemaTable*, CutRepair>& mended);
     // Tells the user what RepairCutWrites found and kept, the point proving nothing: the rows
-    // of each table, the unfinished tests by job (their keys), and a link in the point's place.
-    // True when there was any (told now, or to this document at an earlier open).
+    // of each table, the unfinished tests by job (their keys), and whatever holds the point's
+    // name that is no file of its own (a link, another name, a folder, device or pipe). True
+    // when there was any (told now, or to this document at an earlier open).
     bool TellKept(const PointAtOpen& point, const std::map<const CSchemaTable*, CutRepair>& found,
                   const std::map<std::string, int>& unfinishedJobs);
-    // Tells the user, once, of the rows the index builds of the open found that cannot be
-    // placed and that the repair above did not take out (rows neither live nor deleted below
-    // the durable point, rows a unique index leaves out for a key another row holds): they are
-    // kept as they are, and korvdb check names them.
-    void TellRowFindings();
+    // Tells the user, once to this document, of the rows that cannot be placed and that the
+    // repair above did not take out: rows the index builds of the open found neither live nor
+    // deleted below the durable point, or left out of a unique index for a key another row
+    // holds, and tests whose job is no row of the folder, where the point does not stand (up to
+    // the rows it places: the repair tells of those past it). They are kept as they are, and
+    // korvdb check names them. True where there are tests of no job: as rows kept, they are
+    // told again at each open until a command of the user's records a point over them.
+    bool TellRowFindings(const PointAtOpen& point);
+    // The live tests whose Parent names no row of the jobs' table, deleted or not, up to row
+    // `upTo`, counted by that Parent.
+    std::map<std::string, std::uint32_t> TestsOfNoJob(std::uint32_t upTo);
+    // Each keyed table passes over the keys that the Parent of rows of another table (or of its
+    // own, for jobs) names above its last key: their owner was removed by another program, and
+    // a new owner with its key would take them for its own.
+    void PassOverKeysOfLostOwners();
 
     CTessaraDoc& m_doc;
     CDocTables& m_tables;
@@ -127,4 +139,5 @@ private:
     // What the last open took out, or found and kept where the point proved nothing.
     std::map<const CSchemaTable*, CutRepair> m_cutRepairs;
     std::string m_strKeptTold;  // what TellKept last showed
+    std::string m_strOfNoJobTold;  // the tests of no job TellRowFindings last showed
 };

@@ -21,15 +21,22 @@ std::vector<std::optional<std::uint32_t>> PointAtOpen::Proved() const
     return proves ? rows : std::vector<std::optional<std::uint32_t>>(rows.size());
 }
 
+bool PointAtOpen::PlacesRows() const
+{
+    return std::any_of(rows.begin(), rows.end(), [](const auto& placed) { return placed.has_value(); });
+}
+
+bool PointAtOpen::Stands() const
+{
+    return (state == durability::PointState::Settled || state == durability::PointState::Writing) && PlacesRows();
+}
+
 Result<std::uint64_t> CDocDurability::RowIdentity(const CSchemaTable& table, std::uint32_t recno)
 {
     if (recno == 0) return kFnv1aBasis;
     std::uint64_t sum = 0;
-    const Status read = table.ReadRows(recno, 1, [&](std::string_view row) {
-        sum = Fnv1a64(table.FieldBytesOf(row, 0));
-        if (const FieldHandle created = table.Field("Created"); created >= 0)
-            sum = Fnv1a64(table.FieldBytesOf(row, created), sum);
-    });
+    // Every byte but the deletion flag: the row's fields as the file holds them.
+    const Status read = table.ReadRows(recno, 1, [&](std::string_view row) { sum = Fnv1a64(row.substr(1)); });
     if (!read.ok()) return read;
     return sum;
 }
@@ -103,11 +110,21 @@ PointAtOpen CDocDurability::ReadDurablePoint()
     return point;
 }
 
-void CDocDurability::SettleAfterOpen(const PointAtOpen& point, bool kept)
+void CDocDurability::SettleAfterOpen(const PointAtOpen& point, bool settled)
 {
-    const bool placedNone = std::none_of(point.rows.begin(), point.rows.end(), [](const auto& rows) { return rows.has_value(); });
-    // A link stays where it is: it is told (kept), and refuses the point as it refuses the mark.
-    if (!placedNone || kept) return ArmDurablePoint();
+    // A repair the disk refused leaves the mark on the disk, for the next open to take the rest
+    // of the cut write out. Rows kept and told, or a point that is no file of ours, leave the
+    // disk as it is; the first change writes the mark.
+    if (!settled) {
+        if (!point.proves) ArmDurablePoint();
+        return;
+    }
+    // A settled point that places rows stands as it is.
+    if (!point.proves && point.PlacesRows()) return ArmDurablePoint();
+    // Nothing past the point is korv's unfinished work any more: a settled point is recorded over
+    // the tables as they stand, so that no mark outlives the session that was cut and no open
+    // has to search every test again. The cut session's writes were listed by no pass of this
+    // process: every table file is synced first.
     Result<std::vector<durability::TablePoint>> points = CurrentTablePoints();
     if (!points.ok()) return;
     Status synced;
@@ -116,6 +133,9 @@ void CDocDurability::SettleAfterOpen(const PointAtOpen& point, bool kept)
             if (Status st = path.empty() ? Status() : durability::SyncFile(path); synced.ok()) synced = st;
     m_strArmedFolder = theGlobals.m_DatabaseFolder;
     if (!synced.ok()) return durability::ArmMark(m_strArmedFolder, std::move(*points));
+    // What the repair took out reaches the disk at the open's done point, which records the
+    // point over it: one recorded now would stand on rows still past it.
+    if (point.proves && durability::Pending()) return;
     // A point that cannot be written is written by the next sync; the mark stands ready all the same.
     (void)durability::RecordPoint(m_strArmedFolder, *points);
 }

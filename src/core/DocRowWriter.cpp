@@ -11,6 +11,7 @@
 #include "database/StringHelpers.h"
 #include "platform/TextFormat.h"
 #include "platform/TextTrim.h"
+#include "seams/IUserInterface.h"
 
 using doc_tags::kSource;
 

@@ -89,6 +89,7 @@ StringId SystemErrorId(int err)
         {EACCES, ids::kCauseNotAllowed},   {EPERM, ids::kCauseNotAllowed},  {EIO, ids::kCauseDiskError},
         {EMFILE, ids::kCauseTooManyFiles}, {ENFILE, ids::kCauseTooManyFiles}, {ENOENT, ids::kCauseMissing},
         {ELOOP, ids::kCauseLinkInPlace},   {EMLINK, ids::kCauseNameSharedOutside},
+        {EISDIR, ids::kCauseNotAFile},     {ESPIPE, ids::kCauseNotAFile},   {ENODEV, ids::kCauseNotAFile},
     };
     if (err == 0) return 0;
     for (const auto& cause : kCauses)

@@ -1,6 +1,7 @@
 #include "database/SchemaTable.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "database/ErrorCodes.h"
 #include "database/ProgramGlobals.h"
@@ -121,6 +122,7 @@ void CSchemaTable::Unbind()
 {
     m_fields.clear();
     m_tags.clear();
+    m_keysNamedUpTo = 0;
 }
 
 FieldHandle CSchemaTable::Field(std::string_view name) const
@@ -167,7 +169,29 @@ long CSchemaTable::KeysLeft()
     std::string last;
     if (data.Bottom() == 0) GetString(last, Field(std::size_t{0}));
     SelectTag(saved);
-    return kLastKey - std::max(0LL, ParseIntLoose(last));
+    return kLastKey - std::max({0LL, ParseIntLoose(last), m_keysNamedUpTo});
+}
+
+long long CSchemaTable::HighestParentKey()
+{
+    const TagHandle parents = IsOpen() ? TagOf("PARENT") : nullptr;
+    if (!parents) return 0;
+    xbase::CDataFile& data = *Data();
+    const TagHandle saved = GetSelectedTag();
+    SelectTag(parents);
+    long long highest = 0;
+    // Keys sort as text: the last one of seven digits is the highest. Another program's text
+    // after it (letters, a shorter number) names no key of ours. A failure ends the look: the
+    // append meets it again and reports it.
+    for (int rc = data.Bottom(); rc == 0; rc = data.Skip(-1)) {
+        const std::string key = data.KeyText();
+        if (key.size() == 7 && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isdigit(c); })) {
+            highest = ParseIntLoose(key);
+            break;
+        }
+    }
+    SelectTag(saved);
+    return highest;
 }
 
 StringId CSchemaTable::AppendKeyed()
@@ -185,10 +209,11 @@ StringId CSchemaTable::AppendKeyed()
         }
         std::string last;
         if (rc == 0) GetString(last, keyField);
-        const long long next = std::max(0LL, ParseIntLoose(last)) + 1;
+        const long long highest = std::max({0LL, ParseIntLoose(last), m_keysNamedUpTo});
+        const long long next = highest + 1;
         if (next > kLastKey) {
-            result = theGlobals.m_ErrorList.Add(ids::kKeysUsedUp, "%s: key %s is the last seven-digit key (%s %d)",
-                                                m_schema.name, last.c_str(), m_schema.name, __LINE__);
+            result = theGlobals.m_ErrorList.Add(ids::kKeysUsedUp, "%s: key %lld is the last seven-digit key (%s %d)",
+                                                m_schema.name, highest, m_schema.name, __LINE__);
             break;
         }
         std::string key = FormatInt(next);

@@ -72,11 +72,20 @@ public:
     // at end of file, also for an empty key or a part of a key.
     bool FindByKey(std::string_view key);
 
-    // The keys a keyed table can still give: kLastKey less its last key. The current row is lost.
+    // The keys a keyed table can still give: kLastKey less its last key, or less the key it
+    // passes over where that is higher. The current row is lost.
     long KeysLeft();
     // Appends a row with the next KeyNo (keyed tables) or a blank row; the new row is current.
-    // A refused append writes nothing and leaves the table at end of file.
+    // The next key is one past the last key, and past the key given to PassOverKeysUpTo. A
+    // refused append writes nothing and leaves the table at end of file.
     StringId AppendRecord();
+    // Rows of other tables name keys up to `key` (their owner was removed by another program):
+    // until the table closes, the next key passes over them, so that a new row never takes
+    // those rows for its own.
+    void PassOverKeysUpTo(long long key) { m_keysNamedUpTo = key; }
+    // The highest seven-digit key the rows' Parent field names, deleted rows included; 0 for a
+    // table without one, or without such a key. The current row is lost.
+    long long HighestParentKey();
     // Deletes the current row; on failure `message` is string 354.
     bool DeleteRecord(std::string& message);
 
@@ -122,4 +131,5 @@ private:
         std::vector<int> fieldNos;
     };
     mutable std::vector<PlaceNumbers> m_placeNumbers;  // a few per class: its read and write tables
+    long long m_keysNamedUpTo = 0;  // PassOverKeysUpTo
 };

@@ -224,6 +224,30 @@ bool CTable::ForEachRowByKey(TagHandle tag, std::string_view key, const std::fun
     return rc == 0;
 }
 
+bool CTable::ForEachKey(TagHandle tag, const std::function<void(std::string_view key)>& visit)
+{
+    if (!m_pData || !IsOpenTag(tag)) return false;
+    const TagHandle saved = GetSelectedTag();
+    SelectTag(tag);
+    int rc = m_pData->Top();
+    while (rc == 0) {
+        std::string key = m_pData->KeyText();
+        visit(ToUtf8(Trim(key, TrimEnd::Right), Cp()));
+        // The least text above every key that begins with this one: the next key at or past
+        // it is the tag's next key.
+        while (!key.empty() && static_cast<unsigned char>(key.back()) == 0xFF) key.pop_back();
+        if (key.empty()) break;
+        ++key.back();
+        rc = m_pData->Seek(key);
+        if (rc == xbase::r4::kAfter) rc = 0;
+    }
+    SelectTag(saved);
+    TellIndexRepairs();
+    if (rc == xbase::r4::kEof || rc == 0) return true;
+    PushEngine(rc, __LINE__);
+    return false;
+}
+
 bool CTable::HasRowByKey(TagHandle tag, std::string_view key)
 {
     if (!m_pData) return false;

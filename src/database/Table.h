@@ -84,6 +84,11 @@ public:
     // read, so `visit` may read this table but not change it. The selected tag is kept; the
     // table stays on the last row visited. False when the engine failed (on the error list).
     bool ForEachRowByKey(TagHandle tag, std::string_view key, const std::function<void()>& visit);
+    // Calls `visit` with each key `tag` holds, once, in the tag's order, trailing blanks cut
+    // (deleted rows' keys included: a row keeps them until the pack): one seek for each key, not
+    // a step for each row. The selected tag is kept; the table stands where the last seek left
+    // it. False when the engine failed (on the error list).
+    bool ForEachKey(TagHandle tag, const std::function<void(std::string_view key)>& visit);
     // Whether a valid row has the whole key `key` in `tag` (as SeekExact finds one); the table
     // stands on such a row, or at end of file. The selected tag is kept. Asked of many keys
     // (each job, whether it holds a test), it reads the upper index pages and one row.

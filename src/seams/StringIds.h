@@ -241,6 +241,9 @@ inline constexpr StringId kRowsKeptOfTable = 31731;    // %1 a table file, %2 th
 inline constexpr StringId kUnfinishedTestsKept = 31732;  // heading of the unfinished tests kept, by job
 inline constexpr StringId kUnfinishedTestsOfJob = 31733; // %1 a job's name, %2 its unfinished tests
 inline constexpr StringId kPointIsALink = 31734;       // %1 the durable point's file name
+inline constexpr StringId kPointHasOtherName = 31781;  // %1 the durable point's file name: a hard link
+inline constexpr StringId kPointIsNotAFile = 31782;    // %1 the durable point's file name: a folder, device or pipe
+inline constexpr StringId kRowsOfNoJob = 31783;        // %1 a table file, %2 rows whose job is no row of the folder
 }  // namespace ids
 
 // The upload command.
@@ -540,4 +543,5 @@ inline constexpr StringId kCauseRefused = 31616;     // any other refusal; the s
 inline constexpr StringId kCauseMissing = 31617;
 inline constexpr StringId kCauseLinkInPlace = 31735;
 inline constexpr StringId kCauseNameSharedOutside = 31770;  // a hard link from outside the folder
+inline constexpr StringId kCauseNotAFile = 31780;    // a folder, a device or a pipe holds the file's name
 }  // namespace ids

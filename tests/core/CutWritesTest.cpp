@@ -230,6 +230,60 @@ TEST_F(CutWrites, TestsStoredBeforeAFullDiskStoppedThePointAreKept)
     EXPECT_EQ(CheckFolder(), "");
 }
 
+// A cut leaves the mark on the disk; the open that finds nothing of the cut left to take out
+// records a settled point, so that no mark outlives the session that was cut. A whole test that
+// another program (python3-dbf) appends afterwards, in a job of no folder of ours, is then kept
+// and told, never taken out as a cut write's.
+TEST_F(CutWrites, NoMarkOutlivesTheSessionThatWasCut)
+{
+    const struct {
+        const char* name;
+        std::function<void()> cut;
+    } cuts[] = {
+        {"killed after the mark", [this] { CloseWhileWriting(); }},
+        {"the point refused by a full disk",
+         [this] {
+             StoreUnfinished(doc, rootKey, {"A02"});
+             durability::InjectIoFailureFor(durability::kPointFileName, ENOSPC);
+             EXPECT_FALSE(doc.Durability().MakeDurable());
+             durability::InjectIoFailureFor("");
+             theGlobals.m_ErrorList.DeleteAll();
+             ASSERT_TRUE(doc.CloseTables());
+         }},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.name);
+        c.cut();
+        ASSERT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Writing);
+        {
+            CTessaraDoc session;  // opened and closed with nothing done
+            ASSERT_TRUE(session.OpenTables());
+            EXPECT_TRUE(session.CloseTables());
+        }
+        EXPECT_EQ(durability::ReadPoint(dir.Path()).state, durability::PointState::Settled);
+        const std::size_t tests = LiveRows("Tests").size();
+        std::string out;
+        ASSERT_EQ(RunCommand("/usr/bin/python3 -c 'import pathlib, sys; sys.path.insert(0, \"" + SourceDir() +
+                                 "/tests/core\"); import damaged_folders as d; d.append_whole_test(pathlib.Path(\"" +
+                                 dir.Path() + "\"), b\"0000098\")' 2>&1",
+                             &out),
+                  0)
+            << out;
+        std::map<std::string, std::size_t> appended;
+        for (const char* table : {"Tests", "SubTests", "Wiremap", "Results"}) appended[table] = LiveRows(table).size();
+        ASSERT_EQ(appended["Tests"], tests + 1);
+        ui.messages.clear();
+        ASSERT_TRUE(doc.OpenTables());
+        EXPECT_TRUE(RepairTold(ui).empty()) << Joined(RepairTold(ui));
+        const std::string kept = "<" + std::to_string(ids::kRowsKeptUnproved) + ">";
+        EXPECT_TRUE(std::any_of(ui.messages.begin(), ui.messages.end(),
+                                [&](const auto& m) { return m.text.starts_with(kept); }))
+            << "the test kept is told";
+        for (const auto& [table, rows] : appended) EXPECT_EQ(LiveRows(table).size(), rows) << table;
+        ASSERT_TRUE(doc.OpenTables());
+    }
+}
+
 // The mark goes to the disk before the change it stands for: one it cannot write refuses the
 // change with the cause in words, and nothing of the change is written.
 TEST_F(CutWrites, AChangeWhoseMarkCannotBeWrittenIsRefusedWithTheCause)

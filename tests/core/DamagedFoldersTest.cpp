@@ -4,7 +4,8 @@
 // missing or damaged index files built anew and the user told which, mended where a write cut
 // short left the damage past the durable point, or opened with rows that cannot be placed kept
 // and told, and with rows a cut would leave kept and told where the durable point does not
-// prove the cut. No row of a test's measurements is ever taken out. Each case goes through the
+// prove the cut. No row of a test's measurements is ever taken out, no file beside the folder
+// is changed, and a job added after the open holds no test. Each case goes through the
 // document's open (the table layer's open of all ten tables) and through korvdb check, which
 // reads the folder apart from the program.
 #include <gtest/gtest.h>
@@ -139,16 +140,35 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
     // The texts that name a table take its name as an insert.
     FakeStringSource strings;
     for (StringId id : {ids::kCutRowsOfTable, ids::kCutCountCorrected, ids::kRowsNeverWritten, ids::kRowsKeyHeldTwice,
-                        ids::kRowsKeptOfTable, ids::kUnfinishedTestsOfJob, ids::kPointIsALink})
+                        ids::kRowsKeptOfTable, ids::kUnfinishedTestsOfJob, ids::kPointIsALink, ids::kPointHasOtherName,
+                        ids::kPointIsNotAFile, ids::kRowsOfNoJob})
         strings.texts[id] = "<" + std::to_string(id) + "> %1: %2";
     // The notes name their table and row in the message that tells of them.
     for (StringId id : {ids::kNotePastEnd, ids::kNoteNoEndMark, ids::kNoteNotANumber, ids::kNoteHeaderBlock})
         strings.texts[id] = "%1 %2";
+    // Whatever holds the point's name but a file of its own is told at the open, naming the
+    // file, and refuses every change with a cause the user reads.
+    const std::map<std::string, std::pair<StringId, StringId>> kPointTold = {
+        {"point-linked-elsewhere", {ids::kPointIsALink, ids::kCauseLinkInPlace}},
+        {"point-hard-linked-elsewhere", {ids::kPointHasOtherName, ids::kCauseLinkInPlace}},
+        {"point-is-a-folder", {ids::kPointIsNotAFile, ids::kCauseNotAFile}},
+        {"point-is-a-pipe", {ids::kPointIsNotAFile, ids::kCauseNotAFile}}};
+    // The live tests each case leaves where it is not 3: another program's test stays, in a job
+    // of no folder of ours.
+    const std::map<std::string, long> kLiveTests = {
+        {"table-cut-inside-a-row", 2}, {"point-without-mark", 4}, {"point-of-another-folder", 4}};
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = made.Path(c.name) + "/";
         const bool refused = c.outcome == "refused";
         const auto before = FolderSnapshot(folder);
+        // The files beside the folder (what a link in it leads to) stay as they were.
+        auto filesBeside = [&] {
+            auto files = Fingerprints(made.Path());
+            std::erase_if(files, [&](const auto& file) { return std::filesystem::is_directory(made.Path(file.first)); });
+            return files;
+        };
+        const auto beside = filesBeside();
 
         // korvdb reads the folder apart from the program and changes no byte of it.
         const auto untouched = Fingerprints(folder);
@@ -213,8 +233,8 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
             std::string told = Shown(seen, heading->second);
             if (told.empty() && c.outcome == "unproved") told = Shown(seen, ids::kUnfinishedTestsKept);
             EXPECT_NE(told.find(c.named), std::string::npos) << "told: " << told;
-            if (c.name == "point-linked-elsewhere") {
-                EXPECT_NE(told.find("<" + std::to_string(ids::kPointIsALink) + "> .korv-durable"), std::string::npos) << told;
+            if (const auto point = kPointTold.find(c.name); point != kPointTold.end()) {
+                EXPECT_NE(told.find("<" + std::to_string(point->second.first) + "> .korv-durable"), std::string::npos) << told;
             }
         } else if (c.outcome != "mended") {
             ASSERT_EQ(seen.lists.size(), 1u);
@@ -237,7 +257,7 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
         tests.SelectTag(tests.ParentTag());
         for (StringId r = tests.First(); r == 0 && inParentOrder <= inRecordOrder; r = tests.Skip(1)) ++inParentOrder;
         // Another program's test stays, in a job of no folder of ours.
-        EXPECT_EQ(inRecordOrder, c.name == "table-cut-inside-a-row" ? 2 : c.name == "point-without-mark" ? 4 : 3);
+        EXPECT_EQ(inRecordOrder, kLiveTests.contains(c.name) ? kLiveTests.at(c.name) : 3);
         EXPECT_EQ(inParentOrder, inRecordOrder);
         if (c.outcome == "mended") {
             // The walk that met the damage (the open's own, or this one) told of it, once,
@@ -270,6 +290,25 @@ TEST_F(DamagedFoldersTest, EachCaseHasItsOutcomeThroughTheDocumentAndKorvdb)
             const std::string& told = seen.lists.back().second.at(0);
             EXPECT_NE(told.find("Master.dbf"), std::string::npos) << told;
         }
+        // A new job holds no test: its key is none that the folder's tests name. Where the
+        // point's name is held by no file of its own, the change is refused, and nothing is
+        // written through it.
+        CMasterRecord job{};
+        job[rec::MasParent] = rootKey;
+        job[rec::MasName] = "NEW";
+        job[rec::MasType] = "C";
+        const std::size_t shown = seen.lists.size();
+        const std::string added = opened.Jobs().SaveJob(job, "");
+        if (const auto point = kPointTold.find(c.name); point != kPointTold.end()) {
+            EXPECT_EQ(added, "");
+            ASSERT_EQ(seen.lists.size(), shown + 1);
+            const std::string& refusal = seen.lists.back().second.at(0);
+            EXPECT_NE(refusal.find("<" + std::to_string(point->second.second) + ">"), std::string::npos) << refusal;
+        } else {
+            ASSERT_NE(added, "");
+            EXPECT_FALSE(opened.Jobs().JobHasTests(added)) << "job " << added << " shows tests it never held";
+        }
+        EXPECT_EQ(filesBeside(), beside) << "a file beside the folder was changed";
         EXPECT_TRUE(opened.CloseTables());
         // korvdb check passes after the open, or names what the open left as it was.
         std::string after;

@@ -1,13 +1,16 @@
 // Job and test operations: adding, editing, moving and deleting with their contents, on real
 // folders checked by korvdb.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <set>
 #include <thread>
 
 #include "database/ProgramGlobals.h"
+#include "seams/StringIds.h"
 #include "support/DocumentFolder.h"
 #include "support/TreeStateDump.h"
 
@@ -326,4 +329,61 @@ TEST_F(DocumentTest, AJobAddedUnderTheCurrentJobKeepsItsPictureFlags)
     tree.SetCurrentNode(nullptr);
     doc.Jobs().AddJobUnderCurrent("Nowhere", "C", 0);
     EXPECT_EQ(LiveRows("Master").size(), 4u) << "without a current job nothing is added";
+}
+
+// Another program (python3-dbf) removes the last job, or the last test, and packs its table: the
+// rows it owned stay, naming its key. The open passes over that key, so that a new job or test
+// never takes them for its own. Tests of no job are told at each open, until a command records a
+// point over them.
+TEST_F(DocumentTest, ANewOwnerNeverTakesTheKeyOfOneAnotherProgramRemoved)
+{
+    const std::string site = MakeJob("SITE", rootKey);
+    Receive(site);
+    ASSERT_FALSE(StoreUpload(MakeTest(site, "A01", "B01")).empty());
+    const struct {
+        const char* table;
+        std::function<std::string()> add;  // the new owner's key
+        const char* rows;                  // the table of the rows it owns, which must be its own
+    } cases[] = {
+        {"Master.dbf", [&] { return MakeJob("NEW", rootKey); }, "Tests"},
+        {"Tests.dbf", [&] { return StoreUpload(MakeTest(site, "A02", "B02", "20240306"), 1); }, "SubTests"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        if (!doc.TablesOpen()) {
+            ASSERT_TRUE(doc.OpenTables());
+        }
+        ASSERT_TRUE(doc.Durability().MakeDurable());  // the other program comes after korv's work
+        const std::size_t rowsBefore = LiveRows(c.rows).size();
+        std::string out;
+        ASSERT_EQ(RunCommand("/usr/bin/python3 -c 'import dbf, sys; t = dbf.Table(sys.argv[1]); t.open(dbf.READ_WRITE); "
+                             "dbf.delete(t[len(t) - 1]); t.pack(); t.close()' " + dir.Path(c.table) + " 2>&1",
+                             &out),
+                  0)
+            << out;
+        const auto toldAtAnOpen = [&] {
+            ui.messages.clear();
+            CTessaraDoc fresh;
+            EXPECT_TRUE(fresh.OpenTables());
+            EXPECT_TRUE(fresh.CloseTables());
+            const std::string heading = "<" + std::to_string(ids::kRowsOfNoJob) + ">";
+            return std::any_of(ui.messages.begin(), ui.messages.end(),
+                               [&](const auto& m) { return m.text.find(heading) != std::string::npos; });
+        };
+        const bool ofNoJob = std::string(c.rows) == "Tests";
+        EXPECT_EQ(toldAtAnOpen(), ofNoJob);
+        EXPECT_EQ(toldAtAnOpen(), ofNoJob) << "told again";
+        ASSERT_TRUE(doc.OpenTables());
+        const std::string added = c.add();
+        ASSERT_FALSE(added.empty());
+        ASSERT_TRUE(doc.Durability().MakeDurable());  // the command's end
+        std::size_t owned = 0, all = 0;
+        for (const DumpedRow& row : LiveRows(c.rows)) {
+            ++all;
+            owned += row.fields.at("Parent") == added;
+        }
+        EXPECT_EQ(all - owned, rowsBefore) << "the rows the removed owner held stay";
+        EXPECT_EQ(owned, ofNoJob ? 0u : 1u) << c.rows << " of " << added;
+        EXPECT_FALSE(toldAtAnOpen()) << "the point the command recorded stands over them";
+    }
 }

@@ -13,14 +13,17 @@ whether `korvdb check` finds a problem, naming that file). Outcomes:
            they are kept as stored, and korvdb check names them after the open too
   repaired the damage lies past the folder's durable point, where a write cut short left it:
            the open mends it without asking and tells what it took out
-  kept     rows that cannot be placed below the durable point: the open removes none of them,
-           tells what it found, and korvdb check names them
+  kept     rows that cannot be placed below the durable point, or tests whose job is no row of
+           the folder: the open removes none of them, tells what it found, and korvdb check
+           names them
   unproved rows a cut would leave, but the durable point does not prove that the program was
-           writing them (none, a link, stale, another copy's, no mark): the open removes none,
-           tells them, and korvdb check names them
+           writing them (none, stale, another copy's, no mark, or no file of its own: a link,
+           another name, a folder, a pipe, which is told too): the open removes none, tells
+           them, and korvdb check names them
 GOOD must hold at least three tests in the job SITE, the first Master row and one Tests row with
 a memo (the only memo of Tests.dbt), sync marks (a folder the program closed) and a settled
-durable point covering every row. Copies keep each file's modification time, on which the marks
+durable point covering every row; each copy's point is written anew for the copy, as a point
+names the folder it was written in. Copies keep each file's modification time, on which the marks
 depend; the damage of a "repaired" or "kept" case is written as a program would write it, the
 time changed, so that the index files are built anew at the open. A "repaired" case is a write
 the program was making: its point carries the mark. The point files are written here from
@@ -142,16 +145,16 @@ def fnv1a64(data, h=0xcbf29ce484222325):
 
 
 def identity(folder, table, row):
-    """What row `row` keeps for life: its first field, then its Created date where it has one."""
+    """Row `row` as the file holds it, every byte but its deletion flag."""
     if row == 0:
         return fnv1a64(b"")
-    fields = field_offsets(folder, table)
-    data = find(folder, table).read_bytes()
-    start, _ = row_offset(folder, table, row)
-    widths = {name: data[desc + 16] for name, (desc, _) in fields.items()}
-    first = min(fields, key=lambda name: fields[name][1])
-    kept = [first] + (["CREATED"] if "CREATED" in fields else [])
-    return fnv1a64(b"".join(data[start + fields[n][1]:start + fields[n][1] + widths[n]] for n in kept))
+    start, length = row_offset(folder, table, row)
+    return fnv1a64(find(folder, table).read_bytes()[start + 1:start + length])
+
+
+def folder_identity(folder):
+    """The folder as a point names it: its real path, ending in "/"."""
+    return fnv1a64(os.fsencode(os.path.realpath(folder)) + b"/")
 
 
 def table_rows(folder):
@@ -160,18 +163,20 @@ def table_rows(folder):
             for p in sorted(folder.iterdir()) if p.suffix.lower() == ".dbf"]
 
 
-def point_text(state, lines):
-    body = "korv-durable-point 2\nstate %s\n" % state + "".join("%s\t%d\t%016x\n" % line for line in lines)
+def point_text(folder, state, lines):
+    body = "korv-durable-point 3\nfolder %016x\nstate %s\n" % (folder_identity(folder), state) + \
+        "".join("%s\t%d\t%016x\n" % line for line in lines)
     return body + "end %016x\n" % fnv1a64(body.encode())
 
 
 def write_point(folder, state, changed=None, path=None):
-    """A point of the folder's tables as they stand; `changed` gives a table other rows or identity."""
+    """A point of the folder's tables as they stand, written in it; `changed` gives a table other
+    rows or identity."""
     lines = []
     for name, rows in table_rows(folder):
         line = (name, rows, identity(folder, name, rows))
         lines.append(changed(line) if changed else line)
-    (path or folder / POINT).write_text(point_text(state, lines))
+    (path or folder / POINT).write_text(point_text(folder, state, lines))
 
 
 def writing(damage):
@@ -207,6 +212,83 @@ def point_linked_elsewhere(f):
     unfinished_past("writing", lambda line: line)(f)
     (f / POINT).rename(target)
     (f / POINT).symlink_to(target)
+
+
+def point_hard_linked_elsewhere(f):
+    """The point a second name of a file elsewhere, which would prove the unfinished third test
+    a cut: a write to it would change that file too."""
+    target = f.parent / (f.name + ".point-elsewhere")
+    unfinished_past("writing", lambda line: line)(f)
+    (f / POINT).rename(target)
+    os.link(target, f / POINT)
+
+
+def point_not_a_file(make):
+    """Something other than a file holds the point's name; the third test is left unfinished."""
+    def damage(f):
+        (f / POINT).unlink()
+        make(f / POINT)
+        third_test_unfinished(f)
+    return damage
+
+
+def point_folder(path):
+    path.mkdir()
+    (path / "kept").write_text("a file of the user's")
+
+
+def point_of_another_folder(f):
+    """Another folder made the same day, of the same shape and rows (a copy of this one), was
+    cut while writing, and its point copied here; then another program (python3-dbf) appended a
+    whole test with its rows, of a job of no folder of ours. That point would prove the test a
+    cut write's, whose owner the disk lost."""
+    other = f.parent / (f.name + ".other-folder")
+    if other.exists():
+        shutil.rmtree(other)
+    shutil.copytree(f, other, copy_function=shutil.copy2)
+    write_point(other, "writing")
+    shutil.copy2(other / POINT, f / POINT)
+    append_whole_test(f, b"0000098")
+
+
+def append_whole_test(f, job):
+    """python3-dbf appends a copy of the last live test and of every row it owns under new keys,
+    the test in the job `job`."""
+    import dbf
+    def table(name):
+        t = dbf.Table(str(find(f, name)))
+        t.open(dbf.READ_WRITE)
+        return t
+    tests, subtests, wiremap, results = (table(n) for n in ("Tests.dbf", "SubTests.dbf", "Wiremap.dbf", "Results.dbf"))
+    model = [row for row in tests if not dbf.is_deleted(row)][-1]
+    def last_key(table):
+        return max((int(r.keyno) for r in table if r.keyno.strip().isdigit()), default=0)
+    test_key = "%07d" % (last_key(tests) + 1)
+    tests.append(dict(((field, model[field]) for field in tests.field_names), keyno=test_key, parent=job.decode()))
+    for row in [r for r in wiremap if r.parent == model.keyno]:
+        wiremap.append(dict(((field, row[field]) for field in wiremap.field_names), parent=test_key))
+    next_sub = last_key(subtests) + 1
+    for sub in [r for r in subtests if r.parent == model.keyno]:
+        sub_key = "%07d" % next_sub
+        next_sub += 1
+        subtests.append(dict(((field, sub[field]) for field in subtests.field_names), keyno=sub_key, parent=test_key))
+        for row in [r for r in results if r.parent == sub.keyno]:
+            results.append(dict(((field, row[field]) for field in results.field_names), parent=sub_key))
+    for t in (tests, subtests, wiremap, results):
+        t.close()
+
+
+def job_removed_by_another_program(f):
+    """python3-dbf deletes the job SITE, the last one, and packs the jobs' table: its three
+    tests are left naming a key the next new job would be given."""
+    import dbf
+    master = dbf.Table(str(find(f, "Master.dbf")))
+    master.open(dbf.READ_WRITE)
+    for row in master:
+        if row.name.strip() == "SITE":
+            dbf.delete(row)
+    master.pack()
+    master.close()
 
 
 def no_point_unfinished(f):
@@ -475,6 +557,15 @@ CASES = [
         "writing", lambda line: (line[0], line[1], fnv1a64(b"0000099")) if line[0].lower() == "master.dbf" else line)),
     ("point-without-mark", "unproved", "Tests.dbf", foreign_orphan_test),
     ("no-point-unfinished-test", "unproved", "SITE", no_point_unfinished),
+    # Whatever holds the point's name but a file of its own is told, and written through never.
+    ("point-hard-linked-elsewhere", "unproved", "SITE", point_hard_linked_elsewhere),
+    ("point-is-a-folder", "unproved", "SITE", point_not_a_file(point_folder)),
+    ("point-is-a-pipe", "unproved", "SITE", point_not_a_file(os.mkfifo)),
+    # Another folder's point proves nothing here: the test another program appended stays, told
+    # as one no job shows.
+    ("point-of-another-folder", "kept", "Tests.dbf", point_of_another_folder),
+    # Tests whose job another program removed are told; a new job never takes their job's key.
+    ("job-removed-by-another-program", "kept", "Tests.dbf", job_removed_by_another_program),
 ]
 
 
@@ -492,6 +583,9 @@ def main():
         if folder.exists():
             shutil.rmtree(folder)
         shutil.copytree(good, folder, copy_function=shutil.copy2)
+        # A point names the folder it was written in: the copy's is written as the program
+        # would have written it there.
+        write_point(folder, "settled")
         damage(folder)
         rows.append(f"{name}\t{outcome}\t{named}\t{check[0] if check else 'problem'}\n")
     (out / "expected.tsv").write_text("".join(rows))

@@ -124,7 +124,7 @@ TEST_F(ErrorListTest, LogThatIsALinkOrFolderIsRefusedWithMessage146)
     };
     const Case cases[] = {
         {"link", [&] { ASSERT_EQ(::symlink(target.c_str(), LogPath().c_str()), 0); }, ids::kCauseLinkInPlace},
-        {"folder", [&] { ASSERT_EQ(::mkdir(LogPath().c_str(), 0700), 0); }, ids::kCauseRefused},
+        {"folder", [&] { ASSERT_EQ(::mkdir(LogPath().c_str(), 0700), 0); }, ids::kCauseNotAFile},
     };
     strings.texts[146] = "Cannot open %2 (error %1)";
     for (const Case& c : cases) {

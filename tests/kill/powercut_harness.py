@@ -4,7 +4,8 @@
 A kill leaves the page cache whole; a power cut keeps only what reached the disk. The harness
 runs each routine once under the recorder (LD_PRELOAD powercut_record.so), which logs every
 write, truncation, rename, link, unlink and sync of the process and its reports in one order.
-From the log it builds the states a cut after any call may leave, and opens each:
+From the log it builds the states a cut after any call may leave, each in the folder the
+routine ran in (where a cut leaves it), and opens each:
 
   - a file keeps every change made before its last completed sync; each later write is kept,
     dropped or kept in part (a random choice of its 512-byte sectors), truncations kept or
@@ -469,7 +470,6 @@ def main():
               flush=True)
         print("power-cut harness: done points with every file written synced " +
               ", ".join("%s %d" % (n, c) for n, c in done_points.items()), flush=True)
-        folder = os.path.join(work, "cut")
         while True:
             if args.cycles and states >= args.cycles:
                 break
@@ -486,6 +486,9 @@ def main():
             for draw in ("synced", "random"):
                 draw_seed = rng.randrange(1 << 30)
                 files = rec.state(cut, random.Random(draw_seed), draw)
+                # A cut leaves the folder where it was: the durable point names the folder it
+                # was written in, and proves nothing in another.
+                folder = rec.root
                 write_state(files, rec.root, folder)
                 lines, promised = rec.reports(cut)
                 if cut == len(rec.events):

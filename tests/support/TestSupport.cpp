@@ -75,6 +75,7 @@ std::map<std::string, std::string> FolderSnapshot(const std::string& folder)
         const std::string name = fs::relative(it->path(), folder, ec).generic_string();
         if (it->is_symlink()) files[name] = "<link to " + fs::read_symlink(it->path(), ec).string() + ">";
         else if (it->is_directory()) files[name] = "<folder>";
+        else if (!it->is_regular_file()) files[name] = "<not a file>";  // a pipe is never opened
         else files[name] = ReadFileText(it->path().string());
     }
     if (ec) ADD_FAILURE() << folder << ": " << ec.message();
