@@ -590,8 +590,8 @@ protected:
         Strings names;
         std::string line;
         std::getline(text, line);  // its format line
-        std::getline(text, line);  // its state
-        while (std::getline(text, line) && !line.starts_with("end ")) names.push_back(line.substr(0, line.find('\t')));
+        while (std::getline(text, line) && !line.starts_with("end "))
+            if (!line.starts_with("folder ") && !line.starts_with("state ")) names.push_back(line.substr(0, line.find('\t')));
         return names;
     }
     int ToldCause() const
