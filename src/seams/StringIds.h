@@ -515,6 +515,8 @@ inline constexpr StringId kIdentifyTitle = 31920;
 inline constexpr StringId kModemTestTitle = 31921;
 inline constexpr StringId kPortEntryNotSerial = 31922;          // %1 the entry's port and device
 inline constexpr StringId kPortsThereNow = 31923;               // %1 one port a line
+// No port chosen, and no serial device on the machine to take.
+inline constexpr StringId kNoSerialPortThere = 31961;
 }  // namespace ids
 
 // Notes that cannot be read, and the causes of refused files.

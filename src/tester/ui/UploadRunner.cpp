@@ -43,6 +43,7 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
     m_picker = std::make_unique<CUploadPicker>(services.texts, owner);
     m_quorvex.ServeDocument(m_uploadDoc.get(), m_testers->Progress(), m_picker.get());
     m_testers->SetQuorvex(&m_quorvex);
+    m_testers->SetProfile(services.profile);
     m_dialogs = std::make_unique<CUploadDialogs>(jobs, services.texts, owner);
     m_command = std::make_unique<CUploadCommand>(services.program, doc, *m_dialogs, *m_testers);
 
