@@ -199,6 +199,7 @@ inline constexpr StringId kGridMenuRestore = 544;
 // Deleting tests from the grid.
 inline constexpr StringId kDeleteTestsQuestion = 394;  // delete the selected tests?
 inline constexpr StringId kDeletingRows = 242;         // the deletion's progress caption
+inline constexpr StringId kDeletingRowsCount = 31960;  // its message: %1 rows in all, %2 the one being deleted
 inline constexpr StringId kFindProgressCaption = 1540;  // progress window of a long find
 }  // namespace ids
 
