@@ -520,6 +520,13 @@ inline constexpr StringId kPortsThereNow = 31923;               // %1 one port a
 inline constexpr StringId kNoSerialPortThere = 31961;
 }  // namespace ids
 
+// Column names of results rows the database cannot hold, stored in English: the notice, and
+// one line of it (%1 the English name, %2 the language's).
+namespace ids {
+inline constexpr StringId kColumnNamesInEnglish = 31962;
+inline constexpr StringId kStoredInPlaceOf = 31963;
+}  // namespace ids
+
 // Notes that cannot be read, and the causes of refused files.
 namespace ids {
 inline constexpr StringId kNotesUnreadableAtOpen = 31600;  // %1 how many; before one line per note

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "database/ProgramGlobals.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 #include "tester/Instrument.h"
+#include "tester/StoredColumnNames.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
 
@@ -314,6 +316,41 @@ TEST(InstrumentClear, KeepsWhatTheDriverOwns)
                           cable_el::kGrdStpFrq, cable_el::kRLLmt, cable_el::kDlyLmt, cable_el::kACRLmt})
         EXPECT_EQ(instrument.m_Cable[i], "") << "cable element " << i;
     EXPECT_TRUE(instrument.m_ResultItems.empty());
+}
+
+// French column names into a database made under Japanese (cp932): those it can hold stay
+// French, the others are stored in English. The first stand-in tells every one the language
+// needs, in one box and in the log; later ones tell nothing more.
+TEST(StoredColumnNames, WhatTheCodePageCannotHoldIsStoredInEnglishAndToldOnce)
+{
+    ScopedTesterGlobals globals;
+    TempFolder logs;
+    ScopedGlobals logged{{.logFolder = logs.Path() + "/"}};
+    globals.strings.texts = {{ids::kColPair, "Paire"},
+                             {ids::kColEnd, "Extr\xC3\xA9mit\xC3\xA9"},
+                             {ids::kColFiberResult, "R\xC3\xA9sultat"},
+                             {ids::kStoredInPlaceOf, "%1 for %2"}};
+    globals.strings.english = {{ids::kColPair, "Pair"}, {ids::kColEnd, "End"}, {ids::kColFiberResult, "Result"}};
+    CStoredColumnNames names(theGlobals);
+    const struct {
+        StringId id;
+        CodePage codePage;
+        const char* stored;
+    } rows[] = {{ids::kColPair, CodePage::Cp932, "Paire"},
+                {ids::kColEnd, CodePage::Cp1252, "Extr\xC3\xA9mit\xC3\xA9"},
+                {ids::kColEnd, CodePage::Cp932, "End"},
+                {ids::kColFiberResult, CodePage::Cp932, "Result"},
+                {ids::kColEnd, CodePage::Cp932, "End"}};
+    for (const auto& row : rows) EXPECT_EQ(names.Text(row.id, row.codePage), row.stored) << row.id;
+
+    const std::string told = "<31962>\nEnd for Extr\xC3\xA9mit\xC3\xA9\nResult for R\xC3\xA9sultat";
+    ASSERT_EQ(globals.ui.messages.size(), 1u);
+    EXPECT_EQ(globals.ui.messages[0].text, told);
+    EXPECT_EQ(globals.ui.messages[0].flags, mb::kOk | mb::kIconInformation);
+    const std::string log = ReadFileText(logs.Path("korv.err"));
+    EXPECT_NE(log.find(told), std::string::npos) << log;
+    EXPECT_NE(log.find("End for Extr\xC3\xA9mit\xC3\xA9; Result for R\xC3\xA9sultat"), std::string::npos) << log;
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
         [this, &program = services.program]() -> std::unique_ptr<CInstrument> {
             InstrumentContext context;
             context.cableTypes = m_quorvex.Context().cableTypes;
+            context.columnNames = m_quorvex.Context().columnNames;
             return std::make_unique<CTorVikPro>(program, m_uploadDoc.get(), nullptr, nullptr, context);
         },
         &m_hooks->Animation());
