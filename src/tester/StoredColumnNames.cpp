@@ -18,6 +18,9 @@ constexpr StringId kColumnNames[] = {
 
 bool Storable(const std::string& text, CodePage codePage) { return UnstorableCharacters(text, codePage).empty(); }
 
+// One stand-in: two names may share a text in a language ("Pair" and "Pairs" in Japanese).
+std::string StandIn(const std::string& english, const std::string& text) { return english + '\n' + text; }
+
 }  // namespace
 
 std::string CStoredColumnNames::Text(StringId id, CodePage codePage)
@@ -27,7 +30,7 @@ std::string CStoredColumnNames::Text(StringId id, CodePage codePage)
     std::string english = m_program.EnglishString(id);
     // Nothing better to store: the writer refuses the row and says why.
     if (english.empty() || !Storable(english, codePage)) return text;
-    if (!m_told.count(text)) Tell(id, codePage);
+    if (!m_told.count(StandIn(english, text))) Tell(id, codePage);
     return english;
 }
 
@@ -39,8 +42,9 @@ void CStoredColumnNames::Tell(StringId id, CodePage codePage)
     std::string lines, detail;
     for (StringId name : names) {
         const std::string text = m_program.String(name);
-        if (Storable(text, codePage) || !m_told.insert(text).second) continue;
-        const std::string line = FormatInserts(insteadOf, {m_program.EnglishString(name), text});
+        const std::string english = m_program.EnglishString(name);
+        if (Storable(text, codePage) || !m_told.insert(StandIn(english, text)).second) continue;
+        const std::string line = FormatInserts(insteadOf, {english, text});
         lines += "\n" + line;
         detail += (detail.empty() ? "" : "; ") + line;
     }

@@ -24,5 +24,5 @@ private:
     void Tell(StringId id, CodePage codePage);
 
     IProgramServices& m_program;
-    std::set<std::string> m_told;  // the language's names whose English stand-ins were told
+    std::set<std::string> m_told;  // the stand-ins told: each English name with the language's
 };

@@ -318,38 +318,38 @@ TEST(InstrumentClear, KeepsWhatTheDriverOwns)
     EXPECT_TRUE(instrument.m_ResultItems.empty());
 }
 
-// French column names into a database made under Japanese (cp932): those it can hold stay
-// French, the others are stored in English. The first stand-in tells every one the language
-// needs, in one box and in the log; later ones tell nothing more.
+// Japanese column names into a database made under English (cp1252): each is stored in
+// English, also where two share a text ("Pair" and "Pairs"); a name the code page holds stays.
+// The first stand-in tells every one the language needs, in one box and in the log; later ones
+// tell nothing more.
 TEST(StoredColumnNames, WhatTheCodePageCannotHoldIsStoredInEnglishAndToldOnce)
 {
     ScopedTesterGlobals globals;
     TempFolder logs;
     ScopedGlobals logged{{.logFolder = logs.Path() + "/"}};
-    globals.strings.texts = {{ids::kColPair, "Paire"},
-                             {ids::kColEnd, "Extr\xC3\xA9mit\xC3\xA9"},
-                             {ids::kColFiberResult, "R\xC3\xA9sultat"},
+    const std::string pair = "\xE3\x83\x9A\xE3\x82\xA2", end = "\xE7\xAB\xAF", result = "\xE7\xB5\x90\xE6\x9E\x9C";
+    globals.strings.texts = {{ids::kColPair, pair}, {ids::kColPairCombination, pair}, {ids::kColEnd, end},
+                             {ids::kColFiberResult, result}, {ids::kColFrequency, "MHz"},
                              {ids::kStoredInPlaceOf, "%1 for %2"}};
-    globals.strings.english = {{ids::kColPair, "Pair"}, {ids::kColEnd, "End"}, {ids::kColFiberResult, "Result"}};
+    globals.strings.english = {{ids::kColPair, "Pair"}, {ids::kColPairCombination, "Pairs"}, {ids::kColEnd, "End"},
+                               {ids::kColFiberResult, "Result"}};
     CStoredColumnNames names(theGlobals);
     const struct {
         StringId id;
         CodePage codePage;
-        const char* stored;
-    } rows[] = {{ids::kColPair, CodePage::Cp932, "Paire"},
-                {ids::kColEnd, CodePage::Cp1252, "Extr\xC3\xA9mit\xC3\xA9"},
-                {ids::kColEnd, CodePage::Cp932, "End"},
-                {ids::kColFiberResult, CodePage::Cp932, "Result"},
-                {ids::kColEnd, CodePage::Cp932, "End"}};
+        std::string stored;
+    } rows[] = {{ids::kColPair, CodePage::Cp932, pair},         {ids::kColPair, CodePage::Cp1252, "Pair"},
+                {ids::kColFrequency, CodePage::Cp1252, "MHz"},   {ids::kColPairCombination, CodePage::Cp1252, "Pairs"},
+                {ids::kColEnd, CodePage::Cp1252, "End"},         {ids::kColFiberResult, CodePage::Cp1252, "Result"}};
     for (const auto& row : rows) EXPECT_EQ(names.Text(row.id, row.codePage), row.stored) << row.id;
 
-    const std::string told = "<31962>\nEnd for Extr\xC3\xA9mit\xC3\xA9\nResult for R\xC3\xA9sultat";
+    const std::string lines = "Pair for " + pair + "\nEnd for " + end + "\nPairs for " + pair + "\nResult for " + result;
     ASSERT_EQ(globals.ui.messages.size(), 1u);
-    EXPECT_EQ(globals.ui.messages[0].text, told);
+    EXPECT_EQ(globals.ui.messages[0].text, "<31962>\n" + lines);
     EXPECT_EQ(globals.ui.messages[0].flags, mb::kOk | mb::kIconInformation);
     const std::string log = ReadFileText(logs.Path("korv.err"));
-    EXPECT_NE(log.find(told), std::string::npos) << log;
-    EXPECT_NE(log.find("End for Extr\xC3\xA9mit\xC3\xA9; Result for R\xC3\xA9sultat"), std::string::npos) << log;
+    EXPECT_NE(log.find("<31962>\n" + lines), std::string::npos) << log;
+    EXPECT_NE(log.find("Pair for " + pair + "; End for " + end), std::string::npos) << log;
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }
 
