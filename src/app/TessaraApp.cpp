@@ -123,13 +123,11 @@ void CTessaraApp::LoadSettings()
 {
     Result<CIniProfile> file = CIniProfile::ReadFile(m_Places.settingsFile);
     m_Profile = file.ok() ? std::move(file).value() : CIniProfile();
-    // The driver scans the machine's serial devices and those the settings name; an empty saved
-    // port takes the first device there.
+    // The driver scans the machine's serial devices and those the settings name.
     m_SerialDriver = std::make_unique<CSerialDriver>(theGlobals, AppSettings::LoadSerialDevicePaths(m_Profile),
                                                      SerialTiming{}, CSerialDriver::LineOpener{}, m_Places.serialDevices);
     SerialCandidates candidates;
     candidates.ports = m_SerialDriver->m_Ports;
-    candidates.firstPort = m_SerialDriver->FirstDevicePort();
     m_Settings.Load(m_Profile, candidates);
     const WastebasketOptions& waste = m_Settings.m_Wastebasket;
     m_Wastebasket.SetOptions(waste.confirm, waste.deleteDirectly, waste.age);

@@ -167,8 +167,7 @@ public:
     const std::string& StartFolder() const { return m_strStartFolder; }
     // The settings profile as loaded, for values read where they are used.
     const CIniProfile& Profile() const { return m_Profile; }
-    // The one serial driver of the run, made when the settings are loaded (its port scan
-    // gives an empty saved port its first candidate); null before.
+    // The one serial driver of the run, made when the settings are loaded; null before.
     CSerialDriver* SerialDriver() const { return m_SerialDriver.get(); }
     // The tester object: a QUORVEX driver made for no document, from the language library's
     // load on. It identifies testers for the tester commands and the uploads, and the upload

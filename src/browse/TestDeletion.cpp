@@ -10,6 +10,7 @@
 #include "database/ErrorList.h"
 #include "database/ProgramServices.h"
 #include "database/Wastebasket.h"
+#include "platform/TextFormat.h"
 #include "seams/IProgress.h"
 #include "seams/IUserInterface.h"
 
@@ -85,10 +86,11 @@ void CTestDeletion::DeleteSelection(bool permanent)
     m_grid.ClearSelection();
     // From the last row up: removing a row never shifts one still to be deleted.
     const std::string count = std::to_string(rows.size());
+    const std::string message = m_program.String(ids::kDeletingRowsCount);
     int done = 0;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         if (progress) {
-            progress->SetMessage("Rows " + count + ": " + std::to_string(++done));
+            progress->SetMessage(FormatInserts(message, {count, std::to_string(++done)}));
             if (progress->CheckCancel()) break;
         }
         DeleteTestRow(*row, permanent);

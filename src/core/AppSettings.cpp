@@ -101,8 +101,6 @@ void AppSettings::Load(const CIniProfile& profile, const SerialCandidates& seria
         const bool mapped = n >= 1 && n <= kMaxSerialPorts &&
                             (!text(kSerial, ("COM" + FormatInt(n)).c_str()).empty() || Contains(serial.ports, n - 1));
         if ((n >= 1 && n <= 4) || mapped) m_Serial.m_strPort = port;
-    } else if (serial.firstPort) {
-        m_Serial.m_strPort = "COM" + FormatInt(*serial.firstPort + 1) + ":";
     }
     takeIfListed("ModeIn", serial.modeIn, m_Serial.m_nModeIn);
     takeIfListed("ModeOut", serial.modeOut, m_Serial.m_nModeOut);

@@ -44,7 +44,8 @@ struct AppSettings {
     static constexpr int kRecentFileCount = 4;
 
     // Reads every value in the designed order; a value that fails its check leaves the
-    // member as it was, except "Baud" and an empty "Port", which take the first candidate.
+    // member as it was, except "Baud", which takes the first candidate. An empty "Port" stays
+    // empty: the port is then looked for at each use, so a device plugged in later is found.
     void Load(const CIniProfile& profile, const SerialCandidates& serial);
     // Writes every value, whatever changed.
     void Save(CIniProfile& profile) const;

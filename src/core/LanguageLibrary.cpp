@@ -96,6 +96,16 @@ std::string CLanguageLibrary::String(std::uint32_t id) const
     return m_file ? m_file->String(id) : std::string();
 }
 
+std::string CLanguageLibrary::EnglishString(std::uint32_t id) const
+{
+    if (m_loadedLanguage == 0) return String(id);
+    if (!m_english) {
+        Result<CLanguageFile> english = CLanguageFile::Read(m_dataFolder + kFileNames[0]);
+        m_english = english.ok() ? std::move(english).value() : CLanguageFile{};
+    }
+    return m_english->String(id);
+}
+
 std::string CLanguageLibrary::HelpPage(const std::string& page) const
 {
     const std::string own = m_fileName.empty() ? kFileNames[0] : m_fileName;

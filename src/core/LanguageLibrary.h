@@ -56,6 +56,8 @@ public:
     // time rather than keep it.
     const CLanguageFile* File() const { return m_file ? &*m_file : nullptr; }
     std::string String(std::uint32_t id) const override;
+    // From the English file, read the first time another language asks.
+    std::string EnglishString(std::uint32_t id) const override;
     // The path of a help page (a file name such as "index.html") shipped with the language in
     // use, in help/<language>/ of the data folder; English's when the language lacks it; ""
     // when neither has it.
@@ -68,5 +70,6 @@ private:
     std::vector<DataPlace> m_looked;
     std::string m_fileName;
     std::optional<CLanguageFile> m_file;
+    mutable std::optional<CLanguageFile> m_english;  // while another language is in use; empty when unreadable
     int m_loadedLanguage = 0;  // the index whose file m_file holds
 };

@@ -3,7 +3,6 @@
 // by the identification), and the device path behind each COM text.
 #pragma once
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,8 @@ inline SerialDevicePaths DefaultSerialDevicePaths()
 
 struct SerialSettings {
     std::string m_strBaud;  // decimal text, "57600"
-    std::string m_strPort;  // "COM%d:"
+    // "COM%d:"; "" while none is chosen: each use then takes the first device there.
+    std::string m_strPort;
     int m_nModeIn = 0;
     int m_nModeOut = 0;
     int m_nDataBits = 8;
@@ -38,7 +38,6 @@ inline constexpr std::array<int, 6> kSerialBaudRates{9600, 14400, 19200, 28800, 
 struct SerialCandidates {
     std::vector<int> baudRates{kSerialBaudRates.begin(), kSerialBaudRates.end()};
     std::vector<int> ports;  // 0-based COM indexes that opened at the last scan, ascending
-    std::optional<int> firstPort;  // the one an unset port takes (CSerialDriver::FirstDevicePort)
     std::vector<int> modeIn{0, 1};
     std::vector<int> modeOut{0, 1};
     std::vector<int> dataBits{8};

@@ -8,3 +8,8 @@ std::string CProgramGlobals::String(StringId id) const
 {
     return m_pStrings ? m_pStrings->String(id) : std::string();
 }
+
+std::string CProgramGlobals::EnglishString(StringId id) const
+{
+    return m_pStrings ? m_pStrings->EnglishString(id) : std::string();
+}

@@ -25,6 +25,7 @@ public:
 
     // The text of a string id, empty when there is no library or no such id.
     std::string String(StringId id) const override;
+    std::string EnglishString(StringId id) const override;
     IUserInterface* UserInterface() const override { return m_pUserInterface; }
     const std::string& LogFolder() const override { return m_LogFolder; }
     CErrorList& Errors() override { return m_ErrorList; }

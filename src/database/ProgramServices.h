@@ -12,6 +12,8 @@ class IMainFrame;
 class IProgramServices : public IErrorListHost {
 public:
     virtual CErrorList& Errors() = 0;
+    // The English text of a string id (String gives the language in use).
+    virtual std::string EnglishString(StringId id) const = 0;
     // The main window once start-up made it; null before and in most tests.
     virtual IMainFrame* MainFrame() const = 0;
     // The open database, ending in "/".

@@ -12,6 +12,7 @@
 #include "tester/CodePageLink.h"
 #include "tester/IUploadDocument.h"
 #include "tester/SerialLink.h"
+#include "tester/StoredColumnNames.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ CInstrument::CInstrument(IProgramServices& program, IUploadDocument* document, i
     if (m_pLink) {
         m_codePageLink = std::make_unique<CCodePageLink>(*m_pLink, [this] { return TesterCodePage(); });
         m_pLink = m_codePageLink.get();
+    }
+    if (!m_ctx.columnNames) {
+        m_ownColumnNames = std::make_unique<CStoredColumnNames>(program);
+        m_ctx.columnNames = m_ownColumnNames.get();
     }
     LoadLabels();
     ClearRecord();

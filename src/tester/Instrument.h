@@ -22,6 +22,7 @@ class ITesterLink;
 class IProgress;
 class IUploadPicker;
 class CCableTypeCatalog;
+class CStoredColumnNames;
 struct SerialSettings;
 
 // The model numbers an identification yields. A value above kTorVikPro is the message id
@@ -66,6 +67,9 @@ struct InstrumentContext {
     const CCableTypeCatalog* cableTypes = nullptr;  // null: every cable type is unknown
     // The line the protocols talk over; null: the serial driver itself.
     ITesterLink* link = nullptr;
+    // The results' column names as stored, shared by every driver made from this context so
+    // that the user hears of a stand-in once; null: the driver keeps its own.
+    CStoredColumnNames* columnNames = nullptr;
 };
 
 class CInstrument {
@@ -140,6 +144,8 @@ public:
     std::string PairCombinationLabel(int n, const std::string& value) const;
     std::string OrderedPairLabel(int m) const;
     std::string StatusText(const std::string& letter) const;
+    // A results row's column name as the database can store it (StoredColumnNames.h).
+    std::string ColumnName(StringId id) const;
     // Bytes a tester or its memory image wrote, as our text: read in the database's code
     // page, bytes it leaves undefined kept (FromUtf8 gives them back).
     std::string TesterText(std::string_view bytes) const;
@@ -183,5 +189,6 @@ private:
 
     std::unique_ptr<ITesterLink> m_ownLink;
     std::unique_ptr<ITesterLink> m_codePageLink;  // the line above, read and written in the code page
+    std::unique_ptr<CStoredColumnNames> m_ownColumnNames;  // when the context gave none
     MeasurementLabels m_Labels;
 };

@@ -14,6 +14,7 @@
 #include "database/WholeTest.h"
 #include "platform/Numbers.h"
 #include "tester/IUploadDocument.h"
+#include "tester/StoredColumnNames.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ using RowLayout = void (*)(const RowItem& item);
 
 void SetColumn(const RowItem& i, std::size_t c, StringId nameId, const std::string& data)
 {
-    i.row[result_el::ColName(c)] = i.instrument.Program().String(nameId);
+    i.row[result_el::ColName(c)] = i.instrument.ColumnName(nameId);
     i.row[result_el::ColData(c)] = data;
 }
 
@@ -403,6 +404,8 @@ std::string CInstrument::OrderedPairLabel(int m) const
     default: return {};
     }
 }
+
+std::string CInstrument::ColumnName(StringId id) const { return m_ctx.columnNames->Text(id, TesterCodePage()); }
 
 std::string CInstrument::StatusText(const std::string& letter) const
 {

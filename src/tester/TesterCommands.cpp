@@ -18,6 +18,7 @@
 #include "seams/IUserInterface.h"
 #include "tester/ITesterWindows.h"
 #include "tester/IdentifyFailure.h"
+#include "tester/PortInUse.h"
 #include "tester/PortText.h"
 #include "tester/SerialDriver.h"
 #include "tester/quorvex/Quorvex.h"
@@ -86,14 +87,6 @@ void CTesterCommands::LookAgainIfMissing(int port)
     if (!m_serial.IsPortAvailable(port)) m_serial.ScanPorts();
 }
 
-void CTesterCommands::RememberDevice(const std::string& port)
-{
-    std::optional<int> index = PortIndexOf(port);
-    if (!index) return;
-    const std::string& device = m_serial.DevicePath(*index);
-    if (!device.empty()) m_profile.WriteProfileString(kSerialSection, "COM" + FormatInt(*index + 1), device);
-}
-
 void CTesterCommands::ShowIdentity(const TesterIdentity& identity, const std::string& baud, const std::string& port)
 {
     m_windows.ShowTesterId({identity.modelName, identity.testerId, identity.serialNumber, port, baud});
@@ -106,7 +99,9 @@ void CTesterCommands::OnSerialPort()
     PortDialogRequest request;
     request.ports = PortEntries(m_serial, m_settings.m_strPort);
     request.baudRates = m_serial.m_BaudRates;
-    request.initial = {m_settings.m_strBaud, m_settings.m_strPort};
+    // With none chosen, the port an upload would take now is the one offered.
+    const std::optional<int> inUse = PortInUse(m_settings.m_strPort, m_serial);
+    request.initial = {m_settings.m_strBaud, m_settings.m_strPort.empty() && inUse ? PortText(*inUse) : m_settings.m_strPort};
     request.identify = [this](const PortChoice& choice) { ShowTesterId(choice.baud, choice.port); };
     request.modemTest = [this](const PortChoice& choice) { return TestModem(choice.baud, choice.port); };
     std::optional<PortChoice> chosen = m_windows.RunSerialPortDialog(request);
@@ -117,7 +112,7 @@ void CTesterCommands::OnSerialPort()
     m_settings.m_strPort = chosen->port;
     m_profile.WriteProfileString(kSerialSection, "Baud", chosen->baud);
     m_profile.WriteProfileString(kSerialSection, "Port", chosen->port);
-    RememberDevice(chosen->port);
+    RememberPortDevice(m_profile, m_serial, chosen->port);
 }
 
 void CTesterCommands::OnFindTester()
@@ -172,25 +167,24 @@ void CTesterCommands::OnFindTester()
     // Kept for the next identification; the settings file has them at exit, with the device.
     m_settings.m_strPort = found->port;
     m_settings.m_strBaud = found->baud;
-    RememberDevice(found->port);
+    RememberPortDevice(m_profile, m_serial, found->port);
     ShowIdentity(identity, found->baud, found->port);
 }
 
 int CTesterCommands::IdentifyTester(const std::string& baud, const std::string& port, TesterIdentity& identity)
 {
     const long rate = baud.empty() ? kDefaultBaud : static_cast<long>(ParseIntLoose(baud));
-    int index = 0;
-    if (!port.empty()) {
-        std::optional<int> named = PortIndexOf(port);
-        if (!named) {
-            identity = {};
-            return model::kNone;
-        }
-        index = *named;
+    // None chosen: whatever is plugged in now.
+    if (port.empty()) m_serial.ScanPorts();
+    const std::optional<int> index = PortInUse(port, m_serial);
+    if (!index) {
+        identity = {};
+        if (port.empty()) identity.failure = m_program.String(ids::kNoSerialPortThere);
+        return model::kNone;
     }
-    LookAgainIfMissing(index);
-    if (IdentifyAt(rate, index, identity) == model::kNone)
-        identity.failure = IdentifyFailureText(m_program, m_serial, index, rate);
+    LookAgainIfMissing(*index);
+    if (IdentifyAt(rate, *index, identity) == model::kNone)
+        identity.failure = IdentifyFailureText(m_program, m_serial, *index, rate);
     return identity.model;
 }
 

@@ -39,9 +39,9 @@ public:
     void OnTesterErase() { TesterMemoryCommand(true); }
     void OnTesterPack() { TesterMemoryCommand(false); }
 
-    // Identifies on a baud text (57600 when empty) and a port text "COM%d:" (COM1 when empty;
-    // any other text names no port): a model number, 0, or a message id above 5. With none
-    // found on a port, the identity's failure says why.
+    // Identifies on a baud text (57600 when empty) and a port text "COM%d:" (when empty, the
+    // first serial device there now; any other text names no port): a model number, 0, or a
+    // message id above 5. With none found, the identity's failure says why.
     int IdentifyTester(const std::string& baud, const std::string& port, TesterIdentity& identity);
     int IdentifyAt(long baud, int port, TesterIdentity& identity);
     // The identification on the two texts shown: the tester-id dialog, or a box saying why
@@ -64,8 +64,6 @@ private:
     // A port the last scan did not find is looked for again: its device may have been plugged
     // in since (the port dialog shows a missing port that way).
     void LookAgainIfMissing(int port);
-    // Writes the device behind a port text to the settings, so that the text names it next time.
-    void RememberDevice(const std::string& port);
     // "AT" on the open port at `baud`: true when a modem answered.
     bool ModemAnswers(const std::string& baud);
     void ShowIdentity(const TesterIdentity& identity, const std::string& baud, const std::string& port);

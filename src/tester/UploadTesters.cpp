@@ -4,9 +4,12 @@
 
 #include "core/SerialSettings.h"
 #include "platform/Numbers.h"
+#include "seams/StringIds.h"
 #include "tester/DriverTable.h"
 #include "tester/IdentifyFailure.h"
+#include "tester/PortInUse.h"
 #include "tester/PortText.h"
+#include "tester/SerialDriver.h"
 #include "tester/quorvex/Quorvex.h"
 #include "tester/torvik/TorVikPro.h"
 
@@ -111,16 +114,33 @@ CUploadTesters::~CUploadTesters() = default;
 
 int CUploadTesters::IdentifyTester(TesterIdentity& identity)
 {
-    if (!m_quorvex) return model::kNone;
-    // With nothing saved yet the tester is looked for where it usually sits.
-    if (m_settings.m_strPort.empty()) m_settings.m_strPort = "COM1:";
+    CSerialDriver* serial = m_quorvex ? m_quorvex->GetSerialDriver() : nullptr;
+    if (!serial) return model::kNone;
     if (m_settings.m_strBaud.empty()) m_settings.m_strBaud = "57600";
+    // None chosen yet: the first device there now (the command has just looked), never a
+    // placeholder the machine may not have.
+    const bool chosen = !m_settings.m_strPort.empty();
+    std::optional<int> port = PortInUse(m_settings.m_strPort, *serial);
+    if (!chosen) {
+        if (!port) {
+            identity.failure = m_quorvex->Program().String(ids::kNoSerialPortThere);
+            return model::kNone;
+        }
+        m_settings.m_strPort = PortText(*port);
+    }
     identity.model = m_quorvex->IdentifyWithSettings(identity.modelName, identity.testerId, identity.serialNumber,
                                                      identity.version);
-    std::optional<int> port = PortIndexOf(m_settings.m_strPort);
-    if (identity.model == model::kNone && port && m_quorvex->GetSerialDriver())
-        identity.failure = IdentifyFailureText(m_quorvex->Program(), *m_quorvex->GetSerialDriver(), *port,
+    if (identity.model == model::kNone && port)
+        identity.failure = IdentifyFailureText(m_quorvex->Program(), *serial, *port,
                                                static_cast<long>(ParseIntLoose(m_settings.m_strBaud)));
+    if (!chosen) {
+        // A port a tester answered on is kept, with its device; one where none did is not,
+        // so that the next upload looks again.
+        if (identity.model == model::kNone)
+            m_settings.m_strPort.clear();
+        else if (m_profile)
+            RememberPortDevice(*m_profile, *serial, m_settings.m_strPort);
+    }
     return identity.model;
 }
 

@@ -9,6 +9,7 @@
 #include "tester/IUploadTesters.h"
 
 class CQuorvex;
+class IProfileWriter;
 struct SerialSettings;
 
 // The progress window the drivers were given at construction: it passes every call on to
@@ -47,6 +48,9 @@ public:
     // no tester can be identified. Its memory-image road is given this progress window for
     // each upload.
     void SetQuorvex(CQuorvex* quorvex) { m_quorvex = quorvex; }
+    // Takes the device of a port an upload found a tester on while none was chosen, which the
+    // upload then keeps. May stay unset (the port is then kept for this run only).
+    void SetProfile(IProfileWriter* profile) { m_profile = profile; }
     // Hand this to the drivers as their progress window.
     IProgress* Progress() { return &m_shared; }
     // What runs while no progress window is up: lets the waiting window events run and
@@ -56,6 +60,8 @@ public:
     // a command chosen elsewhere, a close request), else the idle pump. True: stop waiting.
     bool PumpForLine();
 
+    // On the saved port, or with none chosen on the first serial device there, which is kept
+    // as the saved port (with its device) once a tester answers on it.
     int IdentifyTester(TesterIdentity& identity) override;
     IProgress* CreateProgressDialog(std::uint32_t captionId) override;
     void DestroyProgressDialog() override;
@@ -70,4 +76,5 @@ private:
     std::function<bool()> m_idlePump;
     CSharedProgress m_shared;
     CQuorvex* m_quorvex = nullptr;
+    IProfileWriter* m_profile = nullptr;
 };

@@ -37,6 +37,7 @@
 #include "support/TestSupport.h"
 #include "sim/PtyPair.h"
 #include "sim/TesterSim.h"
+#include "tester/PortInUse.h"
 #include "tester/SerialDriver.h"
 #include "tester/quorvex/Quorvex.h"
 
@@ -954,9 +955,10 @@ TEST_F(TessaraAppTest, SharedProgressWindowIsReplacedAndDestroyed)
 }
 
 // A laptop's first start: its built-in ports are placeholders (here their nodes would even
-// open), its only serial device a USB adapter with the tester on it. The empty saved port
-// takes the adapter, and the tester object identifies there with no database open.
-TEST_F(TessaraAppTest, FirstStartTakesTheAdapterOfALaptopAndIdentifiesWithoutADatabase)
+// open), its only serial device a USB adapter with the tester on it. No port is chosen, and
+// none is written at exit, however long the run: the port in use is the adapter, where the
+// tester object identifies with no database open.
+TEST_F(TessaraAppTest, FirstStartChoosesNoPortAndIdentifiesOnTheAdapterWithoutADatabase)
 {
     CTesterSim sim;
     ASSERT_TRUE(sim.Ok());
@@ -979,20 +981,27 @@ TEST_F(TessaraAppTest, FirstStartTakesTheAdapterOfALaptopAndIdentifiesWithoutADa
     fs::create_symlink(sim.DevicePath(), dev.Path("ttyUSB0"));
     ASSERT_TRUE(profile.WriteFile(m_tmp.Path("config/korv.ini")).ok());
 
-    FakeAppWindows windows;
-    CTessaraApp::Places places = Places();
-    places.serialDevices = [&] { return ListSerialDevices(sys.ClassFolder(), dev.Path()); };
-    CTessaraApp app(windows, places);
-    ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);  // File New cancelled
-    ASSERT_EQ(app.GetDocument(), nullptr);
-    EXPECT_EQ(app.Settings().m_Serial.m_strPort, "COM5:");
-    EXPECT_EQ(app.Settings().m_Serial.m_strBaud, "9600");
-    ASSERT_NE(app.Instrument(), nullptr);
-    EXPECT_EQ(app.Instrument()->GetSerialDriver(), app.SerialDriver());
-    std::string name, id, serial, version;
-    EXPECT_EQ(app.Instrument()->IdentifyWithSettings(name, id, serial, version), model::kQX2426);
-    EXPECT_EQ(id, "SIM-7");
-    sim.Stop();
+    {
+        FakeAppWindows windows;
+        CTessaraApp::Places places = Places();
+        places.serialDevices = [&] { return ListSerialDevices(sys.ClassFolder(), dev.Path()); };
+        CTessaraApp app(windows, places);
+        ASSERT_EQ(Start(app), CTessaraApp::StartResult::Run);  // File New cancelled
+        ASSERT_EQ(app.GetDocument(), nullptr);
+        EXPECT_EQ(app.Settings().m_Serial.m_strPort, "");
+        EXPECT_EQ(app.Settings().m_Serial.m_strBaud, "9600");
+        ASSERT_NE(app.Instrument(), nullptr);
+        EXPECT_EQ(app.Instrument()->GetSerialDriver(), app.SerialDriver());
+        const std::optional<int> port = PortInUse(app.Settings().m_Serial.m_strPort, *app.SerialDriver());
+        ASSERT_EQ(port, 4) << "COM5, the adapter";
+        std::string name, id, serial, version;
+        EXPECT_EQ(app.Instrument()->Identify(9600, *port, name, id, serial, version), model::kQX2426);
+        EXPECT_EQ(id, "SIM-7");
+        sim.Stop();
+    }
+    Result<CIniProfile> saved = CIniProfile::ReadFile(m_tmp.Path("config/korv.ini"));
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->Get("SerialPort", "Port"), "");
 }
 
 }  // namespace

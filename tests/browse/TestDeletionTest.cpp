@@ -80,12 +80,13 @@ TEST_F(GridDeletion, SelectedRowsGoToTheWastebasketLastFirstAfterTheQuestion)
 {
     Select({1, 4, 6});  // rows 2, 5 and 7
     ui.answers = {mb::kIdYes};
+    strings.texts[ids::kDeletingRowsCount] = "Zeilen %1: %2";  // the message speaks the language in use
     Deletion().OnDelete();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "<394>");
     ASSERT_EQ(host.progress.size(), 1u);
     EXPECT_EQ(host.progress[0].caption, 242u);
-    EXPECT_EQ(host.progress[0].messages, (std::vector<std::string>{"Rows 3: 1", "Rows 3: 2", "Rows 3: 3"}));
+    EXPECT_EQ(host.progress[0].messages, (std::vector<std::string>{"Zeilen 3: 1", "Zeilen 3: 2", "Zeilen 3: 3"}));
     EXPECT_FALSE(host.progress[0].alive);
     const std::string& w = wasteKey;
     EXPECT_EQ(Parents(), (std::vector<std::string>{job, w, job, job, w, job, w, job}));

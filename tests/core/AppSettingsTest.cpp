@@ -16,12 +16,11 @@ std::string Rect(const IntRect& r)
     return FormatInt(r.left) + "," + FormatInt(r.top) + "," + FormatInt(r.right) + "," + FormatInt(r.bottom);
 }
 
-// The serial driver found COM2 and COM3; the first device the system lists is COM3's.
+// The serial driver found COM2 and COM3.
 SerialCandidates Serial()
 {
     SerialCandidates s;
     s.ports = {1, 2};
-    s.firstPort = 2;
     return s;
 }
 
@@ -69,7 +68,8 @@ const Case kCases[] = {
     {"BaudDefaultIsFirstRate", "", Baud, "9600"},
     {"BaudListedTaken", "[SerialPort]\nBaud=38400", Baud, "38400"},
     {"BaudUnlistedIsFirstRate", "[SerialPort]\nBaud=12345", Baud, "9600"},
-    {"PortDefaultIsTheFirstDeviceThere", "", Port, "COM3:"},
+    // None chosen stays none: each use looks for the device there then.
+    {"PortUnsetStaysUnset", "", Port, ""},
     {"PortCom3Taken", "[SerialPort]\nPort=COM3:", Port, "COM3:"},
     {"PortCom7LeftEmpty", "[SerialPort]\nPort=COM7:", Port, ""},
     {"PortCom7TakenWhenItNamesADevice", "[SerialPort]\nPort=COM7:\nCOM7=/dev/ttyUSB0", Port, "COM7:"},
@@ -159,7 +159,7 @@ TEST(Settings, FirstStartWritesEveryDefault)
     CIniProfile written;
     settings.Save(written);
     EXPECT_EQ(written.ToText(),
-              "[SerialPort]\nBaud=9600\nPort=COM3:\nModeIn=0\nModeOut=0\nDataBits=8\nStopBits=1\nParity=N\n"
+              "[SerialPort]\nBaud=9600\nPort=\nModeIn=0\nModeOut=0\nDataBits=8\nStopBits=1\nParity=N\n"
               "[Options]\nFont=Arial\nHeight=8\nWeight=400\nUseMeters=0\nLanguage=0\n"
               "[Settings]\nSave Settings=1\nWindow=0,0,640,480\nLast Folder=\nLast Folder Key=\n"
               "[Printing]\nLeft Header=\nCenter Header=\nRight Header=\nLeft Footer=\nCenter Footer=\n"

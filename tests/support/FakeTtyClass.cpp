@@ -36,6 +36,11 @@ std::string FakeTtyClass::UsbDevice(const std::string& path, const std::map<std:
     return path + "/1-1:1.0";
 }
 
+void FakeTtyClass::Unplug(const std::string& name)
+{
+    fs::remove(fs::path(ClassFolder()) / name);
+}
+
 void FakeTtyClass::FtdiAdapter(const std::string& name, const std::string& path)
 {
     Tty(name, UsbDevice(path, {{"idVendor", "0403"}, {"idProduct", "6001"}, {"manufacturer", "FTDI"},

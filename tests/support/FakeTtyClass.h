@@ -21,6 +21,8 @@ public:
     std::string UsbDevice(const std::string& path, const std::map<std::string, std::string>& attributes);
     // An FTDI adapter's tty entry under a USB device of its own at `path`.
     void FtdiAdapter(const std::string& name, const std::string& path);
+    // The entry gone from the class, as when its adapter is pulled out.
+    void Unplug(const std::string& name);
 
     std::string ClassFolder() const { return m_tree.Path("class"); }
 

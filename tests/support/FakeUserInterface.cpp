@@ -31,3 +31,9 @@ std::string FakeStringSource::String(std::uint32_t id) const
     if (it != texts.end()) return it->second;
     return echoIds ? "<" + std::to_string(id) + ">" : std::string();
 }
+
+std::string FakeStringSource::EnglishString(std::uint32_t id) const
+{
+    auto it = english.find(id);
+    return it != english.end() ? it->second : String(id);
+}

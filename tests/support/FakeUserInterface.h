@@ -35,6 +35,8 @@ public:
 class FakeStringSource : public IStringSource {
 public:
     std::string String(std::uint32_t id) const override;
+    std::string EnglishString(std::uint32_t id) const override;
     std::map<std::uint32_t, std::string> texts;
+    std::map<std::uint32_t, std::string> english;  // where English differs from `texts`
     bool echoIds = true;  // false: unknown ids give an empty text, as a library lacking them
 };

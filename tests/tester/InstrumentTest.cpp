@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "database/ProgramGlobals.h"
+#include "support/ScopedGlobals.h"
 #include "support/TestSupport.h"
 #include "tester/Instrument.h"
+#include "tester/StoredColumnNames.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterTestSupport.h"
 
@@ -314,6 +316,41 @@ TEST(InstrumentClear, KeepsWhatTheDriverOwns)
                           cable_el::kGrdStpFrq, cable_el::kRLLmt, cable_el::kDlyLmt, cable_el::kACRLmt})
         EXPECT_EQ(instrument.m_Cable[i], "") << "cable element " << i;
     EXPECT_TRUE(instrument.m_ResultItems.empty());
+}
+
+// Japanese column names into a database made under English (cp1252): each is stored in
+// English, also where two share a text ("Pair" and "Pairs"); a name the code page holds stays.
+// The first stand-in tells every one the language needs, in one box and in the log; later ones
+// tell nothing more.
+TEST(StoredColumnNames, WhatTheCodePageCannotHoldIsStoredInEnglishAndToldOnce)
+{
+    ScopedTesterGlobals globals;
+    TempFolder logs;
+    ScopedGlobals logged{{.logFolder = logs.Path() + "/"}};
+    const std::string pair = "\xE3\x83\x9A\xE3\x82\xA2", end = "\xE7\xAB\xAF", result = "\xE7\xB5\x90\xE6\x9E\x9C";
+    globals.strings.texts = {{ids::kColPair, pair}, {ids::kColPairCombination, pair}, {ids::kColEnd, end},
+                             {ids::kColFiberResult, result}, {ids::kColFrequency, "MHz"},
+                             {ids::kStoredInPlaceOf, "%1 for %2"}};
+    globals.strings.english = {{ids::kColPair, "Pair"}, {ids::kColPairCombination, "Pairs"}, {ids::kColEnd, "End"},
+                               {ids::kColFiberResult, "Result"}};
+    CStoredColumnNames names(theGlobals);
+    const struct {
+        StringId id;
+        CodePage codePage;
+        std::string stored;
+    } rows[] = {{ids::kColPair, CodePage::Cp932, pair},         {ids::kColPair, CodePage::Cp1252, "Pair"},
+                {ids::kColFrequency, CodePage::Cp1252, "MHz"},   {ids::kColPairCombination, CodePage::Cp1252, "Pairs"},
+                {ids::kColEnd, CodePage::Cp1252, "End"},         {ids::kColFiberResult, CodePage::Cp1252, "Result"}};
+    for (const auto& row : rows) EXPECT_EQ(names.Text(row.id, row.codePage), row.stored) << row.id;
+
+    const std::string lines = "Pair for " + pair + "\nEnd for " + end + "\nPairs for " + pair + "\nResult for " + result;
+    ASSERT_EQ(globals.ui.messages.size(), 1u);
+    EXPECT_EQ(globals.ui.messages[0].text, "<31962>\n" + lines);
+    EXPECT_EQ(globals.ui.messages[0].flags, mb::kOk | mb::kIconInformation);
+    const std::string log = ReadFileText(logs.Path("korv.err"));
+    EXPECT_NE(log.find("<31962>\n" + lines), std::string::npos) << log;
+    EXPECT_NE(log.find("Pair for " + pair + "; End for " + end), std::string::npos) << log;
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }
 
 }  // namespace

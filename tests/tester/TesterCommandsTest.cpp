@@ -240,7 +240,7 @@ TEST_P(ShowTesterIdTest, ShowsTheIdentityOrTheNotFoundBox)
 
 INSTANTIATE_TEST_SUITE_P(Texts, ShowTesterIdTest,
                          testing::Values(IdentifyCase{"SavedTexts", 19200, "19200", "COM1:", true, ""},
-                                         IdentifyCase{"EmptyTextsAreCom1At57600", 57600, "", "", true, ""},
+                                         IdentifyCase{"EmptyTextsAreThePortThereAt57600", 57600, "", "", true, ""},
                                          IdentifyCase{"AnotherRateNamesTheDeviceAndRate", 19200, "57600", "COM1:",
                                                       false, "nobody on COM1: (@) at 57600"},
                                          IdentifyCase{"NotAPortText", 19200, "19200", "LPT1:", false, "<225>"},
@@ -504,6 +504,25 @@ TEST_F(TesterCommandsTest, PortDialogListsTheDevicesThereNowAndKeepsTheChosenDev
     EXPECT_EQ(settings.m_strPort, "COM3:");
     EXPECT_EQ(profile.values["SerialPort"]["Port"], "COM3:");
     EXPECT_EQ(profile.values["SerialPort"]["COM3"], adapter.SlavePath());
+}
+
+// With no port chosen, each command looks at what is there when it runs: nothing at first,
+// then the built-in port before the adapter plugged in beside it. Cancel saves nothing.
+TEST_F(TesterCommandsTest, WithNoPortChosenEachCommandLooksAtWhatIsThereNow)
+{
+    settings.m_strPort = "";
+    Make({kNoSuchPort, "", "", ""});
+    commands->ShowTesterId("19200", "");
+    EXPECT_EQ(Shown(), Strings{"<31961>"});
+
+    PtyPair builtIn, adapter;
+    ASSERT_TRUE(builtIn.Ok() && adapter.Ok());
+    devices = {{builtIn.SlavePath(), "", ""}, {adapter.SlavePath(), "FTDI", "FT232R USB UART"}};
+    commands->OnSerialPort();
+    ASSERT_EQ(windows.portDialogs.size(), 1u);
+    EXPECT_EQ(windows.portDialogs[0].initial.port, "COM2:");
+    EXPECT_EQ(settings.m_strPort, "");
+    EXPECT_EQ(profile.writes, 0);
 }
 
 // The saved port that is not among the ports: missing only when nothing is there (a port the

@@ -331,7 +331,7 @@ bool CAppWindows::OpenJobWindow(CTessaraDoc& doc)
                                 return app.CreateProgressDialog(caption) ? app.GetProgressDialog() : nullptr;
                             },
                             [&app] { app.DestroyProgressDialog(); }, [&app] { app.PumpWaitingMessages(); },
-                            &m_Pickers};
+                            &m_Pickers, &app};
     window->Frame()->AddCommands(m_Commands);
     if (services.serialDriver && services.quorvex) {
         m_pUpload = std::make_unique<CUploadRunner>(services, doc, window->Jobs(), m_pFrame.get());

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,7 +25,6 @@ CProgressDialog::CProgressDialog(QWidget* parent, StringId captionId, const CLan
     setObjectName("progressDialog");
     setModal(false);
     m_pMessage->setObjectName("message");
-    m_pMessage->setMinimumWidth(320);
     m_pBar->setObjectName("bar");
     m_pBar->setTextVisible(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
@@ -32,6 +32,8 @@ CProgressDialog::CProgressDialog(QWidget* parent, StringId captionId, const CLan
     buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(texts, kTemplate, 2, "Cancel"));
     connect(buttons, &QDialogButtonBox::rejected, this, &CProgressDialog::reject);
     auto* layout = new QVBoxLayout(this);
+    // A floor, not a fixed width: a longer message widens the window (SetMessage).
+    layout->addStrut(320);
     layout->addWidget(m_pMessage);
     layout->addWidget(m_pBar);
     layout->addWidget(buttons);
@@ -77,7 +79,23 @@ void CProgressDialog::ShowPos()
     }
 }
 
-void CProgressDialog::SetMessage(const std::string& text) { m_pMessage->setText(QString::fromStdString(text)); }
+void CProgressDialog::SetMessage(const std::string& text)
+{
+    m_pMessage->setText(QString::fromStdString(text));
+    // A translation longer than the window widens it at once, about its centre and within the
+    // screen, so that the count at the message's end is never cut; it never narrows again.
+    const int wanted = sizeHint().width();
+    if (wanted <= width()) return;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    QRect frame = geometry();
+    frame.setWidth(screen.isValid() ? std::min(wanted, screen.width()) : wanted);
+    frame.moveCenter(geometry().center());
+    if (screen.isValid()) {
+        frame.moveRight(std::min(frame.right(), screen.right()));
+        frame.moveLeft(std::max(frame.left(), screen.left()));
+    }
+    setGeometry(frame);
+}
 
 void CProgressDialog::LoadMessage(StringId stringId) { SetMessage(theGlobals.String(stringId)); }
 

@@ -43,6 +43,7 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
     m_picker = std::make_unique<CUploadPicker>(services.texts, owner);
     m_quorvex.ServeDocument(m_uploadDoc.get(), m_testers->Progress(), m_picker.get());
     m_testers->SetQuorvex(&m_quorvex);
+    m_testers->SetProfile(services.profile);
     m_dialogs = std::make_unique<CUploadDialogs>(jobs, services.texts, owner);
     m_command = std::make_unique<CUploadCommand>(services.program, doc, *m_dialogs, *m_testers);
 
@@ -54,6 +55,7 @@ CUploadRunner::CUploadRunner(const UploadServices& services, CTessaraDoc& doc, I
         [this, &program = services.program]() -> std::unique_ptr<CInstrument> {
             InstrumentContext context;
             context.cableTypes = m_quorvex.Context().cableTypes;
+            context.columnNames = m_quorvex.Context().columnNames;
             return std::make_unique<CTorVikPro>(program, m_uploadDoc.get(), nullptr, nullptr, context);
         },
         &m_hooks->Animation());

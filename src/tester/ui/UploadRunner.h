@@ -17,6 +17,7 @@ class CCloseWatch;
 class CImportCommand;
 class CImportDialogs;
 class IPickers;
+class IProfileWriter;
 class IProgramServices;
 class IProgress;
 class CQuorvex;
@@ -48,6 +49,8 @@ struct UploadServices {
     std::function<void()> pumpWaitingMessages;
     // The folder picker of the import dialog's Browse; null leaves Browse without effect.
     IPickers* pickers = nullptr;
+    // Takes the device of the port an upload keeps; may be null.
+    IProfileWriter* profile = nullptr;
 };
 
 class CUploadRunner {

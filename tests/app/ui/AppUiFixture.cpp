@@ -29,7 +29,7 @@ CTessaraApp& AppUiTest::MakeApp(const std::string& dataFolder)
     places.lockFolder = m_tmp.Path("run/");
     places.dataFolder = dataFolder.empty() ? BinaryDir() + "/share/korv/" : dataFolder;
     places.logFolder = m_tmp.Path("log/");
-    places.serialDevices = [this] { return m_serialDevices; };
+    places.serialDevices = [this] { return m_serialLister ? m_serialLister() : m_serialDevices; };
     m_app = std::make_unique<CTessaraApp>(m_windows, places);
     m_windows.SetApp(m_app.get());
     return *m_app;

@@ -32,6 +32,8 @@ protected:
     TempFolder m_tmp;
     // The machine's serial devices as the applications made next see them; none by default.
     std::vector<SerialDeviceInfo> m_serialDevices;
+    // When set, asked instead at each look, as the system is.
+    std::function<std::vector<SerialDeviceInfo>()> m_serialLister;
     std::filesystem::path m_savedCwd;
     CQtUserInterface m_ui;
     ScopedGlobals m_globals{{.userInterface = &m_ui}};

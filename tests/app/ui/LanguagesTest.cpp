@@ -40,8 +40,11 @@
 #include "core/ui/ProgressDialog.h"
 #include "seams/CommandIds.h"
 #include "seams/StringIds.h"
+#include "sim/TesterSim.h"
+#include "sim/TorVikProSim.h"
 #include "support/QtApp.h"
 #include "support/TestSupport.h"
+#include "tester/ui/UploadDialog.h"
 
 namespace {
 
@@ -185,6 +188,113 @@ TEST_F(Languages, DisplayPropertiesSpeakTheLanguageInUse)
         EXPECT_EQ(gridLines, DialogText(&file.value(), CGridDisplayDialog::kTemplate, CGridDisplayDialog::kGridLines, "-"));
     }
 }
+
+// Uploads into a database made under English, whose tables keep their text in cp1252, with
+// the interface in another language: a QUORVEX tester's job and a TORVIK PRO's tests are stored
+// whole, with the rows English stores. The results' column names follow the language (cut to
+// the field's 12 bytes); one the database cannot hold is stored in English, told once and
+// logged with what it stands in for.
+struct UploadLanguage {
+    const char* name;
+    int language;
+    const char* columnNames;  // every column name of the stored results rows, sorted
+    const char* logged;       // what the error log holds of the stand-ins; "" for no log at all
+};
+void PrintTo(const UploadLanguage& row, std::ostream* os) { *os << row.name; }
+
+class UploadUnderLanguage : public Languages, public testing::WithParamInterface<UploadLanguage> {
+protected:
+    // The rows of each table as another xBase reader sees them: how many, the Tests rows left
+    // unfinished, and every column name of the Results rows.
+    std::string PeerRows()
+    {
+        const std::string script = m_tmp.Path("rows.py");
+        WriteFileText(script, "import dbf, sys\n"
+                              "def rows(name):\n"
+                              "    t = dbf.Table(sys.argv[1] + name, codepage='cp1252')\n"
+                              "    t.open()\n"
+                              "    return t\n"
+                              "for name in ('Tests', 'SubTests', 'Wiremap', 'Results'):\n"
+                              "    print(name, len(rows(name)))\n"
+                              "print('Unfinished', sum(r.status.strip() == 'E' for r in rows('Tests')))\n"
+                              "names = set()\n"
+                              "for r in rows('Results'):\n"
+                              "    names.update(r['colname%d' % c].strip() for c in range(6))\n"
+                              "print('Names', '|'.join(sorted(n for n in names if n)))\n");
+        std::string out;
+        EXPECT_EQ(RunCommand("/usr/bin/python3 " + script + " " + Folder() + " 2>&1", &out), 0) << out;
+        return out;
+    }
+};
+
+TEST_P(UploadUnderLanguage, EveryTestIsStoredWholeAndAStandInIsToldOnce)
+{
+    const UploadLanguage& row = GetParam();
+    CTesterSim quorvex(SourceDir() + "/tests/fixtures/sim/quorvex-upload");
+    CTesterSim torvik(SourceDir() + "/tests/fixtures/sim/torvik-pro");
+    ASSERT_TRUE(quorvex.Ok() && torvik.Ok());
+    SimTorVikPro memory;
+    std::string error;
+    ASSERT_TRUE(LoadTorVikPro(SourceDir() + "/tests/fixtures/sim/torvik-pro", memory, error)) << error;
+    InstallTorVikPro(torvik, memory);
+    quorvex.Start();
+    torvik.Start();
+    WriteFileText(m_tmp.Path("config/korv.ini"), "[SerialPort]\nBaud=9600\nCOM1=" + quorvex.DevicePath() +
+                                                     "\nCOM2=" + torvik.DevicePath() + "\n");
+    CTessaraApp& app = OpenedApp();
+    ASSERT_NE(app.GetDocument(), nullptr);
+    ASSERT_EQ(Driver(), 0x03) << "cp1252";
+    app.OnLanguage(row.language);
+
+    // Every box the uploads show, answered.
+    std::vector<std::string> boxes;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible() || qobject_cast<CUploadDialog*>(modal)) return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        boxes.push_back((box ? box->text() : modal->windowTitle()).toStdString());
+        modal->done(box ? int{QMessageBox::Ok} : int{QDialog::Rejected});
+    });
+    watch.start();
+    for (const char* port : {"COM1:", "COM2:"}) {
+        app.Settings().m_Serial.m_strPort = port;
+        OnNextDialog<CUploadDialog>([](CUploadDialog* dialog) { dialog->OkButton()->click(); });
+        m_windows.OnCommand(cmd::kUpload);
+    }
+    watch.stop();
+    quorvex.Stop();
+    torvik.Stop();
+
+    // Three tests of each tester, each with its sub-tests, wiremap and results rows.
+    EXPECT_EQ(PeerRows(), "Tests 6\nSubTests 25\nWiremap 5\nResults 77\nUnfinished 0\nNames " +
+                              std::string(row.columnNames) + "\n")
+        << quorvex.Transcript() << torvik.Transcript();
+    const std::string log = m_tmp.Path("log/") + CErrorList::kLogFileName;
+    if (*row.logged) {
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_NE(ReadFileText(log).find(row.logged), std::string::npos) << ReadFileText(log);
+    } else {
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(log)) << ReadFileText(log);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UploadUnderLanguage,
+    testing::Values(UploadLanguage{"English", 0, "End|High Limit|Limit|Low Limit|MHz|Pair|Pairs|Value", ""},
+                    UploadLanguage{"French", 1,
+                                   "Extr\xC3\xA9mit\xC3\xA9|Limite|Limite basse|Limite haute|MHz|Paire|Paires|Valeur", ""},
+                    UploadLanguage{"German", 2, "Ende|Grenzwert|MHz|Oberer Grenz|Paar|Paare|Unterer Gren|Wert", ""},
+                    UploadLanguage{"Italian", 3,
+                                   "Coppia|Coppie|Estremit\xC3\xA0|Limite|Limite infer|Limite super|MHz|Valore", ""},
+                    UploadLanguage{"Spanish", 4,
+                                   "Extremo|L\xC3\xADmite|L\xC3\xADmite infer|L\xC3\xADmite super|MHz|Par|Pares|Valor",
+                                   ""},
+                    UploadLanguage{"Japanese", 5, "End|High Limit|Limit|Low Limit|MHz|Pair|Pairs|Value",
+                                   "\xE3\x83\x9A\xE3\x82\xA2 \xE3\x81\xAE\xE4\xBB\xA3\xE3\x82\x8F\xE3\x82\x8A\xE3\x81\xAB Pair"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Each progress window a command of the job window opens (a print, an export, a deletion)
 // speaks the language in use: its title and its Cancel.

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "seams/CommandIds.h"
 #include "sim/PtyPair.h"
 #include "sim/TesterSim.h"
+#include "support/FakeTtyClass.h"
 #include "support/QtApp.h"
 #include "support/TestSupport.h"
 #include "tester/ui/SerialPortDialog.h"
@@ -164,6 +166,71 @@ TEST_F(TesterMenuTest, PortChosenAmongTheMachinesDevicesIsKeptAndUploadedThrough
     int stored = 0;
     for (const Fields& test : DumpRows(theGlobals.m_DatabaseFolder, "Tests")) stored += test.size() > 2;
     EXPECT_EQ(stored, 3) << sim.Transcript();
+}
+
+// A desktop whose built-in ports are placeholders, started with no port chosen: the adapter
+// plugged in afterwards is the one the upload uses, and is kept with its device. The next
+// start without it keeps that choice (nothing takes its place), and the upload says it is
+// missing, naming the port that is there instead.
+TEST_F(TesterMenuTest, AdapterPluggedInAfterTheStartIsUsedAndKeptWithItsDevice)
+{
+    CTesterSim sim(SourceDir() + "/tests/fixtures/sim/quorvex-upload");
+    ASSERT_TRUE(sim.Ok()) << sim.LoadError();
+    sim.Start();
+    FakeTtyClass sys;
+    TempFolder dev;
+    std::vector<std::string> builtIn;
+    for (int n = 0; n < 4; ++n) {
+        sys.BuiltIn("ttyS" + std::to_string(n), false);
+        builtIn.push_back(dev.Path("ttyS" + std::to_string(n)));
+    }
+    NamePorts(builtIn, "9600");
+    m_serialLister = [&] { return ListSerialDevices(sys.ClassFolder(), dev.Path()); };
+    const auto upload = [this] {
+        OnNextDialog<CUploadDialog>([](CUploadDialog* dialog) { dialog->OkButton()->click(); });
+        Command(cmd::kUpload)->trigger();
+    };
+    const std::string adapter = dev.Path("ttyUSB0");
+
+    CTessaraApp& app = OpenedApp();
+    ASSERT_NE(app.GetDocument(), nullptr);
+    EXPECT_EQ(app.Settings().m_Serial.m_strPort, "");
+    sys.FtdiAdapter("ttyUSB0", "pci0/usb1/1-1");
+    fs::create_symlink(sim.DevicePath(), adapter);
+    upload();
+    int stored = 0;
+    for (const Fields& test : DumpRows(theGlobals.m_DatabaseFolder, "Tests")) stored += test.size() > 2;
+    EXPECT_EQ(stored, 3) << sim.Transcript();
+    EXPECT_EQ(app.Settings().m_Serial.m_strPort, "COM5:");
+    EXPECT_EQ(ConfigValue("SerialPort", "COM5"), adapter) << "written at once";
+    m_app.reset();
+    EXPECT_EQ(ConfigValue("SerialPort", "Port"), "COM5:");
+
+    // Unplugged; another adapter, without a tester, is there instead.
+    sys.Unplug("ttyUSB0");
+    fs::remove(adapter);
+    PtyPair other;
+    ASSERT_TRUE(other.Ok());
+    sys.FtdiAdapter("ttyUSB1", "pci0/usb1/1-2");
+    fs::create_symlink(other.SlavePath(), dev.Path("ttyUSB1"));
+    CTessaraApp& again = MakeApp();
+    ASSERT_EQ(again.InitInstance({}), CTessaraApp::StartResult::Run);
+    again.OpenStartDatabase();
+    ASSERT_NE(again.GetDocument(), nullptr);
+    EXPECT_EQ(again.Settings().m_Serial.m_strPort, "COM5:");
+    QString told;
+    OnNextDialog<QMessageBox>([&](QMessageBox* box) {
+        told = box->text();
+        box->accept();
+    });
+    upload();
+    EXPECT_TRUE(told.contains(QString::fromStdString(adapter))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromStdString("COM6: " + dev.Path("ttyUSB1") + " (FTDI FT232R USB UART)")))
+        << told.toStdString();
+    m_app.reset();
+    EXPECT_EQ(ConfigValue("SerialPort", "Port"), "COM5:");
+    EXPECT_EQ(ConfigValue("SerialPort", "COM5"), adapter);
+    sim.Stop();
 }
 
 TEST_F(TesterMenuTest, FindTesterWorksWithNoDatabaseOpen)

@@ -101,6 +101,30 @@ TEST_F(ProgressDialogTest, RangesFillExactly)
     EXPECT_EQ(dialog.Pos(), 5'000'000'000LL) << "a position past the range stays at its end";
 }
 
+// A message longer than the window (an upload's in German, with long job and test names)
+// widens it at once, so that the count at its end shows; its centre stays, and a shorter
+// message after it does not make the window jump back.
+TEST(ProgressDialogMessage, ALongerMessageWidensTheWindowAboutItsCentre)
+{
+    EnsureQtApp();
+    QWidget owner;
+    owner.resize(900, 600);
+    owner.show();
+    CProgressDialog dialog(&owner, 0, nullptr);
+    auto* message = dialog.findChild<QLabel*>("message");
+    dialog.SetMessage("Das Messgerät wird nach der Anzahl seiner Tests gefragt...");
+    const QPoint centre = dialog.geometry().center();
+    const int width = dialog.width();
+    dialog.SetMessage("Projekt GEBAEUDE OST STEIGLEITUNG 4, Test VERTEILER 3 DOSE 112 wird übertragen (11 von 24)");
+    EXPECT_GT(dialog.width(), width);
+    EXPECT_GE(message->width(), message->sizeHint().width()) << "the whole text, its count included";
+    EXPECT_LE(std::abs(dialog.geometry().center().x() - centre.x()), 1);
+    const int wide = dialog.width();
+    dialog.SetMessage("Zeilen 3: 1");
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.width(), wide);
+}
+
 TEST(ProgressDialogCaption, CaptionIdElseTheTemplatesTitleAndSetCaptionReplacesIt)
 {
     EnsureQtApp();
