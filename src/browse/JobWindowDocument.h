@@ -90,8 +90,6 @@ public:
     // Writes a new job row below `parentKey` without touching the tree or the grid; its KeyNo,
     // "" when the writer failed (it has shown why).
     virtual std::string WriteJob(const std::string& name, const std::string& type, const std::string& parentKey) = 0;
-    // The tree's current job shows the picture of a job with or without tests.
-    virtual void UpdateCurrentNodePicture(bool hasTests) = 0;
     // Empties the tables' recall lists before jobs are deleted.
     virtual void ClearRecallLists() = 0;
     // Which pane deleted last: 1 the grid, 2 the tree.
@@ -113,6 +111,9 @@ public:
     virtual int MoveSelectedTests(const std::string& jobKey) = 0;
     // The test dialog for the grid's current test; its new labels go into the row.
     virtual void EditCurrentTest() = 0;
+    // The tree's current job shows the picture of a job with or without tests (after its tests
+    // were deleted or moved away, or pasted into it).
+    virtual void UpdateCurrentNodePicture(bool hasTests) = 0;
     // Re-parents one test, rewriting it whole (which stamps its modification date). A test
     // that is not there is not written. False only when the write failed (the writer has
     // shown why), so the test is still where it was.
