@@ -200,7 +200,7 @@ inline constexpr StringId kGridMenuRestore = 544;
 // Deleting tests from the grid.
 inline constexpr StringId kDeleteTestsQuestion = 394;  // delete the selected tests?
 inline constexpr StringId kDeletingRows = 242;         // the deletion's progress caption
-inline constexpr StringId kDeletingRowsCount = 31960;  // its message: %1 rows in all, %2 the one being deleted
+inline constexpr StringId kDeletingRowsCount = 31990;  // its message: %1 rows in all, %2 the one being deleted
 inline constexpr StringId kFindProgressCaption = 1540;  // progress window of a long find
 }  // namespace ids
 
@@ -523,14 +523,14 @@ inline constexpr StringId kModemTestTitle = 31921;
 inline constexpr StringId kPortEntryNotSerial = 31922;          // %1 the entry's port and device
 inline constexpr StringId kPortsThereNow = 31923;               // %1 one port a line
 // No port chosen, and no serial device on the machine to take.
-inline constexpr StringId kNoSerialPortThere = 31961;
+inline constexpr StringId kNoSerialPortThere = 31991;
 }  // namespace ids
 
 // Column names of results rows the database cannot hold, stored in English: the notice, and
 // one line of it (%1 the English name, %2 the language's).
 namespace ids {
-inline constexpr StringId kColumnNamesInEnglish = 31962;
-inline constexpr StringId kStoredInPlaceOf = 31963;
+inline constexpr StringId kColumnNamesInEnglish = 31992;
+inline constexpr StringId kStoredInPlaceOf = 31993;
 }  // namespace ids
 
 // Notes that cannot be read, and the causes of refused files.

@@ -345,10 +345,10 @@ TEST(StoredColumnNames, WhatTheCodePageCannotHoldIsStoredInEnglishAndToldOnce)
 
     const std::string lines = "Pair for " + pair + "\nEnd for " + end + "\nPairs for " + pair + "\nResult for " + result;
     ASSERT_EQ(globals.ui.messages.size(), 1u);
-    EXPECT_EQ(globals.ui.messages[0].text, "<31962>\n" + lines);
+    EXPECT_EQ(globals.ui.messages[0].text, "<31992>\n" + lines);
     EXPECT_EQ(globals.ui.messages[0].flags, mb::kOk | mb::kIconInformation);
     const std::string log = ReadFileText(logs.Path("korv.err"));
-    EXPECT_NE(log.find("<31962>\n" + lines), std::string::npos) << log;
+    EXPECT_NE(log.find("<31992>\n" + lines), std::string::npos) << log;
     EXPECT_NE(log.find("Pair for " + pair + "; End for " + end), std::string::npos) << log;
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
 }

@@ -513,7 +513,7 @@ TEST_F(TesterCommandsTest, WithNoPortChosenEachCommandLooksAtWhatIsThereNow)
     settings.m_strPort = "";
     Make({kNoSuchPort, "", "", ""});
     commands->ShowTesterId("19200", "");
-    EXPECT_EQ(Shown(), Strings{"<31961>"});
+    EXPECT_EQ(Shown(), Strings{"<31991>"});
 
     PtyPair builtIn, adapter;
     ASSERT_TRUE(builtIn.Ok() && adapter.Ok());
