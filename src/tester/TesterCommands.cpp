@@ -77,8 +77,11 @@ bool CTesterCommands::WhileWaiting()
 
 void CTesterCommands::ShowNotFound(StringId title, const std::string& why)
 {
-    (void)ShowMessage(m_program.UserInterface(), why.empty() ? m_program.String(ids::kNoUploadableTester) : why, mb::kOk,
-                      m_program.String(title));
+    const std::string text = why.empty() ? m_program.String(ids::kNoUploadableTester) : why;
+    // What the identification pushed (a port that would not open, a hang-up) goes to the log
+    // with the box, not into it, nor onto the next failure's.
+    if (m_program.Errors().IsEmpty()) (void)ShowMessage(m_program.UserInterface(), text, mb::kOk, m_program.String(title));
+    else m_program.Errors().ReportInWords(mb::kOk, text, m_program.String(title));
 }
 
 void CTesterCommands::LookAgainIfMissing(int port)

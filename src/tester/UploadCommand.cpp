@@ -8,19 +8,22 @@
 #include "seams/IUploadDialogs.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
+#include "tester/TesterFailure.h"
 
 namespace {
 
 constexpr const char* kUploadSource = "TessaraDoc";
 
-// Runs one driver operation; an exception that escapes it is logged and the road goes on.
+// Runs one driver operation; an exception that escapes it is logged, the upload counts as
+// failed and the road goes on to its end.
 template <typename Op>
-void Guarded(CErrorList& errors, Op op)
+void Guarded(CErrorList& errors, int& count, Op op)
 {
     try {
         op();
     } catch (const std::exception&) {
         errors.Add(ids::kUploadDriverException, "%s %d", kUploadSource, __LINE__);
+        count = -1;
     }
 }
 
@@ -62,7 +65,11 @@ void CUploadCommand::OnUpload()
             m_dialogs.SetWaitCursor(false);
             const std::string why =
                 identity.failure.empty() ? m_program.String(ids::kNoUploadableTester) : identity.failure;
-            ShowMessage(m_program.UserInterface(), why, mb::kOk, m_program.String(ids::kNoUploadableTesterTitle));
+            const std::string caption = m_program.String(ids::kNoUploadableTesterTitle);
+            // What the identification pushed (a port that would not open, a hang-up) goes to
+            // the log with the box, not into it.
+            if (m_program.Errors().IsEmpty()) ShowMessage(m_program.UserInterface(), why, mb::kOk, caption);
+            else m_program.Errors().ReportInWords(mb::kOk, why, caption);
         } else if (driver->Session().byImage) {
             UploadByImage(receiving, *driver, mode, upload);
         } else {
@@ -88,7 +95,7 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& 
         unrecognised = driver.UnrecognisedType();
     };
 
-    Guarded(m_program.Errors(), [&] {
+    Guarded(m_program.Errors(), count, [&] {
         driver.BeginSession();
         if (session.settleMs > 0) m_testers.Wait(session.settleMs);
         count = driver.ReadMemory(mode);
@@ -99,13 +106,13 @@ int CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver& 
             if (!session.endsEverySession) end();
         }
     });
-    if (session.endsEverySession) Guarded(m_program.Errors(), end);
+    if (session.endsEverySession) Guarded(m_program.Errors(), count, end);
 
     if (IJobTreeState* tree = m_doc.Views().JobTree()) {
         tree->SelectAll(false);
         tree->SelectUploadNode();
     }
-    ShowOutcome(count, upload);
+    ShowOutcome(count, driver.StoredCount(), upload);
     m_testers.DestroyProgressDialog();
     if (count > 0 && unrecognised) Inform(ids::kUnknownTestTypesListed);
     return count;
@@ -115,12 +122,12 @@ int CUploadCommand::UploadByImage(const JobChoice& receiving, IUploadDriver& dri
                                   CTessaraDoc::CCommand& upload)
 {
     int count = 0;
-    Guarded(m_program.Errors(), [&] { count = driver.TransferAll(receiving, mode); });
-    ShowOutcome(count, upload);
+    Guarded(m_program.Errors(), count, [&] { count = driver.TransferAll(receiving, mode); });
+    ShowOutcome(count, driver.StoredCount(), upload);
     return count;
 }
 
-void CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
+void CUploadCommand::ShowOutcome(int count, int stored, CTessaraDoc::CCommand& upload)
 {
     // The tests are on the disk before the user hears of them (and may erase the tester).
     const bool durable = upload.Done();
@@ -132,7 +139,7 @@ void CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
     // Qt keeps a wait cursor over message boxes too: take it off before telling the outcome.
     m_dialogs.SetWaitCursor(false);
     if (durable)
-        ReportCount(count);
+        ReportCount(count, stored);
     else if (count > 0)
         // Stored, and not yet safe: the tester is to keep them until the cause shown is mended.
         m_program.Errors().Report(mb::kIconStop,
@@ -141,17 +148,20 @@ void CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
         m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kUploadFailed));
 }
 
-void CUploadCommand::ReportCount(int count)
+void CUploadCommand::ReportCount(int count, int stored)
 {
     // The table without keys left has had its one message.
     if (m_doc.RowWriter().KeysUsedUp()) return;
     if (count == 0) return Inform(ids::kNothingUploaded);
     if (count > 0) return;
-    // A failure says its cause: the error list holds it (a tester that hung up, fell silent or
-    // kept sending), and the report shows it under the message, logs it and empties the list.
-    if (m_program.Errors().IsEmpty()) return Inform(ids::kUploadFailed);
+    // One box says it all: the cause the error list holds (a tester that hung up, fell silent
+    // or kept sending) in words, the tests stored before it and what to do; the entries go to
+    // the log with it. A cancel holds none, and is told with the tests it kept.
     m_dialogs.SetWaitCursor(false);
-    m_program.Errors().Report(mb::kIconExclamation, m_program.String(ids::kUploadFailed));
+    const StringId cause = FailureCause(m_program.Errors());
+    const std::string text = UploadFailureText(m_program, cause, stored);
+    if (cause == 0) return Inform(text);
+    m_program.Errors().ReportInWords(mb::kIconExclamation, text, m_program.String(ids::kNoUploadableTesterTitle));
 }
 
 void CUploadCommand::Inform(const std::string& text)

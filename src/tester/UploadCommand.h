@@ -36,8 +36,9 @@ private:
     void Inform(std::uint32_t stringId);
     // The upload's done point, then the job's picture, the grid and the stamp, then its
     // closing message.
-    void ShowOutcome(int count, CTessaraDoc::CCommand& upload);
-    void ReportCount(int count);
+    // `stored` is what the driver stored, told after a failure or a cancel.
+    void ShowOutcome(int count, int stored, CTessaraDoc::CCommand& upload);
+    void ReportCount(int count, int stored);
 
     IProgramServices& m_program;
     CTessaraDoc& m_doc;

@@ -51,6 +51,7 @@ protected:
         strings.texts[ids::kPortRefusedNotSerial] = "not serial %1";
         strings.texts[ids::kPortRefusedPermissionGroup] = "no permission %1, join %2";
         strings.texts[ids::kNoTesterOnPort] = "nobody on %1 (%2) at %3";
+        strings.texts[ids::kIdentifyHungUp] = "hung up on %1 (%2) at %3";
         strings.texts[ids::kPortRefusedOther] = "other %1: %2";
         strings.texts[ids::kPortsThereNow] = "there now:\n%1";
         sim.m_identity = kQuorvexIdentity;
@@ -203,6 +204,7 @@ struct IdentifyCase {
     const char* port;
     bool found;
     const char* shown;  // the not-found box; "@" stands for the simulator's device
+    bool hangsUp = false;  // the tester hangs up when asked who it is
 };
 std::string WithDevice(std::string text, const std::string& device)
 {
@@ -218,6 +220,7 @@ TEST_P(ShowTesterIdTest, ShowsTheIdentityOrTheNotFoundBox)
 {
     const IdentifyCase& row = GetParam();
     sim.m_line.baud = row.testerBaud;
+    if (row.hangsUp) sim.AddFault(FaultOn(SimFault::Kind::HangUp, "IDN?"));
     MakeOnCom1();
     commands->ShowTesterId(row.baud, row.port);
 
@@ -233,6 +236,11 @@ TEST_P(ShowTesterIdTest, ShowsTheIdentityOrTheNotFoundBox)
         EXPECT_EQ(Shown(), Strings{WithDevice(row.shown, sim.DevicePath())});
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].caption, "<31920>") << "titled by the command";
+        EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "what the identification met is logged, not left";
+        if (row.hangsUp) {
+            const std::string log = ReadFileText(logs.Path() + "/korv.err");
+            EXPECT_NE(log.find("\t" + std::to_string(ids::kCommFirst + 16) + "\t"), std::string::npos) << log;
+        }
     }
     EXPECT_EQ(windows.waitCursors, 1);
     EXPECT_EQ(windows.waitDepth, 0);
@@ -245,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShowTesterIdTest,
                                                       false, "nobody on COM1: (@) at 57600"},
                                          IdentifyCase{"NotAPortText", 19200, "19200", "LPT1:", false, "<225>"},
                                          IdentifyCase{"PortNotFoundNamesThePortsThere", 19200, "19200", "COM2:",
-                                                      false, "missing /dev/korv-no-such-port\n\nthere now:\nCOM1: @"}),
+                                                      false, "missing /dev/korv-no-such-port\n\nthere now:\nCOM1: @"},
+                                         // Once told as nobody answering.
+                                         IdentifyCase{"HangUpIsToldAsOne", 19200, "19200", "COM1:", false,
+                                                      "hung up on COM1: (@) at 19200", true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Modem test --------------------------------------------------------------------------
@@ -591,7 +602,11 @@ TEST_P(PortRefusalTest, IdentifyTellsWhyNamingTheDevice)
     switch (row.refusal) {
     case Refusal::UnpluggedSinceTheScan: std::filesystem::remove(device); break;
     case Refusal::HeldByAnotherProgram: holder.emplace(SerialPort::Open(sim.DevicePath())); break;
-    case Refusal::NoPermission: noAccess.emplace(sim.DevicePath()); break;
+    case Refusal::NoPermission:
+        // The refusal is logged with the box, while this thread still acts as nobody.
+        std::filesystem::permissions(logs.Path(), std::filesystem::perms::all);
+        noAccess.emplace(sim.DevicePath());
+        break;
     case Refusal::NotASerialDevice: break;
     case Refusal::LinkLoop: break;
     }
@@ -610,6 +625,7 @@ TEST_P(PortRefusalTest, IdentifyTellsWhyNamingTheDevice)
     EXPECT_EQ(Shown(), Strings{shown});
     EXPECT_TRUE(windows.testerIds.empty());
     EXPECT_TRUE(sim.Commands().empty());
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "what the open met is logged, not left for the next failure";
 }
 
 INSTANTIATE_TEST_SUITE_P(
