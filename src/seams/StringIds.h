@@ -532,6 +532,8 @@ inline constexpr StringId kIdentifyFlooded = 31973;
 // port that is no serial device; the ports there now, after a refusal of a port not there.
 inline constexpr StringId kIdentifyTitle = 31920;
 inline constexpr StringId kModemTestTitle = 31921;
+inline constexpr StringId kModemFound = 31976;     // the modem test's two answers
+inline constexpr StringId kModemNotFound = 31977;
 inline constexpr StringId kPortEntryNotSerial = 31922;          // %1 the entry's port and device
 inline constexpr StringId kPortsThereNow = 31923;               // %1 one port a line
 }  // namespace ids

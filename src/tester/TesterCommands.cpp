@@ -20,6 +20,7 @@
 #include "tester/IdentifyFailure.h"
 #include "tester/PortText.h"
 #include "tester/SerialDriver.h"
+#include "tester/TesterFailure.h"
 #include "tester/quorvex/Quorvex.h"
 
 namespace {
@@ -303,10 +304,13 @@ void CTesterCommands::TesterMemoryCommand(bool erase)
         m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kOutOfMemory));
         break;
     case Outcome::Failed: {
-        // The tester did not confirm: its memory may or may not have changed, which the user must know.
+        // The tester did not confirm: its memory may or may not have changed, which the user
+        // must know, with what the line did; the codes go to the log.
         const StringId failed = erase ? ids::kEraseTesterFailed : ids::kPackTesterFailed;
+        const StringId cause = FailureCause(m_program.Errors());
         m_program.Errors().Add(failed, "%s %d", "Tessara", __LINE__);
-        m_program.Errors().Report(mb::kIconStop, m_program.String(failed));
+        m_program.Errors().ReportInWords(mb::kIconStop, TesterCommandFailureText(m_program, failed, cause),
+                                         m_program.String(erase ? ids::kEraseTesterTitle : ids::kPackTesterTitle));
         break;
     }
     }

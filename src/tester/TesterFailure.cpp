@@ -62,6 +62,11 @@ std::string StoredBeforeText(const IErrorListHost& program, int stored)
     return FormatInserts(program.String(ids::kStoredMany), {FormatInt(stored)});
 }
 
+std::string TesterCommandFailureText(const IErrorListHost& program, StringId what, StringId cause)
+{
+    return program.String(what) + (cause == 0 ? "" : "\n\n" + Sentence(program, cause));
+}
+
 std::string UploadFailureText(const IErrorListHost& program, StringId cause, int stored)
 {
     // Without a cause it was most likely the user's cancel: there is nothing to mend.

@@ -19,3 +19,7 @@ std::string StoredBeforeText(const IErrorListHost& program, int stored);
 // The box of a failed upload: the cause's sentence, the tests stored before it, and what to do
 // about that cause; without a cause (a cancel) the plain failure and the tests stored.
 std::string UploadFailureText(const IErrorListHost& program, StringId cause, int stored);
+
+// The box of another tester command that failed: what failed (`what`), then the cause's
+// sentence when there is one.
+std::string TesterCommandFailureText(const IErrorListHost& program, StringId what, StringId cause);

@@ -52,6 +52,7 @@ protected:
         strings.texts[ids::kPortRefusedPermissionGroup] = "no permission %1, join %2";
         strings.texts[ids::kNoTesterOnPort] = "nobody on %1 (%2) at %3";
         strings.texts[ids::kIdentifyHungUp] = "hung up on %1 (%2) at %3";
+        strings.texts[ids::kCauseSentence] = "%1.";
         strings.texts[ids::kPortRefusedOther] = "other %1: %2";
         strings.texts[ids::kPortsThereNow] = "there now:\n%1";
         sim.m_identity = kQuorvexIdentity;
@@ -328,7 +329,6 @@ struct MemoryCase {
     bool hangUp;         // the tester hangs up instead of answering the command
     const char* sent;    // the memory command the tester must hear; null: none
     Strings shown;       // message boxes, in order; "@" stands for the simulator's device
-    const char* report;  // the failure the error list reports; null: none
 };
 void PrintTo(const MemoryCase& row, std::ostream* os) { *os << row.name; }
 
@@ -370,15 +370,8 @@ TEST_P(MemoryCommandTest, SendsOnlyToAQuorvexAndReportsWhatFailed)
         EXPECT_EQ(ui.messages[0].caption, "<557>");
         EXPECT_EQ(ui.messages[0].flags, mb::kOkCancel);
     }
-    if (row.report) {
-        ASSERT_EQ(ui.lists.size(), 1u);
-        ASSERT_FALSE(ui.lists[0].second.empty());
-        EXPECT_EQ(ui.lists[0].second[0].rfind(row.report, 0), 0u) << ui.lists[0].second[0];
-        EXPECT_EQ(ui.beeps, std::vector<unsigned>{mb::kIconStop});
-    } else {
-        EXPECT_TRUE(ui.lists.empty());
-    }
-    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "a report empties the list";
+    EXPECT_TRUE(ui.lists.empty()) << "no list of the error list's entries";
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "a report empties the list into the log";
     if (row.sent) {
         EXPECT_EQ(windows.ownCaptions, std::vector<StringId>{row.erase ? ids::kEraseTesterTitle : ids::kPackTesterTitle});
         EXPECT_EQ(windows.own.range, (std::pair<long long, long long>{0, 2}));
@@ -390,15 +383,16 @@ TEST_P(MemoryCommandTest, SendsOnlyToAQuorvexAndReportsWhatFailed)
 INSTANTIATE_TEST_SUITE_P(
     Commands, MemoryCommandTest,
     testing::Values(
-        MemoryCase{"EraseConfirmedCompletesSilently", true, mb::kIdOk, Tester::Quorvex, false, "ERASE", {"<561>"}, nullptr},
-        MemoryCase{"EraseCancelledSendsNothing", true, mb::kIdCancel, Tester::Quorvex, false, nullptr, {"<561>"}, nullptr},
-        MemoryCase{"PackCompletesSilently", false, mb::kIdOk, Tester::Quorvex, false, "PACK", {}, nullptr},
-        MemoryCase{"EraseFailureIsReported", true, mb::kIdOk, Tester::Quorvex, true, "ERASE", {"<561>"}, "<559>"},
-        MemoryCase{"PackFailureIsReported", false, mb::kIdOk, Tester::Quorvex, true, "PACK", {}, "<560>"},
+        MemoryCase{"EraseConfirmedCompletesSilently", true, mb::kIdOk, Tester::Quorvex, false, "ERASE", {"<561>"}},
+        MemoryCase{"EraseCancelledSendsNothing", true, mb::kIdCancel, Tester::Quorvex, false, nullptr, {"<561>"}},
+        MemoryCase{"PackCompletesSilently", false, mb::kIdOk, Tester::Quorvex, false, "PACK", {}},
+        // What failed, and why in words: the tester hung up.
+        MemoryCase{"EraseFailureIsReported", true, mb::kIdOk, Tester::Quorvex, true, "ERASE", {"<561>", "<559>\n\n<20716>."}},
+        MemoryCase{"PackFailureIsReported", false, mb::kIdOk, Tester::Quorvex, true, "PACK", {"<560>\n\n<20716>."}},
         MemoryCase{"EraseOnTorVikProIsNotFoundAfterTheQuestion", true, mb::kIdOk, Tester::TorVikPro, false, nullptr,
-                   {"<561>", "<225>"}, nullptr},
+                   {"<561>", "<225>"}},
         MemoryCase{"PackWithoutTesterIsNotFound", false, mb::kIdOk, Tester::WrongRate, false, nullptr,
-                   {"nobody on COM1: (@) at 57600"}, nullptr}),
+                   {"nobody on COM1: (@) at 57600"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The tester's memory holds the only other copy of the tests uploaded: it goes only once they
