@@ -162,6 +162,10 @@ void CTesterCommands::OnFindTester()
                     // A port that would not open is refused alike at every rate.
                     refusals.push_back(*why);
                     break;
+                } else if (m_serial.LineEnded() != 0) {
+                    // A tester that hung up or floods answers at no other rate either.
+                    refusals.push_back(IdentifyFailureText(m_program, m_serial, *port, *rate));
+                    break;
                 }
             }
         }

@@ -184,6 +184,19 @@ TEST_F(FindTesterTest, APortThatWouldNotOpenIsNamedInTheNotFoundBox)
     EXPECT_TRUE(sim.Commands().empty());
 }
 
+// A tester that hangs up when asked who it is is not tried at the other rates, and the box
+// says it hung up rather than that nothing answered.
+TEST_F(FindTesterTest, ATesterThatHangsUpIsNamedInTheNotFoundBox)
+{
+    sim.AddFault(FaultOn(SimFault::Kind::HangUp, "IDN?"));
+    MakeTwoPorts();
+    commands->OnFindTester();
+
+    EXPECT_EQ(windows.shared.messages.size(), 6u + 4u) << "COM1 at every rate, COM2 down to 19200";
+    EXPECT_EQ(Shown(), Strings{"<225>\n\nhung up on COM2: (" + sim.DevicePath() + ") at 19200"});
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
 TEST_F(FindTesterTest, WithoutAnyPortTheNotFoundBoxComesAtOnce)
 {
     Make({kNoSuchPort, kNoSuchPort, "", ""});
