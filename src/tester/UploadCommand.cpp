@@ -150,18 +150,25 @@ void CUploadCommand::ShowOutcome(int count, int stored, CTessaraDoc::CCommand& u
 
 void CUploadCommand::ReportCount(int count, int stored)
 {
+    const std::string caption = m_program.String(ids::kNoUploadableTesterTitle);
     // The table without keys left has had its one message.
-    if (m_doc.RowWriter().KeysUsedUp()) return;
-    if (count == 0) return Inform(ids::kNothingUploaded);
-    if (count > 0) return;
-    // One box says it all: the cause the error list holds (a tester that hung up, fell silent
-    // or kept sending) in words, the tests stored before it and what to do; the entries go to
-    // the log with it. A cancel holds none, and is told with the tests it kept.
-    m_dialogs.SetWaitCursor(false);
-    const StringId cause = FailureCause(m_program.Errors());
-    const std::string text = UploadFailureText(m_program, cause, stored);
-    if (cause == 0) return Inform(text);
-    m_program.Errors().ReportInWords(mb::kIconExclamation, text, m_program.String(ids::kNoUploadableTesterTitle));
+    const bool told = m_doc.RowWriter().KeysUsedUp();
+    if (!told && count < 0) {
+        // One box says it all: the cause the error list holds (a tester that hung up, fell
+        // silent or kept sending) in words, the tests stored before it and what to do; the
+        // entries go to the log with it. A cancel holds none, and is told with the tests it kept.
+        const StringId cause = FailureCause(m_program.Errors());
+        const std::string text = UploadFailureText(m_program, cause, stored);
+        if (cause != 0) return m_program.Errors().ReportInWords(mb::kIconExclamation, text, caption);
+        Inform(text);
+    }
+    if (!told && count == 0) Inform(ids::kNothingUploaded);
+    // What was logged on the way (a name no command can carry) goes to the log with this
+    // upload, not with the next failure, whose cause it would pass for.
+    if (!m_program.Errors().IsEmpty()) {
+        m_program.Errors().WriteLog(caption);
+        m_program.Errors().DeleteAll();
+    }
 }
 
 void CUploadCommand::Inform(const std::string& text)

@@ -408,6 +408,27 @@ TEST_F(UploadCommandTest, ARefusalAtTheKeyLimitIsTheUploadsOnlyMessage)
     }
 }
 
+// A finding logged on the way of an upload that went well (a name no command can carry) goes to
+// the log with it: the next upload's failure is told with its own cause.
+TEST_F(UploadCommandTest, FindingsOfAnUploadThatWentWellAreLoggedNotLeftForTheNextFailure)
+{
+    testers.transfer = [](const JobChoice&) {
+        theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", 1);
+        return 3;
+    };
+    command.OnUpload();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+    EXPECT_NE(ReadFileText(dir.Path("korv.err")).find("<224>\n\t31001\t<31001> - Quorvex 1"), std::string::npos);
+
+    testers.transfer = [](const JobChoice&) {
+        theGlobals.m_ErrorList.Add(ids::kCommFirst + 16, "%s %d", "Quorvex", 2);
+        return -1;
+    };
+    command.OnUpload();
+    EXPECT_EQ(Shown(), Strings{"<20716>.\n\nnone stored\n\n<31964>"});
+}
+
 // An exception out of a driver is a failed upload, told and logged like any other, although
 // the listing had offered tests.
 TEST_F(UploadCommandTest, DriverExceptionIsToldAsAFailureAndTheRoadEnds)
