@@ -387,8 +387,9 @@ unsigned CTessaraApp::CreateRootJob()
         written = written && rc == 0;
     }
     if (!written) {
+        theGlobals.m_ErrorList.Add(ids::kJobWriteFailed, "%s %d", kAppSource, __LINE__);
         theGlobals.m_ErrorList.Report(mb::kIconStop,
-                                      theGlobals.String(ids::kWriteFailed) + " " + theGlobals.String(ids::kJobWriteFailed));
+                                      theGlobals.String(ids::kWriteFailed) + " " + master.Name() + ".dbf");
         result = ids::kWriteFailed;
     }
     StringId rc = static_cast<StringId>(master.Close());

@@ -9,6 +9,7 @@
 #include "database/TableWalk.h"
 #include "database/WholeTest.h"
 #include "platform/MemoryStatus.h"
+#include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "platform/TextTrim.h"
 #include "seams/IDocumentHost.h"
@@ -260,9 +261,10 @@ bool CTestClipboard::PasteInto(CTessaraDoc& doc)
     doc.Views().UpdateCurrentNodePicture(doc.Jobs().JobHasTests(jobKey));
     doc.Views().RefreshGrid();
     if (duplicates > 0)
-        if (IUserInterface* ui = m_program.UserInterface())
-            ui->MessageBox(std::to_string(duplicates) + " duplicate test(s) were not copied!", "",
-                           mb::kOk | mb::kIconExclamation);
+        ShowMessage(m_program.UserInterface(),
+                    duplicates == 1 ? m_program.String(ids::kPasteHeldOne)
+                                    : FormatInserts(m_program.String(ids::kPasteHeldMany), {FormatInt(duplicates)}),
+                    mb::kOk | mb::kIconExclamation);
     return written && !cancelled && durable;
 }
 

@@ -15,14 +15,14 @@
 
 using doc_tags::kSource;
 
-bool CDocRowWriter::RefuseUnstorable(const CTable& table, std::span<const std::string> record, StringId failureId)
+bool CDocRowWriter::RefuseUnstorable(const CSchemaTable& table, std::span<const std::string> record, StringId failureId)
 {
     // Checked before anything is written: a row the table layer refused a field of halfway
     // would be left half-written.
     const std::vector<std::string> refused = UnstorableCharactersOf(record, table.GetCodePage());
     if (refused.empty()) return false;
     theGlobals.m_ErrorList.Push(ids::kTextNotStorable, UnstorableTextMessage(refused) + " - " + kSource);
-    ReportWriteFailure(failureId, __LINE__);
+    ReportWriteFailure(table, failureId, __LINE__);
     return true;
 }
 
@@ -74,11 +74,10 @@ bool CDocRowWriter::Unlock(CTable& table, int line)
     return false;
 }
 
-void CDocRowWriter::ReportWriteFailure(StringId messageId, int line)
+void CDocRowWriter::ReportWriteFailure(const CSchemaTable& table, StringId messageId, int line)
 {
     theGlobals.m_ErrorList.Add(messageId, "%s %d", kSource, line);
-    theGlobals.m_ErrorList.Report(mb::kIconStop,
-                                  theGlobals.String(ids::kWriteFailed) + " " + theGlobals.String(messageId));
+    theGlobals.m_ErrorList.Report(mb::kIconStop, theGlobals.String(ids::kWriteFailed) + " " + table.Name() + ".dbf");
 }
 
 void CDocRowWriter::TellKeysUsedUp(const CSchemaTable& table)

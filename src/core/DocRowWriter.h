@@ -45,7 +45,7 @@ public:
     // --- for the parts that store rows -------------------------------------------------------
     // True, after reporting the writer's failure, when a text of the record holds a character
     // the table's code page cannot hold: the writer then writes nothing.
-    bool RefuseUnstorable(const CTable& table, std::span<const std::string> record, StringId failureId);
+    bool RefuseUnstorable(const CSchemaTable& table, std::span<const std::string> record, StringId failureId);
     // Selects the KeyNo tag, appends a new row (empty key) or finds the row by its whole key,
     // assigns the fields (`assign(isNew)`), commits, and selects the caller's tag again. A
     // commit refused after an append takes the appended row out again; any failure is reported
@@ -67,8 +67,9 @@ public:
     // Releases the engine's hold on the current row (commits it); false after pushing.
     static bool Unlock(CTable& table, int line);
     // Pushes the writer's message with the document's source tag, then shows string 401, a
-    // blank and the message.
-    static void ReportWriteFailure(StringId messageId, int line);
+    // blank and the table's file ("Master.dbf"): the user knows files, not tables; the cause
+    // follows from the error list.
+    static void ReportWriteFailure(const CSchemaTable& table, StringId messageId, int line);
 
 private:
     // Tells the user that `table` has no key left, once per operation.
@@ -102,7 +103,7 @@ bool CDocRowWriter::WriteRow(CSchemaTable& table, const std::string& key, String
     if (refusal == ids::kKeysUsedUp)
         TellKeysUsedUp(table);
     else if (!ok)
-        ReportWriteFailure(failureId, __LINE__);
+        ReportWriteFailure(table, failureId, __LINE__);
     return ok;
 }
 

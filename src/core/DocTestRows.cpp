@@ -90,7 +90,7 @@ std::string CDocTests::SaveTest(CTestRecord& rec, const std::string& key)
             std::string failure;
             if (!DeleteTestContents(rowKey, failure)) {
                 theGlobals.m_ErrorList.Add(ids::kTestWriteFailed, "%s: %s %d", failure.c_str(), kSource, __LINE__);
-                m_writer.ReportWriteFailure(ids::kTestWriteFailed, __LINE__);
+                m_writer.ReportWriteFailure(m_Tests, ids::kTestWriteFailed, __LINE__);
                 return {};
             }
             overwrite = true;

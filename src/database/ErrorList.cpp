@@ -134,6 +134,22 @@ void CErrorList::Report(unsigned flags, std::string_view message)
     DeleteAll();
 }
 
+void CErrorList::ReportInWords(unsigned flags, std::string_view message, std::string_view caption)
+{
+    std::string text(message);
+    CutUtf8(text, kMaxText);
+    BeepForFlags(m_host.UserInterface(), flags);
+    ShowMessage(m_host.UserInterface(), text, mb::kOk | (flags & mb::kIconMask), std::string(caption));
+    // One line of the log a block: its paragraphs joined.
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') line += c;
+        else if (!line.empty() && line.back() != ' ') line += ' ';
+    }
+    WriteLog(line);
+    DeleteAll();
+}
+
 void CErrorList::Tell(unsigned flags, std::string_view message, StringId id, std::string detail)
 {
     std::deque<CError> kept = std::exchange(m_entries, {});

@@ -74,6 +74,11 @@ public:
     // Beep, show the message with the oldest entry, log the message and the stack, empty it.
     // `flags` is the message-box icon of the failure (16 stop, 48 exclamation).
     void Report(unsigned flags, std::string_view message);
+    // Reports a failure whose message says it whole in the user's words (what happened and
+    // what to do): the message alone in a box with the `flags` icon and `caption` (empty: the
+    // program's name), and in the log on one line above the stack, which is then emptied. The
+    // entries' ids and sources are for the log, not for the user.
+    void ReportInWords(unsigned flags, std::string_view message, std::string_view caption = {});
     // Reports a finding that is no failure of the operation under way (it goes on): shown and
     // logged as Report does, with the finding as its only entry; the stack is left as it was.
     void Tell(unsigned flags, std::string_view message, StringId id, std::string detail);

@@ -89,31 +89,28 @@ TestStore StoreWholeTest(CTestRecord& test, const TestStoreWriters& writers, std
 
 namespace {
 
-// The test's wiremap, sub-test and results rows under `testKey`; false when one was lost.
+// The test's wiremap, sub-test and results rows under `testKey`; false when one was lost. The
+// first row lost ends the test, which stays unfinished: its writer has told the user, and the
+// rows after it would only tell again.
 bool WriteTestRows(const WholeTest& test, const TestRowWriters& rows, const std::string& testKey)
 {
-    bool complete = true;  // the row writers report their own failures
     if (!Trim(test.m_Wiremap[rec::WireData]).empty()) {
         CWiremapRecord wiremap = test.m_Wiremap;
         wiremap[rec::WireParent] = testKey;
-        complete = rows.addWiremap(wiremap) && complete;
+        if (!rows.addWiremap(wiremap)) return false;
     }
     for (const WholeSubTest& stored : test.m_SubTests) {
         CSubTestRecord sub = stored.m_SubTest;
         sub[rec::SubKeyNo].clear();
         sub[rec::SubParent] = testKey;
-        // The results of a sub-test that was not written would belong to no row.
         const std::string subKey = rows.saveSubTest(sub);
-        if (subKey.empty()) {
-            complete = false;
-            continue;
-        }
+        if (subKey.empty()) return false;
         for (CResultRecord result : stored.m_Results) {
             result[rec::ResParent] = subKey;
-            complete = rows.addResults(result) && complete;
+            if (!rows.addResults(result)) return false;
         }
     }
-    return complete;
+    return true;
 }
 
 }  // namespace

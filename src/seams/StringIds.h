@@ -72,7 +72,6 @@ inline constexpr StringId kTestMarginalPass = 420;
 inline constexpr StringId kTestMarginalFail = 421;
 inline constexpr StringId kColFiberType = 424;
 inline constexpr StringId kColPair = 452;
-inline constexpr StringId kTransferFailed = 503;
 inline constexpr StringId kTransferringListedTest = 514;  // %1 test name, %2 position, %3 count
 inline constexpr StringId kListedTest = 515;         // %1 test name
 inline constexpr StringId kJobExistsQuestion = 516;  // %1 tester job, %2 same, %3 new name
@@ -258,6 +257,21 @@ inline constexpr StringId kUploadFailed = 513;
 inline constexpr StringId kUploadStoredNotDurable = 31736;  // %1 the tests stored; the cause follows
 inline constexpr StringId kUploadNoneWhole = 31760;  // the disk took none of the tests whole; the cause follows
 inline constexpr StringId kUnknownTestTypesListed = 520;
+// A failed upload's one box: the cause as a sentence, the tests stored before it (by number:
+// none, one, more), and what to do.
+inline constexpr StringId kCauseSentence = 31960;        // %1 the cause's words
+inline constexpr StringId kStoredNone = 31961;
+inline constexpr StringId kStoredOne = 31962;
+inline constexpr StringId kStoredMany = 31963;           // %1 the tests stored
+inline constexpr StringId kAdviceCheckTester = 31964;    // after silence, a hang-up, no answer
+inline constexpr StringId kAdviceRestartTester = 31965;  // after a flood or a broken transfer
+inline constexpr StringId kAdviceCheckPort = 31966;      // after the port failed
+inline constexpr StringId kAdviceMakeRoom = 31967;       // after the disk refused
+inline constexpr StringId kAdviceUploadAgain = 31968;    // after any other cause
+// Causes of the memory-image road's work files, logged with the system's words or the lengths.
+inline constexpr StringId kImageNoRoom = 31969;
+inline constexpr StringId kImageFolderFailed = 31970;
+inline constexpr StringId kImageFileUnreadable = 31971;
 }  // namespace ids
 
 // The application's tester commands: the search for a tester and the memory commands.
@@ -447,6 +461,8 @@ inline constexpr StringId kFieldCompany = 169;
 // The test clipboard: the paste's progress window (the copy's is the shared one above).
 namespace ids {
 inline constexpr StringId kPasteTestsCaption = 555;
+inline constexpr StringId kPasteHeldOne = 31974;   // a test the job holds already was left out
+inline constexpr StringId kPasteHeldMany = 31975;  // %1 the tests left out
 }  // namespace ids
 
 // The detailed report: the measurement tables' titles and headings, the pair-data table's
@@ -516,10 +532,15 @@ inline constexpr StringId kPortRefusedMissing = 31904;
 inline constexpr StringId kPortRefusedNotSerial = 31905;
 inline constexpr StringId kPortRefusedOther = 31906;            // %2 the system's words
 inline constexpr StringId kNoTesterOnPort = 31907;              // %1 port text, %2 device, %3 baud
+// The tester on a port that hung up or kept sending when asked who it is: the same inserts.
+inline constexpr StringId kIdentifyHungUp = 31972;
+inline constexpr StringId kIdentifyFlooded = 31973;
 // The titles of the boxes of the port dialog's two buttons; the port dialog's entry of a saved
 // port that is no serial device; the ports there now, after a refusal of a port not there.
 inline constexpr StringId kIdentifyTitle = 31920;
 inline constexpr StringId kModemTestTitle = 31921;
+inline constexpr StringId kModemFound = 31976;     // the modem test's two answers
+inline constexpr StringId kModemNotFound = 31977;
 inline constexpr StringId kPortEntryNotSerial = 31922;          // %1 the entry's port and device
 inline constexpr StringId kPortsThereNow = 31923;               // %1 one port a line
 // No port chosen, and no serial device on the machine to take.

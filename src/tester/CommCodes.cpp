@@ -1,8 +1,5 @@
 #include "tester/CommCodes.h"
 
-#include "database/ErrorCodes.h"
-#include "database/ErrorList.h"
-
 namespace comm {
 
 int CodeFor(const Status& status, bool fileTransfer)
@@ -21,12 +18,6 @@ int CodeFor(const Status& status, bool fileTransfer)
     case Errc::Disconnected: return kHungUp;
     }
     return kDriverFailure;
-}
-
-std::string WithCause(const IErrorListHost& program, std::string text, int code, const char* gap)
-{
-    const std::string cause = program.String(CommErrorId(code));
-    return cause.empty() ? text : text + gap + cause;
 }
 
 }  // namespace comm

@@ -2,11 +2,7 @@
 // failure, the others name what the port or the file transfer reported. Each lies in a run
 // that the error list maps to a message (CommErrorId).
 #pragma once
-#include <string>
-
 #include "platform/Result.h"
-
-class IErrorListHost;
 
 namespace comm {
 inline constexpr int kDriverFailure = -801;   // port not open, write refused or short, no identity
@@ -27,11 +23,6 @@ inline constexpr int kCancelled = -1;
 
 // The code for a failed status of the port or the receiver.
 int CodeFor(const Status& status, bool fileTransfer = false);
-
-// `text`, then after `gap` the cause of a failed exchange in the user's words: the text of the
-// message the error list gives its code ("The tester hung up the line"); `text` alone when
-// the language has no words for it.
-std::string WithCause(const IErrorListHost& program, std::string text, int code, const char* gap = "\n");
 
 // A result after which no resend or retry can do better: the user stopped, the tester hung
 // up, keeps sending, or has been silent for the whole reply deadline.

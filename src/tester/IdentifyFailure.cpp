@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "seams/StringIds.h"
+#include "tester/CommCodes.h"
 #include "tester/PortRefusal.h"
 #include "tester/PortText.h"
 #include "tester/SerialDriver.h"
@@ -31,5 +32,9 @@ std::optional<std::string> PortRefusedText(const IProgramServices& program, cons
 std::string IdentifyFailureText(const IProgramServices& program, const CSerialDriver& serial, int port, long baud)
 {
     if (std::optional<std::string> refused = PortRefusedText(program, serial, port)) return *refused;
-    return FormatInserts(program.String(ids::kNoTesterOnPort), {PortText(port), serial.DevicePath(port), FormatInt(baud)});
+    const int ended = serial.LineEnded();
+    const StringId text = ended == comm::kHungUp         ? ids::kIdentifyHungUp
+                          : ended == comm::kEndlessReply ? ids::kIdentifyFlooded
+                                                         : ids::kNoTesterOnPort;
+    return FormatInserts(program.String(text), {PortText(port), serial.DevicePath(port), FormatInt(baud)});
 }

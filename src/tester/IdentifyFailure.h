@@ -19,5 +19,6 @@ std::vector<PortEntry> PresentPortEntries(const CSerialDriver& serial);
 std::optional<std::string> PortRefusedText(const IProgramServices& program, const CSerialDriver& serial, int port);
 
 // The same after an identification on `port` at `baud` that found no tester: the refusal,
-// else that nothing answered there.
+// else that the tester hung up or kept sending when asked who it is, else that nothing
+// answered there.
 std::string IdentifyFailureText(const IProgramServices& program, const CSerialDriver& serial, int port, long baud);

@@ -89,7 +89,11 @@ int CInstrument::Identify(long baud, int port, std::string& modelName, std::stri
     int result = model::kNone;
     for (;;) {
         std::string reply;
-        (void)m_pSerial->AutodetectFormat(reply, "IDN?", cursors);
+        // A line that hung up or floods ends the identification, told as what it is.
+        if (const int r = m_pSerial->AutodetectFormat(reply, "IDN?", cursors); r < 0) {
+            m_program.Errors().AddCommError(r, 0, "%s %d", "Instrument", __LINE__);
+            break;
+        }
         if (reply.empty()) break;
         if (reply.find(kTesterMaker) != std::string::npos) {
             result = ParseIdentification(reply, modelName, testerId, serialNumber, version);

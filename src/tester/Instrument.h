@@ -131,6 +131,12 @@ public:
     // of which stops an upload; -1 when the disk refused the flush, or when the tables have no
     // key left for it (nothing of it is written then).
     int SaveTest();
+    // What storing an imported record's test came to (SaveRecord).
+    enum RecordStored { kRecordStored = 0, kRecordHeld = 1, kRecordRefused = 2, kRecordFailed = -1 };
+    // Stores the working test of a record file unless the tree's current job holds it already:
+    // stored, held, refused (not stored whole; the writer told the user why), or failed (the
+    // disk refused it, or no key was left).
+    int StoreRecordTest();
     // The Status of a Tests row whose rows are not all written; the duplicate check lets the
     // next test of that cable run overwrite such a row.
     static constexpr const char* kUnfinishedStatus = kUnfinishedTestStatus;

@@ -9,6 +9,7 @@
 #include "core/StatusBarText.h"
 #include "database/Cable.h"
 #include "database/CablePairs.h"
+#include "database/FromToKey.h"
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "database/WholeTest.h"
@@ -310,12 +311,27 @@ int CInstrument::SaveTest()
     }
 }
 
+int CInstrument::StoreRecordTest()
+{
+    const std::string key = FromToKey(m_Test[test_el::kFrom], m_Test[test_el::kTo], TesterCodePage());
+    if (m_pDocument->CheckDuplicateTest(m_Test[test_el::kNESerialNo], key, m_Test[test_el::kTestDate],
+                                        m_Test[test_el::kTestTime]) == 0)
+        return kRecordHeld;
+    // Only a test written whole counts as imported.
+    switch (SaveTest()) {
+    case 0: return kRecordStored;
+    case 1: return kRecordRefused;
+    default: return kRecordFailed;
+    }
+}
+
 bool CInstrument::WriteTestRows(const std::string& testKey)
 {
-    bool complete = true;  // every row written; the writers report their own failures
+    // The first row lost ends the test, which stays unfinished for the next store to
+    // overwrite: the writer has told the user, and the rows after it would only tell again.
     if (!m_Wiremap[wiremap_el::kData].empty()) {
         m_Wiremap[wiremap_el::kParent] = testKey;
-        complete = m_pDocument->AddWiremap(m_Wiremap) && complete;
+        if (!m_pDocument->AddWiremap(m_Wiremap)) return false;
     }
 
     for (const std::string& item : m_SubTestItems) {
@@ -327,10 +343,7 @@ bool CInstrument::WriteTestRows(const std::string& testKey)
         sub[subtest_el::kType] = "K";
         sub[subtest_el::kResult] = item.substr(colon + 1);
         const std::string subKey = m_pDocument->SaveSubTest(sub, "");
-        if (subKey.empty()) {
-            complete = false;
-            continue;
-        }
+        if (subKey.empty()) return false;
 
         const std::string& label = sub[subtest_el::kName];
         auto labelOf = [](const std::string& r) { return r.substr(0, r.find(':')); };
@@ -342,12 +355,12 @@ bool CInstrument::WriteTestRows(const std::string& testKey)
             BuildResultsRow(row, label, c == std::string::npos ? std::string() : it->substr(c + 1), n);
             if (!row[result_el::kName].empty()) {
                 row[result_el::kParent] = subKey;
-                complete = m_pDocument->AddResults(row) && complete;
+                if (!m_pDocument->AddResults(row)) return false;
             }
             it = m_ResultItems.erase(it);
         }
     }
-    return complete;
+    return true;
 }
 
 int CInstrument::CombinationCount() const

@@ -151,12 +151,14 @@ void CRecordFileImport::ImportLines(const std::vector<std::string>& lines, const
         }
     }
     switch (SaveRecord()) {
-    case 0:
+    case CInstrument::kRecordStored:
         ++m_nImported;
         break;
-    case 1:
+    case CInstrument::kRecordHeld:
         ++m_nDuplicates;
         break;
+    case CInstrument::kRecordRefused:
+        break;  // the writer has told why
     default:
         if (!m_services.document->KeysUsedUp())
             ShowMessage(m_services.program->UserInterface(),
@@ -190,5 +192,5 @@ int CRecordFileImport::ProcessLine(const std::string& line, int number)
 
 int CRecordFileImport::SaveRecord()
 {
-    return m_pDriver ? m_pDriver->SaveRecord() : -1;
+    return m_pDriver ? m_pDriver->SaveRecord() : CInstrument::kRecordFailed;
 }

@@ -58,7 +58,7 @@ public:
     int Run();
     // 0 the line is taken; anything else refuses the file. Line 0 chooses the driver.
     int ProcessLine(const std::string& line, int number);
-    // 0 stored, 1 already held by the job, -1 the store failed.
+    // What storing the file's test came to (CInstrument::RecordStored); failed without a driver.
     int SaveRecord();
     // One file handed over by the walk: read, parsed and stored, the counters kept.
     void ImportFile(const std::filesystem::path& path);
@@ -66,7 +66,7 @@ public:
     void ImportLines(const std::vector<std::string>& lines, const std::string& path);
 
     int m_nFiles = 0;       // entries handed over by the walk, readable or not
-    int m_nImported = 0;    // tests stored
+    int m_nImported = 0;    // tests stored whole
     int m_nDuplicates = 0;  // tests the job held already
 
 private:

@@ -11,7 +11,6 @@
 #include "platform/Numbers.h"
 #include "platform/XmodemReceiver.h"
 #include "seams/IProgress.h"
-#include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "tester/CommCodes.h"
 #include "tester/PortText.h"
@@ -130,6 +129,7 @@ int CSerialDriver::TimeAtLineRateMs(std::size_t bytes) const
 int CSerialDriver::Fail(const Status& status, bool fileTransfer)
 {
     m_pendingError = comm::CodeFor(status, fileTransfer);
+    if (m_pendingError == comm::kHungUp) m_hungUp = true;
     return m_pendingError;
 }
 
@@ -237,6 +237,7 @@ int CSerialDriver::OpenPort(int port)
 {
     m_silentMs = 0;  // each exchange has its own deadline
     m_flooded = false;
+    m_hungUp = false;
     if (m_bOpen && port == m_nCurrentPort) return 0;
     if (int r = ClosePort(); r != 0) return r;
     if (DevicePath(port).empty()) return comm::kDriverFailure;
@@ -380,11 +381,18 @@ int CSerialDriver::CheckIdentity()
     // After a reply that never came, one query tells whether the tester is back: another round
     // of them would only wait out the same silence again.
     const int attempts = m_silentMs > 0 ? 1 : 3;
+    bool silent = true;  // every query went out and none got a byte back
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (Silent()) return comm::kTimeout;
         Result<std::size_t> written = m_port->Write(kQuery, m_timing.writeTimeoutMs);
-        if (!written.ok() && written.status().code() == Errc::Disconnected) return comm::kHungUp;
-        if (!written.ok() || *written != kQuery.size()) continue;  // a refused write ends the try at once
+        if (!written.ok() && written.status().code() == Errc::Disconnected) {
+            m_hungUp = true;
+            return comm::kHungUp;
+        }
+        if (!written.ok() || *written != kQuery.size()) {
+            silent = false;
+            continue;  // a refused write ends the try at once
+        }
         std::string reply;
         std::uint16_t status = 0;
         const int r = ReadRaw(reply, status, m_timing.replySettleMs);
@@ -393,9 +401,11 @@ int CSerialDriver::CheckIdentity()
         if (comm::EndsExchange(r)) return r;
         if (r >= static_cast<int>(kMaxReplyBytes)) return EndlessReply();
         if (reply.find(kTesterMaker) != std::string::npos) return 0;
+        silent = silent && r == 0;
         if (!Sleep(m_timing.identityPauseMs)) return -1;
     }
-    return -1;
+    // Not a byte to any query: the tester has stopped answering, whichever protocol asked.
+    return silent ? comm::kTimeout : -1;
 }
 
 int CSerialDriver::ReadRaw(std::string& text, std::uint16_t& lineStatus, int settleMs, std::size_t maxBytes)
@@ -536,10 +546,13 @@ int CSerialDriver::AutodetectFormat(std::string& reply, const std::string& comma
                     // Silence at a setting being tried is no tester gone silent.
                     m_silentMs = 0;
                     int sent = SendCommand(copy, status);
+                    // A line that hung up or floods answers at no setting.
+                    if (sent == comm::kHungUp || sent == comm::kEndlessReply) return sent;
                     if (sent != static_cast<int>(copy.size())) continue;
                     std::string answer;
-                    (void)ReadReply(answer, status);
+                    const int read = ReadReply(answer, status);
                     m_silentMs = 0;
+                    if (read == comm::kHungUp || read == comm::kEndlessReply) return read;
                     if (!answer.empty()) {
                         cursors = {h, d, s, p};
                         reply = std::move(answer);
@@ -616,18 +629,17 @@ int CSerialDriver::ReceiveImages(const std::string& testPath, const std::string&
     m_bStopped = false;
     if (!m_bOpen) return comm::kDriverFailure;
 
-    // The built-in text and code, then the cause in the user's words.
+    // Which image failed is for the log; the caller tells the user.
     auto failed = [this](const char* what, int code) {
-        ShowMessage(m_program.UserInterface(), comm::WithCause(m_program, std::string(what) + " " + std::to_string(code), code),
-                    mb::kOk | mb::kIconExclamation);
+        if (code != comm::kCancelled) m_program.Errors().AddCommError(code, 0, "%s (%s %d)", what, "SerialDriver", __LINE__);
         return code;
     };
     // A tester image is never empty and never larger than the receiver's bound; any other
     // announced length is a broken answer, refused before a receive could run unbounded.
     auto lengthOk = [](int length) { return length > 0 && static_cast<std::size_t>(length) <= kMaxXmodemBytes; };
 
-    if (int r = QueryLength("SMS", testLength); r < 0) return r;
-    if (!lengthOk(testLength)) return failed("Test image upload failed...", comm::kBadLength);
+    if (int r = QueryLength("SMS", testLength); r < 0) return failed("SMS", r);
+    if (!lengthOk(testLength)) return failed("SMS", comm::kBadLength);
 
     // A cache file holds whole 240-byte records. One without a single record (an empty one
     // left by a failed write included) is as good as none: received again, with its length
@@ -638,26 +650,25 @@ int CSerialDriver::ReceiveImages(const std::string& testPath, const std::string&
     if (haveCable) {
         cableLength = static_cast<int>(std::min<std::uintmax_t>(cableSize - cableSize % kCableRecordBytes, INT_MAX));
     } else {
-        if (int r = QueryLength("SCZ", cableLength); r < 0) return r;
-        if (!lengthOk(cableLength)) return failed("Cable data image upload failed...", comm::kBadLength);
+        if (int r = QueryLength("SCZ", cableLength); r < 0) return failed("SCZ", r);
+        if (!lengthOk(cableLength)) return failed("SCZ", comm::kBadLength);
     }
 
     if (!Sleep(m_timing.imagePauseMs)) return comm::kCancelled;
-    if (int r = SendWithRetries("SYM", 4); r < 0) return r;
+    if (int r = SendWithRetries("SYM", 4); r < 0) return failed("SYM", r);
     if (!Sleep(m_timing.imagePauseMs)) return comm::kCancelled;
-    if (int r = ReceiveFile(testPath, static_cast<std::size_t>(testLength)); r < 0)
-        return r == comm::kCancelled ? r : failed("Test image upload failed...", r);
+    if (int r = ReceiveFile(testPath, static_cast<std::size_t>(testLength)); r < 0) return failed("SYM test image", r);
 
     if (!haveCable) {
-        if (int r = SendWithRetries("SYC", 1); r < 0) return r;
+        if (int r = SendWithRetries("SYC", 1); r < 0) return failed("SYC", r);
         if (int r = ReceiveFile(cablePath, static_cast<std::size_t>(cableLength)); r < 0)
-            return r == comm::kCancelled ? r : failed("Cable data image upload failed...", r);
+            return failed("SYC cable data image", r);
     }
 
     if (!Sleep(m_timing.imagePauseMs)) return comm::kCancelled;
-    if (int r = SendWithRetries("SYCC", 1); r < 0) return r;
+    if (int r = SendWithRetries("SYCC", 1); r < 0) return failed("SYCC", r);
     if (!Sleep(m_timing.customPauseMs)) return comm::kCancelled;
     int r = ReceiveFile(customPath, 0);
-    if (r < 0) return r == comm::kCancelled ? r : failed("Custom Cable image upload failed...", r);
+    if (r < 0) return failed("SYCC custom cable image", r);
     return r;
 }

@@ -19,6 +19,7 @@
 #include "core/SerialSettings.h"
 #include "platform/SerialDevices.h"
 #include "platform/SerialPort.h"
+#include "tester/CommCodes.h"
 #include "tester/PortRefusal.h"
 
 struct MemoryFile;
@@ -69,7 +70,7 @@ public:
     // list of their own. Without one, only the devices `paths` names are looked for.
     using DeviceLister = std::function<std::vector<SerialDeviceInfo>()>;
 
-    // `program` is told of lost bytes and shown the image road's failures; it outlives the
+    // `program` is told of lost bytes and of the image road's failures; it outlives the
     // driver. `paths` gives the device behind each COM text that the settings name.
     explicit CSerialDriver(IProgramServices& program, SerialDevicePaths paths = DefaultSerialDevicePaths(),
                            SerialTiming timing = {}, LineOpener opener = {}, DeviceLister lister = {});
@@ -96,6 +97,8 @@ public:
     // scan did not list it (no device named counts as missing); nullopt when neither.
     std::optional<PortRefusal> WhyRefused(int port) const;
     bool IsOpen() const { return m_bOpen; }
+    // What ended the exchange on the port opened last: comm::kHungUp, kEndlessReply, or 0.
+    int LineEnded() const { return m_hungUp ? comm::kHungUp : m_flooded ? comm::kEndlessReply : 0; }
     int SetKind(int model);
     int GetKind() const { return m_nKind; }
 
@@ -112,16 +115,17 @@ public:
 
     // Trims the command, ends it with "\r\n" and, unless it is "IDN?", first checks that a
     // tester of ours answers. Returns the bytes written, equal to the command's new length;
-    // after a failed check, comm::kCancelled, kHungUp or kEndlessReply when one of those
-    // ended it, else -801. Once this exchange has met the silence deadline or a reply that
+    // after a failed check, comm::kCancelled, kHungUp, kEndlessReply or kTimeout (no answer
+    // at all) when one of those ended it, else -801. Once this exchange has met the silence deadline or a reply that
     // never ended, it writes nothing and answers kTimeout or kEndlessReply at once.
     int SendCommand(std::string& command, std::uint16_t& lineStatus);
     // The same send without the identity check, for the modem test alone: a modem never
     // answers "IDN?" with the maker's word, so the check would never let its "AT" through.
     int SendCommandUnchecked(std::string& command, std::uint16_t& lineStatus);
-    // 0 when one of up to three "IDN?" queries got a reply naming the maker, else -1. A query
-    // that met a hung-up line or a flood (a reply still coming at its deadline, or filling
-    // the whole bound, is no identification) ends the check at once with comm::kHungUp or
+    // 0 when one of up to three "IDN?" queries got a reply naming the maker; comm::kTimeout
+    // when none got a byte (the tester stopped answering); else -1. A query that met a
+    // hung-up line or a flood (a reply still coming at its deadline, or filling the whole
+    // bound, is no identification) ends the check at once with comm::kHungUp or
     // comm::kEndlessReply; one the pump stopped, with -1.
     int CheckIdentity();
     // Collects a reply until the line stays quiet for `settleMs` after a chunk, or until
@@ -138,11 +142,13 @@ public:
     // The pending error (0 for none) and its line status; -801 with status 0 when closed.
     int CommError(std::uint16_t& lineStatus);
     // Tries the handshake and format candidates from `cursors` on at the current baud until
-    // one answers `command`; see the .cpp for the walk.
+    // one answers `command`; see the .cpp for the walk. A line that hung up or keeps sending
+    // ends the walk with comm::kHungUp or kEndlessReply and an empty reply.
     int AutodetectFormat(std::string& reply, const std::string& command, std::vector<unsigned>& cursors);
     // The three memory images of a tester: lengths by "SMS" and "SCZ", images by "SYM",
     // "SYC" and "SYCC". "SCZ" and "SYC" only when the cable file holds no whole 240-byte
-    // record; otherwise its whole records give the cable length.
+    // record; otherwise its whole records give the cable length. A failure is pushed onto the
+    // error list naming the command or image; the caller tells the user.
     int ReceiveImages(const std::string& testPath, const std::string& cablePath, const std::string& customPath,
                       int& testLength, int& cableLength);
 
@@ -212,6 +218,7 @@ private:
     // resends and identity queries the drivers would still try.
     int m_silentMs = 0;
     bool m_flooded = false;  // a reply of this exchange never ended (EndlessReply)
+    bool m_hungUp = false;   // the line hung up since the port was opened
     bool m_lineSilent = false;  // the last ReadLine got not a byte
 };
 

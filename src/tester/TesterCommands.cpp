@@ -21,6 +21,7 @@
 #include "tester/PortInUse.h"
 #include "tester/PortText.h"
 #include "tester/SerialDriver.h"
+#include "tester/TesterFailure.h"
 #include "tester/quorvex/Quorvex.h"
 
 namespace {
@@ -78,8 +79,11 @@ bool CTesterCommands::WhileWaiting()
 
 void CTesterCommands::ShowNotFound(StringId title, const std::string& why)
 {
-    (void)ShowMessage(m_program.UserInterface(), why.empty() ? m_program.String(ids::kNoUploadableTester) : why, mb::kOk,
-                      m_program.String(title));
+    const std::string text = why.empty() ? m_program.String(ids::kNoUploadableTester) : why;
+    // What the identification pushed (a port that would not open, a hang-up) goes to the log
+    // with the box, not into it, nor onto the next failure's.
+    if (m_program.Errors().IsEmpty()) (void)ShowMessage(m_program.UserInterface(), text, mb::kOk, m_program.String(title));
+    else m_program.Errors().ReportInWords(mb::kOk, text, m_program.String(title));
 }
 
 void CTesterCommands::LookAgainIfMissing(int port)
@@ -152,6 +156,10 @@ void CTesterCommands::OnFindTester()
                 } else if (std::optional<std::string> why = PortRefusedText(m_program, m_serial, *port)) {
                     // A port that would not open is refused alike at every rate.
                     refusals.push_back(*why);
+                    break;
+                } else if (m_serial.LineEnded() != 0) {
+                    // A tester that hung up or floods answers at no other rate either.
+                    refusals.push_back(IdentifyFailureText(m_program, m_serial, *port, *rate));
                     break;
                 }
             }
@@ -294,10 +302,13 @@ void CTesterCommands::TesterMemoryCommand(bool erase)
         m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kOutOfMemory));
         break;
     case Outcome::Failed: {
-        // The tester did not confirm: its memory may or may not have changed, which the user must know.
+        // The tester did not confirm: its memory may or may not have changed, which the user
+        // must know, with what the line did; the codes go to the log.
         const StringId failed = erase ? ids::kEraseTesterFailed : ids::kPackTesterFailed;
+        const StringId cause = FailureCause(m_program.Errors());
         m_program.Errors().Add(failed, "%s %d", "Tessara", __LINE__);
-        m_program.Errors().Report(mb::kIconStop, m_program.String(failed));
+        m_program.Errors().ReportInWords(mb::kIconStop, TesterCommandFailureText(m_program, failed, cause),
+                                         m_program.String(erase ? ids::kEraseTesterTitle : ids::kPackTesterTitle));
         break;
     }
     }

@@ -9,19 +9,22 @@
 #include "seams/IUploadDialogs.h"
 #include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
+#include "tester/TesterFailure.h"
 
 namespace {
 
 constexpr const char* kUploadSource = "TessaraDoc";
 
-// Runs one driver operation; an exception that escapes it is logged and the road goes on.
+// Runs one driver operation; an exception that escapes it is logged, the upload counts as
+// failed and the road goes on to its end.
 template <typename Op>
-void Guarded(CErrorList& errors, Op op)
+void Guarded(CErrorList& errors, int& count, Op op)
 {
     try {
         op();
     } catch (const std::exception&) {
         errors.Add(ids::kUploadDriverException, "%s %d", kUploadSource, __LINE__);
+        count = -1;
     }
 }
 
@@ -65,7 +68,11 @@ void CUploadCommand::OnUpload()
             m_dialogs.SetWaitCursor(false);
             const std::string why =
                 identity.failure.empty() ? m_program.String(ids::kNoUploadableTester) : identity.failure;
-            ShowMessage(m_program.UserInterface(), why, mb::kOk, m_program.String(ids::kNoUploadableTesterTitle));
+            const std::string caption = m_program.String(ids::kNoUploadableTesterTitle);
+            // What the identification pushed (a port that would not open, a hang-up) goes to
+            // the log with the box, not into it.
+            if (m_program.Errors().IsEmpty()) ShowMessage(m_program.UserInterface(), why, mb::kOk, caption);
+            else m_program.Errors().ReportInWords(mb::kOk, why, caption);
         } else if (driver->Session().byImage) {
             written = UploadByImage(receiving, *driver, mode, upload);
         } else {
@@ -96,7 +103,7 @@ bool CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver&
         unrecognised = driver.UnrecognisedType();
     };
 
-    Guarded(m_program.Errors(), [&] {
+    Guarded(m_program.Errors(), count, [&] {
         driver.BeginSession();
         if (session.settleMs > 0) m_testers.Wait(session.settleMs);
         count = driver.ReadMemory(mode);
@@ -107,9 +114,9 @@ bool CUploadCommand::UploadByCommands(const JobChoice& receiving, IUploadDriver&
             if (!session.endsEverySession) end();
         }
     });
-    if (session.endsEverySession) Guarded(m_program.Errors(), end);
+    if (session.endsEverySession) Guarded(m_program.Errors(), count, end);
 
-    const bool written = ShowOutcome(count, upload);
+    const bool written = ShowOutcome(count, driver.StoredCount(), upload);
     m_testers.DestroyProgressDialog();
     if (count > 0 && unrecognised) Inform(ids::kUnknownTestTypesListed);
     return written;
@@ -119,11 +126,11 @@ bool CUploadCommand::UploadByImage(const JobChoice& receiving, IUploadDriver& dr
                                    CTessaraDoc::CCommand& upload)
 {
     int count = 0;
-    Guarded(m_program.Errors(), [&] { count = driver.TransferAll(receiving, mode); });
-    return ShowOutcome(count, upload);
+    Guarded(m_program.Errors(), count, [&] { count = driver.TransferAll(receiving, mode); });
+    return ShowOutcome(count, driver.StoredCount(), upload);
 }
 
-bool CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
+bool CUploadCommand::ShowOutcome(int count, int stored, CTessaraDoc::CCommand& upload)
 {
     // The tests are on the disk before the user hears of them (and may erase the tester).
     const bool durable = upload.Done();
@@ -133,7 +140,7 @@ bool CUploadCommand::ShowOutcome(int count, CTessaraDoc::CCommand& upload)
     // Qt keeps a wait cursor over message boxes too: take it off before telling the outcome.
     m_dialogs.SetWaitCursor(false);
     if (durable)
-        ReportCount(count);
+        ReportCount(count, stored);
     else if (durability::Pending())
         // Some of what the tests were written into is not on the disk: none is whole there.
         m_program.Errors().Report(mb::kIconStop, m_program.String(ids::kUploadNoneWhole));
@@ -162,17 +169,27 @@ void CUploadCommand::ShowWhatArrived()
     m_doc.Views().RefreshGrid();
 }
 
-void CUploadCommand::ReportCount(int count)
+void CUploadCommand::ReportCount(int count, int stored)
 {
+    const std::string caption = m_program.String(ids::kNoUploadableTesterTitle);
     // The table without keys left has had its one message.
-    if (m_doc.RowWriter().KeysUsedUp()) return;
-    if (count == 0) return Inform(ids::kNothingUploaded);
-    if (count > 0) return;
-    // A failure says its cause: the error list holds it (a tester that hung up, fell silent or
-    // kept sending), and the report shows it under the message, logs it and empties the list.
-    if (m_program.Errors().IsEmpty()) return Inform(ids::kUploadFailed);
-    m_dialogs.SetWaitCursor(false);
-    m_program.Errors().Report(mb::kIconExclamation, m_program.String(ids::kUploadFailed));
+    const bool told = m_doc.RowWriter().KeysUsedUp();
+    if (!told && count < 0) {
+        // One box says it all: the cause the error list holds (a tester that hung up, fell
+        // silent or kept sending) in words, the tests stored before it and what to do; the
+        // entries go to the log with it. A cancel holds none, and is told with the tests it kept.
+        const StringId cause = FailureCause(m_program.Errors());
+        const std::string text = UploadFailureText(m_program, cause, stored);
+        if (cause != 0) return m_program.Errors().ReportInWords(mb::kIconExclamation, text, caption);
+        Inform(text);
+    }
+    if (!told && count == 0) Inform(ids::kNothingUploaded);
+    // What was logged on the way (a name no command can carry) goes to the log with this
+    // upload, not with the next failure, whose cause it would pass for.
+    if (!m_program.Errors().IsEmpty()) {
+        m_program.Errors().WriteLog(caption);
+        m_program.Errors().DeleteAll();
+    }
 }
 
 void CUploadCommand::Inform(const std::string& text)

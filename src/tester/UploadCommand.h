@@ -36,14 +36,14 @@ private:
     void Inform(const std::string& text);
     void Inform(std::uint32_t stringId);
     // The upload's done point, then what arrived and the stamp, then its closing message, which
-    // tells the tests as the disk holds them (`count` as the driver stored them). False when the
-    // done point failed: the reopen then takes out what the disk refused, and what arrived is
-    // shown after it.
-    bool ShowOutcome(int count, CTessaraDoc::CCommand& upload);
+    // tells the tests as the disk holds them (`count` as the driver answered, `stored` the
+    // tests it stored, told after a failure or a cancel). False when the done point failed: the
+    // reopen then takes out what the disk refused, and what arrived is shown after it.
+    bool ShowOutcome(int count, int stored, CTessaraDoc::CCommand& upload);
     // The job that received the last test stored (else the receiving job) current, selected and
     // shown, with the has-tests picture when it has tests, and the grid showing them.
     void ShowWhatArrived();
-    void ReportCount(int count);
+    void ReportCount(int count, int stored);
 
     IProgramServices& m_program;
     CTessaraDoc& m_doc;

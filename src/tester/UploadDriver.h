@@ -26,4 +26,6 @@ public:
     virtual void EndSession() = 0;
     // The tester listed tests of a type the driver does not know.
     virtual bool UnrecognisedType() const = 0;
+    // The tests this upload has stored so far: what a failure or a cancel leaves stored.
+    virtual int StoredCount() const = 0;
 };

@@ -62,6 +62,7 @@ public:
     int TransferAll(const JobChoice& receiving, UploadMode mode) override { return m_driver.TransferAll(receiving, mode); }
     void EndSession() override { m_driver.EndSession(); }
     bool UnrecognisedType() const override { return m_driver.UnrecognisedType(); }
+    int StoredCount() const override { return m_driver.StoredCount(); }
 
 private:
     IUploadDriver& m_driver;
@@ -92,6 +93,7 @@ public:
     }
     void EndSession() override {}
     bool UnrecognisedType() const override { return false; }
+    int StoredCount() const override { return m_quorvex.StoredCount(); }
 
 private:
     CQuorvex& m_quorvex;

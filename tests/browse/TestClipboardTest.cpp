@@ -173,24 +173,26 @@ TEST_F(TestClipboard, SelectedRowsAreCopiedBottomUpSoTheNewKeysRunInReverseGridO
 
 TEST_F(TestClipboard, PastingIntoTheSameJobCountsDuplicatesAndRewritesAnUnfinishedTestInPlace)
 {
+    strings.texts[ids::kPasteHeldMany] = "%1 held";
     const std::string finished = Store("A");
+    const std::string also = Store("C");
     const std::string unfinished = Store("B", "E");
     ASSERT_TRUE(doc.Durability().MakeDurable());  // left unfinished by an earlier command
-    Show(jobA, {finished, unfinished}, {0, 1});
+    Show(jobA, {finished, also, unfinished}, {0, 1, 2});
     ASSERT_TRUE(clipboard.Copy(doc));
     EXPECT_TRUE(clipboard.Paste(doc));
 
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "1 duplicate test(s) were not copied!");
+    EXPECT_EQ(ui.messages[0].text, "2 held") << "the tests the job held, counted";
     EXPECT_EQ(ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
-    EXPECT_EQ(KeysOf(jobA), (std::vector<std::string>{finished, unfinished}));
+    EXPECT_EQ(KeysOf(jobA), (std::vector<std::string>{finished, also, unfinished}));
     EXPECT_FALSE(clipboard.HasTests()) << "a duplicate leaves the clipboard too";
     // The unfinished row kept its key and took its rows once more, not twice.
     int subTests = 0;
     for (const DumpedRow& row : LiveRows("SubTests")) subTests += row.fields.at("Parent") == unfinished;
     EXPECT_EQ(subTests, 2);
-    EXPECT_EQ(LiveRows("Results").size(), 8u);
-    EXPECT_EQ(LiveRows("Wiremap").size(), 2u);
+    EXPECT_EQ(LiveRows("Results").size(), 12u);
+    EXPECT_EQ(LiveRows("Wiremap").size(), 3u);
 }
 
 // A retest (the same cable run tested again: a failure, then a pass) goes with the test it

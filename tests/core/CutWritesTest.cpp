@@ -325,8 +325,8 @@ TEST_F(CutWrites, RowsBelowThePointWhoseOwnerIsGoneAreKeptAndNamedByTheCheck)
     EXPECT_EQ(LiveRows("Results").size(), 10u);
     CloseForPeer();
     const std::string check = CheckFolder();
-    EXPECT_NE(check.find("Tests.dbf: 1 rows neither live nor deleted"), std::string::npos) << check;
-    EXPECT_NE(check.find("SubTests.dbf: 2 live rows whose Parent no live Tests row holds"), std::string::npos) << check;
+    EXPECT_NE(check.find("Tests.dbf: rows neither live nor deleted (never written whole): 1,"), std::string::npos) << check;
+    EXPECT_NE(check.find("SubTests.dbf: live rows whose Parent no live Tests row holds: 2,"), std::string::npos) << check;
 }
 
 // A row past the point whose owner the disk kept is no cut write's, even where that owner was

@@ -278,7 +278,7 @@ TEST_F(DocumentTest, AnEditThatCannotBeStoredLeavesTheTreeAndTheGridAsTheyWere)
     };
     doc.Tests().EditCurrentTest();
     EXPECT_TRUE(grid.rowLabels.empty());
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"<401> <203>", "<401> <201>"}));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"<401> Master.dbf", "<401> Tests.dbf"}));
     EXPECT_EQ(LiveRows("Tests")[0].fields["From"], "A1");
 }
 

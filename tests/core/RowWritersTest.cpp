@@ -160,13 +160,13 @@ TEST_F(DocumentTest, AWriterThatCannotWriteReportsItsOwnMessage)
         std::function<std::string(CTessaraDoc&)> write;
         std::string shown;
     } cases[] = {
-        {"test", [](CTessaraDoc& d) { CTestRecord r{}; return d.Tests().SaveTest(r, "0000042"); }, "<401> <201>"},
-        {"sub-test", [](CTessaraDoc& d) { CSubTestRecord r{}; return d.Tests().SaveSubTest(r, "0000042"); }, "<401> <197>"},
-        {"cable", [](CTessaraDoc& d) { CCableRecord r{}; return d.Tests().SaveCable(r, "0000042"); }, "<401> <196>"},
-        {"customer", [](CTessaraDoc& d) { CCustomerRecord r{}; return d.Jobs().SaveCustomer(r, "0000042"); }, "<401> <202>"},
-        {"job", [](CTessaraDoc& d) { CMasterRecord r{}; return d.Jobs().SaveJob(r, "0000042"); }, "<401> <203>"},
+        {"test", [](CTessaraDoc& d) { CTestRecord r{}; return d.Tests().SaveTest(r, "0000042"); }, "<401> Tests.dbf"},
+        {"sub-test", [](CTessaraDoc& d) { CSubTestRecord r{}; return d.Tests().SaveSubTest(r, "0000042"); }, "<401> SubTests.dbf"},
+        {"cable", [](CTessaraDoc& d) { CCableRecord r{}; return d.Tests().SaveCable(r, "0000042"); }, "<401> Cable.dbf"},
+        {"customer", [](CTessaraDoc& d) { CCustomerRecord r{}; return d.Jobs().SaveCustomer(r, "0000042"); }, "<401> Customer.dbf"},
+        {"job", [](CTessaraDoc& d) { CMasterRecord r{}; return d.Jobs().SaveJob(r, "0000042"); }, "<401> Master.dbf"},
         // a part of a key would find another row by its prefix
-        {"part of a key", [](CTessaraDoc& d) { CMasterRecord r{}; return d.Jobs().SaveJob(r, "00000"); }, "<401> <203>"},
+        {"part of a key", [](CTessaraDoc& d) { CMasterRecord r{}; return d.Jobs().SaveJob(r, "00000"); }, "<401> Master.dbf"},
         // the append-only writers fail at the append when their table cannot take a row
         {"wiremap",
          [](CTessaraDoc& d) {
@@ -174,14 +174,14 @@ TEST_F(DocumentTest, AWriterThatCannotWriteReportsItsOwnMessage)
              CWiremapRecord r{"0000001", "12", "P"};
              return d.Tests().AddWiremap(r) ? std::string("written") : std::string();
          },
-         "<401> <405>"},
+         "<401> Wiremap.dbf"},
         {"results",
          [](CTessaraDoc& d) {
              (void)d.Tables().Get<UResults>().Close();
              CResultRecord r{};
              return d.Tests().AddResults(r) ? std::string("written") : std::string();
          },
-         "<401> <199>"},
+         "<401> Results.dbf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +194,8 @@ TEST_F(DocumentTest, AWriterThatCannotWriteReportsItsOwnMessage)
 }
 
 // A write the system refuses is told with its cause in words, the file it refused and the
-// system's own words: a full disk once read "401 Could not write to the database: - Table 372".
+// system's own words: a full disk once read "401 Could not write to the database: - Table 372",
+// and then "Could not write to the database: Job", naming a table where a user knows a file.
 TEST_F(DocumentTest, AWriteTheSystemRefusesIsToldWithItsCauseAndTheFile)
 {
     const struct {
@@ -218,6 +219,7 @@ TEST_F(DocumentTest, AWriteTheSystemRefusesIsToldWithItsCauseAndTheFile)
         durability::InjectIoFailureFor("");
         ASSERT_EQ(ui.lists.size(), 1u);
         const std::string& shown = ui.lists[0].second.at(0);
+        EXPECT_TRUE(shown.starts_with("<401> Master.dbf\n")) << "the file, not the table: " << shown;
         EXPECT_NE(shown.find("<" + std::to_string(c.cause) + ">"), std::string::npos) << shown;
         EXPECT_NE(shown.find(dir.Path("Master")), std::string::npos) << shown;
         EXPECT_NE(shown.find(std::strerror(c.err)), std::string::npos) << shown;
@@ -244,14 +246,14 @@ TEST_F(DocumentTest, AWriterRefusesTextTheCodePageCannotHoldAndWritesNothing)
         std::function<bool(CTessaraDoc&)> write;  // true when the writer answered success
         std::string shown;
     } cases[] = {
-        {"new job", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasParent] = job; r[rec::MasName] = lodz; return !d.Jobs().SaveJob(r, "").empty(); }, "<401> <203>"},
-        {"job notes", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasName] = "Floor 1"; r[rec::MasNotes] = lodz; return !d.Jobs().SaveJob(r, job).empty(); }, "<401> <203>"},
-        {"test", [&](CTessaraDoc& d) { CTestRecord r = MakeTestFrom(job, lodz); return !d.Tests().SaveTest(r, "").empty(); }, "<401> <201>"},
-        {"customer", [&](CTessaraDoc& d) { CCustomerRecord r{}; r[rec::CusName] = lodz; return !d.Jobs().SaveCustomer(r, "").empty(); }, "<401> <202>"},
-        {"sub-test", [&](CTessaraDoc& d) { CSubTestRecord r{}; r[rec::SubParent] = stored; r[rec::SubName] = lodz; return !d.Tests().SaveSubTest(r, "").empty(); }, "<401> <197>"},
-        {"wiremap", [&](CTessaraDoc& d) { CWiremapRecord r{stored, lodz, "P"}; return d.Tests().AddWiremap(r); }, "<401> <405>"},
-        {"results", [&](CTessaraDoc& d) { CResultRecord r{}; r[rec::ResParent] = stored; r[rec::ResColName0] = lodz; return d.Tests().AddResults(r); }, "<401> <199>"},
-        {"cable", [&](CTessaraDoc& d) { CCableRecord r{}; r[rec::CabName] = lodz; return !d.Tests().SaveCable(r, "").empty(); }, "<401> <196>"},
+        {"new job", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasParent] = job; r[rec::MasName] = lodz; return !d.Jobs().SaveJob(r, "").empty(); }, "<401> Master.dbf"},
+        {"job notes", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasName] = "Floor 1"; r[rec::MasNotes] = lodz; return !d.Jobs().SaveJob(r, job).empty(); }, "<401> Master.dbf"},
+        {"test", [&](CTessaraDoc& d) { CTestRecord r = MakeTestFrom(job, lodz); return !d.Tests().SaveTest(r, "").empty(); }, "<401> Tests.dbf"},
+        {"customer", [&](CTessaraDoc& d) { CCustomerRecord r{}; r[rec::CusName] = lodz; return !d.Jobs().SaveCustomer(r, "").empty(); }, "<401> Customer.dbf"},
+        {"sub-test", [&](CTessaraDoc& d) { CSubTestRecord r{}; r[rec::SubParent] = stored; r[rec::SubName] = lodz; return !d.Tests().SaveSubTest(r, "").empty(); }, "<401> SubTests.dbf"},
+        {"wiremap", [&](CTessaraDoc& d) { CWiremapRecord r{stored, lodz, "P"}; return d.Tests().AddWiremap(r); }, "<401> Wiremap.dbf"},
+        {"results", [&](CTessaraDoc& d) { CResultRecord r{}; r[rec::ResParent] = stored; r[rec::ResColName0] = lodz; return d.Tests().AddResults(r); }, "<401> Results.dbf"},
+        {"cable", [&](CTessaraDoc& d) { CCableRecord r{}; r[rec::CabName] = lodz; return !d.Tests().SaveCable(r, "").empty(); }, "<401> Cable.dbf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,9 +283,9 @@ TEST_F(DocumentTest, AFieldTheTableRefusesFailsTheWholeRow)
         std::function<bool(CTessaraDoc&)> write;  // true when the writer answered success
         std::string shown, field;
     } cases[] = {
-        {"new job", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasParent] = job; r[rec::MasName] = "New"; r[rec::MasNotes] = note; return !d.Jobs().SaveJob(r, "").empty(); }, "<401> <203>", "::Notes:"},
-        {"job rewritten", [&](CTessaraDoc& d) { CMasterRecord r = old; r[rec::MasNotes] = note; return !d.Jobs().SaveJob(r, job).empty(); }, "<401> <203>", "::Notes:"},
-        {"new test", [&](CTessaraDoc& d) { CTestRecord r = MakeTestFrom(job, "A1"); r[rec::TestNotes] = note; return !d.Tests().SaveTest(r, "").empty(); }, "<401> <201>", "::Notes:"},
+        {"new job", [&](CTessaraDoc& d) { CMasterRecord r{}; r[rec::MasParent] = job; r[rec::MasName] = "New"; r[rec::MasNotes] = note; return !d.Jobs().SaveJob(r, "").empty(); }, "<401> Master.dbf", "::Notes:"},
+        {"job rewritten", [&](CTessaraDoc& d) { CMasterRecord r = old; r[rec::MasNotes] = note; return !d.Jobs().SaveJob(r, job).empty(); }, "<401> Master.dbf", "::Notes:"},
+        {"new test", [&](CTessaraDoc& d) { CTestRecord r = MakeTestFrom(job, "A1"); r[rec::TestNotes] = note; return !d.Tests().SaveTest(r, "").empty(); }, "<401> Tests.dbf", "::Notes:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,7 +332,7 @@ TEST_F(DocumentTest, ARefusedCustomerLeavesNoBlankRowBehind)
     ASSERT_FALSE(doc.Jobs().SaveCustomer(acme, "").empty());
     // The Name tag is unique: the append succeeds, the commit of the same name is refused.
     EXPECT_EQ(doc.Jobs().SaveCustomer(acme, ""), "");
-    EXPECT_EQ(Reports(), std::vector<std::string>{"<401> <202>"});
+    EXPECT_EQ(Reports(), std::vector<std::string>{"<401> Customer.dbf"});
     CCustomerRecord other{};
     other[rec::CusName] = "Brown";
     EXPECT_FALSE(doc.Jobs().SaveCustomer(other, "").empty()) << "a blank row left behind refuses every new customer";

@@ -90,6 +90,25 @@ TEST_F(ErrorListTest, ReportShowsOldestLogsNewestFirstAndEmpties)
     EXPECT_TRUE(list.IsEmpty());
 }
 
+// A failure told in the user's words shows them alone, in a box of its own title; the ids and
+// sources go to the log, under the message on one line.
+TEST_F(ErrorListTest, ReportInWordsShowsTheWordsAloneAndLogsTheStack)
+{
+    list.Push(258, "first");
+    list.Push(262, "second");
+    list.ReportInWords(48, "The tester hung up.\n\nNo test was stored.", "Upload");
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "The tester hung up.\n\nNo test was stored.");
+    EXPECT_EQ(ui.messages[0].caption, "Upload");
+    EXPECT_EQ(ui.messages[0].flags, 48u);
+    EXPECT_TRUE(ui.lists.empty());
+    EXPECT_EQ(ui.beeps, std::vector<unsigned>{48});
+    EXPECT_EQ(ReadFileText(LogPath()),
+              "260307 090503  The tester hung up. No test was stored.\n\t262\tsecond\n\t258\tfirst\n");
+    EXPECT_TRUE(list.IsEmpty());
+}
+
 TEST_F(ErrorListTest, ReportWithEmptyListShowsMessageAlone)
 {
     list.Report(48, "Nothing");

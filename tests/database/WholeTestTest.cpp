@@ -64,14 +64,15 @@ TEST_F(StoreWholeTestBatch, RowsFollowTheUnfinishedTestUnderTheirNewKeysBeforeIt
     EXPECT_EQ(test.m_Test[rec::TestStatus], "C");  // the batch itself is not changed
 }
 
-TEST_F(StoreWholeTestBatch, ALostSubTestLosesItsResultsAndLeavesTheTestUnfinished)
+// The first row lost ends the test unfinished: its writer has told the user, and the rows
+// after it are not written to be told again.
+TEST_F(StoreWholeTestBatch, ALostSubTestEndsTheTestUnfinished)
 {
     lostSubTest = "NEXT";
     test.m_Wiremap = {};  // no wiremap data: no wiremap row
     std::string key;
     EXPECT_EQ(StoreWholeTest(test, writers, rows, key), TestStore::RowsLost);
-    const std::vector<std::string> expected = {"test E new", "sub NEXT T000001 ", "sub Length T000001 ",
-                                               "result SLength 12", "result SLength 36"};
+    const std::vector<std::string> expected = {"test E new", "sub NEXT T000001 "};
     EXPECT_EQ(log, expected);  // nothing flushed, and no Status rewrite
 }
 

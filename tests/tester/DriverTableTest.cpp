@@ -24,6 +24,7 @@ public:
     int TransferAll(const JobChoice&, UploadMode) override { return 0; }
     void EndSession() override {}
     bool UnrecognisedType() const override { return false; }
+    int StoredCount() const override { return 0; }
     std::string road;
 };
 

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <random>
 
+#include "database/ErrorCodes.h"
 #include "seams/IProgress.h"
 #include "support/TestSupport.h"
 #include "tester/CommCodes.h"
@@ -42,6 +43,16 @@ protected:
         driver->SetBusyAnimation(&animation);
         return driver->ReceiveImages(dir.Path("ImageUpload.UPLD"), dir.Path("K1.310.CBL"), dir.Path("Custom.CCBL"),
                                      testLength, cableLength);
+    }
+    // The one entry a failed receive pushes, naming the image or command; nothing is shown,
+    // as the upload tells the user.
+    void ExpectFailurePushed(int code, const std::string& naming)
+    {
+        EXPECT_TRUE(ui.messages.empty());
+        const auto& entries = theGlobals.m_ErrorList.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].GetId(), CommErrorId(code));
+        EXPECT_NE(entries[0].GetText().find(naming), std::string::npos) << entries[0].GetText();
     }
     std::vector<std::string> CommandsBut(const char* skip) const
     {
@@ -123,9 +134,7 @@ TEST_F(ReceiveImagesTest, CableImageCutMidwayLeavesNoCacheFile)
     int r = Receive();
     EXPECT_EQ(r, comm::kTimeout);
     EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"ImageUpload.UPLD"});
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Cable data image upload failed... " + std::to_string(comm::kTimeout));
-    EXPECT_EQ(ui.messages[0].flags & mb::kIconMask, mb::kIconExclamation);
+    ExpectFailurePushed(comm::kTimeout, "SYC cable data image");
     EXPECT_EQ(CommandsBut("IDN?").back(), "SYC");
 }
 
@@ -139,8 +148,7 @@ TEST_F(ReceiveImagesTest, HangUpDuringAnImageFailsAtOnceAndLeavesNoFile)
     // Waiting the time-outs out would end it as a time-out instead.
     EXPECT_EQ(Receive(), comm::kHungUp);
     EXPECT_TRUE(FolderNames(dir.Path()).empty());
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Test image upload failed... " + std::to_string(comm::kHungUp));
+    ExpectFailurePushed(comm::kHungUp, "SYM test image");
 }
 
 struct LengthCase {
@@ -148,7 +156,7 @@ struct LengthCase {
     const char* command;   // the length query answered wrongly
     const char* answer;
     int result;
-    const char* message;   // empty: none
+    const char* naming;    // what the pushed entry names
     const char* lastCommand;
 };
 
@@ -161,30 +169,28 @@ TEST_P(AnnouncedLengthTest, RefusesALengthItCannotTrust)
     sim.m_replies[GetParam().command] = GetParam().answer;
     int r = Receive();
     EXPECT_EQ(r, GetParam().result) << sim.Transcript();
-    if (*GetParam().message) {
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, std::string(GetParam().message) + " " + std::to_string(GetParam().result));
-    }
+    ExpectFailurePushed(GetParam().result, GetParam().naming);
     EXPECT_EQ(CommandsBut("IDN?").back(), GetParam().lastCommand);
     EXPECT_FALSE(std::filesystem::exists(dir.Path("K1.310.CBL")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AnnouncedLengthTest,
-    testing::Values(LengthCase{"TestLengthZero", "SMS", "0\r\n", comm::kBadLength, "Test image upload failed...", "SMS"},
-                    LengthCase{"TestLengthNegative", "SMS", "-5\r\n", comm::kBadLength, "Test image upload failed...", "SMS"},
-                    LengthCase{"TestLengthNotANumber", "SMS", "Huh?\r\n", comm::kBadLength, "Test image upload failed...", "SMS"},
-                    LengthCase{"TestLengthAboveCap", "SMS", "999999999\r\n", comm::kBadLength, "Test image upload failed...", "SMS"},
+    testing::Values(LengthCase{"TestLengthZero", "SMS", "0\r\n", comm::kBadLength, "SMS (", "SMS"},
+                    LengthCase{"TestLengthNegative", "SMS", "-5\r\n", comm::kBadLength, "SMS (", "SMS"},
+                    LengthCase{"TestLengthNotANumber", "SMS", "Huh?\r\n", comm::kBadLength, "SMS (", "SMS"},
+                    LengthCase{"TestLengthAboveCap", "SMS", "999999999\r\n", comm::kBadLength, "SMS (", "SMS"},
                     LengthCase{"TestImageLongerThanAnnounced", "SMS", "1000\r\n", comm::kTransferTooLong,
-                               "Test image upload failed...", "SYM"},
-                    LengthCase{"CableLengthZero", "SCZ", "0\r\n", comm::kBadLength, "Cable data image upload failed...", "SCZ"},
+                               "SYM test image", "SYM"},
+                    LengthCase{"CableLengthZero", "SCZ", "0\r\n", comm::kBadLength, "SCZ (", "SCZ"},
                     LengthCase{"CableLongerThanAnnounced", "SCZ", "240\r\n", comm::kTransferTooLong,
-                               "Cable data image upload failed...", "SYC"}),
+                               "SYC cable data image", "SYC"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// A silent tester: the length query is tried four times, but after the first unanswered round
-// of identity queries each try asks once; and however many tries are left, the exchange ends
-// once the unanswered waits add up to the reply deadline. Waits are counted, not timed.
+// A silent tester: the length query may be tried four times, but the identity check before the
+// first gets not a byte to its three queries, and that ends the exchange as a tester that
+// stopped answering, well within a long reply deadline as at a short one. Waits are counted,
+// not timed.
 struct SilenceCase {
     const char* name;
     int deadlineInWaits;  // the reply deadline, in first-byte waits
@@ -206,8 +212,8 @@ TEST_P(ReceiveImagesSilence, SilentTesterIsGivenUpByOneDeadlineForTheExchange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Deadlines, ReceiveImagesSilence,
-                         testing::Values(SilenceCase{"WithinTheDeadline", 50, comm::kDriverFailure, 3 + 1 + 1 + 1},
-                                         SilenceCase{"DeadlineReached", 4, comm::kTimeout, 3 + 1}),
+                         testing::Values(SilenceCase{"WithinTheDeadline", 50, comm::kTimeout, 3},
+                                         SilenceCase{"DeadlineReached", 3, comm::kTimeout, 3}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -194,6 +194,50 @@ TEST_F(RecordFileImport, ASecondRunFindsEveryTestHeld)
     EXPECT_EQ(folder.TestsOf(building).size(), 2u);
 }
 
+// The counts the user reads are the rows stored: a retest of a cable run (same From and To,
+// another time) is a test of its own, a test the job holds is counted as held and not stored
+// again. Read back by python3-dbf.
+TEST_F(RecordFileImport, ItsCountsAreTheRowsStoredWithARetestAndADuplicate)
+{
+    const fs::path first = fs::path(files.Path()) / "first", second = fs::path(files.Path()) / "second";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    Write(first / "b.KV", Qx2731());
+    ASSERT_EQ(Import(first), 1);
+    ASSERT_EQ(Messages(), Strings{"1 1 0"});
+
+    Strings retest = kTorVikPro;
+    retest[1] = "\"unused\",\" A1 \",\"Patch 7\",\"8/18/2005 10:40\",\"AU\",\"Ann\",\"unused\",\"ACME, Inc\"";
+    Write(second / "a.KV", kTorVikPro);
+    Write(second / "a-retest.KV", retest);
+    Write(second / "b.KV", Qx2731());  // held by the job already
+    ASSERT_EQ(Import(second), 1);
+    EXPECT_EQ(Messages(), Strings{"3 2 1"}) << "files read, tests stored, tests the job held";
+
+    folder.CloseForPeer();
+    Strings stored;
+    const Strings from = StoredFieldBytes(folder.dir.Path() + "/Tests.dbf", "From");
+    const Strings time = StoredFieldBytes(folder.dir.Path() + "/Tests.dbf", "TestTime");
+    ASSERT_EQ(from.size(), time.size());
+    for (std::size_t i = 0; i < from.size(); ++i) stored.push_back(from[i] + " " + time[i]);
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (Strings{"A1 10:15", "A1 10:40", "B1 14:22:05"})) << "one row before, two stored";
+}
+
+// A test whose rows the writer refuses (a language whose column names this database's code page
+// cannot hold) is told once, by the writer, and is no imported test: it stays unfinished.
+TEST_F(RecordFileImport, ATestTheWriterCouldNotStoreWholeIsToldOnceAndNotCounted)
+{
+    strings.texts[ids::kColPair] = "\xE3\x83\x9A\xE3\x82\xA2";  // ペア: no cp1252 character
+    Write(fs::path(files.Path()) / "a.KV", kTorVikPro);
+    ASSERT_EQ(Import(fs::path(files.Path())), 1);
+    EXPECT_EQ(ui.lists.size(), 1u) << "the writer's one report";
+    EXPECT_EQ(Messages(), Strings{"1 0 0"});
+    const std::vector<CTestRecord> tests = folder.TestsOf(building);
+    ASSERT_EQ(tests.size(), 1u);
+    EXPECT_EQ(tests[0][rec::TestStatus], "E") << "left unfinished for the next import to overwrite";
+}
+
 // Testers write 8-bit text in the database's code page: the labels are stored as the bytes in
 // the file (a byte cp1252 leaves undefined too), and a second run finds every test again.
 TEST_F(RecordFileImport, LabelsAreStoredAsTheFileHoldsThemAndFoundAgain)

@@ -51,6 +51,8 @@ protected:
         strings.texts[ids::kPortRefusedNotSerial] = "not serial %1";
         strings.texts[ids::kPortRefusedPermissionGroup] = "no permission %1, join %2";
         strings.texts[ids::kNoTesterOnPort] = "nobody on %1 (%2) at %3";
+        strings.texts[ids::kIdentifyHungUp] = "hung up on %1 (%2) at %3";
+        strings.texts[ids::kCauseSentence] = "%1.";
         strings.texts[ids::kPortRefusedOther] = "other %1: %2";
         strings.texts[ids::kPortsThereNow] = "there now:\n%1";
         sim.m_identity = kQuorvexIdentity;
@@ -182,6 +184,19 @@ TEST_F(FindTesterTest, APortThatWouldNotOpenIsNamedInTheNotFoundBox)
     EXPECT_TRUE(sim.Commands().empty());
 }
 
+// A tester that hangs up when asked who it is is not tried at the other rates, and the box
+// says it hung up rather than that nothing answered.
+TEST_F(FindTesterTest, ATesterThatHangsUpIsNamedInTheNotFoundBox)
+{
+    sim.AddFault(FaultOn(SimFault::Kind::HangUp, "IDN?"));
+    MakeTwoPorts();
+    commands->OnFindTester();
+
+    EXPECT_EQ(windows.shared.messages.size(), 6u + 4u) << "COM1 at every rate, COM2 down to 19200";
+    EXPECT_EQ(Shown(), Strings{"<225>\n\nhung up on COM2: (" + sim.DevicePath() + ") at 19200"});
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+}
+
 TEST_F(FindTesterTest, WithoutAnyPortTheNotFoundBoxComesAtOnce)
 {
     Make({kNoSuchPort, kNoSuchPort, "", ""});
@@ -203,6 +218,7 @@ struct IdentifyCase {
     const char* port;
     bool found;
     const char* shown;  // the not-found box; "@" stands for the simulator's device
+    bool hangsUp = false;  // the tester hangs up when asked who it is
 };
 std::string WithDevice(std::string text, const std::string& device)
 {
@@ -218,6 +234,7 @@ TEST_P(ShowTesterIdTest, ShowsTheIdentityOrTheNotFoundBox)
 {
     const IdentifyCase& row = GetParam();
     sim.m_line.baud = row.testerBaud;
+    if (row.hangsUp) sim.AddFault(FaultOn(SimFault::Kind::HangUp, "IDN?"));
     MakeOnCom1();
     commands->ShowTesterId(row.baud, row.port);
 
@@ -233,6 +250,11 @@ TEST_P(ShowTesterIdTest, ShowsTheIdentityOrTheNotFoundBox)
         EXPECT_EQ(Shown(), Strings{WithDevice(row.shown, sim.DevicePath())});
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].caption, "<31920>") << "titled by the command";
+        EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "what the identification met is logged, not left";
+        if (row.hangsUp) {
+            const std::string log = ReadFileText(logs.Path() + "/korv.err");
+            EXPECT_NE(log.find("\t" + std::to_string(ids::kCommFirst + 16) + "\t"), std::string::npos) << log;
+        }
     }
     EXPECT_EQ(windows.waitCursors, 1);
     EXPECT_EQ(windows.waitDepth, 0);
@@ -245,7 +267,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShowTesterIdTest,
                                                       false, "nobody on COM1: (@) at 57600"},
                                          IdentifyCase{"NotAPortText", 19200, "19200", "LPT1:", false, "<225>"},
                                          IdentifyCase{"PortNotFoundNamesThePortsThere", 19200, "19200", "COM2:",
-                                                      false, "missing /dev/korv-no-such-port\n\nthere now:\nCOM1: @"}),
+                                                      false, "missing /dev/korv-no-such-port\n\nthere now:\nCOM1: @"},
+                                         // Once told as nobody answering.
+                                         IdentifyCase{"HangUpIsToldAsOne", 19200, "19200", "COM1:", false,
+                                                      "hung up on COM1: (@) at 19200", true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Modem test --------------------------------------------------------------------------
@@ -317,7 +342,6 @@ struct MemoryCase {
     bool hangUp;         // the tester hangs up instead of answering the command
     const char* sent;    // the memory command the tester must hear; null: none
     Strings shown;       // message boxes, in order; "@" stands for the simulator's device
-    const char* report;  // the failure the error list reports; null: none
 };
 void PrintTo(const MemoryCase& row, std::ostream* os) { *os << row.name; }
 
@@ -359,15 +383,8 @@ TEST_P(MemoryCommandTest, SendsOnlyToAQuorvexAndReportsWhatFailed)
         EXPECT_EQ(ui.messages[0].caption, "<557>");
         EXPECT_EQ(ui.messages[0].flags, mb::kOkCancel);
     }
-    if (row.report) {
-        ASSERT_EQ(ui.lists.size(), 1u);
-        ASSERT_FALSE(ui.lists[0].second.empty());
-        EXPECT_EQ(ui.lists[0].second[0].rfind(row.report, 0), 0u) << ui.lists[0].second[0];
-        EXPECT_EQ(ui.beeps, std::vector<unsigned>{mb::kIconStop});
-    } else {
-        EXPECT_TRUE(ui.lists.empty());
-    }
-    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "a report empties the list";
+    EXPECT_TRUE(ui.lists.empty()) << "no list of the error list's entries";
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "a report empties the list into the log";
     if (row.sent) {
         EXPECT_EQ(windows.ownCaptions, std::vector<StringId>{row.erase ? ids::kEraseTesterTitle : ids::kPackTesterTitle});
         EXPECT_EQ(windows.own.range, (std::pair<long long, long long>{0, 2}));
@@ -379,15 +396,16 @@ TEST_P(MemoryCommandTest, SendsOnlyToAQuorvexAndReportsWhatFailed)
 INSTANTIATE_TEST_SUITE_P(
     Commands, MemoryCommandTest,
     testing::Values(
-        MemoryCase{"EraseConfirmedCompletesSilently", true, mb::kIdOk, Tester::Quorvex, false, "ERASE", {"<561>"}, nullptr},
-        MemoryCase{"EraseCancelledSendsNothing", true, mb::kIdCancel, Tester::Quorvex, false, nullptr, {"<561>"}, nullptr},
-        MemoryCase{"PackCompletesSilently", false, mb::kIdOk, Tester::Quorvex, false, "PACK", {}, nullptr},
-        MemoryCase{"EraseFailureIsReported", true, mb::kIdOk, Tester::Quorvex, true, "ERASE", {"<561>"}, "<559>"},
-        MemoryCase{"PackFailureIsReported", false, mb::kIdOk, Tester::Quorvex, true, "PACK", {}, "<560>"},
+        MemoryCase{"EraseConfirmedCompletesSilently", true, mb::kIdOk, Tester::Quorvex, false, "ERASE", {"<561>"}},
+        MemoryCase{"EraseCancelledSendsNothing", true, mb::kIdCancel, Tester::Quorvex, false, nullptr, {"<561>"}},
+        MemoryCase{"PackCompletesSilently", false, mb::kIdOk, Tester::Quorvex, false, "PACK", {}},
+        // What failed, and why in words: the tester hung up.
+        MemoryCase{"EraseFailureIsReported", true, mb::kIdOk, Tester::Quorvex, true, "ERASE", {"<561>", "<559>\n\n<20716>."}},
+        MemoryCase{"PackFailureIsReported", false, mb::kIdOk, Tester::Quorvex, true, "PACK", {"<560>\n\n<20716>."}},
         MemoryCase{"EraseOnTorVikProIsNotFoundAfterTheQuestion", true, mb::kIdOk, Tester::TorVikPro, false, nullptr,
-                   {"<561>", "<225>"}, nullptr},
+                   {"<561>", "<225>"}},
         MemoryCase{"PackWithoutTesterIsNotFound", false, mb::kIdOk, Tester::WrongRate, false, nullptr,
-                   {"nobody on COM1: (@) at 57600"}, nullptr}),
+                   {"nobody on COM1: (@) at 57600"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The tester's memory holds the only other copy of the tests uploaded: it goes only once they
@@ -610,7 +628,11 @@ TEST_P(PortRefusalTest, IdentifyTellsWhyNamingTheDevice)
     switch (row.refusal) {
     case Refusal::UnpluggedSinceTheScan: std::filesystem::remove(device); break;
     case Refusal::HeldByAnotherProgram: holder.emplace(SerialPort::Open(sim.DevicePath())); break;
-    case Refusal::NoPermission: noAccess.emplace(sim.DevicePath()); break;
+    case Refusal::NoPermission:
+        // The refusal is logged with the box, while this thread still acts as nobody.
+        std::filesystem::permissions(logs.Path(), std::filesystem::perms::all);
+        noAccess.emplace(sim.DevicePath());
+        break;
     case Refusal::NotASerialDevice: break;
     case Refusal::LinkLoop: break;
     }
@@ -629,6 +651,7 @@ TEST_P(PortRefusalTest, IdentifyTellsWhyNamingTheDevice)
     EXPECT_EQ(Shown(), Strings{shown});
     EXPECT_TRUE(windows.testerIds.empty());
     EXPECT_TRUE(sim.Commands().empty());
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "what the open met is logged, not left for the next failure";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,8 @@
 // driven, what the user is told, and what happens to the tree, grid, stamp and tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
@@ -81,6 +83,7 @@ public:
     int listed = 3;
     int transferred = 3;
     bool unrecognised = false;
+    int stored = 0;  // what the driver says it stored, told after a failure
     bool throws = false;
     // What the transfer does with the document; without it, it stores nothing and answers
     // `transferred`.
@@ -112,6 +115,7 @@ public:
     }
     void EndSession() override { m_script.log.push_back("end"); }
     bool UnrecognisedType() const override { return m_script.unrecognised; }
+    int StoredCount() const override { return m_script.stored; }
 
 private:
     ScriptedTesters& m_script;
@@ -138,6 +142,11 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
+        // The forms a failure's box is made of, so that their inserts show.
+        strings.texts[ids::kCauseSentence] = "%1.";
+        strings.texts[ids::kStoredNone] = "none stored";
+        strings.texts[ids::kStoredOne] = "one stored";
+        strings.texts[ids::kStoredMany] = "%1 stored";
         siteKey = MakeJob("Site", rootKey);
         tree.SetCurrentNode(NodeOf(siteKey));
         dialogs.answer = UploadRequest{{siteKey, "Site"}, kUploadPassed};
@@ -248,8 +257,9 @@ TEST_F(UploadCommandTest, TextRoadRunsTheDriverAndTellsTheOutcome)
         {"stored", 3, 3, false, full, {}},
         {"stored, unknown types listed", 3, 2, true, full, {"<520>"}},
         {"nothing on offer", 0, 0, false, {"begin", "read 1"}, {"<241>"}},
-        {"listing failed", -801, 0, false, {"begin", "read 1"}, {"<513>"}},
-        {"transfer failed", 3, -1, true, full, {"<513>"}},
+        // Failures that left no cause (a cancel) are told with what was stored.
+        {"listing failed", -801, 0, false, {"begin", "read 1"}, {"<513>\n\nnone stored"}},
+        {"transfer failed", 3, -1, true, full, {"<513>\n\nnone stored"}},
         {"all already stored", 3, 0, false, full, {"<241>"}},
     };
     for (const Row& r : rows) {
@@ -350,7 +360,8 @@ TEST_F(UploadCommandTest, ASessionThatEndsEveryTimeWaitsThenEndsAlsoAfterNothing
     };
     const Row rows[] = {
         {"nothing on offer", 0, false, {"begin", "wait 2500", "read 1", "end"}, {"<241>"}},
-        {"transfer broke off", 3, true, {"begin", "wait 2500", "read 1", "transfer Site 1", "end"}, {}},
+        {"transfer broke off", 3, true, {"begin", "wait 2500", "read 1", "transfer Site 1", "end"},
+         {"<407>.\n\nnone stored\n\n<31968>"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -428,17 +439,90 @@ TEST_F(UploadCommandTest, ARefusalAtTheKeyLimitIsTheUploadsOnlyMessage)
     }
 }
 
-TEST_F(UploadCommandTest, DriverExceptionIsLoggedAndTheRoadEnds)
+// A finding logged on the way of an upload that went well (a name no command can carry) goes to
+// the log with it: the next upload's failure is told with its own cause.
+TEST_F(UploadCommandTest, FindingsOfAnUploadThatWentWellAreLoggedNotLeftForTheNextFailure)
+{
+    testers.transfer = [](const JobChoice&) {
+        theGlobals.m_ErrorList.Add(ids::kBadTesterName, "%s %d", "Quorvex", 1);
+        return 3;
+    };
+    command.OnUpload();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+    EXPECT_NE(ReadFileText(dir.Path("korv.err")).find("<224>\n\t31001\t<31001> - Quorvex 1"), std::string::npos);
+
+    testers.transfer = [](const JobChoice&) {
+        theGlobals.m_ErrorList.Add(ids::kCommFirst + 16, "%s %d", "Quorvex", 2);
+        return -1;
+    };
+    command.OnUpload();
+    EXPECT_EQ(Shown(), Strings{"<20716>.\n\nnone stored\n\n<31964>"});
+}
+
+// An exception out of a driver is a failed upload, told and logged like any other, although
+// the listing had offered tests.
+TEST_F(UploadCommandTest, DriverExceptionIsToldAsAFailureAndTheRoadEnds)
 {
     testers.throws = true;
+    testers.stored = 1;
     command.OnUpload();
-    const auto& entries = theGlobals.m_ErrorList.Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].GetId(), ids::kUploadDriverException);
-    // The count stood at what the listing offered when the transfer broke off.
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Shown(), Strings{"<407>.\n\none stored\n\n<31968>"});
+    EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+    EXPECT_NE(ReadFileText(dir.Path("korv.err")).find("\t407\t<407> - TessaraDoc "), std::string::npos);
     EXPECT_TRUE(Stamped());
     EXPECT_EQ(testers.log.back(), "progress gone");
+}
+
+// A failed upload is one box on every road: the cause nearest the tester in words, the tests
+// stored before it, and what to do about that cause; the entries, with their ids and sources,
+// go to the log in one block, and the list is left empty.
+TEST_F(UploadCommandTest, AFailureIsOneBoxNamingItsCauseWhatWasStoredAndWhatToDo)
+{
+    const StringId hungUp = ids::kCommFirst + 16, silent = ids::kCommFirst + 4, flooded = ids::kCommFirst + 17;
+    struct Row {
+        const char* what;
+        int model;  // with the version, the road
+        const char* version;
+        StringId cause;
+        int stored;
+        std::string shown;
+    };
+    const Row rows[] = {
+        {"hung up, text road", model::kQX2426, "1.200 A", hungUp, 2, "<20716>.\n\n2 stored\n\n<31964>"},
+        {"silent, TORVIK PRO", model::kTorVikPro, "3.10, X", silent, 1, "<20704>.\n\none stored\n\n<31964>"},
+        {"flooded, image road", model::kQX2731, "2.100 A", flooded, 0, "<20717>.\n\nnone stored\n\n<31965>"},
+        {"no room for the images", model::kQX2731, "2.100 A", ids::kImageNoRoom, 0,
+         "<31969>.\n\nnone stored\n\n<31967>"},
+        {"a short listing", model::kQX2426, "1.200 A", ids::kListingShort, 0, "<31013>.\n\nnone stored\n\n<31968>"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ui.messages.clear();
+        std::filesystem::remove(dir.Path("korv.err"));
+        testers.model = r.model;
+        testers.identity.version = r.version;
+        testers.stored = r.stored;
+        // Each layer pushes its entry with the cause's id: the first is the one nearest the tester.
+        testers.transfer = [&](const JobChoice&) {
+            theGlobals.m_ErrorList.Add(r.cause, "%s %d", "Near", 1);
+            theGlobals.m_ErrorList.Add(r.cause, "%s %d", "Far", 2);
+            return -1;
+        };
+        command.OnUpload();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, r.shown);
+        EXPECT_EQ(ui.messages[0].caption, "<224>");
+        EXPECT_EQ(ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
+        EXPECT_TRUE(ui.lists.empty()) << "no list dialog with the entries";
+        EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
+        const std::string log = ReadFileText(dir.Path("korv.err"));
+        const std::string id = std::to_string(r.cause);
+        EXPECT_NE(log.find("\t" + id + "\t<" + id + "> - Far 2\n\t" + id + "\t<" + id + "> - Near 1\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << "one block: the message on one line, then the entries";
+    }
 }
 
 }  // namespace

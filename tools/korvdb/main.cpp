@@ -218,7 +218,7 @@ void CheckJobTree(xbase::CDataFile& data, const std::function<void(const std::st
     std::set<std::string> reached{kRootJobKey};
     bool root = false;
     for (const Job& j : jobs) root = root || j.key == kRootJobKey;
-    if (!root && data.RecCount() > 0) problem("Master.dbf: no live root job " + std::string(kRootJobKey) + " (" + std::to_string(jobs.size()) + " live jobs)");
+    if (!root && data.RecCount() > 0) problem("Master.dbf: no live root job " + std::string(kRootJobKey) + " (live jobs: " + std::to_string(jobs.size()) + ")");
     for (bool grew = true; grew;) {
         grew = false;
         for (const Job& j : jobs)
@@ -281,8 +281,8 @@ void CheckRows(const std::string& folder, const std::function<void(const std::st
         }
         std::sort(keys.numbers.begin(), keys.numbers.end());
         if (!torn.empty())
-            problem(std::string(s.name) + ".dbf: " + std::to_string(torn.size()) +
-                    " rows neither live nor deleted (never written whole), the first row " + std::to_string(torn[0]));
+            problem(std::string(s.name) + ".dbf: rows neither live nor deleted (never written whole): " +
+                    std::to_string(torn.size()) + ", the first row " + std::to_string(torn[0]));
         data.Abandon();
     }
     for (const TableSchema& s : AllSchemas()) {
@@ -305,8 +305,8 @@ void CheckRows(const std::string& folder, const std::function<void(const std::st
             }
         }
         if (count > 0)
-            problem(std::string(s.name) + ".dbf: " + std::to_string(count) + " live rows whose Parent no live " + owner +
-                    " row holds, the first row " + std::to_string(first) + " (Parent \"" + firstParent + "\")");
+            problem(std::string(s.name) + ".dbf: live rows whose Parent no live " + owner + " row holds: " +
+                    std::to_string(count) + ", the first row " + std::to_string(first) + " (Parent \"" + firstParent + "\")");
         data.Abandon();
     }
 }
@@ -338,8 +338,9 @@ void CheckUnfinishedTests(const std::string& folder, const std::function<void(co
             if (Trimmed(master.FieldBytes(keyNo)) == job) name = Trimmed(master.FieldBytes(nameField));
         master.Abandon();
     }
-    problem("Tests.dbf: " + std::to_string(count) + " live tests whose storing was never finished (Status \"" +
-            kUnfinishedTestStatus + "\"), the first row " + std::to_string(first) + " in job " + job + " \"" + name + "\"");
+    problem("Tests.dbf: live tests whose storing was never finished (Status \"" + std::string(kUnfinishedTestStatus) +
+            "\"): " + std::to_string(count) + ", the first row " + std::to_string(first) + " in job " + job + " \"" + name +
+            "\"");
 }
 
 // Judges each index file by its bytes against the order the engine builds from the table
@@ -397,8 +398,8 @@ int Check(const std::string& folder)
                 }
             }
             if (!differs && n != ntx.entries.size())
-                problem(std::string(index.file) + ": " + std::to_string(ntx.entries.size()) + " entries for " +
-                        std::to_string(n) + " in the table");
+                problem(std::string(index.file) + ": entries: " + std::to_string(ntx.entries.size()) +
+                        ", rows of the table: " + std::to_string(n));
         }
         data.Abandon();  // the tags it built live in the work folder; the table is left as it was
     }

@@ -14,7 +14,6 @@
 #include "platform/Numbers.h"
 #include "platform/TextFormat.h"
 #include "seams/IProgress.h"
-#include "seams/IUserInterface.h"
 #include "tester/CommCodes.h"
 #include "tester/ITesterLink.h"
 #include "tester/IUploadDocument.h"
@@ -111,6 +110,7 @@ quorvex::ParseContext CQuorvex::NewParseContext() const
 
 int CQuorvex::ReadMemory(UploadMode mode)
 {
+    m_nStored = 0;  // an upload that fails before storing has stored nothing
     CNoProgress none;
     IProgress& progress = m_ctx.progress ? *m_ctx.progress : none;
     progress.LoadMessage(ids::kAskingTestCount);
@@ -415,10 +415,8 @@ int CQuorvex::StoreListed(const JobChoice& receiving, const std::function<int(co
                         cancelled = true;
                         break;
                     }
+                    // The upload tells the user, with the tests stored before.
                     if (r < 0) {
-                        ShowMessage(m_program.UserInterface(),
-                                    comm::WithCause(m_program, m_program.String(ids::kTransferFailed), r, "\n\n"),
-                                    mb::kOk | mb::kIconExclamation);
                         m_program.Errors().AddCommError(r, 0, "%s %d", "Quorvex", failureTag);
                         return -1;
                     }

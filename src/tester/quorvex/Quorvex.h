@@ -66,6 +66,7 @@ public:
     // the number stored, or -1 after a cancel at a job question or a failed transfer.
     int TransferAll(const JobChoice& receiving, UploadMode mode) override;
     bool UnrecognisedType() const override { return m_bUnrecognisedType; }
+    int StoredCount() const override { return m_nStored; }
     int ReadJobList(UploadMode mode);
     bool MemoryCommand(bool erase);
 
@@ -74,11 +75,13 @@ public:
     // The whole upload by memory images: the margin marks ("SSS"), the stored-test count
     // ("MAV"), the three images received and read, then the job list, the catalogue and the
     // store-all step replayed on them. The number of tests stored; 0 when the tester holds
-    // none or the choose list was closed without OK; -1, -2 or -3 after a failure the user
-    // was told of. `testerId` is refreshed by the identification.
+    // none or the choose list was closed without OK; -1, -2 or -3 after a failure, whose
+    // cause is on the error list for the upload to tell. `testerId` is refreshed by the
+    // identification.
     int UploadImage(const JobChoice& receiving, std::string& testerId, UploadMode mode);
     // The work folder (the database folder's "Images/") and the cache folder made when
-    // missing, and the three paths; 0, -1 too little free space, -2 a folder not made.
+    // missing, and the three paths; 0, -1 too little free space, -2 a folder not made (each
+    // pushed onto the error list).
     int PrepareUploadFiles(std::string& testerId, std::string& testPath, std::string& cachePath, std::string& customPath);
     // The active named jobs of the test image, each with its record and test count; the
     // number of jobs, -1 for none, -801 out of memory.
@@ -110,7 +113,7 @@ public:
     std::vector<int> m_JobAnnounced;
     // The stored-test count of the last "MAV" answer, which the job list must account for.
     int m_nAnnounced = 0;
-    int m_nStored = 0;
+    int m_nStored = 0;  // tests stored by the running upload, on either road
     int m_nJobIndex = 0;
     int m_nTestCursor = 0;  // position in m_ListedTests during TransferAll
     std::string m_strTargetJob;

@@ -11,7 +11,6 @@
 #include "core/StatusBarText.h"
 #include "database/ProgramServices.h"
 #include "platform/DiskSpace.h"
-#include "seams/IUserInterface.h"
 #include "seams/StringIds.h"
 #include "tester/CableCache.h"
 #include "tester/CommCodes.h"
@@ -74,8 +73,8 @@ private:
     const ImageUploadPlaces& m_places;
 };
 
-// The road's own texts are built in, in English, as the tester's firmware notes give them;
-// these in the order the read meets them.
+// What went wrong with an image file, for the log, in the order the read meets it; the user
+// reads the cause's words (ids::kImageFileUnreadable).
 struct ImageFileTexts {
     const char* cannotOpen;
     const char* exception;
@@ -93,40 +92,32 @@ const ImageFileTexts kCustomImageTexts{"Unable to open Custom Cable file.", "Exc
                                        "Invalid Custom Cable length: want %d, got %d.",
                                        "Invalid Custom Cable read length."};
 
-// Reads one image file into `out`: 0, or -1, -2 or -3 after telling the user with `texts`.
+// Reads one image file into `out`: 0, or -1, -2 or -3 after pushing what went wrong.
 int ReadImageFile(const std::string& path, std::size_t length, std::vector<std::uint8_t>& out,
                   const ImageFileTexts& texts, IProgramServices& program)
 {
+    auto unreadable = [&](const std::string& detail, int result) {
+        out.clear();
+        program.Errors().AddDetail(ids::kImageFileUnreadable, detail + " (Quorvex " + std::to_string(__LINE__) + ")");
+        return result;
+    };
     out.clear();
     try {
         std::ifstream file(path, std::ios::binary);
         if (!file) {
             const int err = errno;
-            ShowMessage(program.UserInterface(),
-                        std::string(texts.cannotOpen) + "\n" + FailureText(program, IoError("open " + path, err)),
-                        mb::kOk | mb::kIconExclamation);
-            return -1;
+            return unreadable(std::string(texts.cannotOpen) + " " + FailureText(program, IoError("open " + path, err)), -1);
         }
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(path, ec);
-        if (ec || size < length) {
-            ShowMessage(program.UserInterface(), WantGot(texts.tooShort, length, ec ? 0 : size),
-                        mb::kOk | mb::kIconExclamation);
-            return -2;
-        }
+        if (ec || size < length) return unreadable(WantGot(texts.tooShort, length, ec ? 0 : size) + " " + path, -2);
         // A file longer than announced holds the receiver's padding: only the announced
         // length is the image.
         out.resize(length);
         file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(length));
-        if (static_cast<std::size_t>(file.gcount()) != length) {
-            out.clear();
-            ShowMessage(program.UserInterface(), texts.shortRead, mb::kOk | mb::kIconExclamation);
-            return -3;
-        }
+        if (static_cast<std::size_t>(file.gcount()) != length) return unreadable(texts.shortRead + (" " + path), -3);
     } catch (const std::exception&) {
-        out.clear();
-        ShowMessage(program.UserInterface(), texts.exception, mb::kOk | mb::kIconExclamation);
-        return -2;
+        return unreadable(texts.exception + (" " + path), -2);
     }
     return 0;
 }
@@ -138,8 +129,9 @@ int CQuorvex::PrepareUploadFiles(std::string&, std::string& testPath, std::strin
     const std::string& database = m_program.DatabaseFolder();
     const std::optional<std::uint64_t> free = m_imagePlaces.freeBytes(database);
     if (!free || *free < kImageUploadFreeBytes) {
-        ShowMessage(m_program.UserInterface(), "Less than 3 MB disk space.\n Insufficent for upload!",
-                    mb::kOk | mb::kIconExclamation);
+        m_program.Errors().Add(ids::kImageNoRoom, "%s: %s of %llu bytes free (%s %d)", database.c_str(),
+                               free ? std::to_string(*free).c_str() : "none known",
+                               static_cast<unsigned long long>(kImageUploadFreeBytes), "Quorvex", __LINE__);
         return -1;
     }
     const std::string work = database + kWorkFolder;
@@ -147,9 +139,9 @@ int CQuorvex::PrepareUploadFiles(std::string&, std::string& testPath, std::strin
     std::filesystem::create_directories(work, ec);
     const std::optional<std::string> cache = m_imagePlaces.cacheFolder();
     if (ec || !std::filesystem::is_directory(work, ec) || !cache) {
-        std::string text = "Unable to create directory for upload";
-        if (ec) text += "\n" + FailureText(m_program, IoError("create " + work, ec.value()));
-        ShowMessage(m_program.UserInterface(), text, mb::kOk | mb::kIconExclamation);
+        const std::string detail = ec ? FailureText(m_program, IoError("create " + work, ec.value()))
+                                      : (cache ? work : std::string("the cache folder")) + " not made";
+        m_program.Errors().AddDetail(ids::kImageFolderFailed, detail + " (Quorvex " + std::to_string(__LINE__) + ")");
         return -2;
     }
     testPath = work + kTestImageFile;
@@ -160,6 +152,7 @@ int CQuorvex::PrepareUploadFiles(std::string&, std::string& testPath, std::strin
 
 int CQuorvex::UploadImage(const JobChoice& receiving, std::string& testerId, UploadMode mode)
 {
+    m_nStored = 0;  // an upload that fails before storing has stored nothing
     std::string serial;
     IdentifyWithSettings(m_strModelName, m_strTesterId, serial, m_strVersion);
     testerId = m_strTesterId;
@@ -192,16 +185,12 @@ int CQuorvex::UploadImage(const JobChoice& receiving, std::string& testerId, Upl
     }
 
     std::string testPath, cachePath, customPath;
-    if (PrepareUploadFiles(testerId, testPath, cachePath, customPath) < 0) {
-        ShowMessage(m_program.UserInterface(), "Unable to create file for upload", mb::kOk | mb::kIconExclamation);
-        return -1;
-    }
+    if (PrepareUploadFiles(testerId, testPath, cachePath, customPath) < 0) return -1;
     int testLength = 0;
     int cableLength = 0;
     if (const int r = m_pLink->ReceiveImages(testPath, cachePath, customPath, testLength, cableLength); r < 0) {
-        const std::string text = "Unable to read tester memory";
-        ShowMessage(m_program.UserInterface(), r == comm::kCancelled ? text : comm::WithCause(m_program, text, r),
-                    mb::kOk | mb::kIconExclamation);
+        // The memory was not read; the receive named the image, the upload tells the user.
+        if (r != comm::kCancelled) m_program.Errors().AddCommError(r, 0, "%s %d", "Quorvex", __LINE__);
         return -2;
     }
 

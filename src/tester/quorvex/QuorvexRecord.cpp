@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "database/FromToKey.h"
 #include "database/StringHelpers.h"
 #include "tester/IUploadDocument.h"
 #include "tester/quorvex/Quorvex.h"
@@ -59,9 +58,5 @@ int CQuorvex::ParseRecordLine(const std::string& line, int n)
 int CQuorvex::SaveRecord()
 {
     CompleteTest(false);
-    const std::string key = FromToKey(m_Test[test_el::kFrom], m_Test[test_el::kTo], TesterCodePage());
-    if (m_pDocument->CheckDuplicateTest(m_Test[test_el::kNESerialNo], key, m_Test[test_el::kTestDate],
-                                        m_Test[test_el::kTestTime]) == 0)
-        return 1;
-    return SaveTest() < 0 ? -1 : 0;
+    return StoreRecordTest();
 }

@@ -60,10 +60,11 @@ public:
     // Waits, then hands the tester back to its keypad.
     void EndSession() override;
     bool UnrecognisedType() const override { return m_bUnrecognisedType; }
+    int StoredCount() const override { return m_nTransferred; }
 
     // The older program's record files (TorVikProRecord.cpp): one line of a file by its number,
-    // 0 taken and 1 refused; then the working test stored in the tree's current job, 0 stored,
-    // 1 already held, -1 the store failed.
+    // 0 taken and 1 refused; then the working test stored in the tree's current job
+    // (StoreRecordTest).
     int ParseRecordLine(const std::string& line, int number) override;
     int SaveRecord() override;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "database/FromToKey.h"
 #include "database/ProgramServices.h"
 #include "database/StringHelpers.h"
 #include "database/Verdict.h"
@@ -87,10 +86,5 @@ int CTorVikPro::SaveRecord()
     m_Test[test_el::kModel] = m_strModelName;
     for (std::size_t i = 0; i < 4; ++i) m_Test[test_el::kNVP0 + i] = m_Cable[cable_el::kNvp1 + i];
     m_Test[test_el::kParent] = m_pDocument->UploadJobs().GetCurrentJobKey();
-
-    const std::string key = FromToKey(m_Test[test_el::kFrom], m_Test[test_el::kTo], TesterCodePage());
-    if (m_pDocument->CheckDuplicateTest(m_Test[test_el::kNESerialNo], key, m_Test[test_el::kTestDate],
-                                        m_Test[test_el::kTestTime]) == 0)
-        return 1;
-    return SaveTest() < 0 ? -1 : 0;
+    return StoreRecordTest();
 }

@@ -97,6 +97,7 @@ void CSerialPortDialog::OnModemTest()
     RunHeld([this] {
         // Without an answer the port would not open, and the user has been told why.
         if (std::optional<bool> found = m_request.modemTest(CurrentChoice()))
-            ShowMessage(m_program.UserInterface(), *found ? kModemFound : kModemNotFound, mb::kOk | mb::kIconInformation);
+            ShowMessage(m_program.UserInterface(), m_program.String(*found ? ids::kModemFound : ids::kModemNotFound),
+                        mb::kOk | mb::kIconInformation);
     });
 }

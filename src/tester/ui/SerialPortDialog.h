@@ -15,10 +15,6 @@ class QPushButton;
 class CSerialPortDialog : public QDialog {
     Q_OBJECT
 public:
-    // Built in, in English, whatever the language: the modem test's two answers.
-    static constexpr const char* kModemFound = "Modem Found";
-    static constexpr const char* kModemNotFound = "Modem NOT Found";
-
     // `texts` gives the dialog's texts (English ones when null); `program` is told the modem
     // test's answer.
     CSerialPortDialog(IProgramServices& program, const PortDialogRequest& request, const CLanguageFile* texts,

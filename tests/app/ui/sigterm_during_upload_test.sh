@@ -3,9 +3,9 @@
 # with status 0 and frees the instance lock, so that a second start runs.
 #
 # The upload is driven by keys (xdotool) against the simulated QX2426 of quorvex-refusing,
-# which refuses its first test: the upload stops with a warning box, and a second box (the
-# upload failed) opens once the first is closed. A close request that closed only the boxes
-# open at the time left that second one waiting, with no main window and the lock held.
+# which refuses its first test: the upload stops with its failure's box ("Upload"). A close
+# request once closed only the boxes open at the time and left the next one waiting, with no
+# main window and the lock held.
 #
 # Usage: sigterm_during_upload_test.sh KORV KORVSIM SCENARIO_FOLDER
 set -euo pipefail
@@ -63,8 +63,8 @@ main=$(window '^KORV - ' 120) || fail "no database opened"
 xdotool windowfocus --sync "$main"; xdotool key ctrl+u
 upload=$(window '^Upload from Tester' 120) || fail "no upload dialog"
 xdotool windowfocus --sync "$upload"; xdotool key Return
-# The tester refuses T1 five times; then the warning box is up.
-window '^korv$' 120 >/dev/null || fail "no message box during the upload"
+# The tester refuses T1 five times; then the failure's box is up.
+window '^Upload$' 120 >/dev/null || fail "no message box during the upload"
 kill -TERM "$pid"
 status=0
 ended "$pid" 120 || status=$?

@@ -123,9 +123,10 @@ TEST_F(QuorvexEndToEnd, RetriesRunOutEndTheUploadWithItsMessage)
     EXPECT_EQ(Sent("FTX,SITE B,B02,8"), 5);
     EXPECT_EQ(Sent("FTX,SITE B,B03,8"), 0);
     EXPECT_EQ(FromsIn("SITE B"), std::vector<std::string>{"B01"});
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().text, "<503>\n\n<20700>");  // the tester did not answer as expected
-    EXPECT_EQ(ui.messages.back().flags, mb::kOk | mb::kIconExclamation);
+    // The upload tells it; its cause is the tester not answering as expected.
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+    EXPECT_EQ(theGlobals.m_ErrorList.Entries().back().GetId(), ids::kCommFirst);
 }
 
 // A tester that keeps sending once held the upload for the byte bound of every read, five
@@ -145,12 +146,12 @@ TEST_F(QuorvexEndToEnd, LineThatKeepsSendingIsGivenUpWithinItsDeadline)
         timing.lineTimeoutMs = 2000;
         timing.replyDeadlineMs = 2000;
         building = folder.MakeJob("Building " + std::to_string(static_cast<int>(fault.kind)), folder.rootKey);
-        ui.messages.clear();
+        theGlobals.m_ErrorList.DeleteAll();
         const int sentBefore = Sent("FTX,SITE A,A02,8");
         EXPECT_EQ(Upload(), -1);
         EXPECT_EQ(Sent("FTX,SITE A,A02,8") - sentBefore, 1) << "no attempt after the first";
-        ASSERT_FALSE(ui.messages.empty());
-        EXPECT_EQ(ui.messages.back().text, "<503>\n\n<20717>");  // the tester kept sending
+        ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+        EXPECT_EQ(theGlobals.m_ErrorList.Entries().back().GetId(), ids::kCommFirst + 17);  // the tester kept sending
         const std::vector<CTestRecord> a = folder.TestsOf(folder.ChildJob(building, "SITE A"));
         ASSERT_EQ(a.size(), 1u);
         EXPECT_EQ(a[0][rec::TestFrom], "A01");

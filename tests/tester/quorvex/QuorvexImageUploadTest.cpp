@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/SerialSettings.h"
+#include "database/ErrorCodes.h"
 #include "database/ProgramGlobals.h"
 #include "seams/IProgress.h"
 #include "seams/StringIds.h"
@@ -16,6 +17,7 @@
 #include "support/DocumentFolder.h"
 #include "support/TestSupport.h"
 #include "tester/DocumentUploadTarget.h"
+#include "tester/CommCodes.h"
 #include "tester/TesterFakes.h"
 #include "tester/TesterFixture.h"
 #include "tester/quorvex/Quorvex.h"
@@ -214,28 +216,26 @@ struct FailureRow {
     const char* name;
     Arrange arrange;
     int result;
-    Strings shown;  // a text ending in "..." is compared up to there
+    StringId cause;      // the oldest entry pushed; 0: none
+    const char* detail;  // what that entry says went wrong, for the log
     Strings imagesLeft;
 };
 
-// One row per failure the tester or the machine can bring about: the result, the built-in
-// texts with the warning icon (each followed by its cause where the line or the system gave
-// one), and which work files stay for a look.
-TEST_F(QuorvexImageUpload, EachFailureIsToldAndLeavesTheWorkFilesAsDocumented)
+// One row per failure the tester or the machine can bring about: the result, the cause pushed
+// for the upload to tell (nothing is shown here), what its entry logs, and which work files
+// stay for a look.
+TEST_F(QuorvexImageUpload, EachFailureIsPushedAndLeavesTheWorkFilesAsDocumented)
 {
-    const std::string lowSpace = "Less than 3 MB disk space.\n Insufficent for upload!";
     const FailureRow rows[] = {
-        {"NothingStored", Arrange::MavZero, 0, {}, {}},
-        {"ShortCustomImage", Arrange::ShortCustom, -2, {"Invalid Custom Cable length: want 2400, got 1024."},
-         {"Custom.CCBL", "ImageUpload.UPLD"}},
-        {"TestImageShorterThanAnnounced", Arrange::ShortTestImage, -2,
-         {"Invalid tests file upload length; want 99999, got ..."}, {"Custom.CCBL", "ImageUpload.UPLD"}},
-        {"ReceiveCutDuringSYM", Arrange::CutDuringSym, -2,
-         {"Test image upload failed......", "Unable to read tester memory\n<20704>"}, {}},
-        {"TooLittleSpace", Arrange::LittleSpace, -1, {lowSpace, "Unable to create file for upload"}, {}},
-        {"FreeSpaceUnknown", Arrange::SpaceUnknown, -1, {lowSpace, "Unable to create file for upload"}, {}},
-        {"WorkFolderNotMade", Arrange::FolderBlocked, -1,
-         {"Unable to create directory for upload\n<31616> - create ...", "Unable to create file for upload"}, {}},
+        {"NothingStored", Arrange::MavZero, 0, 0, "", {}},
+        {"ShortCustomImage", Arrange::ShortCustom, -2, ids::kImageFileUnreadable,
+         "Invalid Custom Cable length: want 2400, got 1024.", {"Custom.CCBL", "ImageUpload.UPLD"}},
+        {"TestImageShorterThanAnnounced", Arrange::ShortTestImage, -2, ids::kImageFileUnreadable,
+         "Invalid tests file upload length; want 99999, got ", {"Custom.CCBL", "ImageUpload.UPLD"}},
+        {"ReceiveCutDuringSYM", Arrange::CutDuringSym, -2, CommErrorId(comm::kTimeout), "SYM test image", {}},
+        {"TooLittleSpace", Arrange::LittleSpace, -1, ids::kImageNoRoom, " of 3145728 bytes free", {}},
+        {"FreeSpaceUnknown", Arrange::SpaceUnknown, -1, ids::kImageNoRoom, "none known of 3145728 bytes free", {}},
+        {"WorkFolderNotMade", Arrange::FolderBlocked, -1, ids::kImageFolderFailed, "<31616> - create ", {}},
     };
     const auto replies = sim.m_replies;
     const auto images = sim.m_images;
@@ -263,14 +263,16 @@ TEST_F(QuorvexImageUpload, EachFailureIsToldAndLeavesTheWorkFilesAsDocumented)
         case Arrange::SpaceUnknown: freeBytes = std::nullopt; break;
         case Arrange::FolderBlocked: WriteFileText(folder.dir.Path() + "Images", "a file in the way"); break;
         }
+        theGlobals.m_ErrorList.DeleteAll();
         EXPECT_EQ(Upload(), r.result);
-        ASSERT_EQ(ui.messages.size(), r.shown.size()) << testing::PrintToString(Shown());
-        for (std::size_t i = 0; i < r.shown.size(); ++i) {
-            const std::string& want = r.shown[i];
-            const bool prefix = want.size() > 3 && want.compare(want.size() - 3, 3, "...") == 0;
-            EXPECT_EQ(prefix ? ui.messages[i].text.substr(0, want.size() - 3) : ui.messages[i].text,
-                      prefix ? want.substr(0, want.size() - 3) : want);
-            EXPECT_EQ(ui.messages[i].flags, mb::kOk | mb::kIconExclamation);
+        EXPECT_EQ(Shown(), Strings{});
+        const auto& entries = theGlobals.m_ErrorList.Entries();
+        if (r.cause == 0) {
+            EXPECT_TRUE(entries.empty());
+        } else {
+            ASSERT_FALSE(entries.empty());
+            EXPECT_EQ(entries.back().GetId(), r.cause);
+            EXPECT_NE(entries.back().GetText().find(r.detail), std::string::npos) << entries.back().GetText();
         }
         if (r.arrange != Arrange::FolderBlocked) {
             EXPECT_EQ(ImagesFolder(), r.imagesLeft);

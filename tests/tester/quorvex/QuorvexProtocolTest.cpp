@@ -187,23 +187,23 @@ INSTANTIATE_TEST_SUITE_P(Counts, QuorvexListing, testing::ValuesIn(kListings),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A tester that floods a reply or hangs up is given up at once: another attempt would only
-// wait it out again, and the message says which it was. A wait the user stopped ends the
-// upload as a cancel, keeping what was stored.
+// wait it out again, and the cause left for the upload to tell says which it was. A wait the
+// user stopped ends the upload as a cancel, keeping what was stored.
 TEST_F(QuorvexUpload, TransferThatCannotBeMendedEndsWithoutRetries)
 {
     struct Row {
         QuorvexFault fault;
         int result;
-        Strings shown;
+        StringId cause;  // 0: none
     };
-    const Row rows[] = {{QuorvexFault::Endless, -1, {"<503>\n\n<20717>"}},
-                        {QuorvexFault::HangUp, -1, {"<503>\n\n<20716>"}},
-                        {QuorvexFault::Stopped, 1, {}}};
+    const Row rows[] = {{QuorvexFault::Endless, -1, ids::kCommFirst + 17},
+                        {QuorvexFault::HangUp, -1, ids::kCommFirst + 16},
+                        {QuorvexFault::Stopped, 1, 0}};
     int n = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.fault));
         receiving = {doc.AddJob(doc.jobs[0].key, "Receiving " + std::to_string(++n)), "Receiving"};
-        globals.ui.messages.clear();
+        theGlobals.m_ErrorList.DeleteAll();
         tester.sent.clear();
         tester.AddFault("FTX, SITE A, A02", r.fault);
         ASSERT_EQ(driver.ReadMemory(kUploadAll), 6);
@@ -211,9 +211,9 @@ TEST_F(QuorvexUpload, TransferThatCannotBeMendedEndsWithoutRetries)
         EXPECT_EQ(CountSent("FTX, SITE A, A02"), 1);
         EXPECT_EQ(CountSent("FTX, SITE A, A03"), 0);
         EXPECT_EQ(FromsOf("SITE A"), Strings{"A01"});
-        Strings shown;
-        for (const auto& m : globals.ui.messages) shown.push_back(m.text);
-        EXPECT_EQ(shown, r.shown);
+        EXPECT_TRUE(globals.ui.messages.empty());
+        const auto& entries = theGlobals.m_ErrorList.Entries();
+        EXPECT_EQ(entries.empty() ? 0 : entries.back().GetId(), r.cause);
     }
 }
 
@@ -303,12 +303,12 @@ TEST_F(QuorvexUpload, RetriesRunOutEndTheUploadAndStartAgainPerTest)
     EXPECT_EQ(CountSent("FTX, SITE A, A02"), 5);
     EXPECT_EQ(CountSent("FTX, SITE A, A03"), 0);
     EXPECT_EQ(FromsOf("SITE A"), Strings{"A01"});
-    ASSERT_EQ(globals.ui.messages.size(), 1u);
-    EXPECT_EQ(globals.ui.messages[0].text, "<503>\n\n<20700>");  // the tester did not answer as expected
-    EXPECT_EQ(globals.ui.messages[0].flags, mb::kOk | mb::kIconExclamation);
+    EXPECT_TRUE(globals.ui.messages.empty()) << "the upload tells it";
+    ASSERT_FALSE(theGlobals.m_ErrorList.IsEmpty());
+    EXPECT_EQ(theGlobals.m_ErrorList.Entries().back().GetId(), ids::kCommFirst);  // not answered as expected
 
     // A later upload in the same session has its full attempts again.
-    globals.ui.messages.clear();
+    theGlobals.m_ErrorList.DeleteAll();
     tester.sent.clear();
     tester.AddFault("FTX, SITE A, A02", QuorvexFault::Cut, 4);
     EXPECT_EQ(Upload(), 5);

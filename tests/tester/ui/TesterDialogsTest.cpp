@@ -126,8 +126,8 @@ TEST_F(SerialPortDialogTest, ButtonsActOnTheCurrentChoiceHeldAndOpen)
     ASSERT_EQ(tested.size(), 3u);
     EXPECT_EQ(tested[0].baud, "57600");
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0].text, "Modem Found");
-    EXPECT_EQ(ui.messages[1].text, "Modem NOT Found");
+    EXPECT_EQ(ui.messages[0].text, "<" + std::to_string(ids::kModemFound) + ">");
+    EXPECT_EQ(ui.messages[1].text, "<" + std::to_string(ids::kModemNotFound) + ">");
     for (const auto& m : ui.messages) EXPECT_EQ(m.flags, mb::kOk | mb::kIconInformation);
     EXPECT_TRUE(dialog.isVisible()) << "neither button closes the dialog";
 }

@@ -20,6 +20,8 @@
 #include <set>
 #include <sstream>
 #include <span>
+#include <sstream>
+#include <tuple>
 
 #include "browse/DocumentJobWindow.h"
 #include "browse/GridRowSet.h"
@@ -27,8 +29,10 @@
 #include "browse/ui/MasterFrame.h"
 #include "browse/ui/Tree.h"
 #include "browse/ui/TreePane.h"
+#include "core/LanguageFile.h"
 #include "core/SerialSettings.h"
 #include "core/ui/ProgressDialog.h"
+#include "database/ErrorCodes.h"
 #include "database/ErrorList.h"
 #include "database/ProgramGlobals.h"
 #include "database/WholeTest.h"
@@ -47,6 +51,7 @@
 #include "support/ScopedGlobals.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
+#include "tester/CommCodes.h"
 #include "tester/DocumentUploadTarget.h"
 #include "tester/SerialDriver.h"
 #include "tester/TesterFixture.h"
@@ -396,7 +401,7 @@ TEST_F(UploadRoad, ExistingChildJobOffersAddNewNameOrEnd)
     // Yes adds to SITE (all stored already: nothing uploaded); No takes SITE1; Cancel ends.
     const Row rows[] = {{mb::kIdYes, {"SITE"}, {"<516>", "<241>"}},
                         {mb::kIdNo, {"SITE", "SITE1"}, {"<516>"}},
-                        {mb::kIdCancel, {"SITE", "SITE1"}, {"<516>", "<513>"}}};
+                        {mb::kIdCancel, {"SITE", "SITE1"}, {"<516>", "<513>\n\n<31961>"}}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.answer);
         ui.messages.clear();
@@ -426,8 +431,9 @@ TEST_F(UploadRoad, SilentTesterOrLostLinkIsReportedAsAFailure)
     EXPECT_EQ(Shown(), Strings{"nobody on COM1: (" + sim.DevicePath() + ") at 9600"});
     EXPECT_TRUE(TreeChildren(building).empty());
 
-    // A tester that identifies and then stops answering: the upload failed, and the report says
-    // why (then logs the failure and empties the list).
+    // A tester that identifies and then stops answering: the upload failed, and its one box says
+    // why and that nothing was stored (the failure goes to the log, the list is left empty).
+    strings.texts[ids::kCauseSentence] = "%1.";
     ui.told.clear();
     SimFault silence;
     silence.kind = SimFault::Kind::Silence;
@@ -438,8 +444,7 @@ TEST_F(UploadRoad, SilentTesterOrLostLinkIsReportedAsAFailure)
     script.jobKey = building;
     Upload(script);
     ASSERT_EQ(ui.told.size(), 1u);
-    EXPECT_EQ(ui.told[0].substr(0, ui.told[0].find('\n')), "<513>");
-    EXPECT_NE(ui.told[0].find("<20704>"), std::string::npos) << ui.told[0];
+    EXPECT_TRUE(ui.told[0].starts_with("<20704>.\n\n<31961>\n\n")) << ui.told[0];
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty());
     EXPECT_TRUE(TreeChildren(building).empty());
 }
@@ -491,22 +496,24 @@ TEST_F(UploadRoad, CancelDuringALineThatKeepsSendingStoresNothingAfterIt)
     EXPECT_TRUE(ui.messages.empty()) << "a cancel after a stored test reports nothing";
 }
 
-TEST_F(UploadRoad, ListingShorterThanAnnouncedEndsAsAFailureNamingBothCounts)
+TEST_F(UploadRoad, ListingShorterThanAnnouncedEndsAsAFailureLoggingBothCounts)
 {
     std::string list;
     for (int i = 1; i <= 98; ++i) list += "T" + std::to_string(i) + ",CAT5E,03/14/2024,09:15,P,A\r";
     sim.m_replies["MAV"] = "120,0,0 MAV\r";
     sim.m_replies["JOB,ALL"] = "SITE,120,0,0,0\r";
     sim.m_replies["JFL,SITE,ALL"] = list;
+    strings.texts[ids::kCauseSentence] = "%1.";
     Open();
     MakeCurrent(building);
     ModalScript script;
     script.jobKey = building;
     Upload(script);
-    // The report of the failed upload names the shortfall (then logs it and empties the list).
+    // The box says the list fell short; the log names the shortfall.
     ASSERT_EQ(ui.told.size(), 1u);
-    EXPECT_EQ(ui.told[0].substr(0, ui.told[0].find('\n')), "<513>");
-    EXPECT_NE(ui.told[0].find("120 announced, 98 received"), std::string::npos) << ui.told[0];
+    EXPECT_TRUE(ui.told[0].starts_with("<31013>")) << ui.told[0];
+    const std::string log = ReadFileText(dir.Path("korv.err"));
+    EXPECT_NE(log.find("120 announced, 98 received"), std::string::npos) << log;
     EXPECT_TRUE(TreeChildren(building).empty()) << "nothing was transferred";
 }
 
@@ -936,35 +943,19 @@ SerialTiming ScaledProductTiming()
     return t;
 }
 
-// A tester that stops answering in the middle of an upload, hangs up, or floods the line, on each
-// road the menu's Upload takes. Each case ends with its messages, the first naming the cause in
-// words, keeps the tests stored before the fault and stores nothing after it; and it ends soon:
-// the waits spent on silence add up to at most 40 s of the product's timing, and a flood costs a
-// single reply deadline, after which no command is sent. Waits are counted as the driver asks
-// them of the line, never timed.
-struct MisbehaviourCase {
-    const char* name;
-    const char* scenario;
-    SimFault fault;
-    Strings shown;   // the first line of each message or error report, in order
-    StringId cause;  // the message id of the cause the first of them names
-    Strings stored;  // the From labels stored
-    // A flood's: the commands written after the spoiled one. Read through once, for one reply
-    // deadline (in the answer to its command, or in the identity query before the next), it
-    // ends the exchange: nothing is written after that read.
-    Strings writtenAfter = {};
-};
-void PrintTo(const MisbehaviourCase& row, std::ostream* os) { *os << row.name; }
-
-constexpr long long kBudgetMs = 40000 / kScale;
-
-class MisbehavingTester : public UploadRoad, public testing::WithParamInterface<MisbehaviourCase> {
+// A tester that stops answering in the middle of an upload, hangs up, or floods the line, on
+// each road the menu's Upload takes: the upload runs against it with the product's waits
+// scaled down, and the box of the failure, the log and the stored tests are looked at.
+class FaultyTesterRoad : public UploadRoad {
 protected:
-    MisbehavingTester() : UploadRoad(GetParam().scenario) {}
+    explicit FaultyTesterRoad(const char* scenario, CodePage cp = CodePage::Cp1252)
+        : UploadRoad(scenario, cp), m_scenario(scenario)
+    {
+    }
     void SetUp() override
     {
         UploadRoad::SetUp();
-        if (std::string(GetParam().scenario) == "torvik-pro") {
+        if (m_scenario == "torvik-pro") {
             SimTorVikPro memory;
             std::string error;
             ASSERT_TRUE(LoadTorVikPro(SourceDir() + "/tests/fixtures/sim/torvik-pro", memory, error)) << error;
@@ -977,6 +968,17 @@ protected:
             return std::unique_ptr<ISerialLine>(std::make_unique<CountingLine>(std::move(line).value(), waits));
         };
     }
+    // The whole upload under the building, the tester spoiled by `fault`.
+    void UploadWith(const SimFault& fault)
+    {
+        sim.AddFault(fault);
+        Open();
+        quorvex->m_imagePlaces.cacheFolder = [this] { return std::optional(cache.Path()); };
+        MakeCurrent(building);
+        ModalScript script;
+        script.jobKey = building;
+        Upload(script);
+    }
     // The From labels stored by the upload, wherever the road put them.
     Strings StoredFroms()
     {
@@ -985,41 +987,80 @@ protected:
         EXPECT_TRUE(doc.OpenTables());
         return froms;
     }
-    // The commands written from the first one the fault spoiled on.
-    Strings WrittenFromFault() const
+    // The commands written from the first one `fault` spoiled on.
+    Strings WrittenFrom(const SimFault& fault) const
     {
         Strings out;
         bool from = false;
         for (const std::string& key : waits->commands) {
-            from = from || key == SimCommandKey(GetParam().fault.command);
+            from = from || key == SimCommandKey(fault.command);
             if (from) out.push_back(key);
         }
         return out;
     }
+    // The blocks of the error log, each starting with its time stamp.
+    Strings LogBlocks() const
+    {
+        Strings blocks;
+        std::istringstream log(ReadFileText(dir.Path("korv.err")));
+        for (std::string line; std::getline(log, line);) {
+            if (!line.empty() && line[0] != '\t') blocks.push_back(line);
+            else if (!blocks.empty()) blocks.back() += "\n" + line;
+        }
+        return blocks;
+    }
+    std::string m_scenario;
     std::shared_ptr<LineWaits> waits = std::make_shared<LineWaits>();
     TempFolder cache;
 };
 
-TEST_P(MisbehavingTester, UploadEndsWithItsMessageSoonAndStoresNothingAfterTheFault)
+// Each case ends with one box naming the cause, keeps the tests stored before the fault and
+// stores nothing after it; and it ends soon: the waits spent on silence add up to at most 40 s
+// of the product's timing, and a flood costs a single reply deadline, after which no command is
+// sent. Waits are counted as the driver asks them of the line, never timed.
+struct MisbehaviourCase {
+    const char* name;
+    const char* scenario;
+    SimFault fault;
+    StringId cause;  // the message id of the cause the box names
+    Strings stored;  // the From labels stored
+    // A flood's: the commands written after the spoiled one. Read through once, for one reply
+    // deadline (in the answer to its command, or in the identity query before the next), it
+    // ends the exchange: nothing is written after that read.
+    Strings writtenAfter = {};
+};
+void PrintTo(const MisbehaviourCase& row, std::ostream* os) { *os << row.name; }
+
+constexpr long long kBudgetMs = 40000 / kScale;
+
+class MisbehavingTester : public FaultyTesterRoad, public testing::WithParamInterface<MisbehaviourCase> {
+protected:
+    MisbehavingTester() : FaultyTesterRoad(GetParam().scenario) {}
+    void SetUp() override
+    {
+        FaultyTesterRoad::SetUp();
+        // The box's forms, so that their inserts show.
+        strings.texts[ids::kCauseSentence] = "%1.";
+        strings.texts[ids::kStoredNone] = "none stored";
+        strings.texts[ids::kStoredMany] = "%1 stored";
+        strings.texts[ids::kStoredOne] = "one stored";
+    }
+};
+
+TEST_P(MisbehavingTester, UploadEndsWithOneBoxSoonAndStoresNothingAfterTheFault)
 {
     const MisbehaviourCase& row = GetParam();
-    sim.AddFault(row.fault);
-    Open();
-    quorvex->m_imagePlaces.cacheFolder = [this] { return std::optional(cache.Path()); };
-    MakeCurrent(building);
-    ModalScript script;
-    script.jobKey = building;
-    Upload(script);
+    UploadWith(row.fault);
 
-    Strings firstLines;
-    for (const std::string& text : ui.told) firstLines.push_back(text.substr(0, text.find('\n')));
-    EXPECT_EQ(firstLines, row.shown);
-    ASSERT_FALSE(ui.told.empty());
-    EXPECT_NE(ui.told.front().find("<" + std::to_string(row.cause) + ">"), std::string::npos) << ui.told.front();
+    ASSERT_EQ(ui.told.size(), 1u) << testing::PrintToString(ui.told);
+    const std::size_t n = row.stored.size();
+    const std::string stored = n == 0 ? "none stored" : n == 1 ? "one stored" : std::to_string(n) + " stored";
+    EXPECT_TRUE(ui.told[0].starts_with("<" + std::to_string(row.cause) + ">.\n\n" + stored + "\n\n")) << ui.told[0];
     EXPECT_TRUE(theGlobals.m_ErrorList.IsEmpty()) << "a failure left on the list would be shown with the next one";
+    EXPECT_EQ(LogBlocks().size(), 1u);
     EXPECT_EQ(StoredFroms(), row.stored);
     EXPECT_LE(waits->silentMs.load(), kBudgetMs) << sim.Transcript();
-    const Strings written = WrittenFromFault();
+    const Strings written = WrittenFrom(row.fault);
     ASSERT_FALSE(written.empty()) << "the fault never came into play\n" << sim.Transcript();
     if (row.fault.kind == SimFault::Kind::Flood || row.fault.kind == SimFault::Kind::Endless) {
         EXPECT_EQ(Strings(written.begin() + 1, written.end()), row.writtenAfter);
@@ -1049,41 +1090,124 @@ const char* const kImage = "quorvex-image";
 const char* const kQuorvexT2 = "FTX,SITE,T2,8";
 const char* const kTorVikA2 = "TRANSFER? \"A2\",LINEMAP,CABLE";
 const char* const kTorVikA3 = "TRANSFER? \"A3\",DCRESISTANCE,CABLE";
-const Strings kTransferFailed = {"<503>", "<513>"};
-const Strings kUploadFailed = {"<513>"};
-const Strings kImageFailed = {"Unable to read tester memory", "<513>"};
-const Strings kTestImageFailed = {"Test image upload failed... -805", "Unable to read tester memory", "<513>"};
-const Strings kTestImageHungUp = {"Test image upload failed... -833", "Unable to read tester memory", "<513>"};
-const Strings kTestImageNoLength = {"Test image upload failed... -830", "Unable to read tester memory", "<513>"};
-constexpr StringId kNoAnswer = ids::kCommFirst;      // 20700 the tester did not answer, or not as expected
 constexpr StringId kSilent = ids::kCommFirst + 4;    // 20704 the tester stopped answering
 constexpr StringId kHungUp = ids::kCommFirst + 16;   // 20716 the tester hung up the line
 constexpr StringId kFlooded = ids::kCommFirst + 17;  // 20717 the tester kept sending
 constexpr StringId kBadLength = ids::kCommFirst + 13;
 
+// A tester gone silent is told alike on every road: that it stopped answering.
 INSTANTIATE_TEST_SUITE_P(
     Roads, MisbehavingTester,
     testing::Values(
-        MisbehaviourCase{"QuorvexSilent", kQuorvex, FaultAt(Kind::Mute, kQuorvexT2), kTransferFailed, kNoAnswer, {"T1"}},
+        MisbehaviourCase{"QuorvexSilent", kQuorvex, FaultAt(Kind::Mute, kQuorvexT2), kSilent, {"T1"}},
         // Silent from the listing on: the transfer's identification must not wait it out anew.
-        MisbehaviourCase{"QuorvexSilentAfterTheListing", kQuorvex, MuteAfter("JFL,SITE,ALL"), kTransferFailed, kNoAnswer,
-                         {}},
-        MisbehaviourCase{"QuorvexHangUp", kQuorvex, FaultAt(Kind::HangUp, kQuorvexT2), kTransferFailed, kHungUp, {"T1"}},
-        MisbehaviourCase{"QuorvexFlood", kQuorvex, FaultAt(Kind::Flood, kQuorvexT2), kTransferFailed, kFlooded, {"T1"}},
-        MisbehaviourCase{"QuorvexEndless", kQuorvex, FaultAt(Kind::Endless, kQuorvexT2), kTransferFailed, kFlooded, {"T1"}},
-        MisbehaviourCase{"TorVikProSilent", kTorVik, FaultAt(Kind::Mute, kTorVikA2), kUploadFailed, kNoAnswer, {"A1"}},
+        MisbehaviourCase{"QuorvexSilentAfterTheListing", kQuorvex, MuteAfter("JFL,SITE,ALL"), kSilent, {}},
+        MisbehaviourCase{"QuorvexHangUp", kQuorvex, FaultAt(Kind::HangUp, kQuorvexT2), kHungUp, {"T1"}},
+        MisbehaviourCase{"QuorvexFlood", kQuorvex, FaultAt(Kind::Flood, kQuorvexT2), kFlooded, {"T1"}},
+        MisbehaviourCase{"QuorvexEndless", kQuorvex, FaultAt(Kind::Endless, kQuorvexT2), kFlooded, {"T1"}},
+        MisbehaviourCase{"TorVikProSilent", kTorVik, FaultAt(Kind::Mute, kTorVikA2), kSilent, {"A1"}},
         // Its last test unanswered was once taken as nothing to store: a success without it.
-        MisbehaviourCase{"TorVikProSilentAtTheLastTest", kTorVik, FaultAt(Kind::Mute, kTorVikA3), kUploadFailed,
-                         kNoAnswer, {"A1", "A2"}},
-        MisbehaviourCase{"TorVikProHangUp", kTorVik, FaultAt(Kind::HangUp, kTorVikA2), kUploadFailed, kHungUp, {"A1"}},
-        MisbehaviourCase{"TorVikProFlood", kTorVik, FaultAt(Kind::Flood, kTorVikA2), kUploadFailed, kFlooded, {"A1"}},
-        MisbehaviourCase{"TorVikProEndless", kTorVik, FaultAt(Kind::Endless, kTorVikA2), kUploadFailed, kFlooded, {"A1"}},
-        MisbehaviourCase{"ImageSilentAtItsLength", kImage, FaultAt(Kind::Mute, "SMS"), kImageFailed, kSilent, {}},
-        MisbehaviourCase{"ImageSilentInItsTransfer", kImage, FaultAt(Kind::Mute, "SYM", 1), kTestImageFailed, kSilent, {}},
-        MisbehaviourCase{"ImageHangUpInItsTransfer", kImage, FaultAt(Kind::HangUp, "SYM", 1), kTestImageHungUp, kHungUp,
-                         {}},
-        MisbehaviourCase{"ImageFlood", kImage, FaultAt(Kind::Flood, "SMS"), kTestImageNoLength, kBadLength, {}},
-        MisbehaviourCase{"ImageEndless", kImage, FaultAt(Kind::Endless, "SMS"), kImageFailed, kFlooded, {}, {"IDN?"}}),
+        MisbehaviourCase{"TorVikProSilentAtTheLastTest", kTorVik, FaultAt(Kind::Mute, kTorVikA3), kSilent, {"A1", "A2"}},
+        MisbehaviourCase{"TorVikProHangUp", kTorVik, FaultAt(Kind::HangUp, kTorVikA2), kHungUp, {"A1"}},
+        MisbehaviourCase{"TorVikProFlood", kTorVik, FaultAt(Kind::Flood, kTorVikA2), kFlooded, {"A1"}},
+        MisbehaviourCase{"TorVikProEndless", kTorVik, FaultAt(Kind::Endless, kTorVikA2), kFlooded, {"A1"}},
+        MisbehaviourCase{"ImageSilentAtItsLength", kImage, FaultAt(Kind::Mute, "SMS"), kSilent, {}},
+        MisbehaviourCase{"ImageSilentInItsTransfer", kImage, FaultAt(Kind::Mute, "SYM", 1), kSilent, {}},
+        MisbehaviourCase{"ImageHangUpInItsTransfer", kImage, FaultAt(Kind::HangUp, "SYM", 1), kHungUp, {}},
+        MisbehaviourCase{"ImageFlood", kImage, FaultAt(Kind::Flood, "SMS"), kBadLength, {}},
+        MisbehaviourCase{"ImageEndless", kImage, FaultAt(Kind::Endless, "SMS"), kFlooded, {}, {"IDN?"}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The box of a failure in the language in use, as a contractor reads it: a transfer of the
+// memory images that stops, hangs up or falls silent in each of the three images, and the text
+// road's test transfer hung up or met by silence. The texts are written here by hand; the box
+// is the only thing shown, and the log holds one block with the code the line gave.
+struct ToldCase {
+    const char* name;
+    const char* scenario;
+    SimFault fault;
+    bool hungUp;  // else the tester stopped answering
+    int stored;
+};
+struct ToldLanguage {
+    const char* name;
+    const char* file;
+    CodePage codePage;  // of a database made under the language
+    const char* stopped;
+    const char* hungUp;
+    const char* storedNone;
+    const char* storedOne;
+    const char* advice;
+};
+void PrintTo(const ToldCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ToldLanguage& language, std::ostream* os) { *os << language.name; }
+
+const ToldLanguage kToldLanguages[] = {
+    {"English", "drvnenu.lng", CodePage::Cp1252, "The tester stopped answering.", "The tester hung up the line.", "No test was stored.",
+     "1 test was stored before that; it is kept.",
+     "Check that the tester is switched on and that its cable is plugged in firmly at both ends, then upload again: "
+     "the tests already stored are skipped."},
+    {"German", "drvndeu.lng", CodePage::Cp1252, "Das Messgerät antwortet nicht mehr.", "Das Messgerät hat die Verbindung getrennt.",
+     "Es wurde kein Test gespeichert.", "1 Test wurde vorher gespeichert; er bleibt erhalten.",
+     "Prüfen Sie, ob das Messgerät eingeschaltet und sein Kabel an beiden Enden fest eingesteckt ist, und "
+     "übertragen Sie dann erneut: Bereits gespeicherte Tests werden übersprungen."},
+    {"Japanese", "drvnjap.lng", CodePage::Cp932, "テスターが応答しなくなりました。", "テスターが回線を切断しました。",
+     "保存したテストはありません。", "それまでに 1 件のテストを保存しました。このテストは残ります。",
+     "テスターの電源が入っていて、ケーブルの両端がしっかり接続されていることを確認してから、"
+     "もう一度アップロードしてください。保存済みのテストは飛ばされます。"},
+};
+
+class FailureInTheUsersLanguage
+    : public FaultyTesterRoad,
+      public testing::WithParamInterface<std::tuple<ToldCase, ToldLanguage>> {
+protected:
+    FailureInTheUsersLanguage()
+        : FaultyTesterRoad(std::get<0>(GetParam()).scenario, std::get<1>(GetParam()).codePage)
+    {
+    }
+    void SetUp() override
+    {
+        FaultyTesterRoad::SetUp();
+        // A silent tester is given up after half the scaled deadline: the replies here are short.
+        timing.replyDeadlineMs /= 2;
+        Result<CLanguageFile> file = CLanguageFile::Read(BinaryDir() + "/share/korv/" + std::get<1>(GetParam()).file);
+        ASSERT_TRUE(file.ok()) << file.status().message();
+        for (const auto& [id, text] : file->Strings()) strings.texts[id] = text;
+    }
+};
+
+TEST_P(FailureInTheUsersLanguage, IsOneBoxWithTheCauseTheTestsStoredAndWhatToDo)
+{
+    const auto& [row, language] = GetParam();
+    UploadWith(row.fault);
+    const std::string box = std::string(row.hungUp ? language.hungUp : language.stopped) + "\n\n" +
+                            (row.stored == 0 ? language.storedNone : language.storedOne) + "\n\n" + language.advice;
+    EXPECT_EQ(ui.told, Strings{box});
+    const Strings blocks = LogBlocks();
+    ASSERT_EQ(blocks.size(), 1u) << ReadFileText(dir.Path("korv.err"));
+    const int code = row.hungUp ? comm::kHungUp : comm::kTimeout;
+    EXPECT_NE(blocks[0].find("\t" + std::to_string(CommErrorId(code)) + "\t"), std::string::npos) << blocks[0];
+    EXPECT_EQ(StoredFroms().size(), static_cast<std::size_t>(row.stored));
+}
+
+const ToldCase kToldCases[] = {
+    {"TestImageStops", kImage, FaultAt(Kind::CutTransfer, "SYM", 1), false, 0},
+    {"CableImageStops", kImage, FaultAt(Kind::CutTransfer, "SYC", 1), false, 0},
+    {"CustomImageStops", kImage, FaultAt(Kind::CutTransfer, "SYCC", 1), false, 0},
+    {"TestImageHangsUp", kImage, FaultAt(Kind::HangUp, "SYM", 1), true, 0},
+    {"CableImageHangsUp", kImage, FaultAt(Kind::HangUp, "SYC", 1), true, 0},
+    {"CustomImageHangsUp", kImage, FaultAt(Kind::HangUp, "SYCC", 1), true, 0},
+    {"TestImageFallsSilent", kImage, FaultAt(Kind::Mute, "SYM", 1), false, 0},
+    {"CableImageFallsSilent", kImage, FaultAt(Kind::Mute, "SYC", 1), false, 0},
+    {"CustomImageFallsSilent", kImage, FaultAt(Kind::Mute, "SYCC", 1), false, 0},
+    {"TextRoadHangsUp", kQuorvex, FaultAt(Kind::HangUp, kQuorvexT2), true, 1},
+    {"TextRoadFallsSilent", kQuorvex, FaultAt(Kind::Mute, kQuorvexT2), false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailureInTheUsersLanguage,
+                         testing::Combine(testing::ValuesIn(kToldCases), testing::ValuesIn(kToldLanguages)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
