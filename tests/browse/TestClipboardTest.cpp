@@ -245,7 +245,7 @@ TEST(TestClipboardRetest, BothTestsOfACableRunArriveWholeOnEachRoadOfTheGrid)
         ASSERT_TRUE(f.clipboard.Copy(f.doc));
         EXPECT_FALSE(f.clipboard.Paste(f.doc));
         ASSERT_EQ(f.ui.messages.size(), 1u);
-        EXPECT_EQ(f.ui.messages[0].text, "2 duplicate test(s) were not copied!");
+        EXPECT_EQ(f.ui.messages[0].text, "<" + std::to_string(ids::kPasteHeldMany) + ">") << "the two tests the job holds are not told";
 
         f.CloseForPeer();
         Strings inB;
