@@ -198,7 +198,7 @@ void CBriefReport::DrawCopperRow(IReportCanvas& dc, const CopperRow& row, TableB
     ShrinkRect(0, lines * h, 0, 0);
 }
 
-void CBriefReport::CloseFiberTable(IReportCanvas& dc, int claimed, int h)
+void CBriefReport::CloseFiberTable(IReportShapes& dc, int claimed, int h)
 {
     ShrinkRect(0, 2 * claimed, 0, 0);
     SelectBlackPen(dc);

@@ -46,5 +46,5 @@ public:
 
 private:
     // A fibre table's closing: the body moves below it, under a rule across the body.
-    void CloseFiberTable(IReportCanvas& dc, int claimed, int h);
+    void CloseFiberTable(IReportShapes& dc, int claimed, int h);
 };

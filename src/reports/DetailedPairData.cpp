@@ -86,7 +86,7 @@ std::vector<PairTableLine> PairLines(CDetailedReport& report, const std::string&
 }
 
 // The columns across the body, widened where the headings' and the lines' texts need it.
-PairColumns FittedPairColumns(IReportCanvas& dc, CDetailedReport& report, const PairTableLine& headings,
+PairColumns FittedPairColumns(IReportText& dc, CDetailedReport& report, const PairTableLine& headings,
                               const std::vector<PairTableLine>& lines)
 {
     const IntRect& body = report.m_rcBody;

@@ -164,7 +164,7 @@ void CDetailedReport::DrawSections(IReportCanvas& dc)
     }
 }
 
-bool CDetailedReport::SectionFits(IReportCanvas& dc, std::string_view code)
+bool CDetailedReport::SectionFits(IReportText& dc, std::string_view code)
 {
     if (m_bScreenPage) return true;
     const int h = dc.LineHeight();

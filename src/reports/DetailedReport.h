@@ -83,7 +83,7 @@ public:
     // The current page's sections of the current test, from where the page table says it starts.
     void DrawSections(IReportCanvas& dc);
     // Whether the section of `code` is estimated to fit in what is left of the page.
-    bool SectionFits(IReportCanvas& dc, std::string_view code);
+    bool SectionFits(IReportText& dc, std::string_view code);
     // The page table holds an entry for `index`; new entries start a new test.
     void GrowPageTable(int index);
 
@@ -91,7 +91,7 @@ public:
     // number of lines it accounts for, 0 when the test has no such sub-test.
     int DrawMeasurementTable(IReportCanvas& dc, const std::string& title, const std::string& subTestName);
     // The grey rule under a table row, from the first column's left to the last one's right.
-    void DrawRowRule(IReportCanvas& dc, const IntRect& first, const IntRect& last);
+    void DrawRowRule(IReportShapes& dc, const IntRect& first, const IntRect& last);
 
     // --- the section drawers ------------------------------------------------------------------
     static int DrawWiremap(IReportCanvas& dc, CDetailedReport& report);

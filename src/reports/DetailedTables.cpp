@@ -195,7 +195,7 @@ int CDetailedReport::DrawMeasurementTable(IReportCanvas& dc, const std::string& 
     return lines + DrawTableRows(dc, *this, columns, texts, rows);
 }
 
-void CDetailedReport::DrawRowRule(IReportCanvas& dc, const IntRect& first, const IntRect& last)
+void CDetailedReport::DrawRowRule(IReportShapes& dc, const IntRect& first, const IntRect& last)
 {
     const PenSpec before = dc.SelectPen(PenSpec{kRuleGrey, 1});
     dc.DrawLine(first.left, first.top + kRowGap, last.right, last.top + kRowGap);

@@ -105,7 +105,7 @@ bool CReport::BeginDisplay(IReportCanvas& dc)
     return true;
 }
 
-void CReport::CreateFonts(IReportCanvas& dc)
+void CReport::CreateFonts(IReportText& dc)
 {
     const bool own = !m_context.fontFace.empty();
     const std::string face = own ? m_context.fontFace : kDefaultFace;
@@ -129,7 +129,7 @@ void CReport::CreateFonts(IReportCanvas& dc)
     dc.CreateFont(FontRole::BoldItalic, m_fontBoldItalic);
 }
 
-int CReport::FontHeight(const IReportCanvas& dc, int points) const
+int CReport::FontHeight(const IReportText& dc, int points) const
 {
     int h = points * 100 / 72;
     if (m_context.units == UNITS_METERS && m_bPrinting) h = static_cast<int>(h * 2.54);
@@ -137,24 +137,24 @@ int CReport::FontHeight(const IReportCanvas& dc, int points) const
     return h;
 }
 
-FontRole CReport::SelectNormalFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::Normal); }
-FontRole CReport::SelectBoldFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::Bold); }
-FontRole CReport::SelectUnderlineFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::Underline); }
-FontRole CReport::SelectTitleFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::Title); }
-FontRole CReport::SelectBoldUnderlineFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::BoldUnderline); }
-FontRole CReport::SelectBoldItalicFont(IReportCanvas& dc) { return dc.SelectFont(FontRole::BoldItalic); }
+FontRole CReport::SelectNormalFont(IReportText& dc) { return dc.SelectFont(FontRole::Normal); }
+FontRole CReport::SelectBoldFont(IReportText& dc) { return dc.SelectFont(FontRole::Bold); }
+FontRole CReport::SelectUnderlineFont(IReportText& dc) { return dc.SelectFont(FontRole::Underline); }
+FontRole CReport::SelectTitleFont(IReportText& dc) { return dc.SelectFont(FontRole::Title); }
+FontRole CReport::SelectBoldUnderlineFont(IReportText& dc) { return dc.SelectFont(FontRole::BoldUnderline); }
+FontRole CReport::SelectBoldItalicFont(IReportText& dc) { return dc.SelectFont(FontRole::BoldItalic); }
 
-PenSpec CReport::SelectBlackPen(IReportCanvas& dc) const
+PenSpec CReport::SelectBlackPen(IReportShapes& dc) const
 {
     return dc.SelectPen(PenSpec{kBlack, 0});
 }
 
-PenSpec CReport::SelectRedPen(IReportCanvas& dc) const
+PenSpec CReport::SelectRedPen(IReportShapes& dc) const
 {
     return dc.SelectPen(m_penRed);
 }
 
-void CReport::SelectVerdictLook(IReportCanvas& dc, bool failed)
+void CReport::SelectVerdictLook(IReportText& dc, bool failed)
 {
     if (failed) {
         SelectBoldItalicFont(dc);
@@ -167,7 +167,7 @@ void CReport::SelectVerdictLook(IReportCanvas& dc, bool failed)
 
 // --- table cells ---------------------------------------------------------------------------------
 
-int CReport::CellGap(const IReportCanvas& dc) const
+int CReport::CellGap(const IReportText& dc) const
 {
     return dc.AverageCharWidth();
 }
@@ -181,7 +181,7 @@ namespace {
 struct ColumnNeeds {
     std::vector<int> needed, least, firm;
 };
-ColumnNeeds MeasureColumns(IReportCanvas& dc, int gap, std::size_t count, std::span<const std::vector<std::string>> texts,
+ColumnNeeds MeasureColumns(IReportText& dc, int gap, std::size_t count, std::span<const std::vector<std::string>> texts,
                            std::size_t repeated, bool everyText)
 {
     const TextMeasure measure = [&dc](std::string_view text) { return dc.TextWidth(text); };
@@ -205,7 +205,7 @@ ColumnNeeds MeasureColumns(IReportCanvas& dc, int gap, std::size_t count, std::s
 
 }  // namespace
 
-void CReport::FitColumns(IReportCanvas& dc, std::span<IntRect> columns, std::span<const std::vector<std::string>> texts)
+void CReport::FitColumns(IReportText& dc, std::span<IntRect> columns, std::span<const std::vector<std::string>> texts)
 {
     if (columns.empty()) return;
     const FontRole before = SelectBoldFont(dc);
@@ -222,7 +222,7 @@ void CReport::FitColumns(IReportCanvas& dc, std::span<IntRect> columns, std::spa
     }
 }
 
-std::vector<CReport::TableBand> CReport::BandColumns(IReportCanvas& dc, std::span<const IntRect> columns,
+std::vector<CReport::TableBand> CReport::BandColumns(IReportText& dc, std::span<const IntRect> columns,
                                                      std::span<const std::vector<std::string>> texts,
                                                      std::size_t repeated, Whole whole)
 {
@@ -248,7 +248,7 @@ std::vector<CReport::TableBand> CReport::BandColumns(IReportCanvas& dc, std::spa
     return out;
 }
 
-int CReport::DrawCell(IReportCanvas& dc, const IntRect& rect, std::string_view text, TextAlign align) const
+int CReport::DrawCell(IReportText& dc, const IntRect& rect, std::string_view text, TextAlign align) const
 {
     const int width = rect.right - rect.left - CellGap(dc);
     const std::vector<std::string> lines =

@@ -84,15 +84,15 @@ public:
     // True making the current test's first sub-test named `name` the found one (SubTest());
     // false leaving the one found before.
     virtual bool HasSubTest(const std::string& name);
-    virtual void CreateFonts(IReportCanvas& dc);
+    virtual void CreateFonts(IReportText& dc);
     virtual StringId GetTitleId() const = 0;
     // Each selects its font and answers the one selected before.
-    virtual FontRole SelectNormalFont(IReportCanvas& dc);
-    virtual FontRole SelectBoldFont(IReportCanvas& dc);
-    virtual FontRole SelectUnderlineFont(IReportCanvas& dc);
-    virtual FontRole SelectTitleFont(IReportCanvas& dc);
-    virtual FontRole SelectBoldUnderlineFont(IReportCanvas& dc);
-    virtual FontRole SelectBoldItalicFont(IReportCanvas& dc);
+    virtual FontRole SelectNormalFont(IReportText& dc);
+    virtual FontRole SelectBoldFont(IReportText& dc);
+    virtual FontRole SelectUnderlineFont(IReportText& dc);
+    virtual FontRole SelectTitleFont(IReportText& dc);
+    virtual FontRole SelectBoldUnderlineFont(IReportText& dc);
+    virtual FontRole SelectBoldItalicFont(IReportText& dc);
 
     // --- drawing ------------------------------------------------------------------------------
     // The screen's counterpart of BeginPrinting; the caller sets the body.
@@ -113,7 +113,7 @@ public:
     // Each page, before anything else: the two bands at the top and the bottom of the
     // printable area (not of the body), one line of the normal font high, and the six parts
     // expanded for this page.
-    void PrepareHeaderFooter(IReportCanvas& dc);
+    void PrepareHeaderFooter(IReportText& dc);
     // The six parts from the settings' choices and custom texts.
     void ExpandHeaderFooter();
     // What one part shows: the company, its custom text, the page number, the date, the date
@@ -161,27 +161,27 @@ public:
     bool FitsOnPage(int height) const;
     // A point size as a logical font height: printed, 100 units an inch (254 with metres);
     // on a screen, scaled by its dots per inch, plus 4.
-    int FontHeight(const IReportCanvas& dc, int points) const;
+    int FontHeight(const IReportText& dc, int points) const;
     // The report's date and time, taken from the clock at the first call of either.
     std::string GetDateText();
     std::string GetTimeText();
-    PenSpec SelectBlackPen(IReportCanvas& dc) const;
-    PenSpec SelectRedPen(IReportCanvas& dc) const;
+    PenSpec SelectBlackPen(IReportShapes& dc) const;
+    PenSpec SelectRedPen(IReportShapes& dc) const;
     Rgb GetBlackBrush() const { return m_brushBlack; }
-    void SetRedText(IReportCanvas& dc) const { dc.SetTextColor(kRed); }
-    void SetBlackText(IReportCanvas& dc) const { dc.SetTextColor(kBlack); }
+    void SetRedText(IReportText& dc) const { dc.SetTextColor(kRed); }
+    void SetBlackText(IReportText& dc) const { dc.SetTextColor(kBlack); }
     // A failed verdict or value is red in the bold italic font; anything else black in the
     // normal font.
-    void SelectVerdictLook(IReportCanvas& dc, bool failed);
+    void SelectVerdictLook(IReportText& dc, bool failed);
 
     // --- table cells -----------------------------------------------------------------------------
     // A cell's text never runs into the next column: this much of a column is kept free after
     // it (an average character of the selected font).
-    int CellGap(const IReportCanvas& dc) const;
+    int CellGap(const IReportText& dc) const;
     // Side by side columns made as wide as their widest text where others have room to spare
     // (FitColumnWidths); `texts` holds each column's texts, measured in the bold font, the
     // widest a table draws in. What still does not fit wraps in DrawCell.
-    void FitColumns(IReportCanvas& dc, std::span<IntRect> columns, std::span<const std::vector<std::string>> texts);
+    void FitColumns(IReportText& dc, std::span<IntRect> columns, std::span<const std::vector<std::string>> texts);
     // A table's columns in bands one below the other (ColumnBands) where they cannot all stand
     // side by side without breaking a word of the texts that must stay whole: a heading (each
     // column's first text) and a row's name (any text of the first `repeated` columns, which
@@ -194,12 +194,12 @@ public:
         std::vector<std::size_t> columns;
         std::vector<IntRect> rects;
     };
-    std::vector<TableBand> BandColumns(IReportCanvas& dc, std::span<const IntRect> columns,
+    std::vector<TableBand> BandColumns(IReportText& dc, std::span<const IntRect> columns,
                                        std::span<const std::vector<std::string>> texts, std::size_t repeated,
                                        Whole whole = Whole::HeadingsAndNames);
     // The text in the selected font from the rectangle's top, wrapped onto as many lines (a
     // line height apart) as its width less the gap needs; the lines drawn.
-    int DrawCell(IReportCanvas& dc, const IntRect& rect, std::string_view text, TextAlign align) const;
+    int DrawCell(IReportText& dc, const IntRect& rect, std::string_view text, TextAlign align) const;
     // Fills every element with blanks to the length of the longest, in characters.
     static void PadColumn(std::vector<std::string>& column);
     // The text of the string id written in decimal in `text`; empty below 1.
@@ -272,7 +272,7 @@ protected:
 private:
     void TakeDateTime();
     // The settings' logo file read through the canvas; none when unnamed or unreadable.
-    void LoadLogo(IReportCanvas& dc);
+    void LoadLogo(IReportPictures& dc);
 
     ReportContext m_context;
     std::unique_ptr<IReportSource> m_pOwnSource;  // over the document, when none was handed in

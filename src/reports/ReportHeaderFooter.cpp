@@ -26,7 +26,7 @@ constexpr int kLogoGap = 10;
 
 }  // namespace
 
-void CReport::LoadLogo(IReportCanvas& dc)
+void CReport::LoadLogo(IReportPictures& dc)
 {
     m_LogoImage.reset();
     if (!m_pSettings || m_pSettings->LogoFilename.empty()) return;
@@ -34,7 +34,7 @@ void CReport::LoadLogo(IReportCanvas& dc)
     if (image && image->width > 0 && image->height > 0) m_LogoImage = image;
 }
 
-void CReport::PrepareHeaderFooter(IReportCanvas& dc)
+void CReport::PrepareHeaderFooter(IReportText& dc)
 {
     assert(m_pInfo && "printing has begun");
     if (!m_pInfo) return;

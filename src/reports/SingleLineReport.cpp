@@ -67,7 +67,7 @@ void CSingleLineReport::DrawLine(IReportCanvas& dc, int height, const Line& text
     ShrinkRect(0, height, 0, 0);
 }
 
-int CSingleLineReport::TextLines(IReportCanvas& dc, const Line& texts, const std::array<int, kColumnCount>& widths,
+int CSingleLineReport::TextLines(IReportText& dc, const Line& texts, const std::array<int, kColumnCount>& widths,
                                  FontRole font, bool failed) const
 {
     int most = 1;

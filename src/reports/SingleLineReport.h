@@ -34,7 +34,7 @@ private:
     void LayoutColumns();
     // The most lines a cell of `texts` wraps onto in columns of `widths`, each in `font` (the
     // result in bold italic when `failed`).
-    int TextLines(IReportCanvas& dc, const Line& texts, const std::array<int, kColumnCount>& widths, FontRole font,
+    int TextLines(IReportText& dc, const Line& texts, const std::array<int, kColumnCount>& widths, FontRole font,
                   bool failed) const;
     // The line of the test the Tests table stands on; `failed` for a failed result.
     Line BuildLine(const CTestRecord& test, bool& failed);

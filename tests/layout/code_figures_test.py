@@ -28,6 +28,19 @@ TREE = {
     "src/tester/IUploadDocument.h": (
         "class IUploadDocument {\npublic:\n    virtual ~IUploadDocument() = default;\n"
         "    virtual bool SaveTest() = 0;\n    virtual bool SaveJob() const = 0;\n    virtual int Keys() { return 0; }\n};\n"),
+    # Interfaces: classes and structs named I and a capital, each counting the pure virtuals it
+    # declares, one over two lines among them, but not those it inherits; a class named
+    # otherwise is none, however abstract. Five are shown, largest first.
+    "src/seams/IViews.h": (
+        "class IViews {\npublic:\n    virtual ~IViews() = default;\n    virtual void Changed() = 0;\n"
+        "    virtual void Renamed(const std::string& name,\n                         int key) = 0;\n"
+        "    virtual void Closed() = 0;\n    void Helper();\n};\n"
+        "class IAll : public IViews, public IUploadDocument {};\n"
+        "namespace korv {\nclass IInner {\npublic:\n    virtual int One() const = 0;\n};\n}  // namespace korv\n"),
+    "src/seams/IMarker.h": "class IMarker {};\nstruct IListener {\n    virtual void Heard() = 0;\n};\n",
+    "src/reports/Report.h": (
+        "class Index {\npublic:\n" + "".join(f"    virtual int {n}() = 0;\n" for n in "ABCD") + "};\n"
+        "class CReport {\npublic:\n" + "".join(f"    virtual void Draw{n}() = 0;\n" for n in "ABCD") + "};\n"),
     "src/reports/Long.cpp": long_function("Drawn", 81) + long_function("Fits", 80),
     "src/core/TessaraDocOpen.cpp": long_function("Opened", 90),
     "src/platform/xbase/DataFile.cpp": "class CDataFile;\n",
@@ -44,6 +57,12 @@ TREE = {
 
 EXPECTED = """CTessaraDoc public methods: 3
 IUploadDocument pure virtuals: 2
+interfaces in src/: 6; the largest, by the pure virtuals each declares:
+     3  src/seams/IViews.h:1  IViews
+     2  src/tester/IUploadDocument.h:1  IUploadDocument
+     1  src/seams/IMarker.h:2  IListener
+     1  src/seams/IViews.h:12  korv::IInner
+     0  src/seams/IMarker.h:1  IMarker
 functions in src/ over 80 lines: 2
     90  src/core/TessaraDocOpen.cpp:1  Opened
     81  src/reports/Long.cpp:1  Drawn
